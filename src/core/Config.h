@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+namespace kelmo {
+
+// Where the program's INI files live, and the readers of Servidor.ini and Config.ini.
+class Config {
+public:
+    Config() = default;
+    explicit Config(QString programDir) : dir_(std::move(programDir)) {}
+
+    // The executable's folder when it holds Servidor.ini or Config.ini (a portable
+    // install), otherwise $XDG_DATA_HOME/kelmo, created when missing.
+    static QString defaultProgramDir();
+
+    const QString &programDir() const { return dir_; }
+    void setProgramDir(const QString &d) { dir_ = d; }
+
+    // Full name of a file in the program folder: one separator between the two.
+    QString fileInProgramDir(const QString &name) const;
+
+    // Servidor.ini [DataBase] PathName, or "ArqXXX.mdb".
+    QString lePathDataBase() const;
+    // Config.ini [section] key, trimmed, or the default.
+    QString leConfig(const QString &section, const QString &key, const QString &def) const;
+
+private:
+    QString dir_;
+};
+
+} // namespace kelmo

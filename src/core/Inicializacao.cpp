@@ -1,0 +1,156 @@
+#include "core/Inicializacao.h"
+#include "core/AppContext.h"
+#include "core/Codigo.h"
+#include "core/Mensagens.h"
+#include "core/Consultas.h"
+#include "core/Formatacao.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace kelmo {
+
+namespace {
+// Shows the busy pointer while it lives, when there is a screen.
+struct BusyPointer {
+    bool on = false;
+    BusyPointer()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            on = true;
+        }
+    }
+    ~BusyPointer()
+    {
+        if (on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+}
+
+QString caminhoBanco(AppContext &ctx)
+{
+    QString spec = ctx.config.lePathDataBase();
+    if (spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://")))
+        return spec;
+    QString path = QDir::fromNativeSeparators(spec);
+    if (QFileInfo(path).isRelative())
+        path = QDir(ctx.config.programDir()).filePath(path);
+    return QDir::cleanPath(path);
+}
+
+DbStatus InicializaSistema(AppContext &ctx)
+{
+    BusyPointer busy;
+    if (!ctx.config.programDir().isEmpty())
+        QDir::setCurrent(ctx.config.programDir());
+
+    // One connection for the whole run: later runs reuse it.
+    if (!ctx.db) {
+        auto opened = Database::open(caminhoBanco(ctx));
+        if (!opened.ok())
+            return opened.status;
+        DbStatus st = opened.value->migrate();
+        if (!st.ok())
+            return st;
+        ctx.db = std::move(opened.value);
+    }
+
+    auto par = ctx.db->table(QStringLiteral("Parametros")).first(QStringLiteral("Parametros1"));
+    if (!par.ok())
+        return par.status;
+    if (!par.value) {
+        ctx.st.MsgTitulo = QString::fromUtf8(TituloPadrao);
+        ctx.st.TaxaJuros = QStringLiteral("0");
+    } else {
+        ctx.st.MsgTitulo = par.value->text(QStringLiteral("Titulo"));
+        ctx.st.TaxaJuros = FormataValor(par.value->value(QStringLiteral("Juros")), QStringLiteral("##,##0.00"));
+    }
+
+    const Config &c = ctx.config;
+    ctx.st.DiretorioFotos = c.leConfig(QStringLiteral("Diretórios"), QStringLiteral("Fotos"), QString());
+    ctx.st.NomeEmpresa = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Nome"), QStringLiteral("Palvo"));
+    ctx.st.ArquivoLogo1 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo1"), QStringLiteral("logo1.bmp"));
+    ctx.st.ArquivoLogo2 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo2"), QStringLiteral("logo2.bmp"));
+    ctx.st.ArquivoLogo3 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo3"), QStringLiteral("logo3.bmp"));
+    ctx.st.ArquivoLogo4 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo4"), QStringLiteral("logo4.bmp"));
+    ctx.st.ArquivoFundo = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Fundo"), QStringLiteral("fundo.bmp"));
+    // After a login the name of whoever logged in stays: the audit fields record it.
+    if (!ctx.st.logado)
+        ctx.st.NomeUsuario = c.leConfig(QStringLiteral("Login"), QStringLiteral("Nome"), QString());
+
+    return BloqueiaInadimplentes(ctx);
+}
+
+DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa)
+{
+    Database &db = ctx.database();
+    // A code stored without its leading zeros is read padded to six digits.
+    const QString pad = db.isSQLite()
+        ? QStringLiteral("CASE WHEN length(Aluno) < 6 THEN substr('000000' || Aluno, -6) ELSE Aluno END")
+        : QStringLiteral("CASE WHEN length(Aluno) < 6 THEN lpad(Aluno, 6, '0') ELSE Aluno END");
+    const QString overdue = QStringLiteral("SELECT %1 FROM Mensalidade WHERE Baixado = ? AND Vencimento < ? "
+                                           "AND Aluno IS NOT NULL").arg(pad);
+    const Params p{Value(false), Value(ctx.today())};
+
+    Transaction tx(db);
+    DbStatus st = tx.status();
+    if (st.ok()) {
+        auto blocked = db.exec(QStringLiteral("UPDATE Aluno SET Situacao = 'B', Bloqueio = 'A' WHERE Codigo IN (%1) "
+                                              "AND (Situacao IS NULL OR Bloqueio IS NULL OR Situacao <> 'B' "
+                                              "OR Bloqueio <> 'A')").arg(overdue), p);
+        st = blocked.status;
+    }
+    if (st.ok()) {
+        auto freed = db.exec(QStringLiteral("UPDATE Aluno SET Situacao = 'N', Bloqueio = '' WHERE Situacao = 'B' "
+                                            "AND Bloqueio = 'A' AND Codigo NOT IN (%1)").arg(overdue), p);
+        st = freed.status;
+    }
+    if (st.ok())
+        st = tx.commit();
+    if (!st.ok()) {
+        tx.rollback();
+        if (avisa)
+            mostraErro(ctx, st);
+    }
+    return st;
+}
+
+QString BuscaDiretorioBanco(AppContext &ctx)
+{
+    if (!ctx.db)
+        return QString();
+    if (!ctx.db->isSQLite())
+        return ctx.config.fileInProgramDir(QString());
+    const QString name = ctx.db->name();
+    int i = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    return i < 0 ? QString() : name.left(i + 1);
+}
+
+QString BuscaExtensao(const QString &arquivo)
+{
+    int i = arquivo.lastIndexOf(u'.');
+    return i < 0 ? QString() : arquivo.mid(i);
+}
+
+static QString campoParametros(AppContext &ctx, const QString &campo, int largura)
+{
+    auto r = ctx.database().selectOne(QStringLiteral("SELECT %1 FROM Parametros ORDER BY RegId LIMIT 1").arg(campo));
+    if (!r.ok() || !r.value)
+        return QString();
+    return formataCodigo(r.value->text(campo), largura);
+}
+
+QString BuscaEmpresaPadrao(AppContext &ctx) { return campoParametros(ctx, QStringLiteral("EmpresaPadrao"), 3); }
+QString BuscaHorarioPadrao(AppContext &ctx) { return campoParametros(ctx, QStringLiteral("HorarioPadrao"), 6); }
+
+QString BuscaNomeEmpresaPadrao(AppContext &ctx)
+{
+    return BuscaCampo(ctx, QStringLiteral("Empresa"), QStringLiteral("Empresa"), QStringLiteral("Codigo"),
+                      Value(BuscaEmpresaPadrao(ctx)), Value::null())
+        .plainText();
+}
+
+} // namespace kelmo

@@ -1,0 +1,28 @@
+#pragma once
+#include "data/Database.h"
+#include <QString>
+
+namespace kelmo {
+
+struct AppContext;
+
+// Brings the system into its working state: program folder, the one database
+// connection (opened on the first run, reused afterwards), message title, the
+// Config.ini settings and the overdue-member blocking.
+DbStatus InicializaSistema(AppContext &ctx);
+
+// The database spec that Servidor.ini names, relative paths taken from the program folder.
+QString caminhoBanco(AppContext &ctx);
+
+// Blocks members with an overdue unpaid fee and unblocks those it blocked that
+// have none left. One transaction, nested in the caller's when there is one; an
+// error rolls it back and is returned (and shown through TrataErro when `avisa`).
+DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa = true);
+
+QString BuscaDiretorioBanco(AppContext &ctx);
+QString BuscaExtensao(const QString &arquivo);
+QString BuscaEmpresaPadrao(AppContext &ctx);
+QString BuscaHorarioPadrao(AppContext &ctx);
+QString BuscaNomeEmpresaPadrao(AppContext &ctx);
+
+} // namespace kelmo

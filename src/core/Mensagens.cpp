@@ -1,0 +1,77 @@
+#include "core/Mensagens.h"
+#include "core/AppContext.h"
+
+namespace kelmo {
+
+int msg(AppContext &ctx, int style, const QString &text, bool beep)
+{
+    ctx.st.MsgBotoes = style;
+    ctx.st.MsgTexto = text;
+    if (beep)
+        ctx.msgs().beep();
+    ctx.st.MsgResposta = ctx.msgs().show(ctx.st.MsgTexto, ctx.st.MsgBotoes, ctx.st.MsgTitulo);
+    return ctx.st.MsgResposta;
+}
+
+bool pergunta(AppContext &ctx, const QString &text, int style, bool beep)
+{
+    return msg(ctx, style, text, beep) == Resp::Yes;
+}
+
+QString textoErro(int code)
+{
+    switch (code) {
+    case 3022:
+    case 3218:
+        return QStringLiteral("Atenção!!! Não foi possivel executar esta operação. Verifique!!!");
+    case 3078:
+        return QStringLiteral("Atenção!!! Este banco de dados está desatualizado para esta versão do programa.");
+    case 3167:
+        return QStringLiteral("Atenção!!! Este registro já foi deletado por outro usuário. VERIFIQUE!!!");
+    case 3260:
+        return QStringLiteral("Atenção!!! Este registro está bloqueado por outro usuário, tente executar esta operação novamente.");
+    case 3262:
+        return QStringLiteral("Atenção!!! Outro usuário está com esta tabela aberta, tente entrar novamente.");
+    default:
+        return QString();
+    }
+}
+
+bool TrataErro(AppContext &ctx, int code)
+{
+    ctx.st.MsgBotoes = 48;
+    ctx.st.MsgTexto = textoErro(code);
+    if (ctx.st.MsgTexto.isEmpty())
+        return false;
+    if (ctx.st.MsgTitulo.isEmpty())
+        ctx.st.MsgTitulo = QString::fromUtf8(TituloPadrao);
+    ctx.msgs().beep();
+    ctx.st.MsgResposta = ctx.msgs().show(ctx.st.MsgTexto, 48, ctx.st.MsgTitulo);
+    return true;
+}
+
+void mostraErro(AppContext &ctx, const DbStatus &st)
+{
+    if (st.ok() || TrataErro(ctx, st))
+        return;
+    msg(ctx, 16, QStringLiteral("Atenção!!! Ocorreu um erro no banco de dados:") + u'\r' + st.text(), true);
+}
+
+bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro)
+{
+    ctx.st.MsgBotoes = 49;
+    ctx.st.MsgTexto = QStringLiteral("Atenção!!! Não foi possível abrir alguma tabela em seu banco de dados.\r\r")
+        + descricaoErro + QStringLiteral("\r\rDeseja tentar novamente?");
+    ctx.st.MsgResposta = ctx.msgs().show(ctx.st.MsgTexto, 49, ctx.st.MsgTitulo);
+    return ctx.st.MsgResposta == Resp::Ok;
+}
+
+bool ChecaPermissao(AppContext &ctx, const QString &flag)
+{
+    if (flag != u"N")
+        return true;
+    msg(ctx, 64, QStringLiteral("ACESSO NEGADO!!! VOCÊ NÃO TEM PERMISSÃO PARA ESTE TIPO DE OPERAÇÃO."), true);
+    return false;
+}
+
+} // namespace kelmo

@@ -1,0 +1,37 @@
+#pragma once
+#include "data/Database.h"
+#include <QString>
+
+namespace kelmo {
+
+struct AppContext;
+
+// Fills the message variables exactly as the forms do (MsgBotoes, MsgTexto), sounds
+// the beep when asked, shows the box under MsgTitulo and keeps the answer in
+// MsgResposta, which it returns.
+int msg(AppContext &ctx, int style, const QString &text, bool beep = false);
+
+// Asks a Yes/No question (style 36 unless given) and tells whether the answer was Yes.
+bool pergunta(AppContext &ctx, const QString &text, int style = 36, bool beep = true);
+
+// The text TrataErro shows for a database error number; "" for a number it does not know.
+QString textoErro(int code);
+
+// Shows the message for a known database error number and tells whether it did.
+// For an unknown number it shows nothing (MsgTexto "") and returns false.
+bool TrataErro(AppContext &ctx, int code);
+inline bool TrataErro(AppContext &ctx, const DbStatus &st) { return TrataErro(ctx, st.code()); }
+
+// TrataErro, or, for a number it does not know, the engine's own message (style 16):
+// a failure is never silent.
+void mostraErro(AppContext &ctx, const DbStatus &st);
+
+// "Deseja tentar novamente?" after a table failed to open; true on OK.
+bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro);
+
+// The rights check before save, alter, delete and settle: "N" refuses.
+bool ChecaPermissao(AppContext &ctx, const QString &flag);
+
+constexpr const char *TituloPadrao = "Vantro Durodezi";
+
+} // namespace kelmo

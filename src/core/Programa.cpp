@@ -1,0 +1,32 @@
+#include "core/Programa.h"
+#include "core/AppContext.h"
+#include "core/Inicializacao.h"
+#include "core/Mensagens.h"
+#include <QApplication>
+#include <QFontDatabase>
+
+namespace kelmo {
+
+int executaPrograma(QApplication &app)
+{
+    AppContext ctx;
+    ctx.config.setProgramDir(Config::defaultProgramDir());
+    ctx.messages = std::make_unique<GuiMessageService>();
+    ctx.navigator = std::make_unique<QtNavigator>(ctx);
+
+    // The login form runs the start-up when it loads; without one, start here.
+    if (FormRegistry::instance().has(QStringLiteral("FrmSenha"))) {
+        ctx.nav().showMain(QStringLiteral("FrmSenha"));
+        return app.exec();
+    }
+    DbStatus st = InicializaSistema(ctx);
+    if (!st.ok()) {
+        ctx.st.MsgTitulo = QString::fromUtf8(TituloPadrao);
+        msg(ctx, 16, st.text());
+        return 1;
+    }
+    ctx.nav().showMain(QStringLiteral("FrmMenu"));
+    return app.exec();
+}
+
+} // namespace kelmo

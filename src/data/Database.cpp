@@ -1,0 +1,931 @@
+#include "data/Database.h"
+#include "data/TextCompare.h"
+#include <QCollator>
+#include <QFileInfo>
+#include <QDir>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace kelmo {
+
+// ---------------------------------------------------------------- Row
+
+int Row::indexOf(const QString &name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Value Row::value(const QString &name) const
+{
+    int i = indexOf(name);
+    return i < 0 ? Value() : values_[i];
+}
+
+void Row::set(const QString &name, const Value &v)
+{
+    int i = indexOf(name);
+    if (i < 0) {
+        names_.append(name);
+        values_.append(v);
+    } else {
+        values_[i] = v;
+    }
+}
+
+void Row::remove(const QString &name)
+{
+    int i = indexOf(name);
+    if (i >= 0) {
+        names_.removeAt(i);
+        values_.removeAt(i);
+    }
+}
+
+// ---------------------------------------------------------------- SQLite extras
+
+static int ptbrCollate(void *, int n1, const void *s1, int n2, const void *s2)
+{
+    return compareText(QStringView(static_cast<const QChar *>(s1), n1 / 2),
+                       QStringView(static_cast<const QChar *>(s2), n2 / 2));
+}
+
+static void ptbrFold(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const void *p = sqlite3_value_text16(argv[0]);
+    int n = sqlite3_value_bytes16(argv[0]);
+    QString folded = foldText(QStringView(static_cast<const QChar *>(p), n / 2));
+    sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
+// ---------------------------------------------------------------- Database
+
+static const char *const kPgFold =
+    "CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT lower(translate($1, "
+    "'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ', "
+    "'AAAAAEEEEIIIIOOOOOUUUUCNaaaaaeeeeiiiiooooouuuucn')) $$ LANGUAGE sql IMMUTABLE";
+
+Database::~Database()
+{
+    for (QSqlQuery *q : std::as_const(cache_))
+        delete q;
+    cache_.clear();
+    if (db_.isOpen()) {
+        if (depth_ > 0)
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        db_.close();
+    }
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connName_);
+}
+
+DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
+{
+    std::unique_ptr<Database> d(new Database());
+    d->spec_ = spec;
+    d->connName_ = QStringLiteral("kelmo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool pg = spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"));
+    if (pg) {
+        d->engine_ = Engine::PostgreSQL;
+        QUrl url(spec);
+        QUrlQuery q(url);
+        d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->connName_);
+        if (!url.host().isEmpty())
+            d->db_.setHostName(url.host());
+        if (url.port() > 0)
+            d->db_.setPort(url.port());
+        QString dbname = url.path().mid(1);
+        d->db_.setDatabaseName(dbname);
+        QString user = q.queryItemValue(QStringLiteral("user"));
+        if (user.isEmpty())
+            user = url.userName();
+        if (!user.isEmpty())
+            d->db_.setUserName(user);
+        QString host = q.queryItemValue(QStringLiteral("host"));
+        if (!host.isEmpty())
+            d->db_.setHostName(host);
+        d->schema_ = q.queryItemValue(QStringLiteral("schema"));
+        d->name_ = dbname;
+    } else {
+        d->engine_ = Engine::SQLite;
+        QString path = QDir::fromNativeSeparators(spec);
+        d->name_ = spec;
+        QFileInfo fi(path);
+        if (!fi.absoluteDir().exists())
+            return {nullptr, DbStatus::error(DbCode::FileNotFound,
+                QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(spec))};
+        d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connName_);
+        d->db_.setDatabaseName(path);
+        d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    }
+    if (!d->db_.open()) {
+        QSqlError e = d->db_.lastError();
+        return {nullptr, DbStatus::error(DbCode::FileNotFound, e.text(), e.nativeErrorCode())};
+    }
+    DbStatus st = d->configure();
+    if (!st.ok())
+        return {nullptr, st};
+    return {std::move(d), DbStatus()};
+}
+
+DbStatus Database::configure()
+{
+    QSqlQuery q(db_);
+    if (isSQLite()) {
+        QVariant h = db_.driver()->handle();
+        sqlite3 *handle = h.isValid() ? *static_cast<sqlite3 *const *>(h.constData()) : nullptr;
+        if (!handle)
+            return DbStatus::error(DbCode::Other, QStringLiteral("SQLite handle unavailable"));
+        sqlite3_extended_result_codes(handle, 1);
+        sqlite3_create_collation_v2(handle, "PTBR", SQLITE_UTF16_ALIGNED, nullptr, ptbrCollate, nullptr);
+        sqlite3_create_function(handle, "ptbr_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ptbrFold,
+                                nullptr, nullptr);
+        // WAL suits a local file; on a network share SQLite is unsafe in any mode.
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        q.exec(QStringLiteral("PRAGMA busy_timeout=2000"));
+        // Touch the file so that an unreadable one fails here rather than later.
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            return DbStatus::error(DbCode::FileNotFound, q.lastError().text(), q.lastError().nativeErrorCode());
+    } else {
+        if (!schema_.isEmpty()) {
+            if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema_))
+                || !q.exec(QStringLiteral("SET search_path TO %1").arg(schema_)))
+                return DbStatus(mapError(q.lastError(), true));
+        }
+        q.exec(QStringLiteral("SET lock_timeout = '2s'"));
+        q.exec(QStringLiteral("SET client_min_messages = warning"));
+    }
+    return DbStatus();
+}
+
+QString Database::ident(const QString &name) const
+{
+    static const QStringList reserved = {
+        "default", "user", "order", "group", "select", "from", "where", "table", "check", "limit", "offset",
+        "end", "to", "desc", "asc", "all", "and", "or", "not", "in", "as", "case", "when", "primary",
+        "references", "unique", "column", "constraint", "both", "leading", "trailing", "only", "window",
+        "with", "do", "else", "then", "for", "grant", "having", "into", "is", "null", "true", "false",
+        "union", "using", "array", "cast", "collate", "create", "distinct", "except", "fetch", "foreign",
+        "intersect", "returning", "some", "current_date", "current_time", "current_user", "analyse",
+        "analyze", "initially", "lateral", "localtime", "localtimestamp", "placing", "symmetric",
+        "variadic", "on", "any", "authorization", "binary", "cross", "full", "ilike", "inner", "join",
+        "left", "like", "natural", "outer", "right", "similar", "verbose", "deferrable", "session_user"};
+    if (reserved.contains(name.toLower()))
+        return QLatin1Char('"') + (isSQLite() ? name : name.toLower()) + QLatin1Char('"');
+    return name;
+}
+
+QString Database::foldExpr(const QString &expr) const
+{
+    return isSQLite() ? QStringLiteral("ptbr_fold(%1)").arg(expr)
+                      : QStringLiteral("(ptbr_fold(CAST(%1 AS text)) COLLATE \"C\")").arg(expr);
+}
+
+QString Database::startsWithExpr(const QString &expr) const
+{
+    return foldExpr(expr) + QStringLiteral(" LIKE ") + (isSQLite() ? QStringLiteral("ptbr_fold(?)")
+                                                                 : QStringLiteral("ptbr_fold(CAST(? AS text))"))
+        + QStringLiteral(" ESCAPE '!'");
+}
+
+QString Database::likePrefix(const QString &typed)
+{
+    QString out;
+    for (QChar c : typed) {
+        if (c == u'%' || c == u'_' || c == u'!')
+            out += u'!';
+        out += c;
+    }
+    return out + u'%';
+}
+
+QVariant Database::toDb(const Value &v, std::optional<ColType> type) const
+{
+    using K = Value::Kind;
+    if (v.isNullOrEmpty())
+        return QVariant();
+    ColType t = type.value_or(ColType::Text);
+    if (!type) {
+        switch (v.kind()) {
+        case K::Int: t = ColType::Long; break;
+        case K::Double: t = ColType::Double; break;
+        case K::Money: t = ColType::Money; break;
+        case K::Date: t = ColType::Date; break;
+        case K::Time: t = ColType::Time; break;
+        case K::DateTime: t = ColType::DateTime; break;
+        case K::Bool: t = ColType::YesNo; break;
+        default: t = ColType::Text; break;
+        }
+    }
+    switch (t) {
+    case ColType::Text:
+    case ColType::Memo:
+        return v.plainText();
+    case ColType::Int:
+    case ColType::Long: {
+        bool ok = false;
+        qint64 i = v.toInt(&ok);
+        return ok ? QVariant(i) : QVariant();
+    }
+    case ColType::Double: {
+        bool ok = false;
+        double d = v.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case ColType::Money: {
+        bool ok = false;
+        Money m = v.toMoney(&ok);
+        if (!ok) return QVariant();
+        return isSQLite() ? QVariant(m.raw()) : QVariant(m.toCString());
+    }
+    case ColType::Date: {
+        QDate d = v.toDate();
+        if (!d.isValid()) return QVariant();
+        return isSQLite() ? QVariant(d.toString(Qt::ISODate)) : QVariant(d);
+    }
+    case ColType::DateTime: {
+        QDateTime dt = v.kind() == K::Text ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        if (!dt.isValid()) return QVariant();
+        return isSQLite() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                          : QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+    case ColType::Time: {
+        QTime tm = v.toTime();
+        if (!tm.isValid()) return QVariant();
+        return tm.toString(QStringLiteral("HH:mm:ss"));
+    }
+    case ColType::YesNo:
+        return isSQLite() ? QVariant(v.toBool() ? 1 : 0) : QVariant(v.toBool());
+    }
+    return QVariant();
+}
+
+Value Database::fromDb(const QVariant &v, std::optional<ColType> type) const
+{
+    if (!v.isValid() || v.isNull())
+        return Value::null();
+    if (!type) {
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort:
+            return Value(v.toLongLong());
+        case QMetaType::Double: {
+            if (v.typeId() == QMetaType::QString) { // PostgreSQL numeric in high precision
+                auto m = Money::parseC(v.toString());
+                if (m) return Value(*m);
+            }
+            return Value(v.toDouble());
+        }
+        case QMetaType::Bool: return Value(v.toBool());
+        case QMetaType::QDate: return Value(v.toDate());
+        case QMetaType::QTime: return Value(v.toTime());
+        case QMetaType::QDateTime: return Value(v.toDateTime());
+        default: {
+            // PostgreSQL numeric arrives as text; SQLite integers as numbers.
+            const QString s = v.toString();
+            return Value(s);
+        }
+        }
+    }
+    switch (*type) {
+    case ColType::Text:
+    case ColType::Memo:
+        return Value(v.toString());
+    case ColType::Int:
+    case ColType::Long:
+        return Value(v.toLongLong());
+    case ColType::Double:
+        return Value(v.toDouble());
+    case ColType::Money: {
+        if (isSQLite()) {
+            if (v.typeId() == QMetaType::Double) return Value(Money::fromRaw(qint64(std::llround(v.toDouble()))));
+            return Value(Money::fromRaw(v.toLongLong()));
+        }
+        auto m = Money::parseC(v.toString());
+        return m ? Value(*m) : Value(Money::fromDouble(v.toDouble()));
+    }
+    case ColType::Date: {
+        if (v.typeId() == QMetaType::QDate) return Value(v.toDate());
+        if (v.typeId() == QMetaType::QDateTime) return Value(v.toDateTime().date());
+        QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        return d.isValid() ? Value(d) : Value::null();
+    }
+    case ColType::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) return Value(v.toDateTime());
+        if (v.typeId() == QMetaType::QDate) return Value(QDateTime(v.toDate(), QTime(0, 0)));
+        QString s = v.toString();
+        QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), Qt::ISODate), QTime(0, 0));
+        return dt.isValid() ? Value(dt) : Value::null();
+    }
+    case ColType::Time: {
+        if (v.typeId() == QMetaType::QTime) return Value(v.toTime());
+        QTime t = QTime::fromString(v.toString().left(8), QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? Value(t) : Value::null();
+    }
+    case ColType::YesNo:
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().toLower();
+            return Value(s == u"t" || s == u"true" || s == u"1" || s == u"-1");
+        }
+        return Value(v.toLongLong() != 0 || v.toBool());
+    }
+    return Value::null();
+}
+
+DbError Database::mapError(const QSqlError &e, bool writing) const
+{
+    DbError r;
+    r.native = e.nativeErrorCode();
+    r.text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString low = r.text.toLower();
+    if (isSQLite()) {
+        int code = r.native.toInt();
+        int primary = code & 0xff;
+        if (code == 2067 || code == 1555 || (primary == 19 && low.contains(QLatin1String("unique"))))
+            r.code = DbCode::DuplicateKey;
+        else if (primary == 5 || primary == 6)
+            r.code = writing ? DbCode::RecordLocked : DbCode::TableLocked;
+        else if (low.contains(QLatin1String("no such table")))
+            r.code = DbCode::TableMissing;
+        else if (primary == 14)
+            r.code = DbCode::FileNotFound;
+        else
+            r.code = DbCode::Other;
+    } else {
+        const QString s = r.native;
+        if (s == u"23505") r.code = DbCode::DuplicateKey;
+        else if (s == u"55P03" || s == u"40P01" || s == u"40001") r.code = writing ? DbCode::RecordLocked : DbCode::TableLocked;
+        else if (s == u"42P01") r.code = DbCode::TableMissing;
+        else r.code = DbCode::Other;
+    }
+    return r;
+}
+
+QSqlQuery *Database::prepared(const QString &sql, DbStatus &st)
+{
+    auto it = cache_.find(sql);
+    if (it != cache_.end())
+        return it.value();
+    auto *q = new QSqlQuery(db_);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(sql)) {
+        st = DbStatus(mapError(q->lastError(), false));
+        delete q;
+        return nullptr;
+    }
+    if (cache_.size() > 200) {
+        for (QSqlQuery *old : std::as_const(cache_))
+            delete old;
+        cache_.clear();
+    }
+    cache_.insert(sql, q);
+    return q;
+}
+
+static bool isWrite(const QString &sql)
+{
+    const QString s = sql.trimmed().left(8).toUpper();
+    return !s.startsWith(QLatin1String("SELECT")) && !s.startsWith(QLatin1String("WITH"));
+}
+
+DbResult<QList<Row>> Database::select(const QString &sql, const Params &params, const TypeHints &hints)
+{
+    DbResult<QList<Row>> r;
+    QSqlQuery *q = prepared(sql, r.status);
+    if (!q)
+        return r;
+    for (int i = 0; i < params.size(); ++i)
+        q->bindValue(i, toDb(params[i]));
+    if (!q->exec()) {
+        r.status = DbStatus(mapError(q->lastError(), isWrite(sql)));
+        q->finish();
+        // A statement that failed to run may be stale; prepare it again next time.
+        cache_.remove(sql);
+        delete q;
+        return r;
+    }
+    QSqlRecord rec = q->record();
+    const int n = rec.count();
+    QList<std::optional<ColType>> types;
+    QStringList names;
+    int regCol = -1;
+    const Catalogue &cat = Catalogue::instance();
+    for (int i = 0; i < n; ++i) {
+        QString name = rec.fieldName(i);
+        if (name.compare(QLatin1String("RegId"), Qt::CaseInsensitive) == 0)
+            regCol = i;
+        names.append(name);
+        auto h = hints.find(name.toLower());
+        if (h != hints.end())
+            types.append(*h);
+        else
+            types.append(cat.typeOfColumnName(name));
+    }
+    while (q->next()) {
+        Row row;
+        for (int i = 0; i < n; ++i) {
+            if (i == regCol) {
+                row.setRegId(q->value(i).toLongLong());
+                continue;
+            }
+            row.set(names[i], fromDb(q->value(i), types[i]));
+        }
+        r.value.append(std::move(row));
+    }
+    q->finish();
+    return r;
+}
+
+DbResult<std::optional<Row>> Database::selectOne(const QString &sql, const Params &params, const TypeHints &hints)
+{
+    auto rows = select(sql, params, hints);
+    DbResult<std::optional<Row>> r;
+    r.status = rows.status;
+    if (rows.ok() && !rows.value.isEmpty())
+        r.value = rows.value.first();
+    return r;
+}
+
+DbResult<int> Database::exec(const QString &sql, const Params &params)
+{
+    DbResult<int> r;
+    QSqlQuery *q = prepared(sql, r.status);
+    if (!q)
+        return r;
+    for (int i = 0; i < params.size(); ++i)
+        q->bindValue(i, toDb(params[i]));
+    if (!q->exec()) {
+        r.status = DbStatus(mapError(q->lastError(), true));
+        q->finish();
+        cache_.remove(sql);
+        delete q;
+        return r;
+    }
+    r.value = q->numRowsAffected();
+    q->finish();
+    return r;
+}
+
+DbStatus Database::begin()
+{
+    QSqlQuery q(db_);
+    bool ok;
+    if (depth_ == 0)
+        ok = q.exec(isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        ok = q.exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    if (!ok)
+        return DbStatus(mapError(q.lastError(), true));
+    ++depth_;
+    return DbStatus();
+}
+
+DbStatus Database::commit()
+{
+    if (depth_ == 0)
+        return DbStatus::error(DbCode::Other, QStringLiteral("no transaction"));
+    QSqlQuery q(db_);
+    bool ok;
+    if (depth_ == 1)
+        ok = q.exec(QStringLiteral("COMMIT"));
+    else
+        ok = q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+    if (!ok) {
+        DbStatus st(mapError(q.lastError(), true));
+        rollback();
+        return st;
+    }
+    --depth_;
+    return DbStatus();
+}
+
+DbStatus Database::rollback()
+{
+    if (depth_ == 0)
+        return DbStatus();
+    QSqlQuery q(db_);
+    bool ok;
+    if (depth_ == 1)
+        ok = q.exec(QStringLiteral("ROLLBACK"));
+    else
+        ok = q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_ - 1))
+            && q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+    --depth_;
+    return ok ? DbStatus() : DbStatus(mapError(q.lastError(), true));
+}
+
+// ---------------------------------------------------------------- schema
+
+QString Database::columnDdl(const Column &c) const
+{
+    QString t;
+    const bool lite = isSQLite();
+    switch (c.type) {
+    case ColType::Text:
+    case ColType::Memo: t = lite ? QStringLiteral("TEXT COLLATE PTBR") : QStringLiteral("text COLLATE ptbr"); break;
+    case ColType::Int: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("integer"); break;
+    case ColType::Long: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("bigint"); break;
+    case ColType::Double: t = lite ? QStringLiteral("REAL") : QStringLiteral("double precision"); break;
+    case ColType::Money: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("numeric(19,4)"); break;
+    case ColType::Date: t = lite ? QStringLiteral("TEXT") : QStringLiteral("date"); break;
+    case ColType::DateTime: t = lite ? QStringLiteral("TEXT") : QStringLiteral("timestamp"); break;
+    case ColType::Time: t = lite ? QStringLiteral("TEXT") : QStringLiteral("time"); break;
+    case ColType::YesNo: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("boolean"); break;
+    }
+    return ident(c.name) + u' ' + t;
+}
+
+DbStatus Database::createTable(const TableDef &t)
+{
+    QStringList cols;
+    cols << (isSQLite() ? QStringLiteral("RegId INTEGER PRIMARY KEY") : QStringLiteral("RegId bigserial PRIMARY KEY"));
+    for (const Column &c : t.columns)
+        cols << columnDdl(c);
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")))))
+        return DbStatus(mapError(q.lastError(), true));
+    return DbStatus();
+}
+
+static QString indexSqlName(const TableDef &t, const IndexDef &i)
+{
+    return (QStringLiteral("ix_") + t.name + u'_' + i.name).toLower();
+}
+
+DbStatus Database::syncTable(const TableDef &t)
+{
+    QSqlRecord rec = db_.record(isSQLite() ? t.name : t.name.toLower());
+    if (rec.isEmpty()) {
+        DbStatus st = createTable(t);
+        if (!st.ok())
+            return st;
+        rec = db_.record(isSQLite() ? t.name : t.name.toLower());
+    } else {
+        for (const Column &c : t.columns) {
+            if (rec.indexOf(isSQLite() ? c.name : c.name.toLower()) < 0 && rec.indexOf(c.name) < 0) {
+                QSqlQuery q(db_);
+                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, columnDdl(c))))
+                    return DbStatus(mapError(q.lastError(), true));
+            }
+        }
+    }
+    for (const IndexDef &i : t.indexes) {
+        QStringList cols;
+        for (const QString &c : i.columns)
+            cols << ident(c);
+        QSqlQuery q(db_);
+        QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                          .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), indexSqlName(t, i), t.name,
+                               cols.join(QStringLiteral(", ")));
+        if (!q.exec(sql))
+            return DbStatus(mapError(q.lastError(), true));
+    }
+    return DbStatus();
+}
+
+int Database::storedSchemaVersion()
+{
+    auto r = selectOne(QStringLiteral("SELECT Versao FROM VersaoEsquema"), {}, {{"versao", ColType::Long}});
+    if (!r.ok() || !r.value)
+        return 0;
+    return int(r.value->integer(QStringLiteral("Versao")));
+}
+
+DbStatus Database::migrate()
+{
+    QSqlQuery q(db_);
+    if (!isSQLite()) {
+        if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
+                                   "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
+            || !q.next()) {
+            if (!q.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS ptbr (provider = icu, "
+                                       "locale = 'pt-BR-u-ks-level2', deterministic = false)")))
+                return DbStatus(mapError(q.lastError(), true));
+        }
+        if (!q.exec(QString::fromUtf8(kPgFold)))
+            return DbStatus(mapError(q.lastError(), true));
+    }
+    Transaction tx(*this);
+    if (!tx.ok())
+        return tx.status();
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS VersaoEsquema (Versao INTEGER)")))
+        return DbStatus(mapError(q.lastError(), true));
+    const Catalogue &cat = Catalogue::instance();
+    for (const TableDef &t : cat.tables()) {
+        DbStatus st = syncTable(t);
+        if (!st.ok())
+            return st;
+    }
+    for (const ViewDef &v : cat.views()) {
+        QString sql = (!isSQLite() && !v.pgSql.isEmpty()) ? v.pgSql : v.sql;
+        if (!q.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(v.name))
+            || !q.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, sql)))
+            return DbStatus(mapError(q.lastError(), true));
+    }
+    int stored = storedSchemaVersion();
+    int target = stored;
+    for (const Migration &m : cat.migrations()) {
+        if (m.version <= stored)
+            continue;
+        DbStatus st = m.run ? m.run(*this) : DbStatus();
+        if (!st.ok())
+            return st;
+        target = m.version;
+    }
+    target = std::max(target, cat.schemaVersion());
+    if (target != stored) {
+        auto d = exec(QStringLiteral("DELETE FROM VersaoEsquema"));
+        auto i = exec(QStringLiteral("INSERT INTO VersaoEsquema (Versao) VALUES (?)"), {Value(qint64(target))});
+        if (!d.ok()) return d.status;
+        if (!i.ok()) return i.status;
+    }
+    return tx.commit();
+}
+
+Table Database::table(const QString &name)
+{
+    return Table(*this, Catalogue::instance().table(name), name);
+}
+
+// ---------------------------------------------------------------- Table
+
+DbStatus Table::missing() const
+{
+    return DbStatus::error(DbCode::TableMissing, QStringLiteral("no such table: %1").arg(name_));
+}
+
+DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending)
+{
+    DbResult<QList<Row>> r;
+    if (!def_) {
+        r.status = missing();
+        return r;
+    }
+    QStringList cols;
+    if (idx)
+        for (const QString &c : idx->columns)
+            cols << db_->ident(c);
+    QString where;
+    Params bound;
+    if (!keys.isEmpty()) {
+        const int n = std::min<int>(keys.size(), cols.size());
+        QStringList lhs;
+        for (int i = 0; i < n; ++i) {
+            lhs << cols[i];
+            const Column *c = def_->column(idx->columns[i]);
+            bound << keys[i];
+            Q_UNUSED(c);
+        }
+        if (op == u"=") {
+            QStringList parts;
+            for (const QString &c : lhs)
+                parts << c + QStringLiteral(" = ?");
+            where = parts.join(QStringLiteral(" AND "));
+        } else if (n == 1) {
+            where = lhs[0] + u' ' + op + QStringLiteral(" ?");
+        } else {
+            QStringList qs(n, QStringLiteral("?"));
+            where = QStringLiteral("(%1) %2 (%3)").arg(lhs.join(u','), op, qs.join(u','));
+        }
+    }
+    QStringList order;
+    for (const QString &c : cols)
+        order << c + (descending ? QStringLiteral(" DESC") : QString());
+    order << (descending ? QStringLiteral("RegId DESC") : QStringLiteral("RegId"));
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(def_->name);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    // Bind keys with the column's logical type so dates and amounts compare as stored.
+    Params typed;
+    for (int i = 0; i < bound.size(); ++i)
+        typed << bound[i];
+    TypeHints hints;
+    for (const Column &c : def_->columns)
+        hints.insert(c.name.toLower(), c.type);
+    DbResult<QList<Row>> res;
+    {
+        // Keys go through toDb with the column type: build QVariants via Value kinds.
+        Params conv;
+        for (int i = 0; i < typed.size(); ++i) {
+            const Column *c = def_->column(idx->columns[i]);
+            const Value &k = typed[i];
+            if (c && (c->type == ColType::Text || c->type == ColType::Memo))
+                conv << Value(k.plainText());
+            else if (c && c->type == ColType::Date)
+                conv << (k.toDate().isValid() ? Value(k.toDate()) : k);
+            else if (c && c->type == ColType::Money)
+                conv << Value(k.toMoney());
+            else
+                conv << k;
+        }
+        res = db_->select(sql, conv, hints);
+    }
+    return res;
+}
+
+static const IndexDef *findIndex(const TableDef *def, const QString &index)
+{
+    return def ? def->index(index) : nullptr;
+}
+
+DbResult<std::optional<Row>> Table::seek(const QString &index, const Params &keys, const QString &op)
+{
+    DbResult<std::optional<Row>> r;
+    const IndexDef *idx = findIndex(def_, index);
+    if (!def_) { r.status = missing(); return r; }
+    if (!idx) { r.status = DbStatus::error(DbCode::Other, QStringLiteral("index %1 not found").arg(index)); return r; }
+    const bool desc = (op == u"<" || op == u"<=");
+    auto rows = query(idx, keys, op, 1, desc);
+    r.status = rows.status;
+    if (rows.ok() && !rows.value.isEmpty())
+        r.value = rows.value.first();
+    return r;
+}
+
+DbResult<std::optional<Row>> Table::first(const QString &index)
+{
+    DbResult<std::optional<Row>> r;
+    const IndexDef *idx = findIndex(def_, index);
+    if (!def_) { r.status = missing(); return r; }
+    auto rows = query(idx, {}, QStringLiteral("="), 1, false);
+    r.status = rows.status;
+    if (rows.ok() && !rows.value.isEmpty())
+        r.value = rows.value.first();
+    return r;
+}
+
+DbResult<std::optional<Row>> Table::last(const QString &index)
+{
+    DbResult<std::optional<Row>> r;
+    const IndexDef *idx = findIndex(def_, index);
+    if (!def_) { r.status = missing(); return r; }
+    auto rows = query(idx, {}, QStringLiteral("="), 1, true);
+    r.status = rows.status;
+    if (rows.ok() && !rows.value.isEmpty())
+        r.value = rows.value.first();
+    return r;
+}
+
+DbResult<QList<Row>> Table::rows(const QString &index, const Params &prefix)
+{
+    const IndexDef *idx = findIndex(def_, index);
+    if (!def_) return {{}, missing()};
+    if (!idx && !index.isEmpty()) return {{}, DbStatus::error(DbCode::Other, QStringLiteral("index %1 not found").arg(index))};
+    return query(idx, prefix, QStringLiteral("="), 0, false);
+}
+
+DbStatus Table::scan(const QString &index, const std::function<bool(const Row &)> &fn)
+{
+    auto r = rows(index);
+    if (!r.ok())
+        return r.status;
+    for (const Row &row : r.value)
+        if (!fn(row))
+            break;
+    return DbStatus();
+}
+
+DbResult<int> Table::count()
+{
+    if (!def_) return {0, missing()};
+    auto r = db_->selectOne(QStringLiteral("SELECT count(*) AS n FROM %1").arg(def_->name), {}, {{"n", ColType::Long}});
+    return {r.ok() && r.value ? int(r.value->integer(QStringLiteral("n"))) : 0, r.status};
+}
+
+DbResult<Row> Table::insert(const Row &row)
+{
+    DbResult<Row> r;
+    if (!def_) { r.status = missing(); return r; }
+    QStringList cols, marks;
+    Params vals;
+    for (int i = 0; i < row.size(); ++i) {
+        const Column *c = def_->column(row.names()[i]);
+        if (!c)
+            continue;
+        cols << db_->ident(c->name);
+        marks << QStringLiteral("?");
+        vals << row.values()[i];
+    }
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING RegId").arg(def_->name)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING RegId")
+                                       .arg(def_->name, cols.join(u','), marks.join(u','));
+    // Bind with the columns' types.
+    QSqlQuery q(db_->handle());
+    if (!q.prepare(sql)) {
+        r.status = DbStatus(db_->mapError(q.lastError(), true));
+        return r;
+    }
+    int bi = 0;
+    for (int i = 0; i < row.size(); ++i) {
+        const Column *c = def_->column(row.names()[i]);
+        if (!c)
+            continue;
+        q.bindValue(bi++, db_->toDb(row.values()[i], c->type));
+    }
+    if (!q.exec() || !q.next()) {
+        r.status = DbStatus(db_->mapError(q.lastError(), true));
+        return r;
+    }
+    r.value = row;
+    r.value.setRegId(q.value(0).toLongLong());
+    q.finish();
+    return r;
+}
+
+DbStatus Table::update(qint64 regId, const Row &changes)
+{
+    if (!def_) return missing();
+    QStringList sets;
+    QList<QVariant> vals;
+    for (int i = 0; i < changes.size(); ++i) {
+        const Column *c = def_->column(changes.names()[i]);
+        if (!c)
+            continue;
+        sets << db_->ident(c->name) + QStringLiteral(" = ?");
+        vals << db_->toDb(changes.values()[i], c->type);
+    }
+    if (sets.isEmpty())
+        return DbStatus();
+    QSqlQuery q(db_->handle());
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE RegId = ?").arg(def_->name, sets.join(QStringLiteral(", ")))))
+        return DbStatus(db_->mapError(q.lastError(), true));
+    for (int i = 0; i < vals.size(); ++i)
+        q.bindValue(i, vals[i]);
+    q.bindValue(vals.size(), regId);
+    if (!q.exec())
+        return DbStatus(db_->mapError(q.lastError(), true));
+    if (q.numRowsAffected() == 0)
+        return DbStatus::error(DbCode::RecordDeleted, QStringLiteral("record not found"));
+    return DbStatus();
+}
+
+DbStatus Table::remove(qint64 regId)
+{
+    if (!def_) return missing();
+    auto r = db_->exec(QStringLiteral("DELETE FROM %1 WHERE RegId = ?").arg(def_->name), {Value(regId)});
+    if (!r.ok())
+        return r.status;
+    if (r.value == 0)
+        return DbStatus::error(DbCode::RecordDeleted, QStringLiteral("record not found"));
+    return DbStatus();
+}
+
+DbResult<std::optional<Row>> Table::reload(qint64 regId)
+{
+    if (!def_) return {std::nullopt, missing()};
+    TypeHints hints;
+    for (const Column &c : def_->columns)
+        hints.insert(c.name.toLower(), c.type);
+    return db_->selectOne(QStringLiteral("SELECT * FROM %1 WHERE RegId = ?").arg(def_->name), {Value(regId)}, hints);
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db) : db_(db)
+{
+    begun_ = db_.begin();
+    open_ = begun_.ok();
+}
+
+Transaction::~Transaction()
+{
+    if (open_)
+        db_.rollback();
+}
+
+DbStatus Transaction::commit()
+{
+    if (!open_)
+        return begun_.ok() ? DbStatus::error(DbCode::Other, QStringLiteral("transaction already ended")) : begun_;
+    open_ = false;
+    return db_.commit();
+}
+
+void Transaction::rollback()
+{
+    if (open_) {
+        open_ = false;
+        db_.rollback();
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,218 @@
+#pragma once
+#include "data/Schema.h"
+#include "data/Value.h"
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+
+namespace kelmo {
+
+// Error numbers the messages of the system are keyed on.
+namespace DbCode {
+constexpr int DuplicateKey = 3022;
+constexpr int CannotUpdateLocked = 3218;
+constexpr int RecordLocked = 3260;
+constexpr int TableLocked = 3262;
+constexpr int RecordDeleted = 3167;
+constexpr int TableMissing = 3078;
+constexpr int FileNotFound = 3024;
+constexpr int Other = 3146; // any other engine failure
+}
+
+struct DbError {
+    int code = 0;
+    QString native; // the engine's own code
+    QString text;   // the engine's own description
+};
+
+class DbStatus {
+public:
+    DbStatus() = default;
+    DbStatus(DbError e) : err_(std::move(e)) {}
+    static DbStatus error(int code, const QString &text, const QString &native = QString())
+    { return DbStatus(DbError{code, native, text}); }
+    bool ok() const { return !err_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    int code() const { return err_ ? err_->code : 0; }
+    QString text() const { return err_ ? err_->text : QString(); }
+    const std::optional<DbError> &err() const { return err_; }
+private:
+    std::optional<DbError> err_;
+};
+
+template <typename T>
+struct DbResult {
+    T value{};
+    DbStatus status;
+    bool ok() const { return status.ok(); }
+    const T &operator*() const { return value; }
+    const T *operator->() const { return &value; }
+};
+
+// One row read from the database. Names match without regard to case.
+class Row {
+public:
+    Row() = default;
+    Row(std::initializer_list<std::pair<QString, Value>> fields)
+    { for (const auto &f : fields) set(f.first, f.second); }
+
+    bool contains(const QString &name) const { return indexOf(name) >= 0; }
+    Value value(const QString &name) const;
+    Value operator[](const QString &name) const { return value(name); }
+    void set(const QString &name, const Value &v);
+    void remove(const QString &name);
+
+    QString text(const QString &name) const { return value(name).plainText(); }
+    Money money(const QString &name) const { return value(name).toMoney(); }
+    qint64 integer(const QString &name) const { return value(name).toInt(); }
+    QDate date(const QString &name) const { return value(name).toDate(); }
+    bool yes(const QString &name) const { return value(name).toBool(); }
+
+    const QStringList &names() const { return names_; }
+    const QList<Value> &values() const { return values_; }
+    int size() const { return names_.size(); }
+
+    // The hidden key of the row: finds it again for an update or delete.
+    qint64 regId() const { return regId_; }
+    void setRegId(qint64 id) { regId_ = id; }
+
+private:
+    int indexOf(const QString &name) const;
+    QStringList names_;
+    QList<Value> values_;
+    qint64 regId_ = -1;
+};
+
+using Params = QList<Value>;
+using TypeHints = QHash<QString, ColType>; // result column (lower case) -> type
+
+class Table;
+
+// The one connection of a run. Every statement is parameterised; nothing keeps a
+// cursor open between calls.
+class Database {
+public:
+    enum class Engine { SQLite, PostgreSQL };
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // `spec` is a file path (SQLite, created when missing) or a
+    // postgresql://host[:port]/dbname[?user=..&schema=..] address.
+    static DbResult<std::unique_ptr<Database>> open(const QString &spec);
+
+    Engine engine() const { return engine_; }
+    bool isSQLite() const { return engine_ == Engine::SQLite; }
+    // The database's name as given: the file path for SQLite.
+    QString name() const { return name_; }
+    QString spec() const { return spec_; }
+    QSqlDatabase &handle() { return db_; }
+
+    // Creates the missing tables, columns, indexes and views, and runs the migrations
+    // this database has not seen yet.
+    DbStatus migrate();
+    int storedSchemaVersion();
+
+    DbResult<QList<Row>> select(const QString &sql, const Params &params = {}, const TypeHints &hints = {});
+    DbResult<std::optional<Row>> selectOne(const QString &sql, const Params &params = {}, const TypeHints &hints = {});
+    // Rows affected.
+    DbResult<int> exec(const QString &sql, const Params &params = {});
+
+    Table table(const QString &name);
+
+    // Transactions nest: inner levels are savepoints.
+    DbStatus begin();
+    DbStatus commit();
+    DbStatus rollback();
+    int transactionDepth() const { return depth_; }
+
+    // SQL pieces that differ between the engines.
+    QString ident(const QString &name) const;         // quotes reserved words
+    QString foldExpr(const QString &expr) const;      // lower case without accents
+    // "expr starts with ?" ignoring case and accents; bind likePrefix(text).
+    QString startsWithExpr(const QString &expr) const;
+    static QString likePrefix(const QString &typed);  // escapes % _ and the escape
+    QVariant toDb(const Value &v, std::optional<ColType> type = std::nullopt) const;
+    Value fromDb(const QVariant &v, std::optional<ColType> type) const;
+
+    DbError mapError(const class QSqlError &e, bool writing) const;
+
+private:
+    Database() = default;
+    DbStatus configure();
+    QSqlQuery *prepared(const QString &sql, DbStatus &st);
+    DbStatus createTable(const TableDef &t);
+    DbStatus syncTable(const TableDef &t);
+    QString columnDdl(const Column &c) const;
+
+    Engine engine_ = Engine::SQLite;
+    QString connName_;
+    QString name_;
+    QString spec_;
+    QString schema_;
+    QSqlDatabase db_;
+    int depth_ = 0;
+    QHash<QString, QSqlQuery *> cache_;
+};
+
+// Access to one table by its named indexes, as the forms use it.
+class Table {
+public:
+    Table(Database &db, const TableDef *def, QString name) : db_(&db), def_(def), name_(std::move(name)) {}
+
+    bool exists() const { return def_ != nullptr; }
+    const TableDef *def() const { return def_; }
+
+    // First row whose index key compares with `keys` by `op` ("=", ">=", ">", "<=", "<"),
+    // in index order (descending for "<" and "<="). Fewer keys than columns seek a prefix.
+    DbResult<std::optional<Row>> seek(const QString &index, const Params &keys, const QString &op = QStringLiteral("="));
+    DbResult<std::optional<Row>> first(const QString &index);
+    DbResult<std::optional<Row>> last(const QString &index);
+    // Every row in index order; optional filter on an index prefix.
+    DbResult<QList<Row>> rows(const QString &index, const Params &prefix = {});
+    DbStatus scan(const QString &index, const std::function<bool(const Row &)> &fn);
+    DbResult<int> count();
+
+    // Stores a new row; returns it with its hidden key.
+    DbResult<Row> insert(const Row &row);
+    // Changes the row found by regId; 3167 when it is gone.
+    DbStatus update(qint64 regId, const Row &changes);
+    DbStatus remove(qint64 regId);
+    // Re-reads a row by its hidden key; nullopt when it is gone.
+    DbResult<std::optional<Row>> reload(qint64 regId);
+
+private:
+    DbResult<QList<Row>> query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending);
+    DbStatus missing() const;
+    Database *db_;
+    const TableDef *def_;
+    QString name_;
+};
+
+// RAII transaction on the one connection; rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    const DbStatus &status() const { return begun_; }
+    bool ok() const { return begun_.ok(); }
+    DbStatus commit();
+    void rollback();
+private:
+    Database &db_;
+    DbStatus begun_;
+    bool open_ = false;
+};
+
+} // namespace kelmo
