@@ -94,18 +94,20 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa)
     const QString overdue = QStringLiteral("SELECT %1 FROM Mensalidade WHERE Baixado = ? AND Vencimento < ? "
                                            "AND Aluno IS NOT NULL").arg(pad);
     const Params p{Value(false), Value(ctx.today())};
+    // Member codes are digits: comparing them byte by byte keeps the sets fast.
+    const QString code = db.isSQLite() ? QStringLiteral("Codigo COLLATE BINARY") : QStringLiteral("Codigo COLLATE \"C\"");
 
     Transaction tx(db);
     DbStatus st = tx.status();
     if (st.ok()) {
-        auto blocked = db.exec(QStringLiteral("UPDATE Aluno SET Situacao = 'B', Bloqueio = 'A' WHERE Codigo IN (%1) "
+        auto blocked = db.exec(QStringLiteral("UPDATE Aluno SET Situacao = 'B', Bloqueio = 'A' WHERE %2 IN (%1) "
                                               "AND (Situacao IS NULL OR Bloqueio IS NULL OR Situacao <> 'B' "
-                                              "OR Bloqueio <> 'A')").arg(overdue), p);
+                                              "OR Bloqueio <> 'A')").arg(overdue, code), p);
         st = blocked.status;
     }
     if (st.ok()) {
         auto freed = db.exec(QStringLiteral("UPDATE Aluno SET Situacao = 'N', Bloqueio = '' WHERE Situacao = 'B' "
-                                            "AND Bloqueio = 'A' AND Codigo NOT IN (%1)").arg(overdue), p);
+                                            "AND Bloqueio = 'A' AND %2 NOT IN (%1)").arg(overdue, code), p);
         st = freed.status;
     }
     if (st.ok())
