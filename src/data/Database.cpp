@@ -665,6 +665,14 @@ Table Database::table(const QString &name)
 
 // ---------------------------------------------------------------- Table
 
+static TypeHints hintsFor(const TableDef &def)
+{
+    TypeHints hints;
+    for (const Column &c : def.columns)
+        hints.insert(c.name.toLower(), c.type);
+    return hints;
+}
+
 DbStatus Table::missing() const
 {
     return DbStatus::error(DbCode::TableMissing, QStringLiteral("no such table: %1").arg(name_));
@@ -672,26 +680,17 @@ DbStatus Table::missing() const
 
 DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending)
 {
-    DbResult<QList<Row>> r;
-    if (!def_) {
-        r.status = missing();
-        return r;
-    }
+    if (!def_)
+        return {{}, missing()};
     QStringList cols;
     if (idx)
         for (const QString &c : idx->columns)
             cols << db_->ident(c);
     QString where;
     Params bound;
-    if (!keys.isEmpty()) {
-        const int n = std::min<int>(keys.size(), cols.size());
-        QStringList lhs;
-        for (int i = 0; i < n; ++i) {
-            lhs << cols[i];
-            const Column *c = def_->column(idx->columns[i]);
-            bound << keys[i];
-            Q_UNUSED(c);
-        }
+    const int n = idx ? std::min<int>(keys.size(), cols.size()) : 0;
+    if (n > 0) {
+        QStringList lhs = cols.mid(0, n);
         if (op == u"=") {
             QStringList parts;
             for (const QString &c : lhs)
@@ -702,6 +701,19 @@ DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const
         } else {
             QStringList qs(n, QStringLiteral("?"));
             where = QStringLiteral("(%1) %2 (%3)").arg(lhs.join(u','), op, qs.join(u','));
+        }
+        // Keys compare as the column stores them: text as text, dates and amounts typed.
+        for (int i = 0; i < n; ++i) {
+            const Column *c = def_->column(idx->columns[i]);
+            const Value &k = keys[i];
+            if (c && (c->type == ColType::Text || c->type == ColType::Memo))
+                bound << Value(k.plainText());
+            else if (c && c->type == ColType::Date && k.toDate().isValid())
+                bound << Value(k.toDate());
+            else if (c && c->type == ColType::Money)
+                bound << Value(k.toMoney());
+            else
+                bound << k;
         }
     }
     QStringList order;
@@ -714,32 +726,7 @@ DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    // Bind keys with the column's logical type so dates and amounts compare as stored.
-    Params typed;
-    for (int i = 0; i < bound.size(); ++i)
-        typed << bound[i];
-    TypeHints hints;
-    for (const Column &c : def_->columns)
-        hints.insert(c.name.toLower(), c.type);
-    DbResult<QList<Row>> res;
-    {
-        // Keys go through toDb with the column type: build QVariants via Value kinds.
-        Params conv;
-        for (int i = 0; i < typed.size(); ++i) {
-            const Column *c = def_->column(idx->columns[i]);
-            const Value &k = typed[i];
-            if (c && (c->type == ColType::Text || c->type == ColType::Memo))
-                conv << Value(k.plainText());
-            else if (c && c->type == ColType::Date)
-                conv << (k.toDate().isValid() ? Value(k.toDate()) : k);
-            else if (c && c->type == ColType::Money)
-                conv << Value(k.toMoney());
-            else
-                conv << k;
-        }
-        res = db_->select(sql, conv, hints);
-    }
-    return res;
+    return db_->select(sql, bound, hintsFor(*def_));
 }
 
 static const IndexDef *findIndex(const TableDef *def, const QString &index)
@@ -747,43 +734,26 @@ static const IndexDef *findIndex(const TableDef *def, const QString &index)
     return def ? def->index(index) : nullptr;
 }
 
-DbResult<std::optional<Row>> Table::seek(const QString &index, const Params &keys, const QString &op)
+DbResult<std::optional<Row>> Table::oneRow(const QString &index, const Params &keys, const QString &op, bool descending)
 {
     DbResult<std::optional<Row>> r;
     const IndexDef *idx = findIndex(def_, index);
     if (!def_) { r.status = missing(); return r; }
     if (!idx) { r.status = DbStatus::error(DbCode::Other, QStringLiteral("index %1 not found").arg(index)); return r; }
-    const bool desc = (op == u"<" || op == u"<=");
-    auto rows = query(idx, keys, op, 1, desc);
+    auto rows = query(idx, keys, op, 1, descending);
     r.status = rows.status;
     if (rows.ok() && !rows.value.isEmpty())
         r.value = rows.value.first();
     return r;
 }
 
-DbResult<std::optional<Row>> Table::first(const QString &index)
+DbResult<std::optional<Row>> Table::seek(const QString &index, const Params &keys, const QString &op)
 {
-    DbResult<std::optional<Row>> r;
-    const IndexDef *idx = findIndex(def_, index);
-    if (!def_) { r.status = missing(); return r; }
-    auto rows = query(idx, {}, QStringLiteral("="), 1, false);
-    r.status = rows.status;
-    if (rows.ok() && !rows.value.isEmpty())
-        r.value = rows.value.first();
-    return r;
+    return oneRow(index, keys, op, op == u"<" || op == u"<=");
 }
 
-DbResult<std::optional<Row>> Table::last(const QString &index)
-{
-    DbResult<std::optional<Row>> r;
-    const IndexDef *idx = findIndex(def_, index);
-    if (!def_) { r.status = missing(); return r; }
-    auto rows = query(idx, {}, QStringLiteral("="), 1, true);
-    r.status = rows.status;
-    if (rows.ok() && !rows.value.isEmpty())
-        r.value = rows.value.first();
-    return r;
-}
+DbResult<std::optional<Row>> Table::first(const QString &index) { return oneRow(index, {}, QStringLiteral("="), false); }
+DbResult<std::optional<Row>> Table::last(const QString &index) { return oneRow(index, {}, QStringLiteral("="), true); }
 
 DbResult<QList<Row>> Table::rows(const QString &index, const Params &prefix)
 {
@@ -892,10 +862,7 @@ DbStatus Table::remove(qint64 regId)
 DbResult<std::optional<Row>> Table::reload(qint64 regId)
 {
     if (!def_) return {std::nullopt, missing()};
-    TypeHints hints;
-    for (const Column &c : def_->columns)
-        hints.insert(c.name.toLower(), c.type);
-    return db_->selectOne(QStringLiteral("SELECT * FROM %1 WHERE RegId = ?").arg(def_->name), {Value(regId)}, hints);
+    return db_->selectOne(QStringLiteral("SELECT * FROM %1 WHERE RegId = ?").arg(def_->name), {Value(regId)}, hintsFor(*def_));
 }
 
 // ---------------------------------------------------------------- Transaction

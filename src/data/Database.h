@@ -191,6 +191,7 @@ public:
     DbResult<std::optional<Row>> reload(qint64 regId);
 
 private:
+    DbResult<std::optional<Row>> oneRow(const QString &index, const Params &keys, const QString &op, bool descending);
     DbResult<QList<Row>> query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending);
     DbStatus missing() const;
     Database *db_;
