@@ -30,9 +30,16 @@ struct BusyPointer {
 };
 }
 
+QString LePathDataBase(AppContext &ctx) { return ctx.config.lePathDataBase(); }
+
+QString LeConfig(AppContext &ctx, const QString &secao, const QString &chave, const QString &padrao)
+{
+    return ctx.config.leConfig(secao, chave, padrao);
+}
+
 QString caminhoBanco(AppContext &ctx)
 {
-    QString spec = ctx.config.lePathDataBase();
+    QString spec = LePathDataBase(ctx);
     if (spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://")))
         return spec;
     QString path = QDir::fromNativeSeparators(spec);

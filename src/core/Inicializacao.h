@@ -11,6 +11,11 @@ struct AppContext;
 // Config.ini settings and the overdue-member blocking.
 DbStatus InicializaSistema(AppContext &ctx);
 
+// Servidor.ini [DataBase] PathName, or "ArqXXX.mdb".
+QString LePathDataBase(AppContext &ctx);
+// Config.ini [section] key, trimmed, or the default.
+QString LeConfig(AppContext &ctx, const QString &secao, const QString &chave, const QString &padrao);
+
 // The database spec that Servidor.ini names, relative paths taken from the program folder.
 QString caminhoBanco(AppContext &ctx);
 
