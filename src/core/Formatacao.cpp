@@ -1,53 +1,104 @@
 #include "core/Formatacao.h"
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace kelmo {
 
-static QString formatNumber(Money m, const QString &pattern)
+QString semEspacos(const QString &texto)
 {
-    int dot = pattern.indexOf(u'.');
-    QString intPat = dot < 0 ? pattern : pattern.left(dot);
-    int decimals = dot < 0 ? 0 : int(pattern.mid(dot + 1).count(u'0') + pattern.mid(dot + 1).count(u'#'));
-    int minDecimals = dot < 0 ? 0 : int(pattern.mid(dot + 1).count(u'0'));
-    bool group = intPat.contains(u',');
-    int minInt = int(intPat.count(u'0'));
-    Money r = m.rounded(std::min(decimals, 4));
-    qint64 a = r.raw() < 0 ? -r.raw() : r.raw();
-    QString digits = QString::number(a / Money::Scale);
-    if (digits == u"0" && minInt == 0)
-        digits.clear();
-    while (digits.size() < minInt)
-        digits.prepend(u'0');
-    if (group)
-        for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-            digits.insert(i, u'.');
-    QString out = digits;
-    if (decimals > 0) {
-        QString f = QStringLiteral("%1").arg(a % Money::Scale, 4, 10, QChar(u'0')).left(decimals);
-        while (f.size() > minDecimals && f.endsWith(u'0'))
-            f.chop(1);
-        if (!f.isEmpty() || minDecimals > 0)
-            out += u',' + f;
-        else if (dot >= 0)
-            out += u',';
-    }
-    if (r.raw() < 0)
-        out.prepend(u'-');
-    return out;
+    qsizetype a = 0, b = texto.size();
+    while (a < b && texto[a] == u' ')
+        ++a;
+    while (b > a && texto[b - 1] == u' ')
+        --b;
+    return texto.mid(a, b - a);
 }
 
-static QString qtDatePattern(const QString &p)
+namespace {
+
+// A number pattern of "#", "0", "," and ".": "0" is a required digit, "#" an
+// optional one, "," in the integer part asks for groups of three, "." starts the decimals.
+struct NumberPattern {
+    int decimals = 0;    // digits after the decimal separator, at most
+    int minDecimals = 0; // of which always shown
+    int minInt = 0;      // integer digits always shown
+    bool group = false;
+    bool point = false;  // the pattern has a decimal separator
+
+    explicit NumberPattern(const QString &p)
+    {
+        const qsizetype dot = p.indexOf(u'.');
+        const QString intPat = dot < 0 ? p : p.left(dot);
+        const QString fracPat = dot < 0 ? QString() : p.mid(dot + 1);
+        point = dot >= 0;
+        decimals = int(fracPat.count(u'0') + fracPat.count(u'#'));
+        minDecimals = int(fracPat.count(u'0'));
+        minInt = int(intPat.count(u'0'));
+        group = intPat.contains(u',');
+    }
+
+    // `units` and `frac` (ten-thousandths) are already rounded to `decimals`.
+    QString apply(bool negative, quint64 units, qint64 frac) const
+    {
+        QString digits = QString::number(units);
+        if (units == 0 && minInt == 0)
+            digits.clear();
+        while (digits.size() < minInt)
+            digits.prepend(u'0');
+        if (group)
+            for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+                digits.insert(i, u'.');
+        QString out = digits;
+        if (point) {
+            QString f = QStringLiteral("%1").arg(frac, 4, 10, QChar(u'0')).left(std::min(decimals, 4));
+            while (f.size() < decimals)
+                f += u'0';
+            while (f.size() > minDecimals && f.endsWith(u'0'))
+                f.chop(1);
+            out += u',' + f;
+        }
+        if (negative && (units != 0 || frac != 0))
+            out.prepend(u'-');
+        return out;
+    }
+};
+
+// Formats a number value; false when the value does not read as a number.
+bool formatNumber(const Value &v, const QString &pattern, QString *out)
 {
-    // dd/mm/yyyy hh:nn:ss in the old notation; "mm" after "h" means minutes.
+    const NumberPattern np(pattern);
+    if (v.kind() == Value::Kind::Int) {
+        const qint64 i = v.toInt();
+        const quint64 units = i < 0 ? quint64(-(i + 1)) + 1 : quint64(i);
+        *out = np.apply(i < 0, units, 0);
+        return true;
+    }
+    if (v.kind() == Value::Kind::Double) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 9e14)
+            return false;
+    }
+    bool ok = false;
+    const Money m = v.toMoney(&ok);
+    if (!ok)
+        return false;
+    const Money r = m.rounded(std::min(np.decimals, 4));
+    const qint64 a = r.raw() < 0 ? -r.raw() : r.raw();
+    *out = np.apply(r.raw() < 0, quint64(a / Money::Scale), a % Money::Scale);
+    return true;
+}
+
+// dd/mm/yyyy hh:nn:ss in the old notation to Qt's; "mm" after "h" means minutes.
+QString qtDatePattern(const QString &p)
+{
     QString out;
     bool afterHour = false;
-    for (int i = 0; i < p.size();) {
-        QChar c = p[i].toLower();
-        int n = 1;
+    for (qsizetype i = 0; i < p.size();) {
+        const QChar c = p[i].toLower();
+        qsizetype n = 1;
         while (i + n < p.size() && p[i + n].toLower() == c)
             ++n;
-        QString run(n, c);
         if (c == u'd') out += QString(n, u'd');
         else if (c == u'y') out += QString(n, u'y');
         else if (c == u'h') { out += QString(n, u'H'); afterHour = true; }
@@ -60,6 +111,8 @@ static QString qtDatePattern(const QString &p)
     return out;
 }
 
+} // namespace
+
 bool ehNumero(const QString &texto)
 {
     return Money::parse(texto).has_value();
@@ -70,73 +123,69 @@ QString FormataValor(const Value &valor, const QString &formato)
     if (formato.isEmpty() || formato == u"&")
         return valor.plainText();
     Value v = valor;
-    if (v.isNullOrEmpty() || v.plainText().trimmed().isEmpty())
+    if (v.isNullOrEmpty() || semEspacos(v.plainText()).isEmpty())
         v = Value(qint64(0));
     static const QRegularExpression numeric(QStringLiteral("^[#0,.]+$"));
     if (numeric.match(formato).hasMatch()) {
-        bool ok = false;
-        Money m = v.toMoney(&ok);
-        if (!ok)
-            return v.plainText();
-        return formatNumber(m, formato);
+        QString out;
+        return formatNumber(v, formato, &out) ? out : v.plainText();
     }
-    QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const QString qp = qtDatePattern(formato);
     switch (v.kind()) {
     case Value::Kind::Date: return br.toString(v.toDate(), qp);
     case Value::Kind::Time: return br.toString(v.toTime(), qp);
     case Value::Kind::DateTime: return br.toString(v.toDateTime(), qp);
     case Value::Kind::Text: {
-        Value d = TextoParaData(v.plainText());
-        if (!d.isNull())
-            return FormataValor(d, formato);
-        return v.plainText();
+        const Value d = TextoParaData(v.plainText());
+        return d.isNull() ? v.plainText() : FormataValor(d, formato);
     }
     default:
         return v.plainText();
     }
 }
 
-static int expandYear(int y, int digits)
+QDate lerData(const QString &texto)
 {
-    if (digits <= 2)
-        return y < 30 ? 2000 + y : 1900 + y;
-    return y;
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{1,4})$"));
+    const auto m = re.match(semEspacos(texto));
+    if (!m.hasMatch())
+        return QDate();
+    int y = m.captured(3).toInt();
+    if (m.captured(3).size() <= 2)
+        y += y < 30 ? 2000 : 1900;
+    return QDate(y, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QTime lerHora(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+    const auto m = re.match(semEspacos(texto));
+    if (!m.hasMatch())
+        return QTime();
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
 }
 
 Value TextoParaData(const QString &texto)
 {
-    const QString t = texto.trimmed();
-    static const QRegularExpression dateRe(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{1,4})$"));
-    static const QRegularExpression timeRe(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
-    static const QRegularExpression bothRe(QStringLiteral("^(\\S+)\\s+(\\S+)$"));
-    auto parseDate = [](const QString &s) -> QDate {
-        auto m = dateRe.match(s);
-        if (!m.hasMatch()) return QDate();
-        int y = expandYear(m.captured(3).toInt(), int(m.captured(3).size()));
-        return QDate(y, m.captured(2).toInt(), m.captured(1).toInt());
-    };
-    auto parseTime = [](const QString &s) -> QTime {
-        auto m = timeRe.match(s);
-        if (!m.hasMatch()) return QTime();
-        return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
-    };
-    if (QDate d = parseDate(t); d.isValid())
+    const QString t = semEspacos(texto);
+    if (const QDate d = lerData(t); d.isValid())
         return Value(d);
-    if (QTime tm = parseTime(t); tm.isValid())
-        return Value(tm);
-    if (auto m = bothRe.match(t); m.hasMatch()) {
-        QDate d = parseDate(m.captured(1));
-        QTime tm = parseTime(m.captured(2));
-        if (d.isValid() && tm.isValid())
-            return Value(QDateTime(d, tm));
+    if (const QTime h = lerHora(t); h.isValid())
+        return Value(h);
+    static const QRegularExpression both(QStringLiteral("^(\\S+) +(\\S+)$"));
+    if (const auto m = both.match(t); m.hasMatch()) {
+        const QDate d = lerData(m.captured(1));
+        const QTime h = lerHora(m.captured(2));
+        if (d.isValid() && h.isValid())
+            return Value(QDateTime(d, h));
     }
     return Value::null();
 }
 
 Value TextoParaValor(const QString &texto, const Value &fallback)
 {
-    auto m = Money::parse(texto);
+    const auto m = Money::parse(texto);
     return m ? Value(*m) : fallback;
 }
 
@@ -163,32 +212,35 @@ QString FormataMascara(const Value &valor, int tipo)
         return QString();
     Value v = valor;
     if (tipo == 6) {
-        if (v.kind() == Value::Kind::Date || v.kind() == Value::Kind::DateTime)
-            v = Value(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        else if (v.isText()) {
-            Value d = TextoParaData(v.plainText());
-            if (d.kind() == Value::Kind::Date)
-                v = Value(d.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        // A date-time, or a text that reads as one, shows its date; a time alone
+        // sits on the zero date.
+        Value d = v.isText() ? TextoParaData(v.plainText()) : v;
+        switch (d.kind()) {
+        case Value::Kind::Date:
+        case Value::Kind::Time:
+        case Value::Kind::DateTime:
+            v = Value(d.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+            break;
+        default:
+            break;
         }
     }
-    QString plain = v.plainText();
-    if (tipo == 8 && v.kind() == Value::Kind::Time)
-        plain = v.toTime().toString(QStringLiteral("HH:mm"));
-    if (v.isNullOrEmpty() || plain.trimmed().isEmpty())
+    const QString plain = v.plainText();
+    if (v.isNullOrEmpty() || semEspacos(plain).isEmpty())
         return mask;
-    QString src;
+    QString vagas;
     for (QChar c : plain) {
         if (c == u'.' || c == u'/' || c == u'-' || c == u'(' || c == u')' || (tipo == 8 && c == u':'))
             continue;
-        src += c;
+        vagas += c;
     }
     QString out = mask;
-    int k = 0;
-    for (int i = 0; i < out.size(); ++i) {
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < out.size(); ++i) {
         if (out[i] != u'_')
             continue;
-        if (k < src.size() && src[k].unicode() >= u'0' && src[k].unicode() <= u'9')
-            out[i] = src[k];
+        if (k < vagas.size() && vagas[k] >= u'0' && vagas[k] <= u'9')
+            out[i] = vagas[k];
         ++k;
     }
     return out;

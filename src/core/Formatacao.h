@@ -25,4 +25,13 @@ QString mascaraVazia(int tipo);
 // Whether the text reads as a number in the regional notation.
 bool ehNumero(const QString &texto);
 
+// The date a text reads as, day before month ("05/03/2024", "5/3/24"); a two-digit
+// year reads 00..29 as 2000..2029 and 30..99 as 1930..1999. Invalid otherwise.
+QDate lerData(const QString &texto);
+// The time of day a text reads as ("08:30", "8:30:15"); invalid otherwise.
+QTime lerHora(const QString &texto);
+
+// The text without the blanks (spaces only) at both ends.
+QString semEspacos(const QString &texto);
+
 } // namespace kelmo
