@@ -2,20 +2,104 @@
 #include "core/AppContext.h"
 #include "core/Atalhos.h"
 #include "core/Mensagens.h"
+#include "ui/patterns/BusyCursor.h"
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QChildEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace kelmo {
 
-static const char *kFocusProp = "kelmoCorFoco";
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+// A child that Qt builds inside a control (the edit line of a combo or spin box, the
+// viewport and scroll bars of a list): it belongs to that control.
+bool parteInterna(const QWidget *w)
+{
+    const QWidget *p = w->parentWidget();
+    return w->objectName().startsWith(QLatin1String("qt_"))
+           || qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+           || qobject_cast<const QAbstractScrollArea *>(p);
+}
+
+// The control a widget is part of.
+QWidget *controle(QWidget *w)
+{
+    while (w && !w->isWindow() && parteInterna(w))
+        w = w->parentWidget();
+    return w;
+}
+
+void pinta(QWidget *w, bool foco)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Base, foco ? kNavy : QColor(Qt::white));
+        p.setColor(g, QPalette::Text, foco ? QColor(Qt::white) : QColor(Qt::black));
+    }
+    w->setPalette(p);
+}
+
+void seleciona(QWidget *w, int start, int length)
+{
+    auto range = [&](int len) {
+        const int s = qBound(0, start, len);
+        return std::pair<int, int>(s, length < 0 ? len - s : qMin(length, len - s));
+    };
+    QLineEdit *le = qobject_cast<QLineEdit *>(w);
+    if (!le)
+        le = w->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (le) {
+        auto [s, n] = range(int(le->displayText().size()));
+        le->setSelection(s, n);
+        return;
+    }
+    QTextCursor c;
+    if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
+        c = pe->textCursor();
+    else if (auto *te = qobject_cast<QTextEdit *>(w))
+        c = te->textCursor();
+    else
+        return;
+    c.movePosition(QTextCursor::End);
+    auto [s, n] = range(c.position());
+    c.setPosition(s);
+    c.setPosition(s + n, QTextCursor::KeepAnchor);
+    if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
+        pe->setTextCursor(c);
+    else
+        static_cast<QTextEdit *>(w)->setTextCursor(c);
+}
+
+} // namespace
+
+// Sees every event of the application before its receiver and its receiver's own
+// filters; the form takes those of its own window.
+class FormBase::Preview : public QObject {
+public:
+    explicit Preview(FormBase *form) : QObject(form), form_(form) { qApp->installEventFilter(this); }
+    ~Preview() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *obj, QEvent *ev) override { return form_->preview(obj, ev); }
+private:
+    FormBase *form_;
+};
 
 FormBase::FormBase(AppContext &ctx, QWidget *parent, const QString &name, const QString &caption)
     : QDialog(parent), ctx_(ctx)
@@ -24,6 +108,29 @@ FormBase::FormBase(AppContext &ctx, QWidget *parent, const QString &name, const 
     setWindowTitle(caption);
     setMouseTracking(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    preview_ = new Preview(this);
+}
+
+FormBase::~FormBase()
+{
+    // The children are destroyed after this body; their last events must not reach
+    // members that are gone by then.
+    delete preview_;
+    preview_ = nullptr;
+    for (const QMetaObject::Connection &c : std::as_const(vigias_))
+        disconnect(c);
+}
+
+void FormBase::vigia(QObject *o)
+{
+    if (vigias_.contains(o))
+        return;
+    vigias_.insert(o, connect(o, &QObject::destroyed, this, [this](QObject *d) {
+        dicas_.remove(d);
+        focusBoxes_.remove(d);
+        saidas_.remove(d);
+        vigias_.remove(d);
+    }));
 }
 
 QLabel *FormBase::mensagem()
@@ -33,13 +140,14 @@ QLabel *FormBase::mensagem()
         mensagem_->setObjectName(QStringLiteral("Mensagem"));
         mensagem_->setAutoFillBackground(true);
         QPalette p = mensagem_->palette();
-        p.setColor(QPalette::Window, QColor(0, 0, 128));
+        p.setColor(QPalette::Window, kNavy);
         p.setColor(QPalette::WindowText, Qt::white);
         mensagem_->setPalette(p);
         QFont f = mensagem_->font();
         f.setBold(true);
         mensagem_->setFont(f);
-        mensagem_->setMouseTracking(true);
+        if (isVisible())
+            mensagem_->show();
     }
     return mensagem_;
 }
@@ -57,13 +165,17 @@ void FormBase::setDica(QWidget *w, const QString &sentence)
     }
     dicas_.insert(w, sentence);
     w->setMouseTracking(true);
-    watch(w);
+    vigia(w);
 }
 
 bool FormBase::perguntaPendente(const QString &texto)
 {
-    ctx_.st.MsgTexto = texto;
     return msg(ctx_, 36, texto, true) == Resp::Yes;
+}
+
+bool FormBase::perguntaPendente()
+{
+    return perguntaPendente(ctx_.st.MsgTexto);
 }
 
 void FormBase::setSizeTwips(int width, int height)
@@ -76,19 +188,24 @@ void FormBase::place(QWidget *w, int left, int top, int width, int height)
     w->setGeometry(tw(left), tw(top), tw(width), tw(height));
 }
 
-void FormBase::corFoco(QWidget *box)
+void FormBase::corFoco(QWidget *box, int start, int length)
 {
-    box->setProperty(kFocusProp, true);
-    focusBoxes_.append(box);
-    watch(box);
+    focusBoxes_.insert(box, {start, length});
+    vigia(box);
+    pinta(box, box == atual_);
 }
 
 void FormBase::limpaCores()
 {
-    for (const QPointer<QWidget> &w : std::as_const(focusBoxes_)) {
-        if (!w) continue;
-        w->setPalette(QPalette());
-    }
+    for (auto it = focusBoxes_.cbegin(); it != focusBoxes_.cend(); ++it)
+        if (it.key() != atual_)
+            pinta(static_cast<QWidget *>(it.key()), false);
+}
+
+void FormBase::aoSair(QWidget *box, std::function<void()> fn)
+{
+    vigia(box);
+    saidas_.insert(box, std::move(fn));
 }
 
 void FormBase::depois(std::function<void()> fn)
@@ -101,51 +218,78 @@ bool FormBase::teclaFormulario(QKeyEvent *, bool)
     return false;
 }
 
-void FormBase::watch(QObject *o)
+void FormBase::entra(QWidget *w)
 {
-    o->removeEventFilter(this);
-    o->installEventFilter(this);
+    atual_ = w;
+    auto it = focusBoxes_.constFind(w);
+    if (it == focusBoxes_.cend())
+        return;
+    pinta(w, true);
+    // Selected at once, and again after the event that brought the focus (a mouse
+    // press places the caret), unless a key has been typed in between.
+    const Selecao s = it.value();
+    seleciona(w, s.start, s.length);
+    QPointer<QWidget> g(w);
+    const quint64 teclas = teclas_;
+    QTimer::singleShot(0, w, [this, g, s, teclas] {
+        if (g && atual_ == g && teclas == teclas_)
+            seleciona(g, s.start, s.length);
+    });
 }
 
-void FormBase::childEvent(QChildEvent *ev)
+void FormBase::sai(QWidget *w)
 {
-    QDialog::childEvent(ev);
-    if (ev->added() && ev->child()->isWidgetType()) {
-        QWidget *w = static_cast<QWidget *>(ev->child());
-        watch(w);
-        // A button must never become the default one: Enter moves on instead.
-        if (auto *b = qobject_cast<QPushButton *>(w)) {
-            b->setAutoDefault(false);
-            b->setDefault(false);
-        }
-        // Children added later to the child are watched too.
-        const auto kids = w->findChildren<QWidget *>();
-        for (QWidget *k : kids)
-            watch(k);
+    if (atual_ == w)
+        atual_ = nullptr;
+    if (focusBoxes_.contains(w))
+        pinta(w, false);
+    auto it = saidas_.constFind(w);
+    if (it != saidas_.cend()) {
+        QPointer<QWidget> g(w);
+        std::function<void()> fn = it.value();
+        depois([this, g, fn] {
+            if (g && isVisible())
+                fn();
+        });
     }
 }
 
-bool FormBase::handleKey(QKeyEvent *ev, bool pressed)
+bool FormBase::handleKey(QWidget *receiver, QKeyEvent *ev)
 {
+    const bool pressed = ev->type() == QEvent::KeyPress;
     if (teclaFormulario(ev, pressed))
         return true;
-    const bool actNow = (timing_ == KeyTiming::OnPress) == pressed;
-    const Qt::KeyboardModifiers mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (actNow && !ev->isAutoRepeat()) {
-        const int code = codigoTecla(ev->key());
-        if (passFunctionKeys_ && code >= Tecla::F1 && code <= Tecla::F12 && (mods == Qt::NoModifier || passWithModifiers_)) {
-            ExecutaAtalho(ctx_, QString::number(code));
-            return true;
+    const int key = ev->key();
+    if (!ev->isAutoRepeat()) {
+        bool act = pressed;
+        if (timing_ == KeyTiming::OnRelease) {
+            if (pressed)
+                pressed_.insert(key);
+            act = !pressed && pressed_.remove(key);
         }
-        if (code == Tecla::Esc && escCloses_) {
-            reject();
-            return true;
+        if (act) {
+            const int code = codigoTecla(key);
+            const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (passFunctionKeys_ && code != 0 && (mods == Qt::NoModifier || passWithModifiers_)) {
+                QPointer<QWidget> g(receiver);
+                const bool wasVisible = isVisible();
+                ExecutaAtalho(ctx_, QString::number(code));
+                if (!g || (wasVisible && !isVisible()))
+                    return true; // the form or the control went away meanwhile
+            }
+            if (code == Tecla::Esc && escCloses_) {
+                close();
+                return true;
+            }
         }
     }
-    if (pressed && enterMovesOn_ && (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
-        && !(ev->modifiers() & Qt::ControlModifier)) {
-        QWidget *f = QApplication::focusWidget();
-        if (f && !qobject_cast<QAbstractButton *>(f) && f->window() == this) {
+    if (pressed && (key == Qt::Key_Return || key == Qt::Key_Enter) && !(ev->modifiers() & Qt::ControlModifier)) {
+        QWidget *c = controle(receiver);
+        if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->isCheckable()) {
+            b->click(); // a focused command button is pressed by Enter
+            return true;
+        }
+        if (enterMovesOn_ && c != this && !qobject_cast<QAbstractScrollArea *>(c)) {
             focusNextChild();
             return true;
         }
@@ -153,116 +297,173 @@ bool FormBase::handleKey(QKeyEvent *ev, bool pressed)
     return false;
 }
 
-bool FormBase::eventFilter(QObject *obj, QEvent *ev)
+void FormBase::escreveDica(const QPoint &globalPos)
+{
+    const QPoint p = mapFromGlobal(globalPos);
+    if (!rect().contains(p))
+        return;
+    QWidget *w = childAt(p);
+    // A switched-off control passes the mouse to its container.
+    while (w && w != this && !w->isEnabled())
+        w = w->parentWidget();
+    for (; w && w != this; w = w->parentWidget()) {
+        auto it = dicas_.constFind(w);
+        if (it != dicas_.cend()) {
+            mensagem()->setText(it.value());
+            return;
+        }
+        if (!parteInterna(w))
+            return; // an element without a sentence leaves the strip as it is
+    }
+    if (!formDica_.isEmpty())
+        mensagem()->setText(formDica_);
+}
+
+bool FormBase::preview(QObject *obj, QEvent *ev)
 {
     switch (ev->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto *w = qobject_cast<QWidget *>(obj);
-        if (w && w->window() == this && w->hasFocus())
-            return handleKey(static_cast<QKeyEvent *>(ev), ev->type() == QEvent::KeyPress);
-        break;
-    }
-    case QEvent::ShortcutOverride: {
-        // Let the form see Esc and the function keys before line edits eat them.
-        auto *ke = static_cast<QKeyEvent *>(ev);
-        if (ke->key() == Qt::Key_Escape)
-            ev->accept();
-        break;
-    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
     case QEvent::FocusIn:
-        if (obj->property(kFocusProp).toBool()) {
-            auto *w = static_cast<QWidget *>(obj);
-            QPalette p = w->palette();
-            p.setColor(QPalette::Base, QColor(0, 0, 128));
-            p.setColor(QPalette::Text, Qt::white);
-            w->setPalette(p);
-            if (auto *le = qobject_cast<QLineEdit *>(w)) {
-                QPointer<QLineEdit> guard(le);
-                QTimer::singleShot(0, le, [guard] { if (guard && guard->hasFocus()) guard->selectAll(); });
+    case QEvent::FocusOut:
+    case QEvent::MouseMove:
+    case QEvent::Polish:
+        break;
+    default:
+        return false;
+    }
+    if (!obj->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(obj);
+    if (w->window() != this)
+        return false;
+
+    switch (ev->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *ke = static_cast<QKeyEvent *>(ev);
+        // An event the control left unused travels on to its parents: it was handled
+        // already where it first arrived.
+        if (ev == lastKey_ && int(ev->type()) == lastKeyType_ && ke->key() == lastKeyCode_
+            && ke->timestamp() == lastKeyTime_ && lastKeyReceiver_ && w != lastKeyReceiver_
+            && w->isAncestorOf(lastKeyReceiver_))
+            return false;
+        lastKey_ = ev;
+        lastKeyType_ = int(ev->type());
+        lastKeyCode_ = ke->key();
+        lastKeyTime_ = ke->timestamp();
+        lastKeyReceiver_ = w;
+        if (ev->type() == QEvent::KeyPress)
+            ++teclas_;
+        return handleKey(w, ke);
+    }
+    case QEvent::ShortcutOverride:
+        // Esc reaches the form as a key even where a shortcut would take it.
+        if (static_cast<QKeyEvent *>(ev)->key() == Qt::Key_Escape && escCloses_)
+            ev->accept();
+        return false;
+    case QEvent::FocusIn:
+        if (w != this) {
+            QWidget *c = controle(w);
+            if (c != atual_) {
+                if (atual_)
+                    sai(atual_);
+                entra(c);
             }
         }
-        break;
-    case QEvent::FocusOut:
-        if (obj->property(kFocusProp).toBool())
-            static_cast<QWidget *>(obj)->setPalette(QPalette());
-        break;
-    case QEvent::MouseMove: {
-        auto it = dicas_.find(obj);
-        if (it != dicas_.end())
-            mensagem()->setText(it.value());
-        break;
+        return false;
+    case QEvent::FocusOut: {
+        // Another window coming up (a message box, a modal form, a popup) does not
+        // take the focus from the box as far as the form is concerned.
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(ev)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && w != this && controle(w) == atual_)
+            sai(atual_);
+        return false;
     }
+    case QEvent::MouseMove:
+        escreveDica(static_cast<QMouseEvent *>(ev)->globalPosition().toPoint());
+        return false;
+    case QEvent::Polish:
+        // No button becomes a default one: Enter moves on instead.
+        if (auto *b = qobject_cast<QPushButton *>(w)) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+        return false;
     default:
-        break;
+        return false;
     }
-    return QDialog::eventFilter(obj, ev);
 }
 
 void FormBase::keyPressEvent(QKeyEvent *ev)
 {
-    if (handleKey(ev, true))
+    // Esc and Enter were handled by the key preview; the dialog's own handling would
+    // close the form or press a default button.
+    switch (ev->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ev->ignore();
         return;
-    if (ev->key() == Qt::Key_Escape)
-        return; // handled (or deliberately ignored) above
-    QDialog::keyPressEvent(ev);
-}
-
-void FormBase::mouseMoveEvent(QMouseEvent *ev)
-{
-    if (!formDica_.isEmpty())
-        mensagem()->setText(formDica_);
-    QDialog::mouseMoveEvent(ev);
+    default:
+        QDialog::keyPressEvent(ev);
+    }
 }
 
 void FormBase::showEvent(QShowEvent *ev)
 {
     QDialog::showEvent(ev);
-    if (!centred_) {
-        centred_ = true;
-        if (windowState() == Qt::WindowNoState) {
-            QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-            if (s) {
-                QRect g = s->geometry();
-                move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2 + tw(centreOffset_));
-            }
+    if (shown_)
+        return;
+    shown_ = true;
+    if (centreOnShow_ && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect g = s->geometry();
+            const QSize f = frameGeometry().size();
+            move(g.x() + (g.width() - f.width()) / 2, g.y() + (g.height() - f.height()) / 2 + tw(centreOffset_));
         }
     }
+    ponteiroPadrao();
 }
 
 namespace {
-class MouseOnlyClose : public QObject {
+class FechaComMouse : public QObject {
 public:
-    MouseOnlyClose(FormBase *form, QAbstractButton *b) : QObject(b), form_(form), button_(b) {}
+    FechaComMouse(FormBase *form, QAbstractButton *b, FechaBotao botao, FechaTeclado teclado)
+        : QObject(b), form_(form), button_(b), botao_(botao)
+    {
+        // A click that reaches this signal did not come from a mouse release (that
+        // one is taken below and closes the form): Space, Enter or the program.
+        if (teclado == FechaTeclado::Mensagem)
+            connect(b, &QAbstractButton::clicked, this, [this] {
+                form_->mensagem()->setText(QStringLiteral("Por favor clique com o mouse ou Pressione <Esc>."));
+            });
+        b->installEventFilter(this);
+    }
     bool eventFilter(QObject *, QEvent *ev) override
     {
-        if (ev->type() == QEvent::MouseButtonRelease) {
-            auto *me = static_cast<QMouseEvent *>(ev);
-            if (button_->rect().contains(me->position().toPoint())) {
-                button_->setDown(false);
-                form_->reject();
-                return true;
-            }
-        }
-        if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease) {
-            auto *ke = static_cast<QKeyEvent *>(ev);
-            if (ke->key() == Qt::Key_Space || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                if (ev->type() == QEvent::KeyRelease)
-                    form_->mensagem()->setText(QStringLiteral("Por favor clique com o mouse ou Pressione <Esc>."));
-                return true;
-            }
+        if (ev->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto *me = static_cast<QMouseEvent *>(ev);
+        if ((botao_ == FechaBotao::Qualquer || me->button() == Qt::LeftButton)
+            && button_->rect().contains(me->position().toPoint())) {
+            button_->setDown(false);
+            form_->close();
+            return true;
         }
         return false;
     }
 private:
-    FormBase *form_;
+    QPointer<FormBase> form_;
     QAbstractButton *button_;
+    FechaBotao botao_;
 };
-}
+} // namespace
 
-void fechaSoComMouse(FormBase *form, QAbstractButton *button)
+void fechaSoComMouse(FormBase *form, QAbstractButton *button, FechaBotao botao, FechaTeclado teclado)
 {
-    button->installEventFilter(new MouseOnlyClose(form, button));
+    new FechaComMouse(form, button, botao, teclado);
 }
 
 } // namespace kelmo

@@ -2,9 +2,10 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <functional>
 
 class QLabel;
-class QLineEdit;
 class QKeyEvent;
 class QAbstractButton;
 
@@ -12,10 +13,20 @@ namespace kelmo {
 
 struct AppContext;
 
-// Base of every form of the system. It sees each key before the focused control
-// (function keys go to ExecutaAtalho, Esc closes), moves on with Enter, paints the
-// focused entry box in the focus colours, writes hints into the status strip
-// `Mensagem`, asks pending questions and centres itself when first shown.
+// Base of every form of the system.
+// - Key preview: the form sees each key before the focused control does (and before
+//   any filter of that control). Keys without Shift, Ctrl or Alt go to ExecutaAtalho
+//   as their decimal key code; Esc closes the form whatever the modifiers. Neither
+//   is consumed by the dispatch: after ExecutaAtalho the control still gets the key,
+//   so F2 opens the calendar first and a date box then takes DataCalendario.
+// - Enter moves on to the next control (as Tab would), clicks a focused command
+//   button and never reaches a default button; Ctrl+Enter is left to the control.
+// - Focus colours (CorFoco), status-strip hints (DicaMensagem), pending questions
+//   (PerguntaPendente), centring and the default pointer on the first show.
+// Focus events caused only by another window coming up (a message box, a modal
+// form, a popup) are not taken as leaving or entering a box.
+// Change handlers belong on textChanged (it also fires when the program writes a
+// box); leave checks go through aoSair(), which defers them.
 // Geometry is given in twips (15 twips = 1 pixel).
 class FormBase : public QDialog {
     Q_OBJECT
@@ -23,76 +34,114 @@ public:
     enum class KeyTiming { OnPress, OnRelease };
 
     FormBase(AppContext &ctx, QWidget *parent, const QString &name, const QString &caption = QString());
+    ~FormBase() override;
     AppContext &ctx() const { return ctx_; }
 
-    static int tw(int twips) { return (twips + 7) / 15; }
+    static int tw(int twips) { return (twips + (twips < 0 ? -7 : 7)) / 15; }
 
-    // The status strip; created on first use at the given twips rectangle.
+    // The status strip `Mensagem` (white bold on navy); created on first use.
     QLabel *mensagem();
     void setMensagemGeometry(int left, int top, int width, int height);
-    // A sentence written into `Mensagem` when the mouse moves over `w` (or the form).
+    // The sentence written into `Mensagem` when the mouse moves over `w` (the form
+    // itself when `w` is null or the form). It stays until another sentence replaces it.
     void setDica(QWidget *w, const QString &sentence);
 
-    // Pending question: MsgBotoes 36, beep, answer in MsgResposta; true on Yes.
+    // Pending question: MsgBotoes 36, a beep, the box titled MsgTitulo, the answer in
+    // MsgResposta. True only on Yes; any other answer counts as No.
     bool perguntaPendente(const QString &texto);
+    // The same with the question already in MsgTexto.
+    bool perguntaPendente();
 
 protected:
-    // Function keys and Esc; lookups act on key release.
+    // Function keys and Esc act when the key goes down (forms) or up (lookups).
+    // On release they act only for a key whose press this form saw.
     void setKeyTiming(KeyTiming t) { timing_ = t; }
-    // Forms that pass function keys whatever the modifiers (the user register).
+    // Forms that pass keys to ExecutaAtalho whatever the modifiers (user register, ...).
     void setPassKeysWithModifiers(bool on) { passWithModifiers_ = on; }
-    // Forms that pass no function key at all (member lookup, browser, login).
+    // Forms that pass no key to ExecutaAtalho at all (member lookup, browser, login).
     void setPassFunctionKeys(bool on) { passFunctionKeys_ = on; }
     // Whether Esc closes the form (all but the menus).
     void setEscCloses(bool on) { escCloses_ = on; }
-    // Whether Enter moves the focus to the next control (sends Tab).
+    // Whether Enter in an entry control moves the focus on (as Tab).
     void setEnterMovesOn(bool on) { enterMovesOn_ = on; }
-    // Vertical offset in twips added to the centred position.
+    // Whether the form centres itself on its first show (off for forms that place
+    // themselves), and a vertical offset in twips added to the centred position.
+    void setCentreOnShow(bool on) { centreOnShow_ = on; }
     void setCentreOffset(int twips) { centreOffset_ = twips; }
 
     // Size and place in twips.
     void setSizeTwips(int width, int height);
     static void place(QWidget *w, int left, int top, int width, int height);
 
-    // Focus colours and select-all on entering the box (CorFoco).
-    void corFoco(QWidget *box);
-    // Paints every focus-coloured box in the normal colours.
+    // CorFoco: the box is painted white on navy while it has the focus and black on
+    // white otherwise; entering it selects `length` characters from `start` (all of
+    // the text by default), deferred so that a mouse press does not undo it.
+    void corFoco(QWidget *box, int start = 0, int length = -1);
+    // Paints every focus-coloured box in the normal colours (LimpaCamposFoco); the box
+    // that holds the focus keeps the focus colours.
     void limpaCores();
 
-    // Called for every key the form sees before the focused control. Return true
-    // to consume it. Default: nothing.
+    // Runs `fn` after the focus has really left `box` (not when another window comes
+    // up), after the box's colours are restored, deferred to after the focus change,
+    // and only while the form is still shown.
+    void aoSair(QWidget *box, std::function<void()> fn);
+
+    // Called for every key event the form sees, before the shared handling and
+    // before the focused control. Return true to consume the key: neither the
+    // shared handling nor the control then sees it. Default: nothing.
     virtual bool teclaFormulario(QKeyEvent *ev, bool pressed);
 
     // Defers a call to after the current event (focus-leave checks).
     void depois(std::function<void()> fn);
 
-    bool eventFilter(QObject *obj, QEvent *ev) override;
     void showEvent(QShowEvent *ev) override;
     void keyPressEvent(QKeyEvent *ev) override;
-    void childEvent(QChildEvent *ev) override;
-    void mouseMoveEvent(QMouseEvent *ev) override;
 
 private:
-    void watch(QObject *o);
-    bool handleKey(QKeyEvent *ev, bool pressed);
+    class Preview;
+    friend class Preview;
+    bool preview(QObject *obj, QEvent *ev);
+    bool handleKey(QWidget *receiver, QKeyEvent *ev);
+    void entra(QWidget *w);
+    void sai(QWidget *w);
+    void escreveDica(const QPoint &globalPos);
+    void vigia(QObject *o);
 
     AppContext &ctx_;
+    Preview *preview_ = nullptr;
     KeyTiming timing_ = KeyTiming::OnPress;
     bool passWithModifiers_ = false;
     bool passFunctionKeys_ = true;
     bool escCloses_ = true;
     bool enterMovesOn_ = true;
+    bool centreOnShow_ = true;
     int centreOffset_ = 0;
-    bool centred_ = false;
+    bool shown_ = false;
     QPointer<QLabel> mensagem_;
     QHash<QObject *, QString> dicas_;
     QString formDica_;
-    QList<QPointer<QWidget>> focusBoxes_;
+    struct Selecao { int start, length; };
+    QHash<QObject *, Selecao> focusBoxes_;
+    QHash<QObject *, std::function<void()>> saidas_;
+    QHash<QObject *, QMetaObject::Connection> vigias_; // forget a control when it goes
+    QPointer<QWidget> atual_;      // the control the form takes as focused
+    QSet<int> pressed_;            // keys pressed here, for release timing
+    quint64 teclas_ = 0;           // key presses seen, to tell typing after entering a box
+    // The last key event handled, to tell its propagation to the parents apart.
+    const QEvent *lastKey_ = nullptr;
+    int lastKeyType_ = 0, lastKeyCode_ = 0;
+    quint64 lastKeyTime_ = 0;
+    QPointer<QWidget> lastKeyReceiver_;
 };
 
-// A close button that closes its form on a mouse release over it only; activated
-// from the keyboard it writes "Por favor clique com o mouse ou Pressione <Esc>."
-// into the form's status strip.
-void fechaSoComMouse(FormBase *form, QAbstractButton *button);
+// How a mouse-only close button reacts.
+enum class FechaBotao { Esquerdo, Qualquer };   // which mouse button closes
+enum class FechaTeclado { Mensagem, Nada };     // what a keyboard click does
+
+// A close button that closes its form when a mouse button is released over it, and
+// only then. Clicked from the keyboard (Space, Enter) it writes "Por favor clique
+// com o mouse ou Pressione <Esc>." into the form's status strip (or does nothing).
+void fechaSoComMouse(FormBase *form, QAbstractButton *button, FechaBotao botao = FechaBotao::Esquerdo,
+                     FechaTeclado teclado = FechaTeclado::Mensagem);
 
 } // namespace kelmo
