@@ -101,7 +101,8 @@ int VisRelatorio::executa()
 {
     const report::ReportRequest req = cr_.pedido();
     report::ReportResult res;
-    if (CapturaRelatorios *cap = CapturaRelatorios::de(ctx_)) {
+    CapturaRelatorios *cap = CapturaRelatorios::de(ctx_);
+    if (cap) {
         cap->execucoes.append({req, cr_.Destination, cr_.Destination == 0 ? legenda_ : cr_.WindowTitle});
         if (cap->resposta)
             res = cap->resposta(req);
@@ -110,7 +111,7 @@ int VisRelatorio::executa()
     } else {
         res = report::runReport(ctx_, req);
     }
-    if (res.ok() && cr_.Destination == 1 && res.document) {
+    if (res.ok() && cr_.Destination == 1 && res.document && !cap) {
         QString erro;
         if (!res.document->print(ctx_.printer(), &erro)) {
             res.error = report::ReportError::PrintFailed;

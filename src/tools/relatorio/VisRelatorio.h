@@ -107,7 +107,8 @@ private:
 
 // While it lives, the reports of one context do not run: each request is kept in
 // `execucoes` and answered by `resposta` (success with an empty document unless
-// set). The report forms' tests read what they handed to the viewer here.
+// set); nothing is printed. The report forms' tests read what they handed to the
+// viewer here.
 class CapturaRelatorios {
 public:
     explicit CapturaRelatorios(AppContext &ctx);
