@@ -14,10 +14,6 @@ VisaoPagina::VisaoPagina(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setFocusPolicy(Qt::NoFocus);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    QPalette p = viewport()->palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 128));
-    viewport()->setPalette(p);
-    viewport()->setAutoFillBackground(true);
 }
 
 void VisaoPagina::setDocumento(std::shared_ptr<report::Document> doc)
@@ -91,9 +87,10 @@ void VisaoPagina::rola(Rolagem r)
 
 void VisaoPagina::paintEvent(QPaintEvent *)
 {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), QColor(128, 128, 128));
     if (!doc_ || paginas() == 0)
         return;
-    QPainter p(viewport());
     const QSize s = tamanhoPagina();
     // A sheet narrower than the view stands in its middle.
     const int x0 = std::max(kBorda, (viewport()->width() - s.width()) / 2) - horizontalScrollBar()->value();
