@@ -68,7 +68,8 @@ static void aoAbrir(TestContext &t, std::function<void(JanelaRelatorio *)> play)
             return 0;
         }
         j->show();
-        QTest::qWaitFor([j] { return j->visao()->paginas() > 0 || !j->isVisible(); }, 5000);
+        if (!QTest::qWaitFor([j] { return j->visao()->paginas() > 0 || !j->isVisible(); }, 5000))
+            qWarning("the preview did not come up");
         play(j);
         return j->result();
     };
