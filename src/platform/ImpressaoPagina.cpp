@@ -1,0 +1,183 @@
+#include "platform/ImpressaoPagina.h"
+#include <QPrinter>
+#include <cmath>
+
+namespace kelmo {
+
+using report::DocFont;
+using report::TextItem;
+
+static const QSizeF kA4(11906, 16838);
+
+ImpressaoPagina::ImpressaoPagina(QPrinter &printer) : printer_(&printer)
+{
+    const double k = 1440.0 / printer.resolution();
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    area_ = page.size() * k;
+    offset_ = (page.topLeft() - paper.topLeft()) * k;
+    doc_.pageSize = paper.size() * k;
+    doc_.landscape = doc_.pageSize.width() > doc_.pageSize.height();
+    inicia();
+}
+
+ImpressaoPagina::ImpressaoPagina() : ImpressaoPagina(kA4 - QSizeF(720, 720), QPointF(360, 360), kA4) {}
+
+ImpressaoPagina::ImpressaoPagina(QSizeF area, QPointF offset, QSizeF paper) : area_(area), offset_(offset)
+{
+    doc_.pageSize = paper;
+    doc_.landscape = paper.width() > paper.height();
+    inicia();
+}
+
+void ImpressaoPagina::inicia()
+{
+    doc_.pages.clear();
+    doc_.newPage();
+    linhas_.clear();
+    linha_.clear();
+    pagina_ = 1;
+    CurrentX = CurrentY = 0;
+    terminado_ = abandonado_ = false;
+}
+
+report::DocPage &ImpressaoPagina::paginaAtual()
+{
+    if (terminado_ || abandonado_)
+        inicia();
+    return doc_.pages.last();
+}
+
+void ImpressaoPagina::setFonte(const QString &nome, double tamanho, bool negrito)
+{
+    fonte_.family = nome;
+    fonte_.size = tamanho;
+    fonte_.bold = negrito;
+}
+
+double ImpressaoPagina::TextHeight(const QString &) const
+{
+    return fonte_.lineHeight();
+}
+
+void ImpressaoPagina::escreve(const QString &texto)
+{
+    report::DocPage &page = paginaAtual();
+    if (texto.isEmpty())
+        return;
+    page.items.append(TextItem{QPointF(offset_.x() + CurrentX, offset_.y() + CurrentY), fonte_, texto});
+    const int coluna = int(std::lround(CurrentX / std::max(1.0, fonte_.charWidth())));
+    if (linha_.size() < coluna)
+        linha_ += QString(coluna - linha_.size(), u' ');
+    linha_ += texto;
+    CurrentX += TextWidth(texto);
+}
+
+void ImpressaoPagina::tab(int coluna)
+{
+    paginaAtual();
+    const double x = std::max(0, coluna - 1) * fonte_.charWidth();
+    if (CurrentX > x + 0.5)
+        imprime(); // past that column already: it is on the next line
+    CurrentX = x;
+}
+
+void ImpressaoPagina::imprime(const QString &texto)
+{
+    escreve(texto);
+    paginaAtual();
+    linhas_.append(Linha{pagina_, linha_});
+    linha_.clear();
+    CurrentX = 0;
+    CurrentY += TextHeight();
+}
+
+void ImpressaoPagina::imprimeColunas(const QList<QPair<int, QString>> &itens)
+{
+    for (const auto &it : itens) {
+        tab(it.first);
+        escreve(it.second);
+    }
+    imprime();
+}
+
+void ImpressaoPagina::imprimeCentralizado(const QString &texto)
+{
+    paginaAtual();
+    CurrentX = (larguraImpressao() - TextWidth(texto)) / 2;
+    imprime(texto);
+}
+
+void ImpressaoPagina::novaPagina()
+{
+    paginaAtual();
+    if (!linha_.isEmpty()) {
+        linhas_.append(Linha{pagina_, linha_});
+        linha_.clear();
+    }
+    doc_.newPage();
+    ++pagina_;
+    CurrentX = CurrentY = 0;
+}
+
+bool ImpressaoPagina::quebraPagina(const QString &marca, const std::function<void()> &cabecalho)
+{
+    paginaAtual();
+    // Compared in single precision, as the positions were.
+    if (!(float(CurrentY) > float(alturaImpressao() - 2 * TextHeight(QStringLiteral("0")))))
+        return false;
+    imprime(marca);
+    novaPagina();
+    if (cabecalho)
+        cabecalho();
+    return true;
+}
+
+bool ImpressaoPagina::fimDocumento(QString *erro)
+{
+    paginaAtual();
+    if (!linha_.isEmpty()) {
+        linhas_.append(Linha{pagina_, linha_});
+        linha_.clear();
+    }
+    terminado_ = true;
+    if (!printer_)
+        return true;
+    return doc_.print(*printer_, erro);
+}
+
+void ImpressaoPagina::abandona()
+{
+    doc_.pages.clear();
+    linhas_.clear();
+    linha_.clear();
+    abandonado_ = true;
+}
+
+QStringList ImpressaoPagina::textos() const
+{
+    QStringList out;
+    for (const Linha &l : linhas_)
+        out << l.texto;
+    return out;
+}
+
+void imprimeCabecalho(ImpressaoPagina &p, const CabecalhoListagem &c, const QDateTime &agora)
+{
+    const QString quando = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    p.setFonte(QStringLiteral("Courier New"), 10, false);
+    p.imprime();
+    if (!c.fonte9DepoisDasLinhas)
+        p.setFonteTamanho(9);
+    p.imprime();
+    p.setFonteTamanho(9);
+    p.imprime(c.titulo);
+    p.imprimeColunas({{1, c.periodo},
+                      {c.colunaData, QStringLiteral("Data - ") + quando},
+                      {c.colunaFolha, QStringLiteral("Folha: ") + QString::number(p.pagina())}});
+    p.imprime(QString(c.largura, u'-'));
+    p.imprimeColunas(c.colunas);
+    p.imprime(QString(c.largura, u'-'));
+}
+
+} // namespace kelmo

@@ -1,0 +1,66 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+namespace kelmo {
+
+struct AppContext;
+
+// The text printers the system names "lpt1" (fee receipt) and "COM1" (programme
+// ticket). The text goes out as Windows-1252 bytes, control codes untouched.
+class TextDevices {
+public:
+    virtual ~TextDevices() = default;
+    // Writes the bytes to the device as one job. False with the reason when the
+    // device cannot be opened or does not take every byte.
+    virtual bool write(const QString &device, const QByteArray &bytes, QString *error) = 0;
+    // The device file or description a name stands for, for messages.
+    virtual QString target(const QString &device) const { return device; }
+};
+
+// The Linux devices: Config.ini [Dispositivos] lpt1 and COM1 name the device files
+// (default /dev/lp0 and /dev/ttyS0). A missing file is never created.
+class LinuxTextDevices : public TextDevices {
+public:
+    explicit LinuxTextDevices(AppContext &ctx) : ctx_(ctx) {}
+    bool write(const QString &device, const QByteArray &bytes, QString *error) override;
+    QString target(const QString &device) const override;
+    // How long a device may refuse to take more bytes before the job is given up.
+    int timeoutMs = 10000;
+private:
+    AppContext &ctx_;
+};
+
+// A fake for tests: keeps what each device received; devices in `failing` refuse.
+class RecordingTextDevices : public TextDevices {
+public:
+    bool write(const QString &device, const QByteArray &bytes, QString *error) override;
+    QHash<QString, QByteArray> received; // by device name, lower case
+    QSet<QString> failing;               // lower case
+};
+
+// The context's devices; the Linux ones are made on first use.
+TextDevices &textDevices(AppContext &ctx);
+
+// Text for a text printer (Open "lpt1" For Output ... Print #1 ... Close #1): lines
+// end with CR LF, `escreve` stays on the line, and `fecha` sends the whole job.
+class ImpressaoTexto {
+public:
+    ImpressaoTexto(AppContext &ctx, QString dispositivo) : ctx_(ctx), dispositivo_(std::move(dispositivo)) {}
+    void escreve(const QString &texto);
+    // Control codes given as bytes go out exactly as they are.
+    void escreveBytes(const QByteArray &bytes) { bytes_ += bytes; }
+    void imprime(const QString &linha = QString()) { escreve(linha + QStringLiteral("\r\n")); }
+    // Sends the job. A device that fails gets a message (style 48) naming it and the
+    // reason; nothing else is lost and the program goes on. True when it was sent.
+    bool fecha();
+    const QByteArray &bytes() const { return bytes_; }
+private:
+    AppContext &ctx_;
+    QString dispositivo_;
+    QByteArray bytes_;
+};
+
+} // namespace kelmo

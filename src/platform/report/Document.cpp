@@ -1,0 +1,155 @@
+#include "platform/report/Document.h"
+#include <QFont>
+#include <QFontMetricsF>
+#include <QMap>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <cmath>
+
+namespace kelmo::report {
+
+QString installedFamily(const QString &family)
+{
+    const QString f = family.trimmed().toLower();
+    if (f == u"courier new" || f == u"courier" || f == u"liberation mono")
+        return QStringLiteral("Liberation Mono");
+    if (f == u"times new roman" || f == u"times" || f == u"bookman old style" || f == u"liberation serif")
+        return QStringLiteral("Liberation Serif");
+    if (f == u"arial" || f == u"tahoma" || f == u"verdana" || f == u"ms sans serif" || f == u"liberation sans")
+        return QStringLiteral("Liberation Sans");
+    return family;
+}
+
+QFont DocFont::qfont() const
+{
+    QFont f(installedFamily(family));
+    f.setPixelSize(std::max(1, int(std::lround(size * 20))));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+double DocFont::lineHeight() const { return QFontMetricsF(qfont()).lineSpacing(); }
+double DocFont::ascent() const { return QFontMetricsF(qfont()).ascent(); }
+double DocFont::textWidth(const QString &text) const { return QFontMetricsF(qfont()).horizontalAdvance(text); }
+double DocFont::charWidth() const { return QFontMetricsF(qfont()).averageCharWidth(); }
+
+void Document::paint(QPainter &p, int page) const
+{
+    if (page < 0 || page >= pages.size())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const DocItem &item : pages[page].items) {
+        if (const auto *t = std::get_if<TextItem>(&item)) {
+            p.setFont(t->font.qfont());
+            p.setPen(Qt::black);
+            p.drawText(QPointF(t->pos.x(), t->pos.y() + t->font.ascent()), t->text);
+        } else if (const auto *l = std::get_if<LineItem>(&item)) {
+            p.setPen(QPen(Qt::black, l->width));
+            p.drawLine(l->from, l->to);
+        } else if (const auto *b = std::get_if<BoxItem>(&item)) {
+            p.setPen(QPen(Qt::black, b->width));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(b->rect);
+        } else if (const auto *im = std::get_if<ImageItem>(&item)) {
+            p.drawImage(im->rect, im->image);
+        }
+    }
+    p.restore();
+}
+
+QStringList Document::textLines(int page) const
+{
+    QStringList out;
+    if (page < 0 || page >= pages.size())
+        return out;
+    // Items of one printed line share their top edge.
+    QMap<qint64, QMap<qint64, QStringList>> rows;
+    for (const DocItem &item : pages[page].items)
+        if (const auto *t = std::get_if<TextItem>(&item))
+            if (!t->text.isEmpty())
+                rows[std::llround(t->pos.y())][std::llround(t->pos.x())].append(t->text);
+    for (const auto &row : std::as_const(rows)) {
+        QStringList parts;
+        for (const QStringList &l : row)
+            parts += l;
+        out.append(parts.join(u' '));
+    }
+    return out;
+}
+
+QStringList Document::allTextLines() const
+{
+    QStringList out;
+    for (int i = 0; i < pageCount(); ++i)
+        out += textLines(i);
+    return out;
+}
+
+bool Document::print(QPrinter &printer, QString *error) const
+{
+    if (pages.isEmpty())
+        return true;
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
+    const QPageLayout::Orientation wanted = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (before != wanted)
+        printer.setPageOrientation(wanted);
+    QPainter p;
+    bool ok = p.begin(&printer);
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("A impressora não pôde iniciar o trabalho de impressão.");
+    } else {
+        const double k = printer.resolution() / 1440.0;
+        const QPointF origin = printer.paperRect(QPrinter::DevicePixel).topLeft()
+            - printer.pageRect(QPrinter::DevicePixel).topLeft();
+        for (int i = 0; i < pages.size() && ok; ++i) {
+            if (i > 0 && !printer.newPage()) {
+                ok = false;
+                if (error)
+                    *error = QStringLiteral("A impressora recusou uma nova página.");
+                break;
+            }
+            p.save();
+            p.translate(origin);
+            p.scale(k, k);
+            paint(p, i);
+            p.restore();
+        }
+        p.end();
+    }
+    if (before != wanted)
+        printer.setPageOrientation(before);
+    return ok;
+}
+
+bool Document::writePdf(const QString &path, QString *error) const
+{
+    QPdfWriter w(path);
+    w.setResolution(1440);
+    w.setPageLayout(QPageLayout(QPageSize(QSizeF(pageSize.width() / 20.0, pageSize.height() / 20.0), QPageSize::Point),
+                                QPageLayout::Portrait, QMarginsF()));
+    QPainter p;
+    if (!p.begin(&w)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(path);
+        return false;
+    }
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            w.newPage();
+        paint(p, i);
+    }
+    p.end();
+    return true;
+}
+
+} // namespace kelmo::report

@@ -1,0 +1,152 @@
+#include "ui/patterns/FormularioVideo.h"
+#include "core/AppContext.h"
+#include "core/Mensagens.h"
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+namespace kelmo {
+
+QString campoDireita(const QString &texto, int largura)
+{
+    return texto.size() >= largura ? texto.left(largura) : QString(largura - texto.size(), u' ') + texto;
+}
+
+QString campoEsquerda(const QString &texto, int largura)
+{
+    return texto.size() >= largura ? texto.left(largura) : texto + QString(largura - texto.size(), u' ');
+}
+
+void SaidaLista::linha(const QString &texto)
+{
+    lista_->addItem(texto);
+}
+
+void SaidaImpressa::inicio()
+{
+    l_.cabecalho(p_);
+}
+
+void SaidaImpressa::linha(const QString &texto)
+{
+    p_.quebraPagina(l_.marcaQuebra(), [this] { l_.cabecalho(p_); });
+    p_.imprime(texto);
+}
+
+namespace {
+// The arrow-with-hourglass pointer while a listing is built or printed.
+struct Ocupado {
+    Ocupado() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~Ocupado() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+bool imprimeListagem(AppContext &ctx, Listagem &listagem, ImpressaoPagina &p)
+{
+    Ocupado ocupado;
+    SaidaImpressa saida(p, listagem);
+    DbStatus st = listagem.constroi(saida);
+    if (!st.ok()) {
+        p.abandona();
+        mostraErro(ctx, st);
+        return false;
+    }
+    QString erro;
+    if (!p.fimDocumento(&erro)) {
+        msg(ctx, 48, QStringLiteral("Não foi possível imprimir.\r") + erro);
+        return false;
+    }
+    return true;
+}
+
+bool imprimeListagem(AppContext &ctx, Listagem &listagem)
+{
+    ImpressaoPagina p(ctx.printer());
+    return imprimeListagem(ctx, listagem, p);
+}
+
+FormularioVideo::FormularioVideo(AppContext &ctx, QWidget *parent, const QString &nome) : FormBase(ctx, parent, nome)
+{
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    LstDescricao = new QListWidget(this);
+    LstDescricao->setObjectName(QStringLiteral("LstDescricao"));
+    LstDescricao->setSortingEnabled(false);
+    report::DocFont f{QStringLiteral("Courier New"), 9};
+    QFont lf(report::installedFamily(f.family));
+    lf.setPointSizeF(9);
+    lf.setStyleHint(QFont::Monospace);
+    LstDescricao->setFont(lf);
+    CmdImpressora = new QPushButton(QStringLiteral("&Imprimir"), this);
+    CmdImpressora->setObjectName(QStringLiteral("CmdImpressora"));
+    CmdFechar = new QPushButton(this);
+    CmdFechar->setObjectName(QStringLiteral("CmdFechar"));
+    CmdFechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    fechaSoComMouse(this, CmdFechar);
+    connect(CmdImpressora, &QPushButton::clicked, this, &FormularioVideo::imprime);
+    setCentreOffset(-200);
+}
+
+void FormularioVideo::monta(int largura, int altura, const QList<Cabeca> &cabecas)
+{
+    setSizeTwips(largura, altura);
+    const int faixa = 330; // the label band
+    auto linha = [this](int x, int y, int w, int h, const QColor &c) {
+        auto *l = new QFrame(this);
+        l->setObjectName(QStringLiteral("Lne"));
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, c);
+        l->setPalette(p);
+        place(l, x, y, w, h);
+    };
+    // Grey and white lines frame the band and part the heads: a sunken look.
+    linha(60, 30, largura - 120, 15, Qt::gray);
+    linha(60, faixa - 15, largura - 120, 15, Qt::white);
+    for (const Cabeca &c : cabecas) {
+        auto *l = new QLabel(c.texto, this);
+        l->setObjectName(QStringLiteral("Lbl") + c.texto);
+        l->setAlignment(Qt::AlignCenter);
+        QFont lf(report::installedFamily(QStringLiteral("Tahoma")));
+        lf.setPointSizeF(8.25);
+        lf.setBold(true);
+        l->setFont(lf);
+        place(l, c.esquerda, 60, c.largura, faixa - 90);
+        linha(c.esquerda + c.largura, 45, 15, faixa - 60, Qt::gray);
+        linha(c.esquerda + c.largura + 15, 45, 15, faixa - 60, Qt::white);
+    }
+    place(LstDescricao, 60, faixa + 30, largura - 120, altura - faixa - 600);
+    place(CmdImpressora, largura / 2 - 1260, altura - 510, 1200, 420);
+    place(CmdFechar, largura / 2 + 60, altura - 510, 1200, 420);
+}
+
+void FormularioVideo::constroiLista()
+{
+    if (!listagem_)
+        return;
+    construida_ = true;
+    Ocupado ocupado;
+    setWindowTitle(listagem_->legenda());
+    LstDescricao->clear();
+    SaidaLista saida(LstDescricao);
+    DbStatus st = listagem_->constroi(saida);
+    if (!st.ok())
+        mostraErro(ctx(), st);
+}
+
+void FormularioVideo::imprime()
+{
+    if (listagem_)
+        imprimeListagem(ctx(), *listagem_);
+}
+
+void FormularioVideo::showEvent(QShowEvent *ev)
+{
+    if (!construida_)
+        constroiLista();
+    FormBase::showEvent(ev);
+}
+
+} // namespace kelmo
