@@ -13,6 +13,7 @@ namespace kelmo {
 
 class TextDevices;
 class DoorLockPort;
+class CapturaRelatorios;
 
 // Everything a form or a rule needs: the shared variables, the one database
 // connection and the services that stand between the program and the machine.
@@ -31,6 +32,8 @@ struct AppContext {
     std::unique_ptr<Clock> clock;
     std::shared_ptr<TextDevices> textDevices; // "lpt1", "COM1"
     std::shared_ptr<DoorLockPort> doorLock;
+    // Set while a test records report requests instead of running them.
+    CapturaRelatorios *capturaRelatorios = nullptr;
 
     Database &database() { return *db; }
     MessageService &msgs() { return *messages; }

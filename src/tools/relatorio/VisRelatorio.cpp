@@ -34,15 +34,13 @@ report::ReportRequest ControleRelatorio::pedido() const
 
 // ---------------------------------------------------------------- capture
 
-static QHash<AppContext *, CapturaRelatorios *> &capturas()
+CapturaRelatorios::CapturaRelatorios(AppContext &ctx) : ctx_(ctx) { ctx.capturaRelatorios = this; }
+CapturaRelatorios::~CapturaRelatorios()
 {
-    static QHash<AppContext *, CapturaRelatorios *> h;
-    return h;
+    if (ctx_.capturaRelatorios == this)
+        ctx_.capturaRelatorios = nullptr;
 }
-
-CapturaRelatorios::CapturaRelatorios(AppContext &ctx) : ctx_(ctx) { capturas().insert(&ctx, this); }
-CapturaRelatorios::~CapturaRelatorios() { capturas().remove(&ctx_); }
-CapturaRelatorios *CapturaRelatorios::de(AppContext &ctx) { return capturas().value(&ctx); }
+CapturaRelatorios *CapturaRelatorios::de(AppContext &ctx) { return ctx.capturaRelatorios; }
 
 // ---------------------------------------------------------------- viewer
 
