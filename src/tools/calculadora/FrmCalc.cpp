@@ -1,6 +1,7 @@
 #include "tools/calculadora/FrmCalc.h"
 #include "core/AppContext.h"
 #include "tools/calculadora/MotorCalculadora.h"
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,7 +232,11 @@ FrmCalc::FrmCalc(AppContext &ctx, QWidget *parent)
         l->setFont(f);
         return l;
     };
-    const QFont normal = tahoma(8.25, false), negrito = tahoma(8.25, true);
+    const QFont negrito = tahoma(8.25, true);
+    QFont normal = tahoma(8.25, false);
+    // The wider stand-ins for Tahoma are narrowed so the panel's sentences keep to two lines.
+    if (QFontInfo(normal).family() != u"Tahoma")
+        normal.setStretch(88);
     QLabel *l1 = rotulo("Label1", QStringLiteral("O  resultado  deste  cálculo é  uma notação científica:"), Qt::black,
                         normal);
     l1->setWordWrap(true);
@@ -260,7 +265,7 @@ FrmCalc::FrmCalc(AppContext &ctx, QWidget *parent)
     lblE2_ = rotulo("LblE2", QStringLiteral(". 10"), Qt::black, negrito);
     lblExp_ = rotulo("LblExp", QStringLiteral("2"), kAzulEscuro, tahoma(6.75, true));
     centraLinhas();
-    painel->aoReceberFoco = [this] {
+    preencheAjuda_ = [this] {
         const QString v = visor_->text();
         const int p = v.indexOf(u'e');
         lblBase_->setText(v.left(p));
@@ -269,6 +274,7 @@ FrmCalc::FrmCalc(AppContext &ctx, QWidget *parent)
         lblExp_->setText(v.mid(p + 1));
         centraLinhas();
     };
+    painel->aoReceberFoco = preencheAjuda_;
     picAjuda_->hide();
 
     visor_->installEventFilter(this);
@@ -339,6 +345,8 @@ void FrmCalc::mostraAjuda(bool visivel)
     if (visivel) {
         picAjuda_->show();
         picAjuda_->raise();
+        static_cast<PainelAjuda *>(picAjuda_)->setMoldura(true);
+        preencheAjuda_();
         picAjuda_->setFocus();
     } else {
         picAjuda_->hide();

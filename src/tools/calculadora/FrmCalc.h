@@ -77,6 +77,7 @@ private:
     QWidget *picAjuda_ = nullptr;
     QLabel *lblBase_ = nullptr, *lblE_ = nullptr, *lblNota_ = nullptr;
     QLabel *lblBase2_ = nullptr, *lblE2_ = nullptr, *lblExp_ = nullptr;
+    std::function<void()> preencheAjuda_; // mantissa and exponent of the display into the panel
     QList<TeclaCalc *> teclas_;
     QHash<TeclaCalc *, std::function<void()>> operacoes_;
     TeclaCalc *numeros_[10] = {};
