@@ -1,5 +1,6 @@
 #include "support/TestContext.h"
 #include "tools/backup/CopiaSeguranca.h"
+#include "tools/backup/FormBackUpBase.h"
 #include "tools/backup/FrmBackUp.h"
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,7 @@ private slots:
     void formFazBackupEEncerra();
     void formPerguntaAntesDeSubstituir();
     void formSemDisqueteDesabilitaOpcao();
+    void listaDePastasComEspaco();
 };
 
 void TstBackup::incluiBarra()
@@ -398,6 +400,45 @@ void TstBackup::formSemDisqueteDesabilitaOpcao()
     QCOMPARE(t.msgs->shown.last().style, 21);
     QCOMPARE(QApplication::focusWidget(), filho<QRadioButton>(&g, "OptSis"));
     QCOMPARE(filho<QLineEdit>(&g, "TxtDestino")->text(), IncluiBarra(t.dir()) + "BackUp/");
+}
+
+void TstBackup::listaDePastasComEspaco()
+{
+    QTemporaryDir d;
+    for (const char *p : {"alfa/um", "alfa/dois", "beta", "gama/tres"})
+        QDir(d.path()).mkpath(p);
+    ListaPastas l(nullptr);
+    l.setRaiz(d.path());
+    QStringList vistas;
+    QObject::connect(&l, &ListaPastas::mudou, [&](const QString &p) { vistas << QFileInfo(p).fileName(); });
+    l.setPasta(d.path());
+    QCOMPARE(l.count(), 4); // the root, then alfa, beta, gama
+    QCOMPARE(l.posicao(), -1);
+    l.destaca(2);
+    l.navegaComEspaco(); // opens gama
+    QCOMPARE(QFileInfo(l.pasta()).fileName(), QString("gama"));
+    QCOMPARE(l.count(), 3); // root, gama, tres
+    l.destaca(0);
+    l.navegaComEspaco(); // opens tres
+    QCOMPARE(QFileInfo(l.pasta()).fileName(), QString("tres"));
+    l.navegaComEspaco(); // on the open folder: closes it, highlighted in gama
+    QCOMPARE(QFileInfo(l.pasta()).fileName(), QString("gama"));
+    QCOMPARE(l.posicao(), 0);
+    l.destaca(-1);
+    l.navegaComEspaco(); // closes gama, highlighted in the root
+    QCOMPARE(l.pasta(), QDir::cleanPath(d.path()));
+    QCOMPARE(l.posicao(), 2);
+    QCOMPARE(vistas.last(), QFileInfo(d.path()).fileName());
+    // Space on the root goes to the root.
+    l.setPasta(d.filePath("alfa/um"));
+    l.destaca(-3);
+    l.navegaComEspaco();
+    QCOMPARE(l.pasta(), QDir::cleanPath(d.path()));
+    // A folder reached otherwise than by Space remembers nothing: its own entry stays highlighted.
+    l.setPasta(d.filePath("alfa/um"));
+    l.navegaComEspaco();
+    QCOMPARE(QFileInfo(l.pasta()).fileName(), QString("alfa"));
+    QCOMPARE(l.posicao(), -1);
 }
 
 QTEST_MAIN(TstBackup)

@@ -204,7 +204,10 @@ void TstCalendario::teclasEBotoes()
     QCOMPARE(botao("CmdLeftAno"), QDate(2023, 3, 2));
     QCOMPARE(botao("CmdData"), QDate(2024, 1, 31));
     QCOMPARE(botao("CmdData"), QDate(2024, 1, 31)); // today already: nothing changes
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("TxtDia"));
+    f.findChild<QComboBox *>("CmbAno")->setFocus();
+    QCOMPARE(botao("CmdRightMes"), QDate(2024, 3, 2));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("TxtDia")); // the grid has the focus back
+    QCOMPARE(botao("CmdData"), QDate(2024, 1, 31));
     tecla(&f, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(t.ctx.st.DataCalendario, QString("31/01/2024"));
 }

@@ -41,11 +41,11 @@ FrmBackUp::FrmBackUp(AppContext &ctx, QWidget *parent)
     place(linha, 60, 1020, 6015, 30);
 
     place(rotulo(QStringLiteral("Destino"), true), 120, 1095, 1200, 225);
-    place(optSis_, 240, 1380, 2820, 270);
-    place(optA_, 240, 1680, 2820, 270);
-    place(optOutro_, 240, 1980, 1650, 270);
-    place(drive_, 1890, 1950, 1140, 315);
-    place(dirList_, 3120, 1365, 2895, 1065);
+    place(optSis_, 240, 1380, 3150, 270);
+    place(optA_, 240, 1680, 3150, 270);
+    place(optOutro_, 240, 1980, 2160, 270);
+    place(drive_, 2430, 1950, 960, 315);
+    place(dirList_, 3450, 1365, 2565, 1065);
     place(rotulo(QStringLiteral("Local:")), 240, 2535, 600, 225);
     txtDestino_ = caixaInformativa("TxtDestino", QStringLiteral("Local de Destino do Banco de Dados"));
     place(txtDestino_, 840, 2505, 5175, 300);

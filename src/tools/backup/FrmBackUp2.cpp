@@ -22,11 +22,11 @@ FrmBackUp2::FrmBackUp2(AppContext &ctx, QWidget *parent)
     setSizeTwips(6195, 3885);
 
     place(rotulo(QStringLiteral("Origem"), true), 120, 60, 1200, 225);
-    place(optSis_, 240, 330, 2820, 270);
-    place(optA_, 240, 630, 2820, 270);
-    place(optOutro_, 240, 930, 1650, 270);
-    place(drive_, 1890, 900, 1140, 315);
-    place(dirList_, 3120, 1020, 2955, 1470);
+    place(optSis_, 240, 330, 3150, 270);
+    place(optA_, 240, 630, 3150, 270);
+    place(optOutro_, 240, 930, 2160, 270);
+    place(drive_, 2430, 900, 960, 315);
+    place(dirList_, 3450, 1020, 2625, 1470);
     QLabel *lbl = rotulo(QStringLiteral("&BackUps:"));
     lbl->setObjectName(QStringLiteral("Label1"));
     place(lbl, 240, 1290, 1200, 225);
@@ -35,7 +35,7 @@ FrmBackUp2::FrmBackUp2(AppContext &ctx, QWidget *parent)
     lstBackUp_->setToolTip(QStringLiteral("Listagem de BackUps"));
     lstBackUp_->setSelectionMode(QAbstractItemView::SingleSelection);
     lbl->setBuddy(lstBackUp_);
-    place(lstBackUp_, 240, 1530, 2790, 960);
+    place(lstBackUp_, 240, 1530, 3150, 960);
     place(rotulo(QStringLiteral("Local:")), 240, 2625, 600, 225);
     txtOrigem_ = caixaInformativa("TxtOrigem", QStringLiteral("Local de Origem do Banco de Dados"));
     txtOrigem_->setText(QStringLiteral("C:\\"));
@@ -49,10 +49,10 @@ FrmBackUp2::FrmBackUp2(AppContext &ctx, QWidget *parent)
     place(lblNome, 240, 3300, 600, 225);
     txtNome_ = caixaInformativa("TxtNome", QStringLiteral("Nome do BackUp"));
     txtNome_->setMaxLength(40);
-    place(txtNome_, 840, 3270, 2700, 285);
-    place(rotulo(QStringLiteral("Local:")), 3660, 3300, 600, 225);
+    place(txtNome_, 840, 3270, 1800, 285);
+    place(rotulo(QStringLiteral("Local:")), 2760, 3300, 600, 225);
     txtDestino_ = caixaInformativa("TxtDestino", QStringLiteral("Local de Destino do Banco de Dados"));
-    place(txtDestino_, 4260, 3270, 1815, 285);
+    place(txtDestino_, 3360, 3270, 2715, 285);
     place(iniciar_, 4860, 120, 1215, 375);
     place(fechar_, 4860, 555, 1215, 375);
 

@@ -107,9 +107,10 @@ FrmCalen::FrmCalen(AppContext &ctx, QWidget *parent)
         t->setText(QString::fromUtf8(b.figura));
         t->setToolTip(QString::fromUtf8(b.dica));
         t->setFont(bold);
-        // The buttons never keep the focus: the grid goes on having it.
+        // The buttons never keep the focus: pressing one gives it back to the grid.
         t->setFocusPolicy(Qt::NoFocus);
         place(t, x, 2910, 420, 330);
+        connect(t, &QToolButton::pressed, txtDia_, qOverload<>(&QWidget::setFocus));
         connect(t, &QToolButton::clicked, this, b.acao);
         x += 450;
     }
