@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,6 +80,7 @@ MenuPrincipal::MenuPrincipal(AppContext &ctx, QWidget *parent, const QString &fo
     auto *shp = new QFrame(area);
     shp->setObjectName(QStringLiteral("ShpBtns"));
     shp->setFrameShape(QFrame::Box);
+    shp->setAttribute(Qt::WA_TransparentForMouseEvents);
     place(shp, def_.shpLeft, def_.shpTop, def_.shpWidth, def_.shpHeight);
 
     for (const BotaoMenu &b : def_.botoes) {
@@ -121,7 +123,6 @@ MenuPrincipal::MenuPrincipal(AppContext &ctx, QWidget *parent, const QString &fo
     lay->setSizeConstraint(QLayout::SetFixedSize);
     lay->setMenuBar(barra_);
     lay->addWidget(area);
-    setDica(area, QStringLiteral("F1 - Atalhos"));
 
     // Load, in the order of the frame.
     status2_->setText(textoStatus(ctx.st.NomeUsuario));
@@ -196,6 +197,16 @@ void MenuPrincipal::mostraDica(const QString &texto)
 {
     if (mensagem()->text() != texto)
         mensagem()->setText(texto);
+}
+
+bool MenuPrincipal::eventFilter(QObject *obj, QEvent *ev)
+{
+    // Only the bare surface gives the F1 hint: moves over a control (which pass
+    // on to the surface when the control ignores them) do not.
+    if (obj == area_ && ev->type() == QEvent::MouseMove
+        && !area_->childAt(static_cast<QMouseEvent *>(ev)->position().toPoint()))
+        mostraDica(QStringLiteral("F1 - Atalhos"));
+    return FormBase::eventFilter(obj, ev);
 }
 
 void MenuPrincipal::timer1Tick()

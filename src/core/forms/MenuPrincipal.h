@@ -42,6 +42,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *ev) override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     void montaMenu(QMenu *menu, const ComandoMenu &c);

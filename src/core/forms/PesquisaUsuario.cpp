@@ -28,8 +28,9 @@ PesquisaUsuario::PesquisaUsuario(AppContext &ctx, QWidget *parent)
     label1->setObjectName(QStringLiteral("Label1"));
     place(label1, 0, 120, 4335, 3075);
 
-    // The combo: an edit line over a list that is always open.
-    auto *combo = new QWidget(this);
+    // The combo: an edit line over a list that is always open. It joins the form
+    // once built, so the form sees the keys of both parts.
+    auto *combo = new QWidget();
     combo->setObjectName(QStringLiteral("CmbUsuario"));
     place(combo, 120, 120, 3975, 2820);
     edicao_ = new QLineEdit(combo);
@@ -39,6 +40,8 @@ PesquisaUsuario::PesquisaUsuario(AppContext &ctx, QWidget *parent)
     lista_->setObjectName(QStringLiteral("CmbUsuarioLista"));
     lista_->setGeometry(0, tw(315), combo->width(), combo->height() - tw(315));
     lista_->setFocusPolicy(Qt::NoFocus);
+    combo->setParent(this);
+    combo->move(tw(120), tw(120));
 
     setMensagemGeometry(120, 3060, 3975, 300);
     cmdVoltar_ = new QPushButton(this);
