@@ -10,16 +10,19 @@ namespace {
 const QString kTabela = QStringLiteral("Usuario");
 const QString kPorNome = QStringLiteral("Usuario1");
 
-const char *kNomeVazio = "O campo referente ao nome do usuário não deve ser vazio.";
-const char *kSenhaVazia = "O campo referente a senha não deve ser vazio.";
-const char *kConfirmacao = "A confirmação da senha não foi feita corretamente.";
-const char *kNaoConfere = "ATENÇÃO!!! A senha informada não confere com a do usuário em evidência, VERIFIQUE.";
+// The stored form of a password; a failure of the hashing is shown and gives "".
+QString protege(AppContext &ctx, const QString &senha)
+{
+    const QString hash = hashSenha(senha);
+    if (hash.isEmpty())
+        mostraErro(ctx, DbStatus::error(DbCode::Other, QStringLiteral("Não foi possível proteger a senha.")));
+    return hash;
+}
 }
 
 QString menuDoNivel(const QString &nivel)
 {
-    bool ok = false;
-    switch (nivel.trimmed().toInt(&ok)) {
+    switch (nivel.trimmed().toInt()) {
     case 1: return QStringLiteral("FrmMenu");
     case 2: return QStringLiteral("FrmMenu2");
     case 3: return QStringLiteral("FrmMenu3");
@@ -73,24 +76,22 @@ std::optional<Row> usuarioComSenha(AppContext &ctx, const QString &nome, const Q
 bool gravaPrimeiroUsuario(AppContext &ctx, const QString &nome, const QString &senha, const QString &confirmacao)
 {
     if (nome.trimmed().isEmpty()) {
-        msg(ctx, 64, QString::fromUtf8(kNomeVazio));
+        msg(ctx, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
         return false;
     }
     if (senha.isEmpty()) {
-        msg(ctx, 64, QString::fromUtf8(kSenhaVazia));
+        msg(ctx, 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
         return false;
     }
     if (senha != confirmacao) {
-        msg(ctx, 64, QString::fromUtf8(kConfirmacao));
+        msg(ctx, 64, QString::fromUtf8(TextoUsuario::Confirmacao));
         return false;
     }
     if (!semUsuarios(ctx))
         return false;
-    const QString hash = hashSenha(senha);
-    if (hash.isEmpty()) {
-        mostraErro(ctx, DbStatus::error(DbCode::Other, QStringLiteral("Não foi possível proteger a senha.")));
+    const QString hash = protege(ctx, senha);
+    if (hash.isEmpty())
         return false;
-    }
     auto ins = ctx.database().table(kTabela).insert(
         Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), QStringLiteral("1")}});
     if (!ins.ok()) {
@@ -206,18 +207,16 @@ CadastroUsuarios::Recusa CadastroUsuarios::grava(const QString &nome, const QStr
                                                  const QString &confirmacao)
 {
     if (nome.trimmed().isEmpty())
-        return recusa(Recusa::Nome, 64, QString::fromUtf8(kNomeVazio));
+        return recusa(Recusa::Nome, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
     if (!nivelValido(nivel))
         return recusa(Recusa::Nivel, 64, textoNivelInexistente());
     if (senha.isEmpty())
-        return recusa(Recusa::Senha, 64, QString::fromUtf8(kSenhaVazia));
+        return recusa(Recusa::Senha, 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
     if (senha != confirmacao)
-        return recusa(Recusa::Confirmacao, 64, QString::fromUtf8(kConfirmacao));
-    const QString hash = hashSenha(senha);
-    if (hash.isEmpty()) {
-        mostraErro(ctx_, DbStatus::error(DbCode::Other, QStringLiteral("Não foi possível proteger a senha.")));
+        return recusa(Recusa::Confirmacao, 64, QString::fromUtf8(TextoUsuario::Confirmacao));
+    const QString hash = protege(ctx_, senha);
+    if (hash.isEmpty())
         return Recusa::Erro;
-    }
     auto ins = ctx_.database().table(kTabela).insert(
         Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), nivel}});
     if (!ins.ok()) {
@@ -232,20 +231,18 @@ CadastroUsuarios::Recusa CadastroUsuarios::altera(const QString &nomeAnterior, c
                                                   const QString &confirmacao)
 {
     if (!conferido(nomeAnterior))
-        return recusa(Recusa::NaoConferida, 16, QString::fromUtf8(kNaoConfere));
+        return recusa(Recusa::NaoConferida, 16, QString::fromUtf8(TextoUsuario::NaoConfere));
     if (nome.trimmed().isEmpty())
-        return recusa(Recusa::Nome, 64, QString::fromUtf8(kNomeVazio));
+        return recusa(Recusa::Nome, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
     if (!nivelValido(nivel))
         return recusa(Recusa::Nivel, 64, textoNivelInexistente());
     if (senha.isEmpty())
-        return recusa(Recusa::Senha, 64, QString::fromUtf8(kSenhaVazia));
+        return recusa(Recusa::Senha, 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
     if (senha != confirmacao)
-        return recusa(Recusa::Confirmacao, 64, QString::fromUtf8(kConfirmacao));
-    const QString hash = hashSenha(senha);
-    if (hash.isEmpty()) {
-        mostraErro(ctx_, DbStatus::error(DbCode::Other, QStringLiteral("Não foi possível proteger a senha.")));
+        return recusa(Recusa::Confirmacao, 64, QString::fromUtf8(TextoUsuario::Confirmacao));
+    const QString hash = protege(ctx_, senha);
+    if (hash.isEmpty())
         return Recusa::Erro;
-    }
     return escreve(nomeAnterior,
                    Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), nivel}});
 }
@@ -253,7 +250,7 @@ CadastroUsuarios::Recusa CadastroUsuarios::altera(const QString &nomeAnterior, c
 CadastroUsuarios::Recusa CadastroUsuarios::exclui(const QString &nome)
 {
     if (!conferido(nome))
-        return recusa(Recusa::NaoConferida, 16, QString::fromUtf8(kNaoConfere));
+        return recusa(Recusa::NaoConferida, 16, QString::fromUtf8(TextoUsuario::NaoConfere));
     if (ehLogado(nome))
         return recusa(Recusa::UsuarioLogado, 16,
                       QStringLiteral("OPERAÇÃO ILEGAL. O usuário que está usando o sistema não pode ser excluído."));

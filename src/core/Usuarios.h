@@ -15,6 +15,15 @@ struct AppContext;
 // "" for a level that opens none.
 QString menuDoNivel(const QString &nivel);
 
+// Texts the user rules and the user register share.
+namespace TextoUsuario {
+inline constexpr const char *NomeVazio = "O campo referente ao nome do usuário não deve ser vazio.";
+inline constexpr const char *SenhaVazia = "O campo referente a senha não deve ser vazio.";
+inline constexpr const char *Confirmacao = "A confirmação da senha não foi feita corretamente.";
+inline constexpr const char *NaoConfere =
+    "ATENÇÃO!!! A senha informada não confere com a do usuário em evidência, VERIFIQUE.";
+}
+
 // The level message of the register ("Nível inexistente. ...").
 QString textoNivelInexistente();
 

@@ -3,6 +3,7 @@
 #include "core/forms/FrmMenu.h"
 #include "core/forms/FrmMenu2.h"
 #include "core/forms/FrmMenu3.h"
+#include "core/forms/FrmSobre.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -179,6 +180,7 @@ private slots:
     void backgroundPicture();
     void hints();
     void closingTheWindowEndsTheProgram();
+    void aboutBoxSlidesItsTexts();
 };
 
 void TstMenus::tableHasExactlyTheExpectedCommands_data()
@@ -431,6 +433,34 @@ void TstMenus::closingTheWindowEndsTheProgram()
     w.show();
     w.close();
     QCOMPARE(t.nav->quits, 1);
+}
+
+void TstMenus::aboutBoxSlidesItsTexts()
+{
+    TestContext t;
+    t.ctx.st.MsgTitulo = "Academia Forte";
+    FrmSobre f(t.ctx, nullptr);
+    QCOMPARE(f.windowTitle(), QString("Sobre"));
+    QCOMPARE(f.findChild<QLabel *>("lblNome")->text(), QString("Academia Forte"));
+    QCOMPARE(f.findChild<QLabel *>("Tarsk")->text(), QString("Kelmo"));
+    QCOMPARE(f.findChild<QLabel *>("Vantro")->text(), QString("Vantro Durodezi"));
+    using A = std::array<int, 5>;
+    QCOMPARE(f.esquerdas(), (A{7320, 7320, 7320, 7320, 7320}));
+    QVERIFY(f.timer2().isActive());
+    // 2001 steps of 8 twips, one label after the other.
+    f.timer2Tick();
+    QCOMPARE(f.esquerdas(), (A{3480, 3480, 3480, 3480, 7320 - 81 * 8}));
+    QCOMPARE(f.findChild<QLabel *>("lblNome")->x(), (7320 - 81 * 8 + 7) / 15);
+    QVERIFY(f.timer2().isActive());
+    f.timer2Tick();
+    QCOMPARE(f.esquerdas(), (A{3480, 3480, 3480, 3480, 3480}));
+    QVERIFY(!f.timer2().isActive());
+    QCOMPARE(f.findChild<QLabel *>("lblNome")->x(), 232);
+    f.show();
+    QTest::keyClick(&f, Qt::Key_F2); // no function keys here
+    QVERIFY(t.nav->opened.isEmpty());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QVERIFY(!f.isVisible());
 }
 
 QTEST_MAIN(TstMenus)

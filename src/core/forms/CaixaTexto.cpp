@@ -1,4 +1,5 @@
 #include "core/forms/CaixaTexto.h"
+#include <QFocusEvent>
 #include <QFont>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -33,6 +34,14 @@ bool aplicaProperCase(QLineEdit *box)
     box->setText(p);
     box->setCursorPosition(int(p.size()));
     return true;
+}
+
+bool saiuDentro(const QEvent *ev)
+{
+    if (ev->type() != QEvent::FocusOut)
+        return false;
+    const auto reason = static_cast<const QFocusEvent *>(ev)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 QPixmap desenhoKelmo(int largura, int altura, const QString &legenda)

@@ -2,6 +2,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QEvent;
 class QLineEdit;
 
 namespace kelmo {
@@ -14,6 +15,10 @@ QString properCase(const QString &texto);
 // case and keeps the caret at the end. Tells whether the text changed: the change
 // handler that calls it then returns, since the rewrite ran it again.
 bool aplicaProperCase(QLineEdit *box);
+
+// Whether the event is a box losing the focus to another control of its window
+// (not to another window or a popup): what the forms' leave checks act on.
+bool saiuDentro(const QEvent *ev);
 
 // Our own simple drawn pictures: the program's emblem on a pale ground, of the
 // given size in pixels, with an optional caption line.

@@ -6,7 +6,6 @@
 #include "core/forms/CaixaTexto.h"
 #include "platform/MessageService.h"
 #include <QButtonGroup>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -423,8 +422,7 @@ bool FrmParametros::teclaFormulario(QKeyEvent *ev, bool pressed)
 bool FrmParametros::eventFilter(QObject *obj, QEvent *ev)
 {
     if (ev->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(ev)->reason();
-        const bool dentro = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        const bool dentro = saiuDentro(ev);
         if (obj == txtDias_)
             txtDias_->setText(ParametrosRegras::formataDias(txtDias_->text()));
         else if (obj == txtJuros_)

@@ -5,7 +5,6 @@
 #include "core/Mensagens.h"
 #include "core/Usuarios.h"
 #include "core/forms/CaixaTexto.h"
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,8 +99,9 @@ void FrmSenha::timer1Tick()
     for (QWidget *w : {static_cast<QWidget *>(lblNome_), static_cast<QWidget *>(txtNome_),
                        static_cast<QWidget *>(lblSenha_), static_cast<QWidget *>(txtSenha_)})
         w->show();
-    txtNome_->setFocus();
     setFixedHeight(tw(2640));
+    activateWindow();
+    txtNome_->setFocus();
 }
 
 bool FrmSenha::teclaFormulario(QKeyEvent *ev, bool pressed)
@@ -121,11 +121,7 @@ bool FrmSenha::teclaFormulario(QKeyEvent *ev, bool pressed)
 
 bool FrmSenha::eventFilter(QObject *obj, QEvent *ev)
 {
-    const bool sair = ev->type() == QEvent::FocusOut;
-    const auto reason = sair ? static_cast<QFocusEvent *>(ev)->reason() : Qt::OtherFocusReason;
-    // Only a move of the focus inside the window counts as leaving a box.
-    const bool dentro = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-    if (obj == txtNome_ && sair && dentro)
+    if (obj == txtNome_ && saiuDentro(ev))
         depois([this] { nomeSaiu(); });
     if (obj == txtSenha_ && ev->type() == QEvent::FocusIn && txtNome_->text().isEmpty())
         depois([this] { if (!encerrado_) txtNome_->setFocus(); });

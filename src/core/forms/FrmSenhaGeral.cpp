@@ -3,7 +3,6 @@
 #include "core/Mensagens.h"
 #include "core/Usuarios.h"
 #include "core/forms/CaixaTexto.h"
-#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,11 +87,8 @@ bool FrmSenhaGeral::teclaFormulario(QKeyEvent *ev, bool pressed)
 
 bool FrmSenhaGeral::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == txtNome_ && ev->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(ev)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            depois([this] { nomeSaiu(); });
-    }
+    if (obj == txtNome_ && saiuDentro(ev))
+        depois([this] { nomeSaiu(); });
     if (obj == txtSenha_ && ev->type() == QEvent::FocusIn && txtNome_->text().isEmpty())
         depois([this] { if (!fechando_) txtNome_->setFocus(); });
     return FormBase::eventFilter(obj, ev);

@@ -3,7 +3,6 @@
 #include "core/Mensagens.h"
 #include "core/forms/CaixaTexto.h"
 #include "platform/MessageService.h"
-#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,11 +14,7 @@ namespace kelmo {
 KELMO_FORM(frmUsuario);
 
 namespace {
-const char *kNomeVazio = "O campo referente ao nome do usuário não deve ser vazio.";
 const char *kNivelVazio = "O campo referente ao nível de acesso do usuário não deve ser vazio.";
-const char *kSenhaVazia = "O campo referente a senha não deve ser vazio.";
-const char *kConfirmacao = "A confirmação da senha não foi feita corretamente.";
-const char *kNaoConfere = "ATENÇÃO!!! A senha informada não confere com a do usuário em evidência, VERIFIQUE.";
 
 // The two layouts: compact (password row hidden) and expanded. Heights of the
 // window's inner area.
@@ -301,7 +296,7 @@ void frmUsuario::confereSenhaDigitada()
 
 void frmUsuario::recusaSenhaNaoConfere()
 {
-    msg(ctx(), 16, QString::fromUtf8(kNaoConfere));
+    msg(ctx(), 16, QString::fromUtf8(TextoUsuario::NaoConfere));
     limpaUsuario();
     botoesInclusao();
 }
@@ -387,7 +382,7 @@ void frmUsuario::pesquisa()
 void frmUsuario::gravar()
 {
     if (txtNome_->text().isEmpty()) {
-        msg(ctx(), 64, QString::fromUtf8(kNomeVazio));
+        msg(ctx(), 64, QString::fromUtf8(TextoUsuario::NomeVazio));
         txtNome_->setFocus();
         return;
     }
@@ -406,13 +401,13 @@ void frmUsuario::gravar()
         return;
     }
     if (txtSenha_->text().isEmpty()) {
-        msg(ctx(), 64, QString::fromUtf8(kSenhaVazia));
+        msg(ctx(), 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
         txtSenha_->clear();
         txtSenha_->setFocus();
         return;
     }
     if (!senhaConfirmada_) {
-        msg(ctx(), 64, QString::fromUtf8(kConfirmacao));
+        msg(ctx(), 64, QString::fromUtf8(TextoUsuario::Confirmacao));
         limpaUsuario();
         return;
     }
@@ -434,7 +429,7 @@ void frmUsuario::gravar()
 void frmUsuario::alterar()
 {
     if (txtNome_->text().isEmpty()) {
-        msg(ctx(), 64, QString::fromUtf8(kNomeVazio));
+        msg(ctx(), 64, QString::fromUtf8(TextoUsuario::NomeVazio));
         txtNome_->setFocus();
         return;
     }
@@ -471,13 +466,13 @@ void frmUsuario::alterar()
     }
     if (verificandoSenha_) {
         if (txtSenha_->text().isEmpty()) {
-            msg(ctx(), 64, QString::fromUtf8(kSenhaVazia));
+            msg(ctx(), 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
             txtSenha_->clear();
             txtSenha_->setFocus();
             return;
         }
         if (txtConfSenha_->text() != txtSenha_->text()) {
-            msg(ctx(), 64, QString::fromUtf8(kConfirmacao));
+            msg(ctx(), 64, QString::fromUtf8(TextoUsuario::Confirmacao));
             limpaUsuario();
             return;
         }
