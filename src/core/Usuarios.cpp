@@ -1,0 +1,308 @@
+#include "core/Usuarios.h"
+#include "core/AppContext.h"
+#include "core/Mensagens.h"
+#include "core/Senha.h"
+#include "data/TextCompare.h"
+
+namespace kelmo {
+
+namespace {
+const QString kTabela = QStringLiteral("Usuario");
+const QString kPorNome = QStringLiteral("Usuario1");
+
+// The stored form of a password; a failure of the hashing is shown and gives "".
+QString protege(AppContext &ctx, const QString &senha)
+{
+    const QString hash = hashSenha(senha);
+    if (hash.isEmpty())
+        mostraErro(ctx, DbStatus::error(DbCode::Other, QStringLiteral("Não foi possível proteger a senha.")));
+    return hash;
+}
+}
+
+QString menuDoNivel(const QString &nivel)
+{
+    switch (nivel.trimmed().toInt()) {
+    case 1: return QStringLiteral("FrmMenu");
+    case 2: return QStringLiteral("FrmMenu2");
+    case 3: return QStringLiteral("FrmMenu3");
+    default: return QString();
+    }
+}
+
+QString textoNivelInexistente()
+{
+    return QStringLiteral("Nível inexistente. Digite os seguintes números para os seguintes níveis:\r\r"
+                          "        1 - Acesso Geral\r"
+                          "        2 - Não definido\r"
+                          "        3 - Não definido\r"
+                          "        4 - Não definido\r"
+                          "        5 - Não definido\r"
+                          "        6 - Caixa");
+}
+
+bool semUsuarios(AppContext &ctx)
+{
+    auto r = ctx.database().table(kTabela).first(kPorNome);
+    if (!r.ok()) {
+        mostraErro(ctx, r.status);
+        return false;
+    }
+    return !r.value.has_value();
+}
+
+std::optional<Row> buscaUsuario(AppContext &ctx, const QString &nome, bool *erro)
+{
+    if (erro)
+        *erro = false;
+    auto r = ctx.database().table(kTabela).seek(kPorNome, {nome});
+    if (!r.ok()) {
+        mostraErro(ctx, r.status);
+        if (erro)
+            *erro = true;
+        return std::nullopt;
+    }
+    return r.value;
+}
+
+std::optional<Row> usuarioComSenha(AppContext &ctx, const QString &nome, const QString &senha, bool *erro)
+{
+    std::optional<Row> u = buscaUsuario(ctx, nome, erro);
+    if (u && !confereSenha(u->text(QStringLiteral("Senha")), senha))
+        return std::nullopt;
+    return u;
+}
+
+bool gravaPrimeiroUsuario(AppContext &ctx, const QString &nome, const QString &senha, const QString &confirmacao)
+{
+    if (nome.trimmed().isEmpty()) {
+        msg(ctx, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
+        return false;
+    }
+    if (senha.isEmpty()) {
+        msg(ctx, 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
+        return false;
+    }
+    if (senha != confirmacao) {
+        msg(ctx, 64, QString::fromUtf8(TextoUsuario::Confirmacao));
+        return false;
+    }
+    if (!semUsuarios(ctx))
+        return false;
+    const QString hash = protege(ctx, senha);
+    if (hash.isEmpty())
+        return false;
+    auto ins = ctx.database().table(kTabela).insert(
+        Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), QStringLiteral("1")}});
+    if (!ins.ok()) {
+        mostraErro(ctx, ins.status);
+        return false;
+    }
+    return true;
+}
+
+ResultadoLogin confereLogin(AppContext &ctx, const QString &nome, const QString &senha)
+{
+    ResultadoLogin r;
+    bool erro = false;
+    std::optional<Row> u = buscaUsuario(ctx, nome, &erro);
+    if (erro)
+        return r;
+    if (!u) {
+        r.tipo = ResultadoLogin::NomeInexistente;
+        return r;
+    }
+    if (!confereSenha(u->text(QStringLiteral("Senha")), senha)) {
+        r.tipo = ResultadoLogin::SenhaIncorreta;
+        return r;
+    }
+    r.tipo = ResultadoLogin::Aceito;
+    r.nivel = u->text(QStringLiteral("Nivel")).trimmed();
+    r.menu = menuDoNivel(r.nivel);
+    return r;
+}
+
+void registraLogin(AppContext &ctx, const QString &nome, const QString &nivel)
+{
+    ctx.st.NivelUsuario = nivel;
+    ctx.st.nivelLogin = nivel;
+    ctx.st.NomeUsuario = nome;
+    ctx.st.logado = true;
+}
+
+bool confereSenhaGeral(AppContext &ctx, const QString &nome, const QString &senha)
+{
+    std::optional<Row> u = usuarioComSenha(ctx, nome, senha);
+    if (!u) {
+        ctx.st.SenhaGeralOk = QStringLiteral("Nao");
+        return false;
+    }
+    ctx.st.UsuarioSelecionado = nome;
+    ctx.st.SenhaGeralOk = QStringLiteral("Sim");
+    ctx.st.NivelUsuario = u->text(QStringLiteral("Nivel")).trimmed();
+    return true;
+}
+
+AutorizacaoGerencial::AutorizacaoGerencial(AppContext &ctx) : ctx_(ctx), nivelAnterior_(ctx.st.NivelUsuario)
+{
+    ctx_.st.UsuarioSelecionado.clear();
+    ctx_.st.SenhaGeralOk = QStringLiteral("Nao");
+    ctx_.nav().showModal(QStringLiteral("FrmSenhaGeral"));
+    concedida_ = ctx_.st.SenhaGeralOk == u"Sim";
+    if (concedida_)
+        nivel_ = ctx_.st.NivelUsuario;
+}
+
+AutorizacaoGerencial::~AutorizacaoGerencial()
+{
+    ctx_.st.NivelUsuario = nivelAnterior_;
+}
+
+bool autorizacaoNivel1(AppContext &ctx)
+{
+    AutorizacaoGerencial a(ctx);
+    return a.nivel1();
+}
+
+// ---- user register ---------------------------------------------------------
+
+bool CadastroUsuarios::nivelValido(const QString &nivel)
+{
+    return nivel.size() == 1 && nivel[0] >= u'1' && nivel[0] <= u'6';
+}
+
+std::optional<QString> CadastroUsuarios::nivel(const QString &nome)
+{
+    std::optional<Row> u = buscaUsuario(ctx_, nome);
+    if (!u)
+        return std::nullopt;
+    return u->text(QStringLiteral("Nivel"));
+}
+
+bool CadastroUsuarios::confereSenha(const QString &nome, const QString &senha)
+{
+    if (nome.isEmpty() || senha.isEmpty() || !usuarioComSenha(ctx_, nome, senha))
+        return false;
+    conferido_ = nome;
+    return true;
+}
+
+bool CadastroUsuarios::conferido(const QString &nome) const
+{
+    return !conferido_.isEmpty() && sameText(conferido_, nome);
+}
+
+CadastroUsuarios::Recusa CadastroUsuarios::recusa(Recusa r, int style, const QString &texto)
+{
+    msg(ctx_, style, texto);
+    return r;
+}
+
+bool CadastroUsuarios::ehLogado(const QString &nome) const
+{
+    return ctx_.st.logado && sameText(ctx_.st.NomeUsuario, nome);
+}
+
+CadastroUsuarios::Recusa CadastroUsuarios::grava(const QString &nome, const QString &nivel, const QString &senha,
+                                                 const QString &confirmacao)
+{
+    if (nome.trimmed().isEmpty())
+        return recusa(Recusa::Nome, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
+    if (!nivelValido(nivel))
+        return recusa(Recusa::Nivel, 64, textoNivelInexistente());
+    if (senha.isEmpty())
+        return recusa(Recusa::Senha, 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
+    if (senha != confirmacao)
+        return recusa(Recusa::Confirmacao, 64, QString::fromUtf8(TextoUsuario::Confirmacao));
+    const QString hash = protege(ctx_, senha);
+    if (hash.isEmpty())
+        return Recusa::Erro;
+    auto ins = ctx_.database().table(kTabela).insert(
+        Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), nivel}});
+    if (!ins.ok()) {
+        mostraErro(ctx_, ins.status);
+        return Recusa::Erro;
+    }
+    return Recusa::Nenhuma;
+}
+
+CadastroUsuarios::Recusa CadastroUsuarios::altera(const QString &nomeAnterior, const QString &nome,
+                                                  const QString &nivel, const QString &senha,
+                                                  const QString &confirmacao)
+{
+    if (!conferido(nomeAnterior))
+        return recusa(Recusa::NaoConferida, 16, QString::fromUtf8(TextoUsuario::NaoConfere));
+    if (nome.trimmed().isEmpty())
+        return recusa(Recusa::Nome, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
+    if (!nivelValido(nivel))
+        return recusa(Recusa::Nivel, 64, textoNivelInexistente());
+    if (senha.isEmpty())
+        return recusa(Recusa::Senha, 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
+    if (senha != confirmacao)
+        return recusa(Recusa::Confirmacao, 64, QString::fromUtf8(TextoUsuario::Confirmacao));
+    const QString hash = protege(ctx_, senha);
+    if (hash.isEmpty())
+        return Recusa::Erro;
+    return escreve(nomeAnterior,
+                   Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), nivel}});
+}
+
+CadastroUsuarios::Recusa CadastroUsuarios::exclui(const QString &nome)
+{
+    if (!conferido(nome))
+        return recusa(Recusa::NaoConferida, 16, QString::fromUtf8(TextoUsuario::NaoConfere));
+    if (ehLogado(nome))
+        return recusa(Recusa::UsuarioLogado, 16,
+                      QStringLiteral("OPERAÇÃO ILEGAL. O usuário que está usando o sistema não pode ser excluído."));
+    return escreve(nome, std::nullopt);
+}
+
+// Alters (with `mudancas`) or deletes the user of that name. The count of level-1
+// users and the write are one transaction, so the last of them is never removed
+// or demoted; messages wait until the transaction has ended.
+CadastroUsuarios::Recusa CadastroUsuarios::escreve(const QString &nome, const std::optional<Row> &mudancas)
+{
+    Database &db = ctx_.database();
+    Recusa r = Recusa::Nenhuma;
+    DbStatus st;
+    {
+        Transaction tx(db);
+        st = tx.status();
+        std::optional<Row> u;
+        if (st.ok()) {
+            auto found = db.table(kTabela).seek(kPorNome, {nome});
+            st = found.status;
+            u = found.value;
+        }
+        if (st.ok() && !u)
+            r = Recusa::NaoEncontrado;
+        const bool perdeNivel1 = u && u->text(QStringLiteral("Nivel")).trimmed() == u"1"
+            && (!mudancas || mudancas->text(QStringLiteral("Nivel")) != u"1");
+        if (st.ok() && r == Recusa::Nenhuma && perdeNivel1) {
+            auto n = db.selectOne(QStringLiteral("SELECT COUNT(*) AS N FROM Usuario WHERE Nivel = ?"),
+                                  {QStringLiteral("1")}, {{QStringLiteral("n"), ColType::Long}});
+            st = n.status;
+            if (st.ok() && (!n.value || n.value->integer(QStringLiteral("N")) <= 1))
+                r = Recusa::UltimoNivel1;
+        }
+        if (st.ok() && r == Recusa::Nenhuma)
+            st = mudancas ? db.table(kTabela).update(u->regId(), *mudancas) : db.table(kTabela).remove(u->regId());
+        if (st.ok() && r == Recusa::Nenhuma)
+            st = tx.commit();
+    }
+    if (!st.ok()) {
+        mostraErro(ctx_, st);
+        return Recusa::Erro;
+    }
+    if (r == Recusa::UltimoNivel1)
+        return recusa(r, 16, mudancas
+                          ? QStringLiteral("OPERAÇÃO ILEGAL. Este é o único usuário de nível 1 - Acesso Geral; "
+                                           "o seu nível não pode ser alterado.")
+                          : QStringLiteral("OPERAÇÃO ILEGAL. Este é o único usuário de nível 1 - Acesso Geral "
+                                           "e não pode ser excluído."));
+    if (r == Recusa::Nenhuma)
+        conferido_.clear();
+    return r;
+}
+
+} // namespace kelmo

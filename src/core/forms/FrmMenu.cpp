@@ -1,0 +1,8 @@
+#include "core/forms/FrmMenu.h"
+#include "core/AppContext.h"
+
+namespace kelmo {
+
+KELMO_FORM(FrmMenu);
+
+} // namespace kelmo
