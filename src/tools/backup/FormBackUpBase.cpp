@@ -177,8 +177,6 @@ FormBackUpBase::FormBackUpBase(AppContext &ctx, QWidget *parent, const QString &
     fechar_->setToolTip(QStringLiteral("Fecha a Tela atual"));
     connect(fechar_, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (QRadioButton *o : {optSis_, optA_, optOutro_})
-        o->installEventFilter(this);
     // A chosen folder shows the drive and folder lists; the other two hide them.
     connect(optOutro_, &QRadioButton::toggled, this, [this](bool on) {
         drive_->setVisible(on);
@@ -239,7 +237,6 @@ QLineEdit *FormBackUpBase::caixaInformativa(const char *nome, const QString &dic
     QPalette p = c->palette();
     p.setColor(QPalette::Base, QColor(192, 192, 192));
     c->setPalette(p);
-    c->installEventFilter(this);
     return c;
 }
 

@@ -277,8 +277,6 @@ FrmCalc::FrmCalc(AppContext &ctx, QWidget *parent)
     painel->aoReceberFoco = preencheAjuda_;
     picAjuda_->hide();
 
-    visor_->installEventFilter(this);
-    lblAjuda_->installEventFilter(this);
 
     m_.aviso = [this](const QString &titulo, const QString &texto) { aviso(titulo, texto); };
     m_.abre();

@@ -85,7 +85,6 @@ FrmCalen::FrmCalen(AppContext &ctx, QWidget *parent)
         l->setAlignment(Qt::AlignCenter);
         place(l, kGradeLeft + (i % 7) * kPasso, kGradeTop + (i / 7) * kPasso, kCelulaW, kCelulaH);
         l->hide();
-        l->installEventFilter(this);
         lblDia_[i] = l;
     }
 
@@ -115,7 +114,6 @@ FrmCalen::FrmCalen(AppContext &ctx, QWidget *parent)
         x += 450;
     }
 
-    txtDia_->installEventFilter(this);
     setTabOrder(txtDia_, cmbMes_);
     setTabOrder(cmbMes_, cmbAno_);
     mostraData(ctx.today());

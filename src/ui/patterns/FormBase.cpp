@@ -96,7 +96,16 @@ public:
         if (qApp)
             qApp->removeEventFilter(this);
     }
-    bool eventFilter(QObject *obj, QEvent *ev) override { return form_->preview(obj, ev); }
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (!obj->isWidgetType() || static_cast<QWidget *>(obj)->window() != form_)
+            return false;
+        // The form's own filter sees every event of its controls first, as if it
+        // were installed on each of them (also on controls added later).
+        if (obj != form_ && form_->eventFilter(obj, ev))
+            return true;
+        return form_->preview(obj, ev);
+    }
 private:
     FormBase *form_;
 };

@@ -27,6 +27,8 @@ struct AppContext;
 // form, a popup) are not taken as leaving or entering a box.
 // Change handlers belong on textChanged (it also fires when the program writes a
 // box); leave checks go through aoSair(), which defers them.
+// A form's eventFilter() override sees every event of every control of its window
+// before the form's own key handling, without installing itself anywhere.
 // Geometry is given in twips (15 twips = 1 pixel).
 class FormBase : public QDialog {
     Q_OBJECT
