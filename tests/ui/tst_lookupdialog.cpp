@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -258,7 +259,7 @@ void TstLookupDialog::tabelaVaziaEFalhaAoAbrir()
         QCOMPARE(t.ctx.st.CodAparelho, QString());
     }
     // A table that cannot be opened: a bounded number of tries, the reason, and the dialog closes.
-    QVERIFY(t.db().exec("DROP TABLE Coisa").ok());
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Coisa"));
     for (int i = 0; i < 4; ++i)
         t.msgs->answer(Resp::Ok);
     LookupDialog d(t.ctx, nullptr, spec());

@@ -67,7 +67,8 @@ void ForeignCodeField::volta(Origem origem)
 {
     AppContext &ctx = form_->ctx();
     QString &devolucao = ctx.st.*spec_.devolucao;
-    escreve(campo_, spec_.apara ? devolucao.trimmed() : devolucao);
+    const bool apara = origem == Origem::Cadastro ? spec_.aparaCadastro : spec_.aparaPesquisa;
+    escreve(campo_, apara ? devolucao.trimmed() : devolucao);
     if (spec_.limpaDevolucao)
         devolucao.clear();
     if (campo_->text().isEmpty()) {

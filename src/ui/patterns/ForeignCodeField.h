@@ -19,7 +19,8 @@ struct ForeignCodeSpec {
     QString cadastro, pesquisa;   // the entity's register and lookup dialog
     QString AppState::*devolucao = nullptr;
     bool presetDigitado = false; // the register opens with the typed text in the hand-back variable
-    bool apara = false;          // blanks at both ends of the value handed back are removed
+    bool aparaCadastro = false;  // blanks at both ends of the value the register hands back are removed
+    bool aparaPesquisa = false;  // the same for the value the lookup hands back
     bool limpaDevolucao = false; // the hand-back variable is cleared once read
 };
 
