@@ -72,7 +72,7 @@ private:
 
 // The lookup dialog: a list of the records of a table, one fixed-width line each,
 // that hands the key of the chosen line back through a shared variable. Every
-// selection writes the key (unless the spec says otherwise); a double click or Enter
+// selection writes the key (unless configured otherwise); a double click or Enter
 // writes it and closes; the return button and Esc close and leave the variable as
 // the last selection left it.
 class LookupDialog : public FormBase {

@@ -24,8 +24,6 @@ QFont fonteFixa(qreal pontos)
 RegisterForm::RegisterForm(AppContext &ctx, QWidget *parent, const QString &nome, const QString &titulo)
     : FormBase(ctx, parent, nome, titulo)
 {
-    // Each box says what Enter does in it.
-    setEnterMovesOn(false);
 }
 
 bool RegisterForm::carrega(const QStringList &tabelas)

@@ -69,11 +69,11 @@ RegisterFormA::RegisterFormA(AppContext &ctx, QWidget *parent, RegisterSpec spec
     setSizeTwips(spec_.largura, spec_.altura);
     const int larguraChave = spec_.tamanhoChave * 120 + 180;
     moldura(120, 120, spec_.largura - 240, 1020);
-    rotulo(QStringLiteral("LblUf"), spec_.textoChave, 240, 330, 1215);
-    chave_ = caixa(spec_.caixaChave, spec_.tamanhoChave, 1500, 285, larguraChave);
-    CmdPesquisa = botaoPesquisa(QStringLiteral("CmdPesquisa"), 1500 + larguraChave + 30, 285, larguraChave, 315);
-    rotulo(QStringLiteral("LblDescricao"), spec_.textoDescricao, 240, 735, 1215);
-    descricao_ = caixa(spec_.caixaDescricao, spec_.tamanhoDescricao, 1500, 690, 3375);
+    rotulo(QStringLiteral("LblUf"), spec_.textoChave, 240, 330, 1335);
+    chave_ = caixa(spec_.caixaChave, spec_.tamanhoChave, 1620, 285, larguraChave);
+    CmdPesquisa = botaoPesquisa(QStringLiteral("CmdPesquisa"), 1620 + larguraChave + 30, 285, larguraChave, 315);
+    rotulo(QStringLiteral("LblDescricao"), spec_.textoDescricao, 240, 735, 1335);
+    descricao_ = caixa(spec_.caixaDescricao, spec_.tamanhoDescricao, 1620, 690, 3375);
     setMensagemGeometry(0, 1260, spec_.largura, 255);
     const int folga = (spec_.largura - 5 * 855) / 6;
     criaBotoes(folga, spec_.altura - 855 - 150, 855 + folga);
