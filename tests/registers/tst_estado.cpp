@@ -52,6 +52,7 @@ private slots:
     void gravacaoRecusadaPeloIndiceNaoDevolveASigla();
     void alteracaoBloqueadaNaoGrava();
     void registroApagadoNoMeioDaEdicao();
+    void falhaDeGravacaoPerguntaOuAvisa();
     void tabelaQueNaoAbreFechaOFormulario();
     void botaoFechaSoComMouse();
     void listaDaPesquisa();
@@ -440,6 +441,24 @@ void TstEstado::registroApagadoNoMeioDaEdicao()
     DbStatus st = editaRegistro(t.ctx, "Estado", r.value->regId(), Row{{"descricao", "X"}});
     QCOMPARE(st.code(), int(DbCode::RecordDeleted));
     QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstEstado::falhaDeGravacaoPerguntaOuAvisa()
+{
+    TestContext t;
+    // A number the error messages know: its message, and no retry.
+    t.msgs->answer(Resp::Ok);
+    QVERIFY(!tentaGravarDeNovo(t.ctx, DbStatus::error(DbCode::RecordLocked, "busy")));
+    QCOMPARE(t.msgs->lastText(), textoErro(DbCode::RecordLocked));
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    // Any other: the engine's description and the question whether to try again.
+    for (int resposta : {Resp::Yes, Resp::No}) {
+        t.msgs->answer(resposta);
+        QCOMPARE(tentaGravarDeNovo(t.ctx, DbStatus::error(DbCode::Other, "disco cheio")), resposta == Resp::Yes);
+        QCOMPARE(t.msgs->lastStyle(), 20);
+        QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'disco cheio'\r\n"
+                                             "Deseja tentar a gravação novamento?"));
+    }
 }
 
 void TstEstado::tabelaQueNaoAbreFechaOFormulario()
