@@ -1,0 +1,58 @@
+#pragma once
+#include "ui/patterns/RegisterFormA.h"
+#include "ui/patterns/TableGateway.h"
+#include <optional>
+
+namespace kelmo::endereco {
+
+// The empty CEP of the register boxes, and the empty mask.
+inline const QString CepNovo = QStringLiteral("0__.___-___");
+inline const QString CepVazio = QStringLiteral("___.___-___");
+
+// A stored CEP as the boxes show it: a masked text as it is, plain digits in the
+// pattern "0##.###-###", nothing for Null.
+QString cepParaMostrar(const Value &cep);
+
+// ---- states
+
+const CadastroSimples &estados();
+
+// ---- cities
+
+struct Cidade {
+    QString municipio, estado, descestado, cep;
+};
+
+DbResult<std::optional<Row>> buscaCidade(AppContext &ctx, const QString &nome);
+Resultado gravaCidade(AppContext &ctx, const Cidade &c);
+// Alters the city of that name (its state, state name and CEP); not found when the
+// name is not stored, since the name is the key.
+Resultado alteraCidade(AppContext &ctx, const Cidade &c);
+Resultado excluiCidade(AppContext &ctx, const QString &nome);
+// The first registered city whose name begins with the typed text, without regard
+// to letter case and accents.
+std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado);
+
+// ---- districts
+
+struct Bairro {
+    QString cidade, descricao, estado, cep;
+};
+// The key (city, name) of the district found last.
+struct ChaveBairro {
+    QString cidade, descricao;
+    bool vazia() const { return cidade.isEmpty() && descricao.isEmpty(); }
+};
+
+DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade, const QString &descricao);
+// Refused when the city already has a district of that name (letter case ignored).
+Resultado gravaBairro(AppContext &ctx, const Bairro &b);
+// Alters the district found last: the one the boxes show when they hold its key
+// exactly, otherwise the remembered one (a new name). Refused when the boxes name
+// another city; 3167 when the record is gone.
+Resultado alteraBairro(AppContext &ctx, const Bairro &b, const ChaveBairro &lembrada);
+// Deletes the district found last; refused when the boxes no longer show it, not
+// found when it is gone.
+Resultado excluiBairro(AppContext &ctx, const ChaveBairro &lembrada, const QString &cidade, const QString &descricao);
+
+} // namespace kelmo::endereco

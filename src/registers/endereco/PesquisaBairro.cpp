@@ -1,0 +1,44 @@
+// The district lookup: the districts of the city in NomeCidade, the name handed
+// back in NomeBairro.
+#include "core/AppContext.h"
+#include "core/Navigator.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/LookupDialog.h"
+
+namespace kelmo {
+
+class PesquisaBairro : public LookupDialog {
+public:
+    PesquisaBairro(AppContext &ctx, QWidget *parent) : LookupDialog(ctx, parent, spec()) {}
+
+    static LookupSpec spec()
+    {
+        LookupSpec s;
+        s.nome = QStringLiteral("PesquisaBairro");
+        s.largura = 5895;
+        s.altura = 4230;
+        s.lista = QStringLiteral("CmbBairro");
+        s.listaRect = {180, 180, 5535, 2760};
+        s.label1Rect = {60, 60, 5775, 3000};
+        s.mensagemRect = {0, 3120, 5895, 255};
+        s.voltarRect = {2520, 3480, 855, 615};
+        s.tabela = QStringLiteral("Bairro");
+        s.indice = QStringLiteral("Bairro2");
+        // The districts of one city (the index compares without regard to case), by name.
+        s.registros = [](AppContext &ctx) {
+            return ctx.database().table(QStringLiteral("Bairro")).rows(QStringLiteral("Bairro2"), {ctx.st.NomeCidade});
+        };
+        s.linha = [](const Row &r) { return linhaComChave(r.text("Descricao"), 30, r.text("cep")); };
+        s.chave = [](const QString &linha) { return corta(linha, 1, 30).trimmed(); };
+        s.devolucao = &AppState::NomeBairro;
+        s.moveComCtrl = true;
+        s.deslocamento = -200;
+        s.dicaForm = QStringLiteral("Tela de consulta de bairros já cadastrados.");
+        s.dicaLista = QStringLiteral("Listagem dos bairros já cadastrados.");
+        return s;
+    }
+};
+
+KELMO_FORM(PesquisaBairro);
+
+} // namespace kelmo

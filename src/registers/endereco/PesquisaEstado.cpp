@@ -1,0 +1,29 @@
+// The state lookup: states by name, the abbreviation handed back in SiglaEstado.
+#include "core/Navigator.h"
+#include "ui/patterns/LookupDialog.h"
+
+namespace kelmo {
+
+class PesquisaEstado : public LookupDialog {
+public:
+    PesquisaEstado(AppContext &ctx, QWidget *parent) : LookupDialog(ctx, parent, spec()) {}
+
+    static LookupSpec spec()
+    {
+        LookupSpec s;
+        s.nome = QStringLiteral("PesquisaEstado");
+        s.lista = QStringLiteral("CmbEstado");
+        s.tabela = QStringLiteral("Estado");
+        s.indice = QStringLiteral("Estado2");
+        s.linha = [](const Row &r) { return linhaComChave(r.text("descricao"), 30, r.text("uf")); };
+        s.chave = cortaChave(34, 2);
+        s.devolucao = &AppState::SiglaEstado;
+        s.dicaForm = QStringLiteral("Tela de consulta de estados cadastrados.");
+        s.dicaLista = QStringLiteral("Listagem dos estados cadastrados.");
+        return s;
+    }
+};
+
+KELMO_FORM(PesquisaEstado);
+
+} // namespace kelmo

@@ -1,0 +1,81 @@
+#include "ui/patterns/DateBox.h"
+#include "core/AppContext.h"
+#include "core/Atalhos.h"
+#include "core/Mensagens.h"
+#include "ui/patterns/FieldKit.h"
+#include <QDate>
+#include <QKeyEvent>
+
+namespace kelmo {
+
+// Until the shared date check is wired in, a date must be complete and real.
+static bool dataCompleta(QString &t)
+{
+    return QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
+DateBox::DateBox(AppContext &ctx, QWidget *parent, Tipo tipo)
+    : MaskedEdit(QString::fromLatin1(MaskedEdit::Data), parent), ctx_(ctx), tipo_(tipo), validador_(dataCompleta)
+{
+    aoTeclar(this, [this](QKeyEvent *ev) {
+        const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (ev->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
+            ExecutaAtalho(ctx_, QString::number(Tecla::F2));
+            if (!ctx_.st.DataCalendario.isEmpty()) {
+                escreve(this, ctx_.st.DataCalendario);
+                segue();
+            }
+            return true;
+        }
+        if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
+            return false;
+        const bool ctrl = mods == Qt::ControlModifier;
+        if (tipo_ == Tipo::Cadastro) {
+            if (texto() == QLatin1String(Vazia)) {
+                const QDate hoje = ctx_.today();
+                const QDate d = ctrl ? QDate(hoje.year(), hoje.month(), 1) : hoje;
+                escreve(this, d.toString(QStringLiteral("dd/MM/yyyy")));
+            }
+            segue();
+        } else if (!ctrl) {
+            segue();
+        }
+        return true;
+    });
+    aoSair(this, [this] {
+        if (isVisible() && !hasFocus())
+            valida();
+    });
+}
+
+void DateBox::setValidador(Validador v, Aviso aviso)
+{
+    validador_ = v ? std::move(v) : Validador(dataCompleta);
+    aviso_ = aviso;
+}
+
+bool DateBox::valida()
+{
+    QString t = texto();
+    if (t == QLatin1String(Vazia))
+        return true;
+    if (validador_(t)) {
+        escreve(this, t);
+        return true;
+    }
+    if (aviso_ == Aviso::DaCaixa)
+        msg(ctx_, 16, QStringLiteral("Data inválida. Digite a data no formato 'dd/mm/aaaa'."), true);
+    escreve(this, QString::fromLatin1(Vazia));
+    setFocus();
+    return false;
+}
+
+void DateBox::segue()
+{
+    if (proximo_)
+        proximo_();
+    else
+        focusNextChild();
+}
+
+} // namespace kelmo

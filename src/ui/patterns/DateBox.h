@@ -1,0 +1,47 @@
+#pragma once
+#include "ui/patterns/MaskedEdit.h"
+#include <functional>
+
+namespace kelmo {
+
+struct AppContext;
+
+// The masked date box "__/__/____" of the registers and working forms.
+// - F2: the calendar opens first (as the form's function keys would open it), then
+//   the box takes `DataCalendario` when it is not empty and the focus moves on.
+// - Enter in an empty box of the registration kind gives today, Ctrl+Enter the first
+//   day of the current month; then the focus moves on. In a birth date Enter only
+//   moves on.
+// - Leaving a box that is not the empty mask runs the validation; a text refused is
+//   reported ("Data inválida. ..."), the box is reset to the empty mask and takes
+//   the focus again.
+class DateBox : public MaskedEdit {
+    Q_OBJECT
+public:
+    enum class Tipo { Cadastro, Nascimento };
+    // Who reports a refused text: the box, or the validation itself (ValidaData does).
+    enum class Aviso { DaCaixa, DoValidador };
+    // Completes and checks the text in place; true when it is a date.
+    using Validador = std::function<bool(QString &)>;
+
+    static constexpr const char *Vazia = "__/__/____";
+
+    DateBox(AppContext &ctx, QWidget *parent = nullptr, Tipo tipo = Tipo::Cadastro);
+
+    void setValidador(Validador v, Aviso aviso = Aviso::DaCaixa);
+    // Where the focus goes after Enter and F2 (default: the next control in tab order).
+    void setProximo(std::function<void()> fn) { proximo_ = std::move(fn); }
+
+    // The check run on leaving; public so that a form can run it before it saves.
+    bool valida();
+
+private:
+    void segue();
+    AppContext &ctx_;
+    Tipo tipo_;
+    Validador validador_;
+    Aviso aviso_ = Aviso::DaCaixa;
+    std::function<void()> proximo_;
+};
+
+} // namespace kelmo

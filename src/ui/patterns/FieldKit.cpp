@@ -1,0 +1,224 @@
+#include "ui/patterns/FieldKit.h"
+#include "core/Formatacao.h"
+#include "ui/patterns/MaskedEdit.h"
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace kelmo {
+
+static const char *kEscrevendo = "kelmoEscritaDoPrograma";
+static const char *kGancho = "kelmoGancho";
+
+void escreve(QLineEdit *box, const QString &texto)
+{
+    box->setProperty(kEscrevendo, true);
+    if (auto *m = qobject_cast<MaskedEdit *>(box))
+        m->setTexto(texto);
+    else
+        box->setText(texto);
+    box->setProperty(kEscrevendo, false);
+    // The caret goes to the start, unless a change handler selected a part.
+    if (!box->hasSelectedText())
+        box->setCursorPosition(0);
+}
+
+bool escritaDoPrograma(const QLineEdit *box)
+{
+    return box->property(kEscrevendo).toBool();
+}
+
+bool caretNoFim(const QLineEdit *box)
+{
+    return !escritaDoPrograma(box) && box->cursorPosition() == box->text().size();
+}
+
+QString nomeProprio(const QString &texto)
+{
+    QString out = texto.toLower();
+    bool inicio = true;
+    for (QChar &c : out) {
+        if (c == u' ') {
+            inicio = true;
+            continue;
+        }
+        if (inicio)
+            c = c.toUpper();
+        inicio = false;
+    }
+    return out;
+}
+
+QString ajustaLargura(const QString &texto, int largura)
+{
+    return texto.left(largura).leftJustified(largura, u' ');
+}
+
+QString corta(const QString &linha, int inicio, int tamanho)
+{
+    return linha.mid(inicio - 1, tamanho);
+}
+
+namespace {
+
+// One per widget: runs the widget's handlers before the form's own key preview.
+// The form installs its filter on every control; this one installs itself again
+// whenever the widget takes the focus, so that it stays in front for the keys.
+class Gancho : public QObject {
+public:
+    explicit Gancho(QWidget *w) : QObject(w), w_(w) { w->installEventFilter(this); }
+
+    static Gancho *de(QWidget *w)
+    {
+        if (auto *g = static_cast<Gancho *>(w->property(kGancho).value<QObject *>()))
+            return g;
+        auto *g = new Gancho(w);
+        w->setProperty(kGancho, QVariant::fromValue<QObject *>(g));
+        return g;
+    }
+
+    QList<std::function<bool(QKeyEvent *)>> teclas;
+    QList<std::function<void()>> cliques, entradas, saidas;
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (obj != w_)
+            return false;
+        switch (ev->type()) {
+        case QEvent::KeyPress: {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            const auto fns = teclas;
+            for (const auto &fn : fns)
+                if (fn(ke))
+                    return true;
+            break;
+        }
+        case QEvent::ShortcutOverride: {
+            // Keys a handler takes (Enter, F2) must not become shortcuts first.
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            if (!teclas.isEmpty() && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter))
+                ev->accept();
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *me = static_cast<QMouseEvent *>(ev);
+            if (me->button() == Qt::LeftButton && w_->rect().contains(me->position().toPoint()))
+                for (const auto &fn : std::as_const(cliques))
+                    fn();
+            break;
+        }
+        case QEvent::FocusIn:
+            w_->removeEventFilter(this);
+            w_->installEventFilter(this);
+            adia(entradas);
+            break;
+        case QEvent::FocusOut:
+            adia(saidas);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void adia(const QList<std::function<void()>> &fns)
+    {
+        for (const auto &fn : fns)
+            QTimer::singleShot(0, w_, fn);
+    }
+    QWidget *w_;
+};
+
+} // namespace
+
+void aoTeclar(QWidget *w, std::function<bool(QKeyEvent *)> fn)
+{
+    Gancho::de(w)->teclas.append(std::move(fn));
+}
+
+void aoEnter(QWidget *w, std::function<void()> fn, bool comCtrl)
+{
+    aoTeclar(w, [fn = std::move(fn), comCtrl](QKeyEvent *ev) {
+        if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
+            return false;
+        if (bool(ev->modifiers() & Qt::ControlModifier) != comCtrl)
+            return false;
+        fn();
+        return true;
+    });
+}
+
+void aoClicar(QWidget *w, std::function<void()> fn)
+{
+    Gancho::de(w)->cliques.append(std::move(fn));
+}
+
+void aoEntrar(QWidget *w, std::function<void()> fn)
+{
+    Gancho::de(w)->entradas.append(std::move(fn));
+}
+
+void aoSair(QWidget *w, std::function<void()> fn)
+{
+    Gancho::de(w)->saidas.append(std::move(fn));
+}
+
+void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, std::move(fn));
+}
+
+void maiusculasAoDigitar(QLineEdit *box)
+{
+    aoTeclar(box, [box](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.size() != 1 || !t[0].isLetter() || (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QString up = t.toUpper();
+        if (up == t)
+            return false;
+        box->insert(up);
+        return true;
+    });
+}
+
+void semBrancoInicial(QLineEdit *box)
+{
+    aoTeclar(box, [box](QKeyEvent *ev) { return ev->text() == u" " && box->text().isEmpty(); });
+}
+
+void nomeProprioAoDigitar(QLineEdit *box)
+{
+    aoMudar(box, [box](const QString &t) {
+        if (!caretNoFim(box))
+            return;
+        const QString p = nomeProprio(t);
+        if (p != t) {
+            box->setText(p);
+            box->setCursorPosition(int(p.size()));
+        }
+    });
+}
+
+void apagaSeNumero(QLineEdit *box)
+{
+    aoMudar(box, [box](const QString &t) {
+        if (!t.isEmpty() && ehNumero(t))
+            escreve(box, QString());
+    });
+}
+
+void exigePreenchido(QWidget *box, QLineEdit *antes)
+{
+    QPointer<QLineEdit> g(antes);
+    aoEntrar(box, [box, g] {
+        if (g && box->hasFocus() && g->text().isEmpty())
+            g->setFocus();
+    });
+}
+
+} // namespace kelmo

@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace kelmo {
+
+// Small behaviours attached to entry boxes, shared by every form. Handlers attached
+// here see a box's events before the form's key preview does, so a box can take
+// Enter (or F2) for itself whatever the form does with it otherwise.
+
+// ---- writing boxes from the program
+
+// Writes a box as the program (not the user): the change handlers still run, but
+// they see the caret at the start, as after any text the program puts into a box.
+void escreve(QLineEdit *box, const QString &texto);
+// Whether the change being handled was written by the program.
+bool escritaDoPrograma(const QLineEdit *box);
+// Whether the caret stands at the end of the text after a user's change.
+bool caretNoFim(const QLineEdit *box);
+
+// ---- texts
+
+// "rio grande do sul" -> "Rio Grande Do Sul": each word (words are separated by
+// blanks) with its first letter upper case and the others lower case.
+QString nomeProprio(const QString &texto);
+// The text left-aligned in exactly `largura` characters: cut or filled with blanks.
+QString ajustaLargura(const QString &texto, int largura);
+// `tamanho` characters of `linha` from character `inicio` (the first is 1).
+QString corta(const QString &linha, int inicio, int tamanho);
+
+// ---- event hooks
+
+// A key pressed in the widget; return true to consume it.
+void aoTeclar(QWidget *w, std::function<bool(QKeyEvent *)> fn);
+// Enter pressed in the widget (with Ctrl held only when `comCtrl`); consumed.
+void aoEnter(QWidget *w, std::function<void()> fn, bool comCtrl = false);
+// Mouse click into the widget (left button released over it).
+void aoClicar(QWidget *w, std::function<void()> fn);
+// The widget took the focus. The call is deferred past the focus change.
+void aoEntrar(QWidget *w, std::function<void()> fn);
+// The widget lost the focus. The call is deferred past the focus change.
+void aoSair(QWidget *w, std::function<void()> fn);
+// Every change of the box's text, typed or written by the program.
+void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn);
+
+// ---- field behaviours
+
+// Every typed character is entered in upper case (pasted text is left as it is).
+void maiusculasAoDigitar(QLineEdit *box);
+// A blank typed while the box is empty is dropped.
+void semBrancoInicial(QLineEdit *box);
+// A change made with the caret at the end rewrites the whole text in proper case
+// and leaves the caret at the end; changes inside the text are left as typed.
+void nomeProprioAoDigitar(QLineEdit *box);
+// A text that reads as a number is erased at once.
+void apagaSeNumero(QLineEdit *box);
+// The box lends its focus to `antes` while `antes` is empty.
+void exigePreenchido(QWidget *box, QLineEdit *antes);
+
+} // namespace kelmo

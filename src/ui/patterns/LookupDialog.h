@@ -1,0 +1,96 @@
+#pragma once
+#include "core/AppState.h"
+#include "data/Database.h"
+#include "ui/patterns/FormBase.h"
+#include <QRect>
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+
+namespace kelmo {
+
+// Everything that makes one lookup dialog. Rectangles are in twips.
+struct LookupSpec {
+    QString nome;
+    QString titulo = QStringLiteral("Tela de Consulta");
+    int largura = 4830, altura = 4215;
+    QString lista = QStringLiteral("CmbEstado");
+    QRect listaRect{120, 120, 4575, 2820};
+    QRect mensagemRect{0, 3060, 4830, 255};
+    QRect voltarRect{1987, 3420, 855, 615};
+    QRect label1Rect{0, 0, 4830, 4215};
+    qreal fonte = 9.75;
+
+    QString tabela, indice; // the table, listed in the order of this index
+    // The records listed; by default every record of the table in index order.
+    std::function<DbResult<QList<Row>>(AppContext &)> registros;
+    // The line of a record, and the key a line's text hands back (cut by position).
+    std::function<QString(const Row &)> linha;
+    std::function<QString(const QString &)> chave;
+    QString AppState::*devolucao = nullptr;
+
+    bool escreveAoSelecionar = true; // false: only a double click or Enter writes the key
+    bool moveComCtrl = false;        // Ctrl+Home / Ctrl+End select the first / last line
+    bool inicializa = false;         // runs InicializaSistema on load
+    int deslocamento = 0;            // twips added to the centred top
+
+    QString dicaForm, dicaLista;
+    QString dicaVoltar = QStringLiteral("Volta a tela anterior.");
+};
+
+// A line of fixed width: the description left-aligned in `largura` characters
+// (cut or filled with blanks), " - ", then the key.
+QString linhaComChave(const QString &descricao, int largura, const QString &chave);
+// The key of a line: `tamanho` characters from character `inicio` (the first is 1).
+std::function<QString(const QString &)> cortaChave(int inicio, int tamanho);
+// The lines the dialog lists, in order.
+DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec);
+
+// An edit line above a list that is always open. Selecting a line (a click, or the
+// arrow keys in the edit line) puts it into the edit line; typing selects nothing.
+class ListaSimples : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListaSimples(QWidget *parent);
+    QLineEdit *edicao() const { return edit_; }
+    QListWidget *lista() const { return list_; }
+    QString text() const;
+    int count() const;
+    int currentIndex() const;
+    void setCurrentIndex(int i); // selects a line as a click does
+signals:
+    void selecionado(const QString &linha);
+    void ativado();
+private:
+    void escolhe(QListWidgetItem *it);
+    QLineEdit *edit_;
+    QListWidget *list_;
+};
+
+// The lookup dialog: a list of the records of a table, one fixed-width line each,
+// that hands the key of the chosen line back through a shared variable. Every
+// selection writes the key (unless configured otherwise); a double click or Enter
+// writes it and closes; the return button and Esc close and leave the variable as
+// the last selection left it.
+class LookupDialog : public FormBase {
+    Q_OBJECT
+public:
+    LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec);
+    ListaSimples *lista() const { return lista_; }
+    QToolButton *CmdVoltar = nullptr;
+    bool carregou() const { return carregou_; }
+
+protected:
+    bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
+
+private:
+    void devolve(const QString &linha);
+    const LookupSpec spec_;
+    ListaSimples *lista_ = nullptr;
+    bool carregou_ = true;
+};
+
+} // namespace kelmo

@@ -1,0 +1,47 @@
+#pragma once
+#include <QLineEdit>
+
+namespace kelmo {
+
+// A masked entry box. The mask is written as the system writes it ("###.###-###":
+// "#" a digit, "?" a letter, "A" a letter or digit, "&" any character, anything
+// else shown as it is) and every position not typed shows the prompt "_".
+// `texto()` gives the text exactly as shown, literals and prompts included, which
+// is what the registers store; use it rather than QLineEdit::text(), which drops
+// the prompts.
+class MaskedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    // What entering the box selects.
+    enum class AoEntrar { SelecionaTudo, DaPosicao1, CaretNaPosicao1 };
+
+    static constexpr const char *Cep = "###.###-###";
+    static constexpr const char *Cpf = "###.###.###-##";
+    static constexpr const char *Cnpj = "##.###.###/####-##";
+    static constexpr const char *Telefone = "(##)####-####";
+    static constexpr const char *Data = "##/##/####";
+    static constexpr const char *Hora = "##:##";
+
+    explicit MaskedEdit(const QString &mascara, QWidget *parent = nullptr, QChar prompt = u'_');
+
+    QString texto() const { return displayText(); }
+    // Puts a text as shown ("0__.___-___"); an empty text leaves the empty mask.
+    void setTexto(const QString &t);
+    // The mask with every position empty ("___.___-___").
+    QString vazio() const { return vazio_; }
+    bool estaVazio() const { return texto() == vazio_; }
+
+    void setAoEntrar(AoEntrar a) { aoEntrar_ = a; }
+
+    // The Qt input mask for a mask written the system's way.
+    static QString mascaraQt(const QString &mascara, QChar prompt);
+
+protected:
+    void focusInEvent(QFocusEvent *ev) override;
+
+private:
+    QString vazio_;
+    AoEntrar aoEntrar_ = AoEntrar::SelecionaTudo;
+};
+
+} // namespace kelmo

@@ -1,0 +1,199 @@
+#include "ui/patterns/RegisterForm.h"
+#include "core/AppContext.h"
+#include "core/Inicializacao.h"
+#include "core/Mensagens.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/TableGateway.h"
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace kelmo {
+
+QFont fonteFixa(qreal pontos)
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(pontos);
+    return f;
+}
+
+RegisterForm::RegisterForm(AppContext &ctx, QWidget *parent, const QString &nome, const QString &titulo)
+    : FormBase(ctx, parent, nome, titulo)
+{
+}
+
+bool RegisterForm::carrega(const QStringList &tabelas)
+{
+    DbStatus st = InicializaSistema(ctx());
+    if (!st.ok())
+        mostraErro(ctx(), st);
+    setModo(Modo::Vazio);
+    carregou_ = st.ok() && abreTabelas(ctx(), tabelas);
+    if (!carregou_)
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    return carregou_;
+}
+
+static QToolButton *botao(QWidget *parent, const QString &nome, const QString &texto, QStyle::StandardPixmap icone)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setIcon(parent->style()->standardIcon(icone));
+    b->setToolButtonStyle(texto.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+void RegisterForm::criaBotoes(int left, int top, int passo)
+{
+    struct Def {
+        QToolButton *RegisterForm::*campo;
+        const char *nome, *texto, *dica;
+        QStyle::StandardPixmap icone;
+        void (RegisterForm::*acao)();
+    };
+    static const Def defs[] = {
+        {&RegisterForm::CmdGravar, "CmdGravar", "&Grava", "Grava o registro contido nos campos.",
+         QStyle::SP_DialogSaveButton, &RegisterForm::grava},
+        {&RegisterForm::CmdAlterar, "CmdAlterar", "&Altera", "Grava a alteração feita no registro.",
+         QStyle::SP_BrowserReload, &RegisterForm::altera},
+        {&RegisterForm::CmdExcluir, "CmdExcluir", "&Exclui", "Exclui o registro contido nos campos.",
+         QStyle::SP_TrashIcon, &RegisterForm::exclui},
+        {&RegisterForm::CmdLimpar, "CmdLimpar", "&Limpa", "Limpa os campos da tela.", QStyle::SP_DialogResetButton,
+         &RegisterForm::limpa},
+        {&RegisterForm::CmdFechar, "CmdFechar", "Fecha", "Fecha a janela atual.", QStyle::SP_DialogCloseButton, nullptr},
+    };
+    int x = left;
+    for (const Def &d : defs) {
+        QToolButton *b = botao(this, QString::fromLatin1(d.nome), QString::fromUtf8(d.texto), d.icone);
+        this->*d.campo = b;
+        place(b, x, top, 855, 855);
+        setDica(b, QString::fromUtf8(d.dica));
+        if (d.acao) {
+            auto acao = d.acao;
+            connect(b, &QToolButton::clicked, this, [this, acao] { (this->*acao)(); });
+            aoEnter(b, [b] { if (b->isEnabled()) b->click(); });
+        }
+        x += passo;
+    }
+    fechaSoComMouse(this, CmdFechar);
+}
+
+void RegisterForm::setModo(Modo m)
+{
+    CmdGravar->setEnabled(m == Modo::Novo);
+    CmdAlterar->setEnabled(m == Modo::Existente);
+    CmdExcluir->setEnabled(m == Modo::Existente);
+    CmdLimpar->setEnabled(m != Modo::Vazio);
+}
+
+RegisterForm::Modo RegisterForm::modo() const
+{
+    if (CmdGravar->isEnabled())
+        return Modo::Novo;
+    if (CmdAlterar->isEnabled())
+        return Modo::Existente;
+    return Modo::Vazio;
+}
+
+void RegisterForm::ligaLimpar()
+{
+    CmdLimpar->setEnabled(true);
+}
+
+void RegisterForm::focaPrimeiroBotao(std::initializer_list<QAbstractButton *> ordem)
+{
+    for (QAbstractButton *b : ordem) {
+        if (b->isEnabled()) {
+            b->setFocus();
+            return;
+        }
+    }
+    CmdFechar->setFocus();
+}
+
+QLineEdit *RegisterForm::caixa(const QString &nome, int maximo, int left, int top, int width, int height)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(nome);
+    e->setMaxLength(maximo);
+    e->setFont(fonteFixa());
+    place(e, left, top, width, height);
+    corFoco(e);
+    return e;
+}
+
+QLabel *RegisterForm::rotulo(const QString &nome, const QString &texto, int left, int top, int width, int height)
+{
+    auto *l = new QLabel(texto, this);
+    l->setObjectName(nome);
+    l->setFont(fonteFixa());
+    place(l, left, top, width, height);
+    return l;
+}
+
+QToolButton *RegisterForm::botaoPesquisa(const QString &nome, int left, int top, int width, int height)
+{
+    QToolButton *b = botao(this, nome, QString(), QStyle::SP_FileDialogContentsView);
+    place(b, left, top, width, height);
+    aoEnter(b, [b] { b->click(); });
+    return b;
+}
+
+void RegisterForm::moldura(int left, int top, int width, int height)
+{
+    auto linha = [this](int n, int l, int t, int w, int h, QFrame::Shape s) {
+        auto *f = new QFrame(this);
+        f->setObjectName(QStringLiteral("Line%1").arg(n));
+        f->setFrameShape(s);
+        f->setFrameShadow(QFrame::Sunken);
+        place(f, l, t, w, h);
+    };
+    linha(1, left, top, width, 30, QFrame::HLine);
+    linha(2, left, top + height - 30, width, 30, QFrame::HLine);
+    linha(3, left, top, 30, height, QFrame::VLine);
+    linha(4, left + width - 30, top, 30, height, QFrame::VLine);
+}
+
+void RegisterForm::aviso(const QString &texto, QWidget *foco)
+{
+    msg(ctx(), 64, texto, true);
+    foco->setFocus();
+}
+
+void RegisterForm::recusa(const QString &texto, bool beep)
+{
+    msg(ctx(), 16, texto, beep);
+}
+
+bool RegisterForm::confirmaExclusao()
+{
+    return msg(ctx(), 36, QStringLiteral("Elimina o registro atual?")) == Resp::Yes;
+}
+
+bool RegisterForm::permite(const QString &flag)
+{
+    if (ChecaPermissao(ctx(), flag))
+        return true;
+    limpaCampos();
+    return false;
+}
+
+void RegisterForm::limpaCamposFoco()
+{
+    limpaCores();
+    limpaCampos();
+}
+
+void RegisterForm::limpa()
+{
+    setModo(Modo::Vazio);
+    limpaCampos();
+}
+
+} // namespace kelmo

@@ -1,0 +1,79 @@
+#pragma once
+#include "ui/patterns/FormBase.h"
+#include <QStringList>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QAbstractButton;
+
+namespace kelmo {
+
+// The fixed-pitch font of the entry boxes, labels and lookup lists.
+QFont fonteFixa(qreal pontos = 9);
+
+// What every register form shares: the row of action buttons and its modes, the
+// load sequence, the rights check, the delete question, the validation and refusal
+// messages and the building of boxes, labels and lookup buttons in twips.
+class RegisterForm : public FormBase {
+    Q_OBJECT
+public:
+    // Told by the four action buttons Grava, Altera, Exclui, Limpa.
+    enum class Modo { Vazio, Novo, Existente };
+
+    Modo modo() const;
+    // False when the form could not open its tables; it closes as soon as it shows.
+    bool carregou() const { return carregou_; }
+
+    QToolButton *CmdGravar = nullptr;
+    QToolButton *CmdAlterar = nullptr;
+    QToolButton *CmdExcluir = nullptr;
+    QToolButton *CmdLimpar = nullptr;
+    QToolButton *CmdFechar = nullptr;
+
+protected:
+    RegisterForm(AppContext &ctx, QWidget *parent, const QString &nome, const QString &titulo);
+
+    // The load: InicializaSistema, empty mode, then the tables the form works on.
+    bool carrega(const QStringList &tabelas);
+
+    // The row of five square buttons (855 x 855 twips) starting at `left`, `passo` apart.
+    void criaBotoes(int left, int top, int passo);
+    // The four action buttons in one step.
+    void setModo(Modo m);
+    // Switches on the clear button alone (a district register's confirmed city).
+    void ligaLimpar();
+    // Focus to the first enabled button of `ordem`, else to the close button.
+    void focaPrimeiroBotao(std::initializer_list<QAbstractButton *> ordem);
+
+    // Controls, placed in twips.
+    QLineEdit *caixa(const QString &nome, int maximo, int left, int top, int width, int height = 315);
+    QLabel *rotulo(const QString &nome, const QString &texto, int left, int top, int width, int height = 255);
+    QToolButton *botaoPesquisa(const QString &nome, int left, int top, int width, int height);
+    // Four lines framing the entry area (Line1..Line4).
+    void moldura(int left, int top, int width, int height);
+
+    // Style 64 with a beep, then the focus to `foco`.
+    void aviso(const QString &texto, QWidget *foco);
+    // Style 16.
+    void recusa(const QString &texto, bool beep = false);
+    // "Elimina o registro atual?" (style 36, no beep); true on Yes.
+    bool confirmaExclusao();
+    // The rights check before an operation; when it refuses the screen is cleared.
+    bool permite(const QString &flag);
+
+    virtual void limpaCampos() = 0;
+    // As limpaCampos, with every entry box painted in the normal colours first.
+    virtual void limpaCamposFoco();
+    virtual void grava() {}
+    virtual void altera() {}
+    virtual void exclui() {}
+    // Clear button: empty mode, then the screen cleared.
+    virtual void limpa();
+
+private:
+    bool carregou_ = true;
+};
+
+} // namespace kelmo
