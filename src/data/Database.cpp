@@ -739,7 +739,7 @@ DbResult<std::optional<Row>> Table::oneRow(const QString &index, const Params &k
     DbResult<std::optional<Row>> r;
     const IndexDef *idx = findIndex(def_, index);
     if (!def_) { r.status = missing(); return r; }
-    if (!idx) { r.status = DbStatus::error(DbCode::Other, QStringLiteral("index %1 not found").arg(index)); return r; }
+    if (!idx && !index.isEmpty()) { r.status = DbStatus::error(DbCode::Other, QStringLiteral("index %1 not found").arg(index)); return r; }
     auto rows = query(idx, keys, op, 1, descending);
     r.status = rows.status;
     if (rows.ok() && !rows.value.isEmpty())

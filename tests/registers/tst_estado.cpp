@@ -487,8 +487,8 @@ void TstEstado::botaoFechaSoComMouse()
     QTest::keyClick(tela.form->CmdFechar, Qt::Key_Space);
     QVERIFY(tela.form->isVisible());
     QCOMPARE(tela.form->mensagem()->text(), QString("Por favor clique com o mouse ou Pressione <Esc>."));
-    QTest::mouseMove(tela.form->CmdGravar);
-    QCOMPARE(tela.form->mensagem()->text(), QString("Grava o registro contido nos campos."));
+    QTest::mouseMove(tela.form->CmdPesquisa);
+    QCOMPARE(tela.form->mensagem()->text(), QString("Abre uma janela de consulta de estados cadastrados."));
     QTest::mouseClick(tela.form->CmdFechar, Qt::LeftButton);
     QVERIFY(!tela.form->isVisible());
 }

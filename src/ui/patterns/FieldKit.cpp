@@ -1,4 +1,5 @@
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/FormBase.h"
 #include "core/Formatacao.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QEvent>
@@ -11,7 +12,6 @@
 namespace kelmo {
 
 static const char *kEscrevendo = "kelmoEscritaDoPrograma";
-static const char *kGancho = "kelmoGancho";
 
 void escreve(QLineEdit *box, const QString &texto)
 {
@@ -65,25 +65,32 @@ QString corta(const QString &linha, int inicio, int tamanho)
 namespace {
 
 // One per widget: runs the widget's handlers before the form's own key preview.
-// The form installs its filter on every control; this one installs itself again
-// whenever the widget takes the focus, so that it stays in front for the keys.
-class Gancho : public QObject {
+// Inside a form the form hands it the events first; elsewhere it filters the
+// widget itself.
+class Gancho : public FiltroProprio {
 public:
-    explicit Gancho(QWidget *w) : QObject(w), w_(w) { w->installEventFilter(this); }
+    explicit Gancho(QWidget *w) : FiltroProprio(w), w_(w) { w->installEventFilter(this); }
 
     static Gancho *de(QWidget *w)
     {
-        if (auto *g = static_cast<Gancho *>(w->property(kGancho).value<QObject *>()))
+        if (auto *g = dynamic_cast<Gancho *>(filtroProprio(w)))
             return g;
         auto *g = new Gancho(w);
-        w->setProperty(kGancho, QVariant::fromValue<QObject *>(g));
+        setFiltroProprio(w, g);
         return g;
+    }
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (qobject_cast<FormBase *>(w_->window()))
+            return false; // the form calls antesDoFormulario
+        return antesDoFormulario(obj, ev);
     }
 
     QList<std::function<bool(QKeyEvent *)>> teclas;
     QList<std::function<void()>> cliques, entradas, saidas;
 
-    bool eventFilter(QObject *obj, QEvent *ev) override
+    bool antesDoFormulario(QObject *obj, QEvent *ev) override
     {
         if (obj != w_)
             return false;
@@ -111,8 +118,6 @@ public:
             break;
         }
         case QEvent::FocusIn:
-            w_->removeEventFilter(this);
-            w_->installEventFilter(this);
             adia(entradas);
             break;
         case QEvent::FocusOut:

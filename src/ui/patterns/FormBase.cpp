@@ -86,6 +86,18 @@ void seleciona(QWidget *w, int start, int length)
 
 } // namespace
 
+static const char *kFiltroProprio = "kelmoFiltroProprio";
+
+void setFiltroProprio(QWidget *w, FiltroProprio *f)
+{
+    w->setProperty(kFiltroProprio, QVariant::fromValue<QObject *>(f));
+}
+
+FiltroProprio *filtroProprio(const QWidget *w)
+{
+    return dynamic_cast<FiltroProprio *>(w->property(kFiltroProprio).value<QObject *>());
+}
+
 // Sees every event of the application before its receiver and its receiver's own
 // filters; the form takes those of its own window.
 class FormBase::Preview : public QObject {
@@ -102,8 +114,12 @@ public:
             return false;
         // The form's own filter sees every event of its controls first, as if it
         // were installed on each of them (also on controls added later).
-        if (obj != form_ && form_->eventFilter(obj, ev))
-            return true;
+        if (obj != form_) {
+            if (FiltroProprio *f = filtroProprio(static_cast<QWidget *>(obj)); f && f->antesDoFormulario(obj, ev))
+                return true;
+            if (form_->eventFilter(obj, ev))
+                return true;
+        }
         return form_->preview(obj, ev);
     }
 private:

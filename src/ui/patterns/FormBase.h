@@ -13,6 +13,17 @@ namespace kelmo {
 
 struct AppContext;
 
+// A control's own handler that runs before the form's key preview, so a box can
+// take Enter or F2 for itself whatever the form does with it otherwise. Attached
+// with setFiltroProprio(); it sees every event of its control.
+class FiltroProprio : public QObject {
+public:
+    using QObject::QObject;
+    virtual bool antesDoFormulario(QObject *obj, QEvent *ev) = 0;
+};
+void setFiltroProprio(QWidget *w, FiltroProprio *f);
+FiltroProprio *filtroProprio(const QWidget *w);
+
 // Base of every form of the system.
 // - Key preview: the form sees each key before the focused control does (and before
 //   any filter of that control). Keys without Shift, Ctrl or Alt go to ExecutaAtalho
