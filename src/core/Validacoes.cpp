@@ -7,12 +7,14 @@
 
 namespace kelmo {
 
-bool ValidaData(AppContext &ctx, QString &texto)
+static bool validaData(AppContext &ctx, QString &texto, bool completaDeHoje)
 {
     const QDate hoje = ctx.today();
     QString t = texto;
     if (t.endsWith(u"__") && lerData(t.left(8)).isValid())
         t = lerData(t.left(8)).toString(QStringLiteral("dd/MM/yyyy"));
+    else if (!completaDeHoje)
+        ;
     else if (t.endsWith(u"____") && lerData(t.left(6) + hoje.toString(QStringLiteral("yyyy"))).isValid())
         t = t.left(6) + hoje.toString(QStringLiteral("yyyy"));
     else if (t.endsWith(u"__/____") && lerData(t.left(3) + hoje.toString(QStringLiteral("MM/yyyy"))).isValid())
@@ -26,6 +28,9 @@ bool ValidaData(AppContext &ctx, QString &texto)
     msg(ctx, 16, QStringLiteral("Data inválida. Digite a data no formato 'dd/mm/aaaa'."), true);
     return false;
 }
+
+bool ValidaData(AppContext &ctx, QString &texto) { return validaData(ctx, texto, true); }
+bool ValidaDataNascimento(AppContext &ctx, QString &texto) { return validaData(ctx, texto, false); }
 
 bool ValidaHora(AppContext &ctx, QString &texto)
 {

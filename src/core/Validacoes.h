@@ -11,6 +11,9 @@ struct AppContext;
 // month and year come from today. On success `texto` becomes "dd/mm/yyyy" and
 // the answer is true; otherwise the error message is shown and `texto` is kept.
 bool ValidaData(AppContext &ctx, QString &texto);
+// The same for a birth date: only a two-digit year is widened; a date without its
+// year or month is refused instead of being completed from today.
+bool ValidaDataNascimento(AppContext &ctx, QString &texto);
 
 // Completes and checks the text of a masked time box ("__:__"): missing minutes
 // become "00". On success `texto` becomes "hh:mm"; otherwise the error message is

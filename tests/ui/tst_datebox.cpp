@@ -35,6 +35,7 @@ private slots:
     void enterDaHojeEPrimeiroDoMes();
     void enterNaoMudaDataDigitada();
     void enterNoNascimentoSoSegue();
+    void cadastroCompletaDeHojeNascimentoNao();
     void f2AbreOCalendarioUmaVezEToma();
     void f2SemDataEscolhidaNadaMuda();
     void sairComDataInvalidaAvisaELimpa();
@@ -127,7 +128,7 @@ void TstDateBox::f2SemDataEscolhidaNadaMuda()
 
 void TstDateBox::sairComDataInvalidaAvisaELimpa()
 {
-    const QStringList invalidas = {"31/02/2024", "5_/03/2024", "05/3_/2024", "05/03/____"};
+    const QStringList invalidas = {"31/02/2024", "5_/03/2024", "05/3_/2024", "99/03/____"};
     for (const QString &d : invalidas) {
         TestContext t;
         Tela tela(t);
@@ -144,6 +145,32 @@ void TstDateBox::sairComDataInvalidaAvisaELimpa()
         QCOMPARE(tela.cadastro->texto(), QString(DateBox::Vazia));
         QVERIFY(tela.cadastro->hasFocus());
     }
+}
+
+void TstDateBox::cadastroCompletaDeHojeNascimentoNao()
+{
+    TestContext t;
+    t.clock->setDate(QDate(2024, 7, 15));
+    Tela tela(t);
+    QVERIFY(tela.ok);
+    tela.cadastro->setFocus();
+    tela.cadastro->setTexto("05/03/____");
+    tela.depois->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(tela.cadastro->texto(), QString("05/03/2024"));
+    tela.nascimento->setFocus();
+    tela.nascimento->setTexto("05/03/80__");
+    tela.depois->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(tela.nascimento->texto(), QString("05/03/1980"));
+    QVERIFY(t.msgs->shown.isEmpty());
+    tela.nascimento->setFocus();
+    tela.nascimento->setTexto("05/03/____");
+    t.msgs->answer(Resp::Ok);
+    tela.depois->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
+    QCOMPARE(tela.nascimento->texto(), QString(DateBox::Vazia));
 }
 
 void TstDateBox::sairComDataValidaOuVaziaNadaDiz()

@@ -1,4 +1,5 @@
 #include "ui/patterns/DateBox.h"
+#include "core/Validacoes.h"
 #include "core/AppContext.h"
 #include "core/Atalhos.h"
 #include "core/Mensagens.h"
@@ -8,15 +9,10 @@
 
 namespace kelmo {
 
-// Until the shared date check is wired in, a date must be complete and real.
-static bool dataCompleta(QString &t)
-{
-    return QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
-}
-
 DateBox::DateBox(AppContext &ctx, QWidget *parent, Tipo tipo)
-    : MaskedEdit(QString::fromLatin1(MaskedEdit::Data), parent), ctx_(ctx), tipo_(tipo), validador_(dataCompleta)
+    : MaskedEdit(QString::fromLatin1(MaskedEdit::Data), parent), ctx_(ctx), tipo_(tipo)
 {
+    setValidador({});
     aoTeclar(this, [this](QKeyEvent *ev) {
         const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (ev->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
@@ -50,8 +46,17 @@ DateBox::DateBox(AppContext &ctx, QWidget *parent, Tipo tipo)
 
 void DateBox::setValidador(Validador v, Aviso aviso)
 {
-    validador_ = v ? std::move(v) : Validador(dataCompleta);
-    aviso_ = aviso;
+    if (v) {
+        validador_ = std::move(v);
+        aviso_ = aviso;
+        return;
+    }
+    // The shared checks, which report a refusal themselves.
+    if (tipo_ == Tipo::Cadastro)
+        validador_ = [this](QString &t) { return ValidaData(ctx_, t); };
+    else
+        validador_ = [this](QString &t) { return ValidaDataNascimento(ctx_, t); };
+    aviso_ = Aviso::DoValidador;
 }
 
 bool DateBox::valida()
