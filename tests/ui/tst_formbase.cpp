@@ -2,6 +2,7 @@
 #include "ui/patterns/ActionButtons.h"
 #include "ui/patterns/BusyCursor.h"
 #include "ui/patterns/FormBase.h"
+#include "ui/patterns/FieldKit.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,7 +61,6 @@ public:
         setDica(CmdGravar, "Grava o registro contido nos campos.");
         setDica(CmdFechar, "Fecha a janela atual.");
     }
-    using FormBase::aoSair;
     using FormBase::corFoco;
     using FormBase::limpaCores;
     using FormBase::setCentreOffset;
@@ -339,7 +339,7 @@ void TstFormBase::anotherWindowIsNotALeave()
 {
     FrmTeste f(t->ctx);
     int saidas = 0;
-    f.aoSair(f.TxtA, [&] { ++saidas; });
+    aoSair(f.TxtA, [&] { ++saidas; });
     QVERIFY(mostra(f));
     QTest::keyClick(f.TxtA, Qt::Key_Q);
     QCOMPARE(f.TxtA->text(), QString("q"));
@@ -361,7 +361,7 @@ void TstFormBase::leaveCheckIsDeferredAfterTheColours()
     FrmTeste f(t->ctx);
     QList<QColor> coresNaSaida;
     QList<QWidget *> focoNaSaida;
-    f.aoSair(f.TxtA, [&] {
+    aoSair(f.TxtA, [&] {
         coresNaSaida << fundo(f.TxtA);
         focoNaSaida << foco();
     });

@@ -8,42 +8,6 @@
 
 namespace kelmo {
 
-QString properCase(const QString &texto)
-{
-    QString out = texto;
-    bool inicio = true;
-    for (QChar &c : out) {
-        if (c.isSpace() || c.isNull()) {
-            inicio = true;
-            continue;
-        }
-        c = inicio ? c.toUpper() : c.toLower();
-        inicio = false;
-    }
-    return out;
-}
-
-bool aplicaProperCase(QLineEdit *box)
-{
-    const QString t = box->text();
-    if (box->cursorPosition() != t.size())
-        return false;
-    const QString p = properCase(t);
-    if (p == t)
-        return false;
-    box->setText(p);
-    box->setCursorPosition(int(p.size()));
-    return true;
-}
-
-bool saiuDentro(const QEvent *ev)
-{
-    if (ev->type() != QEvent::FocusOut)
-        return false;
-    const auto reason = static_cast<const QFocusEvent *>(ev)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 QPixmap desenhoKelmo(int largura, int altura, const QString &legenda)
 {
     QPixmap pm(largura, altura);

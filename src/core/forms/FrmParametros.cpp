@@ -4,6 +4,7 @@
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
 #include "core/forms/CaixaTexto.h"
+#include "ui/patterns/FieldKit.h"
 #include "platform/MessageService.h"
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -158,7 +159,7 @@ FrmParametros::FrmParametros(AppContext &ctx, QWidget *parent)
     setDica(cmdExcluir_, QStringLiteral("Exclui o registro que está em evidência nos campos."));
     setDica(cmdFechar_, QStringLiteral("Fecha a janela atual."));
 
-    connect(txtTitulo_, &QLineEdit::textChanged, this, [this] { aplicaProperCase(txtTitulo_); });
+    connect(txtTitulo_, &QLineEdit::textChanged, this, [this] { aplicaNomeProprio(txtTitulo_); });
     connect(txtDias_, &QLineEdit::textChanged, this, [this] {
         if (!txtDias_->text().isEmpty() && !ehNumero(txtDias_->text()))
             txtDias_->clear();

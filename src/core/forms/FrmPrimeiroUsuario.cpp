@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Usuarios.h"
 #include "core/forms/CaixaTexto.h"
+#include "ui/patterns/FieldKit.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ FrmPrimeiroUsuario::FrmPrimeiroUsuario(AppContext &ctx, QWidget *parent)
     cmdGravar_->setObjectName(QStringLiteral("CmdGravar"));
     place(cmdGravar_, 2160, 2220, 1320, 480);
     connect(cmdGravar_, &QPushButton::clicked, this, &FrmPrimeiroUsuario::gravar);
-    connect(txtNome_, &QLineEdit::textChanged, this, [this] { aplicaProperCase(txtNome_); });
+    connect(txtNome_, &QLineEdit::textChanged, this, [this] { aplicaNomeProprio(txtNome_); });
 }
 
 void FrmPrimeiroUsuario::gravar()

@@ -5,6 +5,7 @@
 #include "core/Mensagens.h"
 #include "core/Usuarios.h"
 #include "core/forms/CaixaTexto.h"
+#include "ui/patterns/FieldKit.h"
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,8 +59,8 @@ FrmSenha::FrmSenha(AppContext &ctx, QWidget *parent) : FormBase(ctx, parent, QSt
     flut_->setPalette(QPalette(QColor(255, 255, 225)));
     flut_->hide();
 
-    connect(txtNome_, &QLineEdit::textChanged, this, [this] { aplicaProperCase(txtNome_); });
-    connect(txtSenha_, &QLineEdit::textChanged, this, [this] { aplicaProperCase(txtNome_); });
+    connect(txtNome_, &QLineEdit::textChanged, this, [this] { aplicaNomeProprio(txtNome_); });
+    connect(txtSenha_, &QLineEdit::textChanged, this, [this] { aplicaNomeProprio(txtNome_); });
 
     // Start-up; a failure ends the program with its message before the login shows.
     DbStatus st = InicializaSistema(ctx);

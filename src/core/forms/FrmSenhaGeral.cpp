@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "core/Usuarios.h"
 #include "core/forms/CaixaTexto.h"
+#include "ui/patterns/FieldKit.h"
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,8 +49,8 @@ FrmSenhaGeral::FrmSenhaGeral(AppContext &ctx, QWidget *parent)
     corFoco(txtNome_);
     corFoco(txtSenha_);
 
-    connect(txtNome_, &QLineEdit::textChanged, this, [this] { aplicaProperCase(txtNome_); });
-    connect(txtSenha_, &QLineEdit::textChanged, this, [this] { aplicaProperCase(txtSenha_); });
+    connect(txtNome_, &QLineEdit::textChanged, this, [this] { aplicaNomeProprio(txtNome_); });
+    connect(txtSenha_, &QLineEdit::textChanged, this, [this] { aplicaNomeProprio(txtSenha_); });
 
     ctx.st.SenhaGeralOk = QStringLiteral("Nao");
     if (!ctx.st.UsuarioSelecionado.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/forms/CaixaTexto.h"
+#include "ui/patterns/FieldKit.h"
 #include "platform/MessageService.h"
 #include <QFrame>
 #include <QKeyEvent>
@@ -209,7 +210,7 @@ void frmUsuario::limpaUsuario()
 
 void frmUsuario::nomeMudou()
 {
-    if (aplicaProperCase(txtNome_))
+    if (aplicaNomeProprio(txtNome_))
         return;
     // A verified password belongs to the name it was verified for.
     if (nomeAnterior_.isEmpty())

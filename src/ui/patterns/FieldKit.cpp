@@ -3,6 +3,7 @@
 #include "core/Formatacao.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -41,7 +42,7 @@ QString nomeProprio(const QString &texto)
     QString out = texto.toLower();
     bool inicio = true;
     for (QChar &c : out) {
-        if (c == u' ') {
+        if (c.isSpace() || c.isNull()) {
             inicio = true;
             continue;
         }
@@ -121,7 +122,9 @@ public:
             adia(entradas);
             break;
         case QEvent::FocusOut:
-            adia(saidas);
+            // Another window coming up (a message box, a modal form, a popup) is not a leave.
+            if (saiuDentro(ev))
+                adia(saidas);
             break;
         default:
             break;
@@ -132,8 +135,12 @@ public:
 private:
     void adia(const QList<std::function<void()>> &fns)
     {
+        // Run after the focus change, and only while the window is still shown.
         for (const auto &fn : fns)
-            QTimer::singleShot(0, w_, fn);
+            QTimer::singleShot(0, w_, [w = w_, fn] {
+                if (w->window()->isVisible())
+                    fn();
+            });
     }
     QWidget *w_;
 };
@@ -199,14 +206,30 @@ void semBrancoInicial(QLineEdit *box)
 void nomeProprioAoDigitar(QLineEdit *box)
 {
     aoMudar(box, [box](const QString &t) {
-        if (!caretNoFim(box))
-            return;
-        const QString p = nomeProprio(t);
-        if (p != t) {
-            box->setText(p);
-            box->setCursorPosition(int(p.size()));
-        }
+        Q_UNUSED(t);
+        aplicaNomeProprio(box);
     });
+}
+
+bool aplicaNomeProprio(QLineEdit *box)
+{
+    if (!caretNoFim(box))
+        return false;
+    const QString t = box->text();
+    const QString p = nomeProprio(t);
+    if (p == t)
+        return false;
+    box->setText(p);
+    box->setCursorPosition(int(p.size()));
+    return true;
+}
+
+bool saiuDentro(const QEvent *ev)
+{
+    if (ev->type() != QEvent::FocusOut)
+        return false;
+    const auto reason = static_cast<const QFocusEvent *>(ev)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 void apagaSeNumero(QLineEdit *box)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -42,8 +43,12 @@ void aoEnter(QWidget *w, std::function<void()> fn, bool comCtrl = false);
 void aoClicar(QWidget *w, std::function<void()> fn);
 // The widget took the focus. The call is deferred past the focus change.
 void aoEntrar(QWidget *w, std::function<void()> fn);
-// The widget lost the focus. The call is deferred past the focus change.
+// The widget lost the focus to another control of its window. The call is
+// deferred past the focus change and made only while the window is shown.
 void aoSair(QWidget *w, std::function<void()> fn);
+// Whether the event is a box losing the focus to another control of its window
+// (not to another window or a popup coming up).
+bool saiuDentro(const QEvent *ev);
 // Every change of the box's text, typed or written by the program.
 void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn);
 
@@ -56,6 +61,9 @@ void semBrancoInicial(QLineEdit *box);
 // A change made with the caret at the end rewrites the whole text in proper case
 // and leaves the caret at the end; changes inside the text are left as typed.
 void nomeProprioAoDigitar(QLineEdit *box);
+// The same rewrite done once, from a change handler; tells whether the text
+// changed (the handler then returns, since the rewrite ran it again).
+bool aplicaNomeProprio(QLineEdit *box);
 // A text that reads as a number is erased at once.
 void apagaSeNumero(QLineEdit *box);
 // The box lends its focus to `antes` while `antes` is empty.

@@ -153,7 +153,6 @@ void FormBase::vigia(QObject *o)
     vigias_.insert(o, connect(o, &QObject::destroyed, this, [this](QObject *d) {
         dicas_.remove(d);
         focusBoxes_.remove(d);
-        saidas_.remove(d);
         vigias_.remove(d);
     }));
 }
@@ -227,12 +226,6 @@ void FormBase::limpaCores()
             pinta(static_cast<QWidget *>(it.key()), false);
 }
 
-void FormBase::aoSair(QWidget *box, std::function<void()> fn)
-{
-    vigia(box);
-    saidas_.insert(box, std::move(fn));
-}
-
 void FormBase::depois(std::function<void()> fn)
 {
     QTimer::singleShot(0, this, std::move(fn));
@@ -268,15 +261,6 @@ void FormBase::sai(QWidget *w)
         atual_ = nullptr;
     if (focusBoxes_.contains(w))
         pinta(w, false);
-    auto it = saidas_.constFind(w);
-    if (it != saidas_.cend()) {
-        QPointer<QWidget> g(w);
-        std::function<void()> fn = it.value();
-        depois([this, g, fn] {
-            if (g && isVisible())
-                fn();
-        });
-    }
 }
 
 bool FormBase::handleKey(QWidget *receiver, QKeyEvent *ev)

@@ -37,7 +37,7 @@ FiltroProprio *filtroProprio(const QWidget *w);
 // Focus events caused only by another window coming up (a message box, a modal
 // form, a popup) are not taken as leaving or entering a box.
 // Change handlers belong on textChanged (it also fires when the program writes a
-// box); leave checks go through aoSair(), which defers them.
+// box); leave checks go through aoSair() (ui/patterns/FieldKit.h), which defers them.
 // A form's eventFilter() override sees every event of every control of its window
 // before the form's own key handling, without installing itself anywhere.
 // Geometry is given in twips (15 twips = 1 pixel).
@@ -94,11 +94,6 @@ protected:
     // that holds the focus keeps the focus colours.
     void limpaCores();
 
-    // Runs `fn` after the focus has really left `box` (not when another window comes
-    // up), after the box's colours are restored, deferred to after the focus change,
-    // and only while the form is still shown.
-    void aoSair(QWidget *box, std::function<void()> fn);
-
     // Called for every key event the form sees, before the shared handling and
     // before the focused control. Return true to consume the key: neither the
     // shared handling nor the control then sees it. Default: nothing.
@@ -135,7 +130,6 @@ private:
     QString formDica_;
     struct Selecao { int start, length; };
     QHash<QObject *, Selecao> focusBoxes_;
-    QHash<QObject *, std::function<void()>> saidas_;
     QHash<QObject *, QMetaObject::Connection> vigias_; // forget a control when it goes
     QPointer<QWidget> atual_;      // the control the form takes as focused
     QSet<int> pressed_;            // keys pressed here, for release timing
