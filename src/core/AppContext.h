@@ -14,6 +14,7 @@ namespace kelmo {
 class TextDevices;
 class DoorLockPort;
 class CapturaRelatorios;
+class MotorCalculadora;
 
 // Everything a form or a rule needs: the shared variables, the one database
 // connection and the services that stand between the program and the machine.
@@ -32,6 +33,8 @@ struct AppContext {
     std::unique_ptr<Clock> clock;
     std::shared_ptr<TextDevices> textDevices; // "lpt1", "COM1"
     std::shared_ptr<DoorLockPort> doorLock;
+    // The calculator keeps its values for the whole run.
+    std::shared_ptr<MotorCalculadora> calculadora;
     // Set while a test records report requests instead of running them.
     CapturaRelatorios *capturaRelatorios = nullptr;
 

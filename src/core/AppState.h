@@ -50,7 +50,8 @@ struct AppState {
     QString ErroEmail;
     int CodErroEmail = 0;
 
-    // Level held by a manager authorisation for the one operation that asked for it.
+    // The level of whoever logged in: NivelUsuario returns to it when a manager
+    // authorisation's operation is over.
     QString nivelLogin;
 };
 

@@ -3,12 +3,21 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include <QApplication>
-#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace kelmo {
 
 int executaPrograma(QApplication &app)
 {
+    // The platform's own dialogs (printer, files) speak Brazilian Portuguese too.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
+
     AppContext ctx;
     ctx.config.setProgramDir(Config::defaultProgramDir());
     ctx.messages = std::make_unique<GuiMessageService>();

@@ -369,7 +369,8 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
     } else {
         const QString s = r.native;
         if (s == u"23505") r.code = DbCode::DuplicateKey;
-        else if (s == u"55P03" || s == u"40P01" || s == u"40001") r.code = writing ? DbCode::RecordLocked : DbCode::TableLocked;
+        else if (s == u"55P03") r.code = DbCode::RecordLocked; // lock not available: a row held elsewhere
+        else if (s == u"40P01" || s == u"40001") r.code = writing ? DbCode::RecordLocked : DbCode::TableLocked;
         else if (s == u"42P01") r.code = DbCode::TableMissing;
         else r.code = DbCode::Other;
     }
@@ -465,6 +466,15 @@ DbResult<std::optional<Row>> Database::selectOne(const QString &sql, const Param
 DbResult<int> Database::exec(const QString &sql, const Params &params)
 {
     DbResult<int> r;
+    if (params.isEmpty()) {
+        // Statements without values run as they are (PostgreSQL prepares no DDL).
+        QSqlQuery q(db_);
+        if (!q.exec(sql))
+            r.status = DbStatus(mapError(q.lastError(), true));
+        else
+            r.value = q.numRowsAffected();
+        return r;
+    }
     QSqlQuery *q = prepared(sql, r.status);
     if (!q)
         return r;

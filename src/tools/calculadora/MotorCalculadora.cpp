@@ -292,12 +292,9 @@ void MotorCalculadora::alternaModoSair()
 
 MotorCalculadora &calculadoraDaSessao(AppContext &ctx)
 {
-    // Keyed by the context: each run (and each test context) has its own calculator.
-    static QHash<const AppContext *, std::shared_ptr<MotorCalculadora>> porContexto;
-    auto &m = porContexto[&ctx];
-    if (!m)
-        m = std::make_shared<MotorCalculadora>();
-    return *m;
+    if (!ctx.calculadora)
+        ctx.calculadora = std::make_shared<MotorCalculadora>();
+    return *ctx.calculadora;
 }
 
 } // namespace kelmo
