@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
+#include "platform/Fontes.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -17,6 +18,8 @@ int executaPrograma(QApplication &app)
     if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+
+    instalaSubstitutosDeFonte();
 
     AppContext ctx;
     ctx.config.setProgramDir(Config::defaultProgramDir());

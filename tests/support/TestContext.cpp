@@ -1,5 +1,6 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
+#include "platform/Fontes.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,7 @@ TestContext::TestContext(bool runStartup)
 {
     if (onPostgres() && pgBase().isEmpty())
         qFatal("KELMO_TEST_ENGINE=pg needs KELMO_TEST_PG (a postgresql:// address)");
+    instalaSubstitutosDeFonte();
     ctx.config.setProgramDir(tmp_.path());
     auto m = std::make_unique<ScriptedMessages>();
     msgs = m.get();
