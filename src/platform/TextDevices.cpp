@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "platform/Cp1252.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -26,27 +27,37 @@ bool LinuxTextDevices::write(const QString &device, const QByteArray &bytes, QSt
         return false;
     };
     // Non-blocking, so that a printer that is off or a port without carrier cannot
-    // hold the program; each wait for the device is bounded below.
+    // hold the program. The wait is bounded by the time the device takes no byte:
+    // the parallel-port driver has no poll and answers "ready" at once, so poll
+    // alone would spin for ever on a printer that is off line.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_APPEND);
     if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    QElapsedTimer parado;
+    parado.start();
     qsizetype done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
+            parado.restart();
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             const QString why = QString::fromLocal8Bit(std::strerror(errno));
             ::close(fd);
             return fail(why);
         }
-        pollfd p{fd, POLLOUT, 0};
-        if (errno != EINTR && ::poll(&p, 1, timeoutMs) <= 0) {
+        if (parado.hasExpired(timeoutMs)) {
             ::close(fd);
             return fail(QStringLiteral("o dispositivo não respondeu"));
         }
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 50) != 0)
+            ::usleep(20000); // "ready" without taking bytes: wait a little before the next try
     }
     if (::close(fd) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
@@ -73,7 +84,18 @@ TextDevices &textDevices(AppContext &ctx)
 
 void ImpressaoTexto::escreve(const QString &texto)
 {
-    bytes_ += cp1252::encode(texto);
+    // A character 128..159 written as a character code (Chr(n)) is that byte: a
+    // printer code or a number sent as one byte, never text to convert.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= texto.size(); ++i) {
+        const bool c1 = i < texto.size() && texto[i].unicode() >= 0x80 && texto[i].unicode() < 0xA0;
+        if (i < texto.size() && !c1)
+            continue;
+        bytes_ += cp1252::encode(texto.mid(from, i - from));
+        if (c1)
+            bytes_ += char(texto[i].unicode());
+        from = i + 1;
+    }
 }
 
 bool ImpressaoTexto::fecha()

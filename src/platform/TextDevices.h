@@ -49,6 +49,8 @@ TextDevices &textDevices(AppContext &ctx);
 class ImpressaoTexto {
 public:
     ImpressaoTexto(AppContext &ctx, QString dispositivo) : ctx_(ctx), dispositivo_(std::move(dispositivo)) {}
+    // Text as Windows-1252 bytes; characters 0..31 and 128..159 go out as the bytes
+    // of their codes, so printer codes written as characters pass untouched.
     void escreve(const QString &texto);
     // Control codes given as bytes go out exactly as they are.
     void escreveBytes(const QByteArray &bytes) { bytes_ += bytes; }

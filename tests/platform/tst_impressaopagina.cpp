@@ -219,16 +219,20 @@ void TstImpressaoPagina::printsToPdfThroughThePrinter()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QCOMPARE(f.LstDescricao->count(), 6); // the list stays as it was
+    if (!qEnvironmentVariableIsEmpty("KELMO_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("KELMO_KEEP_PDF"));
 }
 
 void TstImpressaoPagina::closeButtonActsOnMouseReleaseOnly()
 {
     TestContext t;
     FormularioVideo f(t.ctx, nullptr, "RelTesteV");
-    f.monta(9000, 5000, {});
-    f.setListagem(std::make_unique<ListagemTeste>(1, t.ctx));
+    f.monta(11000, 6000, {{"Bco", 60, 500}, {"Agência", 600, 900}, {"Valor", 9000, 1000}});
+    f.setListagem(std::make_unique<ListagemTeste>(30, t.ctx));
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    if (qEnvironmentVariableIsSet("KELMO_HOLD_MS")) // a look at it by hand (xvfb-run + import)
+        QTest::qWait(qEnvironmentVariableIntValue("KELMO_HOLD_MS"));
     f.CmdFechar->click(); // as the keyboard does
     QVERIFY(f.isVisible());
     QTest::mouseClick(f.CmdFechar, Qt::LeftButton);

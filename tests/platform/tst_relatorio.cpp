@@ -3,6 +3,7 @@
 #include "platform/report/ReportEngine.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kelmo;
@@ -15,9 +16,15 @@ KELMO_SCHEMA(relTesteTables)
                   {text("Codigo", 6), text("Nome", 40), text("Classe", 3), date("Data"), money("Valor"),
                    text("Conta", 12), integer("Dias")},
                   {index("RelTeste1", {"Codigo"}, true)}});
+    cat.addTable({QStringLiteral("RelChamada"),
+                  {text("Codigo", 6), text("Situacao", 1), text("Classificacao", 3), text("MesDia", 5),
+                   integer("Dias"), text("Instrutor", 6), text("Empresa", 3), text("Fornecedor", 5),
+                   text("Contabil", 20)},
+                  {index("RelChamada1", {"Codigo"}, true)}});
 }
 
 static const QString kDesign = QStringLiteral(KELMO_SOURCE_DIR "/tests/platform/reports/Teste.rpt");
+static const QString kChamadas = QStringLiteral(KELMO_SOURCE_DIR "/tests/platform/reports/Chamadas.rpt");
 
 static void fill(TestContext &t)
 {
@@ -63,6 +70,8 @@ private slots:
     void formulasAndParametersAreTyped();
     void errorsCarryTheirNumbers_data();
     void errorsCarryTheirNumbers();
+    void everyRequestTextOfTheFormsRuns_data();
+    void everyRequestTextOfTheFormsRuns();
     void designIsFoundInTheDatabaseFolderFirst();
     void writesPdf();
 };
@@ -235,6 +244,161 @@ void TstRelatorio::errorsCarryTheirNumbers()
     QCOMPARE(res.error, error);
     QVERIFY(!res.errorText.isEmpty());
     QVERIFY(!res.document);
+}
+
+// Every formula, parameter and selection text the report forms build, exactly as
+// they write it, against a design with their fields (and the program's own card
+// design): each reads, binds every value and selects the right rows.
+void TstRelatorio::everyRequestTextOfTheFormsRuns_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("formulas");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QStringList>("expected");
+    const QString carteira = "Carteira.rpt";
+    const QStringList todos{"000012", "000034", "000056", "000078"};
+    const QStringList periodo{"DataInicial = Date(2024, 03, 01)", "DataFinal = Date(2024, 03, 31)"};
+    const QString semFormulas = "F ||||||||";
+    const QString comPeriodo = "F 01/03/2024|31/03/2024|||||||";
+    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+
+    // Membership cards: one member, picked members, all but the picked, empty lists.
+    row("card of one member") << carteira << QStringList{} << QStringList{} << "{Aluno.Codigo} = '000012'"
+                              << QString() << QStringList{"000012"};
+    row("cards picked") << carteira << QStringList{} << QStringList{}
+                        << "({Aluno.Codigo} in ['000012', '000034'])" << QString() << QStringList{"000012", "000034"};
+    row("cards not picked") << carteira << QStringList{} << QStringList{}
+                            << "not ({Aluno.Codigo} in ['000012', '000034'])" << QString() << QStringList{"000056"};
+    row("cards picked, empty list") << carteira << QStringList{} << QStringList{} << "({Aluno.Codigo} in [])"
+                                    << QString() << QStringList{};
+    row("cards not picked, empty list") << carteira << QStringList{} << QStringList{}
+                                        << "not ({Aluno.Codigo} in [])" << QString()
+                                        << QStringList{"000012", "000034", "000056"};
+    row("cards of everyone") << carteira << QStringList{} << QStringList{} << QString() << QString()
+                             << QStringList{"000012", "000034", "000056"};
+
+    // Member listings.
+    row("birthdays") << kChamadas << QStringList{} << QStringList{}
+                     << "{Aluno.Situacao} = 'N' And {@DataNasc} >= '03/01' And {@DataNasc} <= '03/31'" << semFormulas
+                     << QStringList{"000012"};
+    row("by status") << kChamadas << QStringList{} << QStringList{} << "{Aluno.Situacao} = 'B'" << semFormulas
+                     << QStringList{"000034"};
+    row("by classification") << kChamadas << QStringList{} << QStringList{} << "{Aluno.Classificacao} = '001'"
+                             << semFormulas << QStringList{"000012", "000056"};
+
+    // Fee reports: the period formulas, the classification, the attendance days.
+    row("fees of a period") << kChamadas << periodo << QStringList{} << QString() << comPeriodo << todos;
+    row("fees by classification") << kChamadas << periodo << QStringList{} << "{Aluno.Classificacao} = '002'"
+                                  << comPeriodo << QStringList{"000034", "000078"};
+    row("fees by attendance, more than") << kChamadas << QStringList{"Dias = '30'", "FreqTipo = '-'"} << QStringList{}
+                                         << "{AlunoSituacao.Dias} >= 30" << "F ||30|-|||||"
+                                         << QStringList{"000012", "000056"};
+    row("fees by attendance, within") << kChamadas << QStringList{"Dias = '5'", "FreqTipo = '+'"} << QStringList{}
+                                      << "{AlunoSituacao.Dias} <= 5" << "F ||5|+|||||"
+                                      << QStringList{"000034", "000078"};
+
+    // Attendance, releases, time clock.
+    row("attendance by month") << kChamadas << QStringList{"Mes = Date(2006, 10, 01)"} << QStringList{}
+                               << "{Aluno.Classificacao} = '001'" << "F ||||01/10/2006||||"
+                               << QStringList{"000012", "000056"};
+    row("releases") << kChamadas << periodo << QStringList{} << QString() << comPeriodo << todos;
+    row("time clock of one instructor") << kChamadas << periodo << QStringList{} << "{Ponto.Instrutor} = '000001'"
+                                        << comPeriodo << QStringList{"000012", "000056"};
+
+    // Cash voucher and receipts.
+    row("cash voucher") << kChamadas << QStringList{} << QStringList{} << "{LancCaixa.Codigo} = '000034'"
+                        << semFormulas << QStringList{"000034"};
+    row("receipt") << kChamadas << QStringList{} << QStringList{} << "{Recibo.Codigo} = '000078'" << semFormulas
+                   << QStringList{"000078"};
+
+    // Payables reports.
+    row("payables by company") << kChamadas << periodo << QStringList{} << "{ContaPagar.Empresa} = '003'"
+                               << comPeriodo << QStringList{"000078"};
+    row("payables by supplier") << kChamadas << periodo << QStringList{} << "{ContaPagar.Fornecedor} = '00001'"
+                                << comPeriodo << QStringList{"000012", "000078"};
+    row("payables of an account and its children")
+        << kChamadas << periodo << QStringList{}
+        << "{PlanoConta.Contabil} = '1.02' Or {PlanoConta.Contabil}[1 to 5] = '1.02.'" << comPeriodo
+        << QStringList{"000012", "000034"};
+    row("payables by account, screen") << kChamadas << (periodo + QStringList{"Contabil = 'all'"}) << QStringList{}
+                                       << QString() << "F 01/03/2024|31/03/2024||||all|||" << todos;
+    row("payables of one account, screen") << kChamadas << (periodo + QStringList{"Contabil = '1.02'"})
+                                           << QStringList{} << QString() << "F 01/03/2024|31/03/2024||||1.02|||"
+                                           << todos;
+    row("suppliers paid most") << kChamadas << periodo << QStringList{} << "Registros <= 2" << comPeriodo
+                               << QStringList{"000012", "000034"};
+    row("suppliers paid most, zeros typed") << kChamadas << periodo << QStringList{} << "Registros <= 007"
+                                            << comPeriodo << todos;
+
+    // Trial balance: the two indexed date parameters; and the viewer's title.
+    row("trial balance") << kChamadas << periodo << QStringList{"2024-03-01", "2024-03-31"} << QString()
+                         << "F 01/03/2024|31/03/2024|||||01/03/2024|31/03/2024|" << todos;
+    row("company title") << kChamadas << QStringList{"Titulo = 'Academia'"} << QStringList{} << QString()
+                         << "F ||||||||Academia" << todos;
+    row("no company title") << kChamadas << QStringList{"Titulo = ''"} << QStringList{} << QString() << semFormulas
+                            << todos;
+}
+
+void TstRelatorio::everyRequestTextOfTheFormsRuns()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, formulas);
+    QFETCH(QStringList, parameters);
+    QFETCH(QString, selection);
+    QFETCH(QString, header);
+    QFETCH(QStringList, expected);
+    TestContext t;
+    for (const char *c : {"000012", "000034", "000056"})
+        QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", c}, {"Nome", QString("Aluno %1").arg(c)}, {"Situacao", "N"}}).ok());
+    struct R { const char *cod, *sit, *cla, *mesDia; int dias; const char *instr, *emp, *forn, *cont; };
+    const R rows[] = {
+        {"000012", "N", "001", "03/05", 30, "000001", "001", "00001", "1.02"},
+        {"000034", "B", "002", "03/31", 5, "000002", "002", "00002", "1.02.01"},
+        {"000056", "N", "001", "04/01", 31, "000001", "001", "00003", "1.021"},
+        {"000078", "N", "002", "02/28", 4, "000003", "003", "00001", "1.03"},
+    };
+    for (const R &r : rows)
+        QVERIFY(t.db().table("RelChamada").insert(Row{{"Codigo", r.cod}, {"Situacao", r.sit}, {"Classificacao", r.cla},
+                                                      {"MesDia", r.mesDia}, {"Dias", r.dias}, {"Instrutor", r.instr},
+                                                      {"Empresa", r.emp}, {"Fornecedor", r.forn}, {"Contabil", r.cont}}).ok());
+
+    // The selection reads back as written and goes to SQL with its values bound only.
+    const QString path = file == kChamadas ? file : findDesign(t.ctx, BuscaDiretorioBanco(t.ctx) + file);
+    QString err;
+    auto design = ReportDesign::load(path, &err);
+    QVERIFY2(design, qPrintable(err));
+    ParseError pe;
+    ExprPtr sel = parseSelection(selection, &pe);
+    QVERIFY2(sel || selection.isEmpty(), qPrintable(pe.message));
+    QCOMPARE(toText(sel), selection);
+    int code = 0;
+    auto q = compileQuery(*design, t.db(), {}, sel, &code, &err);
+    QVERIFY2(q, qPrintable(err));
+    QVERIFY2(!q->sql.contains(u'\''), qPrintable(q->sql));
+    QCOMPARE(q->sql.count(u'?'), q->params.size());
+
+    ReportRequest r;
+    r.fileName = BuscaDiretorioBanco(t.ctx) + QFileInfo(path).fileName();
+    if (file == kChamadas)
+        r.fileName = path;
+    for (const QString &f : formulas)
+        r.formulas << FormulaInput{f, std::nullopt};
+    for (int i = 0; i < parameters.size(); ++i)
+        r.parameters.insert(i, parameters[i]);
+    r.selectionText = selection;
+    ReportResult res = runReport(t.ctx, r);
+    QVERIFY2(res.ok(), qPrintable(res.errorText));
+    const QStringList lines = res.document->allTextLines();
+    static const QRegularExpression codeLine(QStringLiteral("^(?:#|Matrícula: )(\\d{6})$"));
+    QStringList got;
+    for (const QString &l : lines)
+        if (auto m = codeLine.match(l); m.hasMatch())
+            got << m.captured(1);
+    QCOMPARE(got, expected);
+    if (!header.isEmpty())
+        QCOMPARE(lines.value(0), header);
 }
 
 void TstRelatorio::designIsFoundInTheDatabaseFolderFirst()

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -13,6 +16,8 @@ private slots:
     void jobGoesOutAsExactBytes();
     void devicesComeFromConfig();
     void failingDeviceIsReportedAndNothingElseIsLost();
+    void controlCodesWrittenAsCharactersKeepTheirBytes();
+    void deviceThatTakesNoMoreBytesIsGivenUp();
     void realDevicesAreMadeOnFirstUse();
 };
 
@@ -101,6 +106,39 @@ void TstTextDevices::failingDeviceIsReportedAndNothingElseIsLost()
     QVERIFY(b.fecha());
     QCOMPARE(dev->received.value("com1"), QByteArray("y\r\n"));
     QVERIFY(!dev->received.contains("lpt1"));
+}
+
+void TstTextDevices::controlCodesWrittenAsCharactersKeepTheirBytes()
+{
+    TestContext t;
+    auto dev = std::make_shared<RecordingTextDevices>();
+    t.ctx.textDevices = dev;
+    ImpressaoTexto job(t.ctx, "lpt1");
+    // ESC f 0 n with n = 13, a margin byte of 130 and one of 157 (no character in the
+    // code page), the double-width pair around text, and "–" as text.
+    job.escreve(QString(QChar(27)) + "f" + QChar(0) + QChar(13));
+    job.escreve(QString(QChar(27)) + "l" + QChar(130) + QChar(27) + "l" + QChar(157));
+    job.imprime(QString(QChar(14)) + QStringLiteral("Ação – º") + QChar(20));
+    QVERIFY(job.fecha());
+    QCOMPARE(dev->received.value("lpt1"), QByteArray("\x1b" "f\0\x0d" "\x1bl\x82\x1bl\x9d" "\x0e" "A\xe7\xe3o \x96 \xba\x14\r\n", 22));
+}
+
+// A device that stops taking bytes is given up after a while, with the reason.
+void TstTextDevices::deviceThatTakesNoMoreBytesIsGivenUp()
+{
+    TestContext t;
+    const QString fifo = QDir(t.dir()).filePath("fila");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const int leitor = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK); // never reads
+    QVERIFY(leitor >= 0);
+    t.writeFile("Config.ini", QStringLiteral("[Dispositivos]\nCOM1=%1\n").arg(fifo).toUtf8());
+    auto dev = std::make_shared<LinuxTextDevices>(t.ctx);
+    dev->timeoutMs = 200;
+    QString erro;
+    QVERIFY(!dev->write("COM1", QByteArray(1 << 20, 'x'), &erro));
+    QCOMPARE(erro, QString("o dispositivo não respondeu"));
+    QVERIFY(dev->write("COM1", QByteArray("ok"), &erro) == false); // still full: refused again, no hang
+    ::close(leitor);
 }
 
 void TstTextDevices::realDevicesAreMadeOnFirstUse()

@@ -259,10 +259,13 @@ void JanelaRelatorio::tmrLoad()
     TmrLoad->stop();
     if (!vis_)
         return;
-    // The whole screen, less a band of 420 twips at the bottom.
+    // The whole screen, less a band of 420 twips at the bottom, border and title
+    // bar included.
     if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect g = s->geometry();
-        setGeometry(g.x(), g.y(), g.width(), g.height() - tw(420));
+        const QSize borda = frameGeometry().size() - size();
+        move(g.topLeft());
+        resize(g.width() - borda.width(), g.height() - tw(420) - borda.height());
     }
     int erro = vis_->executa();
     if (erro == UnknownFormula && !vis_->Formulas(20).isEmpty()) {
