@@ -519,7 +519,8 @@ void TstCidade::completaSemDiferencaDeMaiusculasEAcentos()
     poeCidade(t, "D'Oeste \"Velha\" 50%_!", "SP", "", CepNovo);
     const struct {
         const char *digitado, *cidade;
-    } casos[] = {{"s", "Santos"},      {"sao", "São Paulo"},  {"SÃO PA", "São Paulo"},
+    } casos[] = {{"s", "Santos"},      {"sa", "Santos"},      {"sã", "São Paulo"},     {"SÃ", "São Paulo"},
+                 {"sao", "São Paulo"},  {"SÃO PA", "São Paulo"},
                  {"são pe", "São Pedro"}, {"itu", "Itu"},        {"ITUP", "Itupeva"},
                  {"d'o", "D'Oeste \"Velha\" 50%_!"}, {"d'oeste \"velha\" 50%", "D'Oeste \"Velha\" 50%_!"},
                  {"d'oeste \"velha\" 50%_!", "D'Oeste \"Velha\" 50%_!"}, {"x", ""}, {"%", ""}, {"_", ""},

@@ -87,6 +87,15 @@ void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
         QCOMPARE(l.size(), 36);
     QCOMPARE(spec().chave(r.value[1]), QString("001"));
     QCOMPARE(linhaComChave("Rio", 30, "RJ").indexOf("RJ"), 33); // character 34
+
+    // The cut follows the description's width: 25 characters put the code at 29.
+    LookupSpec s = spec();
+    colunasComChave(s, "Descricao", 25, [](const Row &r) { return r.text("Codigo"); }, 3);
+    auto r25 = linhasDaPesquisa(t.ctx, s);
+    QVERIFY(r25.ok());
+    QCOMPARE(r25.value[1], QString("Esteira Ergométrica De Al - 001"));
+    for (const QString &l : r25.value)
+        QCOMPARE(s.chave(l), l.right(3));
 }
 
 void TstLookupDialog::cliqueDevolveEVoltarMantem()

@@ -71,12 +71,19 @@ std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado)
 {
     Database &db = ctx.database();
     // In name order, so that a name typed in full is offered before longer ones.
-    auto r = db.selectOne(QStringLiteral("SELECT municipio FROM Cidade WHERE %1 ORDER BY municipio LIMIT 1")
-                              .arg(db.startsWithExpr(QStringLiteral("municipio"))),
-                          {Database::likePrefix(digitado)});
-    if (!r.ok() || !r.value)
+    auto r = db.select(QStringLiteral("SELECT municipio FROM Cidade WHERE %1 ORDER BY municipio")
+                           .arg(db.startsWithExpr(QStringLiteral("municipio"))),
+                       {Database::likePrefix(digitado)});
+    if (!r.ok() || r.value.isEmpty())
         return std::nullopt;
-    return r.value->text(QStringLiteral("municipio"));
+    // A name that begins with the typed letters accents included comes first, so
+    // that "Sã" offers São Paulo rather than Santos.
+    for (const Row &row : std::as_const(r.value)) {
+        const QString nome = row.text(QStringLiteral("municipio"));
+        if (nome.startsWith(digitado, Qt::CaseInsensitive))
+            return nome;
+    }
+    return r.value.first().text(QStringLiteral("municipio"));
 }
 
 // ---------------------------------------------------------------- districts

@@ -60,7 +60,7 @@ FrmBairro::FrmBairro(AppContext &ctx, QWidget *parent)
     CmdPesquisa = botaoPesquisa(QStringLiteral("CmdPesquisa"), 4470, 690, 420, 315);
     rotulo(QStringLiteral("LblUf2"), QStringLiteral("Estado.:"), 240, 1140, 960);
     LblUf = rotulo(QStringLiteral("LblUf"), QString(), 1200, 1140, 420);
-    rotulo(QStringLiteral("LblCep"), QStringLiteral("Cep....:"), 1800, 1140, 840);
+    rotulo(QStringLiteral("LblCep"), QStringLiteral("Cep....:"), 1710, 1140, 870);
     QLabel *label2 = rotulo(QStringLiteral("Label2"), QString(), 2595, 1050, 1530, 405);
     txtCep = new MaskedEdit(QString::fromLatin1(MaskedEdit::Cep), this);
     txtCep->setObjectName(QStringLiteral("txtCep"));

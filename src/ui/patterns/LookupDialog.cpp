@@ -25,6 +25,15 @@ std::function<QString(const QString &)> cortaChave(int inicio, int tamanho)
     return [inicio, tamanho](const QString &linha) { return corta(linha, inicio, tamanho); };
 }
 
+void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura,
+                     std::function<QString(const Row &)> chave, int tamanhoChave)
+{
+    spec.linha = [campoDescricao, largura, chave = std::move(chave)](const Row &r) {
+        return linhaComChave(r.text(campoDescricao), largura, chave(r));
+    };
+    spec.chave = cortaChave(largura + 4, tamanhoChave);
+}
+
 DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec)
 {
     auto rows = spec.registros ? spec.registros(ctx) : ctx.database().table(spec.tabela).rows(spec.indice);

@@ -46,6 +46,12 @@ struct LookupSpec {
 QString linhaComChave(const QString &descricao, int largura, const QString &chave);
 // The key of a line: `tamanho` characters from character `inicio` (the first is 1).
 std::function<QString(const QString &)> cortaChave(int inicio, int tamanho);
+// Lines of the description field in `largura` characters, " - " and the key of
+// `tamanhoChave` characters, the key cut from each line right after the separator
+// (so the cut follows the width): PesquisaEstado's columns are ("descricao", 30,
+// the record's uf, 2), cutting 2 characters from character 34.
+void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura,
+                     std::function<QString(const Row &)> chave, int tamanhoChave);
 // The lines the dialog lists, in order.
 DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec);
 
