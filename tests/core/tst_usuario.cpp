@@ -94,6 +94,7 @@ private slots:
     void formFindsUsersAsTheNameIsTyped();
     void formCreatesAUser();
     void formSaveWithoutConfirmationClears();
+    void formConfirmationAsksOncePerEntry();
     void formLevelAboveSixOnEnter();
     void formAltersAUser();
     void formRefusesAnEmptyNewPassword();
@@ -343,6 +344,28 @@ void TstUsuario::formSaveWithoutConfirmationClears()
     QVERIFY(w.nome->text().isEmpty());
     QVERIFY(!w.f.incluindo());
     QCOMPARE(t.db().table("Usuario").count().value, 0);
+}
+
+void TstUsuario::formConfirmationAsksOncePerEntry()
+{
+    TestContext t;
+    Tela w(t);
+    w.digita(w.nome, "Caio");
+    w.digita(w.nivel, "2", false);
+    t.msgs->answer(1);
+    w.clica(w.gravar);
+    // Entering the confirmation with no password: one message, the focus stays.
+    t.msgs->answer(1);
+    w.conf->setFocus(Qt::MouseFocusReason);
+    roda();
+    QCOMPARE(t.msgs->lastText(), QString("O campo referente a senha não deve ficar vazia."));
+    QVERIFY(w.conf->hasFocus());
+    // The window taking the focus back after the message box is no new entry
+    // (an unexpected message would fail here).
+    QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w.conf, &volta);
+    roda();
+    QCOMPARE(t.msgs->shown.size(), 2);
 }
 
 void TstUsuario::formLevelAboveSixOnEnter()

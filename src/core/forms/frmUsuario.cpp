@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "ui/patterns/FieldKit.h"
 #include "platform/MessageService.h"
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -353,8 +354,13 @@ bool frmUsuario::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == txtSenha_ && ev->type() == QEvent::FocusOut && !incluindo_ && !txtSenha_->text().isEmpty())
         confereSenhaDigitada();
-    if (obj == txtConfSenha_ && ev->type() == QEvent::FocusIn)
-        depois([this] { confirmacaoEntrou(); });
+    // Only a real entry into the box checks: the window taking the focus back when
+    // a message box closes would bring that message up again and again.
+    if (obj == txtConfSenha_ && ev->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(ev)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            depois([this] { confirmacaoEntrou(); });
+    }
     if (obj == txtConfSenha_ && ev->type() == QEvent::FocusOut)
         senhaConfirmada_ = !txtConfSenha_->text().isEmpty() && txtConfSenha_->text() == txtSenha_->text();
     return FormBase::eventFilter(obj, ev);
