@@ -243,8 +243,13 @@ CadastroUsuarios::Recusa CadastroUsuarios::altera(const QString &nomeAnterior, c
     const QString hash = protege(ctx_, senha);
     if (hash.isEmpty())
         return Recusa::Erro;
-    return escreve(nomeAnterior,
-                   Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), nivel}});
+    const bool logado = ehLogado(nomeAnterior);
+    const Recusa r = escreve(nomeAnterior, Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash},
+                                               {QStringLiteral("Nivel"), nivel}});
+    // The logged-in user renamed is still who is logged in.
+    if (r == Recusa::Nenhuma && logado)
+        ctx_.st.NomeUsuario = nome;
+    return r;
 }
 
 CadastroUsuarios::Recusa CadastroUsuarios::exclui(const QString &nome)

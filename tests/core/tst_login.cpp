@@ -362,6 +362,13 @@ void TstLogin::hintPanelShowsAtTheSixthMove()
     QTest::mouseMove(f.txtNome(), QPoint(20, 5));
     QVERIFY(!f.flut()->isHidden());
     QCOMPARE(f.flut()->text(), QString(" Digite seu nome aqui "));
+    // 150 twips below and 50 to the left of the pointer, and seen whole.
+    const QPoint ponteiro = f.txtNome()->mapToGlobal(QPoint(20, 5));
+    QCOMPARE(f.flut()->pos(), ponteiro + QPoint(-FormBase::tw(50), FormBase::tw(150)));
+    QCOMPARE(f.flut()->visibleRegion().boundingRect(), f.flut()->rect());
+    // A move over the window itself hides it.
+    QTest::mouseMove(&f, QPoint(5, f.height() - 2));
+    QVERIFY(f.flut()->isHidden());
 }
 
 QTEST_MAIN(TstLogin)

@@ -456,6 +456,9 @@ void TstMenus::aboutBoxSlidesItsTexts()
     QCOMPARE(f.esquerdas(), (A{3480, 3480, 3480, 3480, 3480}));
     QVERIFY(!f.timer2().isActive());
     QCOMPARE(f.findChild<QLabel *>("lblNome")->x(), 232);
+    // The band runs behind the picture, not across it.
+    QCOMPARE(f.childAt(FormBase::tw(1500), FormBase::tw(2400)), f.findChild<QLabel *>("Image1"));
+    QCOMPARE(f.childAt(FormBase::tw(3440), FormBase::tw(2400)), f.findChild<QLabel *>("Label8"));
     f.show();
     QTest::keyClick(&f, Qt::Key_F2); // no function keys here
     QVERIFY(t.nav->opened.isEmpty());

@@ -206,6 +206,9 @@ void TstParametros::formOpensEmptyOrOnTheRecord()
         QCOMPARE(w.botoes(), QString("G--"));
         QVERIFY(w.titulo->text().isEmpty());
         QVERIFY(!w.padrao->isChecked() && !w.opDefault->isChecked());
+        // The options show their whole captions inside their frame.
+        QVERIFY(w.padrao->sizeHint().width() <= w.padrao->width());
+        QVERIFY(w.padrao->geometry().right() < w.padrao->parentWidget()->contentsRect().right());
     }
     DadosParametros d;
     d.titulo = "Academia";
@@ -324,6 +327,18 @@ void TstParametros::rateAndDaysBoxes()
     QCOMPARE(w.dias->text(), QString("007"));
     w.sai(w.local);
     QCOMPARE(w.dias->text(), QString("7"));
+    // Five characters are typed at most; the formatted rate may be longer.
+    w.digita(w.juros, "100,256");
+    QCOMPARE(w.juros->text(), QString("100,2"));
+    w.sai(w.local);
+    QCOMPARE(w.juros->text(), QString("100,20"));
+    w.digita(w.juros, "100");
+    w.sai(w.local);
+    QCOMPARE(w.juros->text(), QString("100,00"));
+    w.juros->setFocus();
+    w.juros->end(false);
+    QTest::keyClick(w.juros, Qt::Key_9);
+    QCOMPARE(w.juros->text(), QString("100,00"));
 }
 
 void TstParametros::enterMovesThroughTheForm()

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 using namespace kelmo;
@@ -38,17 +38,17 @@ void roda()
 struct Tela {
     frmUsuario f;
     QLineEdit *nome, *nivel, *senha, *conf;
-    QPushButton *gravar, *alterar, *excluir, *limpar;
+    QAbstractButton *gravar, *alterar, *excluir, *limpar;
     explicit Tela(TestContext &t) : f(t.ctx, nullptr)
     {
         nome = f.findChild<QLineEdit *>("txtNome");
         nivel = f.findChild<QLineEdit *>("txtNivel");
         senha = f.findChild<QLineEdit *>("txtSenha");
         conf = f.findChild<QLineEdit *>("txtConfSenha");
-        gravar = f.findChild<QPushButton *>("CmdGravar");
-        alterar = f.findChild<QPushButton *>("CmdAlterar");
-        excluir = f.findChild<QPushButton *>("CmdExcluir");
-        limpar = f.findChild<QPushButton *>("CmdLimpar");
+        gravar = f.findChild<QAbstractButton *>("CmdGravar");
+        alterar = f.findChild<QAbstractButton *>("CmdAlterar");
+        excluir = f.findChild<QAbstractButton *>("CmdExcluir");
+        limpar = f.findChild<QAbstractButton *>("CmdLimpar");
         f.show();
         f.activateWindow();
         if (!QTest::qWaitForWindowActive(&f))
@@ -69,7 +69,7 @@ struct Tela {
         roda();
     }
     // Clicks a button the way the mouse does: the focus leaves the box first.
-    void clica(QPushButton *b)
+    void clica(QAbstractButton *b)
     {
         b->setFocus(Qt::MouseFocusReason);
         roda();
@@ -94,6 +94,7 @@ private slots:
     void formFindsUsersAsTheNameIsTyped();
     void formCreatesAUser();
     void formSaveWithoutConfirmationClears();
+    void formConfirmationAsksOncePerEntry();
     void formLevelAboveSixOnEnter();
     void formAltersAUser();
     void formRefusesAnEmptyNewPassword();
@@ -254,6 +255,18 @@ void TstUsuario::loggedInUserCannotBeDeleted()
     QCOMPARE(c.exclui("bia"), R::UsuarioLogado);
     QCOMPARE(t.msgs->lastText(), QString("OPERAÇÃO ILEGAL. O usuário que está usando o sistema não pode ser excluído."));
     QVERIFY(existe(t, "Bia"));
+    // Renamed, the logged-in user is still the one that cannot be deleted.
+    QVERIFY(c.confereSenha("Bia", "bbb"));
+    QCOMPARE(c.altera("Bia", "Bia Souza", "2", "ccc", "ccc"), R::Nenhuma);
+    QCOMPARE(t.ctx.st.NomeUsuario, QString("Bia Souza"));
+    QVERIFY(c.confereSenha("Bia Souza", "ccc"));
+    t.msgs->answer(1);
+    QCOMPARE(c.exclui("Bia Souza"), R::UsuarioLogado);
+    QVERIFY(existe(t, "Bia Souza"));
+    // Renaming another user leaves the logged-in name alone.
+    QVERIFY(c.confereSenha("Ana", "abc"));
+    QCOMPARE(c.altera("Ana", "Ana Lima", "1", "abc", "abc"), R::Nenhuma);
+    QCOMPARE(t.ctx.st.NomeUsuario, QString("Bia Souza"));
 }
 
 void TstUsuario::formFindsUsersAsTheNameIsTyped()
@@ -331,6 +344,28 @@ void TstUsuario::formSaveWithoutConfirmationClears()
     QVERIFY(w.nome->text().isEmpty());
     QVERIFY(!w.f.incluindo());
     QCOMPARE(t.db().table("Usuario").count().value, 0);
+}
+
+void TstUsuario::formConfirmationAsksOncePerEntry()
+{
+    TestContext t;
+    Tela w(t);
+    w.digita(w.nome, "Caio");
+    w.digita(w.nivel, "2", false);
+    t.msgs->answer(1);
+    w.clica(w.gravar);
+    // Entering the confirmation with no password: one message, the focus stays.
+    t.msgs->answer(1);
+    w.conf->setFocus(Qt::MouseFocusReason);
+    roda();
+    QCOMPARE(t.msgs->lastText(), QString("O campo referente a senha não deve ficar vazia."));
+    QVERIFY(w.conf->hasFocus());
+    // The window taking the focus back after the message box is no new entry
+    // (an unexpected message would fail here).
+    QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w.conf, &volta);
+    roda();
+    QCOMPARE(t.msgs->shown.size(), 2);
 }
 
 void TstUsuario::formLevelAboveSixOnEnter()
@@ -548,7 +583,7 @@ void TstUsuario::formLookupFillsTheName()
     QCOMPARE(w.botoes(), QString("-AEL"));
     // A name not in the table leaves the form ready to create it.
     t.nav->onOpen["PesquisaUsuario"] = [&] { t.ctx.st.UsuarioSelecionado = "Novo Nome"; return 1; };
-    w.clica(w.f.findChild<QPushButton *>("CmdPesqNome"));
+    w.clica(w.f.findChild<QAbstractButton *>("CmdPesqNome"));
     QCOMPARE(w.nome->text(), QString("Novo Nome"));
     QCOMPARE(w.botoes(), QString("G---"));
 }

@@ -3,7 +3,6 @@
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
-#include "core/forms/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include "platform/MessageService.h"
 #include <QButtonGroup>
@@ -14,12 +13,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace kelmo {
 
 KELMO_FORM(FrmParametros);
 
 namespace {
+// Characters typed at most into the rate box.
+constexpr int JurosDigitados = 5;
+
 // A key that types a character (not a control key).
 bool digita(const QKeyEvent *ev)
 {
@@ -56,13 +59,13 @@ FrmParametros::FrmParametros(AppContext &ctx, QWidget *parent)
 
     QGroupBox *g1 = grupo(QStringLiteral("Controle de Caixas de Mensagens"), 60, 900);
     rotulo(g1, QStringLiteral("Título p/ mensagens.:"), 120, 390, 2200);
-    txtTitulo_ = caixa(g1, "TxtTitulo", 25, 2340, 360, 3060);
+    txtTitulo_ = caixa(g1, "TxtTitulo", 25, 2340, 360, 2880);
     padrao_ = new QRadioButton(QStringLiteral("Padrão do Sistema"), g1);
     padrao_->setObjectName(QStringLiteral("Padrao"));
-    place(padrao_, 5520, 240, 1950, 285);
+    place(padrao_, 5340, 240, 2160, 285);
     default_ = new QRadioButton(QStringLiteral("Default"), g1);
     default_->setObjectName(QStringLiteral("Default"));
-    place(default_, 5520, 540, 1950, 285);
+    place(default_, 5340, 540, 2160, 285);
     opcoes_ = new QButtonGroup(this);
     opcoes_->addButton(padrao_);
     opcoes_->addButton(default_);
@@ -72,7 +75,8 @@ FrmParametros::FrmParametros(AppContext &ctx, QWidget *parent)
     txtDias_ = caixa(g2, "TxtDiasBloqueio", 3, 5580, 300, 600);
     txtDias_->setAlignment(Qt::AlignRight);
     rotulo(g2, QStringLiteral("Taxa de juros a ser cobrada após o vencimento.............:"), 120, 675, 5400);
-    txtJuros_ = caixa(g2, "TxtJuros", 5, 5580, 660, 720);
+    // Five characters are typed; the formatted rate ("100,00") may hold more.
+    txtJuros_ = caixa(g2, "TxtJuros", 8, 5580, 660, 720);
     txtJuros_->setAlignment(Qt::AlignRight);
     rotulo(g2, QStringLiteral("%"), 6360, 675, 240);
     rotulo(g2, QStringLiteral("Data da ultima atualização de juros efetuada pelo sistema.:"), 120, 1035, 5400);
@@ -103,7 +107,7 @@ FrmParametros::FrmParametros(AppContext &ctx, QWidget *parent)
         l->setBuddy(c.box);
         c.cmd = new QPushButton(g4);
         c.cmd->setObjectName(QString::fromUtf8(cmdNome));
-        c.cmd->setIcon(QIcon(iconeBotao(QStringLiteral("?"), 16)));
+        c.cmd->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         place(c.cmd, 2640, top - 15, 375, 345);
         c.desc = rotulo(g4, QString(), 3120, top + 15, 4320);
         c.desc->setObjectName(QString::fromUtf8(descNome));
@@ -389,14 +393,15 @@ bool FrmParametros::teclaJuros(QKeyEvent *ev)
     if (!digita(ev))
         return false;
     const QChar c = ev->text()[0];
+    const QString t = txtJuros_->text();
+    const QString sel = txtJuros_->selectedText();
+    const bool cabe = t.size() - sel.size() < JurosDigitados;
     if (c.isDigit())
-        return false;
+        return !cabe;
     if (c == u'.' || c == u',') {
         // A comma only while the box would hold at most one.
-        const QString t = txtJuros_->text();
-        const QString sel = txtJuros_->selectedText();
         const qsizetype fora = t.count(u',') - sel.count(u',');
-        if (fora == 0 && t.size() - sel.size() < txtJuros_->maxLength())
+        if (fora == 0 && cabe)
             txtJuros_->insert(QStringLiteral(","));
     }
     return true;

@@ -52,7 +52,9 @@ FrmSenha::FrmSenha(AppContext &ctx, QWidget *parent) : FormBase(ctx, parent, QSt
     txtNome_->setMouseTracking(true);
     txtSenha_->setMouseTracking(true);
 
-    flut_ = new QLabel(this);
+    // The floating hint stands in a small window of its own, so the window's
+    // lower edge, just below the boxes, does not cut it.
+    flut_ = new QLabel(this, Qt::ToolTip);
     flut_->setObjectName(QStringLiteral("Flut"));
     flut_->setAutoFillBackground(true);
     flut_->setFrameShape(QFrame::Box);
@@ -172,8 +174,7 @@ void FrmSenha::movimentoSobre(QLineEdit *box, const QPoint &pos)
         flut_->setText(box == txtNome_ ? QStringLiteral(" Digite seu nome aqui ")
                                        : QStringLiteral(" Digite sua senha aqui "));
         flut_->adjustSize();
-        flut_->move(box->x() + pos.x() - tw(50), box->y() + pos.y() + tw(150));
-        flut_->raise();
+        flut_->move(mapToGlobal(QPoint(box->x() + pos.x() - tw(50), box->y() + pos.y() + tw(150))));
         flut_->show();
     }
     ++movimentos_;

@@ -35,6 +35,7 @@ FrmSobre::FrmSobre(AppContext &ctx, QWidget *parent)
     banda->setObjectName(QStringLiteral("Label8"));
     banda->setStyleSheet(QStringLiteral("background: #000080;"));
     place(banda, 0, 2040, 7290, 735);
+    painel->raise(); // the picture's panel stands above the band
 
     const QColor azulEscuro(0, 0, 128);
     auto fonte = [](double pontos) {

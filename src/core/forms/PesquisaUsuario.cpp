@@ -1,12 +1,12 @@
 #include "core/forms/PesquisaUsuario.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
-#include "core/forms/CaixaTexto.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 namespace kelmo {
 
@@ -46,8 +46,8 @@ PesquisaUsuario::PesquisaUsuario(AppContext &ctx, QWidget *parent)
     setMensagemGeometry(120, 3060, 3975, 300);
     cmdVoltar_ = new QPushButton(this);
     cmdVoltar_->setObjectName(QStringLiteral("CmdVoltar"));
-    cmdVoltar_->setIcon(QIcon(iconeBotao(QStringLiteral("Voltar"), 24)));
-    cmdVoltar_->setIconSize(QSize(24, 24));
+    cmdVoltar_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    cmdVoltar_->setIconSize(QSize(32, 32));
     place(cmdVoltar_, 1680, 3420, 855, 615);
     connect(cmdVoltar_, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(edicao_, cmdVoltar_);

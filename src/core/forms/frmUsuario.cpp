@@ -1,14 +1,15 @@
 #include "core/forms/frmUsuario.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
-#include "core/forms/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include "platform/MessageService.h"
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 
 namespace kelmo {
 
@@ -56,9 +57,17 @@ frmUsuario::frmUsuario(AppContext &ctx, QWidget *parent)
     };
     rotulo(QStringLiteral("Nome...:"), "lblNome", 180, 315, 1000);
     txtNome_ = caixa("txtNome", 30, 1200, 300, 3680, false);
-    cmdPesqNome_ = new QPushButton(this);
-    cmdPesqNome_->setObjectName(QStringLiteral("CmdPesqNome"));
-    cmdPesqNome_->setIcon(QIcon(iconeBotao(QStringLiteral("?"), 16)));
+    // Picture buttons, the caption under the picture, as on the other registers.
+    auto botao = [this](const QString &texto, const char *nome, QStyle::StandardPixmap icone) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromUtf8(nome));
+        b->setText(texto);
+        b->setIcon(style()->standardIcon(icone));
+        b->setToolButtonStyle(texto.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::StrongFocus);
+        return b;
+    };
+    cmdPesqNome_ = botao(QString(), "CmdPesqNome", QStyle::SP_FileDialogContentsView);
     place(cmdPesqNome_, 5000, 285, 405, 345);
     rotulo(QStringLiteral("Nível..:"), "lblNivel", 180, 735, 1000);
     txtNivel_ = caixa("txtNivel", 1, 1200, 720, 255, false);
@@ -84,18 +93,16 @@ frmUsuario::frmUsuario(AppContext &ctx, QWidget *parent)
     lblConfSenha_ = rotulo(QStringLiteral("Confirma Senha:"), "lblConfSenha", 2880, 2535, 1800);
     txtConfSenha_ = caixa("txtConfSenha", 6, 4680, 2520, 1095, true);
 
-    auto botao = [this](const QString &texto, const char *nome, int left) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromUtf8(nome));
-        b->setIcon(QIcon(iconeBotao(texto, 24)));
+    cmdGravar_ = botao(QStringLiteral("&Gravar"), "CmdGravar", QStyle::SP_DialogSaveButton);
+    cmdAlterar_ = botao(QStringLiteral("&Alterar"), "CmdAlterar", QStyle::SP_BrowserReload);
+    cmdExcluir_ = botao(QStringLiteral("&Excluir"), "CmdExcluir", QStyle::SP_TrashIcon);
+    cmdLimpar_ = botao(QStringLiteral("&Limpar"), "CmdLimpar", QStyle::SP_DialogResetButton);
+    cmdFechar_ = botao(QStringLiteral("&Fechar"), "CmdFechar", QStyle::SP_DialogCloseButton);
+    int left = 120;
+    for (QToolButton *b : {cmdGravar_, cmdAlterar_, cmdExcluir_, cmdLimpar_, cmdFechar_}) {
         place(b, left, 2880, 855, 855);
-        return b;
-    };
-    cmdGravar_ = botao(QStringLiteral("&Gravar"), "CmdGravar", 120);
-    cmdAlterar_ = botao(QStringLiteral("&Alterar"), "CmdAlterar", 1440);
-    cmdExcluir_ = botao(QStringLiteral("&Excluir"), "CmdExcluir", 2760);
-    cmdLimpar_ = botao(QStringLiteral("&Limpar"), "CmdLimpar", 4080);
-    cmdFechar_ = botao(QStringLiteral("&Fechar"), "CmdFechar", 5400);
+        left += 1320;
+    }
 
     setTabOrder(txtNome_, txtNivel_);
     setTabOrder(txtNivel_, txtSenha_);
@@ -123,12 +130,12 @@ frmUsuario::frmUsuario(AppContext &ctx, QWidget *parent)
 
     connect(txtNome_, &QLineEdit::textChanged, this, &frmUsuario::nomeMudou);
     connect(txtNivel_, &QLineEdit::textChanged, this, &frmUsuario::nivelMudou);
-    connect(cmdGravar_, &QPushButton::clicked, this, &frmUsuario::gravar);
-    connect(cmdAlterar_, &QPushButton::clicked, this, &frmUsuario::alterar);
-    connect(cmdExcluir_, &QPushButton::clicked, this, &frmUsuario::excluir);
-    connect(cmdLimpar_, &QPushButton::clicked, this, &frmUsuario::limpaUsuario);
-    connect(cmdFechar_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdPesqNome_, &QPushButton::clicked, this, &frmUsuario::pesquisa);
+    connect(cmdGravar_, &QToolButton::clicked, this, &frmUsuario::gravar);
+    connect(cmdAlterar_, &QToolButton::clicked, this, &frmUsuario::alterar);
+    connect(cmdExcluir_, &QToolButton::clicked, this, &frmUsuario::excluir);
+    connect(cmdLimpar_, &QToolButton::clicked, this, &frmUsuario::limpaUsuario);
+    connect(cmdFechar_, &QToolButton::clicked, this, &QDialog::reject);
+    connect(cmdPesqNome_, &QToolButton::clicked, this, &frmUsuario::pesquisa);
 
     mostraSenhas(false);
     botoesInclusao();
@@ -174,7 +181,7 @@ void frmUsuario::mostraSenhas(bool mostra)
     place(shape1_, 60, 120, Largura - 120, mostra ? 2895 : 2295);
     setMensagemGeometry(60, mostra ? 3120 : 2520, Largura - 120, 300);
     const int topoBotoes = mostra ? 3480 : 2880;
-    for (QPushButton *b : {cmdGravar_, cmdAlterar_, cmdExcluir_, cmdLimpar_, cmdFechar_})
+    for (QToolButton *b : {cmdGravar_, cmdAlterar_, cmdExcluir_, cmdLimpar_, cmdFechar_})
         b->move(b->x(), tw(topoBotoes));
     for (QWidget *w : {static_cast<QWidget *>(lblSenha_), static_cast<QWidget *>(txtSenha_),
                        static_cast<QWidget *>(lblConfSenha_), static_cast<QWidget *>(txtConfSenha_)})
@@ -347,8 +354,13 @@ bool frmUsuario::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == txtSenha_ && ev->type() == QEvent::FocusOut && !incluindo_ && !txtSenha_->text().isEmpty())
         confereSenhaDigitada();
-    if (obj == txtConfSenha_ && ev->type() == QEvent::FocusIn)
-        depois([this] { confirmacaoEntrou(); });
+    // Only a real entry into the box checks: the window taking the focus back when
+    // a message box closes would bring that message up again and again.
+    if (obj == txtConfSenha_ && ev->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(ev)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            depois([this] { confirmacaoEntrou(); });
+    }
     if (obj == txtConfSenha_ && ev->type() == QEvent::FocusOut)
         senhaConfirmada_ = !txtConfSenha_->text().isEmpty() && txtConfSenha_->text() == txtSenha_->text();
     return FormBase::eventFilter(obj, ev);

@@ -5,7 +5,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 
 namespace kelmo {
 
@@ -64,12 +64,12 @@ private:
     QLabel *lblSenha_ = nullptr;
     QLabel *lblConfSenha_ = nullptr;
     QFrame *shape1_ = nullptr;
-    QPushButton *cmdPesqNome_ = nullptr;
-    QPushButton *cmdGravar_ = nullptr;
-    QPushButton *cmdAlterar_ = nullptr;
-    QPushButton *cmdExcluir_ = nullptr;
-    QPushButton *cmdLimpar_ = nullptr;
-    QPushButton *cmdFechar_ = nullptr;
+    QToolButton *cmdPesqNome_ = nullptr;
+    QToolButton *cmdGravar_ = nullptr;
+    QToolButton *cmdAlterar_ = nullptr;
+    QToolButton *cmdExcluir_ = nullptr;
+    QToolButton *cmdLimpar_ = nullptr;
+    QToolButton *cmdFechar_ = nullptr;
 
     bool incluindo_ = false;
     bool verificandoSenha_ = false;
