@@ -128,6 +128,7 @@ private slots:
     void enterMovesOnAndNeverPressesADefaultButton();
     void focusColoursAndSelectAll();
     void anotherWindowIsNotALeave();
+    void windowComingBackIsNotAnEntry();
     void leaveCheckIsDeferredAfterTheColours();
     void hintsInTheStatusStrip();
     void closeButtonClosesOnMouseReleaseOnly();
@@ -354,6 +355,22 @@ void TstFormBase::anotherWindowIsNotALeave()
     QCOMPARE(f.TxtA->selectedText(), QString()); // not entered again
     QCOMPARE(f.TxtA->cursorPosition(), 1);
     QCOMPARE(saidas, 0);
+}
+
+void TstFormBase::windowComingBackIsNotAnEntry()
+{
+    FrmTeste f(t->ctx);
+    int entradas = 0;
+    aoEntrar(f.TxtB, [&] { ++entradas; });
+    QVERIFY(mostra(f));
+    QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(f.TxtB, &volta);
+    QCoreApplication::processEvents();
+    QCOMPARE(entradas, 0);
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(f.TxtB, &entra);
+    QCoreApplication::processEvents();
+    QCOMPARE(entradas, 1);
 }
 
 void TstFormBase::leaveCheckIsDeferredAfterTheColours()

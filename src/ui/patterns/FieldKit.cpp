@@ -118,9 +118,13 @@ public:
                     fn();
             break;
         }
-        case QEvent::FocusIn:
-            adia(entradas);
+        case QEvent::FocusIn: {
+            // The window taking the focus back (after a message box) is not an entry.
+            const auto r = static_cast<QFocusEvent *>(ev)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+                adia(entradas);
             break;
+        }
         case QEvent::FocusOut:
             // Another window coming up (a message box, a modal form, a popup) is not a leave.
             if (saiuDentro(ev))

@@ -41,7 +41,8 @@ void aoTeclar(QWidget *w, std::function<bool(QKeyEvent *)> fn);
 void aoEnter(QWidget *w, std::function<void()> fn, bool comCtrl = false);
 // Mouse click into the widget (left button released over it).
 void aoClicar(QWidget *w, std::function<void()> fn);
-// The widget took the focus. The call is deferred past the focus change.
+// The widget took the focus (not merely its window coming back to the front). The
+// call is deferred past the focus change.
 void aoEntrar(QWidget *w, std::function<void()> fn);
 // The widget lost the focus to another control of its window. The call is
 // deferred past the focus change and made only while the window is shown.

@@ -167,7 +167,8 @@ QLabel *FormBase::mensagem()
         p.setColor(QPalette::Window, kNavy);
         p.setColor(QPalette::WindowText, Qt::white);
         mensagem_->setPalette(p);
-        QFont f = mensagem_->font();
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSizeF(8.25);
         f.setBold(true);
         mensagem_->setFont(f);
         if (isVisible())
