@@ -203,8 +203,8 @@ bool CadastroUsuarios::ehLogado(const QString &nome) const
     return ctx_.st.logado && sameText(ctx_.st.NomeUsuario, nome);
 }
 
-CadastroUsuarios::Recusa CadastroUsuarios::grava(const QString &nome, const QString &nivel, const QString &senha,
-                                                 const QString &confirmacao)
+CadastroUsuarios::Recusa CadastroUsuarios::linhaDoUsuario(const QString &nome, const QString &nivel,
+                                                          const QString &senha, const QString &confirmacao, Row &linha)
 {
     if (nome.trimmed().isEmpty())
         return recusa(Recusa::Nome, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
@@ -217,8 +217,17 @@ CadastroUsuarios::Recusa CadastroUsuarios::grava(const QString &nome, const QStr
     const QString hash = protege(ctx_, senha);
     if (hash.isEmpty())
         return Recusa::Erro;
-    auto ins = ctx_.database().table(kTabela).insert(
-        Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), nivel}});
+    linha = Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash}, {QStringLiteral("Nivel"), nivel}};
+    return Recusa::Nenhuma;
+}
+
+CadastroUsuarios::Recusa CadastroUsuarios::grava(const QString &nome, const QString &nivel, const QString &senha,
+                                                 const QString &confirmacao)
+{
+    Row linha;
+    if (Recusa r = linhaDoUsuario(nome, nivel, senha, confirmacao, linha); r != Recusa::Nenhuma)
+        return r;
+    auto ins = ctx_.database().table(kTabela).insert(linha);
     if (!ins.ok()) {
         mostraErro(ctx_, ins.status);
         return Recusa::Erro;
@@ -232,20 +241,11 @@ CadastroUsuarios::Recusa CadastroUsuarios::altera(const QString &nomeAnterior, c
 {
     if (!conferido(nomeAnterior))
         return recusa(Recusa::NaoConferida, 16, QString::fromUtf8(TextoUsuario::NaoConfere));
-    if (nome.trimmed().isEmpty())
-        return recusa(Recusa::Nome, 64, QString::fromUtf8(TextoUsuario::NomeVazio));
-    if (!nivelValido(nivel))
-        return recusa(Recusa::Nivel, 64, textoNivelInexistente());
-    if (senha.isEmpty())
-        return recusa(Recusa::Senha, 64, QString::fromUtf8(TextoUsuario::SenhaVazia));
-    if (senha != confirmacao)
-        return recusa(Recusa::Confirmacao, 64, QString::fromUtf8(TextoUsuario::Confirmacao));
-    const QString hash = protege(ctx_, senha);
-    if (hash.isEmpty())
-        return Recusa::Erro;
+    Row linha;
+    if (Recusa r = linhaDoUsuario(nome, nivel, senha, confirmacao, linha); r != Recusa::Nenhuma)
+        return r;
     const bool logado = ehLogado(nomeAnterior);
-    const Recusa r = escreve(nomeAnterior, Row{{QStringLiteral("Nome"), nome}, {QStringLiteral("Senha"), hash},
-                                               {QStringLiteral("Nivel"), nivel}});
+    const Recusa r = escreve(nomeAnterior, linha);
     // The logged-in user renamed is still who is logged in.
     if (r == Recusa::Nenhuma && logado)
         ctx_.st.NomeUsuario = nome;

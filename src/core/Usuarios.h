@@ -114,6 +114,9 @@ public:
 
 private:
     Recusa recusa(Recusa r, int style, const QString &texto);
+    // Checks the fields of a save or alteration and builds the row to store.
+    Recusa linhaDoUsuario(const QString &nome, const QString &nivel, const QString &senha,
+                          const QString &confirmacao, Row &linha);
     Recusa escreve(const QString &nome, const std::optional<Row> &mudancas);
     bool ehLogado(const QString &nome) const;
 
