@@ -78,6 +78,7 @@ private slots:
     void leituraDoVisor();
     void limiteDeDigitos();
     void overflowEUnderflow();
+    void visorDuranteOAviso();
     void modoSair();
     void valoresSobrevivemAJanela();
     void tecladoEMouse();
@@ -126,6 +127,7 @@ void TstCalculadora::sequencias_data()
     QTest::newRow("clear entry") << "5 + 3 ce 4 =" << "5, 5, 3, 0, 4, 9," << nada;
     QTest::newRow("clear") << "5 + 3 c 2 =" << "5, 5, 3, 0, 2, 2," << nada;
     QTest::newRow("sign change") << "1 2 +/- +/-" << "1, 12, -12, 12," << nada;
+    QTest::newRow("exit mode then a digit") << "ctrl 7" << "0, 7," << nada;
     QTest::newRow("back in exponent") << "9*15 + 1 = back" << "9, 99, 999, 9999, 99999, 999999, 9999999, "
         "99999999, 999999999, 9999999999, 99999999999, 999999999999, 9999999999999, 99999999999999, "
         "999999999999999, 999999999999999, 1, 1e+15 1e+1" << nada;
@@ -232,6 +234,23 @@ void TstCalculadora::overflowEUnderflow()
     m.limpa();
     c = corre(m, "1 0*9 + 1 0*9 % , 5");
     QCOMPARE(c.visores.last(), QString("1e+16"));
+}
+
+void TstCalculadora::visorDuranteOAviso()
+{
+    // A failed operation clears before its message; the square root of a negative
+    // value shows its message over that value and clears afterwards.
+    const QList<QPair<QString, QString>> casos{{"1 / 0 =", "0,"}, {"4 +/- sqr", "-4,"}};
+    for (const auto &[teclas, esperado] : casos) {
+        MotorCalculadora m;
+        m.abre();
+        QString visto;
+        m.aviso = [&](const QString &, const QString &) { visto = m.visor(); };
+        for (const QString &k : expande(teclas))
+            aplica(m, k);
+        QCOMPARE(visto, esperado);
+        QCOMPARE(m.visor(), QString("0,"));
+    }
 }
 
 void TstCalculadora::modoSair()

@@ -26,6 +26,7 @@ private slots:
     void teclasEBotoes();
     void mouseEListas();
     void f2AbreOCalendario();
+    void listasMostramOsNomesInteiros();
 };
 
 void TstCalendario::grade()
@@ -259,6 +260,22 @@ void TstCalendario::f2AbreOCalendario()
     ExecutaAtalho(t.ctx, QString::number(Tecla::F2));
     QCOMPARE(t.nav->opened, QStringList{"FrmCalen"});
     QCOMPARE(t.ctx.st.DataCalendario, QString("19/03/2024"));
+}
+
+void TstCalendario::listasMostramOsNomesInteiros()
+{
+    TestContext t;
+    FrmCalen f(t.ctx, nullptr);
+    abre(f);
+    // The lists are wide enough for their longest entry ("Fevereiro", "2100") and
+    // stay inside the window.
+    for (const char *nome : {"CmbMes", "CmbAno"}) {
+        QComboBox *c = f.findChild<QComboBox *>(nome);
+        QVERIFY2(c->width() >= c->sizeHint().width(), nome);
+        QVERIFY2(c->geometry().right() < f.width(), nome);
+    }
+    QComboBox *mes = f.findChild<QComboBox *>("CmbMes");
+    QVERIFY(mes->geometry().right() < f.findChild<QComboBox *>("CmbAno")->x());
 }
 
 QTEST_MAIN(TstCalendario)

@@ -211,10 +211,14 @@ void TstRestauracao::recusaQuandoOutroTerminalUsa()
     QCOMPARE(modo.value.first().values().value(0).plainText(), QString("wal"));
     QCOMPARE(temporarios(t.dir()), QStringList{});
     QVERIFY(!QFile::exists(nomeAntesDaRestauracao(vivo)));
-    // Once the other workstation is gone the restore goes through.
+    // Once the other workstation is gone the restore goes through; the restored
+    // file keeps the old one's permissions.
     outro.value.reset();
+    const QFile::Permissions permissoes = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    QVERIFY(QFile::setPermissions(vivo, permissoes));
     r = restauraBackup(t.ctx, zip);
     QCOMPARE(int(r.estado), int(EstadoRestauracao::Restaurado));
+    QCOMPARE(QFile::Permissions(QFileInfo(vivo).permissions().toInt() & ~0x0f00), permissoes); // less the "user" bits
     auto reaberto = Database::open(vivo);
     QCOMPARE(contagem(*reaberto.value), 5);
 }

@@ -419,6 +419,8 @@ static ResultadoRestauracao restauraSqlite(AppContext &ctx, const QString &arqui
         return {EstadoRestauracao::EmUso, QString()};
     }
 
+    // The restored file is shared as the old one was (the extracted copy is private).
+    QFile::setPermissions(novo, QFileInfo(vivo).permissions());
     const QString antes = nomeAntesDaRestauracao(vivo);
     std::error_code ec;
     std::filesystem::rename(vivo.toStdString(), antes.toStdString(), ec);

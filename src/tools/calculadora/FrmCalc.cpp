@@ -335,6 +335,7 @@ void FrmCalc::levantaBotoes()
 void FrmCalc::aviso(const QString &titulo, const QString &texto)
 {
     levantaBotoes();
+    atualizaVisor(); // the display as the operation left it when the message comes
     ctx().msgs().show(texto, 16, titulo);
 }
 

@@ -89,11 +89,14 @@ void MotorCalculadora::completaVirgula()
         visor_ += u',';
 }
 
-void MotorCalculadora::falha(const char *titulo, const char *texto)
+void MotorCalculadora::falha(const char *titulo, const char *texto, bool limpaAntes)
 {
-    limpa();
+    if (limpaAntes)
+        limpa();
     if (aviso)
         aviso(QString::fromUtf8(titulo), QString::fromUtf8(texto));
+    if (!limpaAntes)
+        limpa();
 }
 
 void MotorCalculadora::abre()
@@ -243,7 +246,7 @@ void MotorCalculadora::raiz()
     saiModoSair();
     const double v = valorVisor();
     if (v < 0)
-        falha(TituloNulo, TextoRaizNegativa);
+        falha(TituloNulo, TextoRaizNegativa, false); // the message shows over the negative value, then C
     else
         setVisor(textoNumero(std::sqrt(v)));
     completaVirgula();

@@ -62,7 +62,8 @@ private:
     void completaVirgula();
     void saiModoSair() { modoSair_ = false; }
     std::optional<double> calculaOperacao();
-    void falha(const char *titulo, const char *texto);
+    // C and the message; the square root shows its message before C.
+    void falha(const char *titulo, const char *texto, bool limpaAntes = true);
 
     QString visor_ = QStringLiteral("0,");
     double op1_ = 0, op2_ = 0;

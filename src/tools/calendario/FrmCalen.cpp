@@ -49,12 +49,12 @@ FrmCalen::FrmCalen(AppContext &ctx, QWidget *parent)
     cmbMes_->setObjectName(QStringLiteral("CmbMes"));
     for (int m = 1; m <= 12; ++m)
         cmbMes_->addItem(Calendario::nomeMes(m));
-    place(cmbMes_, 90, 360, 1290, 330);
+    place(cmbMes_, 60, 360, 1365, 330);
     cmbAno_ = new QComboBox(this);
     cmbAno_->setObjectName(QStringLiteral("CmbAno"));
     for (int a = Calendario::AnoMinimo; a <= Calendario::AnoMaximo; ++a)
         cmbAno_->addItem(QString::number(a));
-    place(cmbAno_, 1470, 360, 870, 330);
+    place(cmbAno_, 1470, 360, 900, 330);
     connect(cmbMes_, &QComboBox::activated, this, [this](int i) { cal_.escolheMes(i + 1); mostra(); });
     connect(cmbAno_, &QComboBox::activated, this, [this](int i) {
         cal_.escolheAno(Calendario::AnoMinimo + i);
