@@ -33,6 +33,8 @@ struct AppState {
         CodPlano, CodMedidaCorporal, CodPrograma, DataTCM, DataAntropometria, CodAutorizador, CodHistorico,
         CodPlanoConta, CodTipoDocumento, SiglaEstado, NomeCidade, NomeBairro, CodBanco, CodAgencia, CodConta,
         CodEmpresa, CodFornecedor, CodDocumento, CodRecibo, NumCheque, CodLocal, DataCalendario;
+    // Hand-back variables of the job-title and department registers.
+    QString CodCargo, CodDepartamento;
     // Set to "" only, or read by nothing; kept for the forms that touch them.
     QString CodGrupo, CodCliente, CodDestino, NotaSelecionada;
 
