@@ -1,0 +1,440 @@
+#include "ui/patterns/RegisterFormB.h"
+#include "core/AppContext.h"
+#include "core/Formatacao.h"
+#include "core/Mensagens.h"
+#include "ui/patterns/BusyCursor.h"
+#include "ui/patterns/FieldKit.h"
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace kelmo {
+
+// ---------------------------------------------------------------- rules
+
+QString codigoCatalogo(const QString &texto)
+{
+    if (texto.isEmpty())
+        return texto;
+    bool digitos = true;
+    for (QChar c : texto)
+        digitos = digitos && c.isDigit() && c.unicode() < 128;
+    if (digitos)
+        return texto.size() >= 3 ? texto : texto.rightJustified(3, u'0');
+    return ehNumero(texto) ? FormataValor(Value(texto), QStringLiteral("000")) : texto;
+}
+
+static int numeroDoCodigo(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok && n >= 0 && n < MaiorCodigo * 10 ? int(n) : 0;
+}
+
+DbResult<std::optional<int>> CadastroCatalogo::proximoCodigo(AppContext &ctx) const
+{
+    DbResult<std::optional<int>> r;
+    int ultimo = 0;
+    if (proximo == ProximoPor::UltimaChave) {
+        auto u = ctx.database().table(tabela).last(indiceChave);
+        r.status = u.status;
+        if (u.ok() && u.value)
+            ultimo = numeroDoCodigo(u.value->text(campoChave));
+    } else {
+        // The table's name is the register's own, never typed text.
+        auto u = ctx.database().selectOne(QStringLiteral("SELECT MAX(Codigo) AS GER_ID FROM %1").arg(tabela));
+        r.status = u.status;
+        if (u.ok() && u.value)
+            ultimo = numeroDoCodigo(u.value->text(QStringLiteral("GER_ID")));
+    }
+    if (r.ok() && ultimo + 1 <= MaiorCodigo)
+        r.value = ultimo + 1;
+    return r;
+}
+
+DbResult<QString> CadastroCatalogo::proposta(AppContext &ctx) const
+{
+    auto p = proximoCodigo(ctx);
+    DbResult<QString> r;
+    r.status = p.status;
+    if (p.ok() && p.value)
+        r.value = codigoCatalogo(QString::number(*p.value));
+    return r;
+}
+
+DbResult<std::optional<Row>> CadastroCatalogo::buscaCodigo(AppContext &ctx, const QString &codigo) const
+{
+    return busca(ctx, tabela, indiceChave, {codigoCatalogo(codigo)});
+}
+
+DbResult<std::optional<Row>> CadastroCatalogo::buscaDescricao(AppContext &ctx, const QString &descricao) const
+{
+    return busca(ctx, tabela, indiceDescricao, {descricao});
+}
+
+CadastroCatalogo::Gravacao CadastroCatalogo::grava(AppContext &ctx, bool novo, const QString &codigo,
+                                                   const Row &campos) const
+{
+    Gravacao g{{}, codigoCatalogo(codigo)};
+    for (int duplicadas = 0;; ++duplicadas) {
+        Row linha{{campoChave, g.codigo}};
+        for (const QString &n : campos.names())
+            linha.set(n, campos.value(n));
+        if (!novo) {
+            auto achado = buscaCodigo(ctx, g.codigo);
+            if (!achado.ok())
+                return {Resultado::falha(achado.status), g.codigo};
+            if (achado.value) {
+                const DbStatus st = editaRegistro(ctx, tabela, achado.value->regId(), linha);
+                return {st.ok() ? Resultado{} : Resultado::falha(st), g.codigo};
+            }
+            // The record of the shown code is gone: it is stored again.
+        }
+        const auto ins = ctx.database().table(tabela).insert(linha);
+        if (ins.ok())
+            return {{}, g.codigo};
+        g.resultado = Resultado::falha(ins.status);
+        if (ins.status.code() != DbCode::DuplicateKey || duplicadas >= TentativasDuplicada)
+            return g;
+        // The code was taken meanwhile: the next free one, unless there is none or
+        // it is the very code that was just refused (the duplicate lies elsewhere).
+        const auto p = proposta(ctx);
+        if (!p.ok())
+            return {Resultado::falha(p.status), g.codigo};
+        if (p.value.isEmpty() || p.value == g.codigo)
+            return g;
+        g.codigo = p.value;
+    }
+}
+
+Resultado CadastroCatalogo::exclui(AppContext &ctx, const QString &codigo) const
+{
+    Database &db = ctx.database();
+    const auto r = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabela, campoChave),
+                           {codigoCatalogo(codigo)});
+    return r.ok() ? Resultado{} : Resultado::falha(r.status);
+}
+
+LookupSpec pesquisaCatalogo(const CadastroCatalogo &c, int largura, QString AppState::*devolucao)
+{
+    LookupSpec s;
+    s.tabela = c.tabela;
+    s.indice = c.indiceDescricao;
+    s.largura = 4950;
+    s.listaRect = QRect(120, 120, 4695, 2820);
+    s.mensagemRect = QRect(0, 3060, 4950, 255);
+    s.voltarRect = QRect(2047, 3420, 855, 615);
+    s.label1Rect = QRect(0, 0, 4950, 4215);
+    colunasComChave(s, c.campoDescricao, largura,
+                    [](const Row &r) { return codigoCatalogo(r.text(CadastroCatalogo::campoChave)); }, 3);
+    s.devolucao = devolucao;
+    return s;
+}
+
+// ---------------------------------------------------------------- form
+
+// The code box takes digits only; Backspace (or, when `todos`, every control
+// character) passes; any other character is dropped.
+static void soDigitos(QLineEdit *box, bool todos)
+{
+    aoTeclar(box, [todos](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.isEmpty() || ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
+            return false;
+        const char16_t c = t.at(0).unicode();
+        if ((c >= u'0' && c <= u'9') || c == 127)
+            return false;
+        if (c < 32)
+            return !(todos || c == 8);
+        return true;
+    });
+    // A pasted text that is no number goes at once.
+    aoMudar(box, [box](const QString &t) {
+        if (!t.isEmpty() && !ehNumero(t))
+            escreve(box, QString());
+    });
+}
+
+RegisterFormB::RegisterFormB(AppContext &ctx, QWidget *parent, CatalogoSpec spec)
+    : RegisterForm(ctx, parent, spec.nome, spec.titulo), spec_(std::move(spec))
+{
+    const int extraAltura = spec_.extra ? 405 : 0;
+    setSizeTwips(spec_.largura, spec_.altura + extraAltura);
+    moldura(120, 120, spec_.largura - 240, 1020 + extraAltura);
+    QLabel *lblCodigo = rotulo(QStringLiteral("LblCodigo"), spec_.textoCodigo, 240, 330, 1335);
+    TxtCodigo = caixa(QStringLiteral("TxtCodigo"), 3, 1620, 285, 540);
+    lblCodigo->setBuddy(TxtCodigo);
+    CmdCodigo = botaoPesquisa(QStringLiteral("CmdCodigo"), 2190, 285, 540, 315);
+    QLabel *lblDescricao = rotulo(spec_.rotuloDescricao, spec_.textoDescricao, 240, 735, 1335);
+    descricao_ = caixa(spec_.caixaDescricao, spec_.tamanhoDescricao, 1620, 690, spec_.tamanhoDescricao * 105 + 225);
+    lblDescricao->setBuddy(descricao_);
+    if (spec_.extra) {
+        const CampoExtra &e = *spec_.extra;
+        QLabel *lblExtra = rotulo(e.rotulo, e.textoRotulo, 240, 1140, 1335);
+        extra_ = caixa(e.caixa, e.tamanho, 1620, 1095, e.tamanho * 105 + 225);
+        lblExtra->setBuddy(extra_);
+    }
+    setMensagemGeometry(0, 1260 + extraAltura, spec_.largura, 255);
+    const int folga = (spec_.largura - 5 * 855) / 6;
+    criaBotoes(folga, spec_.altura + extraAltura - 855 - 150, 855 + folga);
+    QWidget *ordem[] = {TxtCodigo, CmdCodigo, descricao_, extra_, CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar, CmdFechar};
+    QWidget *antes = nullptr;
+    for (QWidget *w : ordem) {
+        if (!w)
+            continue;
+        if (antes)
+            setTabOrder(antes, w);
+        antes = w;
+    }
+
+    setDica(this, spec_.dicas.form);
+    setDica(TxtCodigo, spec_.dicas.codigo);
+    setDica(descricao_, spec_.dicas.descricao);
+    setDica(CmdCodigo, spec_.dicas.pesquisa);
+    if (!spec_.dicas.fecharTeclado.isEmpty()) {
+        // Written after the usual sentence, in its place.
+        connect(CmdFechar, &QToolButton::clicked, this, [this] { mensagem()->setText(spec_.dicas.fecharTeclado); });
+    }
+
+    aoEnter(TxtCodigo, [this] { descricao_->setFocus(); });
+    soDigitos(TxtCodigo, spec_.todosControles);
+    aoEntrar(TxtCodigo, [this] {
+        if (TxtCodigo->hasFocus())
+            entraCodigo();
+    });
+    aoSair(TxtCodigo, [this] { saiCodigo(); });
+
+    semBrancoInicial(descricao_);
+    nomeProprioAoDigitar(descricao_);
+    aoEnter(descricao_, [this] {
+        if (descricao_->text().isEmpty())
+            enterDescricao();
+        else if (extra_)
+            extra_->setFocus();
+        else
+            focaPrimeiroBotao({CmdGravar, CmdAlterar});
+    });
+    aoSair(descricao_, [this] { saiDescricao(); });
+    connect(CmdCodigo, &QToolButton::clicked, this, [this] {
+        pesquisa();
+        descricao_->setFocus();
+    });
+
+    if (extra_) {
+        setDica(extra_, spec_.extra->dica);
+        // No unit before a name.
+        exigePreenchido(extra_, descricao_);
+        aoEnter(extra_, [this] { focaPrimeiroBotao({CmdGravar, CmdAlterar}); });
+    }
+
+    setModo(Modo::Novo);
+    TxtCodigo->setFocus();
+    if (abreTabelas(ctx, {spec_.cadastro.tabela}))
+        entraCodigo(); // the first entry comes with the window, not as a focus change
+    else
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+QString RegisterFormB::proposta()
+{
+    auto p = spec_.cadastro.proposta(ctx());
+    if (!p.ok())
+        mostraErro(ctx(), p.status);
+    return p.value;
+}
+
+void RegisterFormB::entraCodigo()
+{
+    limpaCampos();
+    escreve(TxtCodigo, proposta());
+    TxtCodigo->selectAll();
+}
+
+void RegisterFormB::saiCodigo()
+{
+    const QString texto = TxtCodigo->text();
+    if (texto.isEmpty()) {
+        escreve(TxtCodigo, proposta());
+        return;
+    }
+    const QString codigo = codigoCatalogo(texto);
+    escreve(TxtCodigo, codigo);
+    auto r = spec_.cadastro.buscaCodigo(ctx(), codigo);
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (r.value)
+        return MostraDados(*r.value);
+    // A free code below the next one may be reused; one above it is not.
+    const QString p = proposta();
+    if (!p.isEmpty() && codigo > p)
+        escreve(TxtCodigo, p);
+}
+
+void RegisterFormB::saiDescricao()
+{
+    if (descricao_->text().isEmpty())
+        return;
+    auto r = spec_.cadastro.buscaDescricao(ctx(), descricao_->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (r.value)
+        MostraDados(*r.value);
+}
+
+void RegisterFormB::enterDescricao()
+{
+    if (pesquisa() && extra_)
+        extra_->setFocus();
+}
+
+bool RegisterFormB::pesquisa()
+{
+    QString &devolucao = ctx().st.*spec_.devolucao;
+    devolucao.clear();
+    ctx().nav().showModal(spec_.pesquisa);
+    bool achou = false;
+    if (!devolucao.isEmpty()) {
+        auto r = spec_.cadastro.buscaCodigo(ctx(), devolucao);
+        if (!r.ok())
+            mostraErro(ctx(), r.status);
+        else if (r.value) {
+            MostraDados(*r.value);
+            achou = true;
+        }
+    }
+    devolucao.clear();
+    return achou;
+}
+
+void RegisterFormB::MostraDados(const Row &r)
+{
+    escreve(TxtCodigo, codigoCatalogo(r.text(CadastroCatalogo::campoChave)));
+    escreve(descricao_, r.text(spec_.cadastro.campoDescricao));
+    if (extra_)
+        escreve(extra_, r.text(spec_.extra->campo));
+    setModo(Modo::Existente);
+}
+
+void RegisterFormB::limpaCampos()
+{
+    for (QLineEdit *b : {TxtCodigo, descricao_, extra_})
+        if (b)
+            escreve(b, QString());
+    setModo(Modo::Novo);
+}
+
+void RegisterFormB::limpaCamposFoco()
+{
+    limpaCores();
+    limpaCampos();
+    // Entering the code box proposes the next code; a box that has the focus
+    // already is entered here.
+    if (TxtCodigo->hasFocus())
+        entraCodigo();
+    else
+        TxtCodigo->setFocus();
+}
+
+void RegisterFormB::limpa()
+{
+    BusyCursor espera;
+    limpaCamposFoco();
+}
+
+bool RegisterFormB::validaCampos()
+{
+    auto falta = [this](const QString &texto, QLineEdit *box) {
+        msg(ctx(), 64, texto);
+        box->setFocus();
+        return false;
+    };
+    if (TxtCodigo->text().isEmpty())
+        return falta(spec_.codigoVazio, TxtCodigo);
+    if (descricao_->text().isEmpty())
+        return falta(spec_.descricaoVazia, descricao_);
+    if (extra_ && extra_->text().isEmpty())
+        return falta(spec_.extra->vazio, extra_);
+    return true;
+}
+
+Row RegisterFormB::campos() const
+{
+    Row r{{spec_.cadastro.campoDescricao, descricao_->text()}};
+    if (extra_)
+        r.set(spec_.extra->campo, extra_->text());
+    return r;
+}
+
+bool RegisterFormB::GravaRegistro(bool novo)
+{
+    const QString cr(QChar(13));
+    for (;;) {
+        const auto g = spec_.cadastro.grava(ctx(), novo, TxtCodigo->text(), campos());
+        if (g.codigo != TxtCodigo->text())
+            escreve(TxtCodigo, g.codigo);
+        if (g.resultado.feito()) {
+            ctx().st.*spec_.devolucao = g.codigo;
+            return true;
+        }
+        // Nothing was stored and nothing is handed back; the user decides whether to try again.
+        const QString texto = QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") + cr + cr
+            + g.resultado.status.text() + cr + cr + QStringLiteral("Deseja tentar novamente?");
+        if (msg(ctx(), 52, texto) != Resp::Yes)
+            return false;
+    }
+}
+
+void RegisterFormB::salva(bool novo, const QString &flag)
+{
+    if (!(novo ? CmdGravar : CmdAlterar)->isEnabled())
+        return;
+    if (!permite(flag)) {
+        limpaCamposFoco();
+        return;
+    }
+    if (!validaCampos())
+        return;
+    bool gravou;
+    {
+        BusyCursor espera;
+        gravou = GravaRegistro(novo);
+    }
+    if (gravou)
+        limpaCamposFoco();
+    else
+        descricao_->setFocus();
+}
+
+void RegisterFormB::grava()
+{
+    salva(true, ctx().st.PermiteGravar);
+}
+
+void RegisterFormB::altera()
+{
+    salva(false, ctx().st.PermiteAlterar);
+}
+
+void RegisterFormB::exclui()
+{
+    if (!CmdExcluir->isEnabled())
+        return;
+    if (!permite(ctx().st.PermiteExcluir)) {
+        limpaCamposFoco();
+        return;
+    }
+    if (confirmaExclusao()) {
+        if (TxtCodigo->text().isEmpty()) {
+            recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar o código e tentar fazer modificações ou "
+                                  "exclusão no mesmo registro."));
+        } else {
+            const Resultado r = spec_.cadastro.exclui(ctx(), TxtCodigo->text());
+            if (!r.feito())
+                mostraErro(ctx(), r.status);
+        }
+    }
+    limpaCamposFoco();
+}
+
+} // namespace kelmo
