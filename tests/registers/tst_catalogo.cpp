@@ -88,6 +88,7 @@ private slots:
     void dialogosDePesquisa_data() { formularios(); }
     void dialogosDePesquisa();
     void fechaPeloTeclado();
+    void tabelaQueNaoAbreFechaOFormulario();
 };
 
 void TstCatalogo::formaECampos()
@@ -179,7 +180,8 @@ void TstCatalogo::gravaEDevolve()
     QVERIFY(tela.form);
     tela.devolucao(t) = "";
     foca(tela.descricao);
-    digita(tela.descricao, "supino reto");
+    // No leading blank; a blank after the first character stays.
+    digita(tela.descricao, " supino reto");
     QCOMPARE(tela.descricao->text(), QString("Supino Reto"));
     completa(tela);
     clica(tela.form->CmdGravar);
@@ -491,6 +493,23 @@ void TstCatalogo::fechaPeloTeclado()
                                                     : QString("Por favor clique com o mouse ou Pressione <Esc>."));
         QVERIFY(tela.form->isVisible());
     }
+}
+
+void TstCatalogo::tabelaQueNaoAbreFechaOFormulario()
+{
+    TestContext t;
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Cargo"));
+    respostas(t, {Resp::Ok, Resp::Ok, Resp::Ok, Resp::Ok});
+    const FormFactory *f = FormRegistry::instance().find("FrmCargo");
+    std::unique_ptr<QWidget> form((*f)(t.ctx, nullptr));
+    // Three tries with TrataErro's message, then the reason, and the form closes.
+    QCOMPARE(t.msgs->shown.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(t.msgs->shown[i].text, textoErro(DbCode::TableMissing));
+    QVERIFY(t.msgs->shown[3].text.startsWith("Atenção!!! Não foi possível abrir alguma tabela"));
+    form->show();
+    QCoreApplication::processEvents();
+    QVERIFY(!form->isVisible());
 }
 
 QTEST_MAIN(TstCatalogo)
