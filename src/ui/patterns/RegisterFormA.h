@@ -13,16 +13,31 @@ struct CadastroSimples {
 
     DbResult<std::optional<Row>> buscaChave(AppContext &ctx, const QString &chave) const;
     DbResult<std::optional<Row>> buscaDescricao(AppContext &ctx, const QString &descricao) const;
-    // Stores a new record; refused when the description is already stored.
-    Resultado grava(AppContext &ctx, const QString &chave, const QString &descricao) const;
+    // Stores a new record (with the further fields `extras`); refused when the
+    // description is already stored.
+    Resultado grava(AppContext &ctx, const QString &chave, const QString &descricao, const Row &extras = {}) const;
     // Alters the record that has the description (refused when it is stored under
     // another key), else the record of the key (not found when there is none).
-    Resultado altera(AppContext &ctx, const QString &chave, const QString &descricao) const;
+    Resultado altera(AppContext &ctx, const QString &chave, const QString &descricao, const Row &extras = {}) const;
     Resultado exclui(AppContext &ctx, const QString &chave) const;
+
+    // For a register that generates its numeric codes: the next code, the last
+    // code in key order plus one (1 for an empty table). Codes that do not read as
+    // a number are passed over; a gap left by a deletion is never proposed.
+    DbResult<int> proximoCodigo(AppContext &ctx) const;
+    // Stores a new record under a freshly generated code of `largura` digits,
+    // whatever code the screen showed. A code taken meanwhile by another
+    // workstation is replaced by the next one, at most `tentativas` times in all;
+    // when the codes of that width are used up nothing is stored. `codigo` receives
+    // the code stored, and only when the record was stored.
+    Resultado gravaComCodigoNovo(AppContext &ctx, int largura, const QString &descricao, const Row &extras,
+                                 QString *codigo, int tentativas = 3) const;
 };
 
 // The key box of a register whose key the user types.
 void chaveDigitada(QLineEdit *box);
+// A box of a numeric code: a text that does not read as a number is emptied.
+void codigoNumerico(QLineEdit *box);
 
 // Everything that makes one register of this kind.
 struct RegisterSpec {
@@ -31,12 +46,24 @@ struct RegisterSpec {
     CadastroSimples cadastro;
     int tamanhoChave = 2, tamanhoDescricao = 30;
     QString caixaChave = QStringLiteral("TxtSigla"), caixaDescricao = QStringLiteral("TxtDescricao");
-    QString textoChave, textoDescricao; // the labels LblUf and LblDescricao
+    QString textoChave, textoDescricao; // the captions of the two boxes, and their names
+    QString rotuloChave = QStringLiteral("LblUf"), rotuloDescricao = QStringLiteral("LblDescricao");
     QString AppState::*devolucao = nullptr;
     QString pesquisa; // the lookup dialog
     // Behaviour of the key box; by default a typed key: upper case as typed, no
     // leading blank, never a number.
     std::function<void(QLineEdit *)> configuraChave;
+    // A code the form generates, of this many digits (0: the key is typed). The
+    // next code is proposed whenever the key box is entered and by Enter in the
+    // empty box; leaving the box with no code, or one above the proposal, brings
+    // the proposal back; a save always stores a fresh code.
+    int codigoGerado = 0;
+    // Whether the register's own lookup clears the hand-back variable once read.
+    bool limpaDevolucaoAposPesquisa = true;
+    // Enter on a description not stored, with a key in the box, switches to new mode.
+    bool novoComDescricaoNova = false;
+    int alturaMoldura = 1020; // the framed entry area, twips
+    QStringList tabelas;      // the tables opened on load; default the register's own
     struct {
         QString chaveVazia, descricaoVazia, chaveVaziaAltera, descricaoVaziaAltera;
         QString nomeDeOutraChave, precisaChave, alteraIlegal, excluiIlegal;
@@ -61,6 +88,9 @@ public:
 
     void LimpaCampos() { limpaCampos(); }
     void LimpaCamposFoco() { limpaCamposFoco(); }
+    // The next code of a register that generates its codes, as last computed.
+    int CodigoNovo() const { return codigoNovo_; }
+    void BuscaCodigo() { buscaCodigo(); }
 
 protected:
     void limpaCampos() override;
@@ -68,13 +98,38 @@ protected:
     void altera() override;
     void exclui() override;
 
+    // Empties every box but the key box (and what shows with them).
+    virtual void limpaDados();
+    // Shows a stored record: its description, then the rest (mostraDetalhes).
+    void mostraRegistro(const Row &r);
+    // The fields beyond key and description, shown and stored; default none.
+    virtual void mostraDetalhes(const Row &) {}
+    virtual Row detalhes() const { return {}; }
+    // The checks of further fields at save and alteration (after key and description).
+    virtual bool detalhesPreenchidos() { return true; }
+    // Where the focus goes after Enter on a description: Grava or Altera when on.
+    virtual void depoisDaDescricao() { focaGravaOuAltera(); }
+    // The focus to Grava when it is on, else to Altera when that is on.
+    void focaGravaOuAltera();
+
     void buscaChave();
     void enterDescricao();
-    void pesquisa();
+    // The register's lookup; `modoVazio`: empty mode before it opens (the button).
+    void pesquisa(bool modoVazio = true);
+
+    bool gerado() const { return spec_.codigoGerado > 0; }
+    void buscaCodigo();
+    QString proposta() const; // CodigoNovo as the key box shows it
 
     const RegisterSpec spec_;
     QLineEdit *chave_ = nullptr;
     QLineEdit *descricao_ = nullptr;
+
+private:
+    void entraCodigo();
+    void enterCodigo();
+    void saiCodigo();
+    int codigoNovo_ = 0;
 };
 
 } // namespace kelmo
