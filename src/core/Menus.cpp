@@ -67,9 +67,9 @@ QList<DefinicaoMenu> monta()
     const ComandoMenu agencia = abre("MnuCadAgencia", "Agência", "FrmAgencia", {&S::CodBanco, &S::CodAgencia});
     const ComandoMenu conta = abre("MnuCadContaCorrente", "Conta Corrente", "FrmContaCorrente",
                                    {&S::CodBanco, &S::CodAgencia, &S::CodConta});
-    const ComandoMenu cargo = abre("MnuCadCargo", "Cargo", "FrmCargo");
+    const ComandoMenu cargo = abre("MnuCadCargo", "Cargo", "FrmCargo", {&S::CodCargo});
     const ComandoMenu autorizador = abre("MnuCadAutorizador", "Autorizador", "FrmAutorizadores", {&S::CodAutorizador});
-    const ComandoMenu depto = abre("MnuCadDepto", "Departamento", "FrmDepartamento");
+    const ComandoMenu depto = abre("MnuCadDepto", "Departamento", "FrmDepartamento", {&S::CodDepartamento});
     const ComandoMenu aluno = abre("MnuCadAluno", "Aluno", "FrmAluno");
     const ComandoMenu instrutor = abre("MnuCadInstrutor", "Instrutor", "FrmInstrutor");
     const ComandoMenu empresa = abre("MnuCadEmpresa", "Empresa", "FrmEmpresa", {&S::CodEmpresa});
