@@ -87,6 +87,9 @@ private slots:
     void gravaPeloForm();
     void pesquisaPeloForm();
     void excluiPeloForm();
+    void trocaDeCodigoTemLimite();
+    void direitoRecusadoLimpa();
+    void teclas();
 };
 
 void TstHorario::proximoCodigo_()
@@ -521,6 +524,56 @@ void TstHorario::excluiPeloForm()
     QVERIFY(itens(t, "000001").isEmpty());
     QCOMPARE(f->TxtCodigo->text(), QString("000001"));
     QCOMPARE(botoes(f.get()), QString("1001"));
+}
+
+void TstHorario::trocaDeCodigoTemLimite()
+{
+    TestContext t;
+    poe(t, "000001", "Um");
+    // A code that is not a number makes every proposal 000001, which is taken: the
+    // swaps stop after their limit and the failure is put to the user.
+    QVERIFY(t.db().table("Horario").insert(Row{{"Codigo", "ABCDEF"}, {"Nome", "Estranho"}}).ok());
+    t.ctx.st.CodHorario.clear();
+    Horario h{"000001", "Dois", {faixa("08:00", "09:00")}};
+    t.msgs->answer(Resp::No);
+    QVERIFY(!grava(t.ctx, h, true, 3).feito());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 52);
+    QVERIFY(t.msgs->lastText().startsWith(kRegistroFalhou));
+    QCOMPARE(t.db().table("Horario").count().value, 2);
+    QCOMPARE(t.ctx.st.CodHorario, QString());
+    QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstHorario::direitoRecusadoLimpa()
+{
+    TestContext t;
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    t.ctx.st.PermiteGravar = "N";
+    foca(f->TxtDescricao);
+    digita(f->TxtDescricao, "Tarde");
+    digitaHora(f->TxtHoraE(1), "1300");
+    digitaHora(f->TxtHoraS(1), "1400");
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdGravar);
+    QCOMPARE(t.msgs->lastText(), QString("ACESSO NEGADO!!! VOCÊ NÃO TEM PERMISSÃO PARA ESTE TIPO DE OPERAÇÃO."));
+    QCOMPARE(t.db().table("Horario").count().value, 0);
+    QCOMPARE(f->TxtDescricao->text(), QString());
+    QCOMPARE(f->TxtHoraE(1)->texto(), QString("__:__"));
+    QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+    QVERIFY(f->TxtCodigo->hasFocus());
+}
+
+void TstHorario::teclas()
+{
+    TestContext t;
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    QTest::keyClick(f->TxtDescricao, Qt::Key_F3);
+    QCOMPARE(t.nav->opened, QStringList{"FrmCalc"});
+    QTest::keyClick(f->chkDia(1, 3), Qt::Key_Escape);
+    QVERIFY(!f->isVisible());
 }
 
 QTEST_MAIN(TstHorario)
