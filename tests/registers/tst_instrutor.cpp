@@ -3,7 +3,9 @@
 #include "registers/instrutores/InstrutorRegras.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QDesktopServices>
+#include "tools/observacoes/FrmObservacoes.h"
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -91,6 +93,9 @@ private slots:
     void email();
     void cpfIncorretoPerguntaUmaVez();
     void cidade();
+    void bairro();
+    void caretDoTelefone();
+    void observacoesVaoComAAlteracao();
 };
 
 void TstInstrutor::proximoCodigo_()
@@ -534,6 +539,102 @@ void TstInstrutor::cidade()
     clica(botao(tela.form.get(), "CmdBairro"));
     QVERIFY(!t.nav->opened.contains("PesquisaBairro"));
     QVERIFY(cidade->hasFocus());
+}
+
+void TstInstrutor::bairro()
+{
+    TestContext t;
+    QVERIFY(t.db().table("Cidade").insert(Row{{"municipio", "Curitiba"}, {"estado", "PR"}, {"cep", "080.000-000"}}).ok());
+    QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Curitiba"}, {"Descricao", "Batel"}, {"cep", "080.420-000"}}).ok());
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    QLineEdit *cidade = caixa(tela.form.get(), "Txtcidade");
+    QLineEdit *bairro = caixa(tela.form.get(), "TxtBairro");
+    MaskedEdit *cep = tela.mascara("TxtCep");
+    foca(cidade);
+    digita(cidade, "Curitiba");
+    foca(bairro);
+    // Enter in the empty box: the districts of the city; both variables emptied after.
+    t.nav->onOpen["PesquisaBairro"] = [&] {
+        [&] { QCOMPARE(t.ctx.st.NomeCidade, QString("Curitiba")); }();
+        t.ctx.st.NomeBairro = "Batel  ";
+        return 1;
+    };
+    enter(bairro);
+    QCOMPARE(bairro->text(), QString("Batel"));
+    QVERIFY(cep->hasFocus());
+    QCOMPARE(cep->texto(), QString("080.420-000"));
+    QVERIFY(t.ctx.st.NomeCidade.isEmpty() && t.ctx.st.NomeBairro.isEmpty());
+    // A district not registered: the offer, the box emptied either way.
+    foca(bairro);
+    bairro->clear();
+    digita(bairro, "Xaxim");
+    t.msgs->answer(Resp::No);
+    enter(bairro);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este bairro não está cadastrado. Deseja cadastrar?"));
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QVERIFY(bairro->text().isEmpty());
+    QVERIFY(!t.nav->opened.contains("FrmBairro"));
+    digita(bairro, "Xaxim");
+    t.msgs->answer(Resp::Yes);
+    t.nav->onOpen["FrmBairro"] = [&] {
+        [&] { QCOMPARE(t.ctx.st.NomeCidade, QString("Curitiba")); }();
+        t.ctx.st.NomeBairro = "Batel";
+        return 1;
+    };
+    enter(bairro);
+    QCOMPARE(bairro->text(), QString("Batel"));
+    QVERIFY(cep->hasFocus());
+}
+
+void TstInstrutor::caretDoTelefone()
+{
+    TestContext t;
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    for (const char *nome : {"TxtTelefone", "TxtCelular"}) {
+        MaskedEdit *fone = tela.mascara(nome);
+        foca(fone);
+        fone->setCursorPosition(1);
+        digita(fone, "41");
+        QCOMPARE(fone->cursorPosition(), QString(nome) == "TxtTelefone" ? 5 : 4);
+    }
+}
+
+void TstInstrutor::observacoesVaoComAAlteracao()
+{
+    TestContext t;
+    poe(t, "0001", "Ana");
+    Tela tela(t);
+    QVERIFY(tela.form);
+    foca(tela.codigo);
+    tela.codigo->setText("1");
+    foca(tela.nome);
+    QString recebido, titulo;
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &, QWidget *w) {
+        auto *f = qobject_cast<FrmObservacoes *>(w);
+        f->show();
+        QCoreApplication::processEvents();
+        titulo = f->windowTitle();
+        auto *box = f->findChild<QPlainTextEdit *>();
+        recebido = box->toPlainText();
+        box->setPlainText("Prefere o turno da noite");
+        f->reject();
+        return 0;
+    };
+    clica(botao(tela.form.get(), "CmdObservacoes"));
+    QCOMPARE(titulo, QString("Observações"));
+    QVERIFY(recebido.isEmpty());
+    QCOMPARE(tela.form->focusWidget(), static_cast<QWidget *>(tela.form->CmdAlterar));
+    QApplication::setActiveWindow(tela.form.get());
+    QVERIFY(instrutor(t, "0001")->text("Observacoes").isEmpty());
+    clica(tela.form->CmdAlterar);
+    QCOMPARE(instrutor(t, "0001")->text("Observacoes"), QString("Prefere o turno da noite"));
+    QCOMPARE(t.ctx.st.CodInstrutor, QString("0001"));
+    QCOMPARE(t.db().table("Instrutor").count().value, 1);
 }
 
 QTEST_MAIN(TstInstrutor)

@@ -610,6 +610,10 @@ void FrmInstrutor::pesquisaBairro()
         if (!r.ok())
             mostraErro(ctx(), r.status);
         ctx().st.NomeBairro.clear();
+        ctx().st.NomeCidade.clear();
+        // Enter in the box: a district not found leaves the focus where it is.
+        if (!botao)
+            return;
     }
     ctx().st.NomeCidade.clear();
     (botao ? static_cast<QWidget *>(TxtBairro) : TxtTelefone)->setFocus();
