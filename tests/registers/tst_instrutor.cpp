@@ -96,6 +96,8 @@ private slots:
     void bairro();
     void caretDoTelefone();
     void observacoesVaoComAAlteracao();
+    void nomeRepetidoPerguntaUmaVez();
+    void datas();
 };
 
 void TstInstrutor::proximoCodigo_()
@@ -635,6 +637,72 @@ void TstInstrutor::observacoesVaoComAAlteracao()
     QCOMPARE(instrutor(t, "0001")->text("Observacoes"), QString("Prefere o turno da noite"));
     QCOMPARE(t.ctx.st.CodInstrutor, QString("0001"));
     QCOMPARE(t.db().table("Instrutor").count().value, 1);
+}
+
+void TstInstrutor::nomeRepetidoPerguntaUmaVez()
+{
+    TestContext t;
+    poe(t, "0003", "Ana Souza");
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "ana souza");
+    QLineEdit *rg = caixa(tela.form.get(), "TxtRg");
+    t.msgs->answer(Resp::No);
+    foca(rg);
+    QCOMPARE(t.msgs->lastStyle(), 292);
+    QVERIFY(t.msgs->lastText().startsWith("Já existe um instrutor cadastrado com este mesmo nome."));
+    QCOMPARE(tela.codigo->text(), QString("0004"));
+    foca(tela.nome);
+    foca(rg);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    // Yes shows the instructor already registered.
+    foca(tela.nome);
+    tela.nome->clear();
+    digita(tela.nome, "Ana Souza");
+    foca(rg);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    foca(tela.nome);
+    tela.nome->clear();
+    digita(tela.nome, "Ana Souz");
+    foca(rg);
+    foca(tela.nome);
+    tela.nome->clear();
+    digita(tela.nome, "Ana Souza");
+    t.msgs->answer(Resp::Yes);
+    foca(rg);
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(tela.codigo->text(), QString("0003"));
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+}
+
+void TstInstrutor::datas()
+{
+    TestContext t;
+    t.clock->setDate(QDate(2025, 6, 10));
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    MaskedEdit *cadastro = tela.mascara("TxtDataCadastro");
+    MaskedEdit *nasc = tela.mascara("TxtDataNasc");
+    foca(cadastro);
+    QTest::keyClick(cadastro, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(cadastro->texto(), QString("01/06/2025"));
+    QVERIFY(nasc->hasFocus());
+    enter(nasc);
+    QCOMPARE(nasc->texto(), QString("__/__/____"));
+    QVERIFY(botao(tela.form.get(), "CmdObservacoes")->hasFocus());
+    // Day and month only: completed in the registration date, refused in the birth date.
+    for (MaskedEdit *box : {cadastro, nasc}) {
+        foca(box);
+        box->setTexto("01/02/____");
+        if (box == nasc)
+            t.msgs->answer(Resp::Ok);
+        foca(caixa(tela.form.get(), "TxtHorario"));
+    }
+    QCOMPARE(cadastro->texto(), QString("01/02/2025"));
+    QCOMPARE(nasc->texto(), QString("__/__/____"));
+    QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
+    QVERIFY(nasc->hasFocus());
 }
 
 QTEST_MAIN(TstInstrutor)
