@@ -47,11 +47,13 @@ FrmHorario::FrmHorario(AppContext &ctx, QWidget *parent)
     setSizeTwips(7155, 4575);
     setDica(this, QStringLiteral("Tela para cadastramento de horários."));
 
-    rotulo(QStringLiteral("LblCodigo"), QStringLiteral("&Código.....:"), 240, 285, 1275);
+    QLabel *lblCodigo = rotulo(QStringLiteral("LblCodigo"), QStringLiteral("&Código.....:"), 240, 285, 1275);
     TxtCodigo = caixa(QStringLiteral("TxtCodigo"), 6, 1560, 240, 735, 330);
+    lblCodigo->setBuddy(TxtCodigo);
     CmdCodigo = botaoPesquisa(QStringLiteral("CmdCodigo"), 2340, 240, 375, 330);
-    rotulo(QStringLiteral("LblDescricao"), QStringLiteral("&Nome.......:"), 240, 765, 1275);
+    QLabel *lblDescricao = rotulo(QStringLiteral("LblDescricao"), QStringLiteral("&Nome.......:"), 240, 765, 1275);
     TxtDescricao = caixa(QStringLiteral("TxtDescricao"), 50, 1560, 720, 5355, 330);
+    lblDescricao->setBuddy(TxtDescricao);
     setDica(TxtCodigo, QStringLiteral("Digite aqui o código do horário."));
     setDica(TxtDescricao, QStringLiteral("Digite aqui a descrição do horário."));
     setDica(CmdCodigo, QStringLiteral("Abre uma janela de consulta de horários cadastrados."));

@@ -124,7 +124,8 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
         rotulo(QString::fromLatin1(r[0]), QString::fromUtf8(r[1]), 240, topo(n++) + 30, 1400);
     rotulo(QStringLiteral("LblDataCadastro"), QStringLiteral("Data de Cadastramento.:"), 240, topo(16) + 30, 2500);
     rotulo(QStringLiteral("LblDataNasc"), QStringLiteral("Data de Nascimento....:"), 240, topo(17) + 30, 2500);
-    rotulo(QStringLiteral("LblObservacoes"), QStringLiteral("&Observações..:"), 240, topo(18) + 30, 2500);
+    QLabel *lblObservacoes =
+        rotulo(QStringLiteral("LblObservacoes"), QStringLiteral("&Observações..:"), 240, topo(18) + 30, 2500);
 
     TxtCodigo = texto(QStringLiteral("TxtCodigo"), 4, 0, 600);
     CmdCodigo = botaoPesquisa(QStringLiteral("CmdCodigo"), 2310, topo(0), 420, 315);
@@ -163,6 +164,7 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
     }
     CmdDataCadastro = botaoPesquisa(QStringLiteral("CmdDataCadastro"), 4110, topo(16), 420, 315);
     CmdObservacoes = botaoPesquisa(QStringLiteral("CmdObservacoes"), 2760, topo(18), 420, 315);
+    lblObservacoes->setBuddy(CmdObservacoes); // Alt+O: the "&" is an access key, not a character
     setMensagemGeometry(0, topo(19), 7500, 255);
     criaBotoes(600, topo(19) + 360, 1300);
 
