@@ -95,4 +95,19 @@ inline void respostas(TestContext &t, std::initializer_list<int> r)
         t.msgs->answer(a);
 }
 
+// Clicks Grava or Altera (switched on first, as the checks sit behind them) and
+// checks the empty-field warning: its text, style 64 with one beep, and the focus
+// in the named box. The caller tests QTest::currentTestFailed() afterwards.
+inline void confereCampoVazio(TestContext &t, RegisterForm *f, bool grava, const QString &texto, const char *foco)
+{
+    QToolButton *b = grava ? f->CmdGravar : f->CmdAlterar;
+    b->setEnabled(true);
+    t.msgs->answer(Resp::Ok);
+    b->click();
+    QCOMPARE(t.msgs->lastText(), texto);
+    QCOMPARE(t.msgs->lastStyle(), 64);
+    QCOMPARE(t.msgs->beeps, 1);
+    QVERIFY(caixa(f, foco)->hasFocus());
+}
+
 } // namespace kelmo::test

@@ -253,14 +253,9 @@ void TstAutorizador::mensagensDeCamposVazios()
         tela.codigo->setText(c.codigo);
         tela.nome->setText(c.nome);
         tela.cargo->setText(c.cargo);
-        QToolButton *b = c.grava ? tela.form->CmdGravar : tela.form->CmdAlterar;
-        b->setEnabled(true);
-        t.msgs->answer(Resp::Ok);
-        b->click();
-        QCOMPARE(t.msgs->lastText(), c.texto);
-        QCOMPARE(t.msgs->lastStyle(), 64);
-        QCOMPARE(t.msgs->beeps, 1);
-        QVERIFY(caixa(tela.form.get(), c.foco)->hasFocus());
+        confereCampoVazio(t, tela.form.get(), c.grava, c.texto, c.foco);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(quantos(t), 0);
     }
 }

@@ -261,14 +261,9 @@ void TstEstado::mensagensDeCamposVazios()
         QVERIFY(tela.form);
         tela.descricao->setText(c.descricao);
         tela.sigla->setText(c.sigla);
-        QToolButton *b = c.grava ? tela.form->CmdGravar : tela.form->CmdAlterar;
-        b->setEnabled(true);
-        t.msgs->answer(Resp::Ok);
-        b->click();
-        QCOMPARE(t.msgs->lastText(), c.texto);
-        QCOMPARE(t.msgs->lastStyle(), 64);
-        QCOMPARE(t.msgs->beeps, 1);
-        QVERIFY(caixa(tela.form.get(), c.foco)->hasFocus());
+        confereCampoVazio(t, tela.form.get(), c.grava, c.texto, c.foco);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(tela.sigla->text(), c.sigla); // nothing cleared
         QCOMPARE(t.db().table("Estado").count().value, 0);
     }

@@ -62,12 +62,8 @@ FrmBairro::FrmBairro(AppContext &ctx, QWidget *parent)
     LblUf = rotulo(QStringLiteral("LblUf"), QString(), 1200, 1140, 420);
     rotulo(QStringLiteral("LblCep"), QStringLiteral("Cep....:"), 1710, 1140, 870);
     QLabel *label2 = rotulo(QStringLiteral("Label2"), QString(), 2595, 1050, 1530, 405);
-    txtCep = new MaskedEdit(QString::fromLatin1(MaskedEdit::Cep), this);
-    txtCep->setObjectName(QStringLiteral("txtCep"));
-    txtCep->setFont(fonteFixa());
+    txtCep = caixaMascara(QStringLiteral("txtCep"), MaskedEdit::Cep, 2640, 1095, 1440);
     txtCep->setAoEntrar(MaskedEdit::AoEntrar::DaPosicao1);
-    place(txtCep, 2640, 1095, 1440, 315);
-    corFoco(txtCep);
     setMensagemGeometry(0, 1620, 5895, 255);
     criaBotoes(173, 2130, 1028);
     for (auto [a, b] : {std::pair<QWidget *, QWidget *>{TxtCidade, txtBairro}, {txtBairro, txtCep}, {txtCep, CmdGravar},

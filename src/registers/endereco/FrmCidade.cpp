@@ -54,12 +54,8 @@ FrmCidade::FrmCidade(AppContext &ctx, QWidget *parent)
     LblDescricao = rotulo(QStringLiteral("LblDescricao"), QString(), 2130, 735, 3480);
     rotulo(QStringLiteral("LblCep"), QStringLiteral("Cep....:"), 240, 1140, 960);
     QLabel *label2 = rotulo(QStringLiteral("Label2"), QString(), 1155, 1050, 1530, 405);
-    TxtCep = new MaskedEdit(QString::fromLatin1(MaskedEdit::Cep), this);
-    TxtCep->setObjectName(QStringLiteral("TxtCep"));
-    TxtCep->setFont(fonteFixa());
+    TxtCep = caixaMascara(QStringLiteral("TxtCep"), MaskedEdit::Cep, 1200, 1095, 1440);
     TxtCep->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
-    place(TxtCep, 1200, 1095, 1440, 315);
-    corFoco(TxtCep);
     setMensagemGeometry(0, 1620, 5895, 255);
     criaBotoes(173, 2130, 1028);
     for (auto [a, b] : {std::pair<QWidget *, QWidget *>{TxtCidade, TxtSigla}, {TxtSigla, TxtCep}, {TxtCep, CmdGravar},

@@ -97,12 +97,7 @@ QLineEdit *FrmInstrutor::texto(const QString &nome, int maximo, int linha, int l
 
 MaskedEdit *FrmInstrutor::mascara(const QString &nome, const char *mask, int linha, int largura)
 {
-    auto *m = new MaskedEdit(QString::fromLatin1(mask), this);
-    m->setObjectName(nome);
-    m->setFont(fonteFixa());
-    place(m, 1680, topo(linha), largura, 315);
-    corFoco(m);
-    return m;
+    return caixaMascara(nome, mask, 1680, topo(linha), largura);
 }
 
 FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)

@@ -1,4 +1,5 @@
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/MaskedEdit.h"
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
@@ -126,6 +127,17 @@ QLineEdit *RegisterForm::caixa(const QString &nome, int maximo, int left, int to
     place(e, left, top, width, height);
     corFoco(e);
     return e;
+}
+
+MaskedEdit *RegisterForm::caixaMascara(const QString &nome, const char *mascara, int left, int top, int width,
+                                       int height)
+{
+    auto *m = new MaskedEdit(QString::fromLatin1(mascara), this);
+    m->setObjectName(nome);
+    m->setFont(fonteFixa());
+    place(m, left, top, width, height);
+    corFoco(m);
+    return m;
 }
 
 QLabel *RegisterForm::rotulo(const QString &nome, const QString &texto, int left, int top, int width, int height)

@@ -6,6 +6,7 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
+namespace kelmo { class MaskedEdit; }
 class QAbstractButton;
 
 namespace kelmo {
@@ -49,6 +50,9 @@ protected:
 
     // Controls, placed in twips.
     QLineEdit *caixa(const QString &nome, int maximo, int left, int top, int width, int height = 315);
+    // A masked box ("###.###-###", MaskedEdit::Cep, ...) in the same font and focus colours.
+    MaskedEdit *caixaMascara(const QString &nome, const char *mascara, int left, int top, int width,
+                             int height = 315);
     QLabel *rotulo(const QString &nome, const QString &texto, int left, int top, int width, int height = 255);
     QToolButton *botaoPesquisa(const QString &nome, int left, int top, int width, int height);
     // Four lines framing the entry area (Line1..Line4).
