@@ -1,4 +1,4 @@
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -39,11 +39,6 @@ struct Tela {
             cep = form->findChild<MaskedEdit *>("txtCep");
             uf = rotulo(form.get(), "LblUf");
         }
-    }
-    void reativa()
-    {
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
     // Types the city and confirms it with Enter.
     void confirmaCidade(const QString &nome)
@@ -197,8 +192,8 @@ void TstBairro::cidadeCadastradaNaHora()
     t.nav->driver = [&](const QString &nome, QWidget *w) {
         if (nome != "FrmCidade")
             return 0;
-        w->show();
-        QApplication::setActiveWindow(w);
+        if (!abre(w))
+            return -1;
         QLineEdit *c = caixa(w, "TxtCidade");
         nomeAoAbrir = c->text();
         QTest::keyClicks(c, "Cubatao");
@@ -215,7 +210,7 @@ void TstBairro::cidadeCadastradaNaHora()
     enter(tela.cidade);
     QCOMPARE(t.nav->opened, QStringList{"FrmCidade"});
     QCOMPARE(nomeAoAbrir, QString()); // NomeCidade was cleared before
-    tela.reativa();
+    QVERIFY(abre(tela.form.get())); // back from the register
     QCOMPARE(tela.cidade->text(), QString("Cubatao"));
     QCOMPARE(tela.uf->text(), QString("SP"));
     QCOMPARE(tela.cep->texto(), QString("011.500-000"));

@@ -1,4 +1,4 @@
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -37,11 +37,6 @@ struct Tela {
             cep = form->findChild<MaskedEdit *>("TxtCep");
             estado = rotulo(form.get(), "LblDescricao");
         }
-    }
-    void reativa()
-    {
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
     std::unique_ptr<RegisterForm> form;
     QLineEdit *nome = nullptr, *sigla = nullptr;
@@ -231,8 +226,8 @@ void TstCidade::estadoCadastradoNaHora()
     t.nav->driver = [&](const QString &nome, QWidget *w) {
         if (nome != "FrmEstado")
             return 0;
-        w->show();
-        QApplication::setActiveWindow(w);
+        if (!abre(w))
+            return -1;
         auto *sigla = caixa(w, "TxtSigla");
         auto *descricao = caixa(w, "TxtDescricao");
         if (!sigla->text().isEmpty() || !descricao->text().isEmpty())
@@ -247,7 +242,7 @@ void TstCidade::estadoCadastradoNaHora()
     t.msgs->answer(Resp::Yes);
     enter(tela.sigla);
     QCOMPARE(t.nav->opened, QStringList{"FrmEstado"});
-    tela.reativa();
+    QVERIFY(abre(tela.form.get())); // back from the register
     QCOMPARE(tela.sigla->text(), QString("BA"));
     QCOMPARE(tela.estado->text(), QString("Bahia"));
     QCOMPARE(tela.form->focusWidget(), tela.cep);

@@ -1,4 +1,4 @@
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/RegisterFormA.h"

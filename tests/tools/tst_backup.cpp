@@ -1,4 +1,4 @@
-#include "support/TestContext.h"
+#include "support/FormDriver.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "tools/backup/FormBackUpBase.h"
 #include "tools/backup/FrmBackUp.h"
@@ -255,12 +255,6 @@ void TstBackup::backupDoPostgres()
 
 namespace {
 template <typename T> T *filho(QWidget *f, const char *nome) { return f->findChild<T *>(nome); }
-void abre(QWidget &f)
-{
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-}
 }
 
 void TstBackup::formPropoeNomeERecusaCaracteres()
@@ -274,7 +268,7 @@ void TstBackup::formPropoeNomeERecusaCaracteres()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     FrmBackUp f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     if (!t.msgs->shown.isEmpty())
         QFAIL(qPrintable(t.msgs->lastText()));
     QCOMPARE(QApplication::focusWidget(), filho<QRadioButton>(&f, "OptSis"));
@@ -313,7 +307,7 @@ void TstBackup::formFazBackupEEncerra()
     t.clock->setDate(QDate(2024, 3, 5));
     preenche(t.db());
     FrmBackUp f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QLineEdit *nome = filho<QLineEdit>(&f, "TxtNomeBck");
     nome->setFocus();
     QTest::keyClick(nome, Qt::Key_Return);
@@ -330,7 +324,7 @@ void TstBackup::formFazBackupEEncerra()
     QVERIFY(!QFile::exists(pasta + "05-03-2024.zip"));
 
     FrmBackUp g(t.ctx, nullptr);
-    abre(g);
+    QVERIFY(abre(&g));
     filho<QLineEdit>(&g, "TxtNomeBck")->setText("05-03-2024");
     t.msgs->answer(Resp::Yes);
     t.msgs->answer(Resp::Ok); // done
@@ -351,7 +345,7 @@ void TstBackup::formPerguntaAntesDeSubstituir()
     velho.write("velho");
     velho.close();
     FrmBackUp f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     filho<QLineEdit>(&f, "TxtNomeBck")->setText("semana");
     t.msgs->answer(Resp::No);
     QTest::mouseClick(filho<QPushButton>(&f, "CmdIniciar"), Qt::LeftButton);
@@ -379,7 +373,7 @@ void TstBackup::formSemDisqueteDesabilitaOpcao()
     QTemporaryDir midia;
     t.writeFile("Config.ini", QStringLiteral("[Diretórios]\nDisquete=%1\n").arg(midia.path()).toUtf8());
     FrmBackUp f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QRadioButton *a = filho<QRadioButton>(&f, "OptA");
     QVERIFY(a->isEnabled());
     a->setFocus();
@@ -390,7 +384,7 @@ void TstBackup::formSemDisqueteDesabilitaOpcao()
     outra.remove();
     t.writeFile("Config.ini", QStringLiteral("[Diretórios]\nDisquete=%1\n").arg(sumiu).toUtf8());
     FrmBackUp g(t.ctx, nullptr);
-    abre(g);
+    QVERIFY(abre(&g));
     filho<QRadioButton>(&g, "OptA")->setFocus();
     QLineEdit *nome = filho<QLineEdit>(&g, "TxtNomeBck");
     nome->setFocus();

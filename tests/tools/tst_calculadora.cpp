@@ -1,4 +1,4 @@
-#include "support/TestContext.h"
+#include "support/FormDriver.h"
 #include "tools/calculadora/FrmCalc.h"
 #include "tools/calculadora/MotorCalculadora.h"
 #include <QApplication>
@@ -302,12 +302,6 @@ void tecla(QWidget *w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QTest::keyPress(alvo, k, mods);
     QTest::keyRelease(alvo, k, mods);
 }
-void abre(QWidget &f)
-{
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-}
 QString visor(FrmCalc &f) { return f.findChild<QLabel *>("Visor")->text(); }
 }
 
@@ -316,7 +310,7 @@ void TstCalculadora::tecladoEMouse()
     TestContext t;
     calculadoraDaSessao(t.ctx).limpa();
     FrmCalc f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QCOMPARE(visor(f), QString("0,"));
     tecla(&f, Qt::Key_1);
     tecla(&f, Qt::Key_2, Qt::KeypadModifier);
@@ -362,7 +356,7 @@ void TstCalculadora::painelDeAjuda()
     TestContext t;
     calculadoraDaSessao(t.ctx).limpa();
     FrmCalc f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QLabel *ajuda = f.findChild<QLabel *>("LblAjuda");
     QWidget *painel = f.findChild<QWidget *>("PicAjuda");
     QVERIFY(!ajuda->isVisible());
@@ -392,7 +386,7 @@ void TstCalculadora::sairPeloTeclado()
     TestContext t;
     calculadoraDaSessao(t.ctx).limpa();
     FrmCalc f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QWidget *c = f.findChild<QWidget *>("CmdCancel");
     tecla(&f, Qt::Key_Control, Qt::ControlModifier);
     QCOMPARE(c->property("rotulo").toString(), QString("Sair"));

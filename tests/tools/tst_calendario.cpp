@@ -1,4 +1,4 @@
-#include "support/TestContext.h"
+#include "support/FormDriver.h"
 #include "core/Atalhos.h"
 #include "tools/calendario/Calendario.h"
 #include "tools/calendario/FrmCalen.h"
@@ -114,12 +114,6 @@ void TstCalendario::setasFicamNoMes()
 }
 
 namespace {
-void abre(QWidget &f)
-{
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-}
 void tecla(QWidget *f, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : f;
@@ -134,7 +128,7 @@ void TstCalendario::formAbreHojeEDevolveData()
     t.clock->setDate(QDate(2024, 3, 5));
     t.ctx.st.DataCalendario = "01/01/2000"; // never read: the calendar opens on today
     FrmCalen f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QCOMPARE(f.calendario().data(), QDate(2024, 3, 5));
     QCOMPARE(f.findChild<QLabel *>("LblDiaSemana")->text(), QString("Terça"));
     QCOMPARE(f.findChild<QComboBox *>("CmbMes")->currentText(), QString("Março"));
@@ -165,7 +159,7 @@ void TstCalendario::escNaoDevolve()
     t.clock->setDate(QDate(2024, 3, 5));
     t.ctx.st.DataCalendario = "";
     FrmCalen f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     tecla(&f, Qt::Key_Down);
     tecla(&f, Qt::Key_PageUp);
     tecla(&f, Qt::Key_Escape);
@@ -178,7 +172,7 @@ void TstCalendario::teclasEBotoes()
     TestContext t;
     t.clock->setDate(QDate(2024, 1, 31));
     FrmCalen f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     tecla(&f, Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(f.calendario().data(), QDate(2024, 3, 2));
     tecla(&f, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
@@ -218,7 +212,7 @@ void TstCalendario::mouseEListas()
     TestContext t;
     t.clock->setDate(QDate(2024, 3, 5));
     FrmCalen f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QComboBox *mes = f.findChild<QComboBox *>("CmbMes");
     QComboBox *ano = f.findChild<QComboBox *>("CmbAno");
     // Choosing in the lists shows that month or year with the selected day.
@@ -251,7 +245,8 @@ void TstCalendario::f2AbreOCalendario()
         if (nome != u"FrmCalen")
             return 0;
         auto *f = static_cast<FrmCalen *>(w);
-        abre(*f);
+        if (!abre(f))
+            return -1;
         tecla(f, Qt::Key_Down);
         tecla(f, Qt::Key_Down);
         tecla(f, Qt::Key_Return);
@@ -266,7 +261,7 @@ void TstCalendario::listasMostramOsNomesInteiros()
 {
     TestContext t;
     FrmCalen f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     // The lists are wide enough for their longest entry ("Fevereiro", "2100") and
     // stay inside the window.
     for (const char *nome : {"CmbMes", "CmbAno"}) {

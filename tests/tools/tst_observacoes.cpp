@@ -1,4 +1,4 @@
-#include "support/TestContext.h"
+#include "support/FormDriver.h"
 #include "tools/impressora/FrmImpressora.h"
 #include "tools/observacoes/FrmObservacoes.h"
 #include <QApplication>
@@ -23,24 +23,7 @@ private slots:
 };
 
 namespace {
-void abre(QWidget *f)
-{
-    f->show();
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f));
-}
 QPlainTextEdit *caixa(QWidget *f) { return f->findChild<QPlainTextEdit *>("TxtObservacoes"); }
-void digita(const QString &s)
-{
-    QWidget *w = QApplication::focusWidget();
-    QVERIFY(w);
-    for (QChar c : s) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-}
 }
 
 void TstObservacoes::textoEntraESai()
@@ -48,7 +31,7 @@ void TstObservacoes::textoEntraESai()
     TestContext t;
     QString titulo;
     auto corpo = [&](QWidget *w) {
-        abre(w);
+        QVERIFY(abre(w));
         titulo = w->windowTitle();
         QCOMPARE(caixa(w)->toPlainText(), QString("Joelho operado"));
         QCOMPARE(QApplication::focusWidget(), caixa(w));
@@ -70,7 +53,7 @@ void TstObservacoes::limpaEFecha()
 {
     TestContext t;
     auto corpo = [&](QWidget *w) {
-        abre(w);
+        QVERIFY(abre(w));
         QTest::mouseClick(w->findChild<QPushButton *>("CmdLimpar"), Qt::LeftButton);
         QCOMPARE(caixa(w)->toPlainText(), QString());
         QCOMPARE(QApplication::focusWidget(), caixa(w));
@@ -86,7 +69,7 @@ void TstObservacoes::maiusculaEEspacoNoInicio()
     TestContext t;
     FrmObservacoes f(t.ctx, nullptr);
     f.Observacoes = "texto antigo";
-    abre(&f);
+    QVERIFY(abre(&f));
     QTest::qWait(0);
     digita("m"); // the whole text was selected: replaced by the capital
     QCOMPARE(caixa(&f)->toPlainText(), QString("M"));
@@ -108,7 +91,7 @@ void TstObservacoes::teclasDeFuncao()
 {
     TestContext t;
     FrmObservacoes f(t.ctx, nullptr);
-    abre(&f);
+    QVERIFY(abre(&f));
     QTest::keyClick(caixa(&f), Qt::Key_F12);
     QTest::keyClick(caixa(&f), Qt::Key_F3);
     QCOMPARE(t.nav->opened, (QStringList{"FrmImpressora", "FrmCalc"}));

@@ -1,4 +1,4 @@
-#include "support/TestContext.h"
+#include "support/FormDriver.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "tools/backup/FrmBackUp2.h"
 #include <QApplication>
@@ -227,12 +227,6 @@ void TstRestauracao::recusaQuandoOutroTerminalUsa()
 
 namespace {
 template <typename T> T *filho(QWidget *f, const char *nome) { return f->findChild<T *>(nome); }
-void abre(QWidget &f)
-{
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-}
 QStringList itens(QListWidget *l)
 {
     QStringList out;
@@ -249,7 +243,7 @@ void TstRestauracao::formListaEPergunta()
     QVERIFY(!QDir(pasta).exists());
     {
         FrmBackUp2 f(t.ctx, nullptr);
-        abre(f);
+        QVERIFY(abre(&f));
         QVERIFY(QDir(pasta).exists()); // created at the first opening
         QCOMPARE(filho<QLineEdit>(&f, "TxtOrigem")->text(), pasta);
         QCOMPARE(filho<QLineEdit>(&f, "TxtDestino")->text(), IncluiBarra(t.dir()));
@@ -266,7 +260,7 @@ void TstRestauracao::formListaEPergunta()
     }
     QDir(pasta).mkdir("pasta.zip");
     FrmBackUp2 f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QListWidget *lista = filho<QListWidget>(&f, "LstBackUp");
     QCOMPARE(itens(lista), (QStringList{"A.ZIP", "b.zip"}));
     lista->setCurrentRow(1);
@@ -296,7 +290,7 @@ void TstRestauracao::formRestauraEEncerra()
     QVERIFY(gravaBackup(origem.db(), pasta + "05-03-2024.zip").ok);
     const QString vivo = t.db().name();
     FrmBackUp2 f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     QListWidget *lista = filho<QListWidget>(&f, "LstBackUp");
     lista->setFocus();
     lista->setCurrentRow(0);
@@ -320,7 +314,7 @@ void TstRestauracao::formMostraRecusa()
     QDir().mkpath(pasta);
     criaZip(pasta + "dois.zip", {{"a.db", "1"}, {"b.db", "2"}});
     FrmBackUp2 f(t.ctx, nullptr);
-    abre(f);
+    QVERIFY(abre(&f));
     filho<QListWidget>(&f, "LstBackUp")->setCurrentRow(0);
     t.msgs->answer(Resp::Yes);
     t.msgs->answer(Resp::Yes);

@@ -1,4 +1,4 @@
-#include "support/TestContext.h"
+#include "support/FormDriver.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -9,17 +9,6 @@
 
 using namespace kelmo;
 using namespace kelmo::test;
-
-// Types characters that QTest cannot name (accented letters).
-static void digita(QWidget *w, const QString &texto)
-{
-    for (QChar c : texto) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 class TstMaskedEdit : public QObject {
     Q_OBJECT
@@ -104,9 +93,7 @@ void TstMaskedEdit::entrarSelecionaConformeACaixa()
     caret1->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
     for (MaskedEdit *m : {tudo, daPosicao1, caret1})
         m->setTexto("012.345-678");
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(abre(&form));
     primeiro->setFocus();
 
     tudo->setFocus();
@@ -226,9 +213,7 @@ void TstMaskedEdit::enterDaCaixaVemAntesDoFormulario()
     int enters = 0;
     aoEnter(a, [&] { ++enters; });
     form.setDica(a, "dica"); // the form watches the box again after the hook
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(abre(&form));
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Return);
     QCOMPARE(enters, 1);

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers that open a register or lookup by name and drive it as a user would.
+// Drives forms as a user would: opens them (any window, or a register or lookup by
+// name), types, presses Enter, moves the focus and clicks.
 #include "support/TestContext.h"
 #include "core/Navigator.h"
 #include "ui/patterns/LookupDialog.h"
@@ -14,6 +15,19 @@
 
 namespace kelmo::test {
 
+// Shows a window and makes it the active one, with the events of its opening run
+// (also brings a window back after another one closed). False when it never became
+// active: callers QVERIFY it.
+[[nodiscard]] inline bool abre(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
 // Builds the form of that name on the test context and shows it, active.
 template <typename T = RegisterForm>
 std::unique_ptr<T> abreForm(TestContext &t, const QString &nome)
@@ -22,13 +36,8 @@ std::unique_ptr<T> abreForm(TestContext &t, const QString &nome)
     if (!f)
         return nullptr;
     std::unique_ptr<T> w(qobject_cast<T *>((*f)(t.ctx, nullptr)));
-    if (!w)
+    if (!w || !abre(w.get()))
         return nullptr;
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    if (!QTest::qWaitForWindowActive(w.get()))
-        return nullptr;
-    QCoreApplication::processEvents();
     return w;
 }
 
@@ -56,7 +65,7 @@ inline QString botoes(RegisterForm *f)
     return s;
 }
 
-// Types text into the focused box, accented letters included.
+// Types text into a box, accented letters included (QTest names no key for them).
 inline void digita(QWidget *w, const QString &texto)
 {
     for (QChar c : texto) {
@@ -65,6 +74,14 @@ inline void digita(QWidget *w, const QString &texto)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Types text into whatever has the focus.
+inline void digita(const QString &texto)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY2(w, "nothing has the focus");
+    digita(w, texto);
 }
 
 inline void enter(QWidget *w)
@@ -77,6 +94,16 @@ inline void enter(QWidget *w)
 inline void foca(QWidget *w)
 {
     w->setFocus();
+    QCoreApplication::processEvents();
+}
+
+// A mouse click into a box as the user makes it: the press (the box takes the focus)
+// and the release are apart.
+inline void clicaNaCaixa(QWidget *box)
+{
+    QTest::mousePress(box, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(box, Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
