@@ -1,8 +1,11 @@
+// The payment authoriser register's own behaviour: its job title, sought, looked up
+// or registered on the spot, and the copy of its description kept with the record.
+// What it shares with the other registers of a key and a description is in
+// tst_cadastrosimples.
 #include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/pessoal/PessoalRegras.h"
 #include "ui/patterns/RegisterFormA.h"
-#include <QListWidget>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -33,11 +36,6 @@ QString registro(TestContext &t, const QString &codigo)
         .join(u'|');
 }
 
-int quantos(TestContext &t)
-{
-    return t.db().table("Autorizacao").count().value;
-}
-
 struct Tela {
     explicit Tela(TestContext &t) : form(abreForm<RegisterFormA>(t, "FrmAutorizadores"))
     {
@@ -59,38 +57,24 @@ const QString kPerguntaCargo = "Atenção!!! Este cargo não está cadastro. Des
 class TstAutorizador : public QObject {
     Q_OBJECT
 private slots:
-    void formaECampos();
+    void campoDoCargo();
     void gravaComCargo();
     void cargoNaoCadastrado();
     void pesquisaDeCargo();
     void cargoSoComCodigoENome();
-    void mensagensDeCamposVazios();
     void mostraACopiaGuardada();
-    void nomeComEnter();
-    void altera();
-    void gravaRecusaNomeRepetido();
-    void pesquisaDeixaOCodigo();
-    void exclui();
-    void listaDaPesquisa();
+    void alteraCargoSemEnter();
 };
 
-void TstAutorizador::formaECampos()
+void TstAutorizador::campoDoCargo()
 {
     TestContext t;
     Tela tela(t);
     QVERIFY(tela.form);
     QWidget *f = tela.form.get();
-    QCOMPARE(f->windowTitle(), QString("Cadastro de Autorizadores"));
-    QCOMPARE(tela.codigo->maxLength(), 3);
-    QCOMPARE(tela.nome->maxLength(), 30);
     QCOMPARE(tela.cargo->maxLength(), 3);
-    QCOMPARE(rotulo(f, "LblUf")->text(), QString("Código..:"));
-    QCOMPARE(rotulo(f, "label2")->text(), QString("Nome....:"));
     QCOMPARE(rotulo(f, "Label1")->text(), QString("Cargo...:"));
     QVERIFY(botao(f, "CmdPesquisa1"));
-    QVERIFY(tela.codigo->hasFocus());
-    QCOMPARE(tela.codigo->text(), QString("001"));
-    QCOMPARE(botoes(tela.form.get()), QString("0000"));
     QCOMPARE(tela.nome->nextInFocusChain(), static_cast<QWidget *>(tela.cargo));
     QTest::mouseMove(botao(f, "CmdPesquisa1"));
     QCOMPARE(tela.form->mensagem()->text(), QString("Abre uma janela de consulta de cargos cadastrados."));
@@ -231,35 +215,6 @@ void TstAutorizador::cargoSoComCodigoENome()
     QVERIFY(t.nav->opened.isEmpty());
 }
 
-void TstAutorizador::mensagensDeCamposVazios()
-{
-    struct Caso {
-        bool grava;
-        QString codigo, nome, cargo, texto;
-        const char *foco;
-    };
-    const QString cod = "O campo do código do autorizador não deve ficar vazio.";
-    const QString nome = "O campo de nome do autorizador não deve ficar vazio.";
-    const QString cargo = "O campo de codigo do cargo não deve ficar vazio.";
-    const Caso casos[] = {
-        {true, "", "Ana", "001", cod, "TxtCodigo"},     {true, "001", "", "001", nome, "TxtNome"},
-        {true, "001", "Ana", "", cargo, "TxtCodCargo"}, {false, "", "Ana", "001", cod, "TxtCodigo"},
-        {false, "001", "", "001", nome, "TxtNome"},     {false, "001", "Ana", "", cargo, "TxtCodCargo"},
-    };
-    for (const Caso &c : casos) {
-        TestContext t;
-        Tela tela(t);
-        QVERIFY(tela.form);
-        tela.codigo->setText(c.codigo);
-        tela.nome->setText(c.nome);
-        tela.cargo->setText(c.cargo);
-        confereCampoVazio(t, tela.form.get(), c.grava, c.texto, c.foco);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(quantos(t), 0);
-    }
-}
-
 void TstAutorizador::mostraACopiaGuardada()
 {
     TestContext t;
@@ -284,41 +239,7 @@ void TstAutorizador::mostraACopiaGuardada()
     QCOMPARE(botoes(tela.form.get()), QString("1001"));
 }
 
-void TstAutorizador::nomeComEnter()
-{
-    TestContext t;
-    poe(t, "001", "Ana Lima", "002", "Caixa");
-    Tela tela(t);
-    QVERIFY(tela.form);
-    // A stored name: its code and record, existing mode, on to the job title.
-    enter(tela.codigo);
-    digita(tela.nome, "ana lima");
-    enter(tela.nome);
-    QCOMPARE(tela.codigo->text(), QString("001"));
-    QCOMPARE(tela.cargo->text(), QString("002"));
-    QCOMPARE(tela.descCargo->text(), QString("Caixa"));
-    QCOMPARE(botoes(tela.form.get()), QString("0111"));
-    QVERIFY(tela.cargo->hasFocus());
-    // A changed name with Enter: new mode.
-    foca(tela.nome);
-    tela.nome->selectAll();
-    digita(tela.nome, "ana souza");
-    enter(tela.nome);
-    QCOMPARE(botoes(tela.form.get()), QString("1001"));
-    // A name not stored with the code box empty: the message, the form emptied.
-    tela.codigo->clear();
-    foca(tela.nome);
-    t.msgs->answer(Resp::Ok);
-    enter(tela.nome);
-    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Você deve preencher o codigo do autorizador de um registro novo."));
-    QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(t.msgs->beeps, 0);
-    QVERIFY(tela.codigo->hasFocus());
-    QCOMPARE(tela.nome->text(), QString());
-    QCOMPARE(tela.cargo->text(), QString());
-}
-
-void TstAutorizador::altera()
+void TstAutorizador::alteraCargoSemEnter()
 {
     TestContext t;
     poe(t, "001", "Ana", "002", "Caixa");
@@ -339,105 +260,6 @@ void TstAutorizador::altera()
     QCOMPARE(t.ctx.st.CodAutorizador, QString("001"));
     QCOMPARE(tela.codigo->text(), QString("003"));
     QCOMPARE(botoes(tela.form.get()), QString("0000"));
-
-    // The name of another authoriser: refused with a beep.
-    t.ctx.st.CodAutorizador.clear();
-    tela.codigo->selectAll();
-    QTest::keyClicks(tela.codigo, "1");
-    enter(tela.codigo);
-    tela.nome->selectAll();
-    digita(tela.nome, "bruno");
-    t.msgs->answer(Resp::Ok);
-    clica(tela.form->CmdAlterar);
-    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Você esta tentando gravar o nome de um autorizador já cadastrado "
-                                         "no sistema com outro código. VERIFIQUE!!!"));
-    QCOMPARE(t.msgs->beeps, 1);
-    QCOMPARE(registro(t, "001"), QString("001|Ana Maria|2|Caixa"));
-    QCOMPARE(t.ctx.st.CodAutorizador, QString());
-}
-
-void TstAutorizador::gravaRecusaNomeRepetido()
-{
-    TestContext t;
-    poe(t, "001", "Ana");
-    Tela tela(t);
-    QVERIFY(tela.form);
-    enter(tela.codigo);
-    tela.nome->setText("ANA");
-    tela.cargo->setText("001");
-    t.msgs->answer(Resp::Ok);
-    clica(tela.form->CmdGravar);
-    QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(t.msgs->beeps, 1);
-    QCOMPARE(quantos(t), 1);
-    QCOMPARE(t.ctx.st.CodAutorizador, QString());
-    QCOMPARE(botoes(tela.form.get()), QString("0000"));
-}
-
-void TstAutorizador::pesquisaDeixaOCodigo()
-{
-    TestContext t;
-    poe(t, "004", "Ana", "002", "Caixa");
-    Tela tela(t);
-    QVERIFY(tela.form);
-    t.nav->onOpen["PesquisaAutorizador"] = [&] {
-        t.ctx.st.CodAutorizador = "004";
-        return 1;
-    };
-    clica(tela.form->CmdPesquisa);
-    QCOMPARE(tela.codigo->text(), QString("004"));
-    QCOMPARE(tela.nome->text(), QString("Ana"));
-    QCOMPARE(tela.descCargo->text(), QString("Caixa"));
-    QCOMPARE(botoes(tela.form.get()), QString("0111"));
-    QVERIFY(tela.nome->hasFocus());
-    QCOMPARE(t.ctx.st.CodAutorizador, QString("004")); // the caller receives it
-    // Enter in the empty name box opens it too; nothing chosen leaves it empty.
-    t.nav->onOpen["PesquisaAutorizador"] = [] { return 0; };
-    tela.nome->clear();
-    enter(tela.nome);
-    QCOMPARE(t.nav->opened.size(), 2);
-    QCOMPARE(t.ctx.st.CodAutorizador, QString());
-    QVERIFY(tela.codigo->hasFocus());
-    QCOMPARE(tela.codigo->text(), QString("005"));
-}
-
-void TstAutorizador::exclui()
-{
-    TestContext t;
-    poe(t, "001", "Ana");
-    Tela tela(t);
-    QVERIFY(tela.form);
-    tela.codigo->selectAll();
-    QTest::keyClicks(tela.codigo, "1");
-    enter(tela.codigo);
-    t.msgs->answer(Resp::Yes);
-    clica(tela.form->CmdExcluir);
-    QCOMPARE(t.msgs->lastText(), QString("Elimina o registro atual?"));
-    QCOMPARE(quantos(t), 0);
-    QCOMPARE(tela.codigo->text(), QString("001"));
-    QCOMPARE(botoes(tela.form.get()), QString("0000"));
-}
-
-void TstAutorizador::listaDaPesquisa()
-{
-    TestContext t;
-    poe(t, "002", "Bruno");
-    poe(t, "001", "Um Nome De Autorizador Bem Comprido");
-    poe(t, "010", "Ana");
-    auto d = abreForm<LookupDialog>(t, "PesquisaAutorizador");
-    QVERIFY(d);
-    QCOMPARE(d->lista()->objectName(), QString("CmbAutoriza"));
-    QCOMPARE(d->lista()->width(), FormBase::tw(4695));
-    QListWidget *l = d->lista()->lista();
-    QCOMPARE(l->count(), 3);
-    QCOMPARE(l->item(0)->text(), QString("Ana                            - 010"));
-    QCOMPARE(l->item(2)->text(), QString("Um Nome De Autorizador Bem Com - 001"));
-    QCOMPARE(l->item(2)->text().size(), 36);
-    d->lista()->setCurrentIndex(0);
-    QCOMPARE(t.ctx.st.CodAutorizador, QString("010"));
-    enter(d->lista()->edicao());
-    QVERIFY(!d->isVisible());
-    QCOMPARE(t.ctx.st.CodAutorizador, QString("010"));
 }
 
 QTEST_MAIN(TstAutorizador)

@@ -1,0 +1,992 @@
+// The registers of a key and a description (states, departments, payment
+// authorisers), driven as a user would across all of them: boxes and captions, the
+// modes of the buttons, save, alter and delete with their refusals and hand-back,
+// the empty-field warnings, Enter on a description, the register's lookup, rights,
+// a locked record and tables that do not open. The generated-code box runs over the
+// registers that generate their codes. What one register alone does is in its own test.
+#include "support/FormDriver.h"
+#include "core/Mensagens.h"
+#include "registers/endereco/EnderecoRegras.h"
+#include "registers/pessoal/PessoalRegras.h"
+#include "ui/patterns/RegisterFormA.h"
+#include <QListWidget>
+#include <QSqlQuery>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+// A further box a record needs beyond key and description, with the label that
+// shows what its code names (the authoriser's job title).
+struct Extra {
+    QString caixa, rotulo;
+    QString digitado, codigo, nome; // typed, as the box shows it, as the label shows it
+    QString vazio;                  // the warning when the box is empty at a save
+};
+
+// The register's lookup dialog and what it lists.
+struct Lista {
+    QString nome;                             // object name of the list
+    QSize tamanho;                            // client area, twips
+    int largura = 0;                          // of the list, twips (0: not checked)
+    QList<QPair<QString, QString>> registros; // key, description
+    QStringList linhas, chaves;               // the lines in order and the key each hands back
+};
+
+// One register as these tests see it. Keys are given as typed and as shown.
+struct Registro {
+    QString form, titulo;
+    QSize tamanho; // client area, twips
+    QString tabela, indiceChave, campoChave, campoDescricao;
+    int tamanhoChave = 0, tamanhoDescricao = 0;
+    QString caixaChave, caixaDescricao;
+    QString textoRotuloChave, rotuloDescricao, textoRotuloDescricao;
+    QString AppState::*devolucao = nullptr;
+    bool gerado = false;               // the register generates its codes (three digits)
+    bool limpaDevolucao = false;       // its own lookup clears the hand-back once read
+    bool novoComDescricaoNova = false; // Enter on a description not stored: new mode
+    // Where Enter on a stored description, and on a new one, sends the focus.
+    QString focoDescricaoGuardada, focoDescricaoNova;
+    QStringList digitadas, chaves, descricoes; // two records
+    QString livreDigitada, livre;              // a key never stored
+    struct {
+        QStringList guardadas;
+        QString digitada, mostrada, gravada, propostaDepois;
+    } gravacao; // a save: the keys stored before, the key typed, shown and stored, the next proposal
+    QString chaveVazia, descricaoVazia, chaveVaziaAltera, descricaoVaziaAltera;
+    QString outraChave, precisaChave, alteraIlegal, dicaPesquisa;
+    QString pesquisa;
+    Lista lista;
+    Extra extra;
+    Row extras;                       // stored with every record put in place
+    QList<QPair<QString, Row>> apoio; // rows of other tables put in place first
+};
+
+const QList<Registro> &registros()
+{
+    static const QList<Registro> r{
+        Registro{
+            .form = "FrmEstado",
+            .titulo = "Cadastro de Estados",
+            .tamanho = {5415, 2655},
+            .tabela = "Estado",
+            .indiceChave = "Estado1",
+            .campoChave = "uf",
+            .campoDescricao = "descricao",
+            .tamanhoChave = 2,
+            .tamanhoDescricao = 30,
+            .caixaChave = "TxtSigla",
+            .caixaDescricao = "TxtDescricao",
+            .textoRotuloChave = "Sigla......:",
+            .rotuloDescricao = "LblDescricao",
+            .textoRotuloDescricao = "Descrição..:",
+            .devolucao = &AppState::SiglaEstado,
+            .limpaDevolucao = true,
+            .focoDescricaoGuardada = "CmdAlterar",
+            .focoDescricaoNova = "CmdGravar",
+            .digitadas = {"sp", "rj"},
+            .chaves = {"SP", "RJ"},
+            .descricoes = {"São Paulo", "Rio De Janeiro"},
+            .livreDigitada = "xx",
+            .livre = "XX",
+            .gravacao = {{"SP"}, "mg", "MG", "MG", ""},
+            .chaveVazia = "O campo da sigla do estado não deve ficar vazio.",
+            .descricaoVazia = "O campo de descrição da sigla não deve ficar vazio.",
+            .chaveVaziaAltera = "O campo da sigla do estado não deve ficar vazio.",
+            .descricaoVaziaAltera = "O campo de descricao da sigla banco não deve ficar vazio.",
+            .outraChave = "Atenção!!! Você esta tentando gravar o nome de um estado já cadastrado no sistema com "
+                          "outra sigla. VERIFIQUE!!!",
+            .precisaChave = "Atenção!!! Você deve preencher a sigla do estado de um registro novo.",
+            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar a sigla e tentar fazer modificações "
+                            "ou exclusão no mesmo registro.",
+            .dicaPesquisa = "Abre uma janela de consulta de estados cadastrados.",
+            .pesquisa = "PesquisaEstado",
+            .lista = {"CmbEstado",
+                      {4830, 4215},
+                      0,
+                      {{"SP", "São Paulo"},
+                       {"RJ", "Rio De Janeiro"},
+                       {"MT", "Um Nome De Estado Com Mais De Trinta Letras"}},
+                      {"Rio De Janeiro                 - RJ", "São Paulo                      - SP",
+                       "Um Nome De Estado Com Mais De  - MT"},
+                      {"RJ", "SP", "MT"}},
+            .extra = {},
+            .extras = {},
+            // A city of a state: a delete does not consult it.
+            .apoio = {{"Cidade", Row{{"municipio", "Niterói"}, {"estado", "RJ"}}}},
+        },
+        Registro{
+            .form = "FrmDepartamento",
+            .titulo = "Cadastro de Departamentos",
+            .tamanho = {5415, 2655},
+            .tabela = "Departamento",
+            .indiceChave = "Departamento1",
+            .campoChave = "codigo",
+            .campoDescricao = "descricao",
+            .tamanhoChave = 3,
+            .tamanhoDescricao = 25,
+            .caixaChave = "TxtCodigo",
+            .caixaDescricao = "TxtDescricao",
+            .textoRotuloChave = "Código.....:",
+            .rotuloDescricao = "LblDescricao",
+            .textoRotuloDescricao = "Descrição..:",
+            .devolucao = &AppState::CodDepartamento,
+            .gerado = true,
+            .focoDescricaoGuardada = "CmdAlterar",
+            .focoDescricaoNova = "CmdGravar",
+            .digitadas = {"1", "2"},
+            .chaves = {"001", "002"},
+            .descricoes = {"Vendas", "Compras"},
+            .livreDigitada = "9",
+            .livre = "009",
+            .gravacao = {{"001", "003"}, "2", "002", "004", "005"},
+            .chaveVazia = "O campo do código do departamento não deve ficar vazio.",
+            .descricaoVazia = "O campo de descricao do departamento não deve ficar vazio.",
+            .chaveVaziaAltera = "O campo do código do Depart não deve ficar vazio.",
+            .descricaoVaziaAltera = "O campo de descrição do Depart não deve ficar vazio.",
+            .outraChave = "Atenção!!! Você esta tentando gravar o nome de um departamento já cadastrado no sistema "
+                          "com outro código. VERIFIQUE!!!",
+            .precisaChave = "Atenção!!! Você deve preencher o codigo do departamento de um registro novo.",
+            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
+                            "ou exclusão no mesmo registro.",
+            .dicaPesquisa = "Abre uma janela de consulta de departamentos cadastrados.",
+            .pesquisa = "PesquisaDepartamento",
+            .lista = {"CmbDepart",
+                      {4830, 4215},
+                      0,
+                      {{"001", "Vendas"}, {"002", "Compras"}, {"010", "Um Departamento De Nome Longo"}},
+                      {"Compras                   - 002", "Um Departamento De Nome L - 010",
+                       "Vendas                    - 001"},
+                      {"002", "010", "001"}},
+            .extra = {},
+            .extras = {},
+            .apoio = {},
+        },
+        Registro{
+            .form = "FrmAutorizadores",
+            .titulo = "Cadastro de Autorizadores",
+            .tamanho = {5775, 3075},
+            .tabela = "Autorizacao",
+            .indiceChave = "Autorizacao1",
+            .campoChave = "codigo",
+            .campoDescricao = "nome",
+            .tamanhoChave = 3,
+            .tamanhoDescricao = 30,
+            .caixaChave = "TxtCodigo",
+            .caixaDescricao = "TxtNome",
+            .textoRotuloChave = "Código..:",
+            .rotuloDescricao = "label2",
+            .textoRotuloDescricao = "Nome....:",
+            .devolucao = &AppState::CodAutorizador,
+            .gerado = true,
+            .novoComDescricaoNova = true,
+            .focoDescricaoGuardada = "TxtCodCargo",
+            .focoDescricaoNova = "TxtCodCargo",
+            .digitadas = {"1", "2"},
+            .chaves = {"001", "002"},
+            .descricoes = {"Ana", "Bruno"},
+            .livreDigitada = "9",
+            .livre = "009",
+            .gravacao = {{"001", "003"}, "2", "002", "004", "005"},
+            .chaveVazia = "O campo do código do autorizador não deve ficar vazio.",
+            .descricaoVazia = "O campo de nome do autorizador não deve ficar vazio.",
+            .chaveVaziaAltera = "O campo do código do autorizador não deve ficar vazio.",
+            .descricaoVaziaAltera = "O campo de nome do autorizador não deve ficar vazio.",
+            .outraChave = "Atenção!!! Você esta tentando gravar o nome de um autorizador já cadastrado no sistema "
+                          "com outro código. VERIFIQUE!!!",
+            .precisaChave = "Atenção!!! Você deve preencher o codigo do autorizador de um registro novo.",
+            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
+                            "ou exclusão no mesmo registro.",
+            .dicaPesquisa = "Abre uma janela de consulta de autorizadores cadastrados.",
+            .pesquisa = "PesquisaAutorizador",
+            .lista = {"CmbAutoriza",
+                      {4830, 4215},
+                      4695,
+                      {{"002", "Bruno"}, {"001", "Um Nome De Autorizador Bem Comprido"}, {"010", "Ana"}},
+                      {"Ana                            - 010", "Bruno                          - 002",
+                       "Um Nome De Autorizador Bem Com - 001"},
+                      {"010", "002", "001"}},
+            .extra = {"TxtCodCargo", "LblDescricao", "1", "001", "Gerente",
+                      "O campo de codigo do cargo não deve ficar vazio."},
+            .extras = Row{{"codcargo", "001"}, {"desccargo", "Gerente"}},
+            .apoio = {{"Cargo", Row{{"Codigo", "001"}, {"Descricao", "Gerente"}}}},
+        },
+    };
+    return r;
+}
+
+const Registro &registro(const QString &form)
+{
+    for (const Registro &r : registros())
+        if (r.form == form)
+            return r;
+    qFatal("no register %s", qPrintable(form));
+}
+
+void todos()
+{
+    QTest::addColumn<QString>("form");
+    for (const Registro &r : registros())
+        QTest::newRow(qPrintable(r.form)) << r.form;
+}
+
+void gerados()
+{
+    QTest::addColumn<QString>("form");
+    for (const Registro &r : registros())
+        if (r.gerado)
+            QTest::newRow(qPrintable(r.form)) << r.form;
+}
+
+// The code the key box proposes when the last code stored is n - 1 (none for a typed key).
+QString proposta(const Registro &r, int n)
+{
+    return r.gerado ? QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) : QString();
+}
+
+// A context with the rows of other tables the register needs.
+struct Contexto : TestContext {
+    explicit Contexto(const Registro &r)
+    {
+        for (const auto &[tabela, row] : r.apoio)
+            QVERIFY(db().table(tabela).insert(row).ok());
+    }
+};
+
+void poe(TestContext &t, const Registro &r, const QString &chave, const QString &descricao)
+{
+    Row row = r.extras;
+    row.set(r.campoChave, chave);
+    row.set(r.campoDescricao, descricao);
+    QVERIFY(t.db().table(r.tabela).insert(row).ok());
+}
+
+// The two records of the register (keys k0 and k1).
+void poeOsDois(TestContext &t, const Registro &r)
+{
+    for (int i = 0; i < 2; ++i)
+        poe(t, r, r.chaves[i], r.descricoes[i]);
+}
+
+QString descricaoDe(TestContext &t, const Registro &r, const QString &chave)
+{
+    auto row = t.db().table(r.tabela).seek(r.indiceChave, {chave});
+    return row.value ? row.value->text(r.campoDescricao) : QStringLiteral("<nenhum>");
+}
+
+int quantos(TestContext &t, const QString &tabela)
+{
+    return t.db().table(tabela).count().value;
+}
+
+struct Tela {
+    Tela(TestContext &t, const Registro &reg) : r(reg), form(abreForm<RegisterFormA>(t, reg.form))
+    {
+        if (!form)
+            return;
+        chave = form->chave();
+        descricao = form->descricao();
+        if (!r.extra.caixa.isEmpty()) {
+            extra = caixa(form.get(), qPrintable(r.extra.caixa));
+            rotuloExtra = rotulo(form.get(), qPrintable(r.extra.rotulo));
+        }
+    }
+    QWidget *filho(const QString &nome) const { return form->findChild<QWidget *>(nome); }
+    // Types a key into the key box, replacing what it shows.
+    void poeChave(const QString &digitado)
+    {
+        foca(chave);
+        chave->selectAll();
+        QTest::keyClicks(chave, digitado);
+    }
+    // Types a key and confirms it with Enter.
+    void achaChave(const QString &digitado)
+    {
+        poeChave(digitado);
+        enter(chave);
+    }
+    // Fills what a save needs beyond key and description, confirmed with Enter.
+    void completa()
+    {
+        if (!extra)
+            return;
+        foca(extra);
+        extra->selectAll();
+        QTest::keyClicks(extra, r.extra.digitado);
+        enter(extra);
+    }
+    // The further box and its label show the stored record's (or nothing).
+    void confereExtra(bool vazio)
+    {
+        if (!extra)
+            return;
+        QCOMPARE(extra->text(), vazio ? QString() : r.extra.codigo);
+        QCOMPARE(rotuloExtra->text(), vazio ? QString() : r.extra.nome);
+    }
+    const Registro &r;
+    std::unique_ptr<RegisterFormA> form;
+    QLineEdit *chave = nullptr, *descricao = nullptr, *extra = nullptr;
+    QLabel *rotuloExtra = nullptr;
+};
+
+#define REGISTRO                                                                                                       \
+    QFETCH(QString, form);                                                                                             \
+    const Registro &r = registro(form);                                                                                \
+    Contexto t(r);                                                                                                     \
+    if (QTest::currentTestFailed())                                                                                    \
+        return;                                                                                                        \
+    QString &devolucao = t.ctx.st.*r.devolucao;                                                                        \
+    Q_UNUSED(devolucao)
+
+} // namespace
+
+class TstCadastroSimples : public QObject {
+    Q_OBJECT
+private slots:
+    void formaECampos_data() { todos(); }
+    void formaECampos();
+    void gravaEDevolve_data() { todos(); }
+    void gravaEDevolve();
+    void modosDosBotoes_data() { todos(); }
+    void modosDosBotoes();
+    void gravaRecusaDescricaoDeOutraChave_data() { todos(); }
+    void gravaRecusaDescricaoDeOutraChave();
+    void camposVazios_data();
+    void camposVazios();
+    void altera_data() { todos(); }
+    void altera();
+    void exclui_data() { todos(); }
+    void exclui();
+    void pesquisaDevolveAChave_data() { todos(); }
+    void pesquisaDevolveAChave();
+    void enterNaDescricao_data() { todos(); }
+    void enterNaDescricao();
+    void direitosRecusados_data() { todos(); }
+    void direitosRecusados();
+    void alteracaoBloqueadaNaoGrava_data() { todos(); }
+    void alteracaoBloqueadaNaoGrava();
+    void tabelaQueNaoAbreFechaOFormulario_data() { todos(); }
+    void tabelaQueNaoAbreFechaOFormulario();
+    void botaoFechaSoComMouse_data() { todos(); }
+    void botaoFechaSoComMouse();
+    void listaDaPesquisa_data() { todos(); }
+    void listaDaPesquisa();
+
+    // Registers that generate their codes.
+    void caixaDoCodigo_data() { gerados(); }
+    void caixaDoCodigo();
+    void codigosEsgotadosNaoDevolvemCodigo_data() { gerados(); }
+    void codigosEsgotadosNaoDevolvemCodigo();
+
+    // The rules under every save.
+    void registroApagadoNoMeioDaEdicao();
+    void falhaDeGravacaoPerguntaOuAvisa();
+};
+
+void TstCadastroSimples::formaECampos()
+{
+    REGISTRO;
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    RegisterForm *f = tela.form.get();
+    QCOMPARE(f->windowTitle(), r.titulo);
+    QCOMPARE(f->size(), QSize(FormBase::tw(r.tamanho.width()), FormBase::tw(r.tamanho.height())));
+    QCOMPARE(tela.chave->objectName(), r.caixaChave);
+    QCOMPARE(tela.descricao->objectName(), r.caixaDescricao);
+    QCOMPARE(tela.chave->maxLength(), r.tamanhoChave);
+    QCOMPARE(tela.descricao->maxLength(), r.tamanhoDescricao);
+    QCOMPARE(tela.descricao->width(), FormBase::tw(3375));
+    QCOMPARE(rotulo(f, "LblUf")->text(), r.textoRotuloChave);
+    QCOMPARE(rotulo(f, qPrintable(r.rotuloDescricao))->text(), r.textoRotuloDescricao);
+    QCOMPARE(tela.form->CmdPesquisa, botao(f, "CmdPesquisa"));
+    QCOMPARE(tela.form->CmdPesquisa->size(), tela.chave->size());
+    QCOMPARE(f->CmdGravar->size(), QSize(FormBase::tw(855), FormBase::tw(855)));
+    QCOMPARE(f->CmdGravar->text(), QString("&Grava"));
+    QCOMPARE(f->CmdFechar->text(), QString("Fecha"));
+    // The key box has the focus; a register that generates its codes proposes the first.
+    QVERIFY(tela.chave->hasFocus());
+    QCOMPARE(tela.chave->text(), proposta(r, 1));
+    QCOMPARE(botoes(f), QString("0000"));
+    QTest::mouseMove(tela.form->CmdPesquisa);
+    QCOMPARE(tela.form->mensagem()->text(), r.dicaPesquisa);
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstCadastroSimples::gravaEDevolve()
+{
+    REGISTRO;
+    for (const QString &k : r.gravacao.guardadas)
+        poe(t, r, k, "Registro " + k);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    // A key not stored with Enter: new mode, on to the description. A register that
+    // generates its codes keeps a free code typed below its proposal.
+    tela.achaChave(r.gravacao.digitada);
+    QCOMPARE(tela.chave->text(), r.gravacao.mostrada);
+    QCOMPARE(botoes(tela.form.get()), QString("1001"));
+    QVERIFY(tela.descricao->hasFocus());
+    digita(tela.descricao, "minas gerais");
+    QCOMPARE(tela.descricao->text(), QString("Minas Gerais"));
+    tela.completa();
+    clica(tela.form->CmdGravar);
+    // Stored under the key shown, or under a fresh code whatever the box showed.
+    QCOMPARE(descricaoDe(t, r, r.gravacao.gravada), QString("Minas Gerais"));
+    if (r.gravacao.mostrada != r.gravacao.gravada)
+        QCOMPARE(descricaoDe(t, r, r.gravacao.mostrada), QString("<nenhum>"));
+    QCOMPARE(devolucao, r.gravacao.gravada);
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+    QVERIFY(tela.chave->hasFocus());
+    QCOMPARE(tela.chave->text(), r.gravacao.propostaDepois); // the box proposes the next one
+    QCOMPARE(tela.descricao->text(), QString());
+    tela.confereExtra(true);
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstCadastroSimples::modosDosBotoes()
+{
+    REGISTRO;
+    poeOsDois(t, r);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    RegisterForm *f = tela.form.get();
+
+    // Leaving the key box on a stored key: existing mode.
+    tela.poeChave(r.digitadas[0]);
+    foca(tela.descricao);
+    QCOMPARE(tela.chave->text(), r.chaves[0]);
+    QCOMPARE(tela.descricao->text(), r.descricoes[0]);
+    tela.confereExtra(false);
+    QCOMPARE(botoes(f), QString("0111"));
+
+    // A click into the key box clears the screen.
+    clicaNaCaixa(tela.chave);
+    QCOMPARE(tela.chave->text(), QString());
+    QCOMPARE(tela.descricao->text(), QString());
+    tela.confereExtra(true);
+    QCOMPARE(botoes(f), QString("0000"));
+
+    // Clear switches itself off too.
+    tela.achaChave(r.digitadas[0]);
+    QCOMPARE(botoes(f), QString("0111"));
+    clica(f->CmdLimpar);
+    QCOMPARE(botoes(f), QString("0000"));
+    QCOMPARE(tela.descricao->text(), QString());
+    QVERIFY(tela.chave->hasFocus());
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstCadastroSimples::gravaRecusaDescricaoDeOutraChave()
+{
+    REGISTRO;
+    poe(t, r, r.chaves[0], r.descricoes[0]);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    tela.achaChave(r.livreDigitada);
+    QCOMPARE(botoes(tela.form.get()), QString("1001"));
+    // The description of another key, whatever its letter case.
+    tela.descricao->setText(r.descricoes[0].toUpper());
+    tela.completa();
+    t.msgs->answer(Resp::Ok);
+    clica(tela.form->CmdGravar);
+    QCOMPARE(t.msgs->lastText(), r.outraChave);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(quantos(t, r.tabela), 1);
+    QCOMPARE(descricaoDe(t, r, r.livre), QString("<nenhum>"));
+    QCOMPARE(devolucao, QString());
+    QCOMPARE(tela.chave->text(), proposta(r, 2));
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+}
+
+void TstCadastroSimples::camposVazios_data()
+{
+    // The buttons may be off in these states; they are switched on to reach the checks.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("grava");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("foco");
+    for (const Registro &r : registros()) {
+        const QString k = r.chaves[0], d = r.descricoes[0], x = r.extra.codigo;
+        for (bool grava : {true, false}) {
+            const char *botao = grava ? "grava" : "altera";
+            QTest::addRow("%s %s sem chave", qPrintable(r.form), botao)
+                << r.form << grava << QString() << d << x << (grava ? r.chaveVazia : r.chaveVaziaAltera)
+                << r.caixaChave;
+            QTest::addRow("%s %s sem descrição", qPrintable(r.form), botao)
+                << r.form << grava << k << QString() << x << (grava ? r.descricaoVazia : r.descricaoVaziaAltera)
+                << r.caixaDescricao;
+            if (!r.extra.caixa.isEmpty())
+                QTest::addRow("%s %s sem %s", qPrintable(r.form), botao, qPrintable(r.extra.caixa))
+                    << r.form << grava << k << d << QString() << r.extra.vazio << r.extra.caixa;
+        }
+    }
+}
+
+void TstCadastroSimples::camposVazios()
+{
+    QFETCH(bool, grava);
+    QFETCH(QString, chave);
+    QFETCH(QString, descricao);
+    QFETCH(QString, extra);
+    QFETCH(QString, texto);
+    QFETCH(QString, foco);
+    REGISTRO;
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    tela.descricao->setText(descricao);
+    tela.chave->setText(chave);
+    if (tela.extra)
+        tela.extra->setText(extra);
+    confereCampoVazio(t, tela.form.get(), grava, texto, qPrintable(foco));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tela.chave->text(), chave); // nothing cleared
+    QCOMPARE(tela.descricao->text(), descricao);
+    QCOMPARE(quantos(t, r.tabela), 0);
+}
+
+void TstCadastroSimples::altera()
+{
+    REGISTRO;
+    poeOsDois(t, r);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    // A new description under k0.
+    tela.achaChave(r.digitadas[0]);
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    tela.descricao->selectAll();
+    digita(tela.descricao, "sampa");
+    clica(tela.form->CmdAlterar);
+    QCOMPARE(descricaoDe(t, r, r.chaves[0]), QString("Sampa"));
+    QCOMPARE(devolucao, r.chaves[0]);
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+    QCOMPARE(tela.chave->text(), proposta(r, 3));
+    QVERIFY(t.msgs->shown.isEmpty());
+
+    // The description of another record: refused with a beep, nothing changes.
+    devolucao.clear();
+    tela.achaChave(r.digitadas[0]);
+    tela.descricao->selectAll();
+    digita(tela.descricao, r.descricoes[1].toLower());
+    t.msgs->answer(Resp::Ok);
+    clica(tela.form->CmdAlterar);
+    QCOMPARE(t.msgs->lastText(), r.outraChave);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(descricaoDe(t, r, r.chaves[0]), QString("Sampa"));
+    QCOMPARE(devolucao, QString());
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+
+    // The key changed to one not stored and a new description, altered before
+    // leaving the box: neither is found, nothing is written.
+    tela.achaChave(r.digitadas[0]);
+    tela.descricao->selectAll();
+    digita(tela.descricao, "outro");
+    tela.chave->setFocus();
+    tela.chave->selectAll();
+    QTest::keyClicks(tela.chave, r.livreDigitada);
+    t.msgs->answer(Resp::Ok);
+    tela.form->CmdAlterar->click(); // Alt+A: the focus stays in the key box
+    QCOMPARE(t.msgs->lastText(), r.alteraIlegal);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(descricaoDe(t, r, r.chaves[0]), QString("Sampa"));
+    QCOMPARE(descricaoDe(t, r, r.livre), QString("<nenhum>"));
+    QCOMPARE(quantos(t, r.tabela), 2);
+    QCOMPARE(devolucao, QString());
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+}
+
+void TstCadastroSimples::exclui()
+{
+    REGISTRO;
+    poeOsDois(t, r);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    QCOMPARE(tela.chave->text(), proposta(r, 3));
+    // No: nothing deleted, the screen cleared.
+    tela.achaChave(r.digitadas[1]);
+    t.msgs->answer(Resp::No);
+    clica(tela.form->CmdExcluir);
+    QCOMPARE(t.msgs->lastText(), QString("Elimina o registro atual?"));
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QCOMPARE(t.msgs->beeps, 0);
+    QCOMPARE(descricaoDe(t, r, r.chaves[1]), r.descricoes[1]);
+    QCOMPARE(tela.chave->text(), proposta(r, 3));
+    QCOMPARE(tela.descricao->text(), QString());
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+
+    // Yes: deleted; the other tables are not consulted, the hand-back untouched.
+    devolucao = "antes";
+    tela.achaChave(r.digitadas[1]);
+    t.msgs->answer(Resp::Yes);
+    clica(tela.form->CmdExcluir);
+    QCOMPARE(descricaoDe(t, r, r.chaves[1]), QString("<nenhum>"));
+    QCOMPARE(descricaoDe(t, r, r.chaves[0]), r.descricoes[0]);
+    for (const auto &[tabela, row] : r.apoio)
+        QCOMPARE(quantos(t, tabela), 1);
+    QCOMPARE(devolucao, QString("antes"));
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+    // The next code is computed again after the delete.
+    QCOMPARE(tela.chave->text(), proposta(r, 2));
+    if (r.gerado)
+        QCOMPARE(tela.form->CodigoNovo(), 2);
+}
+
+void TstCadastroSimples::pesquisaDevolveAChave()
+{
+    REGISTRO;
+    poeOsDois(t, r);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    QString antes = "x";
+    t.nav->onOpen[r.pesquisa] = [&] {
+        antes = devolucao;
+        devolucao = r.chaves[1];
+        return 1;
+    };
+    // Enter in the empty description opens the lookup, the hand-back emptied first.
+    devolucao = "velha";
+    enter(tela.chave);
+    enter(tela.descricao);
+    QCOMPARE(t.nav->opened, QStringList{r.pesquisa});
+    QCOMPARE(antes, QString());
+    QCOMPARE(tela.chave->text(), r.chaves[1]);
+    QCOMPARE(tela.descricao->text(), r.descricoes[1]);
+    tela.confereExtra(false);
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QVERIFY(tela.descricao->hasFocus());
+    // Emptied once read, or kept for the register's own caller.
+    QCOMPARE(devolucao, r.limpaDevolucao ? QString() : r.chaves[1]);
+
+    // The button does the same.
+    antes = "x";
+    clica(tela.form->CmdPesquisa);
+    QCOMPARE(t.nav->opened.size(), 2);
+    QCOMPARE(antes, QString());
+    QCOMPARE(tela.chave->text(), r.chaves[1]);
+    QCOMPARE(tela.descricao->text(), r.descricoes[1]);
+    tela.confereExtra(false);
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QVERIFY(tela.descricao->hasFocus());
+
+    // The button, nothing chosen: empty mode, focus to the key box (which proposes).
+    t.nav->onOpen[r.pesquisa] = [] { return 0; };
+    clica(tela.form->CmdPesquisa);
+    QVERIFY(tela.chave->hasFocus());
+    QCOMPARE(tela.chave->text(), proposta(r, 3));
+    QCOMPARE(tela.descricao->text(), QString());
+    tela.confereExtra(true);
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+    QCOMPARE(devolucao, QString());
+
+    // Enter in the empty description, nothing chosen: the same.
+    enter(tela.chave);
+    enter(tela.descricao);
+    QCOMPARE(t.nav->opened.size(), 4);
+    QVERIFY(tela.chave->hasFocus());
+    QCOMPARE(tela.chave->text(), proposta(r, 3));
+    QCOMPARE(devolucao, QString());
+
+    // A key handed back that is not stored stays alone, in empty mode.
+    t.nav->onOpen[r.pesquisa] = [&] {
+        devolucao = r.livre;
+        return 1;
+    };
+    clica(tela.form->CmdPesquisa);
+    QCOMPARE(tela.chave->text(), r.livre);
+    QCOMPARE(tela.descricao->text(), QString());
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstCadastroSimples::enterNaDescricao()
+{
+    REGISTRO;
+    poe(t, r, r.chaves[0], r.descricoes[0]);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    // Enter in the key box with no key typed moves on.
+    enter(tela.chave);
+    QVERIFY(tela.descricao->hasFocus());
+    // A stored description, whatever its letter case, brings its key and record.
+    digita(tela.descricao, r.descricoes[0].toLower());
+    enter(tela.descricao);
+    QCOMPARE(tela.chave->text(), r.chaves[0]);
+    tela.confereExtra(false);
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QCOMPARE(QApplication::focusWidget(), tela.filho(r.focoDescricaoGuardada));
+
+    // A changed description with Enter: new mode only where a new name is a new record.
+    foca(tela.descricao);
+    tela.descricao->selectAll();
+    digita(tela.descricao, "outro nome");
+    enter(tela.descricao);
+    QCOMPARE(botoes(tela.form.get()), QString(r.novoComDescricaoNova ? "1001" : "0111"));
+
+    // A description not stored with the key box empty: the message, the boxes emptied.
+    clica(tela.form->CmdLimpar);
+    foca(tela.descricao);
+    tela.chave->clear();
+    QTest::keyClicks(tela.descricao, "Bahia");
+    t.msgs->answer(Resp::Ok);
+    enter(tela.descricao);
+    QCOMPARE(t.msgs->lastText(), r.precisaChave);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 0);
+    QCOMPARE(tela.descricao->text(), QString());
+    tela.confereExtra(true);
+    QVERIFY(tela.chave->hasFocus());
+
+    // A description not stored with a new key: new mode, on to what follows.
+    tela.achaChave(r.livreDigitada);
+    QCOMPARE(botoes(tela.form.get()), QString("1001"));
+    QTest::keyClicks(tela.descricao, "Bahia");
+    enter(tela.descricao);
+    QCOMPARE(botoes(tela.form.get()), QString("1001"));
+    QCOMPARE(QApplication::focusWidget(), tela.filho(r.focoDescricaoNova));
+}
+
+void TstCadastroSimples::direitosRecusados()
+{
+    REGISTRO;
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    t.ctx.st.PermiteGravar = "N";
+    tela.achaChave(r.livreDigitada);
+    QTest::keyClicks(tela.descricao, "Bahia");
+    tela.completa();
+    t.msgs->answer(Resp::Ok);
+    clica(tela.form->CmdGravar);
+    QCOMPARE(t.msgs->lastText(), QString("ACESSO NEGADO!!! VOCÊ NÃO TEM PERMISSÃO PARA ESTE TIPO DE OPERAÇÃO."));
+    QCOMPARE(quantos(t, r.tabela), 0);
+    QCOMPARE(tela.chave->text(), proposta(r, 1));
+    QCOMPARE(tela.descricao->text(), QString());
+}
+
+void TstCadastroSimples::alteracaoBloqueadaNaoGrava()
+{
+    REGISTRO;
+    poe(t, r, r.chaves[0], r.descricoes[0]);
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    tela.achaChave(r.digitadas[0]);
+    tela.descricao->selectAll();
+    QTest::keyClicks(tela.descricao, "Outro");
+
+    // Another workstation holds the record.
+    auto outro = Database::open(t.dbSpec);
+    QVERIFY(outro.ok());
+    Database &ws2 = *outro.value;
+    QVERIFY(ws2.begin().ok());
+    const QString prende = ws2.isSQLite()
+        ? QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 = ?").arg(r.tabela, r.campoDescricao, r.campoChave)
+        : QStringLiteral("SELECT RegId FROM %1 WHERE %2 = ? FOR UPDATE").arg(r.tabela, r.campoChave);
+    QVERIFY(ws2.isSQLite() ? ws2.exec(prende, {r.chaves[0]}).ok() : ws2.select(prende, {r.chaves[0]}).ok());
+
+    t.msgs->answer(Resp::Ok);
+    clica(tela.form->CmdAlterar);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este registro está bloqueado por outro usuário, tente executar "
+                                         "esta operação novamente."));
+    QCOMPARE(devolucao, QString());
+    // What was typed stays on the screen.
+    QCOMPARE(tela.chave->text(), r.chaves[0]);
+    QCOMPARE(tela.descricao->text(), QString("Outro"));
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QCOMPARE(t.db().transactionDepth(), 0);
+    QVERIFY(ws2.rollback().ok());
+    QCOMPARE(descricaoDe(t, r, r.chaves[0]), r.descricoes[0]);
+    // Once the lock is gone the alteration goes through.
+    clica(tela.form->CmdAlterar);
+    QCOMPARE(descricaoDe(t, r, r.chaves[0]), QString("Outro"));
+    QCOMPARE(devolucao, r.chaves[0]);
+}
+
+void TstCadastroSimples::tabelaQueNaoAbreFechaOFormulario()
+{
+    REGISTRO;
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE " + r.tabela));
+    respostas(t, {Resp::Ok, Resp::Ok, Resp::Ok, Resp::Ok});
+    const FormFactory *f = FormRegistry::instance().find(r.form);
+    QVERIFY(f);
+    std::unique_ptr<RegisterForm> w(qobject_cast<RegisterForm *>((*f)(t.ctx, nullptr)));
+    QVERIFY(w);
+    QVERIFY(!w->carregou());
+    // Three attempts, each with the engine's message, then the closing message.
+    QCOMPARE(t.msgs->shown.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(t.msgs->shown[i].text, textoErro(DbCode::TableMissing));
+    QVERIFY(t.msgs->shown[3].text.startsWith("Atenção!!! Não foi possível abrir alguma tabela"));
+    w->show();
+    QCoreApplication::processEvents();
+    QVERIFY(!w->isVisible());
+}
+
+void TstCadastroSimples::botaoFechaSoComMouse()
+{
+    REGISTRO;
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    foca(tela.form->CmdFechar);
+    QTest::keyClick(tela.form->CmdFechar, Qt::Key_Space);
+    QVERIFY(tela.form->isVisible());
+    QCOMPARE(tela.form->mensagem()->text(), QString("Por favor clique com o mouse ou Pressione <Esc>."));
+    QTest::mouseMove(tela.form->CmdPesquisa);
+    QCOMPARE(tela.form->mensagem()->text(), r.dicaPesquisa);
+    QTest::mouseClick(tela.form->CmdFechar, Qt::LeftButton);
+    QVERIFY(!tela.form->isVisible());
+}
+
+void TstCadastroSimples::listaDaPesquisa()
+{
+    REGISTRO;
+    for (const auto &[k, d] : r.lista.registros)
+        poe(t, r, k, d);
+    auto d = abreForm<LookupDialog>(t, r.pesquisa);
+    QVERIFY(d);
+    QCOMPARE(d->windowTitle(), QString("Tela de Consulta"));
+    QCOMPARE(d->size(), QSize(FormBase::tw(r.lista.tamanho.width()), FormBase::tw(r.lista.tamanho.height())));
+    QCOMPARE(d->lista()->objectName(), r.lista.nome);
+    if (r.lista.largura)
+        QCOMPARE(d->lista()->width(), FormBase::tw(r.lista.largura));
+    QListWidget *l = d->lista()->lista();
+    QStringList linhas;
+    for (int i = 0; i < l->count(); ++i)
+        linhas << l->item(i)->text();
+    QCOMPARE(linhas, r.lista.linhas);
+    // A line selected hands its key back at once.
+    for (int i = 0; i < l->count(); ++i) {
+        d->lista()->setCurrentIndex(i);
+        QCOMPARE(devolucao, r.lista.chaves[i]);
+    }
+    // Esc closes and keeps what was selected.
+    QTest::keyClick(d->lista()->edicao(), Qt::Key_Escape);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(devolucao, r.lista.chaves.last());
+    // So does Enter.
+    auto d2 = abreForm<LookupDialog>(t, r.pesquisa);
+    QVERIFY(d2);
+    d2->lista()->setCurrentIndex(0);
+    enter(d2->lista()->edicao());
+    QVERIFY(!d2->isVisible());
+    QCOMPARE(devolucao, r.lista.chaves.first());
+}
+
+void TstCadastroSimples::caixaDoCodigo()
+{
+    REGISTRO;
+    poe(t, r, "001", "Vendas");
+    poe(t, r, "003", "Compras");
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    RegisterFormA *f = tela.form.get();
+    QCOMPARE(tela.chave->text(), QString("004"));
+    QCOMPARE(f->CodigoNovo(), 4);
+
+    // A text that is no number empties the box.
+    tela.chave->selectAll();
+    QTest::keyClicks(tela.chave, "a");
+    QCOMPARE(tela.chave->text(), QString());
+    // Enter in the empty box: the proposal, new mode, on to the description.
+    enter(tela.chave);
+    QCOMPARE(tela.chave->text(), QString("004"));
+    QCOMPARE(botoes(f), QString("1001"));
+    QVERIFY(tela.descricao->hasFocus());
+
+    // Entering the box again proposes afresh and empties the rest.
+    digita(tela.descricao, "abc");
+    foca(tela.chave);
+    QCOMPARE(tela.chave->text(), QString("004"));
+    QCOMPARE(tela.descricao->text(), QString());
+    tela.confereExtra(true);
+    QCOMPARE(botoes(f), QString("0000"));
+
+    // A stored code with Enter: shown, existing mode.
+    tela.chave->selectAll();
+    QTest::keyClicks(tela.chave, "3");
+    enter(tela.chave);
+    QCOMPARE(tela.chave->text(), QString("003"));
+    QCOMPARE(tela.descricao->text(), QString("Compras"));
+    QCOMPARE(botoes(f), QString("0111"));
+
+    // A free code below the proposal: new mode, the description kept.
+    tela.achaChave("2");
+    QCOMPARE(tela.chave->text(), QString("002"));
+    QCOMPARE(botoes(f), QString("1001"));
+
+    // Leaving with a code above the proposal brings the proposal back.
+    tela.poeChave("50");
+    foca(tela.descricao);
+    QCOMPARE(tela.chave->text(), QString("004"));
+    QCOMPARE(botoes(f), QString("1001"));
+    // Leaving with a stored code shows it.
+    tela.poeChave("1");
+    foca(tela.descricao);
+    QCOMPARE(tela.chave->text(), QString("001"));
+    QCOMPARE(tela.descricao->text(), QString("Vendas"));
+    tela.confereExtra(false);
+    QCOMPARE(botoes(f), QString("0111"));
+
+    // A click in the box leaves the boxes empty.
+    clicaNaCaixa(tela.chave);
+    QCOMPARE(tela.chave->text(), QString());
+    QCOMPARE(tela.descricao->text(), QString());
+    tela.confereExtra(true);
+    QCOMPARE(botoes(f), QString("0000"));
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstCadastroSimples::codigosEsgotadosNaoDevolvemCodigo()
+{
+    REGISTRO;
+    poe(t, r, "999", "Ultimo");
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    QCOMPARE(tela.chave->text(), QString()); // nothing left to propose
+    QTest::keyClicks(tela.chave, "5");
+    enter(tela.chave);
+    digita(tela.descricao, "Nova");
+    tela.completa();
+    t.msgs->answer(Resp::No);
+    clica(tela.form->CmdGravar);
+    QCOMPARE(t.msgs->lastStyle(), 20);
+    QVERIFY(t.msgs->lastText().contains("Todos os códigos de 001 a 999 já foram usados."));
+    QCOMPARE(quantos(t, r.tabela), 1);
+    QCOMPARE(devolucao, QString());
+    QCOMPARE(tela.descricao->text(), QString("Nova")); // the screen keeps what was typed
+}
+
+void TstCadastroSimples::registroApagadoNoMeioDaEdicao()
+{
+    TestContext t;
+    QVERIFY(t.db().table("Estado").insert(Row{{"uf", "SP"}, {"descricao", "São Paulo"}}).ok());
+    auto r = t.db().table("Estado").seek("Estado1", {"SP"});
+    QVERIFY(t.db().table("Estado").remove(r.value->regId()).ok());
+    DbStatus st = editaRegistro(t.ctx, "Estado", r.value->regId(), Row{{"descricao", "X"}});
+    QCOMPARE(st.code(), int(DbCode::RecordDeleted));
+    QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstCadastroSimples::falhaDeGravacaoPerguntaOuAvisa()
+{
+    TestContext t;
+    // A number the error messages know: its message, and no retry.
+    t.msgs->answer(Resp::Ok);
+    QVERIFY(!tentaGravarDeNovo(t.ctx, DbStatus::error(DbCode::RecordLocked, "busy")));
+    QCOMPARE(t.msgs->lastText(), textoErro(DbCode::RecordLocked));
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    // Any other: the engine's description and the question whether to try again.
+    for (int resposta : {Resp::Yes, Resp::No}) {
+        t.msgs->answer(resposta);
+        QCOMPARE(tentaGravarDeNovo(t.ctx, DbStatus::error(DbCode::Other, "disco cheio")), resposta == Resp::Yes);
+        QCOMPARE(t.msgs->lastStyle(), 20);
+        QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'disco cheio'\r\n"
+                                             "Deseja tentar a gravação novamento?"));
+    }
+}
+
+QTEST_MAIN(TstCadastroSimples)
+#include "tst_cadastrosimples.moc"
