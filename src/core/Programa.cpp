@@ -3,6 +3,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "platform/Fontes.h"
+#include "tools/backup/CopiaSeguranca.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,6 +24,7 @@ int executaPrograma(QApplication &app)
 
     AppContext ctx;
     ctx.config.setProgramDir(Config::defaultProgramDir());
+    limpaSobrasCopia(pastaDasCopias(caminhoBanco(ctx))); // what killed backups and restores left
     ctx.messages = std::make_unique<GuiMessageService>();
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
 
