@@ -95,11 +95,11 @@ private slots:
 void TstHorario::proximoCodigo_()
 {
     TestContext t;
-    QCOMPARE(*proximoCodigo(t.ctx), 1);
-    QCOMPARE(formata(*proximoCodigo(t.ctx)), QString("000001"));
+    QCOMPARE(*gerador().proximo(t.db()), 1);
+    QCOMPARE(*gerador().proposta(t.db()), QString("000001"));
     poe(t, "000009", "Manhã");
     poe(t, "000002", "Tarde");
-    QCOMPARE(*proximoCodigo(t.ctx), 10);
+    QCOMPARE(*gerador().proximo(t.db()), 10);
 }
 
 void TstHorario::gravaComFaixas()

@@ -3,6 +3,7 @@
 #include "core/Codigo.h"
 #include "core/Navigator.h"
 #include "registers/pessoal/PessoalRegras.h"
+#include "ui/patterns/RegisterFormA.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include <QKeyEvent>
