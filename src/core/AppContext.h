@@ -1,5 +1,6 @@
 #pragma once
 #include "core/AppState.h"
+#include "core/BusyCursor.h"
 #include "core/Config.h"
 #include "core/Navigator.h"
 #include "data/Database.h"
@@ -31,6 +32,8 @@ struct AppContext {
     std::unique_ptr<MessageService> messages;
     std::unique_ptr<Navigator> navigator;
     std::unique_ptr<Clock> clock;
+    // The screen's mouse pointer; none without a screen.
+    std::unique_ptr<Ponteiro> ponteiro;
     std::shared_ptr<TextDevices> textDevices; // "lpt1", "COM1"
     std::shared_ptr<DoorLockPort> doorLock;
     // The calculator keeps its values for the whole run.

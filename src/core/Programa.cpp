@@ -3,6 +3,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "platform/Fontes.h"
+#include "ui/PonteiroTela.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,6 +26,7 @@ int executaPrograma(QApplication &app)
     ctx.config.setProgramDir(Config::defaultProgramDir());
     ctx.messages = std::make_unique<GuiMessageService>();
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
+    ctx.ponteiro = std::make_unique<PonteiroTela>();
 
     // The login form runs the start-up when it loads; without one, start here.
     if (FormRegistry::instance().has(QStringLiteral("FrmSenha"))) {
