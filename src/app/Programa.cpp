@@ -1,9 +1,11 @@
-#include "core/Programa.h"
+#include "app/Programa.h"
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "platform/Fontes.h"
+#include "ui/GuiMessageService.h"
 #include "ui/PonteiroTela.h"
+#include "ui/QtNavigator.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
