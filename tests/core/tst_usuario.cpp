@@ -1,7 +1,7 @@
 #include "support/TestContext.h"
 #include "core/Usuarios.h"
-#include "core/forms/PesquisaUsuario.h"
-#include "core/forms/frmUsuario.h"
+#include "sistema/PesquisaUsuario.h"
+#include "sistema/frmUsuario.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
