@@ -712,9 +712,11 @@ public:
     {
         // Another workstation's schema work may take a while: wait for it longer
         // than for a row.
+        auto antes = db_.selectOne(QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
         db_.exec(QStringLiteral("SET lock_timeout = '120s'"));
         auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kClass), {key()});
-        db_.exec(QStringLiteral("SET lock_timeout = '2s'"));
+        if (antes.ok() && antes.value)
+            db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {antes.value->value("t")});
         status_ = r.status;
         held_ = r.ok();
     }
@@ -737,16 +739,48 @@ private:
 };
 }
 
+namespace {
+struct StoredSchema {
+    int version = 0;      // 0: none yet
+    QString fingerprint;  // empty: none yet
+    DbStatus status;
+};
+}
+
+// What the database holds of its schema; a missing table means nothing stored yet,
+// any other failure is returned (the migrations must never run again on a
+// version that merely could not be read).
+static StoredSchema readStoredSchema(Database &db)
+{
+    StoredSchema s;
+    auto v = db.selectOne(QStringLiteral("SELECT Versao FROM VersaoEsquema"), {}, {{"versao", ColType::Long}});
+    if (!v.ok() && v.status.code() != DbCode::TableMissing) {
+        s.status = v.status;
+        return s;
+    }
+    if (v.ok() && v.value)
+        s.version = int(v.value->integer(QStringLiteral("Versao")));
+    auto f = db.selectOne(QStringLiteral("SELECT Assinatura FROM AssinaturaEsquema"), {}, {{"assinatura", ColType::Text}});
+    if (!f.ok() && f.status.code() != DbCode::TableMissing) {
+        s.status = f.status;
+        return s;
+    }
+    if (f.ok() && f.value)
+        s.fingerprint = f.value->text(QStringLiteral("Assinatura"));
+    return s;
+}
+
 DbStatus Database::migrate()
 {
     const QString wanted = schemaFingerprint();
     const int known = Catalogue::instance().schemaVersion();
-    // A start on a current schema reads two values and changes nothing.
+    // A start on a current schema reads two values and changes nothing. Anything
+    // else is decided again under the lock.
     {
-        const int stored = storedSchemaVersion();
-        if (stored > known)
-            return newerSchema(stored);
-        if (stored == known && storedSchemaFingerprint() == wanted)
+        const StoredSchema s = readStoredSchema(*this);
+        if (s.status.ok() && s.version > known)
+            return newerSchema(s.version);
+        if (s.status.ok() && s.version == known && s.fingerprint == wanted)
             return DbStatus();
     }
     if (isSQLite()) {
@@ -754,12 +788,14 @@ DbStatus Database::migrate()
         Transaction tx(*this);
         if (!tx.ok())
             return tx.status();
-        const int stored = storedSchemaVersion();
-        if (stored > known)
-            return newerSchema(stored);
-        if (stored == known && storedSchemaFingerprint() == wanted)
+        const StoredSchema s = readStoredSchema(*this);
+        if (!s.status.ok())
+            return s.status;
+        if (s.version > known)
+            return newerSchema(s.version);
+        if (s.version == known && s.fingerprint == wanted)
             return tx.commit();
-        DbStatus st = buildSchema(stored, wanted);
+        DbStatus st = buildSchema(s.version, wanted);
         return st.ok() ? tx.commit() : st;
     }
     SchemaLock lock(*this);
@@ -773,10 +809,12 @@ DbStatus Database::migrate()
             return DbStatus(mapError(q.lastError(), true));
     }
     // Another workstation may have done the work while this one waited.
-    const int stored = storedSchemaVersion();
-    if (stored > known)
-        return newerSchema(stored);
-    if (stored == known && storedSchemaFingerprint() == wanted)
+    const StoredSchema s = readStoredSchema(*this);
+    if (!s.status.ok())
+        return s.status;
+    if (s.version > known)
+        return newerSchema(s.version);
+    if (s.version == known && s.fingerprint == wanted)
         return DbStatus();
     Transaction tx(*this);
     if (!tx.ok())
@@ -787,7 +825,7 @@ DbStatus Database::migrate()
         return DbStatus(mapError(q.lastError(), true));
     if (!q.exec(QString::fromUtf8(kPgFold)))
         return DbStatus(mapError(q.lastError(), true));
-    DbStatus st = buildSchema(stored, wanted);
+    DbStatus st = buildSchema(s.version, wanted);
     return st.ok() ? tx.commit() : st;
 }
 
