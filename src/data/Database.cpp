@@ -686,14 +686,6 @@ int Database::storedSchemaVersion()
     return int(r.value->integer(QStringLiteral("Versao")));
 }
 
-QString Database::storedSchemaFingerprint()
-{
-    auto r = selectOne(QStringLiteral("SELECT Assinatura FROM AssinaturaEsquema"), {}, {{"assinatura", ColType::Text}});
-    if (!r.ok() || !r.value)
-        return QString();
-    return r.value->text(QStringLiteral("Assinatura"));
-}
-
 DbStatus Database::newerSchema(int storedVersion) const
 {
     return DbStatus::error(DbCode::Other,
@@ -717,8 +709,13 @@ public:
         auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kClass), {key()});
         if (antes.ok() && antes.value)
             db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {antes.value->value("t")});
-        status_ = r.status;
         held_ = r.ok();
+        if (!held_ && r.status.code() == DbCode::RecordLocked)
+            status_ = DbStatus::error(DbCode::Other,
+                QStringLiteral("Outra estação está atualizando o banco de dados. Tente novamente em instantes."),
+                r.status.err()->native);
+        else
+            status_ = r.status;
     }
     ~SchemaLock()
     {
@@ -737,9 +734,7 @@ private:
     DbStatus status_;
     bool held_ = false;
 };
-}
 
-namespace {
 struct StoredSchema {
     int version = 0;      // 0: none yet
     QString fingerprint;  // empty: none yet
@@ -768,6 +763,11 @@ static StoredSchema readStoredSchema(Database &db)
     if (f.ok() && f.value)
         s.fingerprint = f.value->text(QStringLiteral("Assinatura"));
     return s;
+}
+
+QString Database::storedSchemaFingerprint()
+{
+    return readStoredSchema(*this).fingerprint;
 }
 
 DbStatus Database::migrate()

@@ -46,6 +46,7 @@ private slots:
     void twoWorkstationsStartAtOnce();
     void currentSchemaIsLeftAlone();
     void newerSchemaVersionIsRefused();
+    void connectionWaitsForABoundedTime();
     void schemaNameIsFoldedAndQuoted_data();
     void schemaNameIsFoldedAndQuoted();
     // Changes the catalogue of this program: keep it last.
@@ -143,6 +144,21 @@ void TstEsquema::newerSchemaVersionIsRefused()
         QVERIFY(!temIndice(t.db(), "ix_usuario_usuario2"));
         QCOMPARE(t.db().storedSchemaVersion(), conhecida + 1);
     }
+}
+
+void TstEsquema::connectionWaitsForABoundedTime()
+{
+    if (!onPostgres())
+        QSKIP("a server is PostgreSQL's");
+    // The server that never answers is in tst_arranque; here the limit each address gets.
+    const QString base = qEnvironmentVariable("KELMO_TEST_PG");
+    const QString sep = base.contains('?') ? "&" : "?";
+    auto semLimite = Database::open(base);
+    QVERIFY(semLimite.ok());
+    QCOMPARE(semLimite.value->handle().connectOptions(), QString("connect_timeout=%1").arg(Database::DefaultConnectTimeout));
+    auto comLimite = Database::open(base + sep + "connect_timeout=30");
+    QVERIFY(comLimite.ok());
+    QCOMPARE(comLimite.value->handle().connectOptions(), QString("connect_timeout=30"));
 }
 
 void TstEsquema::schemaNameIsFoldedAndQuoted_data()
