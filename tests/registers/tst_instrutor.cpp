@@ -1,5 +1,6 @@
 #include "FormDriver.h"
 #include "core/Mensagens.h"
+#include "registers/endereco/EnderecoRegras.h"
 #include "registers/instrutores/InstrutorRegras.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QDesktopServices>
@@ -26,17 +27,14 @@ std::optional<Row> instrutor(TestContext &t, const QString &codigo)
     return r.value;
 }
 
-Instrutor novo(const QString &codigo, const QString &nome)
+// The row the register stores for a new instructor with nothing but a code, a name
+// and a registration date.
+Row novo(const QString &codigo, const QString &nome)
 {
-    Instrutor i;
-    i.codigo = codigo;
-    i.nome = nome;
-    i.cpf = "___.___.___-__";
-    i.cep = "0__.___-___";
-    i.telefone = i.celular = "(__)____-____";
-    i.dataCadastro = "05/03/2024";
-    i.dataNasc = "__/__/____";
-    return i;
+    return Row{{"Codigo", codigo},           {"Nome", nome},
+               {"Cpf", "___.___.___-__"},    {"Cep", "0__.___-___"},
+               {"Telefone", "(__)____-____"}, {"Celular", "(__)____-____"},
+               {"DataCadastro", QDate(2024, 3, 5)}, {"DataNasc", Value::null()}};
 }
 
 struct Tela {
@@ -110,23 +108,53 @@ void TstInstrutor::proximoCodigo_()
     QCOMPARE(proximoCodigo(t.ctx), QString("0008"));
 }
 
+// The screen stored as the boxes show it (masks with their prompts, an empty birth
+// date as Null, the notes held by the form) and shown back the same way.
 void TstInstrutor::gravaGuardaAMascaraComoMostrada()
 {
     TestContext t;
-    Instrutor i = novo("0001", "Carlos Lima");
-    i.observacoes = "Turno da manhã";
-    QVERIFY(gravaInstrutor(t.ctx, i, true).feito());
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Carlos Lima");
+    foca(tela.data);
+    tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
+    // The notes editor, opened by name, hands the text back however it closes.
+    QString recebido = "-";
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &, QWidget *w) {
+        w->show();
+        QCoreApplication::processEvents();
+        auto *box = w->findChild<QPlainTextEdit *>();
+        recebido = box->toPlainText();
+        box->setPlainText("Turno da manhã");
+        static_cast<QDialog *>(w)->reject();
+        return 0;
+    };
+    clica(botao(tela.form.get(), "CmdObservacoes"));
+    QVERIFY(recebido.isEmpty());
+    QApplication::setActiveWindow(tela.form.get());
+    clica(tela.form->CmdGravar);
     auto r = instrutor(t, "0001");
     QVERIFY(r);
     QCOMPARE(r->text("Telefone"), QString("(__)____-____"));
+    QCOMPARE(r->text("Celular"), QString("(__)____-____"));
     QCOMPARE(r->text("Cpf"), QString("___.___.___-__"));
     QCOMPARE(r->text("Cep"), QString("0__.___-___"));
     QCOMPARE(r->date("DataCadastro"), QDate(2024, 3, 5));
     QVERIFY(r->value("DataNasc").isNull());
-    const Instrutor volta = doRegistro(*r);
-    QCOMPARE(volta.dataNasc, QString("__/__/____"));
-    QCOMPARE(volta.dataCadastro, QString("05/03/2024"));
-    QCOMPARE(volta.observacoes, i.observacoes);
+    QCOMPARE(r->text("Observacoes"), QString("Turno da manhã"));
+    QVERIFY(r->text("Uf").isEmpty());
+    QVERIFY(r->text("Horario").isEmpty());
+    // Shown again.
+    foca(tela.codigo);
+    tela.codigo->setText("1");
+    foca(tela.nome);
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QCOMPARE(tela.mascara("TxtDataNasc")->texto(), QString("__/__/____"));
+    QCOMPARE(tela.mascara("TxtDataCadastro")->texto(), QString("05/03/2024"));
+    QCOMPARE(tela.mascara("TxtCep")->texto(), QString("0__.___-___"));
+    clica(botao(tela.form.get(), "CmdObservacoes"));
+    QCOMPARE(recebido, QString("Turno da manhã"));
 }
 
 void TstInstrutor::codigoTomadoVaiParaOProximo()
@@ -134,9 +162,9 @@ void TstInstrutor::codigoTomadoVaiParaOProximo()
     TestContext t;
     poe(t, "0001", "Ana");
     poe(t, "0002", "Bia");
-    Instrutor i = novo("0001", "Caio");
+    Row i = novo("0001", "Caio");
     QVERIFY(gravaInstrutor(t.ctx, i, true).feito());
-    QCOMPARE(i.codigo, QString("0003"));
+    QCOMPARE(i.text("Codigo"), QString("0003"));
     QCOMPARE(instrutor(t, "0003")->text("Nome"), QString("Caio"));
     QCOMPARE(instrutor(t, "0001")->text("Nome"), QString("Ana"));
 }
@@ -145,7 +173,7 @@ void TstInstrutor::alteraRegistroApagadoOAcrescenta()
 {
     TestContext t;
     poe(t, "0004", "Ana");
-    Instrutor i = novo("0004", "Ana Paula");
+    Row i = novo("0004", "Ana Paula");
     QVERIFY(gravaInstrutor(t.ctx, i, false).feito());
     QCOMPARE(instrutor(t, "0004")->text("Nome"), QString("Ana Paula"));
     QCOMPARE(t.db().table("Instrutor").count().value, 1);
@@ -158,7 +186,7 @@ void TstInstrutor::falhaNaoGravaNada()
 {
     TestContext t;
     QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
-    Instrutor i = novo("0001", "Ana");
+    Row i = novo("0001", "Ana");
     const Resultado r = gravaInstrutor(t.ctx, i, true);
     QCOMPARE(r.desfecho, Desfecho::Falhou);
     QCOMPARE(r.status.code(), int(DbCode::TableMissing));
@@ -182,10 +210,10 @@ void TstInstrutor::completaBairroSemSqlDoTexto()
     TestContext t;
     QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Curitiba"}, {"Descricao", "Centro Cívico"}}).ok());
     QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Londrina"}, {"Descricao", "Centro"}}).ok());
-    QCOMPARE(completaBairro(t.ctx, "curitiba", "cen").value_or("-"), QString("Centro Cívico"));
-    QCOMPARE(completaBairro(t.ctx, "Londrina", "Cen").value_or("-"), QString("Centro"));
-    QVERIFY(!completaBairro(t.ctx, "Curitiba", "\" OR \"1\"=\"1").has_value());
-    QVERIFY(!completaBairro(t.ctx, "Maringá", "Cen").has_value());
+    QCOMPARE(endereco::completaBairro(t.ctx, "curitiba", "cen").value_or("-"), QString("Centro Cívico"));
+    QCOMPARE(endereco::completaBairro(t.ctx, "Londrina", "Cen").value_or("-"), QString("Centro"));
+    QVERIFY(!endereco::completaBairro(t.ctx, "Curitiba", "\" OR \"1\"=\"1").has_value());
+    QVERIFY(!endereco::completaBairro(t.ctx, "Maringá", "Cen").has_value());
 }
 
 void TstInstrutor::telaVaziaAoAbrir()
