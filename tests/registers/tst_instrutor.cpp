@@ -58,6 +58,18 @@ void comNome(Tela &tela, const QString &nome)
     digita(tela.nome, nome);
 }
 
+// Scripted messages that also note how deep the stack stands at each box shown.
+class MensagensComPilha : public ScriptedMessages {
+public:
+    int show(const QString &text, int style, const QString &title) override
+    {
+        volatile char aqui = 0;
+        pilha << quintptr(&aqui);
+        return ScriptedMessages::show(text, style, title);
+    }
+    QList<quintptr> pilha;
+};
+
 // Records the addresses handed to the mail program.
 class Correio : public QObject {
     Q_OBJECT
@@ -96,6 +108,10 @@ private slots:
     void observacoesVaoComAAlteracao();
     void nomeRepetidoPerguntaUmaVez();
     void datas();
+    void calendarioFechadoNaoDevolveDataAntiga();
+    void repeticaoDaGravacaoSemPilha();
+    void botoesEsperamAsSaidasPendentes();
+    void botaoDoBairroEDoHorario();
 };
 
 void TstInstrutor::proximoCodigo_()
@@ -731,6 +747,150 @@ void TstInstrutor::datas()
     QCOMPARE(nasc->texto(), QString("__/__/____"));
     QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
     QVERIFY(nasc->hasFocus());
+}
+
+// Pick a day, empty the box, open the calendar again and close it with Esc: the box
+// stays empty (from F2 and from the calendar button alike).
+void TstInstrutor::calendarioFechadoNaoDevolveDataAntiga()
+{
+    TestContext t;
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    MaskedEdit *cadastro = tela.mascara("TxtDataCadastro");
+    QString escolhe = "20/05/2025";
+    t.nav->onOpen["FrmCalen"] = [&] {
+        if (!escolhe.isEmpty())
+            t.ctx.st.DataCalendario = escolhe;
+        return 0;
+    };
+    foca(cadastro);
+    QTest::keyClick(cadastro, Qt::Key_F2);
+    QCOMPARE(cadastro->texto(), QString("20/05/2025"));
+    QVERIFY(tela.mascara("TxtDataNasc")->hasFocus());
+    escolhe.clear(); // from now on the calendar is closed with Esc
+    foca(cadastro);
+    cadastro->setTexto(QString());
+    QTest::keyClick(cadastro, Qt::Key_F2);
+    QCOMPARE(cadastro->texto(), QString("__/__/____"));
+    QVERIFY(cadastro->hasFocus());
+    clica(botao(tela.form.get(), "CmdDataCadastro"));
+    QCOMPARE(cadastro->texto(), QString("__/__/____"));
+    QVERIFY(cadastro->hasFocus());
+    // The button with a pick: the box takes it and the birth date is next.
+    escolhe = "21/05/2025";
+    clica(botao(tela.form.get(), "CmdDataCadastro"));
+    QCOMPARE(cadastro->texto(), QString("21/05/2025"));
+    QVERIFY(tela.mascara("TxtDataNasc")->hasFocus());
+    QCOMPARE(t.nav->opened.count("FrmCalen"), 4);
+}
+
+// A save that fails every time, answered Yes again and again: each retry is one more
+// turn of a loop, asked at the same stack depth, until the user says No.
+void TstInstrutor::repeticaoDaGravacaoSemPilha()
+{
+    TestContext t;
+    auto *msgs = new MensagensComPilha;
+    t.ctx.messages.reset(msgs);
+    t.msgs = msgs;
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    foca(tela.data);
+    enter(tela.data);
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
+    constexpr int Vezes = 300;
+    for (int i = 0; i < Vezes; ++i)
+        msgs->answer(Resp::Yes);
+    msgs->answer(Resp::No);
+    clica(tela.form->CmdGravar);
+    QCOMPARE(msgs->shown.size(), Vezes + 1);
+    QCOMPARE(msgs->lastStyle(), 52);
+    QCOMPARE(msgs->pilha.size(), Vezes + 1);
+    QCOMPARE(msgs->pilha.count(msgs->pilha.first()), Vezes + 1);
+    QVERIFY(t.ctx.st.CodInstrutor.isEmpty());
+    QCOMPARE(tela.nome->text(), QString("Ana"));
+    QVERIFY(tela.nome->hasFocus());
+}
+
+// Grava pressed while the name's leave check is still pending (the click came at
+// once): the duplicate-name question comes first, then the save.
+void TstInstrutor::botoesEsperamAsSaidasPendentes()
+{
+    TestContext t;
+    poe(t, "0003", "Ana Souza");
+    Tela tela(t);
+    QVERIFY(tela.form);
+    tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
+    comNome(tela, "ana souza");
+    t.msgs->answer(Resp::No);
+    tela.form->CmdGravar->setFocus();
+    tela.form->CmdGravar->click();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 292);
+    QCOMPARE(instrutor(t, "0004")->text("Nome"), QString("Ana Souza"));
+    QCOMPARE(t.ctx.st.CodInstrutor, QString("0004"));
+    QCoreApplication::processEvents();
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+// The lookup buttons of the district and the timetable: a pick found fills the box
+// and stays in the hand-back variable; nothing found brings the focus back.
+void TstInstrutor::botaoDoBairroEDoHorario()
+{
+    TestContext t;
+    QVERIFY(t.db().table("Cidade").insert(Row{{"municipio", "Curitiba"}, {"estado", "PR"}, {"cep", "080.000-000"}}).ok());
+    QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Curitiba"}, {"Descricao", "Batel"}, {"cep", "080.420-000"}}).ok());
+    QVERIFY(t.db().table("Horario").insert(Row{{"Codigo", "000012"}, {"Nome", "Manhã"}}).ok());
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    QLineEdit *cidade = caixa(tela.form.get(), "Txtcidade");
+    QLineEdit *bairro = caixa(tela.form.get(), "TxtBairro");
+    MaskedEdit *cep = tela.mascara("TxtCep");
+    foca(cidade);
+    digita(cidade, "Curitiba");
+    foca(bairro);
+    QCOMPARE(cep->texto(), QString("080.000-000"));
+    QString devolve = " Batel ";
+    t.nav->onOpen["PesquisaBairro"] = [&] {
+        [&] { QCOMPARE(t.ctx.st.NomeCidade, QString("Curitiba")); }();
+        t.ctx.st.NomeBairro = devolve;
+        return 1;
+    };
+    clica(botao(tela.form.get(), "CmdBairro"));
+    QCOMPARE(bairro->text(), QString("Batel"));
+    QCOMPARE(cep->texto(), QString("080.420-000"));
+    QVERIFY(cep->hasFocus());
+    QCOMPARE(t.ctx.st.NomeCidade, QString("Curitiba"));
+    QCOMPARE(t.ctx.st.NomeBairro, QString("Batel"));
+    devolve = "Xaxim";
+    clica(botao(tela.form.get(), "CmdBairro"));
+    QVERIFY(bairro->hasFocus());
+    QCOMPARE(bairro->text(), QString("Batel"));
+    QVERIFY(t.ctx.st.NomeCidade.isEmpty() && t.ctx.st.NomeBairro.isEmpty());
+    // Enter in the empty city box, the lookup handing nothing back: on to the phone.
+    foca(cidade);
+    cidade->clear();
+    t.nav->onOpen["PesquisaCidade"] = [] { return 0; };
+    enter(cidade);
+    QVERIFY(tela.mascara("TxtTelefone")->hasFocus());
+
+    QLineEdit *horario = caixa(tela.form.get(), "TxtHorario");
+    QString codigo = "000012";
+    t.nav->onOpen["PesquisaHorario"] = [&] {
+        t.ctx.st.CodHorario = codigo;
+        return 1;
+    };
+    clica(botao(tela.form.get(), "CmdHorario"));
+    QCOMPARE(horario->text(), QString("000012"));
+    QCOMPARE(rotulo(tela.form.get(), "LblDescHorario")->text(), QString("Manhã"));
+    QVERIFY(tela.data->hasFocus());
+    QCOMPARE(t.ctx.st.CodHorario, QString("000012"));
+    codigo = "000099";
+    clica(botao(tela.form.get(), "CmdHorario"));
+    QVERIFY(horario->hasFocus());
+    QVERIFY(t.ctx.st.CodHorario.isEmpty());
 }
 
 QTEST_MAIN(TstInstrutor)

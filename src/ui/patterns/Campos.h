@@ -50,7 +50,8 @@ enum class Caixa {
     Mascara,        // a masked box (`mascara`)
     Data,           // a registration date box (DateBox::Tipo::Cadastro)
     DataNascimento, // a birth date box (DateBox::Tipo::Nascimento)
-    Exibicao,       // a label that shows a value (a state, a description), never typed
+    Exibicao,       // a label that shows a value (a state, a description), never typed; placed
+                    // 30 twips below `em.top`, in line with the labels
     Botao,          // a picture button in the entry order whose value the form holds (notes)
 };
 

@@ -130,7 +130,9 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
         w->setObjectName(nome);
         if (c.caixa != Caixa::Botao) {
             w->setFont(fonteFixa());
-            place(w, c.em.left, c.em.top, c.em.width, c.em.height);
+            // A shown value lines up with the labels, 30 twips below the row's top.
+            const int dy = c.caixa == Caixa::Exibicao ? 30 : 0;
+            place(w, c.em.left, c.em.top + dy, c.em.width, c.em.height);
         }
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             corFoco(e, c.selecao);
