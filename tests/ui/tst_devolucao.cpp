@@ -3,7 +3,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FormBase.h"
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include <QLineEdit>
 
 namespace kelmo {

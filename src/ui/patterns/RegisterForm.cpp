@@ -6,7 +6,7 @@
 #include "core/Mensagens.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
