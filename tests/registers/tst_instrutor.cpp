@@ -84,6 +84,7 @@ class TstInstrutor : public QObject {
     Q_OBJECT
 private slots:
     void proximoCodigo_();
+    void leituraDoCodigoQueFalhaEDita();
     void gravaGuardaAMascaraComoMostrada();
     void codigoTomadoVaiParaOProximo();
     void alteraRegistroApagadoOAcrescenta();
@@ -117,11 +118,39 @@ private slots:
 void TstInstrutor::proximoCodigo_()
 {
     TestContext t;
-    QCOMPARE(buscaCodigo(t.ctx), 1);
-    QCOMPARE(proximoCodigo(t.ctx), QString("0001"));
+    QCOMPARE(buscaCodigo(t.ctx).value, 1);
+    QCOMPARE(proximoCodigo(t.ctx).value, QString("0001"));
     poe(t, "0003", "Ana");
     poe(t, "0007", "Bia");
-    QCOMPARE(proximoCodigo(t.ctx), QString("0008"));
+    QCOMPARE(proximoCodigo(t.ctx).value, QString("0008"));
+    // A last code that is not a number gives 1 again.
+    poe(t, "X", "Caio");
+    QCOMPARE(buscaCodigo(t.ctx).value, 1);
+    // A failed read is a failure, never code 1.
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
+    QVERIFY(!buscaCodigo(t.ctx).ok());
+    QVERIFY(!proximoCodigo(t.ctx).ok());
+    QVERIFY(proximoCodigo(t.ctx).value.isEmpty());
+}
+
+// The code box when the next code cannot be read: the failure is said and no code
+// is proposed.
+void TstInstrutor::leituraDoCodigoQueFalhaEDita()
+{
+    TestContext t;
+    Tela tela(t);
+    QVERIFY(tela.form);
+    QCOMPARE(tela.codigo->text(), QString("0001"));
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
+    t.msgs->lenient = true;
+    // Leaving the box seeks the code, entering it reads the next one: both fail and say so.
+    foca(tela.nome);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    foca(tela.codigo);
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(t.msgs->shown[1].text, t.msgs->shown[0].text);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este banco de dados está desatualizado para esta versão do programa."));
+    QVERIFY(tela.codigo->text().isEmpty());
 }
 
 // The screen stored as the boxes show it (masks with their prompts, an empty birth

@@ -127,6 +127,7 @@ private:
     void exclui() override;
 
     void gravaDados(bool novo);
+    QString proposta();
     void mostraDados(const Row &r);
     bool exigeNome();
     DbResult<std::optional<Row>> porCodigo(const QString &codigo) { return buscaInstrutor(ctx(), codigo); }
@@ -175,7 +176,7 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
 
     // Code: entering proposes the next free code; leaving seeks it.
     aoEntrar(TxtCodigo, [this] {
-        escreve(TxtCodigo, proximoCodigo(this->ctx()));
+        escreve(TxtCodigo, proposta());
         TxtCodigo->selectAll();
     });
     aoSair(TxtCodigo, [this] { saiCodigo(); });
@@ -330,8 +331,17 @@ void FrmInstrutor::mostraDados(const Row &r)
     setModo(Modo::Existente);
 }
 
-// The save's retry runs in this loop, one question per failed try, however many
-// times the user answers Yes.
+// The next free code for the code box; a failed read is reported and proposes nothing.
+QString FrmInstrutor::proposta()
+{
+    auto p = proximoCodigo(ctx());
+    if (!p.ok())
+        mostraErro(ctx(), p.status);
+    return p.value;
+}
+
+// Each failed try asks whether to try again, however many times the user answers
+// Yes; the tries run in a loop.
 void FrmInstrutor::gravaDados(bool novo)
 {
     if (!ChecaPermissao(ctx(), novo ? ctx().st.PermiteGravar : ctx().st.PermiteAlterar))
@@ -339,23 +349,22 @@ void FrmInstrutor::gravaDados(bool novo)
     if (!checaExigidos())
         return;
     BusyCursor ocupado;
-    for (;;) {
-        Row instrutor = campos().le();
-        const Resultado r = gravaInstrutor(ctx(), instrutor, novo);
-        if (r.feito()) {
-            ctx().st.CodInstrutor = instrutor.text(QStringLiteral("Codigo"));
-            return limpaCamposFoco();
-        }
+    QString codigo;
+    const Resultado r = repeteGravacao(
+        [&] {
+            Row instrutor = campos().le();
+            const Resultado g = gravaInstrutor(ctx(), instrutor, novo);
+            codigo = instrutor.text(QStringLiteral("Codigo"));
+            return g;
+        },
+        [this](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); });
+    if (!r.feito()) {
         // Nothing was stored: no code is handed back and the screen stays as it is.
-        const QString cr = QStringLiteral("\r");
-        if (msg(ctx(), 52,
-                QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") + cr + cr + r.status.text()
-                    + cr + cr + QStringLiteral("Deseja tentar novamente?"))
-            != Resp::Yes) {
-            TxtNome->setFocus();
-            return;
-        }
+        TxtNome->setFocus();
+        return;
     }
+    ctx().st.CodInstrutor = codigo;
+    limpaCamposFoco();
 }
 
 void FrmInstrutor::exclui()
@@ -378,16 +387,20 @@ void FrmInstrutor::exclui()
 void FrmInstrutor::saiCodigo()
 {
     if (TxtCodigo->text().isEmpty())
-        return escreve(TxtCodigo, proximoCodigo(ctx()));
-    const QString codigo = formataCodigo(TxtCodigo->text(), 4);
+        return escreve(TxtCodigo, proposta());
+    const QString codigo = codigos().formata(TxtCodigo->text());
     escreve(TxtCodigo, codigo);
     auto r = porCodigo(codigo);
     if (!r.ok())
         return mostraErro(ctx(), r.status);
     if (r.value)
         return mostraDados(*r.value);
-    if (codigo.toInt() > buscaCodigo(ctx()))
-        escreve(TxtCodigo, proximoCodigo(ctx()));
+    // A free code up to the next one stays (a gap is filled); a higher one does not.
+    auto proximo = buscaCodigo(ctx());
+    if (!proximo.ok())
+        return mostraErro(ctx(), proximo.status);
+    if (codigo.toLongLong() > proximo.value)
+        escreve(TxtCodigo, proposta());
 }
 
 void FrmInstrutor::saiNome()
@@ -397,7 +410,7 @@ void FrmInstrutor::saiNome()
         auto r = buscaPorNome(ctx(), nome);
         if (!r.ok()) {
             mostraErro(ctx(), r.status);
-        } else if (r.value && formataCodigo(r.value->text("Codigo"), 4) != TxtCodigo->text()) {
+        } else if (r.value && codigos().formata(r.value->text("Codigo")) != TxtCodigo->text()) {
             QApplication::processEvents();
             if (msg(ctx(), 292,
                     QStringLiteral("Já existe um instrutor cadastrado com este mesmo nome. Pressione 'sim' se deseja "
@@ -426,7 +439,7 @@ void FrmInstrutor::saiCpf()
         auto r = buscaPorCpf(ctx(), cpf);
         if (!r.ok()) {
             mostraErro(ctx(), r.status);
-        } else if (r.value && formataCodigo(r.value->text("Codigo"), 4) != TxtCodigo->text()) {
+        } else if (r.value && codigos().formata(r.value->text("Codigo")) != TxtCodigo->text()) {
             QApplication::processEvents();
             if (msg(ctx(), 324,
                     QStringLiteral("Já existe um instrutor cadastrado com mesmo número de CPF. Deseja selecionar este "

@@ -1,25 +1,30 @@
 #include "registers/instrutores/InstrutorRegras.h"
 #include "core/AppContext.h"
-#include "core/Codigo.h"
-#include "core/Formatacao.h"
 
 namespace kelmo::instrutores {
 
 static const QString kInstrutor = QStringLiteral("Instrutor");
 
-int buscaCodigo(AppContext &ctx)
+const GeradorCodigo &codigos()
 {
-    auto r = ctx.database().table(kInstrutor).last(QStringLiteral("Instrutor1"));
-    if (!r.ok() || !r.value)
-        return 1;
-    bool ok = false;
-    const int n = r.value->text(QStringLiteral("Codigo")).trimmed().toInt(&ok);
-    return ok ? n + 1 : 1;
+    static const GeradorCodigo g{.tabela = kInstrutor,
+                                 .coluna = QStringLiteral("Codigo"),
+                                 .indice = QStringLiteral("Instrutor1"),
+                                 .largura = 4,
+                                 .estrategia = ProximoPor::UltimaChave,
+                                 .tentativas = 3,
+                                 .naoNumero = SeNaoNumero::Um};
+    return g;
 }
 
-QString proximoCodigo(AppContext &ctx)
+DbResult<qint64> buscaCodigo(AppContext &ctx)
 {
-    return formataCodigo(QString::number(buscaCodigo(ctx)), 4);
+    return codigos().proximo(ctx.database());
+}
+
+DbResult<QString> proximoCodigo(AppContext &ctx)
+{
+    return codigos().proposta(ctx.database());
 }
 
 DbResult<std::optional<Row>> buscaInstrutor(AppContext &ctx, const QString &codigo)
@@ -40,25 +45,20 @@ DbResult<std::optional<Row>> buscaPorCpf(AppContext &ctx, const QString &cpf)
 Resultado gravaInstrutor(AppContext &ctx, Row &instrutor, bool novo)
 {
     static const QString kCodigo = QStringLiteral("Codigo");
-    DbStatus st;
-    for (int n = 0; n < TentativasCodigo; ++n) {
-        auto r = buscaInstrutor(ctx, instrutor.text(kCodigo));
+    QString codigo = instrutor.text(kCodigo);
+    if (!novo) {
+        auto r = buscaInstrutor(ctx, codigo);
         if (!r.ok())
             return Resultado::falha(r.status);
-        if (novo || !r.value) {
-            auto ins = ctx.database().table(kInstrutor).insert(instrutor);
-            st = ins.status;
-        } else {
-            st = editaRegistro(ctx, kInstrutor, r.value->regId(), instrutor);
+        if (r.value) {
+            const DbStatus st = editaRegistro(ctx, kInstrutor, r.value->regId(), instrutor);
+            return st.ok() ? Resultado{} : Resultado::falha(st);
         }
-        if (st.ok())
-            return {};
-        if (st.code() != DbCode::DuplicateKey)
-            break;
-        // Another workstation stored this code meanwhile: the next free one.
-        instrutor.set(kCodigo, proximoCodigo(ctx));
+        // Deleted meanwhile: stored again under its code.
     }
-    return Resultado::falha(st);
+    const Resultado r = codigos().insere(ctx.database(), codigo, instrutor);
+    instrutor.set(kCodigo, codigo);
+    return r;
 }
 
 Resultado excluiInstrutor(AppContext &ctx, const QString &codigo)
