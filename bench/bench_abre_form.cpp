@@ -67,10 +67,10 @@ int main(int argc, char **argv)
                 qFatal("no form %s", form);
             benchmark::RegisterBenchmark(nome(m, form, "academia").c_str(), [academia, f](benchmark::State &s) {
                 abre(s, *academia, *f);
-            })->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
             benchmark::RegisterBenchmark(nome(m, form, "sem_mensalidades").c_str(), [vazia, f](benchmark::State &s) {
                 abre(s, *vazia, *f);
-            })->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         }
     }
     Coletor rep;

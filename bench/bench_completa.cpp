@@ -253,7 +253,11 @@ void confere(Base &b)
             qFatal("%s %s: the program completes \"%s\" (city \"%s\") to %s, the bare seek to %s",
                    qPrintable(nomeMotor(b.motor)), qPrintable(b.rotulo), qPrintable(d.texto), qPrintable(d.cidade),
                    qPrintable(mostra(p)), qPrintable(mostra(n)));
-        diferentes += p != n ? 1 : 0;
+        if (p != n && ++diferentes <= 3)
+            std::printf("note: %s %s: \"%s\"%s: program %s, bare seek %s\n", qPrintable(nomeMotor(b.motor)),
+                        qPrintable(b.rotulo), qPrintable(d.texto),
+                        qPrintable(d.cidade.isEmpty() ? QString() : QStringLiteral(" in \"%1\"").arg(d.cidade)),
+                        qPrintable(mostra(p)), qPrintable(mostra(n)));
     };
     for (int i = 0; i < std::min<int>(25, b.cidades.size()); ++i)
         um(completaCidade(*b.ctx, b.cidades[i].texto), b.nu->cidade(b.cidades[i].texto), b.cidades[i]);
@@ -295,8 +299,8 @@ void registra(Base &b)
     };
     for (const auto &[lado, nu] : {std::pair{"programa", (SeekNu *)nullptr}, std::pair{"nua", b.nu.get()},
                                    std::pair{"api", b.api.get()}}) {
-        benchmark::RegisterBenchmark(nome(b, "cidade", lado).c_str(), cidade(nu))->Unit(benchmark::kMillisecond)->MinTime(minimo);
-        benchmark::RegisterBenchmark(nome(b, "bairro", lado).c_str(), bairro(nu))->Unit(benchmark::kMillisecond)->MinTime(minimo);
+        benchmark::RegisterBenchmark(nome(b, "cidade", lado).c_str(), cidade(nu))->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(minimo);
+        benchmark::RegisterBenchmark(nome(b, "bairro", lado).c_str(), bairro(nu))->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(minimo);
     }
 }
 

@@ -61,8 +61,8 @@ void BM_BareBlockingUpdates(benchmark::State &state)
     sqlite3_close(h);
 }
 
-BENCHMARK(BM_InicializaSistema)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareBlockingUpdates)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InicializaSistema)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareBlockingUpdates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

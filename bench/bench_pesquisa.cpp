@@ -210,12 +210,12 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(nome(m, "programa").c_str(), [p](benchmark::State &s) {
             for (auto _ : s)
                 preenchePrograma(*p);
-        })->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         for (const auto &[lado, c] : {std::pair{"nua", p->nua.get()}, std::pair{"api", p->api.get()}})
             benchmark::RegisterBenchmark(nome(m, lado).c_str(), [p, c = c](benchmark::State &s) {
                 for (auto _ : s)
                     preencheNua(*p, *c);
-            })->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         bases.push_back(std::move(b));
     }
     Coletor rep;
