@@ -396,7 +396,7 @@ void insere(Database &db, const QString &tabela, const Row &r)
 // States, the catalogue registers, departments, authorisers, timetables,
 // instructors, companies and the parameters: a few hundred rows, written through
 // the data layer.
-void catalogos(Database &db, const QList<CidadeGerada> &cidades, const QList<BairroGerado> &bairros, Rng &r)
+void catalogos(Database &db, const QList<BairroGerado> &bairros, Rng &r)
 {
     for (const Uf &u : kUfs)
         insere(db, QStringLiteral("Estado"), {{"uf", QString::fromLatin1(u.sigla)}, {"descricao", QString::fromUtf8(u.nome)}});
@@ -459,7 +459,6 @@ void catalogos(Database &db, const QList<CidadeGerada> &cidades, const QList<Bai
                 {"Cidade", b.cidade}, {"Uf", b.uf}, {"Bairro", b.descricao}, {"Cep", b.cep},
                 {"Horario", codigo(1 + sorteia(r, 25), 6)}, {"DataCadastro", Hoje.addDays(-sorteia(r, 2000))}});
     }
-    Q_UNUSED(cidades);
     insere(db, QStringLiteral("Empresa"), {{"Codigo", "001"}, {"Empresa", "Academia Sintética Ltda."}, {"abreviacao", "Sintética"}});
     insere(db, QStringLiteral("Empresa"), {{"Codigo", "002"}, {"Empresa", "Academia Sintética Filial"}, {"abreviacao", "Filial"}});
     insere(db, QStringLiteral("Parametros"), {{"Titulo", "Academia Sintética"}, {"Juros", "2"}, {"EmpresaPadrao", "001"},
@@ -553,7 +552,7 @@ void preenche(Database &db, const Tamanho &t)
     if (!st.ok())
         falha(st.text());
     if (t.catalogos)
-        catalogos(db, cidades, bairros, r);
+        catalogos(db, bairros, r);
     auto carga = cargaDe(db);
     carga->inicia(QStringLiteral("Cidade"), {"municipio", "estado", "descestado", "cep"});
     for (const CidadeGerada &c : cidades)
