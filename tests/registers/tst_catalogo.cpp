@@ -3,7 +3,7 @@
 // cure, the failure question, delete, the lookup and the hand-back.
 #include "FormDriver.h"
 #include "core/Mensagens.h"
-#include "registers/catalogo/Catalogos.h"
+#include "registers/catalogo/FormulariosCatalogo.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterFormB.h"
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 
@@ -71,6 +71,25 @@ bool tentaGravarDeNovo(AppContext &ctx, const DbStatus &st)
                QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + st.text() + u'\''
                    + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
         == Resp::Yes;
+}
+
+bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso)
+{
+    const QString cr(u'\r');
+    const QString primeira =
+        aviso.isEmpty() ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") : aviso;
+    return msg(ctx, 52, primeira + cr + cr + st.text() + cr + cr + QStringLiteral("Deseja tentar novamente?"))
+        == Resp::Yes;
+}
+
+Resultado repeteGravacao(const std::function<Resultado()> &grava,
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo)
+{
+    for (;;) {
+        const Resultado r = grava();
+        if (r.desfecho != Desfecho::Falhou || !tentaDeNovo(r.status))
+            return r;
+    }
 }
 
 } // namespace kelmo

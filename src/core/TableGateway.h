@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Database.h"
 #include <QStringList>
+#include <functional>
 
 namespace kelmo {
 
@@ -42,5 +43,18 @@ DbStatus editaRegistro(AppContext &ctx, const QString &tabela, qint64 regId, con
 // answer is false), otherwise the question whether to try again, with the
 // database's description of the error (the answer is true on Yes).
 bool tentaGravarDeNovo(AppContext &ctx, const DbStatus &st);
+
+// The question after a save that failed, of the registers that ask it with style
+// 52 and no beep: `aviso` ("Atenção!!! Ocorreu um problema no salvamento deste
+// registro." when empty), the database's description of the error and "Deseja
+// tentar novamente?", apart by two carriage returns. True on Yes.
+bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso = QString());
+
+// Runs `grava` until it ends in anything but a failure, or until `tentaDeNovo`
+// (the register's question, given the failure) answers false. Each failed try
+// costs one question, and nothing piles up between tries however often the user
+// answers Yes. The outcome is that of the last try.
+Resultado repeteGravacao(const std::function<Resultado()> &grava,
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo);
 
 } // namespace kelmo
