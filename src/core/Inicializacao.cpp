@@ -1,34 +1,14 @@
 #include "core/Inicializacao.h"
 #include "core/AppContext.h"
+#include "core/BusyCursor.h"
 #include "core/Codigo.h"
 #include "core/Mensagens.h"
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace kelmo {
-
-namespace {
-// Shows the busy pointer while it lives, when there is a screen.
-struct BusyPointer {
-    bool on = false;
-    BusyPointer()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            on = true;
-        }
-    }
-    ~BusyPointer()
-    {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
-}
 
 QString LePathDataBase(AppContext &ctx) { return ctx.config.lePathDataBase(); }
 
@@ -50,7 +30,7 @@ QString caminhoBanco(AppContext &ctx)
 
 DbStatus InicializaSistema(AppContext &ctx)
 {
-    BusyPointer busy;
+    BusyCursor busy(ctx);
     if (!ctx.config.programDir().isEmpty())
         QDir::setCurrent(ctx.config.programDir());
 

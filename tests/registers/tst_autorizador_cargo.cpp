@@ -1,7 +1,7 @@
 // The payment authoriser's job title at the save and the alteration: a code typed
 // without Enter is written "000" and sought as Enter does, so that no authoriser is
 // stored with a job title that does not exist or with a stale description.
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "ui/patterns/RegisterFormA.h"
 #include <QSqlQuery>

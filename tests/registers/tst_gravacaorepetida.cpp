@@ -2,7 +2,7 @@
 // whether to try again: every register tries once per answer, in a loop (each
 // question is asked from the same depth of the stack), until the user says No;
 // nothing is stored and the screen keeps what was typed.
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/horarios/FrmHorario.h"
 #include "ui/patterns/MaskedEdit.h"

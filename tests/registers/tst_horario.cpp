@@ -1,4 +1,4 @@
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/horarios/FrmHorario.h"
 #include "registers/horarios/HorarioRegras.h"

@@ -229,7 +229,8 @@ void TstBackup::backupDoPostgres()
     const QString zip = d.filePath("05-03-2024.zip");
     ResultadoCopia r = gravaBackup(t.db(), zip);
     QVERIFY2(r.ok, qPrintable(r.erro));
-    QCOMPARE(entradas(zip), QStringList{"kelmo_test.dump"});
+    // The entry is named after the database, whatever the test server calls it.
+    QCOMPARE(entradas(zip), QStringList{ConexaoPg::de(t.dbSpec).banco + ".dump"});
     // The archive passes the restore's checks: a dump of ours, of this schema and version.
     QString extraido;
     ResultadoCopia c = confereBackup(t.db(), zip, d.path(), &extraido);
@@ -273,7 +274,8 @@ void TstBackup::formPropoeNomeERecusaCaracteres()
         QFAIL(qPrintable(t.msgs->lastText()));
     QCOMPARE(QApplication::focusWidget(), filho<QRadioButton>(&f, "OptSis"));
     QCOMPARE(filho<QLineEdit>(&f, "TxtDestino")->text(), pastaBackup);
-    QCOMPARE(filho<QLineEdit>(&f, "TxtNome")->text(), onPostgres() ? QString("kelmo_test") : QString("kelmo-test.db"));
+    QCOMPARE(filho<QLineEdit>(&f, "TxtNome")->text(),
+             onPostgres() ? ConexaoPg::de(t.dbSpec).banco : QString("kelmo-test.db"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on to the name
     QLineEdit *nome = filho<QLineEdit>(&f, "TxtNomeBck");
     QCOMPARE(QApplication::focusWidget(), nome);

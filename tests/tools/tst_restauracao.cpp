@@ -2,6 +2,7 @@
 #include "tools/backup/CopiaSeguranca.h"
 #include "tools/backup/FrmBackUp2.h"
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -9,9 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <zlib.h>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -75,9 +79,55 @@ QByteArray bancoSqlite(const QString &pasta, const std::function<void(Database &
     return b;
 }
 
+// The working files and folders of backups and restores in `pasta`.
 QStringList temporarios(const QString &pasta)
 {
-    return QDir(pasta).entryList(QDir::Files | QDir::Hidden).filter(".kelmo-");
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(".kelmo-");
+}
+
+// An archive whose one entry says it holds `declarado` bytes but holds `conteudo`
+// (stored as it is): a zip bomb costs nothing to make this way.
+void criaZipComTamanhoDeclarado(const QString &caminho, const QByteArray &conteudo, quint64 declarado)
+{
+    QuaZip z(caminho);
+    z.setZip64Enabled(true);
+    QVERIFY(z.open(QuaZip::mdCreate));
+    QuaZipFile f(&z);
+    QuaZipNewInfo info("kelmo-test.db");
+    info.uncompressedSize = declarado;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(conteudo.constData()), uInt(conteudo.size())));
+    QVERIFY(f.open(QIODevice::WriteOnly, info, nullptr, crc, 0, 0, true));
+    QCOMPARE(f.write(conteudo), conteudo.size());
+    f.close();
+    QCOMPARE(f.getZipError(), ZIP_OK);
+    z.close();
+}
+
+// Group and others may neither read nor enter.
+bool soDoDono(const QString &caminho)
+{
+    const QFile::Permissions p = QFileInfo(caminho).permissions();
+    const QFile::Permissions alheias = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    return (p & QFile::ReadOwner) && !(p & alheias);
+}
+
+// What a backup or restore killed midway leaves: its folder, the copy inside, and
+// the lock file that no process holds any more.
+QString sobraDeProcessoMorto(const QString &pasta, const QString &nome, bool comTrava)
+{
+    const QString p = QDir(pasta).filePath(nome);
+    QDir().mkpath(p);
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile copia(QDir(p).filePath("kelmo-test.db"));
+    if (copia.open(QIODevice::WriteOnly))
+        copia.write("SQLite format 3\0 dados de todos os alunos");
+    if (comTrava) {
+        QFile trava(QDir(p).filePath(".kelmo-trava"));
+        if (trava.open(QIODevice::WriteOnly))
+            trava.close();
+    }
+    return p;
 }
 
 } // namespace
@@ -85,14 +135,37 @@ QStringList temporarios(const QString &pasta)
 class TstRestauracao : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void recusaArquivoInadequado_data();
     void recusaArquivoInadequado();
+    void recusaBancoIncompleto_data();
+    void recusaBancoIncompleto();
+    void extracaoContadaAoCorrer();
+    void restauraBackupMaiorQueOBancoVivo();
+    void trocaNuncaDeixaSemBanco_data();
+    void trocaNuncaDeixaSemBanco();
+    void pastasDeTrabalhoSoDoDono();
+    void limpaSobrasSoDeProcessosMortos();
+    void backupERestauracaoLimpamSobras_data();
+    void backupERestauracaoLimpamSobras();
     void nadaEhEscritoForaDaPasta();
     void recusaQuandoOutroTerminalUsa();
     void formListaEPergunta();
     void formRestauraEEncerra();
     void formMostraRecusa();
+
+private:
+    QTemporaryDir temporaria_; // the system's temporary folder for this program
 };
+
+void TstRestauracao::initTestCase()
+{
+    // PostgreSQL copies are made in the temporary folder: one of our own, so that
+    // what is left there can be seen.
+    QVERIFY(temporaria_.isValid());
+    qputenv("TMPDIR", QFile::encodeName(temporaria_.path()));
+    QCOMPARE(QDir::tempPath(), QDir(temporaria_.path()).canonicalPath());
+}
 
 void TstRestauracao::recusaArquivoInadequado_data()
 {
@@ -108,6 +181,9 @@ void TstRestauracao::recusaArquivoInadequado_data()
     QTest::newRow("newer version") << "nova" << (onPostgres() ? "não contém" : "versão mais nova");
     QTest::newRow("damaged database") << "danificado" << (onPostgres() ? "não contém" : "banco de dados");
     QTest::newRow("not a zip") << "naozip" << "não é um arquivo de BackUp válido";
+    QTest::newRow("declared size beyond the free space") << "bomba" << "Não há espaço livre suficiente";
+    QTest::newRow("declared size beyond the free space, not a database") << "bombaalheia"
+                                                                         << "Não há espaço livre suficiente";
 }
 
 void TstRestauracao::recusaArquivoInadequado()
@@ -154,6 +230,11 @@ void TstRestauracao::recusaArquivoInadequado()
         QFile f(zip);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("PK isto não é um zip");
+    } else if (caso == u"bomba" || caso == u"bombaalheia") {
+        // 4 KB that say they are 1 EB: refused before a byte is written.
+        const QByteArray inicio = caso == u"bomba" ? (onPostgres() ? QByteArray("PGDMP") : QByteArray("SQLite format 3\0", 16))
+                                                   : QByteArray("texto");
+        criaZipComTamanhoDeclarado(zip, inicio + QByteArray(4096, '\0'), quint64(1) << 60);
     }
 
     const QString vivo = t.db().name();
@@ -169,6 +250,279 @@ void TstRestauracao::recusaArquivoInadequado()
         QCOMPARE(temporarios(t.dir()), QStringList{});
     }
     QCOMPARE(temporarios(d.path()), QStringList{});
+    QCOMPARE(temporarios(QDir::tempPath()), QStringList{});
+}
+
+void TstRestauracao::recusaBancoIncompleto_data()
+{
+    QTest::addColumn<QStringList>("comandos"); // run on a copy of ours before its backup
+    const QString visaoVersao = QString("CREATE VIEW VersaoEsquema AS SELECT %1 AS Versao")
+                                    .arg(Catalogue::instance().schemaVersion());
+    const QString cascata = onPostgres() ? " CASCADE" : "";
+    QStringList soVersao; // the version table and nothing else
+    for (const ViewDef &v : Catalogue::instance().views())
+        soVersao << "DROP VIEW IF EXISTS " + v.name;
+    for (const TableDef &tab : Catalogue::instance().tables())
+        soVersao << "DROP TABLE IF EXISTS " + tab.name + cascata;
+    QTest::newRow("the version table alone") << soVersao;
+    QTest::newRow("no user table") << QStringList{"DROP TABLE Usuario" + cascata};
+    QTest::newRow("no parameter table") << QStringList{"DROP TABLE Parametros" + cascata};
+    QTest::newRow("users without their password") << QStringList{"DROP INDEX ix_usuario_usuario2",
+                                                                 "ALTER TABLE Usuario DROP COLUMN Senha"};
+    QTest::newRow("users without their name") << QStringList{"DROP INDEX ix_usuario_usuario1",
+                                                             "DROP INDEX ix_usuario_usuario2",
+                                                             "ALTER TABLE Usuario DROP COLUMN Nome"};
+    QTest::newRow("parameters without their title") << QStringList{"DROP INDEX ix_parametros_parametros1",
+                                                                   "ALTER TABLE Parametros DROP COLUMN Titulo"};
+    if (!onPostgres()) // a dump without the version table is no backup of ours at all
+        QTest::newRow("the version in a view") << QStringList{"DROP TABLE VersaoEsquema", visaoVersao};
+}
+
+void TstRestauracao::recusaBancoIncompleto()
+{
+    QFETCH(QStringList, comandos);
+    TestContext t;
+    preenche(t.db(), 3);
+    // The copy of a database that holds the version but not all that every version
+    // of the program has had; on PostgreSQL only a dump of the same schema is ours.
+    TestContext incompleto;
+    Database &copiado = onPostgres() ? t.db() : incompleto.db();
+    for (const QString &c : comandos)
+        QVERIFY2(copiado.exec(c).ok(), qPrintable(c));
+    QTemporaryDir d;
+    const QString zip = d.filePath("incompleto.zip");
+    ResultadoCopia c = gravaBackup(copiado, zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    if (onPostgres()) {
+        // The live schema is put back as it was; only the archive lacks the tables.
+        t.ctx.db.reset();
+        dropSchema(QUrlQuery(QUrl(t.dbSpec)).queryItemValue("schema"));
+        auto novo = Database::open(t.dbSpec);
+        QVERIFY(novo.ok());
+        QVERIFY(novo.value->migrate().ok());
+        t.ctx.db = std::move(novo.value);
+        preenche(t.db(), 3);
+    }
+    const QString vivo = t.db().name();
+    ResultadoRestauracao r = restauraBackup(t.ctx, zip);
+    QCOMPARE(int(r.estado), int(EstadoRestauracao::Recusado));
+    QVERIFY2(r.erro.contains("não contém um banco de dados do sistema"), qPrintable(r.erro));
+    QVERIFY(t.ctx.db);
+    QCOMPARE(contagem(t.db()), 3);
+    if (t.db().isSQLite()) {
+        QVERIFY(!QFile::exists(nomeAntesDaRestauracao(vivo)));
+        QCOMPARE(temporarios(t.dir()), QStringList{});
+    }
+    QCOMPARE(temporarios(QDir::tempPath()), QStringList{});
+}
+
+void TstRestauracao::extracaoContadaAoCorrer()
+{
+    // An entry that holds more than it declared: the bytes are counted as they
+    // come, and none past the limit is written.
+    const QByteArray dados(3 * (1 << 20) + 17, 'x');
+    struct Caso { qint64 limite; Extracao esperada; qint64 escritos; };
+    for (const Caso &c : {Caso{dados.size(), Extracao::Completa, dados.size()},
+                          Caso{dados.size() - 1, Extracao::PassouDoLimite, 3 << 20},
+                          Caso{(1 << 20) - 1, Extracao::PassouDoLimite, 0},
+                          Caso{0, Extracao::PassouDoLimite, 0}}) {
+        QBuffer origem;
+        origem.setData(dados);
+        QVERIFY(origem.open(QIODevice::ReadOnly));
+        QBuffer destino;
+        QVERIFY(destino.open(QIODevice::WriteOnly));
+        qint64 copiados = -1;
+        QCOMPARE(int(copiaLimitada(origem, destino, c.limite, &copiados)), int(c.esperada));
+        QCOMPARE(qint64(destino.data().size()), c.escritos);
+        QVERIFY(copiados <= c.limite + (1 << 20));
+    }
+    // A write that fails is no success.
+    QBuffer origem;
+    origem.setData(dados);
+    QVERIFY(origem.open(QIODevice::ReadOnly));
+    QBuffer fechado;
+    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): device not open");
+    QCOMPARE(int(copiaLimitada(origem, fechado, dados.size())), int(Extracao::Falhou));
+}
+
+void TstRestauracao::restauraBackupMaiorQueOBancoVivo()
+{
+    if (onPostgres())
+        QSKIP("the shared test server always has other sessions");
+    // A new, empty installation takes the backup of a full one.
+    TestContext origem;
+    preenche(origem.db(), 10000);
+    TestContext t;
+    QTemporaryDir d;
+    const QString zip = d.filePath("cheio.zip");
+    QVERIFY(gravaBackup(origem.db(), zip).ok);
+    const QString vivo = t.db().name();
+    auto paginas = [](Database &db) { return db.select("PRAGMA page_count").value.first().values().value(0).plainText().toInt(); };
+    QVERIFY(paginas(origem.db()) > 3 * paginas(t.db()));
+    ResultadoRestauracao r = restauraBackup(t.ctx, zip);
+    QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+    auto reaberto = Database::open(vivo);
+    QCOMPARE(contagem(*reaberto.value), 10000);
+}
+
+void TstRestauracao::trocaNuncaDeixaSemBanco_data()
+{
+    QTest::addColumn<int>("paradaApos"); // the step after which the process dies; 0: none
+    QTest::newRow("killed after the old file got its second name") << 1;
+    QTest::newRow("killed after the old file took its kept name") << 2;
+    QTest::newRow("killed after the new file took the live name") << 3;
+    QTest::newRow("not killed") << 0;
+}
+
+void TstRestauracao::trocaNuncaDeixaSemBanco()
+{
+    QFETCH(int, paradaApos);
+    if (onPostgres())
+        QSKIP("swaps SQLite files");
+    TestContext t;
+    preenche(t.db(), 3);
+    const QString vivo = QFileInfo(t.db().name()).absoluteFilePath();
+    t.ctx.db.reset();
+    // A restore's working folder beside the database, with the checked file in it.
+    const QString pasta = QFileInfo(vivo).absolutePath();
+    const QString trabalho = sobraDeProcessoMorto(pasta, ".kelmo-restauracao-Ab12Cd", false);
+    const QString novo = QDir(trabalho).filePath("banco-Xy34Zw");
+    {
+        const QByteArray b = bancoSqlite(trabalho, [](Database &db) {
+            QVERIFY(db.migrate().ok());
+            preenche(db, 5);
+        });
+        QFile f(novo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    const QString antes = nomeAntesDaRestauracao(vivo);
+    QStringList ausencias;
+    ResultadoCopia r = trocaBanco(vivo, novo, antes, trabalho, [&](int passo) {
+        if (!QFile::exists(vivo))
+            ausencias << QString::number(passo);
+        return passo != paradaApos;
+    });
+    QCOMPARE(r.ok, paradaApos == 0);
+    QCOMPARE(ausencias, QStringList{}); // the live name never lacks a file
+    // The next start: leftovers go, and the live name opens a whole database, the old
+    // one until the new one has taken its place.
+    limpaSobrasCopia(pasta);
+    QCOMPARE(temporarios(pasta), QStringList{});
+    auto aberto = Database::open(vivo);
+    QVERIFY(aberto.ok());
+    QCOMPARE(contagem(*aberto.value), paradaApos == 1 || paradaApos == 2 ? 3 : 5);
+    QCOMPARE(QFile::exists(antes), paradaApos != 1);
+    if (QFile::exists(antes)) {
+        auto guardado = Database::open(antes);
+        QCOMPARE(contagem(*guardado.value), 3);
+    }
+}
+
+void TstRestauracao::pastasDeTrabalhoSoDoDono()
+{
+    TestContext t;
+    PastaDeTrabalho p(t.dir(), PrefixoRestauracao);
+    QVERIFY2(p.ok(), qPrintable(p.erro()));
+    QVERIFY(QFileInfo(p.path()).fileName().startsWith(".kelmo-restauracao-"));
+    QVERIFY(soDoDono(p.path()));
+    QVERIFY(soDoDono(p.filePath(".kelmo-trava")));
+    // The file a restore extracts is the owner's alone as well.
+    TestContext origem;
+    preenche(origem.db(), 2);
+    Database &copiado = onPostgres() ? t.db() : origem.db();
+    QTemporaryDir d;
+    const QString zip = d.filePath("copia.zip");
+    QVERIFY(gravaBackup(copiado, zip).ok);
+    QString extraido;
+    ResultadoCopia c = confereBackup(t.db(), zip, p.path(), &extraido);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    QCOMPARE(QFileInfo(extraido).absolutePath(), QFileInfo(p.path()).absoluteFilePath());
+    QVERIFY(soDoDono(extraido));
+}
+
+void TstRestauracao::limpaSobrasSoDeProcessosMortos()
+{
+    QTemporaryDir d;
+    const QString pasta = d.path();
+    // Left by processes that were killed: with their lock file, and without one.
+    sobraDeProcessoMorto(pasta, ".kelmo-copia-a1B2c3", true);
+    sobraDeProcessoMorto(pasta, ".kelmo-restauracao-Q9w8E7", false);
+    // In use: a backup running in another workstation that shares the folder.
+    auto emUso = std::make_unique<PastaDeTrabalho>(pasta, PrefixoCopia);
+    QVERIFY(emUso->ok());
+    {
+        QFile copia(emUso->filePath("kelmo-test.db"));
+        QVERIFY(copia.open(QIODevice::WriteOnly));
+    }
+    // Not ours: other names, a file, a link to a folder elsewhere.
+    QDir(pasta).mkdir(".kelmo-copia-nome-comprido");
+    QDir(pasta).mkdir(".kelmo-outra-coisa");
+    QDir(pasta).mkdir("kelmo-copia-visivel");
+    {
+        QFile f(QDir(pasta).filePath(".kelmo-copia-f1l2e3"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir fora;
+    const QString alvo = sobraDeProcessoMorto(fora.path(), "dados", true);
+    QVERIFY(QFile::link(alvo, QDir(pasta).filePath(".kelmo-copia-L1n2K3")));
+
+    limpaSobrasCopia(pasta);
+    const QString vivo = QFileInfo(emUso->path()).fileName();
+    QStringList ficaram = temporarios(pasta);
+    ficaram.sort();
+    QStringList esperadas{".kelmo-copia-L1n2K3", ".kelmo-copia-f1l2e3", ".kelmo-copia-nome-comprido", vivo,
+                          ".kelmo-outra-coisa"};
+    esperadas.sort();
+    QCOMPARE(ficaram, esperadas);
+    QVERIFY(QFile::exists(emUso->filePath("kelmo-test.db")));
+    QVERIFY(QFile::exists(QDir(alvo).filePath("kelmo-test.db")));
+    QVERIFY(QDir(pasta).exists("kelmo-copia-visivel"));
+    // Once its run is over, it goes by itself; a folder that is already gone is no fault.
+    emUso.reset();
+    QVERIFY(!QDir(pasta).exists(vivo));
+    limpaSobrasCopia(pasta);
+    limpaSobrasCopia(d.filePath("nao-existe"));
+    limpaSobrasCopia(QString());
+    QCOMPARE(temporarios(pasta).size(), 4);
+}
+
+void TstRestauracao::backupERestauracaoLimpamSobras_data()
+{
+    QTest::addColumn<bool>("restauracao");
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
+}
+
+void TstRestauracao::backupERestauracaoLimpamSobras()
+{
+    QFETCH(bool, restauracao);
+    TestContext t;
+    preenche(t.db(), 2);
+    QTemporaryDir d;
+    const QString zip = d.filePath("copia.zip");
+    QVERIFY(gravaBackup(t.db(), zip).ok);
+    // Beside the database (the temporary folder for PostgreSQL) and, for the
+    // archive being written, beside the archive.
+    const QString pasta = pastaDasCopias(t.db().isSQLite() ? t.db().name() : t.db().spec());
+    QCOMPARE(pasta, t.db().isSQLite() ? QDir(t.dir()).absolutePath() : QDir::tempPath());
+    sobraDeProcessoMorto(pasta, ".kelmo-copia-Zz0Yy1", true);
+    sobraDeProcessoMorto(pasta, ".kelmo-restauracao-Zz0Yy2", true);
+    sobraDeProcessoMorto(d.path(), ".kelmo-copia-Zz0Yy3", true);
+    PastaDeTrabalho emUso(pasta, PrefixoRestauracao);
+    QVERIFY(emUso.ok());
+    if (restauracao) {
+        auto outro = Database::open(t.dbSpec); // keeps the restore from going through
+        QVERIFY(outro.ok());
+        ResultadoRestauracao r = restauraBackup(t.ctx, zip);
+        QCOMPARE(int(r.estado), int(EstadoRestauracao::EmUso));
+        QCOMPARE(temporarios(d.path()).size(), 1); // the restore writes nothing there
+    } else {
+        ResultadoCopia r = gravaBackup(t.db(), zip);
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QCOMPARE(temporarios(d.path()), QStringList{});
+    }
+    QCOMPARE(temporarios(pasta), QStringList{QFileInfo(emUso.path()).fileName()});
 }
 
 void TstRestauracao::nadaEhEscritoForaDaPasta()

@@ -3,7 +3,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/Validacoes.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterFormA.h"
@@ -354,7 +354,7 @@ void FrmHorario::limpaCamposFoco()
 
 void FrmHorario::limpa()
 {
-    BusyCursor espera;
+    BusyCursor espera(ctx());
     limpaCamposFoco();
 }
 
@@ -476,7 +476,7 @@ void FrmHorario::salva(bool novo)
         aviso(falta.texto, foco);
         return;
     }
-    BusyCursor espera;
+    BusyCursor espera(ctx());
     const Resultado r = horarios::grava(ctx(), h, novo);
     escreve(TxtCodigo, h.codigo);
     if (r.feito())

@@ -9,14 +9,20 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QUrlQuery>
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelmo {
@@ -88,6 +94,109 @@ QString nomeAntesDaRestauracao(const QString &caminho)
     const QString base = sufixo.isEmpty() ? fi.fileName() : fi.completeBaseName();
     const QString nome = base + QStringLiteral("-antes-da-restauracao") + (sufixo.isEmpty() ? QString() : u'.' + sufixo);
     return fi.dir().filePath(nome);
+}
+
+// ---------------------------------------------------------------- working folders
+
+namespace {
+
+// The lock file inside a working folder; no database file bears this name.
+constexpr char NomeTrava[] = ".kelmo-trava";
+
+QString textoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+// Opens (creating it when missing) and locks the lock file of the working folder
+// `pasta`. -1 when another process holds the lock, when the folder cannot be
+// written, or when the folder was removed meanwhile (the file locked is then no
+// longer the one at its name).
+int travaPasta(const QString &pasta)
+{
+    const QByteArray caminho = QFile::encodeName(QDir(pasta).filePath(QLatin1String(NomeTrava)));
+    const int fd = ::open(caminho.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat aberto {}, noNome {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &aberto) != 0 || ::lstat(caminho.constData(), &noNome) != 0
+        || aberto.st_dev != noNome.st_dev || aberto.st_ino != noNome.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A working folder's name: one of the prefixes and the six characters of mkdtemp.
+bool nomeDePastaDeTrabalho(const QString &nome)
+{
+    for (const char *prefixo : {PrefixoCopia, PrefixoRestauracao}) {
+        const QLatin1String p(prefixo);
+        if (nome.size() != p.size() + 6 || !nome.startsWith(p))
+            continue;
+        for (QChar c : nome.mid(p.size()))
+            if (!(c.isLetterOrNumber() && c.unicode() < 0x80))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PastaDeTrabalho::PastaDeTrabalho(const QString &pasta, const char *prefixo)
+{
+    // A cleaning run elsewhere may take a folder between its creation and its
+    // lock; that run removes it, and another is made.
+    for (int tentativa = 0; tentativa < 5; ++tentativa) {
+        QTemporaryDir d(QDir(pasta).filePath(QLatin1String(prefixo) + QStringLiteral("XXXXXX")));
+        if (!d.isValid()) {
+            erro_ = d.errorString();
+            return;
+        }
+        d.setAutoRemove(false); // created with the owner's permissions only
+        trava_ = travaPasta(d.path());
+        if (trava_ >= 0) {
+            caminho_ = d.path();
+            erro_.clear();
+            return;
+        }
+        const int e = errno;
+        ::rmdir(QFile::encodeName(d.path()).constData()); // only when still empty
+        erro_ = textoErrno(e);
+    }
+}
+
+PastaDeTrabalho::~PastaDeTrabalho()
+{
+    if (trava_ < 0)
+        return;
+    QDir(caminho_).removeRecursively(); // the lock is held until all is gone
+    ::close(trava_);
+}
+
+QString PastaDeTrabalho::filePath(const QString &nome) const { return QDir(caminho_).filePath(nome); }
+
+void limpaSobrasCopia(const QString &pasta)
+{
+    if (pasta.isEmpty())
+        return;
+    const QDir d(pasta);
+    const QStringList nomes = d.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QString &nome : nomes) {
+        if (!nomeDePastaDeTrabalho(nome))
+            continue;
+        const QString caminho = d.filePath(nome);
+        const int trava = travaPasta(caminho);
+        if (trava < 0)
+            continue; // in use, or not ours to touch
+        QDir(caminho).removeRecursively();
+        ::close(trava);
+    }
+}
+
+QString pastaDasCopias(const QString &spec)
+{
+    if (spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://")))
+        return QDir::tempPath();
+    return QFileInfo(QDir::fromNativeSeparators(spec)).absolutePath();
 }
 
 // ---------------------------------------------------------------- PostgreSQL tools
@@ -190,8 +299,44 @@ static QString naoEhNosso(const QString &zip)
     return QStringLiteral("O arquivo '%1' não contém um banco de dados do sistema.").arg(QFileInfo(zip).fileName());
 }
 
-// Header, integrity and schema version of an SQLite file.
-static ResultadoCopia confereSqlite(const QString &arquivo, const QString &origem, int *versao)
+// The tables every version of the program has had, with the columns it cannot
+// do without: a database that lacks one of them is not a copy of ours.
+static const QList<QPair<QString, QStringList>> &tabelasEssenciais()
+{
+    static const QList<QPair<QString, QStringList>> tabelas{
+        {QStringLiteral("VersaoEsquema"), {QStringLiteral("Versao")}},
+        {QStringLiteral("Usuario"), {QStringLiteral("RegId"), QStringLiteral("Nome"), QStringLiteral("Senha"),
+                                     QStringLiteral("Nivel")}},
+        {QStringLiteral("Parametros"), {QStringLiteral("RegId"), QStringLiteral("Titulo")}},
+    };
+    return tabelas;
+}
+
+// Whether every one of the tables above is a table (not a view) of the SQLite
+// database, with its columns.
+static bool temTabelasEssenciais(Database &db)
+{
+    for (const auto &[tabela, colunas] : tabelasEssenciais()) {
+        auto tipo = db.selectOne(QStringLiteral("SELECT type FROM sqlite_master WHERE lower(name) = lower(?)"),
+                                 {Value(tabela)});
+        if (!tipo.ok() || !tipo.value || tipo.value->text(QStringLiteral("type")) != u"table")
+            return false;
+        auto info = db.select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Value(tabela)});
+        if (!info.ok())
+            return false;
+        QStringList existentes;
+        for (const Row &r : info.value)
+            existentes << r.text(QStringLiteral("name")).toLower();
+        for (const QString &c : colunas)
+            if (!existentes.contains(c.toLower()))
+                return false;
+    }
+    return true;
+}
+
+// Header, integrity and schema version of an SQLite file; with `completo`, also
+// the tables every version has had.
+static ResultadoCopia confereSqlite(const QString &arquivo, const QString &origem, int *versao, bool completo = false)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
@@ -203,13 +348,52 @@ static ResultadoCopia confereSqlite(const QString &arquivo, const QString &orige
     auto r = aberto.value->select(QStringLiteral("PRAGMA integrity_check"));
     if (!r.ok() || r.value.isEmpty() || r.value.first().values().value(0).plainText() != u"ok")
         return falha(QStringLiteral("O banco de dados contido em '%1' está danificado.").arg(QFileInfo(origem).fileName()));
+    if (completo && !temTabelasEssenciais(*aberto.value))
+        return falha(naoEhNosso(origem));
     if (versao)
         *versao = aberto.value->storedSchemaVersion();
     return {true, QString()};
 }
 
+// Whether the dump holds, in schema `esquema`, every one of the tables every
+// version has had, with their columns.
+static bool dumpTemTabelasEssenciais(const QString &arquivo, const QString &esquema)
+{
+    QStringList args{QStringLiteral("--schema-only"), QStringLiteral("--schema=") + esquema};
+    for (const auto &t : tabelasEssenciais())
+        args << QStringLiteral("--table=") + t.first.toLower();
+    args << QStringLiteral("--file=-") << arquivo;
+    QByteArray sql;
+    if (!roda(QStringLiteral("pg_restore"), args, &sql).ok)
+        return false;
+    // "CREATE TABLE esquema.tabela (" then one column a line, up to ");".
+    QHash<QString, QStringList> colunasDe;
+    QString atual;
+    for (const QString &linha : QString::fromUtf8(sql).split(u'\n')) {
+        if (linha.startsWith(QStringLiteral("CREATE TABLE "))) {
+            const QString nome = linha.mid(13).section(u' ', 0, 0);
+            atual = nome.startsWith(esquema + u'.') ? nome.mid(esquema.size() + 1).remove(u'"').toLower() : QString();
+            colunasDe.insert(atual, {});
+        } else if (linha.startsWith(u')')) {
+            atual.clear();
+        } else if (!atual.isEmpty()) {
+            colunasDe[atual] << linha.trimmed().section(u' ', 0, 0).remove(u'"').toLower();
+        }
+    }
+    for (const auto &[tabela, colunas] : tabelasEssenciais()) {
+        const auto achada = colunasDe.constFind(tabela.toLower());
+        if (achada == colunasDe.cend())
+            return false;
+        for (const QString &c : colunas)
+            if (!achada->contains(c.toLower()))
+                return false;
+    }
+    return true;
+}
+
 // A custom-format dump holding our version table in the configured schema.
-static ResultadoCopia confereDump(const QString &arquivo, const ConexaoPg &c, const QString &origem, int *versao)
+static ResultadoCopia confereDump(const QString &arquivo, const ConexaoPg &c, const QString &origem, int *versao,
+                                  bool completo = false)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly) || f.read(5) != "PGDMP")
@@ -222,6 +406,8 @@ static ResultadoCopia confereDump(const QString &arquivo, const ConexaoPg &c, co
                                     QRegularExpression::CaseInsensitiveOption);
     const auto m = tabela.match(QString::fromUtf8(lista));
     if (!m.hasMatch() || m.captured(1) != esquemaPg(c))
+        return falha(naoEhNosso(origem));
+    if (completo && !dumpTemTabelasEssenciais(arquivo, esquemaPg(c)))
         return falha(naoEhNosso(origem));
     if (versao) {
         QByteArray dados;
@@ -241,51 +427,76 @@ static ResultadoCopia confereDump(const QString &arquivo, const ConexaoPg &c, co
     return {true, QString()};
 }
 
+// ---------------------------------------------------------------- files
+
+// Renames `de` to `para`, replacing what `para` named, in one step.
+static ResultadoCopia renomeia(const QString &de, const QString &para)
+{
+    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0)
+        return falha(textoErrno(errno));
+    return {true, QString()};
+}
+
+// Puts a file's contents on the disk.
+static bool sincroniza(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) && ::fsync(f.handle()) == 0;
+}
+
+// Puts a folder's entries (names just renamed) on the disk.
+static void sincronizaPasta(const QString &pasta)
+{
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // ---------------------------------------------------------------- zip
 
 static ResultadoCopia escreveZip(const QString &origem, const QString &entrada, const QString &arquivoZip)
 {
+    // Written in a working folder beside the archive and renamed into place only
+    // when complete; a killed run leaves the folder for the next one to remove.
     const QFileInfo fi(arquivoZip);
-    const QString parcial = fi.dir().filePath(u'.' + fi.fileName() + QStringLiteral(".parcial"));
-    QFile::remove(parcial);
-    auto desiste = [&parcial](const QString &e) {
-        QFile::remove(parcial);
-        return falha(e);
-    };
+    limpaSobrasCopia(fi.absolutePath());
+    PastaDeTrabalho trabalho(fi.absolutePath(), PrefixoCopia);
+    if (!trabalho.ok())
+        return falha(QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(arquivoZip));
+    const QString parcial = trabalho.filePath(fi.fileName());
     {
         QuaZip zip(parcial);
         zip.setZip64Enabled(true);
         zip.setUtf8Enabled(true);
         if (!zip.open(QuaZip::mdCreate))
-            return desiste(QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(arquivoZip));
+            return falha(QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(arquivoZip));
         QuaZipFile saida(&zip);
         QFile entradaArq(origem);
         if (!entradaArq.open(QIODevice::ReadOnly) || !saida.open(QIODevice::WriteOnly, QuaZipNewInfo(entrada, origem)))
-            return desiste(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
+            return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
         while (!entradaArq.atEnd()) {
             const QByteArray bloco = entradaArq.read(1 << 20);
             if (bloco.isEmpty() && entradaArq.error() != QFile::NoError)
-                return desiste(entradaArq.errorString());
+                return falha(entradaArq.errorString());
             if (saida.write(bloco) != bloco.size())
-                return desiste(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
+                return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
         }
         saida.close();
         if (saida.getZipError() != UNZ_OK)
-            return desiste(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
+            return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
         zip.close();
         if (zip.getZipError() != UNZ_OK)
-            return desiste(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
+            return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
     }
     // On the disk before it takes the final name.
-    QFile escrito(parcial);
-    if (!escrito.open(QIODevice::ReadWrite) || ::fsync(escrito.handle()) != 0)
-        return desiste(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
-    escrito.close();
-    std::error_code ec;
-    std::filesystem::rename(parcial.toStdString(), arquivoZip.toStdString(), ec);
-    if (ec)
-        return desiste(QString::fromLocal8Bit(ec.message().c_str()));
-    return {true, QString()};
+    if (!sincroniza(parcial))
+        return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
+    ResultadoCopia r = renomeia(parcial, arquivoZip);
+    if (r.ok)
+        sincronizaPasta(fi.absolutePath());
+    return r;
 }
 
 // ---------------------------------------------------------------- backup
@@ -298,12 +509,15 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
     if (db.transactionDepth() > 0)
         return falha(QStringLiteral("Há uma transação em andamento."));
 
+    // The copy is made in a working folder beside the database, on its own disk
+    // (for PostgreSQL, in the system's temporary folder).
+    const QString pasta = pastaDasCopias(db.isSQLite() ? QFileInfo(db.name()).absoluteFilePath() : db.spec());
+    limpaSobrasCopia(pasta);
+    PastaDeTrabalho tmp(pasta, PrefixoCopia);
+    if (!tmp.ok())
+        return falha(tmp.erro());
+
     if (db.isSQLite()) {
-        // The copy is made beside the database, on its own disk.
-        const QString pastaBanco = QFileInfo(db.name()).absolutePath();
-        QTemporaryDir tmp(QDir(pastaBanco).filePath(QStringLiteral(".kelmo-copia-XXXXXX")));
-        if (!tmp.isValid())
-            return falha(tmp.errorString());
         const QString entrada = QFileInfo(db.name()).fileName();
         const QString copia = tmp.filePath(entrada);
         auto v = db.exec(QStringLiteral("VACUUM INTO ?"), {Value(copia)});
@@ -316,9 +530,6 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
     }
 
     const ConexaoPg con = ConexaoPg::de(db.spec());
-    QTemporaryDir tmp;
-    if (!tmp.isValid())
-        return falha(tmp.errorString());
     const QString entrada = con.banco + QStringLiteral(".dump");
     const QString copia = tmp.filePath(entrada);
     ResultadoCopia r = roda(QStringLiteral("pg_dump"), argumentosPgDump(con, copia));
@@ -332,6 +543,31 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
 
 // ---------------------------------------------------------------- restore
 
+Extracao copiaLimitada(QIODevice &origem, QIODevice &destino, qint64 limite, qint64 *copiados)
+{
+    qint64 total = 0;
+    for (;;) {
+        const QByteArray bloco = origem.read(1 << 20);
+        if (bloco.isEmpty())
+            return origem.atEnd() ? Extracao::Completa : Extracao::Falhou;
+        total += bloco.size();
+        if (copiados)
+            *copiados = total;
+        if (total > limite)
+            return Extracao::PassouDoLimite;
+        if (destino.write(bloco) != bloco.size())
+            return Extracao::Falhou;
+    }
+}
+
+// What may be written in `pasta`: its free space less the margin.
+static qint64 espacoParaRestaurar(const QString &pasta)
+{
+    const QStorageInfo disco(pasta);
+    const qint64 livre = disco.isValid() ? disco.bytesAvailable() : -1;
+    return livre < 0 ? 0 : std::max<qint64>(livre - MargemEspacoLivre, 0);
+}
+
 ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QString &pastaTemporaria,
                              QString *extraido)
 {
@@ -343,13 +579,40 @@ ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QStr
     if (n != 1)
         return falha(QStringLiteral("O arquivo '%1' deve conter um único banco de dados; ele contém %2 arquivos.")
                          .arg(nomeZip).arg(n));
-    if (!zip.goToFirstFile())
+    QuaZipFileInfo64 info;
+    if (!zip.goToFirstFile() || !zip.getCurrentFileInfo(&info))
         return falha(QStringLiteral("O arquivo '%1' não é um arquivo de BackUp válido.").arg(nomeZip));
-    const QString entrada = zip.getCurrentFileName();
+    const QString entrada = info.name;
     if (!nomeSimples(entrada))
         return falha(QStringLiteral("O arquivo '%1' contém um nome de arquivo inválido: '%2'.").arg(nomeZip, entrada));
 
-    QTemporaryFile tmp(QDir(pastaTemporaria).filePath(QStringLiteral(".kelmo-restauracao-XXXXXX")));
+    // What the entry says it holds must fit the disk before anything is written.
+    const qint64 limite = espacoParaRestaurar(pastaTemporaria);
+    const auto semEspaco = [&] {
+        return falha(QStringLiteral("Não há espaço livre suficiente em '%1' para restaurar o BackUp '%2'.")
+                         .arg(QFileInfo(pastaTemporaria).absolutePath(), nomeZip));
+    };
+    if (info.uncompressedSize > quint64(limite))
+        return semEspaco();
+    const QString danificado = QStringLiteral("O arquivo '%1' está danificado.").arg(nomeZip);
+    QuaZipFile conteudo(&zip);
+    if (!conteudo.open(QIODevice::ReadOnly))
+        return falha(danificado);
+    // The first block must begin as a database of the engine in use does.
+    const QByteArray cabecalho = db.isSQLite() ? QByteArray("SQLite format 3\0", 16) : QByteArray("PGDMP");
+    QByteArray primeiro;
+    while (primeiro.size() < cabecalho.size() && !conteudo.atEnd()) {
+        const QByteArray b = conteudo.read(64 << 10);
+        if (b.isEmpty())
+            break;
+        primeiro += b;
+    }
+    if (!primeiro.startsWith(cabecalho))
+        return falha(naoEhNosso(arquivoZip));
+    if (primeiro.size() > limite)
+        return semEspaco();
+
+    QTemporaryFile tmp(QDir(pastaTemporaria).filePath(QStringLiteral("banco-XXXXXX")));
     tmp.setAutoRemove(false);
     if (!tmp.open())
         return falha(tmp.errorString());
@@ -358,24 +621,27 @@ ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QStr
         QFile::remove(caminho);
         return r;
     };
-    {
-        QuaZipFile conteudo(&zip);
-        if (!conteudo.open(QIODevice::ReadOnly))
-            return desiste(falha(QStringLiteral("O arquivo '%1' está danificado.").arg(nomeZip)));
-        while (!conteudo.atEnd()) {
-            const QByteArray bloco = conteudo.read(1 << 20);
-            if (bloco.isEmpty() || tmp.write(bloco) != bloco.size())
-                return desiste(falha(QStringLiteral("O arquivo '%1' está danificado.").arg(nomeZip)));
-        }
-        conteudo.close();
-        if (conteudo.getZipError() != UNZ_OK) // the CRC does not match
-            return desiste(falha(QStringLiteral("O arquivo '%1' está danificado.").arg(nomeZip)));
+    if (tmp.write(primeiro) != primeiro.size())
+        return desiste(falha(tmp.errorString()));
+    // The bytes are counted as they come: the declared size may lie.
+    switch (copiaLimitada(conteudo, tmp, limite - primeiro.size())) {
+    case Extracao::Completa:
+        break;
+    case Extracao::PassouDoLimite:
+        return desiste(semEspaco());
+    case Extracao::Falhou:
+        return desiste(falha(tmp.error() != QFile::NoError ? tmp.errorString() : danificado));
     }
+    conteudo.close();
+    if (conteudo.getZipError() != UNZ_OK) // the CRC does not match
+        return desiste(falha(danificado));
+    if (!tmp.flush())
+        return desiste(falha(tmp.errorString()));
     tmp.close();
 
     int versao = 0;
-    ResultadoCopia r = db.isSQLite() ? confereSqlite(caminho, arquivoZip, &versao)
-                                     : confereDump(caminho, ConexaoPg::de(db.spec()), arquivoZip, &versao);
+    ResultadoCopia r = db.isSQLite() ? confereSqlite(caminho, arquivoZip, &versao, true)
+                                     : confereDump(caminho, ConexaoPg::de(db.spec()), arquivoZip, &versao, true);
     if (!r.ok)
         return desiste(r);
     // An older version is brought up to date at the next start; a newer one is unknown here.
@@ -388,24 +654,67 @@ ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QStr
     return {true, QString()};
 }
 
+ResultadoCopia trocaBanco(const QString &vivo, const QString &novo, const QString &antes, const QString &pastaTrabalho,
+                          const std::function<bool(int)> &passo)
+{
+    const auto segue = [&passo](int n) { return !passo || passo(n); };
+    const ResultadoCopia interrompida = falha(QStringLiteral("A troca do banco de dados foi interrompida."));
+    if (!sincroniza(novo))
+        return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(novo));
+    // 1. A second name for the old file, in the working folder.
+    const QString guardado = QDir(pastaTrabalho).filePath(QStringLiteral("antes"));
+    QFile::remove(guardado);
+    if (::link(QFile::encodeName(vivo).constData(), QFile::encodeName(guardado).constData()) != 0) {
+        // A disk without hard links: a copy.
+        if (!QFile::copy(vivo, guardado) || !sincroniza(guardado)) {
+            QFile::remove(guardado);
+            return falha(QStringLiteral("Não foi possível guardar uma cópia de '%1'.").arg(vivo));
+        }
+    }
+    if (!segue(1))
+        return interrompida;
+    // 2. It takes the "-antes-da-restauracao" name (one kept from an earlier restore goes).
+    ResultadoCopia r = renomeia(guardado, antes);
+    if (!r.ok) {
+        QFile::remove(guardado);
+        return r;
+    }
+    if (!segue(2))
+        return interrompida;
+    // 3. The new file replaces the live one in one step.
+    r = renomeia(novo, vivo);
+    if (!r.ok) {
+        QFile::remove(antes);
+        return r;
+    }
+    sincronizaPasta(QFileInfo(vivo).absolutePath());
+    if (!segue(3))
+        return interrompida;
+    return {true, QString()};
+}
+
 static ResultadoRestauracao recusa(const QString &e) { return {EstadoRestauracao::Recusado, e}; }
 
 static ResultadoRestauracao restauraSqlite(AppContext &ctx, const QString &arquivoZip)
 {
     Database &db = ctx.database();
     const QString vivo = QFileInfo(db.name()).absoluteFilePath();
+    const QString pasta = pastaDasCopias(vivo);
+    limpaSobrasCopia(pasta);
+    PastaDeTrabalho trabalho(pasta, PrefixoRestauracao);
+    if (!trabalho.ok())
+        return recusa(trabalho.erro());
     QString novo;
-    ResultadoCopia c = confereBackup(db, arquivoZip, QFileInfo(vivo).absolutePath(), &novo);
+    ResultadoCopia c = confereBackup(db, arquivoZip, trabalho.path(), &novo);
     if (!c.ok)
         return recusa(c.erro);
 
     // Exclusive use: leaving WAL mode needs every other connection gone, and then
     // an exclusive transaction keeps them out while the files are swapped.
-    auto volta = [&db, &novo](bool emTransacao) {
+    auto volta = [&db](bool emTransacao) {
         if (emTransacao)
             db.exec(QStringLiteral("ROLLBACK"));
         db.select(QStringLiteral("PRAGMA journal_mode=WAL"));
-        QFile::remove(novo);
     };
     auto modo = db.select(QStringLiteral("PRAGMA journal_mode=DELETE"));
     const bool semWal = modo.ok() && !modo.value.isEmpty()
@@ -421,19 +730,10 @@ static ResultadoRestauracao restauraSqlite(AppContext &ctx, const QString &arqui
 
     // The restored file is shared as the old one was (the extracted copy is private).
     QFile::setPermissions(novo, QFileInfo(vivo).permissions());
-    const QString antes = nomeAntesDaRestauracao(vivo);
-    std::error_code ec;
-    std::filesystem::rename(vivo.toStdString(), antes.toStdString(), ec);
-    if (ec) {
+    ResultadoCopia t = trocaBanco(vivo, novo, nomeAntesDaRestauracao(vivo), trabalho.path());
+    if (!t.ok) {
         volta(true);
-        return recusa(QString::fromLocal8Bit(ec.message().c_str()));
-    }
-    std::filesystem::rename(novo.toStdString(), vivo.toStdString(), ec);
-    if (ec) {
-        std::error_code ec2;
-        std::filesystem::rename(antes.toStdString(), vivo.toStdString(), ec2);
-        volta(true);
-        return recusa(QString::fromLocal8Bit(ec.message().c_str()));
+        return recusa(t.erro);
     }
     db.exec(QStringLiteral("ROLLBACK"));
     ctx.db.reset(); // this connection belongs to the old file
@@ -462,9 +762,11 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump)
 static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip)
 {
     Database &db = ctx.database();
-    QTemporaryDir tmp;
-    if (!tmp.isValid())
-        return recusa(tmp.errorString());
+    const QString pasta = pastaDasCopias(db.spec());
+    limpaSobrasCopia(pasta);
+    PastaDeTrabalho tmp(pasta, PrefixoRestauracao);
+    if (!tmp.ok())
+        return recusa(tmp.erro());
     QString dump;
     ResultadoCopia c = confereBackup(db, arquivoZip, tmp.path(), &dump);
     if (!c.ok)

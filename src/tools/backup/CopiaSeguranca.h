@@ -2,7 +2,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
+
+class QIODevice;
 
 namespace kelmo {
 
@@ -36,6 +39,42 @@ bool nomeSimples(const QString &nome);
 // "kelmo-antes-da-restauracao.db").
 QString nomeAntesDaRestauracao(const QString &caminho);
 
+// ---------------------------------------------------------------- working folders
+
+// The hidden working folders beside the database (or, for PostgreSQL, in the
+// system's temporary folder): a backup's copy and a restore's extracted file.
+inline constexpr char PrefixoCopia[] = ".kelmo-copia-";
+inline constexpr char PrefixoRestauracao[] = ".kelmo-restauracao-";
+
+// A new working folder `prefixo` + six random characters in `pasta`, readable by
+// the owner only, holding a lock file that stays locked while the object lives
+// (an flock lock: the system releases it when the process ends, however it
+// ends). The folder is removed with all it holds when the object goes.
+class PastaDeTrabalho {
+public:
+    PastaDeTrabalho(const QString &pasta, const char *prefixo);
+    ~PastaDeTrabalho();
+    PastaDeTrabalho(const PastaDeTrabalho &) = delete;
+    PastaDeTrabalho &operator=(const PastaDeTrabalho &) = delete;
+    bool ok() const { return trava_ >= 0; }
+    QString erro() const { return erro_; }
+    QString path() const { return caminho_; }
+    QString filePath(const QString &nome) const;
+
+private:
+    QString caminho_, erro_;
+    int trava_ = -1;
+};
+
+// Removes from `pasta` the working folders that backups and restores killed
+// midway left behind: those whose lock no process holds. A folder in use, by this
+// program or by another workstation sharing the folder, stays.
+void limpaSobrasCopia(const QString &pasta);
+
+// Where the working folders of a database go: the folder of the SQLite file, or
+// the system's temporary folder for a postgresql:// address.
+QString pastaDasCopias(const QString &spec);
+
 // ---------------------------------------------------------------- PostgreSQL tools
 
 // The parts of a postgresql:// address that pg_dump and pg_restore take.
@@ -67,12 +106,36 @@ QString programaAusente(Database &db, bool restauracao);
 // and renamed into place only when complete; on failure nothing is left behind.
 ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip);
 
+// Room kept free on the disk a restore extracts to.
+inline constexpr qint64 MargemEspacoLivre = qint64(64) << 20;
+
+// What copiaLimitada did.
+enum class Extracao { Completa, PassouDoLimite, Falhou };
+// Copies what is left of `origem` to `destino` a block at a time, and stops
+// before writing as soon as more than `limite` bytes in all came from it;
+// `copiados` counts them.
+Extracao copiaLimitada(QIODevice &origem, QIODevice &destino, qint64 limite, qint64 *copiados = nullptr);
+
 // Checks an archive for a restore: exactly one entry with a bare file name holding
-// a database of this program (SQLite header, integrity check and a schema version
-// this program knows; for PostgreSQL a dump of our tables). On success the entry is
-// extracted to a new temporary file in `pastaTemporaria`, named in `extraido`.
+// a database of this program (SQLite header, integrity check, the tables every
+// version has had and a schema version this program knows; for PostgreSQL a dump
+// of our tables). The entry's declared size must fit the free space of
+// `pastaTemporaria` less MargemEspacoLivre and its first block must begin as a
+// database does before anything is written; the bytes are counted against the
+// same limit as they come. On success the entry is extracted to a new file,
+// readable by the owner only, in `pastaTemporaria` (a working folder of the
+// caller's), named in `extraido`; on a refusal nothing of it is left.
 ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QString &pastaTemporaria,
                              QString *extraido);
+
+// Puts the database file `novo` in place of `vivo`, keeping the old one under the
+// name `antes`. The live name holds a whole database at every instant (the old
+// file, then the new one): the old file is first linked (or, where the disk has no
+// links, copied) to `antes` through `pastaTrabalho`, then `novo` is renamed over
+// `vivo`. `passo`, when given, is called after each step with its number (1, 2,
+// 3); false stops there and leaves everything as a crash would.
+ResultadoCopia trocaBanco(const QString &vivo, const QString &novo, const QString &antes, const QString &pastaTrabalho,
+                          const std::function<bool(int passo)> &passo = {});
 
 // Replaces the objects of the configured PostgreSQL database by those of a dump
 // that confereBackup accepted, in one transaction. The caller has exclusive use.
@@ -87,7 +150,8 @@ struct ResultadoRestauracao {
 // Puts a backup back in place of the open database. After the archive's checks it
 // takes exclusive use of the database (EmUso when another workstation has it
 // open). SQLite: the old file is kept under its "-antes-da-restauracao" name, the
-// restored one renamed into place and the connection closed (ctx.db is released).
+// restored one put in its place by trocaBanco and the connection closed (ctx.db is
+// released).
 // PostgreSQL: pg_restore replaces the objects in one transaction.
 ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip);
 

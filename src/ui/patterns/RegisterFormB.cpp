@@ -2,7 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -233,7 +233,7 @@ void RegisterFormB::limpaCamposFoco()
 
 void RegisterFormB::limpa()
 {
-    BusyCursor espera;
+    BusyCursor espera(ctx());
     limpaCamposFoco();
 }
 
@@ -290,7 +290,7 @@ void RegisterFormB::salva(bool novo, const QString &flag)
         return;
     bool gravou;
     {
-        BusyCursor espera;
+        BusyCursor espera(ctx());
         gravou = GravaRegistro(novo);
     }
     if (gravou)

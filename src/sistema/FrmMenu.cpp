@@ -1,8 +1,8 @@
-#include "core/forms/FrmMenu2.h"
+#include "sistema/FrmMenu.h"
 #include "core/AppContext.h"
 
 namespace kelmo {
 
-KELMO_FORM(FrmMenu2);
+KELMO_FORM(FrmMenu);
 
 } // namespace kelmo

@@ -1,8 +1,8 @@
-#include "core/forms/FrmSenhaGeral.h"
+#include "sistema/FrmSenhaGeral.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Usuarios.h"
-#include "core/forms/CaixaTexto.h"
+#include "sistema/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "core/forms/FrmParametros.h"
+#include "sistema/FrmParametros.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"

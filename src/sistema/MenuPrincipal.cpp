@@ -1,7 +1,7 @@
-#include "core/forms/MenuPrincipal.h"
+#include "sistema/MenuPrincipal.h"
 #include "core/AppContext.h"
 #include "core/Menus.h"
-#include "core/forms/CaixaTexto.h"
+#include "sistema/CaixaTexto.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/forms/FrmMenu3.h"
+#include "sistema/FrmMenu3.h"
 #include "core/AppContext.h"
 
 namespace kelmo {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/MenuPrincipal.h"
+#include "sistema/MenuPrincipal.h"
 
 namespace kelmo {
 

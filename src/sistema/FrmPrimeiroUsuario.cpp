@@ -1,7 +1,7 @@
-#include "core/forms/FrmPrimeiroUsuario.h"
+#include "sistema/FrmPrimeiroUsuario.h"
 #include "core/AppContext.h"
 #include "core/Usuarios.h"
-#include "core/forms/CaixaTexto.h"
+#include "sistema/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include <QKeyEvent>
 #include <QLabel>

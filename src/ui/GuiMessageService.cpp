@@ -1,4 +1,4 @@
-#include "platform/MessageService.h"
+#include "ui/GuiMessageService.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>

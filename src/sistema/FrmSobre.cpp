@@ -1,6 +1,6 @@
-#include "core/forms/FrmSobre.h"
+#include "sistema/FrmSobre.h"
 #include "core/AppContext.h"
-#include "core/forms/CaixaTexto.h"
+#include "sistema/CaixaTexto.h"
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>

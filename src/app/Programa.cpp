@@ -1,8 +1,12 @@
-#include "core/Programa.h"
+#include "app/Programa.h"
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "platform/Fontes.h"
+#include "tools/backup/CopiaSeguranca.h"
+#include "ui/GuiMessageService.h"
+#include "ui/PonteiroTela.h"
+#include "ui/QtNavigator.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,8 +27,10 @@ int executaPrograma(QApplication &app)
 
     AppContext ctx;
     ctx.config.setProgramDir(Config::defaultProgramDir());
+    limpaSobrasCopia(pastaDasCopias(caminhoBanco(ctx))); // what killed backups and restores left
     ctx.messages = std::make_unique<GuiMessageService>();
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
+    ctx.ponteiro = std::make_unique<PonteiroTela>();
 
     // The login form runs the start-up when it loads; without one, start here.
     if (FormRegistry::instance().has(QStringLiteral("FrmSenha"))) {

@@ -1,4 +1,4 @@
-#include "core/Config.h"
+#include "platform/Config.h"
 #include "platform/IniFile.h"
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/forms/PesquisaUsuario.h"
+#include "sistema/PesquisaUsuario.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "core/forms/CaixaTexto.h"
+#include "sistema/CaixaTexto.h"
 #include <QFocusEvent>
 #include <QFont>
 #include <QLineEdit>

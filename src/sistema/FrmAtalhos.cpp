@@ -1,4 +1,4 @@
-#include "core/forms/FrmAtalhos.h"
+#include "sistema/FrmAtalhos.h"
 #include "core/AppContext.h"
 #include "core/Atalhos.h"
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "core/forms/FrmMenu.h"
+#include "sistema/FrmMenu2.h"
 #include "core/AppContext.h"
 
 namespace kelmo {
 
-KELMO_FORM(FrmMenu);
+KELMO_FORM(FrmMenu2);
 
 } // namespace kelmo

@@ -1,10 +1,10 @@
-#include "core/forms/FrmSenha.h"
+#include "sistema/FrmSenha.h"
 #include "core/AppContext.h"
 #include "core/Atalhos.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Usuarios.h"
-#include "core/forms/CaixaTexto.h"
+#include "sistema/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "core/forms/frmUsuario.h"
+#include "sistema/frmUsuario.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "ui/patterns/FieldKit.h"
