@@ -5,6 +5,7 @@
 #include "core/Mensagens.h"
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
+#include "platform/IniFile.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,10 +18,15 @@ QString LeConfig(AppContext &ctx, const QString &secao, const QString &chave, co
     return ctx.config.leConfig(secao, chave, padrao);
 }
 
+static bool ehEnderecoPostgres(const QString &spec)
+{
+    return spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"));
+}
+
 QString caminhoBanco(AppContext &ctx)
 {
     QString spec = LePathDataBase(ctx);
-    if (spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://")))
+    if (ehEnderecoPostgres(spec))
         return spec;
     QString path = QDir::fromNativeSeparators(spec);
     if (QFileInfo(path).isRelative())
@@ -36,7 +42,14 @@ DbStatus InicializaSistema(AppContext &ctx)
 
     // One connection for the whole run: later runs reuse it.
     if (!ctx.db) {
-        auto opened = Database::open(caminhoBanco(ctx));
+        const QString spec = caminhoBanco(ctx);
+        // Only a first start without Servidor.ini creates its database file: a file
+        // that Servidor.ini names and that is not there is a fault to report, never
+        // an empty database to start afresh.
+        if (!ehEnderecoPostgres(spec) && !QFileInfo::exists(spec)
+            && QFileInfo::exists(IniFile::findFile(ctx.config.programDir(), QStringLiteral("Servidor.ini"))))
+            return DbStatus::error(DbCode::FileNotFound, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(spec));
+        auto opened = Database::open(spec);
         if (!opened.ok())
             return opened.status;
         DbStatus st = opened.value->migrate();

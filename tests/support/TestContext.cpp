@@ -96,6 +96,9 @@ TestContext::TestContext(bool runStartup)
     ctx.clock = std::move(c);
     ctx.ponteiro = std::make_unique<PonteiroTela>();
     dbSpec = freshDatabaseSpec(tmp_.path(), &schema_);
+    // Servidor.ini names it, so the file must be there (an empty file is an empty database).
+    if (!onPostgres())
+        QFile(dbSpec).open(QIODevice::WriteOnly);
     writeFile(QStringLiteral("Servidor.ini"), QStringLiteral("[DataBase]\nPathName=%1\n").arg(dbSpec).toUtf8());
     if (runStartup) {
         DbStatus st = InicializaSistema(ctx);
