@@ -501,7 +501,9 @@ QString chavePesquisa(const QString &linha)
 
 DbResult<QList<Row>> membrosPorNome(AppContext &ctx)
 {
-    return ctx.database().select(QStringLiteral("SELECT Codigo, Nome FROM Aluno ORDER BY Nome"));
+    // Members without a name first, on either engine.
+    return ctx.database().select(
+        QStringLiteral("SELECT Codigo, Nome FROM Aluno ORDER BY CASE WHEN Nome IS NULL THEN 0 ELSE 1 END, Nome"));
 }
 
 } // namespace kelmo::alunos

@@ -4,11 +4,11 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 
 namespace kelmo {
 
@@ -56,21 +56,6 @@ FrmCelular::FrmCelular(AppContext &ctx, QWidget *parent)
     setTabOrder(TxTTelefoneR2, TxtTelefoneR3);
     setTabOrder(TxtTelefoneR3, CmdLimpar);
 
-    // Entering: a number is selected whole, an empty box gets the caret at its start
-    // (after the form's own select-all, which is deferred too).
-    for (MaskedEdit *b : caixas())
-        aoEntrar(b, [b] {
-            QTimer::singleShot(0, b, [b] {
-                if (!b->hasFocus())
-                    return;
-                if (b->estaVazio()) {
-                    b->deselect();
-                    b->setCursorPosition(0);
-                } else {
-                    b->selectAll();
-                }
-            });
-        });
     // Enter moves on from a box that holds something; in the third box it closes.
     aoEnter(TxtTelefoneR1, [this] {
         if (!TxtTelefoneR1->estaVazio())
@@ -86,6 +71,18 @@ FrmCelular::FrmCelular(AppContext &ctx, QWidget *parent)
             b->setTexto(QString::fromLatin1(Vazio));
         TxtTelefoneR1->setFocus();
     });
+}
+
+bool FrmCelular::eventFilter(QObject *obj, QEvent *ev)
+{
+    // Entering: a number is selected whole, an empty box gets the caret at its
+    // first place.
+    if (ev->type() == QEvent::FocusIn)
+        for (MaskedEdit *b : caixas())
+            if (obj == b)
+                b->setAoEntrar(b->estaVazio() ? MaskedEdit::AoEntrar::CaretNaPosicao1
+                                              : MaskedEdit::AoEntrar::SelecionaTudo);
+    return FormBase::eventFilter(obj, ev);
 }
 
 void FrmCelular::showEvent(QShowEvent *ev)
