@@ -9,7 +9,6 @@
 #include "Medicao.h"
 #include "data/TextCompare.h"
 #include "registers/endereco/EnderecoRegras.h"
-#include "registers/instrutores/InstrutorRegras.h"
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,7 +30,7 @@ std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado)
 }
 std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado)
 {
-    return instrutores::completaBairro(ctx, cidade, digitado);
+    return endereco::completaBairro(ctx, cidade, digitado);
 }
 
 // U+10FFFF: past every character, so that prefix + it bounds the prefix's range.
