@@ -100,7 +100,7 @@ ChecagemAluno ChecaAluno(AppContext &ctx, const QString &codigo);
 
 struct Geracao {
     int mes = 0, ano = 0;
-    QString aluno;           // one member ("000000"); "" for every member
+    QString aluno = {};      // one member ("000000"); "" for every member
     bool bloqueados = false; // also members whose status is not normal
 };
 
@@ -129,7 +129,7 @@ Gerado GeraMensalidades(AppContext &ctx, const Geracao &g);
 // The deletion of a month's unpaid fees, for every member or one.
 struct Exclusao {
     int mes = 0, ano = 0;
-    QString aluno; // "" for every member
+    QString aluno = {}; // "" for every member
 };
 // One try, without a question: every unpaid fee due in the month, in one
 // transaction and all or nothing: a row another workstation holds fails the whole
@@ -172,10 +172,10 @@ std::optional<QString> completaAutorizador(AppContext &ctx, const QString &digit
 
 // A settlement or reversal as the dialog confirms it.
 struct Operacao {
-    QString codigo;
+    QString codigo = {};
     Modo modo = Modo::NaoEncontrada; // the mode the dialog loaded
-    QDate pagamento;                 // settlement: the payment date
-    QString responsavel;             // settlement: the authoriser's code, "000"
+    QDate pagamento = {};            // settlement: the payment date
+    QString responsavel = {};        // settlement: the authoriser's code, "000"
     bool proxima = false;            // settlement: the next month's fee asked for (ticked and enabled)
 };
 
