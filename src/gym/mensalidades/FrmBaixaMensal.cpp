@@ -200,23 +200,32 @@ void FrmBaixaMensal::dica(const QString &texto)
         mensagemChamador_->setText(texto);
 }
 
+// The sentence of the control under the pointer, or of the dialog's background.
+void FrmBaixaMensal::dicaEm(QWidget *w)
+{
+    for (QObject *o = w; o; o = o->parent()) {
+        auto it = dicas_.constFind(o);
+        if (it != dicas_.cend())
+            return dica(it.value());
+        if (o == this)
+            return;
+    }
+}
+
 bool FrmBaixaMensal::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (ev->type() == QEvent::MouseMove) {
-        for (QObject *o = obj; o; o = o->parent()) {
-            auto it = dicas_.constFind(o);
-            if (it != dicas_.cend()) {
-                dica(it.value());
-                break;
-            }
-        }
-    }
+    if (ev->type() == QEvent::MouseMove && obj->isWidgetType())
+        dicaEm(static_cast<QWidget *>(obj));
     return FormBase::eventFilter(obj, ev);
 }
 
 void FrmBaixaMensal::mouseMoveEvent(QMouseEvent *ev)
 {
-    dica(dicas_.value(this));
+    // Also a move that a control left unused: the control under the pointer counts.
+    QWidget *w = childAt(ev->position().toPoint());
+    while (w && w != this && !w->isEnabled())
+        w = w->parentWidget();
+    dicaEm(w ? w : this);
     FormBase::mouseMoveEvent(ev);
 }
 

@@ -57,6 +57,7 @@ private:
     // Seeks the code box's code ("000"): found, the name box takes the name.
     bool buscaCodigo(bool devolveFoco);
     void dica(const QString &texto);
+    void dicaEm(QWidget *w);
     void setDicaExterna(QWidget *w, const QString &texto);
 
     bool carregou_ = true;
