@@ -105,6 +105,7 @@ private slots:
     void alteracaoGuardaOQueATelaSoSegura();
     void alteracaoNaoDesfazBloqueioAutomatico();
     void falhaDeGravacaoNaoDevolveCodigo();
+    void abertoNumAlunoFechaDepoisDeAlterar();
     void recusaDatas_data();
     void recusaDatas();
     void situacaoNaTela();
@@ -145,6 +146,21 @@ void TstFrmAluno::telaVaziaAoAbrir()
         foca(tela.caixa(n));
         QVERIFY(tela.nome->hasFocus());
     }
+    // Enter and Tab run through the boxes in this order.
+    QStringList ordem;
+    QWidget *w = tela.codigo;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            ordem << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != tela.codigo && ordem.size() < 60);
+    QCOMPARE(ordem.mid(0, 27),
+             (QStringList{"TxtCodigo",    "TxtNome",         "TxtCpf",           "TxtEndereco",    "Txtcidade",
+                          "TxtBairro",    "TxtCep",          "TxtTelefone",      "TxtCelular",     "TxtEmail",
+                          "TxtDataCadastro", "TxtDataNasc",  "TxtHorario",       "TxtCategoria",   "TxtClassificacao",
+                          "TxtValor",     "TxtDiaVencimento", "CmdRestricoes",   "CmdObservacoes", "ChkImprimir",
+                          "CmdGravar",    "CmdAlterar",      "CmdExcluir",       "CmdLimpar",      "CmdFechar",
+                          "CmdBloqueio",  "CmdFuncoes"}));
     // The status-line hints of the member's boxes.
     QTest::mouseMove(tela.caixa("TxtClassificacao"));
     QCOMPARE(tela.form->mensagem()->text(), QString("Digite aqui o código da Classificacao."));
@@ -401,6 +417,24 @@ void TstFrmAluno::falhaDeGravacaoNaoDevolveCodigo()
     QVERIFY(t.ctx.st.CodAluno.isEmpty());
     QCOMPARE(tela.nome->text(), QString("Ana"));
     QVERIFY(tela.nome->hasFocus());
+}
+
+// With the code box switched off (the register opened on one member), the screen
+// is never cleared: a successful alteration closes the form.
+void TstFrmAluno::abertoNumAlunoFechaDepoisDeAlterar()
+{
+    TestContext t;
+    poe(t, "000001", "Ana");
+    Tela tela(t);
+    QVERIFY(tela.form);
+    tela.mostra("1");
+    tela.codigo->setEnabled(false);
+    tela.form->MostraDados(*alunos::buscaAluno(t.ctx, "000001").value);
+    QCOMPARE(tela.botoes(), QString("011011"));
+    t.ctx.st.CodAluno.clear();
+    clica(tela.form->CmdAlterar);
+    QVERIFY(!tela.form->isVisible());
+    QCOMPARE(t.ctx.st.CodAluno, QString("000001"));
 }
 
 // The save refuses a missing code, name or registration date, and a date box that

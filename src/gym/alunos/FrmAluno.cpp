@@ -198,9 +198,10 @@ FrmAluno::FrmAluno(AppContext &ctx, QWidget *parent)
     PictureBox->setScaledContents(true); // the photo is drawn stretched to the box
     place(PictureBox, 7800, 660, 3000, 3600);
     CmdBloqueio = botaoDeComando(this, "CmdBloqueio", QStringLiteral("&Bloquear"), QStyle::SP_MessageBoxWarning);
-    place(CmdBloqueio, 8400, 5700, 855, 855);
+    place(CmdBloqueio, 8000, 5700, 1200, 855);
     CmdFuncoes = botaoDeComando(this, "CmdFuncoes", QStringLiteral("Operaçõe&s"), QStyle::SP_FileDialogDetailedView);
-    place(CmdFuncoes, 9700, 5700, 855, 855);
+    place(CmdFuncoes, 9400, 5700, 1400, 855);
+    setDica(CmdBloqueio, QString()); // clears the status line
     setTabOrder(CmdFechar, CmdBloqueio);
     setTabOrder(CmdBloqueio, CmdFuncoes);
 
@@ -349,6 +350,9 @@ void FrmAluno::limpaCamposFoco()
 void FrmAluno::modo(Modo m)
 {
     setModo(m);
+    // Opened on one member (the code box switched off), the screen is never cleared.
+    if (!TxtCodigo->isEnabled())
+        CmdLimpar->setEnabled(false);
     CmdBloqueio->setEnabled(m == Modo::Existente);
     CmdFuncoes->setEnabled(m == Modo::Existente);
 }
