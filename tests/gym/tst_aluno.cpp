@@ -671,6 +671,7 @@ void TstAluno::leituraEDescricoes()
     const Aluno a = *le(t, "000001");
     QCOMPARE(a.horario, QString("000123"));
     QCOMPARE(a.categoria, QString("007")); // stored as 7, shown as 007
+    QVERIFY(abreTabelas(t.ctx, tabelasDoCadastro()));
     const Descricoes d = descricoes(t.ctx, a);
     QCOMPARE(d.horario, QString("Manhã"));
     QCOMPARE(d.categoria, QString("Estudante"));

@@ -172,6 +172,12 @@ Aluno doRegistro(const Row &r)
 
 // ---------------------------------------------------------------- reading
 
+QStringList tabelasDoCadastro()
+{
+    return {kAluno, QStringLiteral("Cidade"), QStringLiteral("Bairro"), QStringLiteral("Horario"),
+            QStringLiteral("Categoria"), QStringLiteral("Classificacao")};
+}
+
 static DbResult<std::optional<Aluno>> comoAluno(const DbResult<std::optional<Row>> &r)
 {
     DbResult<std::optional<Aluno>> a;

@@ -92,6 +92,9 @@ Aluno doRegistro(const Row &r);
 
 // ---------------------------------------------------------------- reading
 
+// The tables the register opens when it loads (AbreTabela, through abreTabelas).
+QStringList tabelasDoCadastro();
+
 DbResult<std::optional<Aluno>> buscaAluno(AppContext &ctx, const QString &codigo); // Aluno1
 DbResult<std::optional<Aluno>> buscaPorNome(AppContext &ctx, const QString &nome);  // Aluno2
 DbResult<std::optional<Aluno>> buscaPorCpf(AppContext &ctx, const QString &cpf);    // Aluno3
