@@ -255,8 +255,7 @@ FrmAluno::FrmAluno(AppContext &ctx, QWidget *parent)
 
     // Load: the start-up routine again (the overdue blocking among it), then the tables.
     limpaCampos();
-    if (carrega({QStringLiteral("Aluno"), QStringLiteral("Cidade"), QStringLiteral("Bairro"),
-                 QStringLiteral("Horario"), QStringLiteral("Categoria"), QStringLiteral("Classificacao")})) {
+    if (carrega(tabelasDoCadastro())) {
         entraCodigo();
         TxtCodigo->setFocus();
     }
