@@ -1,7 +1,4 @@
-#include "core/AppContext.h"
-#include "core/Inicializacao.h"
-#include "core/Mensagens.h"
-#include "core/Programa.h"
+#include "app/Programa.h"
 #include <QApplication>
 
 int main(int argc, char **argv)

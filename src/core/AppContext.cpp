@@ -1,10 +1,12 @@
 #include "core/AppContext.h"
+#include "core/Formatacao.h"
+#include "core/Inicializacao.h"
+#include "core/Mensagens.h"
 #include <QSysInfo>
-#include <QPrinter>
 
 namespace kelmo {
 
-AppContext::AppContext() : clock(std::make_unique<Clock>())
+AppContext::AppContext()
 {
     workstation = QSysInfo::machineHostName();
     if (workstation.isEmpty())
@@ -13,13 +15,12 @@ AppContext::AppContext() : clock(std::make_unique<Clock>())
 
 AppContext::~AppContext() = default;
 
-QPrinter &AppContext::printer()
-{
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
-}
+QString AppContext::pastaBanco() { return BuscaDiretorioBanco(*this); }
 
-void AppContext::setPrinter(std::unique_ptr<QPrinter> p) { printer_ = std::move(p); }
+QString AppContext::formata(const Value &v, const QString &formato) { return FormataValor(v, formato); }
+
+QDate AppContext::leData(const QString &texto) { return TextoParaData(texto).toDate(); }
+
+int AppContext::aviso(int style, const QString &texto) { return msg(*this, style, texto); }
 
 } // namespace kelmo

@@ -18,7 +18,9 @@ struct AppState {
     QString NivelUsuario;
     QString UsuarioSelecionado;
     QString SenhaGeralOk;
-    // The name of whoever logged in; the audit fields record it.
+    // Whether a user has logged in during this run: from then on NomeUsuario keeps
+    // the logged-in name (the audit fields record it) and the start-up no longer
+    // fills it from Config.ini.
     bool logado = false;
 
     // Configuration

@@ -56,25 +56,17 @@ std::optional<Money> valorNoIntervalo(const Value &valor)
         return m;
     }
     case Value::Kind::Text: {
+        // The range is judged on the digits as written, before the reader rounds
+        // the fifth decimal: 9.999.999,98999 is inside, 9.999.999,99001 is not.
         const QString t = valor.plainText().trimmed();
+        const auto contraLimite = Money::compareText(t, Money::fromRaw(Limite));
+        const auto contraZero = Money::compareText(t, Money());
+        if (!contraLimite || *contraLimite > 0 || *contraZero <= 0)
+            return std::nullopt;
         const Value lido = TextoParaValor(t, Value::null());
         if (lido.isNull())
             return std::nullopt;
-        const Money m = lido.toMoney();
-        if (m.raw() > Limite)
-            return std::nullopt;
-        if (m.raw() == Limite) {
-            // Digits past the fourth decimal are cut when read; any of them above zero
-            // puts the amount over the limit.
-            const qsizetype virgula = t.indexOf(u',');
-            const QString resto = virgula < 0 ? QString() : t.mid(virgula + 5);
-            for (QChar c : resto)
-                if (c != u'0')
-                    return std::nullopt;
-        }
-        if (m.raw() <= 0)
-            return std::nullopt;
-        return m;
+        return lido.toMoney();
     }
     default:
         return std::nullopt;
@@ -88,7 +80,8 @@ QString EscreveExtenso(const Value &valor, bool moeda)
     const auto lido = valorNoIntervalo(valor);
     if (!lido)
         return QString();
-    const qint64 centavosTotal = lido->rounded(2).raw() / 100;
+    const Money::Digits arredondado = lido->roundedDigits(2);
+    const qint64 centavosTotal = qint64(arredondado.units) * 100 + arredondado.fraction / 100;
     if (centavosTotal == 0)
         return QString(); // below half a centavo: nothing to write
     const qint64 inteiro = centavosTotal / 100;

@@ -83,9 +83,9 @@ bool formatNumber(const Value &v, const QString &pattern, QString *out)
     const Money m = v.toMoney(&ok);
     if (!ok)
         return false;
-    const Money r = m.rounded(std::min(np.decimals, 4));
-    const qint64 a = r.raw() < 0 ? -r.raw() : r.raw();
-    *out = np.apply(r.raw() < 0, quint64(a / Money::Scale), a % Money::Scale);
+    // Rounded as sign and magnitude: the top of the range rounds up past the largest amount.
+    const Money::Digits r = m.roundedDigits(std::min(np.decimals, 4));
+    *out = np.apply(r.negative, r.units, r.fraction);
     return true;
 }
 

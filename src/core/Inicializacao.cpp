@@ -1,34 +1,15 @@
 #include "core/Inicializacao.h"
 #include "core/AppContext.h"
+#include "core/BusyCursor.h"
 #include "core/Codigo.h"
 #include "core/Mensagens.h"
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
+#include "platform/IniFile.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace kelmo {
-
-namespace {
-// Shows the busy pointer while it lives, when there is a screen.
-struct BusyPointer {
-    bool on = false;
-    BusyPointer()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            on = true;
-        }
-    }
-    ~BusyPointer()
-    {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
-}
 
 QString LePathDataBase(AppContext &ctx) { return ctx.config.lePathDataBase(); }
 
@@ -37,10 +18,15 @@ QString LeConfig(AppContext &ctx, const QString &secao, const QString &chave, co
     return ctx.config.leConfig(secao, chave, padrao);
 }
 
+static bool ehEnderecoPostgres(const QString &spec)
+{
+    return spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"));
+}
+
 QString caminhoBanco(AppContext &ctx)
 {
     QString spec = LePathDataBase(ctx);
-    if (spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://")))
+    if (ehEnderecoPostgres(spec))
         return spec;
     QString path = QDir::fromNativeSeparators(spec);
     if (QFileInfo(path).isRelative())
@@ -50,13 +36,20 @@ QString caminhoBanco(AppContext &ctx)
 
 DbStatus InicializaSistema(AppContext &ctx)
 {
-    BusyPointer busy;
+    BusyCursor busy(ctx);
     if (!ctx.config.programDir().isEmpty())
         QDir::setCurrent(ctx.config.programDir());
 
     // One connection for the whole run: later runs reuse it.
     if (!ctx.db) {
-        auto opened = Database::open(caminhoBanco(ctx));
+        const QString spec = caminhoBanco(ctx);
+        // Only a first start without Servidor.ini creates its database file: a file
+        // that Servidor.ini names and that is not there is a fault to report, never
+        // an empty database to start afresh.
+        if (!ehEnderecoPostgres(spec) && !QFileInfo::exists(spec)
+            && QFileInfo::exists(IniFile::findFile(ctx.config.programDir(), QStringLiteral("Servidor.ini"))))
+            return DbStatus::error(DbCode::FileNotFound, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(spec));
+        auto opened = Database::open(spec);
         if (!opened.ok())
             return opened.status;
         DbStatus st = opened.value->migrate();

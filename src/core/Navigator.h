@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 namespace kelmo {
@@ -39,18 +38,6 @@ public:
     virtual void showMain(const QString &form) = 0;
     // Ends the run at once, without the close handlers of open forms.
     virtual void quit() = 0;
-};
-
-class QtNavigator : public Navigator {
-public:
-    explicit QtNavigator(AppContext &ctx) : ctx_(ctx) {}
-    int showModal(const QString &form, const std::function<void(QWidget *)> &preset = {}) override;
-    bool isVisible(const QString &form) const override;
-    void showMain(const QString &form) override;
-    void quit() override;
-private:
-    AppContext &ctx_;
-    QHash<QString, QWidget *> open_;
 };
 
 } // namespace kelmo

@@ -262,9 +262,15 @@ CadastroUsuarios::Recusa CadastroUsuarios::exclui(const QString &nome)
     return escreve(nome, std::nullopt);
 }
 
-// Alters (with `mudancas`) or deletes the user of that name. The count of level-1
-// users and the write are one transaction, so the last of them is never removed
-// or demoted; messages wait until the transaction has ended.
+// Alters (with `mudancas`) or deletes the user of that name. The check that a
+// level-1 user remains and the write are one transaction that locks what the check
+// reads, so two workstations removing each other's level-1 user at the same moment
+// cannot both pass it: on PostgreSQL the level-1 rows and the user's own row are
+// selected FOR UPDATE (and counted here, since PostgreSQL locks no COUNT); on SQLite
+// the transaction begins IMMEDIATE and holds the write lock from its first
+// statement. A workstation that comes second waits for the first to end and then
+// reads what it left (or, past the lock timeout, reports the record as locked).
+// Messages wait until the transaction has ended.
 CadastroUsuarios::Recusa CadastroUsuarios::escreve(const QString &nome, const std::optional<Row> &mudancas)
 {
     Database &db = ctx_.database();
@@ -281,15 +287,30 @@ CadastroUsuarios::Recusa CadastroUsuarios::escreve(const QString &nome, const st
         }
         if (st.ok() && !u)
             r = Recusa::NaoEncontrado;
-        const bool perdeNivel1 = u && u->text(QStringLiteral("Nivel")).trimmed() == u"1"
-            && (!mudancas || mudancas->text(QStringLiteral("Nivel")) != u"1");
-        if (st.ok() && r == Recusa::Nenhuma && perdeNivel1) {
-            auto n = db.selectOne(QStringLiteral("SELECT COUNT(*) AS N FROM Usuario WHERE Nivel = ?"),
-                                  {QStringLiteral("1")}, {{QStringLiteral("n"), ColType::Long}});
-            st = n.status;
-            if (st.ok() && (!n.value || n.value->integer(QStringLiteral("N")) <= 1))
-                r = Recusa::UltimoNivel1;
+        QList<Row> travados;
+        if (st.ok() && r == Recusa::Nenhuma) {
+            QString sql = QStringLiteral("SELECT RegId, Nivel FROM Usuario WHERE RegId = ? OR Nivel = ?");
+            if (!db.isSQLite())
+                sql += QStringLiteral(" FOR UPDATE");
+            auto lidos = db.select(sql, {Value(u->regId()), QStringLiteral("1")});
+            st = lidos.status;
+            travados = lidos.value;
         }
+        // The user's level as it stands now that its row is held.
+        std::optional<QString> nivelAtual;
+        int outrosNivel1 = 0;
+        for (const Row &l : std::as_const(travados)) {
+            const bool nivel1 = l.text(QStringLiteral("Nivel")).trimmed() == u"1";
+            if (l.regId() == u->regId())
+                nivelAtual = l.text(QStringLiteral("Nivel")).trimmed();
+            else if (nivel1)
+                ++outrosNivel1;
+        }
+        if (st.ok() && r == Recusa::Nenhuma && !nivelAtual)
+            r = Recusa::NaoEncontrado; // deleted by another workstation meanwhile
+        const bool perdeNivel1 = nivelAtual == u"1" && (!mudancas || mudancas->text(QStringLiteral("Nivel")) != u"1");
+        if (st.ok() && r == Recusa::Nenhuma && perdeNivel1 && outrosNivel1 == 0)
+            r = Recusa::UltimoNivel1;
         if (st.ok() && r == Recusa::Nenhuma)
             st = mudancas ? db.table(kTabela).update(u->regId(), *mudancas) : db.table(kTabela).remove(u->regId());
         if (st.ok() && r == Recusa::Nenhuma)

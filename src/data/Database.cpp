@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "data/TextCompare.h"
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QDir>
 #include <QSqlDriver>
@@ -117,7 +118,16 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
         QString host = q.queryItemValue(QStringLiteral("host"));
         if (!host.isEmpty())
             d->db_.setHostName(host);
-        d->schema_ = q.queryItemValue(QStringLiteral("schema"));
+        // Without a limit, libpq waits for ever on a server that takes the connection
+        // and never answers, and the start-up shows nothing.
+        bool given = false;
+        int timeout = q.queryItemValue(QStringLiteral("connect_timeout")).toInt(&given);
+        if (!given || timeout <= 0)
+            timeout = DefaultConnectTimeout;
+        d->db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
+        // The schema is named as an unquoted name would be stored, so a site that
+        // wrote it in capitals finds the schema it has always used.
+        d->schema_ = foldIdentifier(q.queryItemValue(QStringLiteral("schema")));
         d->name_ = dbname;
     } else {
         d->engine_ = Engine::SQLite;
@@ -161,11 +171,9 @@ DbStatus Database::configure()
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             return DbStatus::error(DbCode::FileNotFound, q.lastError().text(), q.lastError().nativeErrorCode());
     } else {
-        if (!schema_.isEmpty()) {
-            if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema_))
-                || !q.exec(QStringLiteral("SET search_path TO %1").arg(schema_)))
-                return DbStatus(mapError(q.lastError(), true));
-        }
+        // The schema itself is created by migrate(), under the schema lock.
+        if (!schema_.isEmpty() && !q.exec(QStringLiteral("SET search_path TO %1").arg(quoteIdentifier(schema_))))
+            return DbStatus(mapError(q.lastError(), true));
         q.exec(QStringLiteral("SET lock_timeout = '2s'"));
         q.exec(QStringLiteral("SET client_min_messages = warning"));
     }
@@ -187,6 +195,22 @@ QString Database::ident(const QString &name) const
     if (reserved.contains(name.toLower()))
         return QLatin1Char('"') + (isSQLite() ? name : name.toLower()) + QLatin1Char('"');
     return name;
+}
+
+QString Database::foldIdentifier(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
+}
+
+QString Database::quoteIdentifier(const QString &name)
+{
+    QString n = name;
+    n.remove(QChar(0));
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 QString Database::foldExpr(const QString &expr) const
@@ -578,6 +602,20 @@ static QString indexSqlName(const TableDef &t, const IndexDef &i)
     return (QStringLiteral("ix_") + t.name + u'_' + i.name).toLower();
 }
 
+QString Database::indexDdl(const TableDef &t, const IndexDef &i) const
+{
+    QStringList cols;
+    for (const QString &c : i.columns)
+        cols << ident(c);
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), indexSqlName(t, i), t.name, cols.join(QStringLiteral(", ")));
+}
+
+QString Database::viewSql(const ViewDef &v) const
+{
+    return (!isSQLite() && !v.pgSql.isEmpty()) ? v.pgSql : v.sql;
+}
+
 DbStatus Database::syncTable(const TableDef &t)
 {
     QSqlRecord rec = db_.record(isSQLite() ? t.name : t.name.toLower());
@@ -596,17 +634,48 @@ DbStatus Database::syncTable(const TableDef &t)
         }
     }
     for (const IndexDef &i : t.indexes) {
-        QStringList cols;
-        for (const QString &c : i.columns)
-            cols << ident(c);
         QSqlQuery q(db_);
-        QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                          .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), indexSqlName(t, i), t.name,
-                               cols.join(QStringLiteral(", ")));
-        if (!q.exec(sql))
+        if (!q.exec(indexDdl(t, i)))
             return DbStatus(mapError(q.lastError(), true));
     }
     return DbStatus();
+}
+
+static const char *const kPgCollation =
+    "CREATE COLLATION IF NOT EXISTS ptbr (provider = icu, locale = 'pt-BR-u-ks-level2', deterministic = false)";
+
+QString Database::schemaFingerprint() const
+{
+    // Everything the schema work creates, in a form that does not depend on the
+    // order in which the modules declare their tables and columns.
+    auto byName = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    QStringList out{QStringLiteral("kelmo schema 1"), isSQLite() ? QStringLiteral("sqlite") : QStringLiteral("postgresql")};
+    const Catalogue &cat = Catalogue::instance();
+    QList<const TableDef *> tables;
+    for (const TableDef &t : cat.tables())
+        tables << &t;
+    std::sort(tables.begin(), tables.end(), [&](const TableDef *a, const TableDef *b) { return byName(a->name, b->name); });
+    for (const TableDef *t : tables) {
+        out << QStringLiteral("table ") + t->name.toLower();
+        QStringList cols, idxs;
+        for (const Column &c : t->columns)
+            cols << QStringLiteral("column ") + columnDdl(c);
+        for (const IndexDef &i : t->indexes)
+            idxs << QStringLiteral("index ") + indexDdl(*t, i);
+        std::sort(cols.begin(), cols.end(), byName);
+        std::sort(idxs.begin(), idxs.end(), byName);
+        out << cols << idxs;
+    }
+    QStringList views;
+    for (const ViewDef &v : cat.views())
+        views << QStringLiteral("view ") + v.name.toLower() + u' ' + viewSql(v);
+    std::sort(views.begin(), views.end(), byName);
+    out << views;
+    if (!isSQLite())
+        out << QStringLiteral("collation ") + QString::fromUtf8(kPgCollation)
+            << QStringLiteral("function ") + QString::fromUtf8(kPgFold);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(out.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 int Database::storedSchemaVersion()
@@ -617,24 +686,155 @@ int Database::storedSchemaVersion()
     return int(r.value->integer(QStringLiteral("Versao")));
 }
 
+DbStatus Database::newerSchema(int storedVersion) const
+{
+    return DbStatus::error(DbCode::Other,
+        QStringLiteral("O banco de dados '%1' é de uma versão mais nova do sistema (versão %2 do banco; este programa "
+                       "conhece até a versão %3). Instale nesta estação a versão mais nova do programa.")
+            .arg(name_).arg(storedVersion).arg(Catalogue::instance().schemaVersion()));
+}
+
+namespace {
+// Holds the PostgreSQL session lock that serialises the schema work of every
+// workstation on one schema, from before the schema is created until the work
+// has committed or rolled back (the transaction ends before this is released).
+class SchemaLock {
+public:
+    explicit SchemaLock(Database &db) : db_(db)
+    {
+        // Another workstation's schema work may take a while: wait for it longer
+        // than for a row.
+        auto antes = db_.selectOne(QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
+        db_.exec(QStringLiteral("SET lock_timeout = '120s'"));
+        auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kClass), {key()});
+        if (antes.ok() && antes.value)
+            db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {antes.value->value("t")});
+        held_ = r.ok();
+        if (!held_ && r.status.code() == DbCode::RecordLocked)
+            status_ = DbStatus::error(DbCode::Other,
+                QStringLiteral("Outra estação está atualizando o banco de dados. Tente novamente em instantes."),
+                r.status.err()->native);
+        else
+            status_ = r.status;
+    }
+    ~SchemaLock()
+    {
+        if (held_)
+            db_.select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kClass), {key()});
+    }
+    SchemaLock(const SchemaLock &) = delete;
+    SchemaLock &operator=(const SchemaLock &) = delete;
+    const DbStatus &status() const { return status_; }
+
+private:
+    static constexpr int kClass = 0x4b4c4d4f; // this program's advisory locks
+    // One lock per schema (never an empty text: that would bind a null).
+    Value key() const { return Value(QStringLiteral("schema:") + db_.schemaName()); }
+    Database &db_;
+    DbStatus status_;
+    bool held_ = false;
+};
+
+struct StoredSchema {
+    int version = 0;      // 0: none yet
+    QString fingerprint;  // empty: none yet
+    DbStatus status;
+};
+}
+
+// What the database holds of its schema; a missing table means nothing stored yet,
+// any other failure is returned (the migrations must never run again on a
+// version that merely could not be read).
+static StoredSchema readStoredSchema(Database &db)
+{
+    StoredSchema s;
+    auto v = db.selectOne(QStringLiteral("SELECT Versao FROM VersaoEsquema"), {}, {{"versao", ColType::Long}});
+    if (!v.ok() && v.status.code() != DbCode::TableMissing) {
+        s.status = v.status;
+        return s;
+    }
+    if (v.ok() && v.value)
+        s.version = int(v.value->integer(QStringLiteral("Versao")));
+    auto f = db.selectOne(QStringLiteral("SELECT Assinatura FROM AssinaturaEsquema"), {}, {{"assinatura", ColType::Text}});
+    if (!f.ok() && f.status.code() != DbCode::TableMissing) {
+        s.status = f.status;
+        return s;
+    }
+    if (f.ok() && f.value)
+        s.fingerprint = f.value->text(QStringLiteral("Assinatura"));
+    return s;
+}
+
+QString Database::storedSchemaFingerprint()
+{
+    return readStoredSchema(*this).fingerprint;
+}
+
 DbStatus Database::migrate()
 {
+    const QString wanted = schemaFingerprint();
+    const int known = Catalogue::instance().schemaVersion();
+    // A start on a current schema reads two values and changes nothing. Anything
+    // else is decided again under the lock.
+    {
+        const StoredSchema s = readStoredSchema(*this);
+        if (s.status.ok() && s.version > known)
+            return newerSchema(s.version);
+        if (s.status.ok() && s.version == known && s.fingerprint == wanted)
+            return DbStatus();
+    }
+    if (isSQLite()) {
+        // BEGIN IMMEDIATE: the file's one writer until the work commits.
+        Transaction tx(*this);
+        if (!tx.ok())
+            return tx.status();
+        const StoredSchema s = readStoredSchema(*this);
+        if (!s.status.ok())
+            return s.status;
+        if (s.version > known)
+            return newerSchema(s.version);
+        if (s.version == known && s.fingerprint == wanted)
+            return tx.commit();
+        DbStatus st = buildSchema(s.version, wanted);
+        return st.ok() ? tx.commit() : st;
+    }
+    SchemaLock lock(*this);
+    if (!lock.status().ok())
+        return lock.status();
     QSqlQuery q(db_);
-    if (!isSQLite()) {
-        if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
-                                   "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
-            || !q.next()) {
-            if (!q.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS ptbr (provider = icu, "
-                                       "locale = 'pt-BR-u-ks-level2', deterministic = false)")))
-                return DbStatus(mapError(q.lastError(), true));
-        }
-        if (!q.exec(QString::fromUtf8(kPgFold)))
+    if (!schema_.isEmpty()) {
+        const QString name = quoteIdentifier(schema_);
+        if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name))
+            || !q.exec(QStringLiteral("SET search_path TO %1").arg(name)))
             return DbStatus(mapError(q.lastError(), true));
     }
+    // Another workstation may have done the work while this one waited.
+    const StoredSchema s = readStoredSchema(*this);
+    if (!s.status.ok())
+        return s.status;
+    if (s.version > known)
+        return newerSchema(s.version);
+    if (s.version == known && s.fingerprint == wanted)
+        return DbStatus();
     Transaction tx(*this);
     if (!tx.ok())
         return tx.status();
-    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS VersaoEsquema (Versao INTEGER)")))
+    if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
+                               "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
+        || (!q.next() && !q.exec(QString::fromUtf8(kPgCollation))))
+        return DbStatus(mapError(q.lastError(), true));
+    if (!q.exec(QString::fromUtf8(kPgFold)))
+        return DbStatus(mapError(q.lastError(), true));
+    DbStatus st = buildSchema(s.version, wanted);
+    return st.ok() ? tx.commit() : st;
+}
+
+// The schema work proper, inside the caller's transaction.
+DbStatus Database::buildSchema(int stored, const QString &fingerprint)
+{
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS VersaoEsquema (Versao INTEGER)"))
+        || !q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AssinaturaEsquema (Assinatura TEXT)")))
         return DbStatus(mapError(q.lastError(), true));
     const Catalogue &cat = Catalogue::instance();
     for (const TableDef &t : cat.tables()) {
@@ -643,12 +843,10 @@ DbStatus Database::migrate()
             return st;
     }
     for (const ViewDef &v : cat.views()) {
-        QString sql = (!isSQLite() && !v.pgSql.isEmpty()) ? v.pgSql : v.sql;
         if (!q.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(v.name))
-            || !q.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, sql)))
+            || !q.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, viewSql(v))))
             return DbStatus(mapError(q.lastError(), true));
     }
-    int stored = storedSchemaVersion();
     int target = stored;
     for (const Migration &m : cat.migrations()) {
         if (m.version <= stored)
@@ -661,11 +859,14 @@ DbStatus Database::migrate()
     target = std::max(target, cat.schemaVersion());
     if (target != stored) {
         auto d = exec(QStringLiteral("DELETE FROM VersaoEsquema"));
-        auto i = exec(QStringLiteral("INSERT INTO VersaoEsquema (Versao) VALUES (?)"), {Value(qint64(target))});
         if (!d.ok()) return d.status;
+        auto i = exec(QStringLiteral("INSERT INTO VersaoEsquema (Versao) VALUES (?)"), {Value(qint64(target))});
         if (!i.ok()) return i.status;
     }
-    return tx.commit();
+    auto d = exec(QStringLiteral("DELETE FROM AssinaturaEsquema"));
+    if (!d.ok()) return d.status;
+    auto i = exec(QStringLiteral("INSERT INTO AssinaturaEsquema (Assinatura) VALUES (?)"), {Value(fingerprint)});
+    return i.status;
 }
 
 Table Database::table(const QString &name)

@@ -107,8 +107,11 @@ public:
     Database &operator=(const Database &) = delete;
 
     // `spec` is a file path (SQLite, created when missing) or a
-    // postgresql://host[:port]/dbname[?user=..&schema=..] address.
+    // postgresql://host[:port]/dbname[?user=..&schema=..&connect_timeout=..] address.
+    // A server that takes the connection and never answers fails the open after
+    // `connect_timeout` seconds (DefaultConnectTimeout when the address names none).
     static DbResult<std::unique_ptr<Database>> open(const QString &spec);
+    static constexpr int DefaultConnectTimeout = 10;
 
     Engine engine() const { return engine_; }
     bool isSQLite() const { return engine_ == Engine::SQLite; }
@@ -117,10 +120,25 @@ public:
     QString spec() const { return spec_; }
     QSqlDatabase &handle() { return db_; }
 
-    // Creates the missing tables, columns, indexes and views, and runs the migrations
-    // this database has not seen yet.
+    // Brings the schema up to the catalogue: creates the missing schema, tables,
+    // columns, indexes, views, collation and function, and runs the migrations this
+    // database has not seen yet. A database whose stored version and fingerprint
+    // match the catalogue's is left alone; one of a newer version is refused. The
+    // work is serialised between workstations: on PostgreSQL under an advisory lock
+    // held from before the schema's creation until the work commits, on SQLite by
+    // the write lock of BEGIN IMMEDIATE. Both re-read what is stored once they hold it.
     DbStatus migrate();
     int storedSchemaVersion();
+    QString storedSchemaFingerprint();
+    // A digest of the catalogue's definitions as this engine creates them; stored
+    // with the version, it tells whether a start has schema work to do.
+    QString schemaFingerprint() const;
+    // The PostgreSQL schema the address names, as it is stored ("" for the default).
+    QString schemaName() const { return schema_; }
+    // A name as PostgreSQL stores it unquoted: ASCII letters in lower case.
+    static QString foldIdentifier(const QString &name);
+    // A name quoted as an identifier, kept exactly.
+    static QString quoteIdentifier(const QString &name);
 
     DbResult<QList<Row>> select(const QString &sql, const Params &params = {}, const TypeHints &hints = {});
     DbResult<std::optional<Row>> selectOne(const QString &sql, const Params &params = {}, const TypeHints &hints = {});
@@ -153,6 +171,10 @@ private:
     DbStatus createTable(const TableDef &t);
     DbStatus syncTable(const TableDef &t);
     QString columnDdl(const Column &c) const;
+    QString indexDdl(const TableDef &t, const IndexDef &i) const;
+    QString viewSql(const ViewDef &v) const;
+    DbStatus buildSchema(int storedVersion, const QString &fingerprint);
+    DbStatus newerSchema(int storedVersion) const;
 
     Engine engine_ = Engine::SQLite;
     QString connName_;

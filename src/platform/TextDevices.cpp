@@ -1,6 +1,5 @@
 #include "platform/TextDevices.h"
-#include "core/AppContext.h"
-#include "core/Mensagens.h"
+#include "platform/PlatformContext.h"
 #include "platform/Cp1252.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -75,7 +74,7 @@ bool RecordingTextDevices::write(const QString &device, const QByteArray &bytes,
     return true;
 }
 
-TextDevices &textDevices(AppContext &ctx)
+TextDevices &textDevices(PlatformContext &ctx)
 {
     if (!ctx.textDevices)
         ctx.textDevices = std::make_shared<LinuxTextDevices>(ctx);
@@ -104,8 +103,8 @@ bool ImpressaoTexto::fecha()
     QString erro;
     const bool ok = dev.write(dispositivo_, bytes_, &erro);
     if (!ok)
-        msg(ctx_, 48, QStringLiteral("Não foi possível imprimir em \"%1\" (%2): %3.")
-                          .arg(dispositivo_, dev.target(dispositivo_), erro));
+        ctx_.aviso(48, QStringLiteral("Não foi possível imprimir em \"%1\" (%2): %3.")
+                           .arg(dispositivo_, dev.target(dispositivo_), erro));
     bytes_.clear();
     return ok;
 }

@@ -6,7 +6,7 @@
 
 namespace kelmo {
 
-struct AppContext;
+struct PlatformContext;
 
 // The text printers the system names "lpt1" (fee receipt) and "COM1" (programme
 // ticket). The text goes out as Windows-1252 bytes, control codes untouched.
@@ -24,13 +24,13 @@ public:
 // (default /dev/lp0 and /dev/ttyS0). A missing file is never created.
 class LinuxTextDevices : public TextDevices {
 public:
-    explicit LinuxTextDevices(AppContext &ctx) : ctx_(ctx) {}
+    explicit LinuxTextDevices(PlatformContext &ctx) : ctx_(ctx) {}
     bool write(const QString &device, const QByteArray &bytes, QString *error) override;
     QString target(const QString &device) const override;
     // How long a device may refuse to take more bytes before the job is given up.
     int timeoutMs = 10000;
 private:
-    AppContext &ctx_;
+    PlatformContext &ctx_;
 };
 
 // A fake for tests: keeps what each device received; devices in `failing` refuse.
@@ -42,13 +42,13 @@ public:
 };
 
 // The context's devices; the Linux ones are made on first use.
-TextDevices &textDevices(AppContext &ctx);
+TextDevices &textDevices(PlatformContext &ctx);
 
 // Text for a text printer (Open "lpt1" For Output ... Print #1 ... Close #1): lines
 // end with CR LF, `escreve` stays on the line, and `fecha` sends the whole job.
 class ImpressaoTexto {
 public:
-    ImpressaoTexto(AppContext &ctx, QString dispositivo) : ctx_(ctx), dispositivo_(std::move(dispositivo)) {}
+    ImpressaoTexto(PlatformContext &ctx, QString dispositivo) : ctx_(ctx), dispositivo_(std::move(dispositivo)) {}
     // Text as Windows-1252 bytes; characters 0..31 and 128..159 go out as the bytes
     // of their codes, so printer codes written as characters pass untouched.
     void escreve(const QString &texto);
@@ -60,7 +60,7 @@ public:
     bool fecha();
     const QByteArray &bytes() const { return bytes_; }
 private:
-    AppContext &ctx_;
+    PlatformContext &ctx_;
     QString dispositivo_;
     QByteArray bytes_;
 };

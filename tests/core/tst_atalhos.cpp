@@ -1,5 +1,5 @@
 #include "support/TestContext.h"
-#include "core/forms/FrmAtalhos.h"
+#include "sistema/FrmAtalhos.h"
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>

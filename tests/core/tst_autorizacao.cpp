@@ -1,6 +1,6 @@
 #include "support/TestContext.h"
 #include "core/Usuarios.h"
-#include "core/forms/FrmSenhaGeral.h"
+#include "sistema/FrmSenhaGeral.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "core/Extenso.h"
 #include <QTest>
+#include <limits>
 
 using namespace kelmo;
 
@@ -56,6 +57,14 @@ void TstExtenso::palavras_data()
         {"0,0049", ""},
         {"2,345", "Dois reais e trinta e cinco centavos"},
         {"  10  ", "Dez reais"},
+        // the limit is judged on the digits as written, the words on the rounded amount
+        {"9.999.999,98999", "Nove milhões, novecentos e noventa e nove mil, novecentos e noventa e nove reais e "
+                            "noventa e nove centavos"},
+        {"9.999.999,9899999999", "Nove milhões, novecentos e noventa e nove mil, novecentos e noventa e nove "
+                                 "reais e noventa e nove centavos"},
+        {"9.999.999,9900000", "Nove milhões, novecentos e noventa e nove mil, novecentos e noventa e nove reais e "
+                              "noventa e nove centavos"},
+        {"0,00001", ""},
     };
     for (const auto &[v, t] : casos)
         QTest::newRow(v) << QString::fromUtf8(v) << QString::fromUtf8(t);
@@ -106,6 +115,14 @@ void TstExtenso::foraDoIntervalo_data()
     QTest::newRow("ten million int") << Value(10000000);
     QTest::newRow("over by a thousandth") << Value("9.999.999,991");
     QTest::newRow("over past the fourth decimal") << Value("9.999.999,99001");
+    QTest::newRow("over past the tenth decimal") << Value("9.999.999,99000000001");
+    QTest::newRow("above the largest amount") << Value("922.337.203.685.478");
+    QTest::newRow("largest amount") << Value("922.337.203.685.477,5807");
+    QTest::newRow("below the smallest amount") << Value("-922.337.203.685.478");
+    QTest::newRow("negative past the fourth decimal") << Value("-0,00001");
+    QTest::newRow("largest money") << Value(Money::max());
+    QTest::newRow("smallest money") << Value(Money::min());
+    QTest::newRow("largest int") << Value(std::numeric_limits<qint64>::max());
     QTest::newRow("over double") << Value(9999999.991);
     QTest::newRow("over money") << Value(Money::fromRaw(99999999901));
     QTest::newRow("letters") << Value("abc");

@@ -1,5 +1,6 @@
 #include "core/Formatacao.h"
 #include <QTest>
+#include <limits>
 
 using namespace kelmo;
 
@@ -41,6 +42,18 @@ void TstFormatacao::formataValor_data()
     QTest::newRow("binary 2.675") << Value(2.675) << Moeda << "2,68";
     QTest::newRow("huge int") << Value(qint64(4000000000000000)) << Moeda << "4.000.000.000.000.000,00";
     QTest::newRow("not a number") << Value("abc") << Moeda << "abc";
+    // the ends of the currency range
+    QTest::newRow("largest money") << Value(Money::max()) << Moeda << "922.337.203.685.477,58";
+    QTest::newRow("largest money text") << Value("922.337.203.685.477,5807") << Moeda << "922.337.203.685.477,58";
+    QTest::newRow("largest money whole") << Value(Money::max()) << "##,##0" << "922.337.203.685.478";
+    QTest::newRow("largest money 4 decimals") << Value(Money::max()) << "0.0000" << "922337203685477,5807";
+    QTest::newRow("smallest money") << Value(Money::min()) << Moeda << "-922.337.203.685.477,58";
+    QTest::newRow("smallest money whole") << Value(Money::min()) << "##,##0" << "-922.337.203.685.478";
+    QTest::newRow("above the largest text") << Value("922.337.203.685.478") << Moeda << "922.337.203.685.478";
+    QTest::newRow("largest int") << Value(std::numeric_limits<qint64>::max()) << Moeda
+                                 << "9.223.372.036.854.775.807,00";
+    QTest::newRow("smallest int") << Value(std::numeric_limits<qint64>::min()) << Moeda
+                                  << "-9.223.372.036.854.775.808,00";
     QTest::newRow("point decimal refused") << Value("12.5") << Moeda << "12.5";
     // no pattern: the plain text, no group separator, shortest digits
     QTest::newRow("plain null") << Value::null() << QString() << "";
@@ -127,6 +140,11 @@ void TstFormatacao::textoParaValor_data()
     QTest::newRow("letters to zero") << "abc" << Value(0) << Value(0);
     QTest::newRow("point decimal") << "1234.56" << Value::null() << Value::null();
     QTest::newRow("two commas") << "1,2,3" << Value::null() << Value::null();
+    QTest::newRow("largest amount") << "922.337.203.685.477,5807" << Value::null() << Value(Money::max());
+    QTest::newRow("smallest amount") << "-922.337.203.685.477,5808" << Value::null() << Value(Money::min());
+    QTest::newRow("above the largest") << "922.337.203.685.478" << Value::null() << Value::null();
+    QTest::newRow("above the largest by 0,0001") << "922.337.203.685.477,5808" << Value::null() << Value::null();
+    QTest::newRow("below the smallest") << "-922.337.203.685.477,5809" << Value(0) << Value(0);
 }
 
 void TstFormatacao::textoParaValor()

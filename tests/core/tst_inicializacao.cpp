@@ -17,6 +17,8 @@ private slots:
     void reusesTheOneConnection();
     void missingServidorIniUsesDefaultFile();
     void unopenableDatabaseFails();
+    void startRefusesWhatItCannotTrust_data();
+    void startRefusesWhatItCannotTrust();
     void defaultLookups();
     void databaseFolderAndExtension();
 };
@@ -107,6 +109,43 @@ void TstInicializacao::unopenableDatabaseFails()
     QVERIFY(!st.ok());
     QCOMPARE(st.code(), DbCode::FileNotFound);
     QVERIFY(!t.ctx.db);
+}
+
+void TstInicializacao::startRefusesWhatItCannotTrust_data()
+{
+    QTest::addColumn<QString>("servidor"); // Servidor.ini; %1 = the program folder
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("texto");
+    const QString ausente = QStringLiteral("Não foi possível encontrar o arquivo");
+    // Only a first start without Servidor.ini creates its file.
+    QTest::newRow("named file missing") << "[DataBase]\nPathName=%1/sumiu.db\n" << DbCode::FileNotFound << ausente;
+    QTest::newRow("named file missing, relative") << "[DataBase]\nPathName=sumiu.db\n" << DbCode::FileNotFound << ausente;
+    QTest::newRow("Servidor.ini without the key, default file missing") << "[Outra]\nPathName=x.db\n"
+                                                                        << DbCode::FileNotFound << ausente;
+    QTest::newRow("database of a newer version") << QString() << DbCode::Other
+                                                 << QStringLiteral("é de uma versão mais nova do sistema");
+}
+
+void TstInicializacao::startRefusesWhatItCannotTrust()
+{
+    QFETCH(QString, servidor);
+    QFETCH(int, codigo);
+    QFETCH(QString, texto);
+    TestContext t;
+    if (servidor.isEmpty()) {
+        const int versao = Catalogue::instance().schemaVersion() + 1;
+        QVERIFY(t.db().exec("UPDATE VersaoEsquema SET Versao = ?", {versao}).ok());
+    } else {
+        t.writeFile("Servidor.ini", servidor.arg(t.dir()).toUtf8());
+    }
+    t.ctx.db.reset(); // the next start opens the database again
+    DbStatus st = InicializaSistema(t.ctx);
+    QVERIFY(!st.ok());
+    QCOMPARE(st.code(), codigo);
+    QVERIFY2(st.text().contains(texto), qPrintable(st.text()));
+    QVERIFY(!t.ctx.db);
+    const QStringList criados = QDir(t.dir()).entryList({"sumiu.db*", "ArqXXX.mdb*", "x.db*"}, QDir::Files);
+    QCOMPARE(criados, QStringList());
 }
 
 void TstInicializacao::defaultLookups()

@@ -1,8 +1,8 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
 #include "core/Usuarios.h"
-#include "core/forms/FrmPrimeiroUsuario.h"
-#include "core/forms/FrmSenha.h"
+#include "sistema/FrmPrimeiroUsuario.h"
+#include "sistema/FrmSenha.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

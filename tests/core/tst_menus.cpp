@@ -1,9 +1,9 @@
 #include "support/TestContext.h"
 #include "core/Menus.h"
-#include "core/forms/FrmMenu.h"
-#include "core/forms/FrmMenu2.h"
-#include "core/forms/FrmMenu3.h"
-#include "core/forms/FrmSobre.h"
+#include "sistema/FrmMenu.h"
+#include "sistema/FrmMenu2.h"
+#include "sistema/FrmMenu3.h"
+#include "sistema/FrmSobre.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

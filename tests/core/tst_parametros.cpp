@@ -1,7 +1,7 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
 #include "core/ParametrosRegras.h"
-#include "core/forms/FrmParametros.h"
+#include "sistema/FrmParametros.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,13 @@
 #include "support/TestContext.h"
 #include "core/Usuarios.h"
-#include "core/forms/PesquisaUsuario.h"
-#include "core/forms/frmUsuario.h"
+#include "sistema/PesquisaUsuario.h"
+#include "sistema/frmUsuario.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QAbstractButton>
 #include <QTest>
 
@@ -90,6 +92,8 @@ private slots:
     void alterRefusals_data();
     void alterRefusals();
     void lastLevelOneUserIsKept();
+    void twoWorkstationsKeepALevelOneUser_data();
+    void twoWorkstationsKeepALevelOneUser();
     void loggedInUserCannotBeDeleted();
     void formFindsUsersAsTheNameIsTyped();
     void formCreatesAUser();
@@ -242,6 +246,90 @@ void TstUsuario::lastLevelOneUserIsKept()
     t.msgs->answer(1);
     QCOMPARE(c.exclui("Carla"), R::UltimoNivel1);
     QVERIFY(existe(t, "Carla"));
+}
+
+namespace {
+// A second workstation on the same database, with its own connection and messages.
+// It waits for no lock: what the first workstation holds is reported at once.
+struct OutraEstacao {
+    AppContext ctx;
+    ScriptedMessages *msgs = nullptr;
+    explicit OutraEstacao(TestContext &t)
+    {
+        auto m = std::make_unique<ScriptedMessages>();
+        msgs = m.get();
+        ctx.messages = std::move(m);
+        ctx.navigator = std::make_unique<RecordingNavigator>();
+        ctx.clock = std::make_unique<FixedClock>();
+        auto db = Database::open(t.dbSpec);
+        if (!db.ok())
+            qFatal("second connection: %s", qPrintable(db.status.text()));
+        ctx.db = std::move(db.value);
+        QSqlQuery q(ctx.db->handle());
+        if (!q.exec(ctx.db->isSQLite() ? QStringLiteral("PRAGMA busy_timeout = 0")
+                                       : QStringLiteral("SET lock_timeout = '1ms'")))
+            qFatal("lock timeout: %s", qPrintable(q.lastError().text()));
+    }
+};
+
+int nivel1(TestContext &t)
+{
+    auto r = t.db().select("SELECT Nome FROM Usuario WHERE Nivel = ?", {"1"});
+    return r.ok() ? int(r.value.size()) : -1;
+}
+
+// Removes a level-1 user from level 1: deletes it or alters it to level 2.
+R tiraDoNivel1(CadastroUsuarios &c, const QString &acao, const QString &nome, const QString &senha)
+{
+    return acao == u"exclui" ? c.exclui(nome) : c.altera(nome, nome, "2", senha, senha);
+}
+}
+
+void TstUsuario::twoWorkstationsKeepALevelOneUser_data()
+{
+    QTest::addColumn<QString>("acaoA");
+    QTest::addColumn<QString>("acaoB");
+    QTest::newRow("both delete") << "exclui" << "exclui";
+    QTest::newRow("A demotes, B deletes") << "rebaixa" << "exclui";
+    QTest::newRow("A deletes, B demotes") << "exclui" << "rebaixa";
+    QTest::newRow("both demote") << "rebaixa" << "rebaixa";
+}
+
+void TstUsuario::twoWorkstationsKeepALevelOneUser()
+{
+    // Ana and Carla are the two level-1 users. Workstation A takes Carla off level 1
+    // while workstation B takes Ana off it. A has checked and written but not yet
+    // committed (its save runs inside a transaction the test holds open) when B
+    // checks: B must not pass the check on what A is about to end.
+    QFETCH(QString, acaoA);
+    QFETCH(QString, acaoB);
+    TestContext t;
+    usuarios(t);
+    CadastroUsuarios a(t.ctx);
+    QCOMPARE(a.grava("Carla", "1", "ccc", "ccc"), R::Nenhuma);
+    OutraEstacao outra(t);
+    CadastroUsuarios b(outra.ctx);
+    QVERIFY(a.confereSenha("Carla", "ccc"));
+    QVERIFY(b.confereSenha("Ana", "abc"));
+    {
+        Transaction salvaDeA(t.db());
+        QVERIFY(salvaDeA.ok());
+        QCOMPARE(tiraDoNivel1(a, acaoA, "Carla", "ccc"), R::Nenhuma);
+
+        outra.msgs->answer(1);
+        QCOMPARE(tiraDoNivel1(b, acaoB, "Ana", "abc"), R::Erro);
+        QCOMPARE(outra.msgs->lastText(), QString("Atenção!!! Este registro está bloqueado por outro usuário, tente "
+                                                 "executar esta operação novamente."));
+        QCOMPARE(outra.ctx.db->transactionDepth(), 0);
+        QVERIFY(salvaDeA.commit().ok());
+    }
+    // Tried again once A has ended, B reads what A left: Ana is the last one.
+    QVERIFY(b.confereSenha("Ana", "abc"));
+    outra.msgs->answer(1);
+    QCOMPARE(tiraDoNivel1(b, acaoB, "Ana", "abc"), R::UltimoNivel1);
+    QVERIFY(outra.msgs->lastText().startsWith("OPERAÇÃO ILEGAL. Este é o único usuário de nível 1"));
+    QCOMPARE(nivel1(t), 1);
+    QCOMPARE(*a.nivel("Ana"), QString("1"));
 }
 
 void TstUsuario::loggedInUserCannotBeDeleted()

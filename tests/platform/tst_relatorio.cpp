@@ -124,7 +124,7 @@ void TstRelatorio::valuesAreBoundNeverWritten()
                                  "Or ({RelTeste.Codigo} in ['000001']) Or {RelTeste.Dias} >= 30");
     QVERIFY(sel);
     int code = 0;
-    auto q = compileQuery(*d, t.db(), values, sel, &code, &err);
+    auto q = compileQuery(*d, t.ctx, values, sel, &code, &err);
     QVERIFY2(q, qPrintable(err));
     QVERIFY(!q->sql.contains("OR '1'"));
     QVERIFY(!q->sql.contains("1.02"));
@@ -135,7 +135,7 @@ void TstRelatorio::valuesAreBoundNeverWritten()
     QCOMPARE(q->params[2], Value("x' OR '1'='1"));
     QCOMPARE(q->params[5], Value(qint64(30)));
     // A value the column's type cannot take is refused, not passed on.
-    auto bad = compileQuery(*d, t.db(), values, parseSelection("{RelTeste.Dias} >= 'abc'"), &code, &err);
+    auto bad = compileQuery(*d, t.ctx, values, parseSelection("{RelTeste.Dias} >= 'abc'"), &code, &err);
     QVERIFY(!bad);
     QCOMPARE(code, ReportError::FormulaError);
 }
@@ -374,7 +374,7 @@ void TstRelatorio::everyRequestTextOfTheFormsRuns()
     QVERIFY2(sel || selection.isEmpty(), qPrintable(pe.message));
     QCOMPARE(toText(sel), selection);
     int code = 0;
-    auto q = compileQuery(*design, t.db(), {}, sel, &code, &err);
+    auto q = compileQuery(*design, t.ctx, {}, sel, &code, &err);
     QVERIFY2(q, qPrintable(err));
     QVERIFY2(!q->sql.contains(u'\''), qPrintable(q->sql));
     QCOMPARE(q->sql.count(u'?'), q->params.size());
@@ -405,11 +405,12 @@ void TstRelatorio::designIsFoundInTheDatabaseFolderFirst()
 {
     TestContext t;
     const QString dbDir = QDir::fromNativeSeparators(BuscaDiretorioBanco(t.ctx));
-    // The program's own design (reports/ of the build or the source tree) serves
-    // when the database's folder has none.
+    // The program's own design (reports/ beside the executable, where the build
+    // copies them) serves when the database's folder has none.
     const QString fromProgram = findDesign(t.ctx, dbDir + "Carteira.rpt");
     QVERIFY(!fromProgram.isEmpty());
-    QVERIFY(fromProgram.endsWith("reports/Carteira.rpt"));
+    QCOMPARE(QFileInfo(fromProgram).canonicalFilePath(),
+             QFileInfo(QCoreApplication::applicationDirPath() + "/reports/Carteira.rpt").canonicalFilePath());
     if (!t.ctx.db->isSQLite())
         return; // the database folder of a server is the program folder, checked above
     QFile f(QDir(t.dir()).filePath("CARTEIRA.RPT"));

@@ -244,9 +244,11 @@ void TstAutorizador::alteraCargoSemEnter()
     TestContext t;
     poe(t, "001", "Ana", "002", "Caixa");
     poe(t, "002", "Bruno");
+    poeCargo(t, "002", "Caixa Geral");
     Tela tela(t);
     QVERIFY(tela.form);
-    // A new name and a job-title code typed without Enter: stored as shown.
+    // A new name and a job-title code typed without Enter: the code is sought as
+    // Enter does, and stored with the job title's description.
     tela.codigo->selectAll();
     QTest::keyClicks(tela.codigo, "1");
     enter(tela.codigo);
@@ -256,7 +258,7 @@ void TstAutorizador::alteraCargoSemEnter()
     tela.cargo->selectAll();
     QTest::keyClicks(tela.cargo, "2");
     clica(tela.form->CmdAlterar);
-    QCOMPARE(registro(t, "001"), QString("001|Ana Maria|2|Caixa"));
+    QCOMPARE(registro(t, "001"), QString("001|Ana Maria|002|Caixa Geral"));
     QCOMPARE(t.ctx.st.CodAutorizador, QString("001"));
     QCOMPARE(tela.codigo->text(), QString("003"));
     QCOMPARE(botoes(tela.form.get()), QString("0000"));

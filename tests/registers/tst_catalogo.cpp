@@ -1,9 +1,9 @@
 // The catalogue registers and their lookups, driven as a user would, across
 // every catalogue: modes and buttons, code proposal, save with the duplicate
 // cure, the failure question, delete, the lookup and the hand-back.
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
-#include "registers/catalogo/Catalogos.h"
+#include "registers/catalogo/FormulariosCatalogo.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterFormB.h"
 #include <QListWidget>

@@ -1,7 +1,7 @@
 // The rules of the catalogue registers, apart from any form: next code, save with
 // the duplicate-key cure and its bound, alteration, delete, lookup lines.
 #include "support/TestContext.h"
-#include "registers/catalogo/Catalogos.h"
+#include "registers/catalogo/FormulariosCatalogo.h"
 #include <QSqlQuery>
 #include <QTest>
 
@@ -85,10 +85,11 @@ void TstCatalogoRegras::modoDoProximoCodigo()
 
 void TstCatalogoRegras::codigoFormatado()
 {
-    QCOMPARE(codigoCatalogo("7"), QString("007"));
-    QCOMPARE(codigoCatalogo("07"), QString("007"));
-    QCOMPARE(codigoCatalogo("123"), QString("123"));
-    QCOMPARE(codigoCatalogo(""), QString());
+    const CadastroCatalogo &c = catalogo::cadastro("Aparelho");
+    QCOMPARE(c.formata("7"), QString("007"));
+    QCOMPARE(c.formata("07"), QString("007"));
+    QCOMPARE(c.formata("123"), QString("123"));
+    QCOMPARE(c.formata(""), QString());
 }
 
 void TstCatalogoRegras::gravaNovo()
@@ -145,10 +146,12 @@ void TstCatalogoRegras::semCodigoLivre()
     QVERIFY(c.proximoCodigo(t.ctx).ok());
     QVERIFY(!c.proximoCodigo(t.ctx).value);
     QCOMPARE(c.proposta(t.ctx).value, QString());
-    // A free code below may still be typed; a taken one has nowhere to go.
+    // A free code below may still be typed; a taken one has nowhere to go, and the
+    // failure says so.
     QVERIFY(c.grava(t.ctx, true, "010", Row{{"Descricao", "Dez"}}).resultado.feito());
     auto g = c.grava(t.ctx, true, "010", Row{{"Descricao", "Outro"}});
-    QCOMPARE(g.resultado.status.code(), DbCode::DuplicateKey);
+    QCOMPARE(g.resultado.desfecho, Desfecho::Falhou);
+    QCOMPARE(g.resultado.status.text(), QString("Todos os códigos de 001 a 999 já foram usados."));
     QCOMPARE(quantos(t, c), 2);
 }
 

@@ -1,4 +1,4 @@
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/horarios/FrmHorario.h"
 #include "registers/horarios/HorarioRegras.h"
@@ -82,6 +82,7 @@ private slots:
     void pesquisaLinhas();
     void formAbreEmBranco();
     void caixaDoCodigo();
+    void falhaAoLerOProximoCodigoEhDita();
     void grade();
     void caixasDeHora();
     void gravaPeloForm();
@@ -95,11 +96,11 @@ private slots:
 void TstHorario::proximoCodigo_()
 {
     TestContext t;
-    QCOMPARE(*proximoCodigo(t.ctx), 1);
-    QCOMPARE(formata(*proximoCodigo(t.ctx)), QString("000001"));
+    QCOMPARE(*gerador().proximo(t.db()), 1);
+    QCOMPARE(*gerador().proposta(t.db()), QString("000001"));
     poe(t, "000009", "Manhã");
     poe(t, "000002", "Tarde");
-    QCOMPARE(*proximoCodigo(t.ctx), 10);
+    QCOMPARE(*gerador().proximo(t.db()), 10);
 }
 
 void TstHorario::gravaComFaixas()
@@ -563,6 +564,24 @@ void TstHorario::direitoRecusadoLimpa()
     QCOMPARE(f->TxtHoraE(1)->texto(), QString("__:__"));
     QCOMPARE(f->TxtCodigo->text(), QString("000001"));
     QVERIFY(f->TxtCodigo->hasFocus());
+}
+
+void TstHorario::falhaAoLerOProximoCodigoEhDita()
+{
+    TestContext t;
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+    // The next code can no longer be read: the failure is said and no code is
+    // proposed (never code 1 for a failure).
+    foca(f->TxtDescricao);
+    QVERIFY(t.db().exec("ALTER TABLE Horario RENAME COLUMN Codigo TO CodigoFora").ok());
+    t.msgs->answer(Resp::Ok);
+    foca(f->TxtCodigo);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QVERIFY(t.msgs->lastText().startsWith("Atenção!!! Ocorreu um erro no banco de dados:"));
+    QCOMPARE(f->TxtCodigo->text(), QString());
 }
 
 void TstHorario::teclas()

@@ -1,4 +1,4 @@
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "registers/instrutores/InstrutorRegras.h"
 #include "ui/patterns/MaskedEdit.h"

@@ -1,6 +1,7 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
 #include "platform/Fontes.h"
+#include "ui/PonteiroTela.h"
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -93,7 +94,11 @@ TestContext::TestContext(bool runStartup)
     auto c = std::make_unique<FixedClock>();
     clock = c.get();
     ctx.clock = std::move(c);
+    ctx.ponteiro = std::make_unique<PonteiroTela>();
     dbSpec = freshDatabaseSpec(tmp_.path(), &schema_);
+    // Servidor.ini names it, so the file must be there (an empty file is an empty database).
+    if (!onPostgres())
+        QFile(dbSpec).open(QIODevice::WriteOnly);
     writeFile(QStringLiteral("Servidor.ini"), QStringLiteral("[DataBase]\nPathName=%1\n").arg(dbSpec).toUtf8());
     if (runStartup) {
         DbStatus st = InicializaSistema(ctx);

@@ -1,6 +1,6 @@
 #include "support/TestContext.h"
 #include "ui/patterns/ActionButtons.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/FieldKit.h"
 #include <QApplication>
@@ -536,11 +536,11 @@ void TstFormBase::busyPointer()
 {
     QVERIFY(!QGuiApplication::overrideCursor());
     {
-        BusyCursor a;
+        BusyCursor a(t->ctx);
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
         {
-            BusyCursor b;
+            BusyCursor b(t->ctx);
         }
         QVERIFY(QGuiApplication::overrideCursor());
         // A form coming up puts the arrow back although the guard still lives.
@@ -548,7 +548,7 @@ void TstFormBase::busyPointer()
         QVERIFY(mostra(f));
         QVERIFY(!QGuiApplication::overrideCursor());
         {
-            BusyCursor c;
+            BusyCursor c(t->ctx);
             QVERIFY(QGuiApplication::overrideCursor());
         }
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -559,6 +559,21 @@ void TstFormBase::busyPointer()
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
     QGuiApplication::restoreOverrideCursor();
     QVERIFY(!QGuiApplication::overrideCursor());
+    // The arrow with the hourglass, for listings and reports.
+    {
+        BusyCursor d(t->ctx, Ponteiro::Forma::SetaAmpulheta);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // A context without a screen's pointer shows nothing.
+    auto tela = std::move(t->ctx.ponteiro);
+    {
+        BusyCursor e(t->ctx);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        ponteiroPadrao(t->ctx);
+    }
+    t->ctx.ponteiro = std::move(tela);
 }
 
 void TstFormBase::actionButtonsSwitchAsAGroup()

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 using namespace kelmo;
@@ -27,6 +29,11 @@ private slots:
     void nomeProprioSoComCaretNoFim();
     void escritaDoProgramaNaoRecasa();
     void enterDaCaixaVemAntesDoFormulario();
+    void colarPassaPelasRegrasDaCaixa_data();
+    void colarPassaPelasRegrasDaCaixa();
+    void colarMudaACaixaUmaVez();
+    void colarNoFormularioComTudoSelecionado();
+    void colarPeloMenuESoltar();
 };
 
 void TstMaskedEdit::mascaraQt_data()
@@ -147,11 +154,11 @@ void TstMaskedEdit::maiusculasSoAoDigitar()
     e.clear();
     digita(&e, "ç");
     QCOMPARE(e.text(), QString("Ç"));
-    // Pasted text stays as it was.
+    // Pasted text passes the same rule.
     e.clear();
     QApplication::clipboard()->setText("rj");
-    e.paste();
-    QCOMPARE(e.text(), QString("rj"));
+    QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.text(), QString("RJ"));
 }
 
 void TstMaskedEdit::brancoInicialEhIgnorado()
@@ -221,6 +228,177 @@ void TstMaskedEdit::enterDaCaixaVemAntesDoFormulario()
     b->setFocus();
     QTest::keyClick(b, Qt::Key_Return);
     QVERIFY(!b->hasFocus());
+}
+
+namespace {
+// A box with the key rules of one of the program's kinds of box.
+std::unique_ptr<QLineEdit> caixa(const QString &tipo, int maximo)
+{
+    std::unique_ptr<QLineEdit> e;
+    if (tipo == u"cep")
+        e = std::make_unique<MaskedEdit>(MaskedEdit::Cep);
+    else
+        e = std::make_unique<QLineEdit>();
+    if (maximo > 0)
+        e->setMaxLength(maximo);
+    if (tipo == u"sem branco")
+        semBrancoInicial(e.get());
+    if (tipo == u"maiusculas")
+        maiusculasAoDigitar(e.get());
+    if (tipo == u"nome") {
+        semBrancoInicial(e.get());
+        nomeProprioAoDigitar(e.get());
+    }
+    if (tipo == u"digitos") // as the registers' code boxes
+        aoTeclar(e.get(), [](QKeyEvent *ev) {
+            const QString t = ev->text();
+            return !t.isEmpty() && t[0].unicode() >= 32 && !t[0].isDigit();
+        });
+    return e;
+}
+} // namespace
+
+void TstMaskedEdit::colarPassaPelasRegrasDaCaixa_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("maximo"); // 0: the default
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<int>("caret"); // -1: the whole text selected
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("depois");
+    const QString nul(QChar(0));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // a surrogate pair
+    QTest::newRow("plain keeps blanks") << "simples" << 0 << "" << 0 << "  Centro  " << "  Centro  ";
+    QTest::newRow("plain drops tab, line breaks, NUL") << "simples" << 0 << "" << 0
+                                                       << "Cen\ttro\r\n" + nul + "!" << "Centro!";
+    QTest::newRow("plain drops other controls") << "simples" << 0 << "" << 0
+                                                << QString::fromUtf8("a\x1B\x7F\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9")
+                                                << "abc";
+    QTest::newRow("plain drops half a pair") << "simples" << 0 << "" << 0 << QString("a") + QChar(0xD83D) + "b"
+                                             << "ab";
+    QTest::newRow("plain keeps a whole pair") << "simples" << 0 << "" << 0 << "a" + emoji << "a" + emoji;
+    QTest::newRow("plain replaces the selection") << "simples" << 0 << "Rua" << -1 << "Av." << "Av.";
+    QTest::newRow("plain inserts at the caret") << "simples" << 0 << "Rua" << 3 << " A\n" << "Rua A";
+    QTest::newRow("no leading blank") << "sem branco" << 0 << "" << 0 << "  Centro  " << "Centro  ";
+    QTest::newRow("no leading blank over a selection") << "sem branco" << 0 << "Sul" << -1 << " \t Centro"
+                                                       << "Centro";
+    QTest::newRow("blank after text") << "sem branco" << 0 << "Rua" << 3 << "  X" << "Rua  X";
+    QTest::newRow("upper case") << "maiusculas" << 2 << "" << 0 << "rj" << "RJ";
+    QTest::newRow("proper name") << "nome" << 0 << "" << 0 << "  são\tpaulo\n" << QString::fromUtf8("Sãopaulo");
+    QTest::newRow("digits only") << "digitos" << 6 << "" << 0 << " 12a3\n4" << "1234";
+    QTest::newRow("cut at the maximum") << "simples" << 5 << "" << 0 << "abcdefgh" << "abcde";
+    QTest::newRow("pair that does not fit") << "simples" << 5 << "" << 0 << "abcd" + emoji + "e" << "abcd";
+    QTest::newRow("pair that fits") << "simples" << 6 << "" << 0 << "abcd" + emoji + "e" << "abcd" + emoji;
+    QTest::newRow("pair after the caret") << "simples" << 4 << "ab" << 2 << "c" + emoji << "abc";
+    QTest::newRow("maximum with rules") << "sem branco" << 5 << "" << 0 << "  abcd" + emoji << "abcd";
+    QTest::newRow("cep from text") << "cep" << 0 << "" << 0 << "012.345-678\n" << "012.345-678";
+    QTest::newRow("cep with controls") << "cep" << 0 << "" << 0 << "\t0123" + nul + "45678" << "012.345-678";
+}
+
+void TstMaskedEdit::colarPassaPelasRegrasDaCaixa()
+{
+    QFETCH(QString, tipo);
+    QFETCH(int, maximo);
+    QFETCH(QString, antes);
+    QFETCH(int, caret);
+    QFETCH(QString, colado);
+    QFETCH(QString, depois);
+    // Through the clipboard and the key, and through the call a paste makes.
+    for (bool peloTeclado : {true, false}) {
+        auto e = caixa(tipo, maximo);
+        if (auto *m = qobject_cast<MaskedEdit *>(e.get()))
+            m->setTexto(antes);
+        else
+            e->setText(antes);
+        if (caret < 0)
+            e->selectAll();
+        else
+            e->setCursorPosition(caret);
+        if (peloTeclado) {
+            QApplication::clipboard()->setText(colado);
+            QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            cola(e.get(), colado);
+        }
+        QCOMPARE(qobject_cast<MaskedEdit *>(e.get()) ? e->displayText() : e->text(), depois);
+    }
+}
+
+void TstMaskedEdit::colarMudaACaixaUmaVez()
+{
+    QLineEdit e;
+    semBrancoInicial(&e);
+    QStringList mudancas, editados;
+    aoMudar(&e, [&](const QString &t) { mudancas << t; });
+    QObject::connect(&e, &QLineEdit::textEdited, [&](const QString &t) { editados << t; });
+    QApplication::clipboard()->setText("  ab\tc");
+    QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(mudancas, QStringList{"abc"});
+    QCOMPARE(editados, QStringList{"abc"});
+    QCOMPARE(e.cursorPosition(), 3);
+    // Nothing that typing could enter: nothing changes.
+    QApplication::clipboard()->setText("\r\n");
+    QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(mudancas.size(), 1);
+    // Shift+Insert pastes as well.
+    QApplication::clipboard()->setText("\td");
+    QTest::keyClick(&e, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(e.text(), QString("abcd"));
+}
+
+void TstMaskedEdit::colarNoFormularioComTudoSelecionado()
+{
+    // A district box of a form: entering selects its text; a pasted "  Centro  "
+    // with a line break must not keep its leading blanks.
+    TestContext t;
+    FormBase form(t.ctx, nullptr, "FrmTeste");
+    auto *primeiro = new QLineEdit(&form);
+    auto *bairro = new QLineEdit(&form);
+    bairro->setMaxLength(30);
+    semBrancoInicial(bairro);
+    nomeProprioAoDigitar(bairro);
+    bairro->setText("Sul");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    primeiro->setFocus();
+    bairro->setFocus();
+    bairro->selectAll();
+    QApplication::clipboard()->setText("  centro\r\n");
+    QTest::keyClick(bairro, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(bairro->text(), QString("Centro"));
+}
+
+void TstMaskedEdit::colarPeloMenuESoltar()
+{
+    QLineEdit e;
+    semBrancoInicial(&e);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    // The context menu's Paste.
+    QApplication::clipboard()->setText(" a\tb");
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), e.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&e, &menu);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QAction *colar = nullptr;
+    for (QAction *a : popup->actions())
+        if (a->text().startsWith("&Paste"))
+            colar = a;
+    QVERIFY(colar);
+    colar->trigger();
+    popup->close();
+    QCOMPARE(e.text(), QString("ab"));
+    // Text dropped from elsewhere.
+    e.clear();
+    QMimeData dados;
+    dados.setText(QString("\n c") + QChar(0) + "d");
+    QDragEnterEvent entra(QPoint(2, 2), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&e, &entra);
+    QDropEvent solta(QPointF(2, 2), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&e, &solta);
+    QVERIFY(solta.isAccepted());
+    QCOMPARE(e.text(), QString("cd"));
 }
 
 QTEST_MAIN(TstMaskedEdit)

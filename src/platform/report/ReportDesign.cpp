@@ -1,6 +1,5 @@
 #include "platform/report/ReportDesign.h"
-#include "core/AppContext.h"
-#include "core/Inicializacao.h"
+#include "platform/PlatformContext.h"
 #include "platform/report/Formula.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -365,7 +364,7 @@ static QString fileInDir(const QString &dir, const QString &name)
     return QString();
 }
 
-QString findDesign(AppContext &ctx, const QString &fileName)
+QString findDesign(PlatformContext &ctx, const QString &fileName)
 {
     const QString given = QDir::fromNativeSeparators(fileName.trimmed());
     if (given.isEmpty())
@@ -375,10 +374,9 @@ QString findDesign(AppContext &ctx, const QString &fileName)
     QStringList dirs;
     if (slash >= 0)
         dirs << given.left(slash + 1);
-    dirs << QDir::fromNativeSeparators(BuscaDiretorioBanco(ctx));
+    dirs << QDir::fromNativeSeparators(ctx.pastaBanco());
     if (QCoreApplication::instance())
         dirs << QCoreApplication::applicationDirPath() + QStringLiteral("/reports");
-    dirs << QStringLiteral(KELMO_SOURCE_DIR "/reports");
     for (const QString &dir : std::as_const(dirs)) {
         const QString f = fileInDir(dir, base);
         if (!f.isEmpty())

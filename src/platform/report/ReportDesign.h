@@ -10,7 +10,7 @@
 #include <optional>
 
 namespace kelmo {
-struct AppContext;
+struct PlatformContext;
 }
 
 namespace kelmo::report {
@@ -106,10 +106,10 @@ public:
 };
 
 // Where the design of a report file name is: the file as the caller names it (in
-// the database's folder), else the same file name in the program's reports folder
-// (beside the executable; the source tree's reports folder for a build not
-// installed). Names match without regard to case. Empty when there is none.
-QString findDesign(AppContext &ctx, const QString &fileName);
+// the database's folder), else the same file name in the database's folder, else
+// in the reports folder beside the executable (the build copies the designs
+// there). Names match without regard to case. Empty when there is none.
+QString findDesign(PlatformContext &ctx, const QString &fileName);
 
 std::optional<ColType> parseColType(const QString &word);
 

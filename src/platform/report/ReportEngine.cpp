@@ -1,6 +1,5 @@
 #include "platform/report/ReportEngine.h"
-#include "core/AppContext.h"
-#include "core/Formatacao.h"
+#include "platform/PlatformContext.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -11,7 +10,7 @@ namespace kelmo::report {
 
 // ---------------------------------------------------------------- values
 
-std::optional<Value> convertTo(const Value &v, ColType type)
+std::optional<Value> convertTo(PlatformContext &ctx, const Value &v, ColType type)
 {
     using K = Value::Kind;
     if (v.isNullOrEmpty())
@@ -43,7 +42,7 @@ std::optional<Value> convertTo(const Value &v, ColType type)
         if (v.kind() == K::Date || v.kind() == K::DateTime) d = v.toDate();
         else if (v.isText()) {
             d = QDate::fromString(text, Qt::ISODate);
-            if (!d.isValid()) d = TextoParaData(text).toDate();
+            if (!d.isValid()) d = ctx.leData(text);
         }
         if (!d.isValid()) return std::nullopt;
         return type == ColType::Date ? Value(d) : Value(QDateTime(d, QTime(0, 0)));
@@ -76,8 +75,8 @@ struct Operand {
 
 class SelectionCompiler {
 public:
-    SelectionCompiler(const ReportDesign &d, Database &db, const QHash<QString, Value> &values, Params &params)
-        : d_(d), db_(db), values_(values), params_(params) {}
+    SelectionCompiler(const ReportDesign &d, PlatformContext &ctx, const QHash<QString, Value> &values, Params &params)
+        : d_(d), ctx_(ctx), db_(*ctx.db), values_(values), params_(params) {}
 
     QString error;
 
@@ -175,7 +174,7 @@ private:
     {
         Value v = lit.value;
         if (type) {
-            auto c = convertTo(v, *type);
+            auto c = convertTo(ctx_, v, *type);
             if (!c) {
                 error = QStringLiteral("o valor %1 não serve para o campo").arg(toText(lit.literal));
                 return false;
@@ -224,6 +223,7 @@ private:
     }
 
     const ReportDesign &d_;
+    PlatformContext &ctx_;
     Database &db_;
     const QHash<QString, Value> &values_;
     Params &params_;
@@ -265,9 +265,11 @@ bool bindNames(const QString &sql, const QHash<QString, Value> &values, QString 
 
 } // namespace
 
-std::optional<CompiledQuery> compileQuery(const ReportDesign &design, Database &db, const QHash<QString, Value> &values,
-                                          const ExprPtr &selection, int *error, QString *errorText)
+std::optional<CompiledQuery> compileQuery(const ReportDesign &design, PlatformContext &ctx,
+                                          const QHash<QString, Value> &values, const ExprPtr &selection, int *error,
+                                          QString *errorText)
 {
+    Database &db = *ctx.db;
     CompiledQuery q;
     QString base, err;
     const QString sql = (!db.isSQLite() && !design.queryPostgres.trimmed().isEmpty()) ? design.queryPostgres : design.query;
@@ -281,7 +283,7 @@ std::optional<CompiledQuery> compileQuery(const ReportDesign &design, Database &
     }
     q.sql = QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") q");
     if (selection) {
-        SelectionCompiler c(design, db, values, q.params);
+        SelectionCompiler c(design, ctx, values, q.params);
         QString where;
         if (!c.condition(selection, where)) {
             if (error) *error = ReportError::FormulaError;
@@ -313,7 +315,7 @@ namespace {
 
 class Layout {
 public:
-    Layout(AppContext &ctx, const ReportDesign &d, const QHash<QString, Value> &values, QSizeF page)
+    Layout(PlatformContext &ctx, const ReportDesign &d, const QHash<QString, Value> &values, QSizeF page)
         : ctx_(ctx), d_(d), values_(values)
     {
         doc_ = std::make_shared<Document>();
@@ -469,12 +471,12 @@ private:
         return out;
     }
 
-    static QString format(const Value &v, const QString &fmt)
+    QString format(const Value &v, const QString &fmt)
     {
         if (!fmt.isEmpty())
-            return v.isNullOrEmpty() && !fmt.contains(u'0') ? QString() : FormataValor(v, fmt);
+            return v.isNullOrEmpty() && !fmt.contains(u'0') ? QString() : ctx_.formata(v, fmt);
         switch (v.kind()) {
-        case Value::Kind::Money: return FormataValor(v, QStringLiteral("#,##0.00"));
+        case Value::Kind::Money: return ctx_.formata(v, QStringLiteral("#,##0.00"));
         case Value::Kind::DateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         default: return v.plainText();
         }
@@ -553,7 +555,7 @@ private:
         y_ += lineHeight(l);
     }
 
-    AppContext &ctx_;
+    PlatformContext &ctx_;
     const ReportDesign &d_;
     const QHash<QString, Value> &values_;
     std::shared_ptr<Document> doc_;
@@ -579,12 +581,12 @@ QSizeF printerPage(QPrinter &printer)
     return QSizeF(full.width() * 20, full.height() * 20);
 }
 
-ReportResult runReport(AppContext &ctx, const ReportRequest &request)
+ReportResult runReport(PlatformContext &ctx, const ReportRequest &request)
 {
     return runReport(ctx, request, printerPage(ctx.printer()));
 }
 
-ReportResult runReport(AppContext &ctx, const ReportRequest &request, const QSizeF &page)
+ReportResult runReport(PlatformContext &ctx, const ReportRequest &request, const QSizeF &page)
 {
     const QString path = findDesign(ctx, request.fileName);
     if (path.isEmpty())
@@ -610,7 +612,7 @@ ReportResult runReport(AppContext &ctx, const ReportRequest &request, const QSiz
         const FormulaDef *def = design->formula(f->name);
         if (!def)
             return failure(ReportError::UnknownFormula, QStringLiteral("Nome de fórmula inválido: %1.").arg(f->name));
-        auto v = convertTo(f->value, def->type);
+        auto v = convertTo(ctx, f->value, def->type);
         if (!v)
             return failure(ReportError::FormulaError, QStringLiteral("Erro na fórmula '%1': valor de tipo errado.").arg(f->name));
         values.insert(def->name.toLower(), *v);
@@ -620,7 +622,7 @@ ReportResult runReport(AppContext &ctx, const ReportRequest &request, const QSiz
     for (auto it = request.parameters.cbegin(); it != request.parameters.cend(); ++it) {
         if (!design->parameters.contains(it.key()))
             return failure(ReportError::FormulaError, QStringLiteral("Parâmetro %1 desconhecido.").arg(it.key()));
-        auto v = convertTo(Value(it.value()), design->parameters.value(it.key()));
+        auto v = convertTo(ctx, Value(it.value()), design->parameters.value(it.key()));
         if (!v)
             return failure(ReportError::FormulaError, QStringLiteral("Parâmetro %1 com valor inválido.").arg(it.key()));
         values.insert(QStringLiteral("parametro%1").arg(it.key()), *v);
@@ -638,7 +640,7 @@ ReportResult runReport(AppContext &ctx, const ReportRequest &request, const QSiz
     if (!ctx.db)
         return failure(ReportError::DatabaseError, QStringLiteral("Nenhum banco de dados aberto."));
     int code = 0;
-    auto query = compileQuery(*design, *ctx.db, values, selection, &code, &err);
+    auto query = compileQuery(*design, ctx, values, selection, &code, &err);
     if (!query)
         return failure(code, err);
     TypeHints hints;

@@ -12,7 +12,7 @@
 class QPrinter;
 
 namespace kelmo {
-struct AppContext;
+struct PlatformContext;
 }
 
 namespace kelmo::report {
@@ -53,14 +53,15 @@ struct CompiledQuery {
     Params params;
 };
 
-// Converts a value to a column's type: 'yyyy-mm-dd' or 'dd/mm/yyyy' texts to dates,
-// numeric texts to numbers, and so on. Nullopt when it does not convert.
-std::optional<Value> convertTo(const Value &v, ColType type);
+// Converts a value to a column's type: 'yyyy-mm-dd' or 'dd/mm/yyyy' texts to dates
+// (the latter read as the program reads dates), numeric texts to numbers, and so
+// on. Nullopt when it does not convert.
+std::optional<Value> convertTo(PlatformContext &ctx, const Value &v, ColType type);
 
 // The query of a design for a request's values: the design's SQL with its :names
 // bound, wrapped so that the selection filters its result columns, then sorted.
 // Every value goes into `params`; none into the SQL text.
-std::optional<CompiledQuery> compileQuery(const ReportDesign &design, Database &db,
+std::optional<CompiledQuery> compileQuery(const ReportDesign &design, PlatformContext &ctx,
                                           const QHash<QString, Value> &values, const ExprPtr &selection,
                                           int *error, QString *errorText);
 
@@ -68,7 +69,7 @@ std::optional<CompiledQuery> compileQuery(const ReportDesign &design, Database &
 QSizeF printerPage(QPrinter &printer);
 
 // Finds the design, takes the formulas and the selection, reads the rows and lays out the pages.
-ReportResult runReport(AppContext &ctx, const ReportRequest &request, const QSizeF &page);
-ReportResult runReport(AppContext &ctx, const ReportRequest &request);
+ReportResult runReport(PlatformContext &ctx, const ReportRequest &request, const QSizeF &page);
+ReportResult runReport(PlatformContext &ctx, const ReportRequest &request);
 
 } // namespace kelmo::report

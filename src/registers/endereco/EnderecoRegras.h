@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/patterns/RegisterFormA.h"
-#include "ui/patterns/TableGateway.h"
+#include "core/CadastroSimples.h"
+#include "core/TableGateway.h"
 #include <optional>
 
 namespace kelmo::endereco {

@@ -265,28 +265,32 @@ Bairro FrmBairro::daTela() const
 
 void FrmBairro::grava()
 {
-    if (!permite(ctx().st.PermiteGravar))
-        return;
-    if (TxtCidade->text().isEmpty())
-        return aviso(QStringLiteral("O campo da cidade não deve ficar vazio."), TxtCidade);
-    if (txtBairro->text().isEmpty())
-        return aviso(QStringLiteral("O campo do bairro não deve ficar vazio."), txtBairro);
-    const Resultado r = gravaBairro(ctx(), daTela());
-    if (r.desfecho == Desfecho::Falhou) {
-        // The screen keeps what was typed and nothing is handed back.
-        if (tentaGravarDeNovo(ctx(), r.status))
-            grava();
+    // Yes to the retry question runs the whole save again, in a loop.
+    for (;;) {
+        if (!permite(ctx().st.PermiteGravar))
+            return;
+        if (TxtCidade->text().isEmpty())
+            return aviso(QStringLiteral("O campo da cidade não deve ficar vazio."), TxtCidade);
+        if (txtBairro->text().isEmpty())
+            return aviso(QStringLiteral("O campo do bairro não deve ficar vazio."), txtBairro);
+        const Resultado r = gravaBairro(ctx(), daTela());
+        if (r.desfecho == Desfecho::Falhou) {
+            // The screen keeps what was typed and nothing is handed back.
+            if (tentaGravarDeNovo(ctx(), r.status))
+                continue;
+            return;
+        }
+        if (r.desfecho == Desfecho::Recusado) {
+            recusa(QStringLiteral("OPERAÇÃO ILEGAL!!! Você está tentando gravar um bairro já cadastrado no sistema com a "
+                                  "mesma cidade, VERIFIQUE."));
+        } else {
+            ctx().st.NomeBairro = txtBairro->text();
+            ctx().st.NomeCidade.clear();
+        }
+        limpaCampos();
+        setModo(Modo::Vazio);
         return;
     }
-    if (r.desfecho == Desfecho::Recusado) {
-        recusa(QStringLiteral("OPERAÇÃO ILEGAL!!! Você está tentando gravar um bairro já cadastrado no sistema com a "
-                              "mesma cidade, VERIFIQUE."));
-    } else {
-        ctx().st.NomeBairro = txtBairro->text();
-        ctx().st.NomeCidade.clear();
-    }
-    limpaCampos();
-    setModo(Modo::Vazio);
 }
 
 // Alteration and deletion act on the district found last; with none found (only

@@ -207,22 +207,26 @@ Cidade FrmCidade::daTela() const
 
 void FrmCidade::grava()
 {
-    if (!permite(ctx().st.PermiteGravar))
-        return;
-    if (TxtCidade->text().isEmpty())
-        return aviso(QStringLiteral("O campo da cidade não deve ficar vazio."), TxtCidade);
-    if (TxtSigla->text().isEmpty())
-        return aviso(QStringLiteral("O campo da sigla do estado não deve ficar vazio."), TxtSigla);
-    const Resultado r = gravaCidade(ctx(), daTela());
-    if (!r.feito()) {
-        // The screen keeps what was typed and nothing is handed back.
-        if (tentaGravarDeNovo(ctx(), r.status))
-            grava();
+    // Yes to the retry question runs the whole save again, in a loop.
+    for (;;) {
+        if (!permite(ctx().st.PermiteGravar))
+            return;
+        if (TxtCidade->text().isEmpty())
+            return aviso(QStringLiteral("O campo da cidade não deve ficar vazio."), TxtCidade);
+        if (TxtSigla->text().isEmpty())
+            return aviso(QStringLiteral("O campo da sigla do estado não deve ficar vazio."), TxtSigla);
+        const Resultado r = gravaCidade(ctx(), daTela());
+        if (!r.feito()) {
+            // The screen keeps what was typed and nothing is handed back.
+            if (tentaGravarDeNovo(ctx(), r.status))
+                continue;
+            return;
+        }
+        ctx().st.NomeCidade = TxtCidade->text();
+        limpaCampos();
+        setModo(Modo::Vazio);
         return;
     }
-    ctx().st.NomeCidade = TxtCidade->text();
-    limpaCampos();
-    setModo(Modo::Vazio);
 }
 
 void FrmCidade::altera()

@@ -3,7 +3,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/Validacoes.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterFormA.h"
@@ -326,12 +326,13 @@ void FrmHorario::mostraFaixas(const QList<Faixa> &faixas)
 
 // ------------------------------------------------------------------ record
 
-int FrmHorario::proximo()
+QString FrmHorario::proposta()
 {
-    auto r = proximoCodigo(ctx());
+    // A failed read is said, and nothing is proposed.
+    auto r = gerador().proposta(ctx().database());
     if (!r.ok())
         mostraErro(ctx(), r.status);
-    return r.ok() ? *r : 1;
+    return r.value;
 }
 
 void FrmHorario::limpaCampos()
@@ -353,7 +354,7 @@ void FrmHorario::limpaCamposFoco()
 
 void FrmHorario::limpa()
 {
-    BusyCursor espera;
+    BusyCursor espera(ctx());
     limpaCamposFoco();
 }
 
@@ -361,7 +362,7 @@ void FrmHorario::limpa()
 void FrmHorario::entraCodigo()
 {
     limpaCampos();
-    escreve(TxtCodigo, formata(proximo()));
+    escreve(TxtCodigo, proposta());
     TxtCodigo->selectAll();
 }
 
@@ -369,10 +370,10 @@ void FrmHorario::saiCodigo()
 {
     const QString texto = TxtCodigo->text();
     if (texto.isEmpty()) {
-        escreve(TxtCodigo, formata(proximo()));
+        escreve(TxtCodigo, proposta());
         return;
     }
-    const QString codigo = formata(texto.toInt());
+    const QString codigo = gerador().formata(texto);
     escreve(TxtCodigo, codigo);
     auto h = horarios::carrega(ctx(), codigo);
     if (!h.ok()) {
@@ -383,9 +384,10 @@ void FrmHorario::saiCodigo()
         mostraDados(*h.value);
         return;
     }
-    const int prox = proximo();
-    if (texto.toInt() > prox)
-        escreve(TxtCodigo, formata(prox));
+    // A free code below the next one may be reused; one above it is not.
+    const QString prox = proposta();
+    if (!prox.isEmpty() && texto.toLongLong() > prox.toLongLong())
+        escreve(TxtCodigo, prox);
 }
 
 void FrmHorario::mostraDados(const Horario &h)
@@ -474,7 +476,7 @@ void FrmHorario::salva(bool novo)
         aviso(falta.texto, foco);
         return;
     }
-    BusyCursor espera;
+    BusyCursor espera(ctx());
     const Resultado r = horarios::grava(ctx(), h, novo);
     escreve(TxtCodigo, h.codigo);
     if (r.feito())

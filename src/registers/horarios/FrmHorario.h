@@ -69,7 +69,7 @@ private:
     void pesquisa();
     void saiHora(MaskedEdit *box);
     void salva(bool novo);
-    int proximo();
+    QString proposta(); // the next code for the box; "" after a failed read
 
     QList<Linha *> linhas_;
 };

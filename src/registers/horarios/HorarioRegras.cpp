@@ -20,17 +20,18 @@ Value hora(const QString &texto)
     return t.isValid() ? Value(QTime(t.hour(), t.minute())) : Value::null();
 }
 
-DbStatus gravaCabecalho(AppContext &ctx, const Horario &h, bool novo)
+// The header: the stored record of the code altered, or a new record, whose code
+// moves on to the next free one when another workstation took it meanwhile.
+DbStatus gravaCabecalho(AppContext &ctx, const GeradorCodigo &g, Horario &h, bool novo)
 {
-    Table t = ctx.database().table(kTabela);
     if (!novo) {
-        auto achado = t.seek(QStringLiteral("Horario1"), {h.codigo});
+        auto achado = ctx.database().table(kTabela).seek(QStringLiteral("Horario1"), {h.codigo});
         if (!achado.ok())
             return achado.status;
         if (achado.value)
             return editaRegistro(ctx, kTabela, achado.value->regId(), Row{{"Codigo", h.codigo}, {"Nome", h.nome}});
     }
-    return t.insert(Row{{"Codigo", h.codigo}, {"Nome", h.nome}}).status;
+    return g.insere(ctx.database(), h.codigo, Row{{"Nome", h.nome}}).status;
 }
 
 DbStatus gravaItens(AppContext &ctx, const Horario &h)
@@ -62,22 +63,14 @@ DbStatus gravaItens(AppContext &ctx, const Horario &h)
 }
 } // namespace
 
-QString formata(int codigo)
+const GeradorCodigo &gerador()
 {
-    return QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'));
-}
-
-DbResult<int> proximoCodigo(AppContext &ctx)
-{
-    auto r = ctx.database().selectOne(QStringLiteral("SELECT MAX(Codigo) AS GER_ID FROM Horario"));
-    DbResult<int> out;
-    out.status = r.status;
-    if (!r.ok())
-        return out;
-    bool numero = false;
-    const int maior = r.value ? r.value->text(QStringLiteral("GER_ID")).trimmed().toInt(&numero) : 0;
-    out.value = numero ? maior + 1 : 1;
-    return out;
+    static const GeradorCodigo g{.tabela = kTabela,
+                                 .coluna = QStringLiteral("Codigo"),
+                                 .indice = QStringLiteral("Horario1"),
+                                 .largura = 6,
+                                 .estrategia = ProximoPor::Maximo};
+    return g;
 }
 
 DbResult<std::optional<Horario>> carrega(AppContext &ctx, const QString &codigo)
@@ -130,43 +123,36 @@ Falta checaCampos(const Horario &h)
 Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo)
 {
     Database &db = ctx.database();
-    int codigosTrocados = 0;
-    for (;;) {
-        DbStatus st;
-        bool nasFaixas = false;
-        {
-            Transaction tx(db);
-            st = tx.status();
-            if (st.ok())
-                st = gravaCabecalho(ctx, h, novo);
-            if (st.ok()) {
-                st = gravaItens(ctx, h);
-                nasFaixas = !st.ok();
-            }
-            if (st.ok())
-                st = tx.commit();
-        } // rolled back unless committed: no transaction stays open during a question
-        if (st.ok()) {
-            ctx.st.CodHorario = h.codigo;
-            return {};
-        }
-        if (st.code() == DbCode::DuplicateKey && !nasFaixas && codigosTrocados < tentativasCodigo) {
-            auto prox = proximoCodigo(ctx);
-            if (!prox.ok()) {
-                mostraErro(ctx, prox.status);
-                return Resultado::falha(prox.status);
-            }
-            ++codigosTrocados;
-            h.codigo = formata(*prox);
-            continue;
-        }
-        const QString cr(u'\r');
-        const QString texto = (nasFaixas ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento das faixas deste horário.")
-                                         : QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro."))
-            + cr + cr + st.text() + cr + cr + QStringLiteral("Deseja tentar novamente?");
-        if (msg(ctx, 52, texto) != Resp::Yes)
-            return Resultado::falha(st);
-    }
+    GeradorCodigo g = gerador();
+    g.tentativas = 1 + tentativasCodigo;
+    bool nasFaixas = false;
+    const Resultado r = repeteGravacao(
+        [&] {
+            DbStatus st;
+            nasFaixas = false;
+            {
+                Transaction tx(db);
+                st = tx.status();
+                if (st.ok())
+                    st = gravaCabecalho(ctx, g, h, novo);
+                if (st.ok()) {
+                    st = gravaItens(ctx, h);
+                    nasFaixas = !st.ok();
+                }
+                if (st.ok())
+                    st = tx.commit();
+            } // rolled back unless committed: no transaction stays open during a question
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        [&](const DbStatus &st) {
+            return tentaSalvarDeNovo(
+                ctx, st,
+                nasFaixas ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento das faixas deste horário.")
+                          : QString());
+        });
+    if (r.feito())
+        ctx.st.CodHorario = h.codigo;
+    return r;
 }
 
 Resultado exclui(AppContext &ctx, const QString &codigo)

@@ -1,5 +1,6 @@
 #pragma once
-#include "ui/patterns/TableGateway.h"
+#include "core/GeradorCodigo.h"
+#include "core/TableGateway.h"
 #include <QList>
 #include <QString>
 #include <array>
@@ -22,12 +23,9 @@ struct Horario {
     QList<Faixa> faixas;
 };
 
-// The code as stored: six digits, zero-padded.
-QString formata(int codigo);
-
-// The next free code: the highest stored code plus one; 1 when there is none (or
-// it does not read as a number).
-DbResult<int> proximoCodigo(AppContext &ctx);
+// The code generator of the timetables: six digits, zero-padded; the highest
+// stored code plus one, 1 when there is none or it does not read as a number.
+const GeradorCodigo &gerador();
 
 // A timetable with its bands in band order; nullopt when the code is not stored.
 DbResult<std::optional<Horario>> carrega(AppContext &ctx, const QString &codigo);
@@ -46,9 +44,10 @@ Falta checaCampos(const Horario &h);
 // otherwise the stored one is altered, or added when it is gone). Bands are
 // numbered 1..n in list order and surplus bands of the code are removed.
 // A code taken meanwhile by another workstation is replaced by the next free code
-// without a question, at most `tentativasCodigo` times; any other failure rolls the
-// whole save back and asks whether to try again. `h.codigo` receives the code
-// used; CodHorario receives it only once the save was committed.
+// without a question, at most `tentativasCodigo` times, within the transaction;
+// any other failure rolls the whole save back and asks whether to try again,
+// once per failed try. `h.codigo` receives the code used; CodHorario receives it
+// only once the save was committed.
 Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo = 5);
 
 // Removes a timetable with its bands, all or nothing.

@@ -10,7 +10,7 @@
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/instrutores/InstrutorRegras.h"
 #include "tools/observacoes/FrmObservacoes.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
@@ -103,7 +103,7 @@ MaskedEdit *FrmInstrutor::mascara(const QString &nome, const char *mask, int lin
 FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
     : RegisterForm(ctx, parent, QStringLiteral("FrmInstrutor"), QStringLiteral("Cadastro de Instrutores"))
 {
-    BusyCursor ocupado;
+    BusyCursor ocupado(ctx);
     setSizeTwips(7500, 8500);
     setCentreOffset(-210);
     const char *rotulos[][2] = {
@@ -414,7 +414,7 @@ void FrmInstrutor::gravaDados(bool novo)
         return limpaCamposFoco();
     if (!checaCampos())
         return;
-    BusyCursor ocupado;
+    BusyCursor ocupado(ctx());
     for (;;) {
         Instrutor i = daTela();
         const Resultado r = gravaInstrutor(ctx(), i, novo);

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include <optional>
 
 namespace kelmo::instrutores {

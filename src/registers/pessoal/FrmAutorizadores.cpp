@@ -1,8 +1,10 @@
 // The payment authoriser register: a generated code, a unique name and a job title
 // whose description is copied into the record.
 #include "core/Codigo.h"
+#include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "registers/pessoal/PessoalRegras.h"
+#include "ui/patterns/RegisterFormA.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include <QKeyEvent>
@@ -41,15 +43,17 @@ protected:
     }
     bool detalhesPreenchidos() override
     {
-        if (!TxtCodCargo->text().isEmpty())
-            return true;
-        aviso(QStringLiteral("O campo de codigo do cargo não deve ficar vazio."), TxtCodCargo);
-        return false;
+        if (TxtCodCargo->text().isEmpty()) {
+            aviso(QStringLiteral("O campo de codigo do cargo não deve ficar vazio."), TxtCodCargo);
+            return false;
+        }
+        return cargoConfirmado();
     }
     void depoisDaDescricao() override { TxtCodCargo->setFocus(); }
 
 private:
     bool cargoAlcancavel();
+    bool cargoConfirmado();
     void mostraCargo(const Row &cargo);
     ForeignCodeField *cargo_ = nullptr;
 };
@@ -154,6 +158,26 @@ bool FrmAutorizadores::cargoAlcancavel()
             setModo(Modo::Novo);
         return false;
     }
+    return true;
+}
+
+// Before a save or an alteration stores the job title, its code goes through the
+// check of Enter, typed with Enter or not: written "000" and sought. Found, its
+// description is shown and stored with it; not found, the question whether to
+// register it, and nothing is stored.
+bool FrmAutorizadores::cargoConfirmado()
+{
+    escreve(TxtCodCargo, formataCodigo(TxtCodCargo->text(), 3));
+    auto r = cargo_->busca(TxtCodCargo->text());
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return false;
+    }
+    if (!r.value) {
+        cargo_->confirma();
+        return false;
+    }
+    LblDescricao->setText(r.value->text(QStringLiteral("Descricao")));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The department register: a generated code and a unique description.
 #include "core/Navigator.h"
 #include "registers/pessoal/PessoalRegras.h"
+#include "ui/patterns/RegisterFormA.h"
 
 namespace kelmo {
 

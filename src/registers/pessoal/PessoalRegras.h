@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/patterns/RegisterFormA.h"
+#include "core/CadastroSimples.h"
 
 namespace kelmo::pessoal {
 

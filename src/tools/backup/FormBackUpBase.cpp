@@ -122,18 +122,6 @@ ListaUnidades::ListaUnidades(QWidget *parent) : QComboBox(parent)
     }
 }
 
-// ---------------------------------------------------------------- busy pointer
-
-PonteiroOcupado::PonteiroOcupado()
-{
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-PonteiroOcupado::~PonteiroOcupado()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
-
 // ---------------------------------------------------------------- FormBackUpBase
 
 const char *const FormBackUpBase::TituloAtencao = "Atenção!!!";

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/BusyCursor.h"
 #include "ui/patterns/FormBase.h"
 #include <QComboBox>
 #include <QHash>
@@ -86,12 +87,6 @@ protected:
     QPushButton *iniciar_ = nullptr, *fechar_ = nullptr;
     QString PastaBackUp, UnidadeA;
     bool voltandoUnidade_ = false;
-};
-
-// The busy pointer while it lives, when there is a screen.
-struct PonteiroOcupado {
-    PonteiroOcupado();
-    ~PonteiroOcupado();
 };
 
 } // namespace kelmo

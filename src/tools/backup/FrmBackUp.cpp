@@ -203,7 +203,7 @@ void FrmBackUp::IniciaBackUp()
     }
     ResultadoCopia r;
     {
-        PonteiroOcupado ocupado;
+        BusyCursor ocupado(ctx());
         r = gravaBackup(ctx().database(), pasta + nome);
     }
     if (!r.ok) {

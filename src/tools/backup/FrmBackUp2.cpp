@@ -100,7 +100,7 @@ void FrmBackUp2::ListaBackUps(const QString &caminho)
         const QString pasta = IncluiBarra(caminho);
         const QFileInfo fi(pasta);
         if (fi.isDir() && fi.isReadable()) {
-            PonteiroOcupado ocupado;
+            BusyCursor ocupado(ctx());
             lstBackUp_->clear();
             lstBackUp_->addItems(QDir(pasta).entryList({QStringLiteral("*.zip")}, QDir::Files,
                                                        QDir::Name | QDir::IgnoreCase));
@@ -166,7 +166,7 @@ void FrmBackUp2::IniciaRestauracao()
     }
     ResultadoRestauracao r;
     {
-        PonteiroOcupado ocupado;
+        BusyCursor ocupado(ctx());
         r = restauraBackup(ctx(), arquivo);
     }
     switch (r.estado) {

@@ -70,13 +70,10 @@ void VisRelatorio::setSelectionFormula(const report::ExprPtr &selecao)
 
 void VisRelatorio::ocupado(bool sim)
 {
-    if (sim == ocupado_ || !qApp)
-        return;
-    ocupado_ = sim;
-    if (sim)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (!sim)
+        ocupado_.reset();
+    else if (!ocupado_)
+        ocupado_.emplace(ctx_, Ponteiro::Forma::SetaAmpulheta);
 }
 
 void VisRelatorio::poeTitulo()

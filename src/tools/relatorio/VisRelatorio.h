@@ -1,4 +1,5 @@
 #pragma once
+#include "core/BusyCursor.h"
 #include "platform/report/ReportEngine.h"
 #include "ui/patterns/FormBase.h"
 #include <QMap>
@@ -102,7 +103,7 @@ private:
     ControleRelatorio cr_;
     QString legenda_;
     std::shared_ptr<report::Document> documento_;
-    bool ocupado_ = false;
+    std::optional<BusyCursor> ocupado_;
 };
 
 // While it lives, the reports of one context do not run: each request is kept in

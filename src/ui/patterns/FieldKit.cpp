@@ -2,12 +2,20 @@
 #include "ui/patterns/FormBase.h"
 #include "core/Formatacao.h"
 #include "ui/patterns/MaskedEdit.h"
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace kelmo {
@@ -89,6 +97,16 @@ public:
     }
 
     QList<std::function<bool(QKeyEvent *)>> teclas;
+
+    // Runs the key handlers; true when one took the key.
+    bool tecla(QKeyEvent *ke)
+    {
+        const auto fns = teclas;
+        for (const auto &fn : fns)
+            if (fn(ke))
+                return true;
+        return false;
+    }
     QList<std::function<void()>> cliques, entradas, saidas;
 
     bool antesDoFormulario(QObject *obj, QEvent *ev) override
@@ -96,14 +114,10 @@ public:
         if (obj != w_)
             return false;
         switch (ev->type()) {
-        case QEvent::KeyPress: {
-            auto *ke = static_cast<QKeyEvent *>(ev);
-            const auto fns = teclas;
-            for (const auto &fn : fns)
-                if (fn(ke))
-                    return true;
+        case QEvent::KeyPress:
+            if (tecla(static_cast<QKeyEvent *>(ev)))
+                return true;
             break;
-        }
         case QEvent::ShortcutOverride: {
             // Keys a handler takes (Enter, F2) must not become shortcuts first.
             auto *ke = static_cast<QKeyEvent *>(ev);
@@ -187,6 +201,174 @@ void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn)
 {
     QObject::connect(box, &QLineEdit::textChanged, box, std::move(fn));
 }
+
+namespace {
+
+// Whether typing can enter the character: what a line edit takes from a key (a
+// printable character, a format character, a private-use one, a whole surrogate
+// pair), less the line and paragraph separators, which are line breaks.
+bool digitavel(char32_t cp)
+{
+    if (cp > 0xFFFF)
+        return true;
+    const QChar c{char16_t(cp)};
+    if (c.isSurrogate())
+        return false; // half a pair
+    switch (c.category()) {
+    case QChar::Other_Format:
+    case QChar::Other_PrivateUse:
+        return true;
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return c.isPrint();
+    }
+}
+
+// The key a keyboard sends with the character, as the key handlers see it.
+int teclaDe(char32_t cp)
+{
+    return cp <= 0xFFFF ? int(QChar::toUpper(cp)) : int(Qt::Key_unknown);
+}
+
+} // namespace
+
+void cola(QLineEdit *box, const QString &texto)
+{
+    if (box->isReadOnly() || texto.isEmpty())
+        return;
+    auto *gancho = dynamic_cast<Gancho *>(filtroProprio(box));
+    const bool comRegras = gancho && !gancho->teclas.isEmpty();
+    const bool comMascara = !box->inputMask().isEmpty();
+    const QString antes = box->text();
+    const QString mostradoAntes = box->displayText();
+    {
+        // The box changes once, as for any paste: its handlers see the end result.
+        const QSignalBlocker bloqueio(box);
+        if (box->hasSelectedText())
+            box->del();
+        QString corrida; // characters that no handler needs to see one by one
+        for (qsizetype i = 0; i < texto.size();) {
+            const bool par = texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+            const QString ch = texto.mid(i, par ? 2 : 1);
+            const char32_t cp = par ? QChar::surrogateToUcs4(texto[i], texto[i + 1]) : char32_t(texto[i].unicode());
+            i += ch.size();
+            if (!digitavel(cp))
+                continue;
+            // A mask has its own positions; any other box ends at its maximum length.
+            if (!comMascara && box->text().size() + corrida.size() + ch.size() > box->maxLength())
+                break;
+            if (!comRegras) {
+                corrida += ch;
+                continue;
+            }
+            QKeyEvent ev(QEvent::KeyPress, teclaDe(cp), Qt::NoModifier, ch);
+            if (!gancho->tecla(&ev))
+                box->insert(ch);
+        }
+        if (!corrida.isEmpty())
+            box->insert(corrida);
+    }
+    if (box->text() != antes || box->displayText() != mostradoAntes) {
+        emit box->textEdited(box->text());
+        emit box->textChanged(box->text());
+    }
+}
+
+namespace {
+
+// Sends what is pasted or dropped into any entry box of the application through
+// cola(): the key, the context menu, the middle button and a drop from elsewhere
+// would otherwise insert it as it comes.
+class Colagem : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        auto *box = qobject_cast<QLineEdit *>(obj);
+        if (!box || box->isReadOnly() || !box->isEnabled())
+            return false;
+        QClipboard *cb = QGuiApplication::clipboard();
+        switch (ev->type()) {
+        case QEvent::KeyPress: {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            if (!ke->matches(QKeySequence::Paste))
+                return false;
+            const bool selecao = ke->key() == Qt::Key_Insert
+                                 && ke->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                                 && cb->supportsSelection();
+            cola(box, cb->text(selecao ? QClipboard::Selection : QClipboard::Clipboard));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            // The press already placed the caret.
+            auto *me = static_cast<QMouseEvent *>(ev);
+            if (me->button() != Qt::MiddleButton || !cb->supportsSelection())
+                return false;
+            box->deselect();
+            cola(box, cb->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *de = static_cast<QDropEvent *>(ev);
+            // Text moved within the box was typed or pasted there already.
+            if (de->source() == box || !de->mimeData()->hasText())
+                return false;
+            box->deselect();
+            box->setCursorPosition(box->cursorPositionAt(de->position().toPoint()));
+            de->acceptProposedAction();
+            cola(box, de->mimeData()->text());
+            box->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            if (box->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
+            QMenu *menu = box->createStandardContextMenu();
+            if (!menu)
+                return false;
+            // The menu's Paste is the action that calls the box's paste().
+            for (QAction *a : menu->actions()) {
+                const bool colar = QObject::disconnect(a, SIGNAL(triggered()), box, SLOT(paste()))
+                                   | QObject::disconnect(a, &QAction::triggered, box, &QLineEdit::paste);
+                if (colar) {
+                    QPointer<QLineEdit> g(box);
+                    QObject::connect(a, &QAction::triggered, box, [g] {
+                        if (g)
+                            cola(g, QGuiApplication::clipboard()->text());
+                    });
+                }
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent *>(ev)->globalPos());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+void vigiaColagens()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        qApp->installEventFilter(new Colagem(qApp));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(vigiaColagens)
 
 void maiusculasAoDigitar(QLineEdit *box)
 {

@@ -55,9 +55,9 @@ void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn);
 
 // ---- field behaviours
 
-// Every typed character is entered in upper case (pasted text is left as it is).
+// Every typed (or pasted) character is entered in upper case.
 void maiusculasAoDigitar(QLineEdit *box);
-// A blank typed while the box is empty is dropped.
+// A blank typed (or pasted) while the box is empty is dropped.
 void semBrancoInicial(QLineEdit *box);
 // A change made with the caret at the end rewrites the whole text in proper case
 // and leaves the caret at the end; changes inside the text are left as typed.
@@ -65,6 +65,21 @@ void nomeProprioAoDigitar(QLineEdit *box);
 // The same rewrite done once, from a change handler; tells whether the text
 // changed (the handler then returns, since the rewrite ran it again).
 bool aplicaNomeProprio(QLineEdit *box);
+// ---- pasted text
+
+// Puts `texto` into the box as a paste does, in place of the selection, each
+// character passing the box's own key rules as if it were typed: what typing cannot
+// enter is dropped (tabs, line breaks, NUL and the other control characters), and
+// so is what the box's key handlers (aoTeclar) take for themselves, such as a blank
+// typed into an empty box or a letter in a box of digits; a handler that writes
+// another character (upper case) does so here too. The text is cut at the box's
+// maximum length at a whole character, never inside a surrogate pair. The change
+// handlers run once, as for any paste.
+// Every entry box of the program takes what is pasted or dropped into it this way
+// (Ctrl+V, Shift+Insert, the context menu's Paste, the middle button, a drop from
+// elsewhere): a watch installed on the application when it starts sends it here.
+void cola(QLineEdit *box, const QString &texto);
+
 // A text that reads as a number is erased at once.
 void apagaSeNumero(QLineEdit *box);
 // The box lends its focus to `antes` while `antes` is empty.

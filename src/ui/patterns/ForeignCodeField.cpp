@@ -5,7 +5,7 @@
 #include "core/Mensagens.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include <QLineEdit>
 
 namespace kelmo {

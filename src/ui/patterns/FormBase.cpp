@@ -2,7 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Atalhos.h"
 #include "core/Mensagens.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -434,7 +434,7 @@ void FormBase::showEvent(QShowEvent *ev)
             move(g.x() + (g.width() - f.width()) / 2, g.y() + (g.height() - f.height()) / 2 + tw(centreOffset_));
         }
     }
-    ponteiroPadrao();
+    ponteiroPadrao(ctx_);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ui/patterns/FormularioVideo.h"
 #include "core/AppContext.h"
+#include "core/BusyCursor.h"
 #include "core/Mensagens.h"
 #include <QApplication>
 #include <QFrame>
@@ -36,17 +37,10 @@ void SaidaImpressa::linha(const QString &texto)
     p_.imprime(texto);
 }
 
-namespace {
-// The arrow-with-hourglass pointer while a listing is built or printed.
-struct Ocupado {
-    Ocupado() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~Ocupado() { QApplication::restoreOverrideCursor(); }
-};
-} // namespace
-
 bool imprimeListagem(AppContext &ctx, Listagem &listagem, ImpressaoPagina &p)
 {
-    Ocupado ocupado;
+    // The arrow-with-hourglass pointer while a listing is printed.
+    BusyCursor ocupado(ctx, Ponteiro::Forma::SetaAmpulheta);
     SaidaImpressa saida(p, listagem);
     DbStatus st = listagem.constroi(saida);
     if (!st.ok()) {
@@ -127,7 +121,7 @@ void FormularioVideo::constroiLista()
     if (!listagem_)
         return;
     construida_ = true;
-    Ocupado ocupado;
+    BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
     setWindowTitle(listagem_->legenda());
     LstDescricao->clear();
     SaidaLista saida(LstDescricao);

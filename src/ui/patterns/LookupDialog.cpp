@@ -4,7 +4,7 @@
 #include "core/Mensagens.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

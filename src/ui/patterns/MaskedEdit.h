@@ -8,7 +8,9 @@ namespace kelmo {
 // else shown as it is) and every position not typed shows the prompt "_".
 // `texto()` gives the text exactly as shown, literals and prompts included, which
 // is what the registers store; use it rather than QLineEdit::text(), which drops
-// the prompts.
+// the prompts. Pasted or dropped text fills the positions as typing would: each
+// character passes the box's key rules first (cola() in ui/patterns/FieldKit.h),
+// then the mask, which skips what does not fit its position.
 class MaskedEdit : public QLineEdit {
     Q_OBJECT
 public:

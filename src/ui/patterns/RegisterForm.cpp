@@ -4,7 +4,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/TableGateway.h"
+#include "core/TableGateway.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,5 @@
 #include "ui/patterns/RegisterFormA.h"
 #include "core/AppContext.h"
-#include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
 #include "data/TextCompare.h"
@@ -11,120 +10,6 @@
 #include <algorithm>
 
 namespace kelmo {
-
-// ---------------------------------------------------------------- rules
-
-DbResult<std::optional<Row>> CadastroSimples::buscaChave(AppContext &ctx, const QString &chave) const
-{
-    return busca(ctx, tabela, indiceChave, {chave});
-}
-
-DbResult<std::optional<Row>> CadastroSimples::buscaDescricao(AppContext &ctx, const QString &descricao) const
-{
-    return busca(ctx, tabela, indiceDescricao, {descricao});
-}
-
-static Row registro(const CadastroSimples &c, const QString &chave, const QString &descricao, const Row &extras)
-{
-    Row r = extras;
-    r.set(c.campoChave, chave);
-    r.set(c.campoDescricao, descricao);
-    return r;
-}
-
-Resultado CadastroSimples::grava(AppContext &ctx, const QString &chave, const QString &descricao,
-                                 const Row &extras) const
-{
-    auto d = buscaDescricao(ctx, descricao);
-    if (!d.ok())
-        return Resultado::falha(d.status);
-    if (d.value)
-        return {Desfecho::Recusado, {}};
-    auto ins = ctx.database().table(tabela).insert(registro(*this, chave, descricao, extras));
-    return ins.ok() ? Resultado{} : Resultado::falha(ins.status);
-}
-
-DbResult<int> CadastroSimples::proximoCodigo(AppContext &ctx) const
-{
-    auto r = ctx.database().table(tabela).last(indiceChave);
-    if (!r.ok())
-        return {0, r.status};
-    if (!r.value)
-        return {1, {}};
-    bool ok = false;
-    const int ultimo = r.value->text(campoChave).trimmed().toInt(&ok);
-    if (ok)
-        return {ultimo + 1, {}};
-    // The last key is no number (a table filled by other means): the highest
-    // numeric code of the others.
-    auto todos = ctx.database().table(tabela).rows(indiceChave);
-    if (!todos.ok())
-        return {0, todos.status};
-    int maior = 0;
-    for (const Row &row : std::as_const(todos.value)) {
-        const int n = row.text(campoChave).trimmed().toInt(&ok);
-        if (ok)
-            maior = std::max(maior, n);
-    }
-    return {maior + 1, {}};
-}
-
-Resultado CadastroSimples::gravaComCodigoNovo(AppContext &ctx, int largura, const QString &descricao,
-                                              const Row &extras, QString *codigo, int tentativas) const
-{
-    int limite = 1;
-    for (int i = 0; i < largura; ++i)
-        limite *= 10;
-    Resultado r;
-    for (int n = 0; n < tentativas; ++n) {
-        auto proximo = proximoCodigo(ctx);
-        if (!proximo.ok())
-            return Resultado::falha(proximo.status);
-        if (proximo.value >= limite)
-            return Resultado::falha(DbStatus::error(
-                DbCode::Other, QStringLiteral("Todos os códigos de %1 a %2 já foram usados.")
-                                   .arg(formataCodigo(QStringLiteral("1"), largura), QString::number(limite - 1))));
-        const QString novo = formataCodigo(QString::number(proximo.value), largura);
-        r = grava(ctx, novo, descricao, extras);
-        if (r.feito())
-            *codigo = novo;
-        // A duplicate code means another workstation stored that code meanwhile: a
-        // fresh code is taken. A duplicate description is found by grava next time.
-        if (r.desfecho != Desfecho::Falhou || r.status.code() != DbCode::DuplicateKey)
-            return r;
-    }
-    return r;
-}
-
-Resultado CadastroSimples::altera(AppContext &ctx, const QString &chave, const QString &descricao,
-                                  const Row &extras) const
-{
-    auto alvo = buscaDescricao(ctx, descricao);
-    if (!alvo.ok())
-        return Resultado::falha(alvo.status);
-    if (alvo.value && !sameText(alvo.value->text(campoChave), chave))
-        return {Desfecho::Recusado, {}};
-    if (!alvo.value) {
-        alvo = buscaChave(ctx, chave);
-        if (!alvo.ok())
-            return Resultado::falha(alvo.status);
-        if (!alvo.value)
-            return {Desfecho::NaoEncontrado, {}};
-    }
-    DbStatus st = editaRegistro(ctx, tabela, alvo.value->regId(), registro(*this, chave, descricao, extras));
-    return st.ok() ? Resultado{} : Resultado::falha(st);
-}
-
-Resultado CadastroSimples::exclui(AppContext &ctx, const QString &chave) const
-{
-    auto r = buscaChave(ctx, chave);
-    if (!r.ok())
-        return Resultado::falha(r.status);
-    if (!r.value)
-        return {Desfecho::NaoEncontrado, {}};
-    DbStatus st = ctx.database().table(tabela).remove(r.value->regId());
-    return st.ok() ? Resultado{} : Resultado::falha(st);
-}
 
 // ---------------------------------------------------------------- form
 
@@ -234,7 +119,7 @@ void RegisterFormA::mostraRegistro(const Row &r)
 void RegisterFormA::buscaChave()
 {
     if (gerado())
-        escreve(chave_, formataCodigo(chave_->text(), spec_.codigoGerado));
+        escreve(chave_, spec_.cadastro.gerador(spec_.codigoGerado).formata(chave_->text()));
     auto r = spec_.cadastro.buscaChave(ctx(), chave_->text());
     if (!r.ok()) {
         mostraErro(ctx(), r.status);
@@ -255,6 +140,7 @@ void RegisterFormA::buscaChave()
 
 void RegisterFormA::buscaCodigo()
 {
+    // A failed read is said, and nothing is proposed.
     auto r = spec_.cadastro.proximoCodigo(ctx());
     if (!r.ok())
         mostraErro(ctx(), r.status);
@@ -264,8 +150,8 @@ void RegisterFormA::buscaCodigo()
 QString RegisterFormA::proposta() const
 {
     // No proposal once the codes of the width are used up.
-    const QString p = formataCodigo(QString::number(codigoNovo_), spec_.codigoGerado);
-    return codigoNovo_ > 0 && p.size() == spec_.codigoGerado ? p : QString();
+    const GeradorCodigo g = spec_.cadastro.gerador(spec_.codigoGerado);
+    return g.cabe(codigoNovo_) ? g.formata(qint64(codigoNovo_)) : QString();
 }
 
 void RegisterFormA::entraCodigo()
@@ -290,7 +176,7 @@ void RegisterFormA::enterCodigo()
 
 void RegisterFormA::saiCodigo()
 {
-    escreve(chave_, formataCodigo(chave_->text(), spec_.codigoGerado));
+    escreve(chave_, spec_.cadastro.gerador(spec_.codigoGerado).formata(chave_->text()));
     // Above the proposal (compared as text) no code can be stored yet. With the
     // codes used up there is no proposal: the code stays, and the save says why.
     const QString p = proposta();
@@ -362,31 +248,36 @@ void RegisterFormA::pesquisa(bool modoVazio)
 
 void RegisterFormA::grava()
 {
-    if (!permite(ctx().st.PermiteGravar))
-        return;
-    if (chave_->text().isEmpty())
-        return aviso(spec_.textos.chaveVazia, chave_);
-    if (descricao_->text().isEmpty())
-        return aviso(spec_.textos.descricaoVazia, descricao_);
-    if (!detalhesPreenchidos())
-        return;
-    // A register that generates its codes stores a fresh code whatever the box shows.
-    QString codigo = chave_->text();
-    const Resultado r = gerado()
-        ? spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(), &codigo)
-        : spec_.cadastro.grava(ctx(), codigo, descricao_->text(), detalhes());
-    if (r.desfecho == Desfecho::Falhou) {
-        // The screen keeps what was typed and nothing is handed back.
-        if (tentaGravarDeNovo(ctx(), r.status))
-            grava();
+    // A failed store asks whether to try again; Yes runs the whole save again, from
+    // the rights check on. A loop: each try costs one question and nothing piles up.
+    for (;;) {
+        if (!permite(ctx().st.PermiteGravar))
+            return;
+        if (chave_->text().isEmpty())
+            return aviso(spec_.textos.chaveVazia, chave_);
+        if (descricao_->text().isEmpty())
+            return aviso(spec_.textos.descricaoVazia, descricao_);
+        if (!detalhesPreenchidos())
+            return;
+        // A register that generates its codes stores a fresh code whatever the box shows.
+        QString codigo = chave_->text();
+        const Resultado r = gerado()
+            ? spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(), &codigo)
+            : spec_.cadastro.grava(ctx(), codigo, descricao_->text(), detalhes());
+        if (r.desfecho == Desfecho::Falhou) {
+            // The screen keeps what was typed and nothing is handed back.
+            if (tentaGravarDeNovo(ctx(), r.status))
+                continue;
+            return;
+        }
+        if (r.desfecho == Desfecho::Recusado)
+            recusa(spec_.textos.nomeDeOutraChave, true);
+        else
+            ctx().st.*spec_.devolucao = codigo;
+        limpaCampos();
+        setModo(Modo::Vazio);
         return;
     }
-    if (r.desfecho == Desfecho::Recusado)
-        recusa(spec_.textos.nomeDeOutraChave, true);
-    else
-        ctx().st.*spec_.devolucao = codigo;
-    limpaCampos();
-    setModo(Modo::Vazio);
 }
 
 void RegisterFormA::altera()

@@ -1,38 +1,10 @@
 #pragma once
+#include "core/CadastroSimples.h"
 #include "core/AppState.h"
 #include "ui/patterns/RegisterForm.h"
-#include "ui/patterns/TableGateway.h"
 #include <functional>
 
 namespace kelmo {
-
-// A register of a key typed by the user and a description: the table, its two
-// indexes (key "...1", description "...2") and its two fields.
-struct CadastroSimples {
-    QString tabela, campoChave, campoDescricao, indiceChave, indiceDescricao;
-
-    DbResult<std::optional<Row>> buscaChave(AppContext &ctx, const QString &chave) const;
-    DbResult<std::optional<Row>> buscaDescricao(AppContext &ctx, const QString &descricao) const;
-    // Stores a new record (with the further fields `extras`); refused when the
-    // description is already stored.
-    Resultado grava(AppContext &ctx, const QString &chave, const QString &descricao, const Row &extras = {}) const;
-    // Alters the record that has the description (refused when it is stored under
-    // another key), else the record of the key (not found when there is none).
-    Resultado altera(AppContext &ctx, const QString &chave, const QString &descricao, const Row &extras = {}) const;
-    Resultado exclui(AppContext &ctx, const QString &chave) const;
-
-    // For a register that generates its numeric codes: the next code, the last
-    // code in key order plus one (1 for an empty table). Codes that do not read as
-    // a number are passed over; a gap left by a deletion is never proposed.
-    DbResult<int> proximoCodigo(AppContext &ctx) const;
-    // Stores a new record under a freshly generated code of `largura` digits,
-    // whatever code the screen showed. A code taken meanwhile by another
-    // workstation is replaced by the next one, at most `tentativas` times in all;
-    // when the codes of that width are used up nothing is stored. `codigo` receives
-    // the code stored, and only when the record was stored.
-    Resultado gravaComCodigoNovo(AppContext &ctx, int largura, const QString &descricao, const Row &extras,
-                                 QString *codigo, int tentativas = 3) const;
-};
 
 // The key box of a register whose key the user types.
 void chaveDigitada(QLineEdit *box);

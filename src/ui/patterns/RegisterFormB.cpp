@@ -2,7 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,111 +10,6 @@
 #include <QToolButton>
 
 namespace kelmo {
-
-// ---------------------------------------------------------------- rules
-
-QString codigoCatalogo(const QString &texto)
-{
-    if (texto.isEmpty())
-        return texto;
-    bool digitos = true;
-    for (QChar c : texto)
-        digitos = digitos && c.isDigit() && c.unicode() < 128;
-    if (digitos)
-        return texto.size() >= 3 ? texto : texto.rightJustified(3, u'0');
-    return ehNumero(texto) ? FormataValor(Value(texto), QStringLiteral("000")) : texto;
-}
-
-static int numeroDoCodigo(const QString &texto)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok && n >= 0 && n < MaiorCodigo * 10 ? int(n) : 0;
-}
-
-DbResult<std::optional<int>> CadastroCatalogo::proximoCodigo(AppContext &ctx) const
-{
-    DbResult<std::optional<int>> r;
-    int ultimo = 0;
-    if (proximo == ProximoPor::UltimaChave) {
-        auto u = ctx.database().table(tabela).last(indiceChave);
-        r.status = u.status;
-        if (u.ok() && u.value)
-            ultimo = numeroDoCodigo(u.value->text(campoChave));
-    } else {
-        // The table's name is the register's own, never typed text.
-        auto u = ctx.database().selectOne(QStringLiteral("SELECT MAX(Codigo) AS GER_ID FROM %1").arg(tabela));
-        r.status = u.status;
-        if (u.ok() && u.value)
-            ultimo = numeroDoCodigo(u.value->text(QStringLiteral("GER_ID")));
-    }
-    if (r.ok() && ultimo + 1 <= MaiorCodigo)
-        r.value = ultimo + 1;
-    return r;
-}
-
-DbResult<QString> CadastroCatalogo::proposta(AppContext &ctx) const
-{
-    auto p = proximoCodigo(ctx);
-    DbResult<QString> r;
-    r.status = p.status;
-    if (p.ok() && p.value)
-        r.value = codigoCatalogo(QString::number(*p.value));
-    return r;
-}
-
-DbResult<std::optional<Row>> CadastroCatalogo::buscaCodigo(AppContext &ctx, const QString &codigo) const
-{
-    return busca(ctx, tabela, indiceChave, {codigoCatalogo(codigo)});
-}
-
-DbResult<std::optional<Row>> CadastroCatalogo::buscaDescricao(AppContext &ctx, const QString &descricao) const
-{
-    return busca(ctx, tabela, indiceDescricao, {descricao});
-}
-
-CadastroCatalogo::Gravacao CadastroCatalogo::grava(AppContext &ctx, bool novo, const QString &codigo,
-                                                   const Row &campos) const
-{
-    Gravacao g{{}, codigoCatalogo(codigo)};
-    for (int duplicadas = 0;; ++duplicadas) {
-        Row linha{{campoChave, g.codigo}};
-        for (const QString &n : campos.names())
-            linha.set(n, campos.value(n));
-        if (!novo) {
-            auto achado = buscaCodigo(ctx, g.codigo);
-            if (!achado.ok())
-                return {Resultado::falha(achado.status), g.codigo};
-            if (achado.value) {
-                const DbStatus st = editaRegistro(ctx, tabela, achado.value->regId(), linha);
-                return {st.ok() ? Resultado{} : Resultado::falha(st), g.codigo};
-            }
-            // The record of the shown code is gone: it is stored again.
-        }
-        const auto ins = ctx.database().table(tabela).insert(linha);
-        if (ins.ok())
-            return {{}, g.codigo};
-        g.resultado = Resultado::falha(ins.status);
-        if (ins.status.code() != DbCode::DuplicateKey || duplicadas >= TentativasDuplicada)
-            return g;
-        // The code was taken meanwhile: the next free one, unless there is none or
-        // it is the very code that was just refused (the duplicate lies elsewhere).
-        const auto p = proposta(ctx);
-        if (!p.ok())
-            return {Resultado::falha(p.status), g.codigo};
-        if (p.value.isEmpty() || p.value == g.codigo)
-            return g;
-        g.codigo = p.value;
-    }
-}
-
-Resultado CadastroCatalogo::exclui(AppContext &ctx, const QString &codigo) const
-{
-    Database &db = ctx.database();
-    const auto r = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabela, campoChave),
-                           {codigoCatalogo(codigo)});
-    return r.ok() ? Resultado{} : Resultado::falha(r.status);
-}
 
 LookupSpec pesquisaCatalogo(const CadastroCatalogo &c, int largura, QString AppState::*devolucao)
 {
@@ -127,7 +22,7 @@ LookupSpec pesquisaCatalogo(const CadastroCatalogo &c, int largura, QString AppS
     s.voltarRect = QRect(2047, 3420, 855, 615);
     s.label1Rect = QRect(0, 0, 4950, 4215);
     colunasComChave(s, c.campoDescricao, largura,
-                    [](const Row &r) { return codigoCatalogo(r.text(CadastroCatalogo::campoChave)); }, 3);
+                    [c](const Row &r) { return c.formata(r.text(CadastroCatalogo::campoChave)); }, 3);
     s.devolucao = devolucao;
     return s;
 }
@@ -258,7 +153,7 @@ void RegisterFormB::saiCodigo()
         escreve(TxtCodigo, proposta());
         return;
     }
-    const QString codigo = codigoCatalogo(texto);
+    const QString codigo = spec_.cadastro.formata(texto);
     escreve(TxtCodigo, codigo);
     auto r = spec_.cadastro.buscaCodigo(ctx(), codigo);
     if (!r.ok())
@@ -309,7 +204,7 @@ bool RegisterFormB::pesquisa()
 
 void RegisterFormB::MostraDados(const Row &r)
 {
-    escreve(TxtCodigo, codigoCatalogo(r.text(CadastroCatalogo::campoChave)));
+    escreve(TxtCodigo, spec_.cadastro.formata(r.text(CadastroCatalogo::campoChave)));
     escreve(descricao_, r.text(spec_.cadastro.campoDescricao));
     if (extra_)
         escreve(extra_, r.text(spec_.extra->campo));
@@ -338,7 +233,7 @@ void RegisterFormB::limpaCamposFoco()
 
 void RegisterFormB::limpa()
 {
-    BusyCursor espera;
+    BusyCursor espera(ctx());
     limpaCamposFoco();
 }
 
@@ -368,21 +263,19 @@ Row RegisterFormB::campos() const
 
 bool RegisterFormB::GravaRegistro(bool novo)
 {
-    const QString cr(QChar(13));
-    for (;;) {
-        const auto g = spec_.cadastro.grava(ctx(), novo, TxtCodigo->text(), campos());
-        if (g.codigo != TxtCodigo->text())
-            escreve(TxtCodigo, g.codigo);
-        if (g.resultado.feito()) {
-            ctx().st.*spec_.devolucao = g.codigo;
-            return true;
-        }
-        // Nothing was stored and nothing is handed back; the user decides whether to try again.
-        const QString texto = QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") + cr + cr
-            + g.resultado.status.text() + cr + cr + QStringLiteral("Deseja tentar novamente?");
-        if (msg(ctx(), 52, texto) != Resp::Yes)
-            return false;
-    }
+    // Nothing stored means nothing handed back; the user decides whether to try
+    // again, once per failed try.
+    const Resultado r = repeteGravacao(
+        [&] {
+            const auto g = spec_.cadastro.grava(ctx(), novo, TxtCodigo->text(), campos());
+            if (g.codigo != TxtCodigo->text())
+                escreve(TxtCodigo, g.codigo);
+            if (g.resultado.feito())
+                ctx().st.*spec_.devolucao = g.codigo;
+            return g.resultado;
+        },
+        [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); });
+    return r.feito();
 }
 
 void RegisterFormB::salva(bool novo, const QString &flag)
@@ -397,7 +290,7 @@ void RegisterFormB::salva(bool novo, const QString &flag)
         return;
     bool gravou;
     {
-        BusyCursor espera;
+        BusyCursor espera(ctx());
         gravou = GravaRegistro(novo);
     }
     if (gravou)

@@ -1,0 +1,60 @@
+#pragma once
+#include "data/Database.h"
+#include <QStringList>
+#include <functional>
+
+namespace kelmo {
+
+struct AppContext;
+
+// The database side of the register forms, apart from any widget.
+
+// How an operation of a register ended.
+enum class Desfecho {
+    Feito,         // stored, altered or deleted
+    NaoEncontrado, // the record to act on is not there
+    Recusado,      // a rule of the register refused it (a name already taken, ...)
+    Falhou,        // the database refused it: see `status`
+};
+
+struct Resultado {
+    Desfecho desfecho = Desfecho::Feito;
+    DbStatus status;
+    bool feito() const { return desfecho == Desfecho::Feito; }
+    static Resultado falha(const DbStatus &st) { return {Desfecho::Falhou, st}; }
+};
+
+// Makes sure the tables a form works on can be read. A failed attempt shows
+// TrataErro's message for the error numbers it knows and is tried again, at most
+// `tentativas` times in all; then the reason is shown and the answer is false, and
+// the form closes.
+bool abreTabelas(AppContext &ctx, const QStringList &tabelas, int tentativas = 3);
+
+// The first record of `tabela` whose index `indice` equals `chaves`.
+DbResult<std::optional<Row>> busca(AppContext &ctx, const QString &tabela, const QString &indice, const Params &chaves);
+
+// Alters one record under a pessimistic lock: takes the record's lock (3260 when
+// another workstation holds it), reads it again (3167 when it was deleted
+// meanwhile), writes `campos` and releases the lock. Nothing is written when the
+// record cannot be locked or found.
+DbStatus editaRegistro(AppContext &ctx, const QString &tabela, qint64 regId, const Row &campos);
+
+// After a store that failed: TrataErro's message for the numbers it knows (the
+// answer is false), otherwise the question whether to try again, with the
+// database's description of the error (the answer is true on Yes).
+bool tentaGravarDeNovo(AppContext &ctx, const DbStatus &st);
+
+// The question after a save that failed, of the registers that ask it with style
+// 52 and no beep: `aviso` ("Atenção!!! Ocorreu um problema no salvamento deste
+// registro." when empty), the database's description of the error and "Deseja
+// tentar novamente?", apart by two carriage returns. True on Yes.
+bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso = QString());
+
+// Runs `grava` until it ends in anything but a failure, or until `tentaDeNovo`
+// (the register's question, given the failure) answers false. Each failed try
+// costs one question, and nothing piles up between tries however often the user
+// answers Yes. The outcome is that of the last try.
+Resultado repeteGravacao(const std::function<Resultado()> &grava,
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo);
+
+} // namespace kelmo

@@ -1,8 +1,0 @@
-#include "core/forms/FrmMenu.h"
-#include "core/AppContext.h"
-
-namespace kelmo {
-
-KELMO_FORM(FrmMenu);
-
-} // namespace kelmo

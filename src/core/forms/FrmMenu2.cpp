@@ -1,8 +1,0 @@
-#include "core/forms/FrmMenu2.h"
-#include "core/AppContext.h"
-
-namespace kelmo {
-
-KELMO_FORM(FrmMenu2);
-
-} // namespace kelmo

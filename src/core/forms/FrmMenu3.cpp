@@ -1,8 +1,0 @@
-#include "core/forms/FrmMenu3.h"
-#include "core/AppContext.h"
-
-namespace kelmo {
-
-KELMO_FORM(FrmMenu3);
-
-} // namespace kelmo

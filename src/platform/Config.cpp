@@ -1,0 +1,45 @@
+#include "platform/Config.h"
+#include "platform/IniFile.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace kelmo {
+
+QString Config::defaultProgramDir()
+{
+    QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (!exeDir.isEmpty()) {
+        if (QFile::exists(IniFile::findFile(exeDir, QStringLiteral("Servidor.ini")))
+            || QFile::exists(IniFile::findFile(exeDir, QStringLiteral("Config.ini"))))
+            return exeDir;
+    }
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    QString dir = base + QStringLiteral("/kelmo");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString Config::fileInProgramDir(const QString &name) const
+{
+    if (dir_.endsWith(u'/') || dir_.endsWith(u'\\'))
+        return dir_ + name;
+    return dir_ + u'/' + name;
+}
+
+QString Config::lePathDataBase() const
+{
+    IniFile ini(IniFile::findFile(dir_, QStringLiteral("Servidor.ini")));
+    return ini.value(QStringLiteral("DataBase"), QStringLiteral("PathName"), QStringLiteral("ArqXXX.mdb"));
+}
+
+QString Config::leConfig(const QString &section, const QString &key, const QString &def) const
+{
+    IniFile ini(IniFile::findFile(dir_, QStringLiteral("Config.ini")));
+    return ini.value(section, key, def).trimmed();
+}
+
+} // namespace kelmo

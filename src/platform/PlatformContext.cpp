@@ -1,0 +1,20 @@
+#include "platform/PlatformContext.h"
+#include "platform/TextDevices.h"
+#include <QPrinter>
+
+namespace kelmo {
+
+PlatformContext::PlatformContext() : clock(std::make_unique<Clock>()) {}
+
+PlatformContext::~PlatformContext() = default;
+
+QPrinter &PlatformContext::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void PlatformContext::setPrinter(std::unique_ptr<QPrinter> p) { printer_ = std::move(p); }
+
+} // namespace kelmo

@@ -1,0 +1,238 @@
+// The schema work of a start: serialised between workstations, skipped when the
+// schema is current, refused on a newer schema, and the schema's name taken as a
+// name, never as SQL.
+#include "support/TestContext.h"
+#include "data/Database.h"
+#include <QScopeGuard>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <latch>
+#include <thread>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+// A second workstation starting on the same database.
+std::unique_ptr<Database> outraEstacao(const QString &spec)
+{
+    auto r = Database::open(spec);
+    if (!r.ok())
+        qFatal("open failed: %s", qPrintable(r.status.text()));
+    return std::move(r.value);
+}
+
+bool temIndice(Database &db, const QString &nome)
+{
+    auto r = db.isSQLite()
+        ? db.selectOne("SELECT count(*) AS n FROM sqlite_master WHERE type = 'index' AND name = ?", {nome},
+                       {{"n", ColType::Long}})
+        : db.selectOne("SELECT count(*) AS n FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                       {nome}, {{"n", ColType::Long}});
+    return r.ok() && r.value && r.value->integer("n") == 1;
+}
+
+void desatualiza(Database &db)
+{
+    QVERIFY(db.exec("DELETE FROM AssinaturaEsquema").ok());
+}
+}
+
+class TstEsquema : public QObject {
+    Q_OBJECT
+private slots:
+    void twoWorkstationsStartAtOnce_data();
+    void twoWorkstationsStartAtOnce();
+    void currentSchemaIsLeftAlone();
+    void newerSchemaVersionIsRefused();
+    void connectionWaitsForABoundedTime();
+    void schemaNameIsFoldedAndQuoted_data();
+    void schemaNameIsFoldedAndQuoted();
+    // Changes the catalogue of this program: keep it last.
+    void skippedVersionStillBuildsWhatTheCatalogueAdds_data();
+    void skippedVersionStillBuildsWhatTheCatalogueAdds();
+};
+
+void TstEsquema::twoWorkstationsStartAtOnce_data()
+{
+    // Rounds: on a new database the race hit every round before the lock; on one
+    // out of date, about one round in twelve.
+    QTest::addColumn<bool>("novo");
+    QTest::addColumn<int>("rodadas");
+    QTest::newRow("new database") << true << 4;
+    QTest::newRow("schema out of date") << false << 24;
+}
+
+void TstEsquema::twoWorkstationsStartAtOnce()
+{
+    QFETCH(bool, novo);
+    QFETCH(int, rodadas);
+    if (!onPostgres())
+        rodadas = 4; // one file: BEGIN IMMEDIATE has always kept the second writer out
+    QTemporaryDir dir;
+    QString esquema;
+    QString spec = freshDatabaseSpec(dir.path(), &esquema);
+    auto limpa = qScopeGuard([&] { dropSchema(esquema); });
+    if (!novo)
+        QVERIFY(outraEstacao(spec)->migrate().ok());
+    for (int rodada = 0; rodada < rodadas; ++rodada) {
+        if (novo && rodada > 0) {
+            dropSchema(esquema);
+            QFile::remove(spec);
+            spec = freshDatabaseSpec(dir.path(), &esquema);
+        }
+        if (!novo)
+            desatualiza(*outraEstacao(spec));
+        // Each workstation its own connection in its own thread, both let go at once.
+        std::latch largada(2);
+        QString erro[2];
+        auto estacao = [&](int i) {
+            largada.arrive_and_wait();
+            auto db = Database::open(spec);
+            DbStatus st = db.ok() ? db.value->migrate() : db.status;
+            if (!st.ok())
+                erro[i] = st.text();
+        };
+        std::thread a(estacao, 0), b(estacao, 1);
+        a.join();
+        b.join();
+        QVERIFY2(erro[0].isEmpty(), qPrintable(QString("round %1: %2").arg(rodada).arg(erro[0])));
+        QVERIFY2(erro[1].isEmpty(), qPrintable(QString("round %1: %2").arg(rodada).arg(erro[1])));
+        auto db = outraEstacao(spec);
+        QCOMPARE(db->storedSchemaVersion(), Catalogue::instance().schemaVersion());
+        QCOMPARE(db->storedSchemaFingerprint(), db->schemaFingerprint());
+        QVERIFY(db->table("Usuario").insert(Row{{"Nome", QString("Ana %1").arg(rodada)}}).ok());
+    }
+}
+
+void TstEsquema::currentSchemaIsLeftAlone()
+{
+    TestContext t;
+    QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
+    QVERIFY(temIndice(t.db(), "ix_usuario_usuario2"));
+    QVERIFY(t.db().exec("DROP INDEX ix_usuario_usuario2").ok());
+    // A start on a current schema sends no schema statement: what it would have
+    // created stays missing.
+    auto outra = outraEstacao(t.dbSpec);
+    QVERIFY(outra->migrate().ok());
+    QVERIFY(!temIndice(t.db(), "ix_usuario_usuario2"));
+    // Once the fingerprint differs, the work runs.
+    desatualiza(t.db());
+    auto terceira = outraEstacao(t.dbSpec);
+    QVERIFY(terceira->migrate().ok());
+    QVERIFY(temIndice(t.db(), "ix_usuario_usuario2"));
+    if (onPostgres()) // the longer wait for the schema lock ends with it
+        QCOMPARE(terceira->selectOne("SELECT current_setting('lock_timeout') AS t").value->text("t"), QString("2s"));
+    QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
+}
+
+void TstEsquema::newerSchemaVersionIsRefused()
+{
+    const int conhecida = Catalogue::instance().schemaVersion();
+    for (bool atual : {true, false}) {
+        TestContext t;
+        QVERIFY(t.db().exec("UPDATE VersaoEsquema SET Versao = ?", {conhecida + 1}).ok());
+        if (!atual)
+            desatualiza(t.db());
+        QVERIFY(t.db().exec("DROP INDEX ix_usuario_usuario2").ok());
+        auto outra = outraEstacao(t.dbSpec);
+        DbStatus st = outra->migrate();
+        QVERIFY(!st.ok());
+        QVERIFY2(st.text().contains("é de uma versão mais nova do sistema"), qPrintable(st.text()));
+        // Nothing of the newer schema is touched.
+        QVERIFY(!temIndice(t.db(), "ix_usuario_usuario2"));
+        QCOMPARE(t.db().storedSchemaVersion(), conhecida + 1);
+    }
+}
+
+void TstEsquema::connectionWaitsForABoundedTime()
+{
+    if (!onPostgres())
+        QSKIP("a server is PostgreSQL's");
+    // The server that never answers is in tst_arranque; here the limit each address gets.
+    const QString base = qEnvironmentVariable("KELMO_TEST_PG");
+    const QString sep = base.contains('?') ? "&" : "?";
+    auto semLimite = Database::open(base);
+    QVERIFY(semLimite.ok());
+    QCOMPARE(semLimite.value->handle().connectOptions(), QString("connect_timeout=%1").arg(Database::DefaultConnectTimeout));
+    auto comLimite = Database::open(base + sep + "connect_timeout=30");
+    QVERIFY(comLimite.ok());
+    QCOMPARE(comLimite.value->handle().connectOptions(), QString("connect_timeout=30"));
+}
+
+void TstEsquema::schemaNameIsFoldedAndQuoted_data()
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("a hyphen") << "academia-centro-" + pid << "academia-centro-" + pid;
+    QTest::newRow("capitals fold as unquoted") << "Academia_Centro_" + pid << "academia_centro_" + pid;
+    QTest::newRow("a quote") << "ac\"ad" + pid << "ac\"ad" + pid;
+    QTest::newRow("SQL after the name") << "x" + pid + ";CREATE TABLE injetada" + pid + " (a int)"
+                                        << "x" + pid + ";create table injetada" + pid + " (a int)";
+}
+
+void TstEsquema::schemaNameIsFoldedAndQuoted()
+{
+    if (!onPostgres())
+        QSKIP("a schema is PostgreSQL's");
+    QFETCH(QString, escrito);
+    QFETCH(QString, guardado);
+    const QString base = qEnvironmentVariable("KELMO_TEST_PG");
+    auto limpa = qScopeGuard([&] {
+        auto adm = Database::open(base);
+        if (adm.ok())
+            adm.value->exec(QString("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(guardado)));
+    });
+    auto r = Database::open(base + (base.contains('?') ? '&' : '?') + "schema=" + escrito);
+    QVERIFY2(r.ok(), qPrintable(r.status.text()));
+    Database &db = *r.value;
+    QCOMPARE(db.schemaName(), guardado);
+    DbStatus st = db.migrate();
+    QVERIFY2(st.ok(), qPrintable(st.text()));
+    auto atual = db.selectOne("SELECT current_schema() AS s");
+    QCOMPARE(atual.value->text("s"), guardado);
+    QVERIFY(db.table("Usuario").insert(Row{{"Nome", "Ana"}}).ok());
+    auto injetada = db.selectOne("SELECT count(*) AS n FROM pg_tables WHERE tablename LIKE 'injetada%'", {},
+                                 {{"n", ColType::Long}});
+    QCOMPARE(injetada.value->integer("n"), 0);
+}
+
+void TstEsquema::skippedVersionStillBuildsWhatTheCatalogueAdds_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("a table") << "Acrescentada" << "Nome" << "Acrescentada1";
+    QTest::newRow("a column") << "Usuario" << "Apelido" << QString();
+    QTest::newRow("an index") << "Usuario" << "Nivel" << "Usuario9";
+}
+
+void TstEsquema::skippedVersionStillBuildsWhatTheCatalogueAdds()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, coluna);
+    QFETCH(QString, indice);
+    TestContext t;
+    const int versao = t.db().storedSchemaVersion();
+    const QString antes = t.db().storedSchemaFingerprint();
+    // A later version of the program declares more without a new schema version.
+    TableDef def{tabela, {text(coluna, 20)}, {}};
+    if (!indice.isEmpty())
+        def.indexes << index(indice, {coluna});
+    Catalogue::instance().addTable(def);
+    QCOMPARE(Catalogue::instance().schemaVersion(), versao);
+    auto outra = outraEstacao(t.dbSpec);
+    QVERIFY(outra->schemaFingerprint() != antes);
+    QVERIFY(outra->migrate().ok());
+    QCOMPARE(outra->storedSchemaFingerprint(), outra->schemaFingerprint());
+    QVERIFY(outra->table(tabela).insert(Row{{coluna, "x"}}).ok());
+    auto lido = outra->table(tabela).seek(indice.isEmpty() ? QString() : indice, {"X"});
+    QVERIFY(lido.ok() && lido.value);
+    if (!indice.isEmpty())
+        QVERIFY(temIndice(*outra, QString("ix_%1_%2").arg(tabela, indice).toLower()));
+}
+
+QTEST_GUILESS_MAIN(TstEsquema)
+#include "tst_esquema.moc"
