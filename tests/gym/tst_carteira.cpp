@@ -1,7 +1,7 @@
 #include "tst_listagensaluno_dados.h"
 #include "FormDriver.h"
 #include "core/Inicializacao.h"
-#include "gym/alunos/ListagensAluno.h"
+#include "gym/alunos/ListagensAlunoRegras.h"
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -139,7 +139,7 @@ void TstCarteira::selecaoDasCarteiras()
     auto d = ReportDesign::load(findDesign(t.ctx, r.fileName), &err);
     QVERIFY2(d, qPrintable(err));
     int code = 0;
-    auto q = compileQuery(*d, t.db(), {}, *s, &code, &err);
+    auto q = compileQuery(*d, t.ctx, {}, *s, &code, &err);
     QVERIFY2(q, qPrintable(err));
     QVERIFY2(!q->sql.contains(u'\''), qPrintable(q->sql));
     if (OpcaoCarteira(opcao) != OpcaoCarteira::Todos)

@@ -1,7 +1,7 @@
 #include "tst_listagensaluno_dados.h"
 #include "FormDriver.h"
 #include "core/Inicializacao.h"
-#include "gym/alunos/ListagensAluno.h"
+#include "gym/alunos/ListagensAlunoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QComboBox>
 #include <QRadioButton>
@@ -41,7 +41,7 @@ void soValoresLigados(TestContext &t, const QString &arquivo, const ExprPtr &sel
     auto d = ReportDesign::load(findDesign(t.ctx, BuscaDiretorioBanco(t.ctx) + arquivo), &err);
     QVERIFY2(d, qPrintable(err));
     int code = 0;
-    auto q = compileQuery(*d, t.db(), {}, selecao, &code, &err);
+    auto q = compileQuery(*d, t.ctx, {}, selecao, &code, &err);
     QVERIFY2(q, qPrintable(err));
     for (const Value &v : valores) {
         QVERIFY2(!q->sql.contains(v.plainText()), qPrintable(q->sql));

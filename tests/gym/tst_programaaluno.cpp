@@ -1,5 +1,5 @@
 #include "support/TestContext.h"
-#include "gym/alunos/ProgramaAluno.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
 #include <QTest>
 
 using namespace kelmo;

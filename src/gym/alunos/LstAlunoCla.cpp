@@ -3,9 +3,9 @@
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
-#include "gym/alunos/ListagensAluno.h"
+#include "gym/alunos/ListagensAlunoRegras.h"
 #include "gym/alunos/LstAlunoComum.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ QRadioButton *LstAlunoCla::opcao(const QString &nome, const QString &texto, int 
 LstAlunoCla::LstAlunoCla(AppContext &ctx, QWidget *parent)
     : FormBase(ctx, parent, QStringLiteral("LstAlunoCla"), QStringLiteral("Listagem de Alunos"))
 {
-    BusyCursor ocupado;
+    BusyCursor ocupado(ctx);
     setSizeTwips(5700, 4200);
 
     LblTitulo = new QLabel(QStringLiteral("Alunos por Classificação"), this);
@@ -133,7 +133,7 @@ LstAlunoCla::LstAlunoCla(AppContext &ctx, QWidget *parent)
 
     OptTudo->setChecked(true);
     mostraClassificacao(false);
-    ponteiroPadrao();
+    ponteiroPadrao(ctx);
 }
 
 void LstAlunoCla::showEvent(QShowEvent *ev)
@@ -231,13 +231,13 @@ void LstAlunoCla::video()
     }
     const QString codigo = uma ? codigoClassificacao(TxtClassificacao->text()) : QString();
     {
-        BusyCursor ocupado;
+        BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
         const DbResult<bool> existe = existemAlunosNaClassificacao(c, codigo);
         if (!existe.ok()) {
-            ponteiroPadrao();
+            ponteiroPadrao(ctx());
             mostraErro(c, existe.status);
         } else if (!existe.value) {
-            ponteiroPadrao();
+            ponteiroPadrao(ctx());
             msg(c, 16, QString::fromUtf8(NenhumRegistro));
         } else {
             visualizaListagem(c, {QString::fromUtf8(TituloClassificacao), QString::fromUtf8(ArquivoClassificacao),
@@ -246,7 +246,7 @@ void LstAlunoCla::video()
         LimpaCampos();
         QCoreApplication::processEvents();
     }
-    ponteiroPadrao();
+    ponteiroPadrao(ctx());
 }
 
 KELMO_FORM(LstAlunoCla);

@@ -1,7 +1,7 @@
 #pragma once
 // What the card printing and the member listings share on the screen side: the
 // hand-over to the report viewer and their command buttons.
-#include "gym/alunos/ListagensAluno.h"
+#include "gym/alunos/ListagensAlunoRegras.h"
 #include <QStyle>
 
 class QToolButton;

@@ -1,9 +1,9 @@
 // Members by status: every member, the normal ones or the blocked ones.
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
-#include "gym/alunos/ListagensAluno.h"
+#include "gym/alunos/ListagensAlunoRegras.h"
 #include "gym/alunos/LstAlunoComum.h"
-#include "ui/patterns/BusyCursor.h"
+#include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
 #include <QComboBox>
@@ -33,7 +33,7 @@ private:
 LstAlunoSit::LstAlunoSit(AppContext &ctx, QWidget *parent)
     : FormBase(ctx, parent, QStringLiteral("LstAlunoSit"), QStringLiteral("Listagem de Alunos"))
 {
-    BusyCursor ocupado;
+    BusyCursor ocupado(ctx);
     setSizeTwips(5100, 3600);
 
     LblTitulo = new QLabel(QStringLiteral("Alunos por Situação"), this);
@@ -68,7 +68,7 @@ LstAlunoSit::LstAlunoSit(AppContext &ctx, QWidget *parent)
     fechaSoComMouse(this, CmdFechar, FechaBotao::Esquerdo, FechaTeclado::Nada);
 
     CmbSituacao->setCurrentIndex(0);
-    ponteiroPadrao();
+    ponteiroPadrao(ctx);
 }
 
 void LstAlunoSit::video()
@@ -81,13 +81,13 @@ void LstAlunoSit::video()
         return;
     }
     {
-        BusyCursor ocupado;
+        BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
         const DbResult<bool> existe = existemAlunosNaSituacao(c, posicao);
         if (!existe.ok()) {
-            ponteiroPadrao();
+            ponteiroPadrao(ctx());
             mostraErro(c, existe.status);
         } else if (!existe.value) {
-            ponteiroPadrao();
+            ponteiroPadrao(ctx());
             msg(c, 16, QString::fromUtf8(NenhumRegistro));
         } else {
             visualizaListagem(c, {QString::fromUtf8(TituloSituacao), QString::fromUtf8(ArquivoSituacao),
@@ -96,7 +96,7 @@ void LstAlunoSit::video()
         LimpaCampos();
         QCoreApplication::processEvents();
     }
-    ponteiroPadrao();
+    ponteiroPadrao(ctx());
 }
 
 KELMO_FORM(LstAlunoSit);

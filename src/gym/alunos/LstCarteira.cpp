@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
-#include "gym/alunos/ListagensAluno.h"
+#include "gym/alunos/ListagensAlunoRegras.h"
 #include "gym/alunos/LstAlunoComum.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"

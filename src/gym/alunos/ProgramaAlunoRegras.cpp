@@ -1,4 +1,4 @@
-#include "gym/alunos/ProgramaAluno.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 

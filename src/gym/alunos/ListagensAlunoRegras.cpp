@@ -1,4 +1,4 @@
-#include "gym/alunos/ListagensAluno.h"
+#include "gym/alunos/ListagensAlunoRegras.h"
 #include "core/AppContext.h"
 
 namespace kelmo::alunos {
