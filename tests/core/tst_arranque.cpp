@@ -4,7 +4,7 @@
 #include "support/ServidorMudo.h"
 #include "support/TestContext.h"
 #include "core/Mensagens.h"
-#include "core/forms/FrmSenha.h"
+#include "sistema/FrmSenha.h"
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>

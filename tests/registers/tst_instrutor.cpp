@@ -1,5 +1,6 @@
 #include "support/FormDriver.h"
 #include "core/Mensagens.h"
+#include "registers/endereco/EnderecoRegras.h"
 #include "registers/instrutores/InstrutorRegras.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QDesktopServices>
@@ -26,17 +27,14 @@ std::optional<Row> instrutor(TestContext &t, const QString &codigo)
     return r.value;
 }
 
-Instrutor novo(const QString &codigo, const QString &nome)
+// The row the register stores for a new instructor with nothing but a code, a name
+// and a registration date.
+Row novo(const QString &codigo, const QString &nome)
 {
-    Instrutor i;
-    i.codigo = codigo;
-    i.nome = nome;
-    i.cpf = "___.___.___-__";
-    i.cep = "0__.___-___";
-    i.telefone = i.celular = "(__)____-____";
-    i.dataCadastro = "05/03/2024";
-    i.dataNasc = "__/__/____";
-    return i;
+    return Row{{"Codigo", codigo},           {"Nome", nome},
+               {"Cpf", "___.___.___-__"},    {"Cep", "0__.___-___"},
+               {"Telefone", "(__)____-____"}, {"Celular", "(__)____-____"},
+               {"DataCadastro", QDate(2024, 3, 5)}, {"DataNasc", Value::null()}};
 }
 
 struct Tela {
@@ -60,6 +58,18 @@ void comNome(Tela &tela, const QString &nome)
     digita(tela.nome, nome);
 }
 
+// Scripted messages that also note how deep the stack stands at each box shown.
+class MensagensComPilha : public ScriptedMessages {
+public:
+    int show(const QString &text, int style, const QString &title) override
+    {
+        volatile char aqui = 0;
+        pilha << quintptr(&aqui);
+        return ScriptedMessages::show(text, style, title);
+    }
+    QList<quintptr> pilha;
+};
+
 // Records the addresses handed to the mail program.
 class Correio : public QObject {
     Q_OBJECT
@@ -74,6 +84,7 @@ class TstInstrutor : public QObject {
     Q_OBJECT
 private slots:
     void proximoCodigo_();
+    void leituraDoCodigoQueFalhaEDita();
     void gravaGuardaAMascaraComoMostrada();
     void codigoTomadoVaiParaOProximo();
     void alteraRegistroApagadoOAcrescenta();
@@ -98,35 +109,97 @@ private slots:
     void observacoesVaoComAAlteracao();
     void nomeRepetidoPerguntaUmaVez();
     void datas();
+    void calendarioFechadoNaoDevolveDataAntiga();
+    void repeticaoDaGravacaoSemPilha();
+    void botoesEsperamAsSaidasPendentes();
+    void botaoDoBairroEDoHorario();
 };
 
 void TstInstrutor::proximoCodigo_()
 {
     TestContext t;
-    QCOMPARE(buscaCodigo(t.ctx), 1);
-    QCOMPARE(proximoCodigo(t.ctx), QString("0001"));
+    QCOMPARE(buscaCodigo(t.ctx).value, 1);
+    QCOMPARE(proximoCodigo(t.ctx).value, QString("0001"));
     poe(t, "0003", "Ana");
     poe(t, "0007", "Bia");
-    QCOMPARE(proximoCodigo(t.ctx), QString("0008"));
+    QCOMPARE(proximoCodigo(t.ctx).value, QString("0008"));
+    // A last code that is not a number gives 1 again.
+    poe(t, "X", "Caio");
+    QCOMPARE(buscaCodigo(t.ctx).value, 1);
+    // A failed read is a failure, never code 1.
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
+    QVERIFY(!buscaCodigo(t.ctx).ok());
+    QVERIFY(!proximoCodigo(t.ctx).ok());
+    QVERIFY(proximoCodigo(t.ctx).value.isEmpty());
 }
 
+// The code box when the next code cannot be read: the failure is said and no code
+// is proposed.
+void TstInstrutor::leituraDoCodigoQueFalhaEDita()
+{
+    TestContext t;
+    Tela tela(t);
+    QVERIFY(tela.form);
+    QCOMPARE(tela.codigo->text(), QString("0001"));
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
+    t.msgs->lenient = true;
+    // Leaving the box seeks the code, entering it reads the next one: both fail and say so.
+    foca(tela.nome);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    foca(tela.codigo);
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(t.msgs->shown[1].text, t.msgs->shown[0].text);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este banco de dados está desatualizado para esta versão do programa."));
+    QVERIFY(tela.codigo->text().isEmpty());
+}
+
+// The screen stored as the boxes show it (masks with their prompts, an empty birth
+// date as Null, the notes held by the form) and shown back the same way.
 void TstInstrutor::gravaGuardaAMascaraComoMostrada()
 {
     TestContext t;
-    Instrutor i = novo("0001", "Carlos Lima");
-    i.observacoes = "Turno da manhã";
-    QVERIFY(gravaInstrutor(t.ctx, i, true).feito());
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Carlos Lima");
+    foca(tela.data);
+    tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
+    // The notes editor, opened by name, hands the text back however it closes.
+    QString recebido = "-";
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &, QWidget *w) {
+        w->show();
+        QCoreApplication::processEvents();
+        auto *box = w->findChild<QPlainTextEdit *>();
+        recebido = box->toPlainText();
+        box->setPlainText("Turno da manhã");
+        static_cast<QDialog *>(w)->reject();
+        return 0;
+    };
+    clica(botao(tela.form.get(), "CmdObservacoes"));
+    QVERIFY(recebido.isEmpty());
+    QApplication::setActiveWindow(tela.form.get());
+    clica(tela.form->CmdGravar);
     auto r = instrutor(t, "0001");
     QVERIFY(r);
     QCOMPARE(r->text("Telefone"), QString("(__)____-____"));
+    QCOMPARE(r->text("Celular"), QString("(__)____-____"));
     QCOMPARE(r->text("Cpf"), QString("___.___.___-__"));
     QCOMPARE(r->text("Cep"), QString("0__.___-___"));
     QCOMPARE(r->date("DataCadastro"), QDate(2024, 3, 5));
     QVERIFY(r->value("DataNasc").isNull());
-    const Instrutor volta = doRegistro(*r);
-    QCOMPARE(volta.dataNasc, QString("__/__/____"));
-    QCOMPARE(volta.dataCadastro, QString("05/03/2024"));
-    QCOMPARE(volta.observacoes, i.observacoes);
+    QCOMPARE(r->text("Observacoes"), QString("Turno da manhã"));
+    QVERIFY(r->text("Uf").isEmpty());
+    QVERIFY(r->text("Horario").isEmpty());
+    // Shown again.
+    foca(tela.codigo);
+    tela.codigo->setText("1");
+    foca(tela.nome);
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QCOMPARE(tela.mascara("TxtDataNasc")->texto(), QString("__/__/____"));
+    QCOMPARE(tela.mascara("TxtDataCadastro")->texto(), QString("05/03/2024"));
+    QCOMPARE(tela.mascara("TxtCep")->texto(), QString("0__.___-___"));
+    clica(botao(tela.form.get(), "CmdObservacoes"));
+    QCOMPARE(recebido, QString("Turno da manhã"));
 }
 
 void TstInstrutor::codigoTomadoVaiParaOProximo()
@@ -134,9 +207,9 @@ void TstInstrutor::codigoTomadoVaiParaOProximo()
     TestContext t;
     poe(t, "0001", "Ana");
     poe(t, "0002", "Bia");
-    Instrutor i = novo("0001", "Caio");
+    Row i = novo("0001", "Caio");
     QVERIFY(gravaInstrutor(t.ctx, i, true).feito());
-    QCOMPARE(i.codigo, QString("0003"));
+    QCOMPARE(i.text("Codigo"), QString("0003"));
     QCOMPARE(instrutor(t, "0003")->text("Nome"), QString("Caio"));
     QCOMPARE(instrutor(t, "0001")->text("Nome"), QString("Ana"));
 }
@@ -145,7 +218,7 @@ void TstInstrutor::alteraRegistroApagadoOAcrescenta()
 {
     TestContext t;
     poe(t, "0004", "Ana");
-    Instrutor i = novo("0004", "Ana Paula");
+    Row i = novo("0004", "Ana Paula");
     QVERIFY(gravaInstrutor(t.ctx, i, false).feito());
     QCOMPARE(instrutor(t, "0004")->text("Nome"), QString("Ana Paula"));
     QCOMPARE(t.db().table("Instrutor").count().value, 1);
@@ -158,7 +231,7 @@ void TstInstrutor::falhaNaoGravaNada()
 {
     TestContext t;
     QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
-    Instrutor i = novo("0001", "Ana");
+    Row i = novo("0001", "Ana");
     const Resultado r = gravaInstrutor(t.ctx, i, true);
     QCOMPARE(r.desfecho, Desfecho::Falhou);
     QCOMPARE(r.status.code(), int(DbCode::TableMissing));
@@ -182,10 +255,10 @@ void TstInstrutor::completaBairroSemSqlDoTexto()
     TestContext t;
     QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Curitiba"}, {"Descricao", "Centro Cívico"}}).ok());
     QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Londrina"}, {"Descricao", "Centro"}}).ok());
-    QCOMPARE(completaBairro(t.ctx, "curitiba", "cen").value_or("-"), QString("Centro Cívico"));
-    QCOMPARE(completaBairro(t.ctx, "Londrina", "Cen").value_or("-"), QString("Centro"));
-    QVERIFY(!completaBairro(t.ctx, "Curitiba", "\" OR \"1\"=\"1").has_value());
-    QVERIFY(!completaBairro(t.ctx, "Maringá", "Cen").has_value());
+    QCOMPARE(endereco::completaBairro(t.ctx, "curitiba", "cen").value_or("-"), QString("Centro Cívico"));
+    QCOMPARE(endereco::completaBairro(t.ctx, "Londrina", "Cen").value_or("-"), QString("Centro"));
+    QVERIFY(!endereco::completaBairro(t.ctx, "Curitiba", "\" OR \"1\"=\"1").has_value());
+    QVERIFY(!endereco::completaBairro(t.ctx, "Maringá", "Cen").has_value());
 }
 
 void TstInstrutor::telaVaziaAoAbrir()
@@ -703,6 +776,150 @@ void TstInstrutor::datas()
     QCOMPARE(nasc->texto(), QString("__/__/____"));
     QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
     QVERIFY(nasc->hasFocus());
+}
+
+// Pick a day, empty the box, open the calendar again and close it with Esc: the box
+// stays empty (from F2 and from the calendar button alike).
+void TstInstrutor::calendarioFechadoNaoDevolveDataAntiga()
+{
+    TestContext t;
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    MaskedEdit *cadastro = tela.mascara("TxtDataCadastro");
+    QString escolhe = "20/05/2025";
+    t.nav->onOpen["FrmCalen"] = [&] {
+        if (!escolhe.isEmpty())
+            t.ctx.st.DataCalendario = escolhe;
+        return 0;
+    };
+    foca(cadastro);
+    QTest::keyClick(cadastro, Qt::Key_F2);
+    QCOMPARE(cadastro->texto(), QString("20/05/2025"));
+    QVERIFY(tela.mascara("TxtDataNasc")->hasFocus());
+    escolhe.clear(); // from now on the calendar is closed with Esc
+    foca(cadastro);
+    cadastro->setTexto(QString());
+    QTest::keyClick(cadastro, Qt::Key_F2);
+    QCOMPARE(cadastro->texto(), QString("__/__/____"));
+    QVERIFY(cadastro->hasFocus());
+    clica(botao(tela.form.get(), "CmdDataCadastro"));
+    QCOMPARE(cadastro->texto(), QString("__/__/____"));
+    QVERIFY(cadastro->hasFocus());
+    // The button with a pick: the box takes it and the birth date is next.
+    escolhe = "21/05/2025";
+    clica(botao(tela.form.get(), "CmdDataCadastro"));
+    QCOMPARE(cadastro->texto(), QString("21/05/2025"));
+    QVERIFY(tela.mascara("TxtDataNasc")->hasFocus());
+    QCOMPARE(t.nav->opened.count("FrmCalen"), 4);
+}
+
+// A save that fails every time, answered Yes again and again: each retry is one more
+// turn of a loop, asked at the same stack depth, until the user says No.
+void TstInstrutor::repeticaoDaGravacaoSemPilha()
+{
+    TestContext t;
+    auto *msgs = new MensagensComPilha;
+    t.ctx.messages.reset(msgs);
+    t.msgs = msgs;
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    foca(tela.data);
+    enter(tela.data);
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Instrutor"));
+    constexpr int Vezes = 300;
+    for (int i = 0; i < Vezes; ++i)
+        msgs->answer(Resp::Yes);
+    msgs->answer(Resp::No);
+    clica(tela.form->CmdGravar);
+    QCOMPARE(msgs->shown.size(), Vezes + 1);
+    QCOMPARE(msgs->lastStyle(), 52);
+    QCOMPARE(msgs->pilha.size(), Vezes + 1);
+    QCOMPARE(msgs->pilha.count(msgs->pilha.first()), Vezes + 1);
+    QVERIFY(t.ctx.st.CodInstrutor.isEmpty());
+    QCOMPARE(tela.nome->text(), QString("Ana"));
+    QVERIFY(tela.nome->hasFocus());
+}
+
+// Grava pressed while the name's leave check is still pending (the click came at
+// once): the duplicate-name question comes first, then the save.
+void TstInstrutor::botoesEsperamAsSaidasPendentes()
+{
+    TestContext t;
+    poe(t, "0003", "Ana Souza");
+    Tela tela(t);
+    QVERIFY(tela.form);
+    tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
+    comNome(tela, "ana souza");
+    t.msgs->answer(Resp::No);
+    tela.form->CmdGravar->setFocus();
+    tela.form->CmdGravar->click();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 292);
+    QCOMPARE(instrutor(t, "0004")->text("Nome"), QString("Ana Souza"));
+    QCOMPARE(t.ctx.st.CodInstrutor, QString("0004"));
+    QCoreApplication::processEvents();
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+// The lookup buttons of the district and the timetable: a pick found fills the box
+// and stays in the hand-back variable; nothing found brings the focus back.
+void TstInstrutor::botaoDoBairroEDoHorario()
+{
+    TestContext t;
+    QVERIFY(t.db().table("Cidade").insert(Row{{"municipio", "Curitiba"}, {"estado", "PR"}, {"cep", "080.000-000"}}).ok());
+    QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Curitiba"}, {"Descricao", "Batel"}, {"cep", "080.420-000"}}).ok());
+    QVERIFY(t.db().table("Horario").insert(Row{{"Codigo", "000012"}, {"Nome", "Manhã"}}).ok());
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Ana");
+    QLineEdit *cidade = caixa(tela.form.get(), "Txtcidade");
+    QLineEdit *bairro = caixa(tela.form.get(), "TxtBairro");
+    MaskedEdit *cep = tela.mascara("TxtCep");
+    foca(cidade);
+    digita(cidade, "Curitiba");
+    foca(bairro);
+    QCOMPARE(cep->texto(), QString("080.000-000"));
+    QString devolve = " Batel ";
+    t.nav->onOpen["PesquisaBairro"] = [&] {
+        [&] { QCOMPARE(t.ctx.st.NomeCidade, QString("Curitiba")); }();
+        t.ctx.st.NomeBairro = devolve;
+        return 1;
+    };
+    clica(botao(tela.form.get(), "CmdBairro"));
+    QCOMPARE(bairro->text(), QString("Batel"));
+    QCOMPARE(cep->texto(), QString("080.420-000"));
+    QVERIFY(cep->hasFocus());
+    QCOMPARE(t.ctx.st.NomeCidade, QString("Curitiba"));
+    QCOMPARE(t.ctx.st.NomeBairro, QString("Batel"));
+    devolve = "Xaxim";
+    clica(botao(tela.form.get(), "CmdBairro"));
+    QVERIFY(bairro->hasFocus());
+    QCOMPARE(bairro->text(), QString("Batel"));
+    QVERIFY(t.ctx.st.NomeCidade.isEmpty() && t.ctx.st.NomeBairro.isEmpty());
+    // Enter in the empty city box, the lookup handing nothing back: on to the phone.
+    foca(cidade);
+    cidade->clear();
+    t.nav->onOpen["PesquisaCidade"] = [] { return 0; };
+    enter(cidade);
+    QVERIFY(tela.mascara("TxtTelefone")->hasFocus());
+
+    QLineEdit *horario = caixa(tela.form.get(), "TxtHorario");
+    QString codigo = "000012";
+    t.nav->onOpen["PesquisaHorario"] = [&] {
+        t.ctx.st.CodHorario = codigo;
+        return 1;
+    };
+    clica(botao(tela.form.get(), "CmdHorario"));
+    QCOMPARE(horario->text(), QString("000012"));
+    QCOMPARE(rotulo(tela.form.get(), "LblDescHorario")->text(), QString("Manhã"));
+    QVERIFY(tela.data->hasFocus());
+    QCOMPARE(t.ctx.st.CodHorario, QString("000012"));
+    codigo = "000099";
+    clica(botao(tela.form.get(), "CmdHorario"));
+    QVERIFY(horario->hasFocus());
+    QVERIFY(t.ctx.st.CodHorario.isEmpty());
 }
 
 QTEST_MAIN(TstInstrutor)

@@ -1,5 +1,6 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
+#include "core/Senha.h"
 #include "platform/Fontes.h"
 #include "ui/PonteiroTela.h"
 #include <QAtomicInt>
@@ -83,6 +84,8 @@ TestContext::TestContext(bool runStartup)
     if (onPostgres() && pgBase().isEmpty())
         qFatal("KELMO_TEST_ENGINE=pg needs KELMO_TEST_PG (a postgresql:// address)");
     instalaSubstitutosDeFonte();
+    // The suite stores passwords by the hundred: hash them at the least cost.
+    defineCustoSenha(CustoSenha::Minimo);
     ctx.config.setProgramDir(tmp_.path());
     auto m = std::make_unique<ScriptedMessages>();
     msgs = m.get();

@@ -48,6 +48,7 @@ bool onPostgres();
 
 // A context on a fresh database of the engine under test: program folder in a
 // temporary directory, scripted messages, a fixed clock, a recording navigator.
+// New password hashes cost libsodium's minimum from the first context on.
 class TestContext {
 public:
     explicit TestContext(bool runStartup = true);

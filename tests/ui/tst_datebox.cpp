@@ -106,7 +106,6 @@ void TstDateBox::f2AbreOCalendarioUmaVezEToma()
     QCOMPARE(t.nav->opened, QStringList{"FrmCalen"});
     QCOMPARE(tela.cadastro->texto(), QString("20/12/2023"));
     QVERIFY(tela.nascimento->hasFocus());
-    // The calendar's date is not emptied: a later F2 takes it again.
     QCOMPARE(t.ctx.st.DataCalendario, QString("20/12/2023"));
     QCoreApplication::processEvents();
     // With Shift held F2 is not the calendar.
@@ -114,16 +113,29 @@ void TstDateBox::f2AbreOCalendarioUmaVezEToma()
     QCOMPARE(t.nav->opened.size(), 1);
 }
 
+// The calendar closed with Esc hands back nothing: the date picked the time before
+// is emptied before the calendar opens, so it never comes back into the box.
 void TstDateBox::f2SemDataEscolhidaNadaMuda()
 {
     TestContext t;
     Tela tela(t);
     QVERIFY(tela.ok);
-    tela.cadastro->setFocus();
-    QTest::keyClick(tela.cadastro, Qt::Key_F2);
-    QCOMPARE(t.nav->opened, QStringList{"FrmCalen"});
-    QCOMPARE(tela.cadastro->texto(), QString(DateBox::Vazia));
-    QVERIFY(tela.cadastro->hasFocus());
+    QStringList naAbertura;
+    t.nav->onOpen["FrmCalen"] = [&] {
+        naAbertura << t.ctx.st.DataCalendario;
+        return 0;
+    };
+    t.ctx.st.DataCalendario = "20/12/2023"; // an earlier pick
+    for (DateBox *box : {tela.cadastro, tela.nascimento}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F2);
+        QCOMPARE(box->texto(), QString(DateBox::Vazia));
+        QVERIFY(box->hasFocus());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(t.nav->opened, (QStringList{"FrmCalen", "FrmCalen"}));
+    QCOMPARE(naAbertura, (QStringList{"", ""}));
+    QVERIFY(t.msgs->shown.isEmpty());
 }
 
 void TstDateBox::sairComDataInvalidaAvisaELimpa()

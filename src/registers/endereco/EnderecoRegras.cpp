@@ -95,6 +95,18 @@ DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade,
     return busca(ctx, kBairro, QStringLiteral("Bairro2"), {cidade.toUpper(), descricao.toUpper()});
 }
 
+std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado)
+{
+    Database &db = ctx.database();
+    auto r = db.select(QStringLiteral("SELECT Descricao FROM Bairro WHERE %1 AND %2 = %3 ORDER BY Descricao")
+                           .arg(db.startsWithExpr(QStringLiteral("Descricao")), db.foldExpr(QStringLiteral("Cidade")),
+                                db.foldExpr(QStringLiteral("?"))),
+                       {Database::likePrefix(digitado), cidade});
+    if (!r.ok() || r.value.isEmpty())
+        return std::nullopt;
+    return r.value.first().text(QStringLiteral("Descricao"));
+}
+
 static Row linhaBairro(const Bairro &b)
 {
     return Row{{"Cidade", b.cidade}, {"Descricao", b.descricao}, {"estado", b.estado}, {"cep", b.cep}};

@@ -45,6 +45,9 @@ struct ChaveBairro {
 };
 
 DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade, const QString &descricao);
+// The first district of the city (letter case and accents ignored) whose name
+// begins with the typed text, in name order.
+std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado);
 // Refused when the city already has a district of that name (letter case ignored).
 Resultado gravaBairro(AppContext &ctx, const Bairro &b);
 // Alters the district found last: the one the boxes show when they hold its key

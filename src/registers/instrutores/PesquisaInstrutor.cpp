@@ -1,6 +1,6 @@
 // The instructor lookup: instructors by name, the code handed back in CodInstrutor.
-#include "core/Codigo.h"
 #include "core/Navigator.h"
+#include "registers/instrutores/InstrutorRegras.h"
 #include "ui/patterns/LookupDialog.h"
 
 namespace kelmo {
@@ -17,7 +17,7 @@ public:
         s.tabela = QStringLiteral("Instrutor");
         s.indice = QStringLiteral("Instrutor2");
         colunasComChave(s, QStringLiteral("Nome"), 40,
-                        [](const Row &r) { return formataCodigo(r.text("Codigo"), 4); }, 4);
+                        [](const Row &r) { return instrutores::codigos().formata(r.text("Codigo")); }, 4);
         s.largura = 6000;
         s.listaRect = QRect(120, 120, 5745, 2820);
         s.mensagemRect = QRect(0, 3060, 6000, 255);

@@ -11,6 +11,8 @@ namespace kelmo {
 // shown and comes back in it however the editor is closed.
 class FrmObservacoes : public FormBase {
     Q_OBJECT
+    // The same text, for a caller that opens the editor by name through the navigator.
+    Q_PROPERTY(QString Observacoes MEMBER Observacoes)
 public:
     FrmObservacoes(AppContext &ctx, QWidget *parent);
 

@@ -1,8 +1,8 @@
 #include "ui/patterns/DateBox.h"
 #include "core/Validacoes.h"
 #include "core/AppContext.h"
-#include "core/Atalhos.h"
 #include "core/Mensagens.h"
+#include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
 #include <QDate>
 #include <QKeyEvent>
@@ -16,11 +16,7 @@ DateBox::DateBox(AppContext &ctx, QWidget *parent, Tipo tipo)
     aoTeclar(this, [this](QKeyEvent *ev) {
         const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (ev->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
-            ExecutaAtalho(ctx_, QString::number(Tecla::F2));
-            if (!ctx_.st.DataCalendario.isEmpty()) {
-                escreve(this, ctx_.st.DataCalendario);
-                segue();
-            }
+            calendario();
             return true;
         }
         if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
@@ -73,6 +69,20 @@ bool DateBox::valida()
     escreve(this, QString::fromLatin1(Vazia));
     setFocus();
     return false;
+}
+
+void DateBox::calendario()
+{
+    const QString data = escolheData(ctx_);
+    if (data.isEmpty())
+        return setFocus();
+    escreve(this, data);
+    segue();
+}
+
+QString escolheData(AppContext &ctx)
+{
+    return devolve(ctx, {.formulario = QStringLiteral("FrmCalen"), .variavel = &AppState::DataCalendario}).chave;
 }
 
 void DateBox::segue()

@@ -7,8 +7,8 @@ namespace kelmo {
 struct AppContext;
 
 // The masked date box "__/__/____" of the registers and working forms.
-// - F2: the calendar opens first (as the form's function keys would open it), then
-//   the box takes `DataCalendario` when it is not empty and the focus moves on.
+// - F2: the calendar opens (escolheData), then the box takes the date picked and the
+//   focus moves on; closing the calendar without a pick leaves the box as it was.
 // - Enter in an empty box of the registration kind gives today, Ctrl+Enter the first
 //   day of the current month; then the focus moves on. In a birth date Enter only
 //   moves on.
@@ -34,6 +34,9 @@ public:
 
     // The check run on leaving; public so that a form can run it before it saves.
     bool valida();
+    // F2 and the form's calendar button: the calendar opens; a date picked goes into
+    // the box and the focus moves on, otherwise the focus comes (back) to the box.
+    void calendario();
 
 private:
     void segue();
@@ -43,5 +46,10 @@ private:
     Aviso aviso_ = Aviso::DaCaixa;
     std::function<void()> proximo_;
 };
+
+// Opens the calendar with `DataCalendario` emptied first, so that a calendar closed
+// without a pick (Esc) hands back nothing rather than an earlier pick; the date
+// picked ("dd/mm/yyyy") or "".
+QString escolheData(AppContext &ctx);
 
 } // namespace kelmo

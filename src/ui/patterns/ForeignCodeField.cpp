@@ -3,6 +3,7 @@
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
+#include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
 #include "core/TableGateway.h"
@@ -51,38 +52,47 @@ void ForeignCodeField::confirma()
     escreve(campo_, QString());
     if (antesDoCadastro)
         antesDoCadastro();
-    ctx.st.*spec_.devolucao = spec_.presetDigitado ? digitado : QString();
-    ctx.nav().showModal(spec_.cadastro);
-    volta(Origem::Cadastro);
+    volta(Origem::Cadastro, devolve(ctx, devolucao(Origem::Cadastro, spec_.presetDigitado ? digitado : QString())));
 }
 
 void ForeignCodeField::pesquisa()
 {
-    form_->ctx().st.*spec_.devolucao = QString();
-    form_->ctx().nav().showModal(spec_.pesquisa);
-    volta(Origem::Pesquisa);
+    volta(Origem::Pesquisa, devolve(form_->ctx(), devolucao(Origem::Pesquisa, QString())));
 }
 
-void ForeignCodeField::volta(Origem origem)
+Devolucao ForeignCodeField::devolucao(Origem origem, const QString &inicial)
 {
-    AppContext &ctx = form_->ctx();
-    QString &devolucao = ctx.st.*spec_.devolucao;
-    const bool apara = origem == Origem::Cadastro ? spec_.aparaCadastro : spec_.aparaPesquisa;
-    escreve(campo_, apara ? devolucao.trimmed() : devolucao);
-    if (spec_.limpaDevolucao)
-        devolucao.clear();
-    if (campo_->text().isEmpty()) {
+    const bool cadastro = origem == Origem::Cadastro;
+    return {.formulario = cadastro ? spec_.cadastro : spec_.pesquisa,
+            .variavel = spec_.devolucao,
+            .inicial = inicial,
+            // The field takes the key handed back, then what it shows is sought.
+            .busca = [this](const QString &chave) {
+                escreve(campo_, chave);
+                return busca(campo_->text());
+            },
+            .apara = cadastro ? spec_.aparaCadastro : spec_.aparaPesquisa,
+            .limpa = spec_.limpaDevolucao ? Devolucao::Limpa::Sempre : Devolucao::Limpa::Nunca};
+}
+
+void ForeignCodeField::volta(Origem origem, const Devolvido &r)
+{
+    switch (r.volta) {
+    case Devolvido::Volta::Vazia:
+        escreve(campo_, QString());
         if (aoVoltarVazio)
             aoVoltarVazio(origem);
         else
             campo_->setFocus();
-        return;
+        break;
+    case Devolvido::Volta::Achou:
+        if (aoEncontrar)
+            aoEncontrar(r.registro, origem);
+        break;
+    case Devolvido::Volta::NaoAchou:
+    case Devolvido::Volta::Falhou: // reported by devolve
+        break;
     }
-    auto r = busca(campo_->text());
-    if (!r.ok())
-        mostraErro(ctx, r.status);
-    else if (r.value && aoEncontrar)
-        aoEncontrar(*r.value, origem);
 }
 
 } // namespace kelmo

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/AppState.h"
 #include "data/Database.h"
+#include "ui/patterns/Devolucao.h"
 #include <QObject>
 #include <functional>
 
@@ -50,7 +51,8 @@ public:
     DbResult<std::optional<Row>> busca(const QString &codigo) const;
 
 private:
-    void volta(Origem origem);
+    Devolucao devolucao(Origem origem, const QString &inicial);
+    void volta(Origem origem, const Devolvido &r);
     FormBase *form_;
     QLineEdit *campo_;
     const ForeignCodeSpec spec_;

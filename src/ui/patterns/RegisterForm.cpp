@@ -1,13 +1,18 @@
 #include "ui/patterns/RegisterForm.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "core/AppContext.h"
+#include "core/Formatacao.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
+#include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "core/TableGateway.h"
+#include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
 
@@ -77,12 +82,136 @@ void RegisterForm::criaBotoes(int left, int top, int passo)
         setDica(b, QString::fromUtf8(d.dica));
         if (d.acao) {
             auto acao = d.acao;
-            connect(b, &QToolButton::clicked, this, [this, acao] { (this->*acao)(); });
+            connect(b, &QToolButton::clicked, this, [this, acao] {
+                fazSaidasPendentes();
+                (this->*acao)();
+            });
             aoEnter(b, [b] { if (b->isEnabled()) b->click(); });
         }
         x += passo;
     }
     fechaSoComMouse(this, CmdFechar);
+    if (!campos_.itens().isEmpty())
+        ordenaTab();
+}
+
+void RegisterForm::criaCampos(std::span<const Campo> tabela)
+{
+    for (const Campo &c : tabela) {
+        TabelaCampos::Item item{c};
+        const QString nome = QString::fromLatin1(c.nome);
+        QWidget *w = nullptr;
+        switch (c.caixa) {
+        case Caixa::Texto: {
+            auto *e = new QLineEdit(this);
+            if (c.maximo > 0)
+                e->setMaxLength(c.maximo);
+            w = e;
+            break;
+        }
+        case Caixa::Mascara: {
+            auto *m = new MaskedEdit(QString::fromLatin1(c.mascara), this);
+            if (c.selecao > 0)
+                m->setAoEntrar(MaskedEdit::AoEntrar::DaPosicao1);
+            w = m;
+            break;
+        }
+        case Caixa::Data:
+        case Caixa::DataNascimento:
+            w = new DateBox(ctx(), this, c.caixa == Caixa::Data ? DateBox::Tipo::Cadastro : DateBox::Tipo::Nascimento);
+            break;
+        case Caixa::Exibicao:
+            w = new QLabel(this);
+            break;
+        case Caixa::Botao:
+            w = botaoPesquisa(nome, c.em.left, c.em.top, c.em.width, c.em.height);
+            break;
+        }
+        w->setObjectName(nome);
+        if (c.caixa != Caixa::Botao) {
+            w->setFont(fonteFixa());
+            // A shown value lines up with the labels, 30 twips below the row's top.
+            const int dy = c.caixa == Caixa::Exibicao ? 30 : 0;
+            place(w, c.em.left, c.em.top + dy, c.em.width, c.em.height);
+        }
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            corFoco(e, c.selecao);
+            if (c.digitacao & SemBrancoInicial)
+                semBrancoInicial(e);
+            if (c.digitacao & NomeProprio)
+                nomeProprioAoDigitar(e);
+            if (c.digitacao & Maiusculas)
+                maiusculasAoDigitar(e);
+            if (c.digitacao & SoDigitos)
+                aoTeclar(e, [](QKeyEvent *ev) {
+                    const QString t = ev->text();
+                    return !t.isEmpty() && t[0].unicode() >= 32 && !(t[0] >= u'0' && t[0] <= u'9');
+                });
+            if (c.digitacao & SoInteiro)
+                aoMudar(e, [e](const QString &t) {
+                    bool ok = false;
+                    t.toInt(&ok);
+                    if (!t.isEmpty() && !ok)
+                        escreve(e, QString());
+                });
+            if (c.digitacao & SoNumero)
+                aoMudar(e, [e](const QString &t) {
+                    if (!t.isEmpty() && !ehNumero(t))
+                        escreve(e, QString());
+                });
+        }
+        item.widget = w;
+        if (c.rotulo.nome) {
+            item.rotulo = rotulo(QString::fromLatin1(c.rotulo.nome), QString::fromUtf8(c.rotulo.texto), c.rotulo.left,
+                                 c.em.top + 30, c.rotulo.width);
+            if (c.caixa != Caixa::Exibicao)
+                item.rotulo->setBuddy(w); // an "&" in the caption is the box's access key
+        }
+        if (c.botao.nome) {
+            item.botao = botaoPesquisa(QString::fromLatin1(c.botao.nome), c.botao.left, c.em.top, c.botao.width,
+                                       c.botao.height);
+            if (c.botao.dica)
+                setDica(item.botao, QString::fromUtf8(c.botao.dica));
+        }
+        if (c.dica)
+            setDica(w, QString::fromUtf8(c.dica));
+        campos_.itens_.append(item);
+    }
+    if (CmdGravar)
+        ordenaTab();
+}
+
+void RegisterForm::ordenaTab()
+{
+    QList<QWidget *> ordem = campos_.ordem();
+    ordem << CmdGravar << CmdAlterar << CmdExcluir << CmdLimpar << CmdFechar;
+    ordem << campos_.botoes();
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+bool RegisterForm::checaExigidos()
+{
+    const TabelaCampos::Item *i = campos_.faltando();
+    if (!i)
+        return true;
+    aviso(QString::fromUtf8(i->def.exigido), i->widget);
+    return false;
+}
+
+// The leave checks are deferred calls queued on the control that lost the focus
+// (FieldKit's aoSair); the control that holds the focus has none pending, and an
+// entry handler queued on it stays queued.
+void RegisterForm::fazSaidasPendentes()
+{
+    QWidget *foco = focusWidget();
+    QList<QPointer<QWidget>> filhos;
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w != foco)
+            filhos << w;
+    for (const QPointer<QWidget> &w : std::as_const(filhos))
+        if (w)
+            QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
 }
 
 void RegisterForm::setModo(Modo m)

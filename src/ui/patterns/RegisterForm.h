@@ -1,7 +1,9 @@
 #pragma once
+#include "ui/patterns/Campos.h"
 #include "ui/patterns/FormBase.h"
 #include <QStringList>
 #include <initializer_list>
+#include <span>
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +18,10 @@ QFont fonteFixa(qreal pontos = 9);
 
 // What every register form shares: the row of action buttons and its modes, the
 // load sequence, the rights check, the delete question, the validation and refusal
-// messages and the building of boxes, labels and lookup buttons in twips.
+// messages, the building of boxes, labels and lookup buttons in twips, and the
+// field table (ui/patterns/Campos.h) from which a form builds its boxes once.
+// Before an action button (Grava, Altera, Exclui, Limpa) runs, the leave checks
+// still pending (a box left by the click on the button) run first.
 class RegisterForm : public FormBase {
     Q_OBJECT
 public:
@@ -40,7 +45,18 @@ protected:
     bool carrega(const QStringList &tabelas);
 
     // The row of five square buttons (855 x 855 twips) starting at `left`, `passo` apart.
+    // With a field table, the tab order runs through the table's boxes and buttons,
+    // then the five buttons, then the side buttons of the table.
     void criaBotoes(int left, int top, int passo);
+
+    // Builds the rows of the field table: each box with its label, side button,
+    // hint, typing rules and focus colours.
+    void criaCampos(std::span<const Campo> tabela);
+    TabelaCampos &campos() { return campos_; }
+    const TabelaCampos &campos() const { return campos_; }
+    // The save's check of the table's required rows: the first one left empty is
+    // reported (style 64 with a beep) and takes the focus; false then.
+    bool checaExigidos();
     // The four action buttons in one step.
     void setModo(Modo m);
     // Switches on the clear button alone (a district register's confirmed city).
@@ -76,8 +92,13 @@ protected:
     // Clear button: empty mode, then the screen cleared.
     virtual void limpa();
 
+    // Runs the leave checks still pending, before an action button's operation.
+    void fazSaidasPendentes();
+
 private:
+    void ordenaTab();
     bool carregou_ = true;
+    TabelaCampos campos_;
 };
 
 } // namespace kelmo

@@ -1,0 +1,715 @@
+#include "GeradorAcademia.h"
+#include "core/Navigator.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/TextCompare.h"
+#include "platform/MessageService.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QSqlDriver>
+#include <QUrl>
+#include <QUrlQuery>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace kelmo::bench {
+
+// Raised whenever what is generated changes, so that kept databases are rebuilt.
+static const char *const kVersaoGerador = "gerador 1";
+
+QString nomeMotor(Motor m)
+{
+    return m == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+}
+
+QList<Motor> motores()
+{
+    QList<Motor> m{Motor::SQLite};
+    if (!qEnvironmentVariable("KELMO_BENCH_PG").isEmpty())
+        m << Motor::PostgreSQL;
+    return m;
+}
+
+QString pastaBench()
+{
+    const QString d = qEnvironmentVariable("KELMO_BENCH_DIR", QDir::tempPath() + QStringLiteral("/kelmo-bench"));
+    QDir().mkpath(d);
+    return d;
+}
+
+static QString basePostgres()
+{
+    QUrl url(qEnvironmentVariable("KELMO_BENCH_PG"));
+    QUrlQuery q(url);
+    q.removeAllQueryItems(QStringLiteral("schema"));
+    url.setQuery(q);
+    return url.toString();
+}
+
+QByteArray conexaoPostgres()
+{
+    return basePostgres().toUtf8();
+}
+
+QString esquemaDe(const QString &spec)
+{
+    if (!spec.startsWith(QLatin1String("postgres")))
+        return QString();
+    return QUrlQuery(QUrl(spec)).queryItemValue(QStringLiteral("schema"));
+}
+
+// ---------------------------------------------------------------- names
+
+namespace {
+
+using Rng = std::mt19937;
+
+int sorteia(Rng &r, int n)
+{
+    return int(r() % quint32(n));
+}
+
+template <typename T, size_t N>
+const T &umDe(Rng &r, const T (&lista)[N])
+{
+    return lista[sorteia(r, int(N))];
+}
+
+struct Uf {
+    const char *sigla, *nome;
+};
+const Uf kUfs[] = {
+    {"AC", "Acre"}, {"AL", "Alagoas"}, {"AP", "Amapá"}, {"AM", "Amazonas"}, {"BA", "Bahia"}, {"CE", "Ceará"},
+    {"DF", "Distrito Federal"}, {"ES", "Espírito Santo"}, {"GO", "Goiás"}, {"MA", "Maranhão"},
+    {"MT", "Mato Grosso"}, {"MS", "Mato Grosso do Sul"}, {"MG", "Minas Gerais"}, {"PA", "Pará"},
+    {"PB", "Paraíba"}, {"PR", "Paraná"}, {"PE", "Pernambuco"}, {"PI", "Piauí"}, {"RJ", "Rio de Janeiro"},
+    {"RN", "Rio Grande do Norte"}, {"RS", "Rio Grande do Sul"}, {"RO", "Rondônia"}, {"RR", "Roraima"},
+    {"SC", "Santa Catarina"}, {"SP", "São Paulo"}, {"SE", "Sergipe"}, {"TO", "Tocantins"},
+};
+// Cities per state, roughly as the country has them.
+const int kPesoUf[] = {22, 102, 16, 62, 417, 184, 1, 78, 246, 217, 141, 79, 853, 144,
+                       223, 399, 185, 224, 92, 167, 497, 52, 15, 295, 645, 75, 139};
+
+const char *const kPrefixos[] = {
+    "São", "Santa", "Santo", "Nova", "Novo", "Bom", "Boa", "Porto", "Campo", "Rio", "Serra", "Vila",
+    "Lagoa", "Alto", "Barra", "Ponte", "Monte", "Vale", "Conceição do", "Senhor do", "Cachoeira", "Ribeirão",
+    "Morro", "Palmeira", "Águas de", "Pedra", "Três", "Presidente", "Governador", "Doutor", "Coronel",
+    "Padre", "Capitão", "Estrela",
+};
+const char *const kNucleos[] = {
+    "José", "João", "Paulo", "Pedro", "Antônio", "Luís", "Francisco", "Sebastião", "Vicente", "Bento",
+    "Miguel", "Jorge", "Rita", "Cruz", "Esperança", "Vista", "Alegre", "Verde", "Grande", "Branco",
+    "Preto", "Claro", "Bonito", "Formoso", "Jardim", "Horizonte", "Jesus", "Domingos", "Félix", "Inês",
+    "Luzia", "Bárbara", "Helena", "Mariana", "Tomé", "Gonçalo", "Lourenço", "Mateus", "Joaquim", "Belém",
+    "Aparecida", "Cândido", "Prudente", "Vitória", "Glória", "Amparo", "Socorro", "Paraíso", "Planalto",
+    "Pinhal", "Ouro", "Prata", "Areia", "Estrela", "Ipê", "Jacarandá", "Guarani", "Tupã", "Araçá",
+    "Jatobá", "Cedro", "Pinheiro", "Palmas", "Flores", "Campinas", "Cristal", "Açu", "Mirim", "Xavantes",
+    "Ângelo", "Órfãos", "Índios", "Émerson", "Úrsula",
+};
+const char *const kSilabas[] = {
+    "i", "ta", "pi", "ra", "gua", "cu", "ja", "ma", "ti", "ba", "ca", "po", "ran", "ga", "ju", "ru",
+    "pa", "ná", "tu", "ú", "çu", "re", "ri", "mi", "bo", "ai", "xi", "pe", "nhe", "tã", "bi", "jó",
+    "cê", "pó", "ara", "ita", "uba", "una", "ema", "oca",
+};
+const char *const kSufixos[] = {
+    "do Sul", "do Norte", "do Oeste", "de Minas", "da Serra", "do Campo", "Paulista", "Mineiro", "d'Oeste",
+    "das Missões", "do Araguaia", "da Mata", "dos Campos", "do Rio", "das Flores", "de Goiás", "do Piauí",
+    "da Bahia", "Velho", "Novo", "de Cima", "de Baixo", "das Palmeiras", "do Itapecuru",
+};
+
+QString capitaliza(const QString &s)
+{
+    return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1);
+}
+
+QString tupi(Rng &r)
+{
+    QString s;
+    const int n = 2 + sorteia(r, 3);
+    for (int i = 0; i < n; ++i)
+        s += QString::fromUtf8(umDe(r, kSilabas));
+    return capitaliza(s);
+}
+
+QString nomeCidade(Rng &r)
+{
+    const auto u = [](const char *s) { return QString::fromUtf8(s); };
+    QString nome;
+    const int forma = sorteia(r, 100);
+    if (forma < 35)
+        nome = u(umDe(r, kPrefixos)) + u' ' + u(umDe(r, kNucleos));
+    else if (forma < 65)
+        nome = tupi(r);
+    else if (forma < 85)
+        nome = u(umDe(r, kNucleos));
+    else
+        nome = u(umDe(r, kPrefixos)) + u' ' + tupi(r);
+    if (sorteia(r, 100) < 35)
+        nome += u' ' + u(umDe(r, kSufixos));
+    return nome.left(45).trimmed();
+}
+
+const char *const kTiposBairro[] = {
+    "Jardim", "Vila", "Parque", "Conjunto", "Residencial", "Chácara", "Loteamento", "Recanto", "Setor",
+    "Núcleo", "Alto", "Morada", "Bairro", "Cidade", "Sítio", "Estância",
+};
+const char *const kNomesBairro[] = {
+    "das Flores", "São José", "Santa Rita", "Bela Vista", "Primavera", "Boa Vista", "Aeroporto", "Industrial",
+    "Universitário", "América", "Europa", "Tropical", "dos Pinheiros", "das Acácias", "Paraíso", "Esperança",
+    "Santo Antônio", "Nossa Senhora", "do Lago", "Ipiranga", "Itália", "Brasil", "Imperial", "Novo Horizonte",
+    "Monte Verde", "Alvorada", "Progresso", "Liberdade", "Independência", "Cruzeiro", "Bandeirantes",
+    "Guanabara", "Copacabana", "Atlântico", "Cachoeira", "Colina", "Eldorado", "Floresta", "Ipanema",
+    "Jaraguá", "Laranjeiras", "Mangueiras", "Oliveiras", "Palmeiras", "Quintas", "Redentor", "Sumaré",
+    "Tiradentes", "Umuarama", "Vitória", "São Cristóvão", "Santa Mônica", "Água Branca", "Éden", "Orquídeas",
+    "Ouro Preto", "Maracanã", "Jacarandás", "Ipês", "Sabiás", "Beira-Rio", "Centenário", "Cidade Nova",
+    "São Francisco", "Santa Luzia", "Boa Esperança", "Dom Bosco", "Nações", "Panorama", "Pôr do Sol",
+};
+const char *const kOrdinais[] = {"", "", "", " I", " II", " III", " IV"};
+
+const char *const kPrenomes[] = {
+    "Maria", "José", "Ana", "João", "Antônio", "Francisca", "Carlos", "Paulo", "Adriana", "Pedro",
+    "Lucas", "Juliana", "Luiz", "Márcia", "Marcos", "Fernanda", "Luís", "Patrícia", "Gabriel", "Aline",
+    "Rafael", "Sandra", "Daniel", "Camila", "Marcelo", "Bruna", "Bruno", "Amanda", "Eduardo", "Letícia",
+    "Felipe", "Júlia", "Raimundo", "Vitória", "Rodrigo", "Beatriz", "Sérgio", "Larissa", "Thiago", "Débora",
+    "Álvaro", "Érica", "Ígor", "Otávio", "Úrsula", "Caio", "Heloísa", "Matheus", "Sônia", "Vinícius",
+};
+const char *const kSobrenomes[] = {
+    "da Silva", "dos Santos", "Oliveira", "Souza", "Rodrigues", "Ferreira", "Alves", "Pereira", "Lima",
+    "Gomes", "Costa", "Ribeiro", "Martins", "Carvalho", "Almeida", "Lopes", "Soares", "Fernandes", "Vieira",
+    "Barbosa", "Rocha", "Dias", "Nascimento", "Andrade", "Moreira", "Nunes", "Marques", "Machado", "Mendes",
+    "Freitas", "Cardoso", "Ramos", "Gonçalves", "Santana", "Teixeira", "Araújo", "Conceição", "Simões",
+    "Brandão", "Assunção", "Magalhães", "Damião",
+};
+
+QString cep(Rng &r)
+{
+    return QString::number(10000000 + sorteia(r, 89999999));
+}
+
+} // namespace
+
+QList<CidadeGerada> cidadesGeradas(int n, quint32 semente)
+{
+    Rng r(semente);
+    int pesoTotal = 0;
+    for (int p : kPesoUf)
+        pesoTotal += p;
+    QList<CidadeGerada> out;
+    out.reserve(n);
+    QSet<QString> vistas;
+    while (out.size() < n) {
+        const QString nome = nomeCidade(r);
+        int s = sorteia(r, pesoTotal), u = 0;
+        while (s >= kPesoUf[u])
+            s -= kPesoUf[u++];
+        const QString c = cep(r);
+        if (nome.isEmpty() || vistas.contains(foldText(nome)))
+            continue;
+        vistas.insert(foldText(nome));
+        out.append({nome, QString::fromLatin1(kUfs[u].sigla), QString::fromUtf8(kUfs[u].nome), c});
+    }
+    return out;
+}
+
+QList<BairroGerado> bairrosGerados(const QList<CidadeGerada> &cidades, int n, quint32 semente)
+{
+    QList<BairroGerado> out;
+    if (cidades.isEmpty() || n <= 0)
+        return out;
+    // Few cities hold many districts: the first cities of the list are the large ones.
+    QList<double> peso(cidades.size());
+    double soma = 0;
+    for (int i = 0; i < cidades.size(); ++i)
+        soma += peso[i] = std::pow(i + 20.0, -0.9);
+    QList<int> quantos(cidades.size());
+    int dados = 0;
+    for (int i = 0; i < cidades.size(); ++i)
+        dados += quantos[i] = int(n * peso[i] / soma);
+    for (int i = 0; dados < n; i = (i + 1) % int(cidades.size()), ++dados)
+        ++quantos[i];
+    Rng r(semente + 1);
+    out.reserve(n);
+    for (int i = 0; i < cidades.size(); ++i) {
+        const CidadeGerada &c = cidades[i];
+        QSet<QString> vistos;
+        for (int k = 0; k < quantos[i];) {
+            QString d = k == 0 ? QStringLiteral("Centro")
+                               : QString::fromUtf8(umDe(r, kTiposBairro)) + u' ' + QString::fromUtf8(umDe(r, kNomesBairro))
+                                     + QString::fromLatin1(umDe(r, kOrdinais));
+            d = d.left(30).trimmed();
+            if (vistos.contains(foldText(d)))
+                continue;
+            vistos.insert(foldText(d));
+            out.append({c.municipio, d, c.uf, cep(r)});
+            ++k;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- bulk writes
+
+namespace {
+
+[[noreturn]] void falha(const QString &o_que)
+{
+    qFatal("synthetic gym: %s", qPrintable(o_que));
+}
+
+void executa(Database &db, const QString &sql)
+{
+    auto r = db.exec(sql);
+    if (!r.ok())
+        falha(sql + QStringLiteral(": ") + r.status.text());
+}
+
+// Rows written straight through the engine's own interface on the program's
+// connection. A null QByteArray is NULL.
+class Carga {
+public:
+    virtual ~Carga() = default;
+    virtual void inicia(const QString &tabela, const QStringList &colunas) = 0;
+    virtual void linha(const QList<QByteArray> &valores) = 0;
+    virtual void termina() = 0;
+};
+
+class CargaSqlite : public Carga {
+public:
+    explicit CargaSqlite(sqlite3 *h) : h_(h) {}
+    void inicia(const QString &tabela, const QStringList &colunas) override
+    {
+        QStringList q(colunas.size(), QStringLiteral("?"));
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(tabela, colunas.join(u','), q.join(u','))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(h_, sql.constData(), -1, &st_, nullptr) != SQLITE_OK)
+            falha(QString::fromUtf8(sqlite3_errmsg(h_)));
+    }
+    void linha(const QList<QByteArray> &valores) override
+    {
+        for (int i = 0; i < valores.size(); ++i) {
+            if (valores[i].isNull())
+                sqlite3_bind_null(st_, i + 1);
+            else
+                sqlite3_bind_text(st_, i + 1, valores[i].constData(), int(valores[i].size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(st_) != SQLITE_DONE)
+            falha(QString::fromUtf8(sqlite3_errmsg(h_)));
+        sqlite3_reset(st_);
+    }
+    void termina() override
+    {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
+private:
+    sqlite3 *h_;
+    sqlite3_stmt *st_ = nullptr;
+};
+
+class CargaPostgres : public Carga {
+public:
+    explicit CargaPostgres(PGconn *c) : c_(c) {}
+    void inicia(const QString &tabela, const QStringList &colunas) override
+    {
+        const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabela, colunas.join(u',')).toUtf8();
+        PGresult *r = PQexec(c_, sql.constData());
+        const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
+        PQclear(r);
+        if (!ok)
+            falha(QString::fromUtf8(PQerrorMessage(c_)));
+    }
+    void linha(const QList<QByteArray> &valores) override
+    {
+        for (int i = 0; i < valores.size(); ++i) {
+            if (i)
+                buf_ += '\t';
+            if (valores[i].isNull()) {
+                buf_ += "\\N";
+                continue;
+            }
+            for (char ch : valores[i]) {
+                if (ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r')
+                    buf_ += '\\';
+                buf_ += ch == '\t' ? 't' : ch == '\n' ? 'n' : ch == '\r' ? 'r' : ch;
+            }
+        }
+        buf_ += '\n';
+        if (buf_.size() > (1 << 20))
+            envia();
+    }
+    void termina() override
+    {
+        envia();
+        if (PQputCopyEnd(c_, nullptr) != 1)
+            falha(QString::fromUtf8(PQerrorMessage(c_)));
+        bool ok = true;
+        while (PGresult *r = PQgetResult(c_)) {
+            ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        if (!ok)
+            falha(QString::fromUtf8(PQerrorMessage(c_)));
+    }
+
+private:
+    void envia()
+    {
+        if (!buf_.isEmpty() && PQputCopyData(c_, buf_.constData(), int(buf_.size())) != 1)
+            falha(QString::fromUtf8(PQerrorMessage(c_)));
+        buf_.clear();
+    }
+    PGconn *c_;
+    QByteArray buf_;
+};
+
+std::unique_ptr<Carga> cargaDe(Database &db)
+{
+    const QVariant h = db.handle().driver()->handle();
+    if (db.isSQLite())
+        return std::make_unique<CargaSqlite>(*static_cast<sqlite3 *const *>(h.constData()));
+    return std::make_unique<CargaPostgres>(*static_cast<PGconn *const *>(h.constData()));
+}
+
+QByteArray u8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+void insere(Database &db, const QString &tabela, const Row &r)
+{
+    Table t = db.table(tabela);
+    if (!t.exists())
+        return;
+    auto i = t.insert(r);
+    if (!i.ok())
+        falha(tabela + QStringLiteral(": ") + i.status.text());
+}
+
+// States, the catalogue registers, departments, authorisers, timetables,
+// instructors, companies and the parameters: a few hundred rows, written through
+// the data layer.
+void catalogos(Database &db, const QList<BairroGerado> &bairros, Rng &r)
+{
+    for (const Uf &u : kUfs)
+        insere(db, QStringLiteral("Estado"), {{"uf", QString::fromLatin1(u.sigla)}, {"descricao", QString::fromUtf8(u.nome)}});
+    const auto codigo = [](int i, int w) { return QString::number(i).rightJustified(w, u'0'); };
+    const struct {
+        const char *tabela;
+        const char *campo;
+        int quantos;
+        QStringList nomes;
+    } listas[] = {
+        {"Aparelho", "Descricao", 60,
+         {"Esteira", "Bicicleta ergométrica", "Elíptico", "Leg press", "Supino reto", "Supino inclinado",
+          "Cadeira extensora", "Mesa flexora", "Puxador alto", "Remada baixa", "Crucifixo", "Voador",
+          "Smith", "Hack", "Panturrilha sentado", "Abdutora", "Adutora", "Graviton", "Banco Scott", "Polia"}},
+        {"Objetivo", "Descricao", 15,
+         {"Emagrecimento", "Hipertrofia", "Condicionamento", "Reabilitação", "Qualidade de vida", "Definição"}},
+        {"Classificacao", "Descricao", 8, {"Iniciante", "Intermediário", "Avançado", "Atleta"}},
+        {"Plano", "Descricao", 12, {"Mensal", "Trimestral", "Semestral", "Anual", "Família", "Estudante"}},
+        {"Categoria", "Descricao", 8, {"Musculação", "Natação", "Ginástica", "Lutas"}},
+        {"Cargo", "Descricao", 15, {"Recepcionista", "Instrutor", "Gerente", "Caixa", "Limpeza", "Nutricionista"}},
+        {"Departamento", "descricao", 12, {"Recepção", "Musculação", "Piscina", "Administração", "Financeiro"}},
+    };
+    for (const auto &l : listas) {
+        QSet<QString> vistos;
+        for (int i = 1; i <= l.quantos; ++i) {
+            QString d = l.nomes[(i - 1) % l.nomes.size()];
+            if (i > l.nomes.size())
+                d += QStringLiteral(" %1").arg((i - 1) / l.nomes.size() + 1);
+            insere(db, QString::fromLatin1(l.tabela),
+                   {{QString::fromLatin1(l.tabela) == u"Departamento" ? "codigo" : "Codigo", codigo(i, 3)},
+                    {QString::fromLatin1(l.campo), d}});
+        }
+    }
+    const char *const medidas[][2] = {{"Peso", "kg"}, {"Altura", "m"}, {"Tórax", "cm"}, {"Cintura", "cm"},
+                                      {"Abdômen", "cm"}, {"Quadril", "cm"}, {"Braço direito", "cm"},
+                                      {"Braço esquerdo", "cm"}, {"Coxa direita", "cm"}, {"Coxa esquerda", "cm"},
+                                      {"Panturrilha", "cm"}, {"Gordura", "%"}};
+    int i = 0;
+    for (const auto &m : medidas)
+        insere(db, QStringLiteral("MedidaCorporal"),
+               {{"Codigo", codigo(++i, 3)}, {"Nome", QString::fromUtf8(m[0])}, {"Unidade", QString::fromUtf8(m[1])}});
+    for (i = 1; i <= 8; ++i)
+        insere(db, QStringLiteral("Autorizacao"),
+               {{"codigo", codigo(i, 3)},
+                {"nome", QString::fromUtf8(umDe(r, kPrenomes)) + u' ' + QString::fromUtf8(umDe(r, kSobrenomes)) + u' ' + QString::number(i)},
+                {"codcargo", "003"}, {"desccargo", "Gerente"}});
+    for (i = 1; i <= 25; ++i) {
+        insere(db, QStringLiteral("Horario"), {{"Codigo", codigo(i, 6)}, {"Nome", QStringLiteral("Horário %1").arg(i)}});
+        for (int k = 1; k <= 2; ++k)
+            insere(db, QStringLiteral("HorarioItens"),
+                   {{"Codigo", codigo(i, 6)}, {"Item", k}, {"HoraMin", QTime(k == 1 ? 6 : 14, 0)},
+                    {"HoraMax", QTime(k == 1 ? 12 : 22, 0)}, {"DOM", false}, {"SEG", true}, {"TER", true},
+                    {"QUA", true}, {"QUI", true}, {"SEX", true}, {"SAB", k == 1}});
+    }
+    for (i = 1; i <= 40 && !bairros.isEmpty(); ++i) {
+        const BairroGerado &b = bairros[sorteia(r, int(bairros.size()))];
+        insere(db, QStringLiteral("Instrutor"),
+               {{"Codigo", codigo(i, 4)},
+                {"Nome", QString::fromUtf8(umDe(r, kPrenomes)) + u' ' + QString::fromUtf8(umDe(r, kSobrenomes))},
+                {"Cidade", b.cidade}, {"Uf", b.uf}, {"Bairro", b.descricao}, {"Cep", b.cep},
+                {"Horario", codigo(1 + sorteia(r, 25), 6)}, {"DataCadastro", Hoje.addDays(-sorteia(r, 2000))}});
+    }
+    insere(db, QStringLiteral("Empresa"), {{"Codigo", "001"}, {"Empresa", "Academia Sintética Ltda."}, {"abreviacao", "Sintética"}});
+    insere(db, QStringLiteral("Empresa"), {{"Codigo", "002"}, {"Empresa", "Academia Sintética Filial"}, {"abreviacao", "Filial"}});
+    insere(db, QStringLiteral("Parametros"), {{"Titulo", "Academia Sintética"}, {"Juros", "2"}, {"EmpresaPadrao", "001"},
+                                              {"HorarioPadrao", "000001"}});
+}
+
+// The bare counterpart of the completions: each name with its keys, lower case
+// without accents and lower case with accents, compared byte by byte.
+void chavesNuas(Database &db, Carga &carga, const QList<CidadeGerada> &cidades, const QList<BairroGerado> &bairros)
+{
+    const QString t = db.isSQLite() ? QStringLiteral("TEXT") : QStringLiteral("text COLLATE \"C\"");
+    executa(db, QStringLiteral("CREATE TABLE BenchChaveCidade (municipio %1, chave %1, chave_acento %1)").arg(t));
+    executa(db, QStringLiteral("CREATE TABLE BenchChaveBairro (cidade %1, descricao %1, chave_cidade %1, chave %1, "
+                               "chave_acento %1)").arg(t));
+    carga.inicia(QStringLiteral("BenchChaveCidade"), {"municipio", "chave", "chave_acento"});
+    for (const CidadeGerada &c : cidades)
+        carga.linha({u8(c.municipio), u8(foldText(c.municipio)), u8(c.municipio.toCaseFolded())});
+    carga.termina();
+    carga.inicia(QStringLiteral("BenchChaveBairro"), {"cidade", "descricao", "chave_cidade", "chave", "chave_acento"});
+    for (const BairroGerado &b : bairros)
+        carga.linha({u8(b.cidade), u8(b.descricao), u8(foldText(b.cidade)), u8(foldText(b.descricao)),
+                     u8(b.descricao.toCaseFolded())});
+    carga.termina();
+    executa(db, QStringLiteral("CREATE INDEX benchchavecidade1 ON BenchChaveCidade (chave, municipio)"));
+    executa(db, QStringLiteral("CREATE INDEX benchchavecidade2 ON BenchChaveCidade (chave_acento, municipio)"));
+    executa(db, QStringLiteral("CREATE INDEX benchchavebairro1 ON BenchChaveBairro (chave_cidade, chave, descricao)"));
+    executa(db, QStringLiteral("CREATE INDEX benchchavebairro2 ON BenchChaveBairro (chave_cidade, chave_acento, descricao)"));
+}
+
+// Members and their monthly fees. Every member pays on a day of the month of his
+// own; the fees run from years back to a few months ahead. Fees due before today
+// are paid, except for the defaulters' last one to three, and those members are
+// blocked as the overdue blocking leaves them: a run of it changes nothing.
+void alunosEMensalidades(Carga &carga, const Tamanho &t, bool sqlite)
+{
+    Rng r(t.semente + 2);
+    struct Aluno {
+        int dia, quantas, atrasadas;
+    };
+    QList<Aluno> alunos(t.alunos);
+    const int porAluno = t.alunos ? t.mensalidades / t.alunos : 0;
+    const int resto = t.alunos ? t.mensalidades % t.alunos : 0;
+    const int limite = int(t.inadimplentes * 1000000);
+    const QDate mesAtual(Hoje.year(), Hoje.month(), 1);
+    const auto vencimento = [&](const Aluno &a, int j) {
+        const QDate m = mesAtual.addMonths(j - (a.quantas - 6));
+        return QDate(m.year(), m.month(), std::min(a.dia, m.daysInMonth()));
+    };
+    carga.inicia(QStringLiteral("Aluno"), {"Codigo", "Nome", "Situacao", "Bloqueio"});
+    for (int i = 0; i < t.alunos; ++i) {
+        Aluno &a = alunos[i];
+        a.dia = 1 + sorteia(r, 28);
+        a.quantas = porAluno + (i < resto ? 1 : 0);
+        a.atrasadas = sorteia(r, 1000000) < limite ? 1 + sorteia(r, 3) : 0;
+        int vencidas = 0;
+        for (int j = 0; j < a.quantas; ++j)
+            vencidas += vencimento(a, j) < Hoje ? 1 : 0;
+        a.atrasadas = std::min(a.atrasadas, vencidas);
+        const int p1 = sorteia(r, int(std::size(kPrenomes))), p2 = (p1 + 1 + sorteia(r, int(std::size(kPrenomes)) - 1)) % int(std::size(kPrenomes));
+        const QString nome = QString::fromUtf8(kPrenomes[p1]) + u' ' + QString::fromUtf8(kPrenomes[p2]) + u' '
+            + QString::fromUtf8(umDe(r, kSobrenomes)) + u' ' + QString::fromUtf8(umDe(r, kSobrenomes));
+        carga.linha({QByteArray::number(i + 1).rightJustified(6, '0'), u8(nome.left(50)), a.atrasadas ? "B" : "N",
+                     a.atrasadas ? "A" : ""});
+    }
+    carga.termina();
+    if (t.mensalidades <= 0)
+        return;
+    const QByteArray sim = sqlite ? "1" : "t", nao = sqlite ? "0" : "f";
+    carga.inicia(QStringLiteral("Mensalidade"), {"Aluno", "Vencimento", "Baixado"});
+    for (int i = 0; i < t.alunos; ++i) {
+        const Aluno &a = alunos[i];
+        const QByteArray codigo = QByteArray::number(i + 1).rightJustified(6, '0');
+        int vencidas = 0;
+        for (int j = 0; j < a.quantas; ++j)
+            vencidas += vencimento(a, j) < Hoje ? 1 : 0;
+        for (int j = 0; j < a.quantas; ++j) {
+            const QDate v = vencimento(a, j);
+            const bool paga = v < Hoje && j < vencidas - a.atrasadas;
+            carga.linha({codigo, v.toString(Qt::ISODate).toLatin1(), paga ? sim : nao});
+        }
+    }
+    carga.termina();
+}
+
+void preenche(Database &db, const Tamanho &t)
+{
+    Rng r(t.semente + 3);
+    const QList<CidadeGerada> cidades = cidadesGeradas(t.cidades, t.semente);
+    const QList<BairroGerado> bairros = bairrosGerados(cidades, t.bairros, t.semente);
+    DbStatus st = db.begin();
+    if (!st.ok())
+        falha(st.text());
+    if (t.catalogos)
+        catalogos(db, bairros, r);
+    auto carga = cargaDe(db);
+    carga->inicia(QStringLiteral("Cidade"), {"municipio", "estado", "descestado", "cep"});
+    for (const CidadeGerada &c : cidades)
+        carga->linha({u8(c.municipio), u8(c.uf), u8(c.estado), u8(c.cep)});
+    carga->termina();
+    carga->inicia(QStringLiteral("Bairro"), {"Cidade", "Descricao", "estado", "cep"});
+    for (const BairroGerado &b : bairros)
+        carga->linha({u8(b.cidade), u8(b.descricao), u8(b.uf), u8(b.cep)});
+    carga->termina();
+    alunosEMensalidades(*carga, t, db.isSQLite());
+    chavesNuas(db, *carga, cidades, bairros);
+    st = db.commit();
+    if (!st.ok())
+        falha(st.text());
+    if (db.isSQLite()) {
+        executa(db, QStringLiteral("ANALYZE"));
+    } else {
+        for (const TableDef &td : Catalogue::instance().tables())
+            executa(db, QStringLiteral("VACUUM ANALYZE %1").arg(td.name));
+        executa(db, QStringLiteral("VACUUM ANALYZE BenchChaveCidade"));
+        executa(db, QStringLiteral("VACUUM ANALYZE BenchChaveBairro"));
+        executa(db, QStringLiteral("CREATE TABLE BenchPronto (gerado integer)"));
+    }
+}
+
+// What the database depends on: the generator, the size, and the program's schema.
+QString impressao(const Tamanho &t)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const auto add = [&h](const QString &s) { h.addData(s.toUtf8() + '\x1f'); };
+    add(QString::fromLatin1(kVersaoGerador));
+    add(QStringLiteral("%1/%2/%3/%4/%5/%6/%7").arg(t.alunos).arg(t.mensalidades).arg(t.inadimplentes).arg(t.cidades)
+            .arg(t.bairros).arg(t.catalogos).arg(t.semente));
+    const Catalogue &cat = Catalogue::instance();
+    for (const TableDef &td : cat.tables()) {
+        add(td.name);
+        for (const Column &c : td.columns)
+            add(QStringLiteral("%1:%2:%3").arg(c.name).arg(int(c.type)).arg(c.size));
+        for (const IndexDef &i : td.indexes)
+            add(i.name + u':' + i.columns.join(u',') + (i.unique ? QStringLiteral("!") : QString()));
+    }
+    for (const ViewDef &v : cat.views())
+        add(v.name + v.sql + v.pgSql);
+    for (const Migration &m : cat.migrations())
+        add(QStringLiteral("%1:%2").arg(m.version).arg(m.name));
+    return QString::fromLatin1(h.result().toHex().left(10));
+}
+
+std::unique_ptr<Database> abre(const QString &spec)
+{
+    auto r = Database::open(spec);
+    if (!r.ok())
+        falha(spec + QStringLiteral(": ") + r.status.text());
+    return std::move(r.value);
+}
+
+} // namespace
+
+QString geraAcademia(Motor motor, const QString &nome, const Tamanho &t)
+{
+    const QString marca = impressao(t);
+    QElapsedTimer relogio;
+    if (motor == Motor::SQLite) {
+        const QString pasta = pastaBench();
+        const QString arquivo = QStringLiteral("%1/%2-%3.db").arg(pasta, nome, marca);
+        if (QFile::exists(arquivo))
+            return arquivo;
+        const QString parcial = arquivo + QStringLiteral(".parcial");
+        for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(parcial + s);
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(arquivo));
+        relogio.start();
+        {
+            auto db = abre(parcial);
+            DbStatus st = db->migrate();
+            if (!st.ok())
+                falha(st.text());
+            preenche(*db, t);
+        }
+        for (const QString &velho : QDir(pasta).entryList({nome + QStringLiteral("-??????????.db")}))
+            QFile::remove(pasta + u'/' + velho);
+        if (!QFile::rename(parcial, arquivo))
+            falha(QStringLiteral("cannot rename %1").arg(parcial));
+        std::fprintf(stderr, "  done in %.1f s\n", relogio.elapsed() / 1000.0);
+        return arquivo;
+    }
+
+    const QString esquema = QStringLiteral("bench_%1_%2").arg(nome.toLower(), marca);
+    const QString base = basePostgres();
+    const QString spec = base + (base.contains(u'?') ? u'&' : u'?') + QStringLiteral("schema=") + esquema;
+    {
+        auto db = abre(base);
+        auto pronto = db->selectOne(QStringLiteral("SELECT 1 AS um FROM pg_tables WHERE schemaname = ? AND tablename = 'benchpronto'"),
+                                    {esquema});
+        if (pronto.ok() && pronto.value)
+            return spec;
+        auto velhos = db->select(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ ?"),
+                                 {QStringLiteral("^bench_%1_[0-9a-f]{10}$").arg(nome.toLower())});
+        for (const Row &v : std::as_const(velhos.value))
+            executa(*db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(v.text(QStringLiteral("nspname"))));
+    }
+    std::fprintf(stderr, "generating schema %s ...\n", qPrintable(esquema));
+    relogio.start();
+    auto db = abre(spec);
+    DbStatus st = db->migrate();
+    if (!st.ok())
+        falha(st.text());
+    preenche(*db, t);
+    std::fprintf(stderr, "  done in %.1f s\n", relogio.elapsed() / 1000.0);
+    return spec;
+}
+
+// ---------------------------------------------------------------- context
+
+namespace {
+
+class MensagensBench : public MessageService {
+public:
+    int show(const QString &text, int style, const QString &title) override
+    {
+        std::fprintf(stderr, "message [%d] %s: %s\n", style, qPrintable(title), qPrintable(text));
+        return Resp::Ok;
+    }
+};
+
+class NavegadorBench : public Navigator {
+public:
+    int showModal(const QString &, const std::function<void(QWidget *)> &) override { return 0; }
+    bool isVisible(const QString &) const override { return false; }
+    void showMain(const QString &) override {}
+    void quit() override {}
+};
+
+} // namespace
+
+std::unique_ptr<AppContext> contexto(const QString &spec)
+{
+    auto ctx = std::make_unique<AppContext>();
+    const QString pasta = pastaBench() + QStringLiteral("/programa-")
+        + QString::fromLatin1(QCryptographicHash::hash(spec.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    QDir().mkpath(pasta);
+    QFile ini(pasta + QStringLiteral("/Servidor.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        falha(ini.fileName());
+    ini.write(QStringLiteral("[DataBase]\nPathName=%1\n").arg(spec).toUtf8());
+    ini.close();
+    ctx->config.setProgramDir(pasta);
+    ctx->clock = std::make_unique<FixedClock>(QDateTime(Hoje, QTime(9, 0)));
+    ctx->messages = std::make_unique<MensagensBench>();
+    ctx->navigator = std::make_unique<NavegadorBench>();
+    // Opened here rather than from Servidor.ini, whose values the program cuts at 79
+    // characters: a longer address would open another database.
+    ctx->db = abre(spec);
+    DbStatus st = ctx->db->migrate();
+    if (!st.ok())
+        falha(st.text());
+    return ctx;
+}
+
+} // namespace kelmo::bench

@@ -1,0 +1,199 @@
+#include "ui/patterns/BlocoEndereco.h"
+#include "core/AppContext.h"
+#include "core/Formatacao.h"
+#include "core/Mensagens.h"
+#include "ui/patterns/Devolucao.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/ForeignCodeField.h"
+#include "ui/patterns/FormBase.h"
+#include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/TypeAhead.h"
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kelmo {
+
+// The CEP of a register's box when nothing is known: a leading 0, then the eight digits.
+static const QString CepNovo = QStringLiteral("0__.___-___");
+
+BlocoEndereco::BlocoEndereco(FormBase *form, const CaixasEndereco &caixas, const RegrasEndereco &regras)
+    : QObject(form), form_(form), c_(caixas), r_(regras)
+{
+    completaCidade_ = new TypeAhead(
+        c_.cidade, [this](const QString &t) { return r_.completaCidade(ctx(), t); }, TypeAhead::Apagar::Liga);
+    completaCidade_->aoEsvaziar = [this] {
+        escreve(c_.cep, CepNovo);
+        c_.estado->clear();
+    };
+    completaBairro_ = new TypeAhead(
+        c_.bairro, [this](const QString &t) { return r_.completaBairro(ctx(), c_.cidade->text(), t); },
+        TypeAhead::Apagar::Liga);
+
+    // City: Enter offers the lookup or the city register.
+    ForeignCodeSpec fc;
+    fc.tabela = QStringLiteral("Cidade");
+    fc.indice = QStringLiteral("Cidade2");
+    fc.pergunta = QStringLiteral("Atenção!!! Esta cidade não está cadastrada. Deseja cadastrar?");
+    fc.perguntaPendente = false;
+    fc.cadastro = QStringLiteral("FrmCidade");
+    fc.pesquisa = QStringLiteral("PesquisaCidade");
+    fc.devolucao = &AppState::NomeCidade;
+    fc.aparaCadastro = fc.aparaPesquisa = fc.limpaDevolucao = true;
+    auto *cidade = new ForeignCodeField(form_, c_.cidade, fc);
+    cidade->aoEncontrar = [this](const Row &, ForeignCodeField::Origem) { c_.bairro->setFocus(); };
+    cidade->aoRecusar = [this] { escreve(c_.cidade, QString()); };
+    cidade->aoVoltarVazio = [this](ForeignCodeField::Origem o) {
+        if (o == ForeignCodeField::Origem::Pesquisa && c_.depois)
+            c_.depois->setFocus();
+    };
+    aoSair(c_.cidade, [this] { saiCidade(); });
+
+    // District: the same within the city.
+    aoEnter(c_.bairro, [this] {
+        if (c_.bairro->text().isEmpty())
+            pesquisaBairro(false);
+        else
+            enterBairro();
+    });
+    aoSair(c_.bairro, [this] { saiBairro(); });
+    exigePreenchido(c_.bairro, c_.cidade);
+
+    if (c_.botaoCidade)
+        connect(c_.botaoCidade, &QAbstractButton::clicked, this, [this] {
+            if (!antesDoBotao || antesDoBotao())
+                pesquisaCidade();
+        });
+    if (c_.botaoBairro)
+        connect(c_.botaoBairro, &QAbstractButton::clicked, this, [this] {
+            if (antesDoBotao && !antesDoBotao())
+                return;
+            if (c_.cidade->text().isEmpty())
+                return c_.cidade->setFocus();
+            pesquisaBairro(true);
+        });
+}
+
+AppContext &BlocoEndereco::ctx() const
+{
+    return form_->ctx();
+}
+
+BlocoEndereco::Mostrando::Mostrando(BlocoEndereco &b) : b_(b)
+{
+    b_.completaCidade_->semCompletar = b_.completaBairro_->semCompletar = true;
+}
+
+BlocoEndereco::Mostrando::~Mostrando()
+{
+    b_.completaCidade_->semCompletar = b_.completaBairro_->semCompletar = false;
+}
+
+DbResult<std::optional<Row>> BlocoEndereco::buscaBairro(const QString &bairro) const
+{
+    return r_.buscaBairro(ctx(), c_.cidade->text(), bairro);
+}
+
+// A registered CEP of the city or district replaces the box's; one stored as the
+// empty mask leaves it.
+void BlocoEndereco::tomaCep(const Value &cep)
+{
+    if (cep.plainText().right(10) != QLatin1String("__.___-___"))
+        escreve(c_.cep, FormataMascara(cep, 5));
+}
+
+void BlocoEndereco::saiCidade()
+{
+    if (c_.cidade->text().isEmpty())
+        return;
+    auto r = r_.buscaCidade(ctx(), c_.cidade->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (!r.value)
+        return void(msg(ctx(), 16, QStringLiteral("Atenção!!! Esta cidade não está cadastrada.")));
+    tomaCep(r.value->value(QStringLiteral("cep")));
+    c_.estado->setText(r.value->text(QStringLiteral("estado")));
+}
+
+void BlocoEndereco::saiBairro()
+{
+    if (c_.bairro->text().isEmpty())
+        return;
+    auto r = buscaBairro(c_.bairro->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (!r.value)
+        return void(msg(ctx(), 16, QStringLiteral("Atenção!!! Este bairro não está cadastrado.")));
+    tomaCep(r.value->value(QStringLiteral("cep")));
+}
+
+// Enter on a district: found, on to the CEP; otherwise the offer to register it,
+// the district register opening on the city typed.
+void BlocoEndereco::enterBairro()
+{
+    auto r = buscaBairro(c_.bairro->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (r.value)
+        return c_.cep->setFocus();
+    const bool sim = msg(ctx(), 36, QStringLiteral("Atenção!!! Este bairro não está cadastrado. Deseja cadastrar?"))
+                     == Resp::Yes;
+    escreve(c_.bairro, QString());
+    if (!sim)
+        return;
+    ctx().st.NomeCidade = c_.cidade->text();
+    devolve(ctx(), {.formulario = QStringLiteral("FrmBairro"),
+                    .variavel = &AppState::NomeBairro,
+                    .busca = [this](const QString &b) { return buscaBairro(b); },
+                    .apara = true,
+                    .limpa = Devolucao::Limpa::Sempre,
+                    .aoAchar = [this](const QString &b, const Row &) { escreve(c_.bairro, b); },
+                    .focoAchou = c_.cep});
+    ctx().st.NomeCidade.clear();
+}
+
+// The city lookup button: a city picked fills the city, its CEP and its state.
+// NomeCidade keeps what the lookup left in it.
+void BlocoEndereco::pesquisaCidade()
+{
+    devolve(ctx(), {.formulario = QStringLiteral("PesquisaCidade"),
+                    .variavel = &AppState::NomeCidade,
+                    .busca = [this](const QString &m) { return r_.buscaCidade(ctx(), m); },
+                    .aoAchar =
+                        [this](const QString &, const Row &c) {
+                            escreve(c_.cidade, c.text(QStringLiteral("municipio")));
+                            tomaCep(c.value(QStringLiteral("cep")));
+                            c_.estado->setText(c.text(QStringLiteral("estado")));
+                        },
+                    .focoAchou = c_.bairro,
+                    .focoVazia = c_.cidade,
+                    .focoNaoAchou = c_.cidade});
+}
+
+// The district lookup, listing the districts of the city. From Enter in the empty
+// box both variables are emptied afterwards, and a district not found leaves the
+// focus where it is; from the button a district picked keeps them and hands over
+// its CEP, and otherwise the focus comes back to the district box.
+void BlocoEndereco::pesquisaBairro(bool botao)
+{
+    ctx().st.NomeCidade = c_.cidade->text();
+    Devolucao d{.formulario = QStringLiteral("PesquisaBairro"),
+                .variavel = &AppState::NomeBairro,
+                .busca = [this](const QString &b) { return buscaBairro(b); },
+                .apara = true,
+                .limpa = botao ? Devolucao::Limpa::SeNaoAchou : Devolucao::Limpa::Sempre,
+                .aoAchar =
+                    [this, botao](const QString &b, const Row &r) {
+                        escreve(c_.bairro, b);
+                        if (botao)
+                            tomaCep(r.value(QStringLiteral("cep")));
+                    },
+                .focoAchou = c_.cep,
+                .focoVazia = botao ? static_cast<QWidget *>(c_.bairro) : c_.depois};
+    if (botao)
+        d.focoNaoAchou = d.focoFalhou = c_.bairro;
+    if (!devolve(ctx(), d).achou() || !botao)
+        ctx().st.NomeCidade.clear();
+}
+
+} // namespace kelmo
