@@ -1,5 +1,5 @@
 #include "tst_listagensaluno_dados.h"
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Inicializacao.h"
 #include "gym/alunos/ListagensAlunoRegras.h"
 #include <QListWidget>
@@ -9,11 +9,6 @@ using namespace kelmo;
 using namespace kelmo::alunos;
 using namespace kelmo::report;
 using namespace kelmo::test;
-
-KELMO_SCHEMA(carteiraTesteTables)
-{
-    colunasDoAluno(cat);
-}
 
 namespace {
 
@@ -76,8 +71,8 @@ private slots:
 
 void TstCarteira::linhasDaLista()
 {
-    QCOMPARE(linhaCarteira(Row{{"Codigo", "000012"}, {"Nome", "Ana"}}), QString("000012 - Ana"));
-    QCOMPARE(linhaCarteira(Row{{"Codigo", "12"}, {"Nome", Value::null()}}), QString("000012 - "));
+    QCOMPARE(linhaCarteira("000012", "Ana"), QString("000012 - Ana"));
+    QCOMPARE(linhaCarteira("12", QString()), QString("000012 - "));
     const QStringList l{"000012 - Ana", "000034 - Bruno"};
     QCOMPARE(codigoDaLinha(l[1]), QString("000034"));
     QVERIFY(alunoEstaInserido(l, "000034"));

@@ -1,5 +1,5 @@
 #include "tst_listagensaluno_dados.h"
-#include "FormDriver.h"
+#include "support/FormDriver.h"
 #include "core/Inicializacao.h"
 #include "gym/alunos/ListagensAlunoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -10,11 +10,6 @@ using namespace kelmo;
 using namespace kelmo::alunos;
 using namespace kelmo::report;
 using namespace kelmo::test;
-
-KELMO_SCHEMA(listagensTesteTables)
-{
-    colunasDoAluno(cat);
-}
 
 namespace {
 

@@ -10,15 +10,6 @@
 
 namespace kelmo::test {
 
-// The member columns the listings read, for as long as the member register does not
-// declare them itself.
-inline void colunasDoAluno(Catalogue &cat)
-{
-    cat.addTable({QStringLiteral("Aluno"),
-                  {text("Classificacao", 3), date("DataNasc"), text("Telefone", 13), text("Celular", 13)},
-                  {}});
-}
-
 struct AlunoTeste {
     const char *codigo, *nome, *situacao, *bloqueio;
     QDate nascimento;

@@ -6,13 +6,6 @@ using namespace kelmo;
 using namespace kelmo::alunos;
 using namespace kelmo::test;
 
-// The member columns the rotation reads, for as long as the member register does
-// not declare them itself.
-KELMO_SCHEMA(programaAlunoTesteTables)
-{
-    cat.addTable({QStringLiteral("Aluno"), {text("UltimoProg", 1), yesno("imprimir")}, {}});
-}
-
 namespace {
 
 // The programme sheet's ticket as a recorder: every call kept, the answer scripted.

@@ -7,13 +7,11 @@ using namespace report;
 
 // ---------------------------------------------------------------- cards
 
-QString linhaCarteira(const Row &aluno)
+QString linhaCarteira(const QString &codigo, const QString &nome)
 {
-    const QString codigo = aluno.text(QStringLiteral("Codigo")).trimmed();
     bool numero = false;
-    const qint64 n = codigo.toLongLong(&numero);
-    return (numero ? QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) : codigo) + QStringLiteral(" - ")
-        + aluno.text(QStringLiteral("Nome"));
+    const qint64 n = codigo.trimmed().toLongLong(&numero);
+    return (numero ? QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) : codigo) + QStringLiteral(" - ") + nome;
 }
 
 QString codigoDaLinha(const QString &linha) { return linha.left(6); }
@@ -24,11 +22,6 @@ bool alunoEstaInserido(const QStringList &linhas, const QString &codigo)
         if (codigoDaLinha(l) == codigo)
             return true;
     return false;
-}
-
-DbResult<std::optional<Row>> buscaAluno(AppContext &ctx, const QString &codigo)
-{
-    return ctx.database().table(QStringLiteral("Aluno")).seek(QStringLiteral("Aluno1"), {Value(codigo)});
 }
 
 std::optional<ExprPtr> selecaoCarteira(OpcaoCarteira opcao, const QStringList &linhas)

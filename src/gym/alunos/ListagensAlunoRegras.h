@@ -32,13 +32,11 @@ constexpr const char *TituloCarteira = "Impressão de Carteirinhas";
 constexpr const char *NenhumAlunoNaLista = "Atenção!!! Nenhum aluno foi adicionado à lista.";
 
 // A line of the list of picked members: the code "000000", " - ", the name.
-QString linhaCarteira(const Row &aluno);
+QString linhaCarteira(const QString &codigo, const QString &nome);
 // The member code a line begins with (its first six characters).
 QString codigoDaLinha(const QString &linha);
 // Whether a line of the list begins with that code.
 bool alunoEstaInserido(const QStringList &linhas, const QString &codigo);
-// The member of that code (nullopt when there is none).
-DbResult<std::optional<Row>> buscaAluno(AppContext &ctx, const QString &codigo);
 
 // The cards' selection over the codes of the listed lines, in list order:
 // everyone (null), ({Aluno.Codigo} in [...]) or not ({Aluno.Codigo} in [...]).

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "gym/alunos/AlunoRegras.h"
 #include "gym/alunos/ListagensAlunoRegras.h"
 #include "gym/alunos/LstAlunoComum.h"
 #include "ui/patterns/FieldKit.h"
@@ -174,7 +175,7 @@ void LstCarteira::adicionar()
     if (!r.ok())
         mostraErro(c, r.status);
     else if (r.value && !alunoEstaInserido(linhas(), codigo))
-        LstAluno->addItem(linhaCarteira(*r.value));
+        LstAluno->addItem(linhaCarteira(r.value->codigo, r.value->nome));
     c.st.CodAluno.clear();
 }
 
