@@ -22,6 +22,7 @@ private slots:
     void runsOnlyAfterAChange_data();
     void runsOnlyAfterAChange();
     void aWriteCountsWhenItCommits();
+    void writersDoNotWaitForEachOthersMark();
     void anotherWorkstationSkipsWhatThisOneDid();
     void failureMidwayLeavesEverythingAsItWas_data();
     void failureMidwayLeavesEverythingAsItWas();
@@ -200,6 +201,12 @@ const QList<Change> &changes()
                  {t.ctx.today().addDays(-1), false});
          },
          true, with(kLeft, 3, "B/A")},
+        {"fees copied in one statement",
+         [](TestContext &, Database &o) {
+             sql(o, "INSERT INTO Mensalidade (Aluno, Vencimento, Baixado) "
+                    "SELECT '000003', Vencimento, Baixado FROM Mensalidade WHERE Aluno = '000001'");
+         },
+         true, with(kLeft, 3, "B/A")},
         {"fee written through the data layer", [](TestContext &t, Database &) { fee(t, "000003", t.ctx.today().addDays(-1), false); },
          true, with(kLeft, 3, "B/A")},
         {"fee settled", [](TestContext &, Database &o) { sql(o, "UPDATE Mensalidade SET Baixado = ? WHERE Aluno = '000001'", {true}); },
@@ -214,6 +221,11 @@ const QList<Change> &changes()
         {"fee moved to another member",
          [](TestContext &, Database &o) { sql(o, "UPDATE Mensalidade SET Aluno = '000003' WHERE Aluno = '000001'"); },
          true, with(with(kLeft, 1, "N/"), 3, "B/A")},
+        {"every fee removed at once",
+         [](TestContext &, Database &o) {
+             sql(o, onPostgres() ? "TRUNCATE Mensalidade" : "DELETE FROM Mensalidade");
+         },
+         true, with(kLeft, 1, "N/")},
         {"every fee settled in one statement", [](TestContext &, Database &o) { sql(o, "UPDATE Mensalidade SET Baixado = ?", {true}); },
          true, with(kLeft, 1, "N/")},
         {"member written on another connection",
@@ -301,6 +313,31 @@ void TstBloqueio::aWriteCountsWhenItCommits()
     QVERIFY(other->commit().ok());
     QVERIFY(runs(t.ctx));
     QCOMPARE(status(t, "000001"), QString("N/"));
+    QVERIFY(!runs(t.ctx));
+}
+
+// A long write on one workstation (a month's fees being generated) does not hold
+// the mark: a member saved meanwhile on another workstation commits at once.
+void TstBloqueio::writersDoNotWaitForEachOthersMark()
+{
+    if (!onPostgres())
+        QSKIP("SQLite has one writer at a time whatever the mark does");
+    TestContext t;
+    gym(t);
+    QVERIFY(runs(t.ctx));
+    auto other = another(t);
+    QVERIFY(other->begin().ok());
+    sql(*other, "INSERT INTO Mensalidade (Aluno, Vencimento, Baixado) VALUES ('000003', ?, ?)",
+        {t.ctx.today().addDays(-1), false});
+    sql(*other, "UPDATE Aluno SET Situacao = 'B', Bloqueio = 'M' WHERE Codigo = '000005'");
+    // Fails with a lock timeout if the open transaction holds the mark's row.
+    sql(t.db(), "SET lock_timeout = '100ms'");
+    member(t, "000006", "N", "");
+    QVERIFY(runs(t.ctx));
+    QVERIFY(other->commit().ok());
+    QVERIFY(runs(t.ctx));
+    QCOMPARE(status(t, "000003"), QString("B/A"));
+    QCOMPARE(status(t, "000005"), QString("B/M"));
     QVERIFY(!runs(t.ctx));
 }
 
