@@ -117,17 +117,26 @@ MarcaVista leMarca(Database &db)
     return m;
 }
 
-// While the blocking writes, its own updates move no mark. On SQLite the flag is
-// the blocking's row, uncommitted and so seen by no other connection; on PostgreSQL
+// Marks the blocking at work in its row, which also holds the row until the commit:
+// blockings that have work to do run one after the other, each on what the one
+// before it left. Meanwhile its own updates move no mark: on SQLite the triggers
+// see the uncommitted mark, which no other connection sees; on PostgreSQL they see
 // a setting local to the transaction.
-DbStatus marcaEmCurso(Database &db, bool emCurso)
+DbStatus comecaBloqueio(Database &db)
+{
+    auto r = db.exec(QStringLiteral("INSERT INTO UltimoBloqueio (RegId, EmCurso) VALUES (1, ?) "
+                                    "ON CONFLICT (RegId) DO UPDATE SET EmCurso = excluded.EmCurso"),
+                     {Value(true)});
+    if (!r.ok() || db.isSQLite())
+        return r.status;
+    return db.select(QStringLiteral("SELECT set_config('kelmo.bloqueio', '1', true) AS feito")).status;
+}
+
+DbStatus terminaBloqueio(Database &db)
 {
     if (db.isSQLite())
-        return db.exec(QStringLiteral("INSERT INTO UltimoBloqueio (RegId, EmCurso) VALUES (1, ?) "
-                                      "ON CONFLICT (RegId) DO UPDATE SET EmCurso = excluded.EmCurso"),
-                       {Value(emCurso)}).status;
-    return db.select(QStringLiteral("SELECT set_config('kelmo.bloqueio', ?, true) AS feito"),
-                     {Value(emCurso ? QStringLiteral("1") : QStringLiteral("0"))}).status;
+        return DbStatus();
+    return db.select(QStringLiteral("SELECT set_config('kelmo.bloqueio', '0', true) AS feito")).status;
 }
 
 DbStatus anotaVista(Database &db, const MarcaVista &m, const QDate &hoje)
@@ -146,13 +155,9 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
     const QDate hoje = ctx.today();
     if (executou)
         *executou = false;
-    // The mark is read before the work: a write that commits meanwhile moves it past
-    // what is noted here, and the next run does the work again.
-    const MarcaVista marca = leMarca(db);
-    if (marca.emDia(hoje))
+    // Nothing to do when what the last blocking saw is still so.
+    if (leMarca(db).emDia(hoje))
         return DbStatus();
-    if (executou)
-        *executou = true;
 
     // A code stored without its leading zeros is read padded to six digits.
     const QString pad = db.isSQLite()
@@ -167,7 +172,21 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
     Transaction tx(db);
     DbStatus st = tx.status();
     if (st.ok())
-        st = marcaEmCurso(db, true);
+        st = comecaBloqueio(db);
+    // The mark is read again once this is the only blocking at work, and before the
+    // work: a write that commits meanwhile moves it past what is noted here, and the
+    // next run does the work again. The blocking that held this one up may have left
+    // nothing to do.
+    MarcaVista marca;
+    if (st.ok()) {
+        marca = leMarca(db);
+        if (marca.emDia(hoje)) {
+            tx.rollback();
+            return DbStatus();
+        }
+        if (executou)
+            *executou = true;
+    }
     if (st.ok()) {
         auto blocked = db.exec(QStringLiteral("UPDATE Aluno SET Situacao = 'B', Bloqueio = 'A' WHERE %2 IN (%1) "
                                               "AND (Situacao IS NULL OR Bloqueio IS NULL OR Situacao <> 'B' "
@@ -179,8 +198,8 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
                                             "AND Bloqueio = 'A' AND %2 NOT IN (%1)").arg(overdue, code), p);
         st = freed.status;
     }
-    if (st.ok() && !db.isSQLite())
-        st = marcaEmCurso(db, false);
+    if (st.ok())
+        st = terminaBloqueio(db);
     if (st.ok())
         st = anotaVista(db, marca, hoje);
     if (st.ok())

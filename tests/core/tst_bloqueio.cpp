@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <functional>
 
 using namespace kelmo;
@@ -23,6 +25,7 @@ private slots:
     void runsOnlyAfterAChange();
     void aWriteCountsWhenItCommits();
     void writersDoNotWaitForEachOthersMark();
+    void blockingsWithWorkRunOneAfterTheOther();
     void anotherWorkstationSkipsWhatThisOneDid();
     void failureMidwayLeavesEverythingAsItWas_data();
     void failureMidwayLeavesEverythingAsItWas();
@@ -339,6 +342,67 @@ void TstBloqueio::writersDoNotWaitForEachOthersMark()
     QCOMPARE(status(t, "000003"), QString("B/A"));
     QCOMPARE(status(t, "000005"), QString("B/M"));
     QVERIFY(!runs(t.ctx));
+}
+
+// Two blockings with work to do run one after the other, the second reading what the
+// first left. Here the first works on a fee that is settled (on a third connection)
+// while it is still open: had the second read before the first committed, it would
+// have found nothing to undo, noted the settlement as seen, and left the member
+// blocked for good.
+void TstBloqueio::blockingsWithWorkRunOneAfterTheOther()
+{
+    if (!onPostgres())
+        QSKIP("SQLite has one writer at a time");
+    TestContext t;
+    gym(t);
+    QVERIFY(runs(t.ctx));
+    auto watcher = another(t);
+    sql(*watcher, "UPDATE Aluno SET Situacao = 'N', Bloqueio = '' WHERE Codigo = '000001'"); // unblocked by hand
+
+    Transaction tx(t.db());
+    QVERIFY(runs(t.ctx)); // blocks 000001 again, its transaction still open
+    QCOMPARE(status(t, "000001"), QString("B/A"));
+    sql(*watcher, "UPDATE Mensalidade SET Baixado = ? WHERE Aluno = '000001'", {true});
+
+    // Another workstation's blocking, on a thread of its own.
+    const QString spec = t.dbSpec;
+    const QDateTime now = t.clock->now();
+    DbStatus second;
+    bool secondRan = false;
+    std::atomic<int> secondPid{0};
+    std::unique_ptr<QThread> th(QThread::create([&] {
+        AppContext ws;
+        auto db = Database::open(spec);
+        if (!db.ok()) {
+            second = db.status;
+            return;
+        }
+        ws.db = std::move(db.value);
+        ws.clock = std::make_unique<FixedClock>(now);
+        ws.messages = std::make_unique<ScriptedMessages>();
+        ws.db->exec("SET lock_timeout = '60s'");
+        auto pid = ws.db->selectOne("SELECT pg_backend_pid() AS pid", {}, {{"pid", ColType::Long}});
+        if (pid.ok() && pid.value)
+            secondPid = int(pid.value->integer("pid"));
+        second = BloqueiaInadimplentes(ws, false, &secondRan);
+    }));
+    th->start();
+    // It waits for the first to commit.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            auto r = watcher->selectOne("SELECT count(*) AS n FROM pg_stat_activity WHERE pid = ? "
+                                        "AND wait_event_type = 'Lock'",
+                                        {Value(secondPid.load())}, {{"n", ColType::Long}});
+            return r.ok() && r.value && r.value->integer("n") > 0;
+        }(),
+        30000);
+    QVERIFY(tx.commit().ok());
+    QVERIFY(th->wait(30000));
+    QVERIFY2(second.ok(), qPrintable(second.text()));
+    QVERIFY(secondRan);
+    QCOMPARE(status(t, "000001"), QString("N/"));
+    QVERIFY(!runs(t.ctx));
+    QCOMPARE(status(t, "000001"), QString("N/"));
 }
 
 // What one workstation's run saw is kept in the database: another workstation on
