@@ -483,7 +483,7 @@ void TstConsultaAluno::apagarNaoSeleciona()
     QVERIFY(f->selecionado());
     tecla(*f, Qt::Key_Backspace); // erases the completed part
     QVERIFY(!f->selecionado());
-    QCOMPARE(f->TxtPesquisa->text(), QString("jo"));
+    QCOMPARE(f->TxtPesquisa->text(), QString("JO")); // the letters typed took the name's own
     tecla(*f, Qt::Key_Delete);
     QVERIFY(!f->selecionado());
     respostas(t, {Resp::Ok});
@@ -512,7 +512,7 @@ void TstConsultaAluno::semResultadoDestacaAPrimeira()
     digita(f->TxtPesquisa, "x");
     QVERIFY(!f->selecionado());
     QCOMPARE(destacada(*f), QString("000003"));
-    QCOMPARE(f->TxtPesquisa->text(), QString("zecx"));
+    QCOMPARE(f->TxtPesquisa->text(), QString("Zecx"));
 }
 
 void TstConsultaAluno::setasNaCaixaVaoParaALista()
@@ -537,10 +537,10 @@ void TstConsultaAluno::setasNaCaixaVaoParaALista()
     QCOMPARE(destacada(*f), todos.first());
     QVERIFY(f->TxtPesquisa->hasFocus());
     QCOMPARE(f->TxtPesquisa->text(), QString()); // the box does not see the keys
-    // Home with Ctrl held stays in the box.
+    // Home with Shift held stays in the box.
     f->TxtPesquisa->setText("");
     digita(f->TxtPesquisa, "bru");
-    tecla(*f, Qt::Key_Home, Qt::ControlModifier);
+    tecla(*f, Qt::Key_Home, Qt::ShiftModifier);
     QCOMPARE(f->TxtPesquisa->cursorPosition(), 0);
     QCOMPARE(destacada(*f), QString("000002"));
 }
