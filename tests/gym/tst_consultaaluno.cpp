@@ -7,6 +7,7 @@
 #include "gym/alunos/ProgramaAluno.h"
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 
 using namespace kelmo;
@@ -392,6 +393,16 @@ void TstConsultaAluno::maisDe32767Alunos()
     f->TxtPesquisa->selectAll();
     digita(f->TxtPesquisa, "039998");
     QCOMPARE(f->codigoSelecionado(), QString("039998"));
+    // The list holds the lines from the member found on; scrolling up reads those
+    // before it, the member found staying highlighted, and Up goes on past it.
+    QCOMPARE(f->modelo()->linha(0).codigo, QString("039998"));
+    const int antes = f->modelo()->rowCount();
+    f->ListView1->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCoreApplication::processEvents();
+    QVERIFY(f->modelo()->rowCount() > antes);
+    QCOMPARE(destacada(*f), QString("039998"));
+    tecla(*f, Qt::Key_Up);
+    QCOMPARE(f->codigoSelecionado(), QString("039997"));
 }
 
 // ---------------------------------------------------------------- the form
