@@ -12,6 +12,7 @@
 #include "gym/alunos/ConsultaAluno.h"
 #include "platform/Fontes.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlError>
@@ -87,6 +88,12 @@ private:
     std::unique_ptr<QSqlQuery> primeiras_, aPartir_;
 };
 
+// The times of the browser's step and of the bare query, added up over the runs.
+struct Par {
+    double programa = 0, nua = 0; // nanoseconds
+    long long vezes = 0;
+};
+
 struct Base {
     Motor motor;
     std::unique_ptr<AppContext> ctx;
@@ -94,6 +101,7 @@ struct Base {
     std::unique_ptr<ConsultaNua> nua;
     QStringList digitados; // what the box holds before the key, the key last
     int proximo = 0;
+    Par par[2];            // first screen, keystroke
 };
 
 // The cells of the lines on screen, as the view paints them.
@@ -145,6 +153,18 @@ void tecla(Base &b, const QString &digitado)
     benchmark::DoNotOptimize(leTela(*b.form));
 }
 
+// The browser of this base in front, its search box focused (the search runs only
+// for text typed there).
+void ativa(Base &b)
+{
+    b.form->raise();
+    QApplication::setActiveWindow(b.form.get());
+    b.form->TxtPesquisa->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != b.form->TxtPesquisa)
+        qFatal("the browser's search box does not have the focus");
+}
+
 std::string nome(Motor m, const char *o_que, const char *lado)
 {
     return (nomeMotor(m) + u'/' + QString::fromLatin1(o_que) + u'/' + QString::fromLatin1(lado)).toStdString();
@@ -171,10 +191,9 @@ int main(int argc, char **argv)
         QApplication::setActiveWindow(b->form.get());
         for (int i = 0; i < 200 && !b->form->preenchido(); ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        b->form->TxtPesquisa->setFocus();
-        QCoreApplication::processEvents();
-        if (!b->form->preenchido() || QApplication::focusWidget() != b->form->TxtPesquisa)
-            qFatal("the browser did not come up with the search box focused");
+        if (!b->form->preenchido())
+            qFatal("the browser did not fill its list");
+        ativa(*b);
 
         // The first screen: the same members as the bare query, in the same order.
         primeiraTela(*b);
@@ -204,38 +223,52 @@ int main(int argc, char **argv)
                 qFatal("%s: typing \"%s\" holds other lines than the bare seek", qPrintable(nomeMotor(m)), qPrintable(d));
         }
 
+        // Each iteration runs the browser's step and then the bare query, so that both
+        // meet the same load of the machine; their times are added up apart.
         Base *p = b.get();
-        benchmark::RegisterBenchmark(nome(m, "primeira_tela", "programa").c_str(), [p](benchmark::State &s) {
-            for (auto _ : s)
-                primeiraTela(*p);
-        })->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
-        benchmark::RegisterBenchmark(nome(m, "primeira_tela", "nua").c_str(), [p](benchmark::State &s) {
-            const int n = p->form->modelo()->rowCount();
-            for (auto _ : s)
-                benchmark::DoNotOptimize(p->nua->primeiras(n));
-        })->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
-        benchmark::RegisterBenchmark(nome(m, "tecla", "programa").c_str(), [p](benchmark::State &s) {
-            for (auto _ : s)
-                tecla(*p, p->digitados[p->proximo++ % p->digitados.size()]);
-        })->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
-        benchmark::RegisterBenchmark(nome(m, "tecla", "nua").c_str(), [p](benchmark::State &s) {
-            int i = 0;
-            const int n = alunos::ListaConsultaAluno::Pagina;
-            for (auto _ : s)
-                benchmark::DoNotOptimize(p->nua->aPartir(foldText(p->digitados[i++ % p->digitados.size()]), n));
-        })->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+        for (int o_que = 0; o_que < 2; ++o_que) {
+            benchmark::RegisterBenchmark(nome(m, o_que ? "tecla" : "primeira_tela", "par").c_str(), [p, o_que](benchmark::State &s) {
+                const int n = alunos::ListaConsultaAluno::Pagina;
+                Par &par = p->par[o_que];
+                ativa(*p);
+                for (auto _ : s) {
+                    QElapsedTimer t;
+                    t.start();
+                    const QString d = p->digitados[p->proximo++ % p->digitados.size()];
+                    if (o_que)
+                        tecla(*p, d);
+                    else
+                        primeiraTela(*p);
+                    const qint64 t1 = t.nsecsElapsed();
+                    const int linhas = p->form->modelo()->rowCount();
+                    if (o_que)
+                        benchmark::DoNotOptimize(p->nua->aPartir(foldText(d), n));
+                    else
+                        benchmark::DoNotOptimize(p->nua->primeiras(linhas));
+                    const qint64 t2 = t.nsecsElapsed();
+                    par.programa += t1;
+                    par.nua += t2 - t1;
+                    ++par.vezes;
+                    s.SetIterationTime(double(t2) / 1e9);
+                }
+                if (o_que && !p->form->selecionado())
+                    qFatal("the keystrokes found no member");
+            })->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(2.0);
+        }
         bases.push_back(std::move(b));
     }
     Coletor rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     PiorRazao pior;
-    for (Motor m : motores()) {
-        for (const char *o_que : {"primeira_tela", "tecla"}) {
-            const double p = rep.ms(nome(m, o_que, "programa")), n = rep.ms(nome(m, o_que, "nua"));
-            if (p > 0 && n > 0)
-                std::printf("%s: %s: browser %.3f ms, bare indexed query %.3f ms, ratio %.2f\n", qPrintable(nomeMotor(m)),
-                            o_que == std::string("tecla") ? "one search keystroke" : "first screen", p, n,
-                            pior.conta(p, n));
+    for (const auto &b : bases) {
+        for (int o_que = 0; o_que < 2; ++o_que) {
+            const Par &par = b->par[o_que];
+            if (par.vezes == 0)
+                continue;
+            const double p = par.programa / 1e6 / double(par.vezes), n = par.nua / 1e6 / double(par.vezes);
+            std::printf("%s: %s: browser %.3f ms, bare indexed query %.3f ms (%lld runs), ratio %.2f\n",
+                        qPrintable(nomeMotor(b->motor)), o_que ? "one search keystroke" : "first screen", p, n,
+                        par.vezes, pior.conta(p, n));
         }
     }
     for (auto &b : bases)

@@ -430,6 +430,12 @@ void TstConsultaAluno::abreEPreenche()
     const int bloqueado = int(codigos(*f->modelo()).indexOf("000001"));
     for (int c = 0; c < NumColunas; ++c)
         QCOMPARE(f->modelo()->data(f->modelo()->index(bloqueado, c), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    // Every refresh reads the objectives again.
+    const int comObjetivo = int(codigos(*f->modelo()).indexOf("000004"));
+    QCOMPARE(f->modelo()->data(f->modelo()->index(comObjetivo, ColObjetivo)).toString(), QString("Hipertrofia"));
+    QVERIFY(t.db().exec("UPDATE Objetivo SET Descricao = 'Força' WHERE Codigo = '001'").ok());
+    f->ListaAlunos();
+    QCOMPARE(f->modelo()->data(f->modelo()->index(comObjetivo, ColObjetivo)).toString(), QString("Força"));
     QTest::mouseMove(f->CmdPrograma);
     QCOMPARE(f->mensagem()->text(), QString("Imprime o programa do aluno selecionado."));
     QTest::mouseMove(f->ListView1->viewport());

@@ -230,8 +230,8 @@ ConsultaAluno::ConsultaAluno(AppContext &ctx, QWidget *parent)
                 if (!destacando_ && atual.isValid() && ListView1->hasFocus())
                     linhaEscolhida(atual);
             });
-    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
-        // A list read again from elsewhere has no line highlighted yet.
+    connect(modelo_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        // An emptied list has no member selected.
         if (modelo_->rowCount() == 0)
             marca(false);
     });
@@ -334,7 +334,7 @@ void ConsultaAluno::pesquisa(const QString &texto)
         marca(false);
         return;
     }
-    auto r = alunos::procuraAluno(ctx(), texto, ListaConsultaAluno::Pagina);
+    auto r = alunos::procuraAluno(ctx(), texto, ListaConsultaAluno::Pagina, modelo_->objetivos());
     if (!r.ok() || !r.value) {
         // Nothing matches (or the search could not run): no member is selected.
         marca(false);

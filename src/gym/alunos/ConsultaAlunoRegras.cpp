@@ -1,7 +1,6 @@
 #include "gym/alunos/ConsultaAlunoRegras.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
-#include "core/Consultas.h"
 #include "core/Formatacao.h"
 #include "data/TextCompare.h"
 #include <algorithm>
@@ -90,21 +89,31 @@ PosicaoConsulta posicao(const LinhaConsulta &l)
 
 namespace {
 
-// The objective's description comes with the line, by the objective code as it is
-// stored; a code not written in three digits is looked up again in that form.
-const QString kCampos = QStringLiteral(
-    "a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao, "
-    "(SELECT o.Descricao FROM Objetivo o WHERE o.Codigo = a.Objetivo LIMIT 1) AS DescObjetivo");
+// The objective's description: on PostgreSQL it comes with the line (one trip to
+// the server); SQLite compares codes through the language's collation, which makes a
+// look-up per line dear, so there the catalogue is read once for the fill.
+QString campos(bool pg)
+{
+    return pg ? QStringLiteral("a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao, "
+                               "(SELECT o.Descricao FROM Objetivo o WHERE o.Codigo = a.Objetivo LIMIT 1) AS DescObjetivo")
+              : QStringLiteral("a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao");
+}
 const QString kCrescente = QStringLiteral("a.Nome, a.RegId");
 const QString kDecrescente = QStringLiteral("a.Nome DESC, a.RegId DESC");
 
 // Lines of one part of the list: 0 the members without a name, 1 the named ones
 // (each read on its own index, so that a page never sorts the table).
-QString parte(int p, const QString &onde, const QString &ordem, bool limite = true)
+QString parte(bool pg, int p, const QString &onde, const QString &ordem, bool limite = true)
 {
     return QStringLiteral("SELECT %1, %2 AS Parte FROM Aluno a WHERE %3%4%5")
-        .arg(kCampos, QString::number(p), onde, ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem,
+        .arg(campos(pg), QString::number(p), onde, ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem,
              limite ? QStringLiteral(" LIMIT ?") : QString());
+}
+
+// The named lines alone, when one part is read.
+QString nomeados(bool pg, const QString &onde, const QString &ordem)
+{
+    return QStringLiteral("SELECT %1 FROM Aluno a WHERE %2 ORDER BY %3 LIMIT ?").arg(campos(pg), onde, ordem);
 }
 
 // Two parts read by one statement, the first one's lines first.
@@ -113,10 +122,16 @@ QString juntas(const QString &a, const QString &b)
     return QStringLiteral("SELECT * FROM (%1) p0 UNION ALL SELECT * FROM (%2) p1").arg(a, b);
 }
 
+// Every column typed here: the catalogue is not searched for them at each read.
 const TypeHints &tipos()
 {
-    static const TypeHints t{{QStringLiteral("valor"), ColType::Money},
+    static const TypeHints t{{QStringLiteral("codigo"), ColType::Text},
+                             {QStringLiteral("nome"), ColType::Text},
+                             {QStringLiteral("valor"), ColType::Money},
                              {QStringLiteral("diavencimento"), ColType::Int},
+                             {QStringLiteral("objetivo"), ColType::Text},
+                             {QStringLiteral("situacao"), ColType::Text},
+                             {QStringLiteral("descobjetivo"), ColType::Text},
                              {QStringLiteral("parte"), ColType::Int}};
     return t;
 }
@@ -126,33 +141,61 @@ struct Lida {
     LinhaConsulta linha;
 };
 
-DbResult<QList<Lida>> le(AppContext &ctx, const QString &sql, const Params &params)
+// Where each field of the lines stands in the rows read (the same in every row).
+struct Colunas {
+    enum { Codigo, Nome, Valor, Dia, Objetivo, Situacao, Desc, Parte, N };
+    int pos[N];
+    explicit Colunas(const Row &r)
+    {
+        static const char *const nomes[N] = {"Codigo", "Nome", "Valor", "DiaVencimento", "Objetivo", "Situacao",
+                                             "DescObjetivo", "Parte"};
+        for (int i = 0; i < N; ++i) {
+            pos[i] = -1;
+            for (qsizetype k = 0; k < r.names().size() && pos[i] < 0; ++k)
+                if (r.names().at(k).compare(QLatin1String(nomes[i]), Qt::CaseInsensitive) == 0)
+                    pos[i] = int(k);
+        }
+    }
+    Value em(const Row &r, int campo) const
+    {
+        const int p = pos[campo];
+        return p >= 0 && p < r.values().size() ? r.values().at(p) : Value::null();
+    }
+};
+
+DbResult<QList<Lida>> le(AppContext &ctx, const QString &sql, const Params &params, Objetivos *objetivos)
 {
+    Objetivos proprios;
+    if (!objetivos)
+        objetivos = &proprios;
     auto r = ctx.database().select(sql, params, tipos());
     DbResult<QList<Lida>> out;
     out.status = r.status;
-    if (!r.ok())
+    if (!r.ok() || r.value.isEmpty())
         return out;
+    const Colunas col(r.value.first());
     out.value.reserve(r.value.size());
     for (const Row &row : std::as_const(r.value)) {
         Lida l;
-        l.parte = int(row.integer(QStringLiteral("Parte")));
+        l.parte = col.pos[Colunas::Parte] < 0 ? 1 : int(col.em(row, Colunas::Parte).toInt());
         LinhaConsulta &c = l.linha;
         c.regId = row.regId();
-        const Value nome = row.value(QStringLiteral("Nome"));
+        const Value nome = col.em(row, Colunas::Nome);
         c.semNome = nome.isNull();
         c.nome = nome.plainText();
-        c.codigo = row.text(QStringLiteral("Codigo"));
-        c.valor = row.value(QStringLiteral("Valor"));
-        c.diaVencimento = row.value(QStringLiteral("DiaVencimento"));
-        c.objetivo = row.text(QStringLiteral("Objetivo"));
-        c.descObjetivo = row.text(QStringLiteral("DescObjetivo"));
-        c.situacao = row.text(QStringLiteral("Situacao"));
-        const QString formatado = formataObjetivo(c.objetivo);
-        if (c.descObjetivo.isEmpty() && !formatado.isEmpty() && formatado != c.objetivo)
-            c.descObjetivo = BuscaCampo(ctx, QStringLiteral("Descricao"), QStringLiteral("Objetivo"),
-                                        QStringLiteral("Codigo"), formatado, Value::null())
-                                 .plainText();
+        c.codigo = col.em(row, Colunas::Codigo).plainText();
+        c.valor = col.em(row, Colunas::Valor);
+        c.diaVencimento = col.em(row, Colunas::Dia);
+        c.objetivo = col.em(row, Colunas::Objetivo).plainText();
+        if (col.pos[Colunas::Desc] >= 0) {
+            c.descObjetivo = col.em(row, Colunas::Desc).plainText();
+            // A code not written in three digits is looked up again in that form.
+            if (c.descObjetivo.isEmpty() && formataObjetivo(c.objetivo) != c.objetivo)
+                c.descObjetivo = objetivos->descricao(ctx, c.objetivo);
+        } else {
+            c.descObjetivo = objetivos->descricao(ctx, c.objetivo);
+        }
+        c.situacao = col.em(row, Colunas::Situacao).plainText();
         out.value.append(std::move(l));
     }
     return out;
@@ -169,10 +212,11 @@ DbResult<QList<LinhaConsulta>> ordena(DbResult<QList<Lida>> lidas, int n, bool c
     std::stable_sort(lidas.value.begin(), lidas.value.end(), [crescente](const Lida &a, const Lida &b) {
         return crescente ? a.parte < b.parte : a.parte > b.parte;
     });
-    for (const Lida &l : std::as_const(lidas.value)) {
+    out.value.reserve(qMin(qsizetype(n), lidas.value.size()));
+    for (Lida &l : lidas.value) {
         if (out.value.size() >= n)
             break;
-        out.value.append(l.linha);
+        out.value.append(std::move(l.linha));
     }
     if (!crescente)
         std::reverse(out.value.begin(), out.value.end());
@@ -181,42 +225,88 @@ DbResult<QList<LinhaConsulta>> ordena(DbResult<QList<Lida>> lidas, int n, bool c
 
 } // namespace
 
-DbResult<QList<LinhaConsulta>> primeirasLinhas(AppContext &ctx, int n)
+QString Objetivos::descricao(AppContext &ctx, const QString &codigoDoAluno)
 {
-    const QString sql = juntas(parte(0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId")),
-                               parte(1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
-    return ordena(le(ctx, sql, {n, n}), n, true);
+    if (codigoDoAluno.isEmpty())
+        return QString();
+    if (lido_) {
+        const auto visto = porAluno_.constFind(codigoDoAluno);
+        if (visto != porAluno_.cend())
+            return visto.value();
+    }
+    const QString codigo = formataObjetivo(codigoDoAluno);
+    if (codigo.isEmpty())
+        return QString();
+    if (!lido_) {
+        porAluno_.clear();
+        // Codes compare as the catalogue's key does: letter case aside; the first
+        // row of a code counts.
+        porCodigo_.clear();
+        auto r = ctx.database().select(QStringLiteral("SELECT Codigo, Descricao FROM Objetivo ORDER BY RegId"), {},
+                                       {{QStringLiteral("codigo"), ColType::Text},
+                                        {QStringLiteral("descricao"), ColType::Text}});
+        lido_ = r.ok(); // a failed read leaves the descriptions empty and is tried again
+        for (const Row &row : std::as_const(r.value)) {
+            const QString chave = row.text(QStringLiteral("Codigo")).toCaseFolded();
+            if (!porCodigo_.contains(chave))
+                porCodigo_.insert(chave, row.text(QStringLiteral("Descricao")));
+        }
+    }
+    const QString d = porCodigo_.value(codigo.toCaseFolded());
+    if (lido_)
+        porAluno_.insert(codigoDoAluno, d);
+    return d;
 }
 
-DbResult<QList<LinhaConsulta>> ultimasLinhas(AppContext &ctx, int n)
+// SQLite's name index holds the members without a name before every name, so one
+// walk of it gives the list's ends; PostgreSQL's holds them after the names, so
+// there the two parts are read apart, in one statement.
+DbResult<QList<LinhaConsulta>> primeirasLinhas(AppContext &ctx, int n, Objetivos *objetivos)
 {
-    const QString sql = juntas(parte(1, QStringLiteral("a.Nome IS NOT NULL"), kDecrescente),
-                               parte(0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
-    return ordena(le(ctx, sql, {n, n}), n, false);
+    static const QString uma = nomeados(false, QStringLiteral("1 = 1"), kCrescente);
+    if (ctx.database().isSQLite())
+        return ordena(le(ctx, uma, {n}, objetivos), n, true);
+    static const QString sql = juntas(parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId")),
+                                      parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
+    return ordena(le(ctx, sql, {n, n}, objetivos), n, true);
 }
 
-DbResult<QList<LinhaConsulta>> linhasDepois(AppContext &ctx, const PosicaoConsulta &p, int n)
+DbResult<QList<LinhaConsulta>> ultimasLinhas(AppContext &ctx, int n, Objetivos *objetivos)
 {
+    static const QString uma = nomeados(false, QStringLiteral("1 = 1"), kDecrescente);
+    if (ctx.database().isSQLite())
+        return ordena(le(ctx, uma, {n}, objetivos), n, false);
+    static const QString sql = juntas(parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kDecrescente),
+                                      parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
+    return ordena(le(ctx, sql, {n, n}, objetivos), n, false);
+}
+
+DbResult<QList<LinhaConsulta>> linhasDepois(AppContext &ctx, const PosicaoConsulta &p, int n, Objetivos *objetivos)
+{
+    const bool pg = !ctx.database().isSQLite();
     if (p.semNome) {
-        const QString sql = juntas(parte(0, QStringLiteral("a.Nome IS NULL AND a.RegId > ?"), QStringLiteral("a.RegId")),
-                                   parte(1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
-        return ordena(le(ctx, sql, {p.regId, n, n}), n, true);
+        const QString sql = juntas(parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId > ?"), QStringLiteral("a.RegId")),
+                                   parte(pg, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
+        return ordena(le(ctx, sql, {p.regId, n, n}, objetivos), n, true);
     }
     // Names compare in the column's own order (letter case ignored); members of the
     // same name by the order they were stored.
-    const QString sql = parte(1, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente);
-    return ordena(le(ctx, sql, {p.nome, p.nome, p.regId, n}), n, true);
+    static const QString sql[2] = {
+        nomeados(false, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente),
+        nomeados(true, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente)};
+    return ordena(le(ctx, sql[pg], {p.nome, p.nome, p.regId, n}, objetivos), n, true);
 }
 
-DbResult<QList<LinhaConsulta>> linhasAntes(AppContext &ctx, const PosicaoConsulta &p, int n)
+DbResult<QList<LinhaConsulta>> linhasAntes(AppContext &ctx, const PosicaoConsulta &p, int n, Objetivos *objetivos)
 {
+    const bool pg = !ctx.database().isSQLite();
     if (p.semNome) {
-        const QString sql = parte(0, QStringLiteral("a.Nome IS NULL AND a.RegId < ?"), QStringLiteral("a.RegId DESC"));
-        return ordena(le(ctx, sql, {p.regId, n}), n, false);
+        const QString sql = parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId < ?"), QStringLiteral("a.RegId DESC"));
+        return ordena(le(ctx, sql, {p.regId, n}, objetivos), n, false);
     }
-    const QString sql = juntas(parte(1, QStringLiteral("a.Nome <= ? AND (a.Nome < ? OR a.RegId < ?)"), kDecrescente),
-                               parte(0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
-    return ordena(le(ctx, sql, {p.nome, p.nome, p.regId, n, n}), n, false);
+    const QString sql = juntas(parte(pg, 1, QStringLiteral("a.Nome <= ? AND (a.Nome < ? OR a.RegId < ?)"), kDecrescente),
+                               parte(pg, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
+    return ordena(le(ctx, sql, {p.nome, p.nome, p.regId, n, n}, objetivos), n, false);
 }
 
 // ---------------------------------------------------------------- search
@@ -235,11 +325,12 @@ QStringList codigosMostradosComo(const QString &texto)
     return out;
 }
 
-DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QString &texto, int n)
+DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QString &texto, int n,
+                                                     Objetivos *objetivos)
 {
     DbResult<std::optional<AchadoConsulta>> out;
     if (texto.isEmpty()) {
-        auto r = primeirasLinhas(ctx, n);
+        auto r = primeirasLinhas(ctx, n, objetivos);
         out.status = r.status;
         if (r.ok() && !r.value.isEmpty())
             out.value = AchadoConsulta{AchadoConsulta::Como::Nome, r.value};
@@ -249,25 +340,48 @@ DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QStr
     // Every name that begins with the text, whatever its letter case and accents,
     // lies from the text without case and accents on in the name order: one seek on
     // the name index finds the first of them, and the lines after it come with it.
-    // The members whose code the list shows as the text come in the same statement.
+    // With it, a seek on the code index for the members whose code the list shows
+    // as the text (on PostgreSQL in the same statement: one trip to the server).
+    const bool pg = !ctx.database().isSQLite();
     const QString chave = foldText(texto);
     const QStringList codigos = codigosMostradosComo(texto);
     QStringList marcas;
-    for (qsizetype i = 0; i < codigos.size(); ++i)
+    Params params;
+    for (const QString &c : codigos) {
         marcas << QStringLiteral("?");
-    const QString sql = juntas(parte(1, QStringLiteral("a.Nome >= ?"), kCrescente),
-                               parte(2, QStringLiteral("a.Codigo IN (%1)").arg(marcas.join(u',')), QString(), false));
-    Params params{chave, n};
-    for (const QString &c : codigos)
         params << c;
-    auto lidas = le(ctx, sql, params);
-    out.status = lidas.status;
-    if (!lidas.ok())
-        return out;
-
+    }
+    const QString porCodigoSql = QStringLiteral("a.Codigo IN (%1)").arg(marcas.join(u','));
     QList<LinhaConsulta> seguintes, porCodigo;
-    for (const Lida &l : std::as_const(lidas.value))
-        (l.parte == 2 ? porCodigo : seguintes).append(l.linha);
+    if (pg) {
+        auto lidas = le(ctx, juntas(parte(true, 1, QStringLiteral("a.Nome >= ?"), kCrescente),
+                                    parte(true, 2, porCodigoSql, QString(), false)),
+                        Params{chave, n} + params, objetivos);
+        if (!lidas.ok()) {
+            out.status = lidas.status;
+            return out;
+        }
+        for (Lida &l : lidas.value)
+            (l.parte == 2 ? porCodigo : seguintes).append(std::move(l.linha));
+    } else {
+        static const QString porNome = nomeados(false, QStringLiteral("a.Nome >= ?"), kCrescente);
+        auto lidas = le(ctx, porNome, {chave, n}, objetivos);
+        if (!lidas.ok()) {
+            out.status = lidas.status;
+            return out;
+        }
+        auto doCodigo =
+            le(ctx, QStringLiteral("SELECT %1 FROM Aluno a WHERE %2").arg(campos(false), porCodigoSql), params, objetivos);
+        if (!doCodigo.ok()) {
+            out.status = doCodigo.status;
+            return out;
+        }
+        seguintes.reserve(lidas.value.size());
+        for (Lida &l : lidas.value)
+            seguintes.append(std::move(l.linha));
+        for (Lida &l : doCodigo.value)
+            porCodigo.append(std::move(l.linha));
+    }
     const auto comecaCom = [&chave](const LinhaConsulta &l) { return !l.semNome && foldText(l.nome).startsWith(chave); };
     const bool temNome = !seguintes.isEmpty() && comecaCom(seguintes.first());
 
@@ -316,7 +430,7 @@ DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QStr
                                      [primeiro](const LinhaConsulta &l) { return l.regId == primeiro; });
     AchadoConsulta a{AchadoConsulta::Como::Codigo, {*achado}};
     if (n > 1) {
-        auto depois = linhasDepois(ctx, posicao(*achado), n - 1);
+        auto depois = linhasDepois(ctx, posicao(*achado), n - 1, objetivos);
         if (!depois.ok()) {
             out.status = depois.status;
             return out;
@@ -347,7 +461,18 @@ QVariant ListaConsultaAluno::data(const QModelIndex &index, int role) const
         return QVariant();
     const LinhaConsulta &l = linhas_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return textoColuna(l, index.column());
+    case Qt::DisplayRole: {
+        const int c = index.column();
+        const Value &v = c == ColValor ? l.valor : l.diaVencimento;
+        if ((c != ColValor && c != ColDia) || v.isNullOrEmpty())
+            return textoColuna(l, c);
+        QHash<qint64, QString> &feitos = c == ColValor ? valores_ : dias_;
+        const qint64 chave = c == ColValor ? v.toMoney().raw() : v.toInt();
+        auto it = feitos.constFind(chave);
+        if (it == feitos.cend())
+            it = feitos.insert(chave, textoColuna(l, c));
+        return it.value();
+    }
     case Qt::ForegroundRole: return corDaLinha(l.situacao);
     case Qt::TextAlignmentRole: return QVariant::fromValue(alinhamentoColuna(index.column()) | Qt::AlignVCenter);
     default: return QVariant();
@@ -379,7 +504,7 @@ void ListaConsultaAluno::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    auto r = linhasDepois(ctx_, posicao(linhas_.last()), Pagina);
+    auto r = linhasDepois(ctx_, posicao(linhas_.last()), Pagina, &objetivos_);
     if (!r.ok() || r.value.size() < Pagina)
         noFim_ = true; // a failed read is not tried again until the next refill
     if (!r.ok() || r.value.isEmpty())
@@ -394,7 +519,7 @@ int ListaConsultaAluno::carregaAnteriores()
 {
     if (noInicio_ || linhas_.isEmpty())
         return 0;
-    auto r = linhasAntes(ctx_, posicao(linhas_.first()), Pagina);
+    auto r = linhasAntes(ctx_, posicao(linhas_.first()), Pagina, &objetivos_);
     if (!r.ok() || r.value.size() < Pagina)
         noInicio_ = true;
     if (!r.ok() || r.value.isEmpty())
@@ -408,16 +533,34 @@ int ListaConsultaAluno::carregaAnteriores()
 
 void ListaConsultaAluno::poe(QList<LinhaConsulta> linhas, bool inicio, bool fim)
 {
-    beginResetModel();
-    linhas_ = std::move(linhas);
+    // The lines are replaced in place, rows removed or added only for the difference
+    // in number: a view keeps its columns and row heights instead of laying itself
+    // out again, and only repaints.
     noInicio_ = inicio;
     noFim_ = fim;
-    endResetModel();
+    const int antes = int(linhas_.size()), agora = int(linhas.size());
+    if (agora < antes) {
+        beginRemoveRows(QModelIndex(), agora, antes - 1);
+        linhas_ = std::move(linhas);
+        endRemoveRows();
+    } else if (agora > antes) {
+        beginInsertRows(QModelIndex(), antes, agora - 1);
+        linhas_ = std::move(linhas);
+        endInsertRows();
+    } else {
+        linhas_ = std::move(linhas);
+    }
+    if (const int mantidas = qMin(antes, agora); mantidas > 0)
+        emit dataChanged(index(0, 0), index(mantidas - 1, NumColunas - 1));
 }
 
 bool ListaConsultaAluno::carregaInicio()
 {
-    auto r = primeirasLinhas(ctx_, Pagina);
+    // Every fill reads the objectives again and formats its amounts anew.
+    objetivos_.esquece();
+    valores_.clear();
+    dias_.clear();
+    auto r = primeirasLinhas(ctx_, Pagina, &objetivos_);
     if (!r.ok()) {
         poe({}, true, true);
         return false;
@@ -429,7 +572,7 @@ bool ListaConsultaAluno::carregaInicio()
 
 bool ListaConsultaAluno::carregaFim()
 {
-    auto r = ultimasLinhas(ctx_, Pagina);
+    auto r = ultimasLinhas(ctx_, Pagina, &objetivos_);
     if (!r.ok()) {
         poe({}, true, true);
         return false;

@@ -8,6 +8,7 @@
 #include "data/Value.h"
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -63,12 +64,32 @@ struct PosicaoConsulta {
 };
 PosicaoConsulta posicao(const LinhaConsulta &l);
 
+// The objectives' descriptions by code, read once for a fill of the list and kept
+// for the lines read after it (the catalogue is small; a line looks its objective
+// up here instead of the database).
+class Objetivos {
+public:
+    // The description of the objective a member's code names, the code taken in the
+    // "000" form; "" when the code is empty or not registered.
+    QString descricao(AppContext &ctx, const QString &codigoDoAluno);
+    // Read again at the next look-up.
+    void esquece() { lido_ = false; }
+
+private:
+    bool lido_ = false;
+    QHash<QString, QString> porCodigo_; // the catalogue: code (case folded) -> description
+    QHash<QString, QString> porAluno_;  // code as a member holds it -> description
+};
+
 // The lines of the list in order, `n` at most: the first ones, the last ones, those
-// right after or right before a line (always in list order).
-DbResult<QList<LinhaConsulta>> primeirasLinhas(AppContext &ctx, int n);
-DbResult<QList<LinhaConsulta>> ultimasLinhas(AppContext &ctx, int n);
-DbResult<QList<LinhaConsulta>> linhasDepois(AppContext &ctx, const PosicaoConsulta &p, int n);
-DbResult<QList<LinhaConsulta>> linhasAntes(AppContext &ctx, const PosicaoConsulta &p, int n);
+// right after or right before a line (always in list order). Without `objetivos`
+// the objectives are read for the call alone.
+DbResult<QList<LinhaConsulta>> primeirasLinhas(AppContext &ctx, int n, Objetivos *objetivos = nullptr);
+DbResult<QList<LinhaConsulta>> ultimasLinhas(AppContext &ctx, int n, Objetivos *objetivos = nullptr);
+DbResult<QList<LinhaConsulta>> linhasDepois(AppContext &ctx, const PosicaoConsulta &p, int n,
+                                            Objetivos *objetivos = nullptr);
+DbResult<QList<LinhaConsulta>> linhasAntes(AppContext &ctx, const PosicaoConsulta &p, int n,
+                                           Objetivos *objetivos = nullptr);
 
 // ---------------------------------------------------------------- search
 
@@ -83,7 +104,8 @@ struct AchadoConsulta {
     QList<LinhaConsulta> linhas;
 };
 // nullopt when no line matches.
-DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QString &texto, int n);
+DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QString &texto, int n,
+                                                     Objetivos *objetivos = nullptr);
 
 // The stored codes that the list shows as `texto`: the text itself and, when the
 // text is a code in the "000000" form, the same number written with fewer zeros.
@@ -127,6 +149,8 @@ public:
     void limpa();
 
     const LinhaConsulta &linha(int row) const { return linhas_.at(row); }
+    // The objectives as this fill of the list read them (for a search).
+    Objetivos *objetivos() { return &objetivos_; }
     // Whether the first line held is the first line of the list.
     bool noInicio() const { return noInicio_; }
     bool noFim() const { return noFim_; }
@@ -134,6 +158,9 @@ public:
 private:
     void poe(QList<LinhaConsulta> linhas, bool inicio, bool fim);
     AppContext &ctx_;
+    Objetivos objetivos_;
+    // The texts of amounts and due days already formatted (a gym has few of each).
+    mutable QHash<qint64, QString> valores_, dias_;
     QList<LinhaConsulta> linhas_;
     bool noInicio_ = true;
     bool noFim_ = true;
