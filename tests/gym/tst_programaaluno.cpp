@@ -1,17 +1,10 @@
 #include "support/TestContext.h"
-#include "gym/alunos/ProgramaAluno.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
 #include <QTest>
 
 using namespace kelmo;
 using namespace kelmo::alunos;
 using namespace kelmo::test;
-
-// The member columns the rotation reads, for as long as the member register does
-// not declare them itself.
-KELMO_SCHEMA(programaAlunoTesteTables)
-{
-    cat.addTable({QStringLiteral("Aluno"), {text("UltimoProg", 1), yesno("imprimir")}, {}});
-}
 
 namespace {
 

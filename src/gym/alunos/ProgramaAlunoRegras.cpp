@@ -1,6 +1,5 @@
-#include "gym/alunos/ProgramaAluno.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
 #include "core/AppContext.h"
-#include "core/Mensagens.h"
 
 namespace kelmo::alunos {
 
