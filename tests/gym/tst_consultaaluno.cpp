@@ -4,7 +4,7 @@
 // and the commands that open the register, the fee list and the programme ticket.
 #include "support/FormDriver.h"
 #include "gym/alunos/ConsultaAluno.h"
-#include "gym/alunos/ProgramaAluno.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QScrollBar>

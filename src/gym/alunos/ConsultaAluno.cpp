@@ -2,7 +2,7 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
-#include "gym/alunos/ProgramaAluno.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include <QApplication>
 #include <QHeaderView>
