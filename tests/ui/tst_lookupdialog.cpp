@@ -25,7 +25,8 @@ LookupSpec spec()
     s.lista = "CmbCoisa";
     s.tabela = "Coisa";
     s.indice = "Coisa2";
-    s.linha = [](const Row &r) { return linhaComChave(r.text("Descricao"), 30, r.text("Codigo")); };
+    s.colunas = {"Descricao", "Codigo"};
+    s.linha = [](const Row &r) { return linhaComChave(r.textAt(0), 30, r.textAt(1)); };
     s.chave = cortaChave(34, 3);
     s.devolucao = &AppState::CodAparelho;
     s.dicaForm = "Tela de consulta de coisas.";
@@ -90,7 +91,7 @@ void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
 
     // The cut follows the description's width: 25 characters put the code at 29.
     LookupSpec s = spec();
-    colunasComChave(s, "Descricao", 25, [](const Row &r) { return r.text("Codigo"); }, 3);
+    colunasComChave(s, "Descricao", 25, "Codigo", 3);
     auto r25 = linhasDaPesquisa(t.ctx, s);
     QVERIFY(r25.ok());
     QCOMPARE(r25.value[1], QString("Esteira Ergométrica De Al - 001"));

@@ -25,7 +25,13 @@ struct LookupSpec {
     qreal fonte = 9.75;
 
     QString tabela, indice; // the table, listed in the order of this index
-    // The records listed; by default every record of the table in index order.
+    // The columns a line shows: one statement reads them, in this order, and `linha`
+    // takes their values by position (Row::at, Row::textAt). Empty: every column.
+    QStringList colunas;
+    // The values of the index's first columns that bound the list (the districts of
+    // one city); none: the whole table.
+    std::function<Params(AppContext &)> filtro;
+    // The records listed, when no index order of the table gives them.
     std::function<DbResult<QList<Row>>(AppContext &)> registros;
     // The line of a record, and the key a line's text hands back (cut by position).
     std::function<QString(const Row &)> linha;
@@ -46,12 +52,13 @@ struct LookupSpec {
 QString linhaComChave(const QString &descricao, int largura, const QString &chave);
 // The key of a line: `tamanho` characters from character `inicio` (the first is 1).
 std::function<QString(const QString &)> cortaChave(int inicio, int tamanho);
-// Lines of the description field in `largura` characters, " - " and the key of
-// `tamanhoChave` characters, the key cut from each line right after the separator
-// (so the cut follows the width): PesquisaEstado's columns are ("descricao", 30,
-// the record's uf, 2), cutting 2 characters from character 34.
-void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura,
-                     std::function<QString(const Row &)> chave, int tamanhoChave);
+// Lines of the description field in `largura` characters, " - " and the key field
+// (as `formataChave` shows it, or as stored) of `tamanhoChave` characters, the key
+// cut from each line right after the separator (so the cut follows the width); the
+// lookup reads these two columns only. PesquisaEstado's columns are ("descricao",
+// 30, "uf", 2), cutting 2 characters from character 34.
+void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura, const QString &campoChave,
+                     int tamanhoChave, std::function<QString(const QString &)> formataChave = {});
 // The lines the dialog lists, in order.
 DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec);
 
@@ -88,6 +95,7 @@ public:
     ListaSimples *lista() const { return lista_; }
     QToolButton *CmdVoltar = nullptr;
     bool carregou() const { return carregou_; }
+    const LookupSpec &spec() const { return spec_; }
 
 protected:
     bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
