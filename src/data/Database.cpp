@@ -1014,7 +1014,11 @@ DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const
     QStringList order;
     for (const QString &c : cols)
         order << c + (descending ? QStringLiteral(" DESC") : QString());
-    order << (descending ? QStringLiteral("RegId DESC") : QStringLiteral("RegId"));
+    // The hidden key breaks the ties of an index that allows them. A unique index
+    // orders its rows by itself (rows without a key apart), and so PostgreSQL reads
+    // them in the index's order instead of sorting them again.
+    if (!idx || !idx->unique)
+        order << (descending ? QStringLiteral("RegId DESC") : QStringLiteral("RegId"));
     QString what = QStringLiteral("*");
     if (!columns.isEmpty()) {
         QStringList list;
