@@ -15,9 +15,6 @@ KELMO_SCHEMA(coreTables)
                    date("DataAtualizacao"), text("LocalPagamento", 100), memo("Instrucoes"), text("EmpresaPadrao", 3),
                    text("HorarioPadrao", 6)},
                   {index("Parametros1", {"Titulo"})}});
-    cat.addTable({QStringLiteral("Aluno"),
-                  {text("Codigo", 6), text("Nome", 50), text("Situacao", 1), text("Bloqueio", 1)},
-                  {index("Aluno1", {"Codigo"}, true), index("Aluno2", {"Nome"}), index("AlunoSituacao", {"Situacao", "Bloqueio"})}});
     cat.addTable({QStringLiteral("Mensalidade"),
                   {text("Aluno", 6), date("Vencimento"), yesno("Baixado")},
                   {index("MensalidadeAberta", {"Baixado", "Vencimento", "Aluno"})}});
