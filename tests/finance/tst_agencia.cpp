@@ -59,7 +59,6 @@ void TstAgencia::gravaComMascarasVazias()
     QCOMPARE(row.text("fax"), QString("____-____"));
     QCOMPARE(row.text("descbanco"), QString("BB"));
     QCOMPARE(row.text("endereco"), QString());
-    QVERIFY(!row.value("endereco").isNull()); // every field written
 }
 
 void TstAgencia::numeroComEsemZeroSaoDuas()

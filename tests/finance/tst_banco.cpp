@@ -38,9 +38,11 @@ struct Tela {
         nome = form->descricao();
         abreviacao = caixa(form.get(), "TxtAbreviacao");
     }
-    // The three boxes written as the program writes them: nothing sought.
+    // The three boxes written as the program writes them, the focus away from the
+    // number box: nothing sought.
     void escreveTudo(const QString &n, const QString &b, const QString &a)
     {
+        foca(abreviacao);
         numero->setText(n);
         nome->setText(b);
         abreviacao->setText(a);
@@ -166,6 +168,7 @@ void TstBanco::letraEsvaziaATela()
     enter(tela.numero);
     QCOMPARE(botoes(tela.form.get()), QString("0111"));
     foca(tela.numero);
+    tela.numero->setText("1");
     tela.numero->end(false);
     QTest::keyClicks(tela.numero, "a");
     QCOMPARE(tela.numero->text(), QString());

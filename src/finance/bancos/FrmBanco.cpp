@@ -8,6 +8,7 @@
 #include "ui/patterns/RegisterFormA.h"
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace kelmo {
 
