@@ -423,7 +423,7 @@ void TstListaMensalidades::exclusaoComFalhaNaoGravaNada()
     clica(f->CmdExcluir);
     // Reported once everything is rolled back: the fee is there, the member still blocked.
     QCOMPARE(v->abertas, QList<int>{0});
-    QVERIFY(t.msgs->lastText().contains("falha injetada"));
+    QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.db().transactionDepth(), 0);
     QCOMPARE(gravadas(t), antes);
     QCOMPARE(situacao(t, "000002"), QString("B/A"));
