@@ -9,6 +9,7 @@
 #include "gym/mensalidades/FrmMensalidades.h"
 #include "gym/mensalidades/ListaMensalidadesRegras.h"
 #include "ui/patterns/DateBox.h"
+#include <QCheckBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -24,7 +25,7 @@ const QString kReciboPergunta = "Deseja imprimir o recibo de pagamento?";
 const QString kExcluirPaga = "A mensalidade selecionada já foi baixada. Deseja excluí-la mesmo assim?";
 
 // Today is 05/03/2024 (the context's clock). Member 000002 has four fees, two due
-// the same day; member 000003 is blocked by hand.
+// the same day; member 000003 is blocked by hand and owes nothing overdue.
 void dados(TestContext &t)
 {
     membro(t, {.codigo = "000002", .valor = reais(5000), .dia = 10});
@@ -33,7 +34,7 @@ void dados(TestContext &t)
     mensalidade(t, "000002", "000002", QDate(2024, 3, 4));
     mensalidade(t, "000005", "000002", QDate(2024, 3, 5));
     mensalidade(t, "000007", "000002", QDate(2024, 3, 5));
-    mensalidade(t, "000003", "000003", QDate(2024, 1, 10));
+    mensalidade(t, "000003", "000003", QDate(2024, 4, 10));
 }
 
 std::unique_ptr<FrmMensalidades> lista(TestContext &t, const QString &aluno)
@@ -229,31 +230,29 @@ void TstListaMensalidades::nadaEscolhidoAntesDaLista()
 {
     TestContext t;
     dados(t);
-    auto f = lista(t, "000002");
-    QVERIFY(f);
-    QVERIFY(f->selecaoOculta());
-    f->ListView1->setCurrentItem(f->ListView1->topLevelItem(0)); // highlighted, not chosen
-    struct Caso { QPushButton *botao; QString texto; };
+    struct Caso { QPushButton *FrmMensalidades::*botao; QString texto; };
     const Caso casos[] = {
-        {f->CmdBaixar, "Por favor, selecione a mensalidade a baixar."},
-        {f->CmdExtornar, "Por favor, selecione a mensalidade a extornar."},
-        {f->CmdExcluir, "Por favor, selecione a mensalidade a excluir."},
-        {f->CmdRecibo, "Por favor, selecione uma mensalidade."},
+        {&FrmMensalidades::CmdBaixar, "Por favor, selecione a mensalidade a baixar."},
+        {&FrmMensalidades::CmdExtornar, "Por favor, selecione a mensalidade a extornar."},
+        {&FrmMensalidades::CmdExcluir, "Por favor, selecione a mensalidade a excluir."},
+        {&FrmMensalidades::CmdRecibo, "Por favor, selecione uma mensalidade."},
     };
     for (const Caso &c : casos) {
-        f->CmdVoltar->setFocus();
+        // A fresh screen each time: only the list's first focus clears the flag.
+        auto f = lista(t, "000002");
+        QVERIFY(f);
+        // The screen opens with the focus on its first button, not in the list.
+        QVERIFY(f->CmdBaixar->hasFocus());
+        QVERIFY(f->selecaoOculta());
+        f->ListView1->setCurrentItem(f->ListView1->topLevelItem(0)); // highlighted, not chosen
         respostas(t, {Resp::Ok});
-        c.botao->click();
+        (f.get()->*c.botao)->click();
         QCoreApplication::processEvents();
         QCOMPARE(t.msgs->lastText(), c.texto);
         QCOMPARE(t.msgs->lastStyle(), 64);
         // The list takes the focus, and from then on its row counts as chosen.
         QVERIFY(f->ListView1->hasFocus());
         QVERIFY(!f->selecaoOculta());
-        // Give the flag back for the next button: only a fresh screen has it set.
-        f = lista(t, "000002");
-        QVERIFY(f);
-        f->ListView1->setCurrentItem(f->ListView1->topLevelItem(0));
     }
     QVERIFY(t.nav->opened.isEmpty());
     QCOMPARE(gravadas(t).size(), 5);
@@ -282,7 +281,7 @@ void TstListaMensalidades::baixaPeloDialogo()
     QCOMPARE(t.msgs->lastStyle(), 36);
     QVERIFY(f->isEnabled());
     QCOMPARE(linhas(f.get())[2], QString("000002|Março/2024|100,00|04/03/2024|05/03/2024|0,128,0"));
-    QVERIFY(f->ListView1->hasFocus());
+    QCOMPARE(f->focusWidget(), f->ListView1);
     // The only overdue fee is paid: the blocking ran with the settlement.
     QCOMPARE(situacao(t, "000002"), QString("N/"));
     QCOMPARE(t.ctx.st.CodAluno, QString("000002"));
@@ -351,7 +350,7 @@ void TstListaMensalidades::extornoPeloDialogo()
     QVERIFY(t.msgs->shown.isEmpty());
     QCOMPARE(linhas(f.get()).last(), QString("000001|Janeiro/2024|1.234,50|10/01/2024||255,0,0"));
     QCOMPARE(situacao(t, "000002"), QString("B/A"));
-    QVERIFY(f->ListView1->hasFocus());
+    QCOMPARE(f->focusWidget(), f->ListView1);
 }
 
 // ---------------------------------------------------------------- delete
@@ -373,7 +372,7 @@ void TstListaMensalidades::exclusaoDesbloqueia()
     QCOMPARE(f->ListView1->topLevelItemCount(), 3);
     QCOMPARE(situacao(t, "000002"), QString("N/"));
     QVERIFY(f->ListView1->hasFocus());
-    // A member blocked by hand stays blocked when the overdue fee goes.
+    // A member blocked by hand stays blocked when a fee goes.
     auto g = lista(t, "000003");
     QVERIFY(g);
     escolhe(g.get(), "000003");

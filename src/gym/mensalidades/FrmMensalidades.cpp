@@ -86,11 +86,14 @@ FrmMensalidades::FrmMensalidades(AppContext &ctx, QWidget *parent)
     setMensagemGeometry(0, 4335, 6960, 405);
     mensagem();
 
-    setTabOrder(ListView1, CmdBaixar);
+    // The screen opens on its first button: a row counts as chosen only once the
+    // user has entered the list.
     setTabOrder(CmdBaixar, CmdExtornar);
     setTabOrder(CmdExtornar, CmdExcluir);
     setTabOrder(CmdExcluir, CmdRecibo);
     setTabOrder(CmdRecibo, CmdVoltar);
+    setTabOrder(CmdVoltar, ListView1);
+    CmdBaixar->setFocus();
 
     setDica(this, QStringLiteral("Histórico de mensalidades do aluno."));
     setDica(ListView1, QStringLiteral("Selecione a mensalidade desejada."));
