@@ -2,6 +2,9 @@
 // classification, fee terms, notes, parents, photo and status of each member.
 #include "gym/alunos/FrmAluno.h"
 #include "core/AppContext.h"
+#include "gym/alunos/LstAlunoComum.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
+#include "gym/alunos/FrmFiliacao.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
 #include "core/CpfCnpj.h"
@@ -17,12 +20,17 @@
 #include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 
 namespace kelmo {
 
@@ -114,20 +122,20 @@ const Campo kCampos[] = {
 
 // The three codes of other registers, alike but for these values.
 struct CodigoExterno {
-    const char *caixa, *descricao, *tabela, *indice, *campoNome;
+    const char *caixa, *botao, *descricao, *tabela, *indice, *campoNome;
     int largura;
     QString AppState::*devolucao;
     const char *pesquisa, *cadastro, *pergunta, *aviso, *proxima;
 };
 
 const CodigoExterno kCodigosExternos[] = {
-    {"TxtHorario", "LblDescHorario", "Horario", "Horario1", "Nome", 6, &AppState::CodHorario, "PesquisaHorario",
+    {"TxtHorario", "CmdHorario", "LblDescHorario", "Horario", "Horario1", "Nome", 6, &AppState::CodHorario, "PesquisaHorario",
      "FrmHorario", "Atenção!!! Este horário não está cadastrado. Deseja cadastrar?",
      "Atenção!!! Este horário não está cadastrado.", "TxtCategoria"},
-    {"TxtCategoria", "LblDescCategoria", "Categoria", "Categoria1", "Descricao", 3, &AppState::CodCategoria,
+    {"TxtCategoria", "CmdCategoria", "LblDescCategoria", "Categoria", "Categoria1", "Descricao", 3, &AppState::CodCategoria,
      "PesquisaCategoria", "FrmCategoria", "Atenção!!! Esta Categoria não está cadastrada. Deseja cadastrar?",
      "Atenção!!! Esta Categoria não está cadastrada.", "TxtClassificacao"},
-    {"TxtClassificacao", "LblDescClassificacao", "Classificacao", "Classificacao1", "Descricao", 3,
+    {"TxtClassificacao", "CmdClassificacao", "LblDescClassificacao", "Classificacao", "Classificacao1", "Descricao", 3,
      &AppState::CodClassificacao, "PesquisaClassificacao", "FrmClassificacao",
      "Atenção!!! Esta Classificacao não está cadastrada. Deseja cadastrar?",
      "Atenção!!! Esta Classificacao não está cadastrada.", "TxtValor"},
@@ -143,6 +151,15 @@ void corDoTexto(QWidget *w, const QColor &cor)
 }
 
 const QColor kEmailAntes(0, 0, 192), kEmailDepois(0, 0, 255), kVencimento(255, 0, 0);
+
+// A plain button with its caption (the parents and photo buttons).
+QPushButton *botaoSimples(QWidget *parent, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
 
 QToolButton *botaoDeComando(QWidget *parent, const char *nome, const QString &texto, QStyle::StandardPixmap icone)
 {
@@ -204,6 +221,7 @@ FrmAluno::FrmAluno(AppContext &ctx, QWidget *parent)
     setDica(CmdBloqueio, QString()); // clears the status line
     setTabOrder(CmdFechar, CmdBloqueio);
     setTabOrder(CmdBloqueio, CmdFuncoes);
+    criaComandos();
 
     // Nothing but the code and the name before the name.
     for (QWidget *w : c.ordem().mid(2))
@@ -253,12 +271,106 @@ FrmAluno::FrmAluno(AppContext &ctx, QWidget *parent)
     corDoTexto(TxtDiaVencimento, kVencimento);
     aoSair(TxtDiaVencimento, [this] { saiDiaVencimento(); });
 
-    // Load: the start-up routine again (the overdue blocking among it), then the tables.
+    // Load: the start-up routine again (the overdue blocking among it), then the
+    // tables; a member preset in CodAluno is shown in the locked mode.
     limpaCampos();
-    if (carrega(tabelasDoCadastro())) {
+    if (carrega(tabelasDoCadastro()) && !abreNoAluno()) {
         entraCodigo();
         TxtCodigo->setFocus();
     }
+}
+
+// The commands on the member and the side buttons of the boxes.
+void FrmAluno::criaComandos()
+{
+    CmdImprimir = botaoDeComando(this, "CmdImprimir", QStringLiteral("&Imprimir"), QStyle::SP_FileIcon);
+    place(CmdImprimir, 6900, 5700, 855, 855);
+    setDica(CmdImprimir, QStringLiteral("Imprime o programa de exercícios do aluno."));
+    aoEnter(CmdImprimir, [this] { CmdImprimir->click(); });
+    connect(CmdImprimir, &QToolButton::clicked, this, &FrmAluno::imprimir);
+
+    // Under the photo: choose and remove it; on the right, the parents.
+    CmdProcurarPic = botaoSimples(this, "CmdProcurarPic", QStringLiteral("Foto"));
+    place(CmdProcurarPic, 7800, 4620, 1440, 375);
+    cmdLimparPic = botaoSimples(this, "cmdLimparPic", QStringLiteral("Limpar"));
+    place(cmdLimparPic, 9360, 4620, 1440, 375);
+    CmdFiliacao = botaoSimples(this, "CmdFiliacao", QStringLiteral("Filiação"));
+    place(CmdFiliacao, 7800, 5220, 3000, 375);
+    connect(CmdProcurarPic, &QPushButton::clicked, this, &FrmAluno::procuraFoto);
+    connect(cmdLimparPic, &QPushButton::clicked, this, &FrmAluno::limpaFoto);
+    connect(CmdFiliacao, &QPushButton::clicked, this, [this] { editaFiliacao(ctx(), pai_, mae_); });
+
+    setTabOrder(CmdFuncoes, CmdImprimir);
+    setTabOrder(CmdImprimir, CmdFiliacao);
+    setTabOrder(CmdFiliacao, CmdProcurarPic);
+    setTabOrder(CmdProcurarPic, cmdLimparPic);
+
+    connect(CmdBloqueio, &QToolButton::clicked, this, &FrmAluno::bloqueio);
+    aoEnter(CmdBloqueio, [this] { CmdBloqueio->click(); });
+    connect(CmdFuncoes, &QToolButton::clicked, this, &FrmAluno::funcoes);
+    aoEnter(CmdFuncoes, [this] { CmdFuncoes->click(); });
+    criaMenu();
+
+    const TabelaCampos &c = campos();
+    connect(c.botao(QStringLiteral("CmdCodigo")), &QToolButton::clicked, this, &FrmAluno::pesquisaCodigo);
+    connect(c.botao(QStringLiteral("CmdDataCadastro")), &QToolButton::clicked, this, [this] {
+        if (exigeNome())
+            TxtDataCadastro->calendario();
+    });
+    connect(c.botao(QStringLiteral("CmdEmail")), &QToolButton::clicked, this, &FrmAluno::email);
+    connect(static_cast<QToolButton *>(c.widget(QStringLiteral("CmdRestricoes"))), &QToolButton::clicked, this,
+            [this] { editaTextos(QStringLiteral("CmdRestricoes"), QStringLiteral("Restrições")); });
+    connect(static_cast<QToolButton *>(c.widget(QStringLiteral("CmdObservacoes"))), &QToolButton::clicked, this,
+            [this] { editaTextos(QStringLiteral("CmdObservacoes"), QStringLiteral("Observações")); });
+}
+
+// The pop-up menu of the operations button: the member's load tests, programmes,
+// card, fee list and fee generation.
+void FrmAluno::criaMenu()
+{
+    MnuFuncoes = new QMenu(this);
+    MnuFuncoes->setObjectName(QStringLiteral("MnuFuncoes"));
+    auto item = [this](const char *nome, const QString &texto, void (FrmAluno::*acao)()) {
+        QAction *a = MnuFuncoes->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nome));
+        connect(a, &QAction::triggered, this, acao);
+        return a;
+    };
+    MnuTCM = item("MnuTCM", QStringLiteral("TCM"), &FrmAluno::tcm);
+    MnuPrograma = item("MnuPrograma", QStringLiteral("Programas"), &FrmAluno::programa);
+    MnuCarteira = item("MnuCarteira", QStringLiteral("Carteirinha"), &FrmAluno::carteira);
+    MnuFuncoes->addSeparator()->setObjectName(QStringLiteral("MnuStep"));
+    MnuMensalidades = item("MnuMensalidades", QStringLiteral("Mensalidades"), &FrmAluno::mensalidades);
+    MnuGeracaoMensal = item("MnuGeracaoMensal", QStringLiteral("Gerar Mensalidade"), &FrmAluno::geracaoMensal);
+}
+
+// CodAluno preset by the caller: a registered member is shown with the code box,
+// its lookup and the clear button switched off, and CodAluno emptied; a code that
+// is not registered leaves CodAluno as it is and the screen empty.
+bool FrmAluno::abreNoAluno()
+{
+    const QString codigo = ctx().st.CodAluno;
+    if (codigo.isEmpty())
+        return false;
+    auto r = buscaAluno(ctx(), codigo);
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return false;
+    }
+    if (!r.value)
+        return false;
+    TxtCodigo->setEnabled(false);
+    campos().botao(QStringLiteral("CmdCodigo"))->setEnabled(false);
+    escreve(TxtCodigo, r.value->codigo);
+    MostraDados(*r.value);
+    ctx().st.CodAluno.clear();
+    TxtNome->setFocus();
+    return true;
+}
+
+bool FrmAluno::travado() const
+{
+    return !TxtCodigo->isEnabled();
 }
 
 // The timetable, category and classification boxes: Enter looks the code up or
@@ -302,6 +414,30 @@ void FrmAluno::criaCodigosExternos()
             }
             descricao->setText(r.value->text(QString::fromLatin1(d.campoNome)));
         });
+        // The lookup button: the code picked goes into the box with its name; the
+        // picked code stays in the hand-back variable.
+        connect(campos().botao(QString::fromLatin1(d.botao)), &QToolButton::clicked, this,
+                [this, d, caixa, descricao, proxima] {
+                    if (!exigeNome())
+                        return;
+                    devolve(ctx(), {.formulario = QString::fromLatin1(d.pesquisa),
+                                    .variavel = d.devolucao,
+                                    .busca =
+                                        [this, d](const QString &k) {
+                                            return busca(ctx(), QString::fromLatin1(d.tabela),
+                                                         QString::fromLatin1(d.indice), {k});
+                                        },
+                                    .limpa = Devolucao::Limpa::SeNaoAchou,
+                                    .aoAchar =
+                                        [caixa, descricao, d](const QString &k, const Row &r) {
+                                            escreve(caixa, k);
+                                            descricao->setText(r.text(QString::fromLatin1(d.campoNome)));
+                                        },
+                                    .focoAchou = proxima,
+                                    .focoVazia = caixa,
+                                    .focoNaoAchou = caixa,
+                                    .focoFalhou = caixa});
+                });
     }
 }
 
@@ -340,17 +476,17 @@ void FrmAluno::limpaCampos()
 void FrmAluno::limpaCamposFoco()
 {
     limpaCampos();
-    if (TxtCodigo->isEnabled())
-        TxtCodigo->setFocus();
-    else
+    if (travado())
         close();
+    else
+        TxtCodigo->setFocus();
 }
 
 void FrmAluno::modo(Modo m)
 {
     setModo(m);
-    // Opened on one member (the code box switched off), the screen is never cleared.
-    if (!TxtCodigo->isEnabled())
+    // Opened on one member, the screen is never cleared.
+    if (travado())
         CmdLimpar->setEnabled(false);
     CmdBloqueio->setEnabled(m == Modo::Existente);
     CmdFuncoes->setEnabled(m == Modo::Existente);
@@ -600,6 +736,196 @@ bool FrmAluno::exigeNome()
         return true;
     TxtNome->setFocus();
     return false;
+}
+
+// ---------------------------------------------------------------- commands
+
+// Delete: refused with fee rows (paid or open), otherwise asked first. The screen
+// is cleared afterwards whatever happened (closed in the locked mode).
+void FrmAluno::exclui()
+{
+    if (!ChecaPermissao(ctx(), ctx().st.PermiteExcluir))
+        return limpaCamposFoco();
+    const QString codigo = TxtCodigo->text();
+    if (codigo.isEmpty()) {
+        msg(ctx(), 16, QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar o código e tentar fazer modificações ou "
+                                      "exclusão no mesmo registro."));
+        return limpaCamposFoco();
+    }
+    auto fees = temMensalidades(ctx(), codigo);
+    if (!fees.ok()) {
+        mostraErro(ctx(), fees.status);
+    } else if (fees.value) {
+        msg(ctx(), 16, textoExclusaoComMensalidades());
+    } else if (msg(ctx(), 36, QStringLiteral("Deseja excluir este aluno?")) == Resp::Yes) {
+        // Checked again as it deletes: a fee stored meanwhile still stops it.
+        const Resultado r = excluiAluno(ctx(), codigo);
+        if (r.desfecho == Desfecho::Recusado)
+            msg(ctx(), 16, textoExclusaoComMensalidades());
+        else if (r.desfecho == Desfecho::Falhou)
+            mostraErro(ctx(), r.status);
+    }
+    limpaCamposFoco();
+}
+
+// Manual block and unblock of the member on screen; stored by the next alteration.
+void FrmAluno::bloqueio()
+{
+    if (const auto recusa = alternaBloqueio(situacao_)) {
+        msg(ctx(), 64, *recusa);
+        TxtNome->setFocus();
+    }
+    MostraSituacao();
+}
+
+// The operations menu pops up to the left of its button, level with its top.
+void FrmAluno::funcoes()
+{
+    const QPoint canto = CmdFuncoes->mapToGlobal(QPoint(0, 0));
+    TxtNome->setFocus();
+    MnuFuncoes->popup(QPoint(canto.x() - MnuFuncoes->sizeHint().width(), canto.y()));
+}
+
+void FrmAluno::focaNome()
+{
+    if (TxtNome->isVisible())
+        TxtNome->setFocus();
+}
+
+bool FrmAluno::abreComAluno(const QString &formulario, bool esvazia)
+{
+    if (TxtNome->text().isEmpty()) {
+        TxtNome->setFocus();
+        return false;
+    }
+    ctx().st.CodAluno = TxtCodigo->text();
+    ctx().nav().showModal(formulario);
+    if (esvazia)
+        ctx().st.CodAluno.clear();
+    return true;
+}
+
+// The load test and the programme sheet take the member and empty CodAluno themselves.
+void FrmAluno::tcm()
+{
+    abreComAluno(QStringLiteral("FrmTCM"), false);
+    focaNome();
+}
+
+void FrmAluno::programa()
+{
+    abreComAluno(QStringLiteral("FrmPrograma"), false);
+    focaNome();
+}
+
+void FrmAluno::geracaoMensal()
+{
+    abreComAluno(QStringLiteral("FrmGeracaoMensal"), true);
+    focaNome();
+}
+
+// The fee list; the member is read again afterwards, since a settlement there may
+// have lifted its automatic block.
+void FrmAluno::mensalidades()
+{
+    if (abreComAluno(QStringLiteral("FrmMensalidades"), true)) {
+        auto r = buscaAluno(ctx(), TxtCodigo->text());
+        if (!r.ok())
+            mostraErro(ctx(), r.status);
+        else if (r.value)
+            MostraDados(*r.value);
+    }
+    focaNome();
+}
+
+// The member's card, previewed from the card report.
+void FrmAluno::carteira()
+{
+    if (TxtNome->text().isEmpty())
+        return TxtNome->setFocus();
+    visualizaListagem(ctx(), {QStringLiteral("Carteirinha"), QString::fromUtf8(ArquivoCarteira),
+                              report::sel::compara(report::sel::campo(QStringLiteral("Aluno.Codigo")),
+                                                   QStringLiteral("="), Value(TxtCodigo->text()))});
+    focaNome();
+}
+
+// The member's next programme printed as a ticket and the visit recorded.
+void FrmAluno::imprimir()
+{
+    const QString codigo = TxtCodigo->text();
+    if (codigo.isEmpty())
+        return;
+    if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o programa deste aluno?")) == Resp::Yes) {
+        const ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false);
+        if (r.falhou())
+            msg(ctx(), 48, mensagemFalhaPrograma(r));
+    }
+    TxtNome->setFocus();
+}
+
+// The picture file dialog; the file picked is shown and copied by the next save.
+void FrmAluno::procuraFoto()
+{
+    if (!CommonDialog) {
+        CommonDialog = new QFileDialog(this);
+        CommonDialog->setObjectName(QStringLiteral("CommonDialog"));
+        CommonDialog->setFileMode(QFileDialog::ExistingFile);
+        CommonDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        CommonDialog->setNameFilter(QStringLiteral("Imagens  (*.jpg *jpeg *.bmp *.gif)"));
+        connect(CommonDialog, &QFileDialog::fileSelected, this, [this](const QString &arquivo) {
+            if (!arquivo.isEmpty())
+                escolheFoto(arquivo);
+        });
+    }
+    CommonDialog->open();
+}
+
+// The photo removed from the member: the file in the photo folder stays.
+void FrmAluno::limpaFoto()
+{
+    PictureBox->clear();
+    lblArquivo->clear();
+    fotoEscolhida_.clear();
+}
+
+// The user's mail program opened on the address; a refused address opens nothing.
+void FrmAluno::email()
+{
+    const QString endereco = TxtEmail->text();
+    if (ValidaEmail(ctx(), endereco)) {
+        QUrl url;
+        url.setScheme(QStringLiteral("mailto"));
+        url.setPath(endereco);
+        QDesktopServices::openUrl(url);
+    }
+    TxtEmail->setFocus();
+}
+
+// The member lookup, needing no name: CodAluno emptied before and after.
+void FrmAluno::pesquisaCodigo()
+{
+    devolve(ctx(), {.formulario = QStringLiteral("PesquisaAluno"),
+                    .variavel = &AppState::CodAluno,
+                    .busca = [this](const QString &k) { return busca(ctx(), QStringLiteral("Aluno"),
+                                                                     QStringLiteral("Aluno1"), {k}); },
+                    .limpa = Devolucao::Limpa::Sempre,
+                    .aoAchar = [this](const QString &, const Row &r) { MostraDados(doRegistro(r)); },
+                    .focoAchou = TxtNome,
+                    .focoVazia = TxtCodigo,
+                    .focoNaoAchou = TxtCodigo,
+                    .focoFalhou = TxtCodigo});
+}
+
+// The notes and the restrictions, held by their buttons in the field table.
+void FrmAluno::editaTextos(const QString &botao, const QString &titulo)
+{
+    if (!exigeNome())
+        return;
+    campos().setValor(botao, editaTexto(ctx(), campos().valor(botao), titulo));
+    if (botao == u"CmdRestricoes")
+        campos().widget(QStringLiteral("CmdObservacoes"))->setFocus();
+    else
+        (CmdGravar->isEnabled() ? CmdGravar : CmdAlterar)->setFocus();
 }
 
 KELMO_FORM(FrmAluno);

@@ -2,8 +2,12 @@
 #include "gym/alunos/AlunoRegras.h"
 #include "ui/patterns/RegisterForm.h"
 
+class QAction;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPushButton;
 class QToolButton;
 
 namespace kelmo {
@@ -57,8 +61,22 @@ public:
     void escolheFoto(const QString &arquivo);
     QString fotoEscolhida() const { return fotoEscolhida_; }
 
+    // Opened on one member (the register's locked mode): the code box, its lookup
+    // button and the clear button stay off until the form closes.
+    bool travado() const;
+
+    QToolButton *CmdImprimir = nullptr;
     QToolButton *CmdBloqueio = nullptr;
     QToolButton *CmdFuncoes = nullptr;
+    QPushButton *CmdFiliacao = nullptr;
+    QPushButton *CmdProcurarPic = nullptr;
+    QPushButton *cmdLimparPic = nullptr;
+    // The pop-up menu of the member's operations and its items.
+    QMenu *MnuFuncoes = nullptr;
+    QAction *MnuTCM = nullptr, *MnuPrograma = nullptr, *MnuCarteira = nullptr, *MnuMensalidades = nullptr,
+            *MnuGeracaoMensal = nullptr;
+    // The picture file dialog of the photo command; made when first used.
+    QFileDialog *CommonDialog = nullptr;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -71,12 +89,36 @@ protected:
     void limpa() override { limpaCamposFoco(); }
     void grava() override { salva(true); }
     void altera() override { salva(false); }
+    // Deletes the member on screen, refused while it has fees.
+    void exclui() override;
 
 private:
     void salva(bool novo);
+    bool abreNoAluno();
+    void criaComandos();
+    void criaMenu();
     void modo(Modo m);
     void mostraFoto(const QString &caminho);
     bool exigeNome();
+
+    // The commands.
+    void bloqueio();
+    void funcoes();
+    void imprimir();
+    void procuraFoto();
+    void limpaFoto();
+    void email();
+    void pesquisaCodigo();
+    void editaTextos(const QString &botao, const QString &titulo);
+    // An item of the pop-up menu that opens another screen on the member: CodAluno
+    // takes the code box; `esvazia` empties it again when the screen closes.
+    bool abreComAluno(const QString &formulario, bool esvazia);
+    void tcm();
+    void programa();
+    void carteira();
+    void mensalidades();
+    void geracaoMensal();
+    void focaNome();
 
     void entraCodigo();
     void saiCodigo();
