@@ -5,10 +5,12 @@
 #include "tst_mensalsuporte.h"
 #include "core/Inicializacao.h"
 #include "gym/alunos/ConsultaAluno.h"
+#include "gym/alunos/FrmAluno.h"
 #include "gym/mensalidades/FrmBaixaMensal.h"
 #include "gym/mensalidades/FrmMensalidades.h"
 #include "gym/mensalidades/ListaMensalidadesRegras.h"
 #include "ui/patterns/DateBox.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -126,6 +128,7 @@ private slots:
     void exclusaoComFalhaNaoGravaNada();
     void semPermissao();
     void codAlunoPelaConsulta();
+    void codAlunoPeloCadastro();
 };
 
 // ---------------------------------------------------------------- rules
@@ -486,6 +489,41 @@ void TstListaMensalidades::codAlunoPelaConsulta()
     QCOMPARE(vistos, QStringList({"000003 - Aluno 000003", "000003", "1", "000003", "closed"}));
     // The browser empties it once the list is closed.
     QCOMPARE(t.ctx.st.CodAluno, QString());
+}
+
+void TstListaMensalidades::codAlunoPeloCadastro()
+{
+    TestContext t;
+    dados(t);
+    QVERIFY(BloqueiaInadimplentes(t.ctx).ok());
+    auto a = abreForm<FrmAluno>(t, "FrmAluno");
+    QVERIFY(a);
+    QLineEdit *codigo = caixa(a.get(), "TxtCodigo");
+    foca(codigo);
+    codigo->setText("000002");
+    foca(caixa(a.get(), "TxtNome"));
+    QCOMPARE(caixa(a.get(), "TxtNome")->text(), QString("Aluno 000002"));
+    QStringList vistos;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        auto *f = qobject_cast<FrmMensalidades *>(w);
+        if (nome != "FrmMensalidades" || !f || !abre(f))
+            return -1;
+        vistos << f->LblAluno->text() << t.ctx.st.CodAluno;
+        // The only overdue fee deleted here lifts the automatic block.
+        escolhe(f, "000002");
+        clica(f->CmdExcluir);
+        vistos << QString::number(f->ListView1->topLevelItemCount()) << t.ctx.st.CodAluno;
+        QTest::keyClick(f->ListView1, Qt::Key_Escape);
+        vistos << (f->isVisible() ? "open" : "closed");
+        return f->result();
+    };
+    t.ctx.st.CodAluno.clear();
+    a->MnuMensalidades->trigger();
+    QCOMPARE(vistos, QStringList({"000002 - Aluno 000002", "000002", "3", "000002", "closed"}));
+    // The register empties it after the list closes, and shows the member as it now is.
+    QCOMPARE(t.ctx.st.CodAluno, QString());
+    QCOMPARE(situacao(t, "000002"), QString("N/"));
+    QCOMPARE(a->situacao(), (alunos::Situacao{"N", ""}));
 }
 
 QTEST_MAIN(TstListaMensalidades)
