@@ -1,5 +1,6 @@
 #include "registers/endereco/EnderecoRegras.h"
 #include "core/AppContext.h"
+#include "data/Schema.h"
 #include "data/TextCompare.h"
 
 namespace kelmo::endereco {
@@ -67,23 +68,47 @@ Resultado excluiCidade(AppContext &ctx, const QString &nome)
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
+// The completion, in two index seeks of one statement, then one more when the first
+// finds nothing. Today's answer is the first city in name order (the text
+// collation) among those that begin with the typed letters accents included, else
+// among those that begin with them without regard to accents.
+//
+// Byte order of the accented key is not name order among those names ("Boa Açu"
+// comes before "Boa Alegre" in name order, after it in bytes), and no key can be both
+// a range for every typed prefix and in name order. So the first seek takes the
+// first accented match in accented-key order, X, and the second walks the folded
+// index, which is in name order, from the folded key of the typed text and the
+// letter after it in X up to X itself, keeping the first name whose accented key
+// matches too. The name wanted lies in that stretch: it cannot come after X, and it
+// has X's letter after the typed text, since the accented key puts letters before
+// accents and a smaller letter would have come first in it. Names outside the
+// answer inside the stretch differ from the typed text in an accent and share the
+// next letter with X: few, however many cities there are.
 std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado)
 {
     Database &db = ctx.database();
-    // In name order, so that a name typed in full is offered before longer ones.
-    auto r = db.select(QStringLiteral("SELECT municipio FROM Cidade WHERE %1 ORDER BY municipio")
-                           .arg(db.startsWithExpr(QStringLiteral("municipio"))),
-                       {Database::likePrefix(digitado)});
-    if (!r.ok() || r.value.isEmpty())
+    const QString chave = searchKey(KeyKind::Folded, digitado), acento = searchKey(KeyKind::Accented, digitado);
+    const QString fimAcento = accentedKeyEnd(acento);
+    const qint64 ateLetraSeguinte = chave.toUcs4().size() + 1;
+    static const TypeHints tipos{{QStringLiteral("municipio"), ColType::Text}};
+    auto r = db.selectOne(
+        QStringLiteral("SELECT (SELECT c.municipio FROM (SELECT ChaveMunicipio, municipio FROM Cidade "
+                       "WHERE AcentoMunicipio >= ? AND AcentoMunicipio < ? ORDER BY AcentoMunicipio, municipio LIMIT 1) x, "
+                       "Cidade c WHERE c.ChaveMunicipio >= substr(x.ChaveMunicipio, 1, ?) "
+                       "AND (c.ChaveMunicipio, c.municipio) <= (x.ChaveMunicipio, x.municipio) "
+                       "AND c.AcentoMunicipio >= ? AND c.AcentoMunicipio < ? "
+                       "ORDER BY c.ChaveMunicipio, c.municipio LIMIT 1) AS municipio"),
+        {acento, fimAcento, ateLetraSeguinte, acento, fimAcento}, tipos);
+    if (!r.ok())
         return std::nullopt;
-    // A name that begins with the typed letters accents included comes first, so
-    // that "Sã" offers São Paulo rather than Santos.
-    for (const Row &row : std::as_const(r.value)) {
-        const QString nome = row.text(QStringLiteral("municipio"));
-        if (nome.startsWith(digitado, Qt::CaseInsensitive))
-            return nome;
-    }
-    return r.value.first().text(QStringLiteral("municipio"));
+    if (r.value && !r.value->value(QStringLiteral("municipio")).isNullOrEmpty())
+        return r.value->text(QStringLiteral("municipio"));
+    auto f = db.selectOne(QStringLiteral("SELECT municipio FROM Cidade WHERE ChaveMunicipio >= ? AND ChaveMunicipio < ? "
+                                         "ORDER BY ChaveMunicipio, municipio LIMIT 1"),
+                          {chave, foldedKeyEnd(chave)}, tipos);
+    if (!f.ok() || !f.value)
+        return std::nullopt;
+    return f.value->text(QStringLiteral("municipio"));
 }
 
 // ---------------------------------------------------------------- districts
@@ -97,14 +122,17 @@ DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade,
 
 std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado)
 {
+    // One seek: the districts of the city (its name folded) in name order by the
+    // folded key, then the name.
     Database &db = ctx.database();
-    auto r = db.select(QStringLiteral("SELECT Descricao FROM Bairro WHERE %1 AND %2 = %3 ORDER BY Descricao")
-                           .arg(db.startsWithExpr(QStringLiteral("Descricao")), db.foldExpr(QStringLiteral("Cidade")),
-                                db.foldExpr(QStringLiteral("?"))),
-                       {Database::likePrefix(digitado), cidade});
-    if (!r.ok() || r.value.isEmpty())
+    const QString chave = searchKey(KeyKind::Folded, digitado);
+    static const TypeHints tipos{{QStringLiteral("descricao"), ColType::Text}};
+    auto r = db.selectOne(QStringLiteral("SELECT Descricao FROM Bairro WHERE ChaveCidade = ? AND ChaveDescricao >= ? "
+                                         "AND ChaveDescricao < ? ORDER BY ChaveDescricao, Descricao LIMIT 1"),
+                          {searchKey(KeyKind::Folded, cidade), chave, foldedKeyEnd(chave)}, tipos);
+    if (!r.ok() || !r.value)
         return std::nullopt;
-    return r.value.first().text(QStringLiteral("Descricao"));
+    return r.value->text(QStringLiteral("Descricao"));
 }
 
 static Row linhaBairro(const Bairro &b)
