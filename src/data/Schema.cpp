@@ -107,8 +107,6 @@ const char16_t kPontuacao[] =
     u"\u00A4\u00A2$\u00A3\u00A5";
 constexpr char16_t kLead = u'!';
 constexpr char16_t kFirstPlace = 0x0100;
-constexpr char32_t kLowestAccent = 0x100000; // an accent U+0300 is written U+100300
-constexpr char32_t kPastEverything = 0x10FFFF;
 
 const std::array<qint16, 0x2070> &places()
 {
@@ -142,7 +140,7 @@ QString searchKey(KeyKind kind, QStringView text)
     for (QChar c : d) {
         if (c.category() == QChar::Mark_NonSpacing) {
             if (kind == KeyKind::Accented)
-                appendCodePoint(out, kLowestAccent + c.unicode());
+                appendCodePoint(out, AccentedKeyPast + c.unicode());
             continue;
         }
         const QChar l = c.toLower();
@@ -160,14 +158,14 @@ QString searchKey(KeyKind kind, QStringView text)
 QString foldedKeyEnd(const QString &key)
 {
     QString out = key;
-    appendCodePoint(out, kPastEverything);
+    appendCodePoint(out, FoldedKeyPast);
     return out;
 }
 
 QString accentedKeyEnd(const QString &key)
 {
     QString out = key;
-    appendCodePoint(out, kLowestAccent);
+    appendCodePoint(out, AccentedKeyPast);
     return out;
 }
 

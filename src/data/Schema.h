@@ -117,9 +117,12 @@ inline Column accentedKey(const QString &n, const QString &of) { return {n, ColT
 // its accented key lies in [accented key of the typed text, accentedKeyEnd of it).
 QString searchKey(KeyKind kind, QStringView text);
 // The upper bound of the keys that begin with `key`: the key followed by U+10FFFF.
+constexpr char32_t FoldedKeyPast = 0x10FFFF;
 QString foldedKeyEnd(const QString &key);
 // The upper bound of the accented keys that begin with `key` where the letter after
-// it carries no accent the typed text lacks: the key followed by the lowest accent.
+// it carries no accent the typed text lacks: the key followed by the lowest accent
+// (an accent U+0300 is written U+100300).
+constexpr char32_t AccentedKeyPast = 0x100000;
 QString accentedKeyEnd(const QString &key);
 // The row as the data layer writes it: each search key computed from its source
 // when the row holds the source (Null for an empty source), never taken as given.

@@ -68,47 +68,63 @@ Resultado excluiCidade(AppContext &ctx, const QString &nome)
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
-// The completion, in two index seeks of one statement, then one more when the first
-// finds nothing. Today's answer is the first city in name order (the text
-// collation) among those that begin with the typed letters accents included, else
-// among those that begin with them without regard to accents.
+// Pieces of the completion statements: each typed key is bound once, under the
+// engine's own numbered placeholder (SQLite numbers its named ones in the order
+// they first appear), and the bounds of its range are computed by the statement.
+namespace {
+struct Sql {
+    bool sqlite;
+    QString marca(int n) const { return sqlite ? QStringLiteral("@p%1").arg(n) : QStringLiteral("$%1").arg(n); }
+    QString depois(int n, char32_t c) const
+    {
+        return QStringLiteral("%1 || %2(%3)").arg(marca(n), sqlite ? QStringLiteral("char") : QStringLiteral("chr"))
+            .arg(uint(c));
+    }
+};
+} // namespace
+
+// Today's answer is the first city in name order (the text collation) among those
+// that begin with the typed letters accents included, else among those that begin
+// with them without regard to accents. One statement, a few index seeks.
 //
 // Byte order of the accented key is not name order among those names ("Boa Açu"
-// comes before "Boa Alegre" in name order, after it in bytes), and no key can be both
-// a range for every typed prefix and in name order. So the first seek takes the
-// first accented match in accented-key order, X, and the second walks the folded
-// index, which is in name order, from the folded key of the typed text and the
-// letter after it in X up to X itself, keeping the first name whose accented key
-// matches too. The name wanted lies in that stretch: it cannot come after X, and it
-// has X's letter after the typed text, since the accented key puts letters before
-// accents and a smaller letter would have come first in it. Names outside the
-// answer inside the stretch differ from the typed text in an accent and share the
-// next letter with X: few, however many cities there are.
+// comes before "Boa Alegre" in name order, after it in bytes), and no key can be
+// both a range for every typed prefix and in name order. So a first seek takes the
+// first accented match in accented-key order, X, only to bound the second: that one
+// walks the folded index, which is in name order, from the folded key of the typed
+// text and the letter that follows it in X, and stops at the first name whose
+// accented key matches too. The name wanted is there: it has X's letter after the
+// typed text (the accented key puts letters before accents, so a smaller letter
+// would have come first in it), and the walk stops at X at the latest. What it
+// passes on the way differs from the typed text in an accent and has X's letter
+// next: few, however many cities there are. When nothing matches with the accents,
+// a third seek takes the first folded match. The accented key of the walk is
+// compared as an expression, so that no engine takes the walk through the accented
+// index, in the wrong order.
+static QString sqlCompletaCidade(const Sql &s)
+{
+    const QString a = s.marca(1), fimA = s.depois(1, AccentedKeyPast), f = s.marca(2), fimF = s.depois(2, FoldedKeyPast);
+    return QStringLiteral("SELECT COALESCE("
+                          "(SELECT municipio FROM Cidade WHERE ChaveMunicipio >= substr("
+                          "(SELECT ChaveMunicipio FROM Cidade WHERE AcentoMunicipio >= %1 AND AcentoMunicipio < %2 "
+                          "ORDER BY AcentoMunicipio, municipio LIMIT 1), 1, length(CAST(%3 AS TEXT)) + 1) AND ChaveMunicipio < %4 "
+                          "AND AcentoMunicipio || '' >= %1 AND AcentoMunicipio || '' < %2 "
+                          "ORDER BY ChaveMunicipio, municipio LIMIT 1), "
+                          "(SELECT municipio FROM Cidade WHERE ChaveMunicipio >= %3 AND ChaveMunicipio < %4 "
+                          "ORDER BY ChaveMunicipio, municipio LIMIT 1)) AS municipio")
+        .arg(a, fimA, f, fimF);
+}
+
 std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado)
 {
     Database &db = ctx.database();
-    const QString chave = searchKey(KeyKind::Folded, digitado), acento = searchKey(KeyKind::Accented, digitado);
-    const QString fimAcento = accentedKeyEnd(acento);
-    const qint64 ateLetraSeguinte = chave.toUcs4().size() + 1;
+    static const QString sqlite = sqlCompletaCidade({true}), postgres = sqlCompletaCidade({false});
     static const TypeHints tipos{{QStringLiteral("municipio"), ColType::Text}};
-    auto r = db.selectOne(
-        QStringLiteral("SELECT (SELECT c.municipio FROM (SELECT ChaveMunicipio, municipio FROM Cidade "
-                       "WHERE AcentoMunicipio >= ? AND AcentoMunicipio < ? ORDER BY AcentoMunicipio, municipio LIMIT 1) x, "
-                       "Cidade c WHERE c.ChaveMunicipio >= substr(x.ChaveMunicipio, 1, ?) "
-                       "AND (c.ChaveMunicipio, c.municipio) <= (x.ChaveMunicipio, x.municipio) "
-                       "AND c.AcentoMunicipio >= ? AND c.AcentoMunicipio < ? "
-                       "ORDER BY c.ChaveMunicipio, c.municipio LIMIT 1) AS municipio"),
-        {acento, fimAcento, ateLetraSeguinte, acento, fimAcento}, tipos);
-    if (!r.ok())
+    auto r = db.select(db.isSQLite() ? sqlite : postgres,
+                       {searchKey(KeyKind::Accented, digitado), searchKey(KeyKind::Folded, digitado)}, tipos);
+    if (!r.ok() || r.value.isEmpty() || r.value.first().value(QStringLiteral("municipio")).isNullOrEmpty())
         return std::nullopt;
-    if (r.value && !r.value->value(QStringLiteral("municipio")).isNullOrEmpty())
-        return r.value->text(QStringLiteral("municipio"));
-    auto f = db.selectOne(QStringLiteral("SELECT municipio FROM Cidade WHERE ChaveMunicipio >= ? AND ChaveMunicipio < ? "
-                                         "ORDER BY ChaveMunicipio, municipio LIMIT 1"),
-                          {chave, foldedKeyEnd(chave)}, tipos);
-    if (!f.ok() || !f.value)
-        return std::nullopt;
-    return f.value->text(QStringLiteral("municipio"));
+    return r.value.first().text(QStringLiteral("municipio"));
 }
 
 // ---------------------------------------------------------------- districts
@@ -120,19 +136,25 @@ DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade,
     return busca(ctx, kBairro, QStringLiteral("Bairro2"), {cidade.toUpper(), descricao.toUpper()});
 }
 
+// One seek: the districts of the city (its name folded) in name order by the folded
+// key, then the name.
+static QString sqlCompletaBairro(const Sql &s)
+{
+    return QStringLiteral("SELECT Descricao FROM Bairro WHERE ChaveCidade = %1 AND ChaveDescricao >= %2 "
+                          "AND ChaveDescricao < %3 ORDER BY ChaveDescricao, Descricao LIMIT 1")
+        .arg(s.marca(1), s.marca(2), s.depois(2, FoldedKeyPast));
+}
+
 std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado)
 {
-    // One seek: the districts of the city (its name folded) in name order by the
-    // folded key, then the name.
     Database &db = ctx.database();
-    const QString chave = searchKey(KeyKind::Folded, digitado);
+    static const QString sqlite = sqlCompletaBairro({true}), postgres = sqlCompletaBairro({false});
     static const TypeHints tipos{{QStringLiteral("descricao"), ColType::Text}};
-    auto r = db.selectOne(QStringLiteral("SELECT Descricao FROM Bairro WHERE ChaveCidade = ? AND ChaveDescricao >= ? "
-                                         "AND ChaveDescricao < ? ORDER BY ChaveDescricao, Descricao LIMIT 1"),
-                          {searchKey(KeyKind::Folded, cidade), chave, foldedKeyEnd(chave)}, tipos);
-    if (!r.ok() || !r.value)
+    auto r = db.select(db.isSQLite() ? sqlite : postgres,
+                       {searchKey(KeyKind::Folded, cidade), searchKey(KeyKind::Folded, digitado)}, tipos);
+    if (!r.ok() || r.value.isEmpty())
         return std::nullopt;
-    return r.value->text(QStringLiteral("Descricao"));
+    return r.value.first().text(QStringLiteral("Descricao"));
 }
 
 static Row linhaBairro(const Bairro &b)
