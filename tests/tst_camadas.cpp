@@ -15,7 +15,8 @@
 namespace {
 
 // Rules files whose names do not end in "Regras".
-const QStringList outrosArquivosDeRegras = {QStringLiteral("registers/catalogo/Catalogos.h")};
+const QStringList outrosArquivosDeRegras = {QStringLiteral("registers/catalogo/Catalogos.h"),
+                                           QStringLiteral("sistema/Usuarios.h"), QStringLiteral("sistema/Usuarios.cpp")};
 
 // The project folders each floor may include from. Rules files may include any
 // floor below the widgets and other areas' rules, never ui/ nor the program's start.
@@ -156,7 +157,7 @@ void TstCamadas::classifiesIncludes_data()
     row("moc output", "core/Atalhos.cpp", "#include \"Atalhos.moc\"", false);
     row("ui from a rules header", "registers/endereco/EnderecoRegras.h", "#include \"ui/patterns/RegisterFormA.h\"", true);
     row("ui from rules", "registers/horarios/HorarioRegras.h", "#include \"ui/patterns/TableGateway.h\"", true);
-    row("rules in core keep to core", "core/ParametrosRegras.cpp", "#include \"sistema/FrmParametros.h\"", true);
+    row("core keeps to core", "core/Menus.cpp", "#include \"sistema/FrmParametros.h\"", true);
     row("core from rules", "registers/horarios/HorarioRegras.cpp", "#include \"core/AppContext.h\"", false);
     row("other area's rules", "registers/instrutores/InstrutorRegras.cpp", "#include \"registers/endereco/EnderecoRegras.h\"", false);
     row("ui from a form", "registers/horarios/FrmHorario.h", "#include \"ui/patterns/RegisterForm.h\"", false);

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/AppState.h"
-#include "core/ParametrosRegras.h"
+#include "sistema/ParametrosRegras.h"
 #include "ui/patterns/FormBase.h"
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "sistema/FrmPrimeiroUsuario.h"
 #include "core/AppContext.h"
-#include "core/Usuarios.h"
+#include "sistema/Usuarios.h"
 #include "sistema/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include <QKeyEvent>

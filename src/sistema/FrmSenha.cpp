@@ -3,7 +3,7 @@
 #include "core/Atalhos.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
-#include "core/Usuarios.h"
+#include "sistema/Usuarios.h"
 #include "sistema/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include <QGuiApplication>

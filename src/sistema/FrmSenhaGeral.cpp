@@ -1,7 +1,7 @@
 #include "sistema/FrmSenhaGeral.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
-#include "core/Usuarios.h"
+#include "sistema/Usuarios.h"
 #include "sistema/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include <QFrame>

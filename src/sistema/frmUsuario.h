@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Usuarios.h"
+#include "sistema/Usuarios.h"
 #include "ui/patterns/FormBase.h"
 
 class QFrame;

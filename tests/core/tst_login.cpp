@@ -1,6 +1,6 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
-#include "core/Usuarios.h"
+#include "sistema/Usuarios.h"
 #include "sistema/FrmPrimeiroUsuario.h"
 #include "sistema/FrmSenha.h"
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
-#include "core/ParametrosRegras.h"
+#include "sistema/ParametrosRegras.h"
 #include "sistema/FrmParametros.h"
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "support/TestContext.h"
-#include "core/Usuarios.h"
+#include "sistema/Usuarios.h"
 #include "sistema/PesquisaUsuario.h"
 #include "sistema/frmUsuario.h"
 #include <QApplication>

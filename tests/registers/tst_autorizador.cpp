@@ -3,6 +3,7 @@
 // What it shares with the other registers of a key and a description is in
 // tst_cadastrosimples.
 #include "support/FormDriver.h"
+#include <QSqlQuery>
 #include "core/Mensagens.h"
 #include "registers/pessoal/PessoalRegras.h"
 #include "ui/patterns/RegisterFormA.h"
@@ -52,6 +53,34 @@ struct Tela {
 };
 
 const QString kPerguntaCargo = "Atenção!!! Este cargo não está cadastro. Deseja cadastrar?";
+// Brings authoriser 001 (job title 001, "Gerente" as stored) onto the screen for an
+// alteration, or starts a new one named Carla with job title 001 confirmed by Enter.
+void prepara(TestContext &t, Tela &tela, bool altera)
+{
+    if (altera) {
+        tela.codigo->selectAll();
+        QTest::keyClicks(tela.codigo, "1");
+        enter(tela.codigo);
+        QCOMPARE(tela.nome->text(), QString("Ana"));
+    } else {
+        enter(tela.codigo);
+        digita(tela.nome, "carla");
+        enter(tela.nome);
+        QTest::keyClicks(tela.cargo, "1");
+        enter(tela.cargo);
+    }
+    QCOMPARE(tela.descCargo->text(), QString("Gerente"));
+    t.msgs->clear();
+}
+
+// The job-title box retyped as the user does it, without Enter.
+void redigitaCargo(Tela &tela, const QString &texto)
+{
+    foca(tela.cargo);
+    tela.cargo->selectAll();
+    QTest::keyClicks(tela.cargo, texto);
+}
+
 } // namespace
 
 class TstAutorizador : public QObject {
@@ -64,6 +93,11 @@ private slots:
     void cargoSoComCodigoENome();
     void mostraACopiaGuardada();
     void alteraCargoSemEnter();
+    // A job-title code typed without Enter is written "000" and sought at the save
+    // and the alteration, so no authoriser keeps a job title that does not exist.
+    void cargoSemEnterNaGravacao();
+    void cargoCadastradoPelaPergunta();
+    void falhaAoLerOCargo();
 };
 
 void TstAutorizador::campoDoCargo()
@@ -262,6 +296,121 @@ void TstAutorizador::alteraCargoSemEnter()
     QCOMPARE(t.ctx.st.CodAutorizador, QString("001"));
     QCOMPARE(tela.codigo->text(), QString("003"));
     QCOMPARE(botoes(tela.form.get()), QString("0000"));
+}
+
+void TstAutorizador::cargoSemEnterNaGravacao()
+{
+    struct Caso {
+        const char *nome;
+        bool altera;
+        QString digitado;
+        int resposta; // to the question; 0: none is asked
+        QString guardado, codigoDepois, rotuloDepois;
+    };
+    // Authoriser 001 "Ana" holds job title 001 "Gerente"; job titles 001 and 002 are
+    // registered, 009 is not. A new authoriser receives code 002.
+    const Caso casos[] = {
+        {"gravação, cargo existente", false, "2", 0, "002|Carla|002|Tesoureiro", "", ""},
+        {"gravação, já com zeros", false, "002", 0, "002|Carla|002|Tesoureiro", "", ""},
+        {"gravação, o mesmo cargo", false, "1", 0, "002|Carla|001|Gerente Geral", "", ""},
+        {"gravação, cargo inexistente, Não", false, "9", Resp::No, "<nenhum>", "", ""},
+        {"alteração, cargo existente", true, "2", 0, "001|Ana|002|Tesoureiro", "", ""},
+        {"alteração, cargo inexistente, Não", true, "9", Resp::No, "001|Ana|001|Gerente", "", ""},
+    };
+    for (const Caso &c : casos) {
+        TestContext t;
+        poe(t, "001", "Ana", "001", "Gerente");
+        poeCargo(t, "001", "Gerente");
+        poeCargo(t, "002", "Tesoureiro");
+        Tela tela(t);
+        QVERIFY(tela.form);
+        prepara(t, tela, c.altera);
+        if (QTest::currentTestFailed())
+            return;
+        // Another workstation renames job title 001 meanwhile: the description shown is stale.
+        QVERIFY(t.db().exec("UPDATE Cargo SET Descricao = 'Gerente Geral' WHERE Codigo = '001'").ok());
+        redigitaCargo(tela, c.digitado);
+        if (c.resposta)
+            t.msgs->answer(c.resposta);
+        clica(c.altera ? tela.form->CmdAlterar : tela.form->CmdGravar);
+        const QString quem = c.altera ? "001" : "002";
+        QVERIFY2(registro(t, quem) == c.guardado, qPrintable(QString("%1: %2").arg(c.nome, registro(t, quem))));
+        if (!c.resposta) {
+            // Stored, and the screen emptied as after every save.
+            QVERIFY2(t.msgs->shown.isEmpty(), c.nome);
+            QCOMPARE(t.ctx.st.CodAutorizador, quem);
+            QCOMPARE(tela.nome->text(), QString());
+            continue;
+        }
+        // The question of the Enter key, with its beep; No empties the job title and
+        // keeps the rest of the screen, with the focus in the job-title box.
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), kPerguntaCargo);
+        QCOMPARE(t.msgs->lastStyle(), 36);
+        QCOMPARE(t.msgs->beeps, 1);
+        QCOMPARE(tela.cargo->text(), c.codigoDepois);
+        QCOMPARE(tela.descCargo->text(), c.rotuloDepois);
+        QVERIFY2(tela.cargo->hasFocus(), c.nome);
+        QCOMPARE(tela.nome->text(), c.altera ? QString("Ana") : QString("Carla"));
+        QVERIFY(t.nav->opened.isEmpty());
+        QCOMPARE(t.db().table("Autorizacao").count().value, 1);
+    }
+}
+
+void TstAutorizador::cargoCadastradoPelaPergunta()
+{
+    for (bool altera : {false, true}) {
+        TestContext t;
+        poe(t, "001", "Ana", "001", "Gerente");
+        poeCargo(t, "001", "Gerente");
+        Tela tela(t);
+        QVERIFY(tela.form);
+        prepara(t, tela, altera);
+        if (QTest::currentTestFailed())
+            return;
+        // Yes opens the job-title register, which stores 010 and hands it back.
+        t.nav->onOpen["FrmCargo"] = [&t] {
+            poeCargo(t, "010", "Instrutor Chefe");
+            t.ctx.st.CodCargo = "010";
+            return 0;
+        };
+        redigitaCargo(tela, "9");
+        t.msgs->answer(Resp::Yes);
+        QToolButton *botao = altera ? tela.form->CmdAlterar : tela.form->CmdGravar;
+        clica(botao);
+        QCOMPARE(t.msgs->lastText(), kPerguntaCargo);
+        QCOMPARE(t.nav->opened, QStringList{"FrmCargo"});
+        // Nothing stored yet: the job title shows, and the focus waits on the button.
+        QCOMPARE(registro(t, "001"), QString("001|Ana|001|Gerente"));
+        QCOMPARE(t.db().table("Autorizacao").count().value, 1);
+        QCOMPARE(tela.cargo->text(), QString("010"));
+        QCOMPARE(tela.descCargo->text(), QString("Instrutor Chefe"));
+        QVERIFY(botao->hasFocus());
+        clica(botao);
+        const QString quem = altera ? "001" : "002";
+        QCOMPARE(registro(t, quem), (altera ? QString("001|Ana|010|Instrutor Chefe")
+                                            : QString("002|Carla|010|Instrutor Chefe")));
+        QCOMPARE(t.msgs->shown.size(), 1);
+    }
+}
+
+void TstAutorizador::falhaAoLerOCargo()
+{
+    // The job titles cannot be read at the save: the error is said, nothing stored.
+    TestContext t;
+    poe(t, "001", "Ana", "001", "Gerente");
+    poeCargo(t, "001", "Gerente");
+    Tela tela(t);
+    QVERIFY(tela.form);
+    prepara(t, tela, false);
+    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Cargo"));
+    redigitaCargo(tela, "2");
+    t.msgs->answer(Resp::Ok);
+    clica(tela.form->CmdGravar);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), textoErro(DbCode::TableMissing));
+    QCOMPARE(t.db().table("Autorizacao").count().value, 1);
+    QCOMPARE(tela.nome->text(), QString("Carla"));
 }
 
 QTEST_MAIN(TstAutorizador)

@@ -458,7 +458,6 @@ void FrmHorario::salva(bool novo)
     QToolButton *botao = novo ? CmdGravar : CmdAlterar;
     if (!botao->isEnabled())
         return;
-    QCoreApplication::processEvents(); // pending leave checks of the boxes first
     if (!permite(novo ? ctx().st.PermiteGravar : ctx().st.PermiteAlterar)) {
         limpaCamposFoco();
         return;
@@ -492,7 +491,6 @@ void FrmHorario::exclui()
 {
     if (!CmdExcluir->isEnabled())
         return;
-    QCoreApplication::processEvents();
     if (permite(ctx().st.PermiteExcluir) && confirmaExclusao()) {
         const QString codigo = TxtCodigo->text();
         if (codigo.isEmpty()) {

@@ -234,8 +234,8 @@ static QString textoConexao(const ConexaoPg &c)
 
 static QString esquemaPg(const ConexaoPg &c)
 {
-    // Our schemas are created unquoted, so their names are stored in lower case.
-    return c.esquema.isEmpty() ? QStringLiteral("public") : c.esquema.toLower();
+    // The name as the connection stores it: folded as PostgreSQL folds an unquoted name.
+    return c.esquema.isEmpty() ? QStringLiteral("public") : Database::foldIdentifier(c.esquema);
 }
 
 QStringList argumentosPgDump(const ConexaoPg &c, const QString &arquivo)

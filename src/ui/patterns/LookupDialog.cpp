@@ -1,15 +1,20 @@
 #include "ui/patterns/LookupDialog.h"
 #include "core/AppContext.h"
+#include "core/BusyCursor.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
 #include "core/TableGateway.h"
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,6 +132,7 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
 {
     setKeyTiming(KeyTiming::OnRelease);
     setEnterMovesOn(false);
+    setPassFunctionKeys(spec_.passaAtalhos);
     setCentreOffset(spec_.deslocamento);
     setSizeTwips(spec_.largura, spec_.altura);
     const QRect &l1 = spec_.label1Rect;
@@ -155,6 +161,18 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     const QRect &vr = spec_.voltarRect;
     place(CmdVoltar, vr.x(), vr.y(), vr.width(), vr.height());
     setTabOrder(lista_->edicao(), CmdVoltar);
+    for (const LookupSpec::Titulo &t : spec_.titulos) {
+        auto *l = new QLabel(t.texto, this);
+        l->setObjectName(t.nome);
+        place(l, t.em.x(), t.em.y(), t.em.width(), t.em.height());
+    }
+    if (spec_.preencheDepois) {
+        Progress = new QProgressBar(this);
+        Progress->setObjectName(QStringLiteral("Progress"));
+        Progress->setTextVisible(false);
+        const QRect &pr = spec_.progressoRect;
+        place(Progress, pr.x(), pr.y(), pr.width(), pr.height());
+    }
 
     setDica(this, spec_.dicaForm);
     setDica(label1, spec_.dicaLista);
@@ -180,7 +198,9 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     if (!st.ok())
         mostraErro(ctx, st);
     carregou_ = st.ok() && abreTabelas(ctx, {spec_.tabela});
-    if (carregou_) {
+    if (carregou_ && spec_.preencheDepois) {
+        preenchido_ = false; // from the timer, once the window is up
+    } else if (carregou_) {
         auto linhas = linhasDaPesquisa(ctx, spec_);
         if (!linhas.ok())
             mostraErro(ctx, linhas.status);
@@ -189,6 +209,53 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
     lista_->setFocus();
+}
+
+void LookupDialog::showEvent(QShowEvent *ev)
+{
+    FormBase::showEvent(ev);
+    if (!preenchido_ && !timerLigado_) {
+        timerLigado_ = true;
+        QTimer::singleShot(1, this, &LookupDialog::preenche);
+    }
+}
+
+void LookupDialog::done(int r)
+{
+    fechando_ = true;
+    ponteiroPadrao(ctx());
+    FormBase::done(r);
+}
+
+void LookupDialog::preenche()
+{
+    if (fechando_)
+        return;
+    auto registros = spec_.registros ? spec_.registros(ctx()) : ctx().database().table(spec_.tabela).rows(spec_.indice);
+    if (!registros.ok())
+        mostraErro(ctx(), registros.status);
+    if (fechando_)
+        return;
+    Progress->setMaximum(int(registros.value.size()));
+    Progress->setValue(0);
+    QPointer<LookupDialog> vivo(this);
+    {
+        BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
+        for (const Row &r : std::as_const(registros.value)) {
+            if (!vivo || fechando_)
+                return; // closed meanwhile: nothing more of the dialog is touched
+            lista_->lista()->addItem(spec_.linha(r));
+            Progress->setValue(Progress->value() + 1);
+            QCoreApplication::processEvents();
+        }
+    }
+    if (!vivo || fechando_)
+        return;
+    preenchido_ = true;
+    Progress->hide();
+    if (spec_.alturaPronta > 0)
+        setFixedHeight(tw(spec_.alturaPronta));
+    ponteiroPadrao(ctx());
 }
 
 void LookupDialog::devolve(const QString &linha)

@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QListWidgetItem;
 class QToolButton;
 
@@ -39,6 +40,23 @@ struct LookupSpec {
 
     QString dicaForm, dicaLista;
     QString dicaVoltar = QStringLiteral("Volta a tela anterior.");
+
+    // Function keys go to ExecutaAtalho (Esc closes either way).
+    bool passaAtalhos = true;
+    // Labels above the list (column titles), in twips.
+    struct Titulo {
+        QString nome, texto;
+        QRect em;
+    };
+    QList<Titulo> titulos;
+    // Filled after the window has come up, from a timer that runs once: one line at
+    // a time with the message loop running between lines (the user may choose or
+    // close meanwhile), a progress bar counting the lines in a strip at the bottom.
+    // When the fill ends the bar is hidden and the window takes the height
+    // `alturaPronta`, which cuts the strip off. Closing stops a fill still running.
+    bool preencheDepois = false;
+    QRect progressoRect;
+    int alturaPronta = 0;
 };
 
 // A line of fixed width: the description left-aligned in `largura` characters
@@ -87,16 +105,26 @@ public:
     LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec);
     ListaSimples *lista() const { return lista_; }
     QToolButton *CmdVoltar = nullptr;
+    // The bar of a fill after the window has come up (none otherwise).
+    QProgressBar *Progress = nullptr;
     bool carregou() const { return carregou_; }
+    // Whether the lines of a fill after the window has come up are all in.
+    bool preenchido() const { return preenchido_; }
 
 protected:
     bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
+    void showEvent(QShowEvent *ev) override;
+    void done(int r) override;
 
 private:
     void devolve(const QString &linha);
+    void preenche();
     const LookupSpec spec_;
     ListaSimples *lista_ = nullptr;
     bool carregou_ = true;
+    bool preenchido_ = true;
+    bool fechando_ = false; // set by the closing: a fill still running stops
+    bool timerLigado_ = false;
 };
 
 } // namespace kelmo

@@ -1,4 +1,4 @@
-#include "core/ParametrosRegras.h"
+#include "sistema/ParametrosRegras.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"

@@ -1,4 +1,4 @@
-#include "core/Usuarios.h"
+#include "sistema/Usuarios.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Senha.h"
