@@ -444,8 +444,8 @@ void TstCompleta::chavesEmCadaGravacao()
 
 void TstCompleta::chavesDeRegistrosAntigos()
 {
-    // A database of the version before the keys: the start adds the key columns and
-    // their indexes, and the migration fills them.
+    // A database of the version before the keys (2): the start adds the key columns
+    // and their indexes, and the migration fills them.
     TestContext t;
     poeCidades(t, cidades());
     QVERIFY(t.db().table("Bairro").insert(Row{{"Cidade", "Curitiba"}, {"Descricao", "Água Verde"}}).ok());
@@ -453,7 +453,7 @@ void TstCompleta::chavesDeRegistrosAntigos()
     for (const char *sql : {"DROP INDEX ix_cidade_cidadechave", "DROP INDEX ix_cidade_cidadeacento",
                             "DROP INDEX ix_bairro_bairrochave", "ALTER TABLE Cidade DROP COLUMN ChaveMunicipio",
                             "ALTER TABLE Cidade DROP COLUMN AcentoMunicipio", "ALTER TABLE Bairro DROP COLUMN ChaveCidade",
-                            "ALTER TABLE Bairro DROP COLUMN ChaveDescricao", "UPDATE VersaoEsquema SET Versao = 1",
+                            "ALTER TABLE Bairro DROP COLUMN ChaveDescricao", "UPDATE VersaoEsquema SET Versao = 2",
                             "DELETE FROM AssinaturaEsquema"}) {
         auto r = t.db().exec(QString::fromLatin1(sql));
         QVERIFY2(r.ok(), qPrintable(QString::fromLatin1(sql) + ": " + r.status.text()));
@@ -462,7 +462,7 @@ void TstCompleta::chavesDeRegistrosAntigos()
     QVERIFY(aberta.ok());
     QVERIFY(aberta.value->migrate().ok());
     QCOMPARE(aberta.value->storedSchemaVersion(), Catalogue::instance().schemaVersion());
-    QVERIFY(Catalogue::instance().schemaVersion() >= 2);
+    QVERIFY(Catalogue::instance().schemaVersion() >= 3);
     aberta.value.reset();
     auto reaberta = Database::open(t.dbSpec);
     QVERIFY(reaberta.ok());

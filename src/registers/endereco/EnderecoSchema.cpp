@@ -29,7 +29,7 @@ KELMO_SCHEMA(enderecoTables)
                   {index("Bairro2", {"Cidade", "Descricao"}, true),
                    index("BairroChave", {"ChaveCidade", "ChaveDescricao", "Descricao"})}});
     // Cities and districts stored before their search keys existed.
-    cat.addMigration({2, QStringLiteral("search keys of cities and districts"), [](Database &db) {
+    cat.addMigration({3, QStringLiteral("search keys of cities and districts"), [](Database &db) {
                           DbStatus st = fillSearchKeys(db, QStringLiteral("Cidade"));
                           return st.ok() ? fillSearchKeys(db, QStringLiteral("Bairro")) : st;
                       }});
