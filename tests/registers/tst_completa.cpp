@@ -148,6 +148,7 @@ private slots:
     void chavesEmCadaGravacao();
     void chavesDeRegistrosAntigos();
     void chavesComparadasEmBytes();
+    void completaPorIndice();
 };
 
 void TstCompleta::initTestCase()
@@ -505,6 +506,27 @@ void TstCompleta::chavesComparadasEmBytes()
     for (const Row &row : std::as_const(f.value))
         ordem << row.text("municipio");
     QCOMPARE(ordem, (QStringList{"áa", "ab", "b"}));
+}
+
+void TstCompleta::completaPorIndice()
+{
+    // Each seek reads the indexes only, in their order: no scan of a table, no sort.
+    // (PostgreSQL plans by its statistics; the benchmark measures it at size.)
+    TestContext t;
+    Database &db = t.db();
+    if (!db.isSQLite())
+        QSKIP("plans by statistics");
+    for (const QString &sql : {sqlCompletaCidade(db), sqlCompletaBairro(db)}) {
+        auto r = db.select("EXPLAIN QUERY PLAN " + sql, {QStringLiteral("x"), QStringLiteral("y")});
+        QVERIFY2(r.ok(), qPrintable(r.status.text()));
+        QStringList passos;
+        for (const Row &row : std::as_const(r.value))
+            passos << row.text("detail");
+        const QString plano = passos.join(u'\n');
+        QVERIFY2(!plano.contains("SCAN Cidade") && !plano.contains("SCAN Bairro") && !plano.contains("TEMP B-TREE"),
+                 qPrintable(plano));
+        QVERIFY2(plano.count("USING COVERING INDEX") == (sql.contains("FROM Cidade") ? 3 : 1), qPrintable(plano));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCompleta)

@@ -80,6 +80,11 @@ struct Sql {
         return QStringLiteral("%1 || %2(%3)").arg(marca(n), sqlite ? QStringLiteral("char") : QStringLiteral("chr"))
             .arg(uint(c));
     }
+    // A column compared as an expression, which no index serves.
+    QString semIndice(const QString &coluna) const
+    {
+        return sqlite ? QStringLiteral("+") + coluna : coluna + QStringLiteral(" || ''");
+    }
 };
 } // namespace
 
@@ -101,26 +106,31 @@ struct Sql {
 // a third seek takes the first folded match. The accented key of the walk is
 // compared as an expression, so that no engine takes the walk through the accented
 // index, in the wrong order.
-static QString sqlCompletaCidade(const Sql &s)
+static QString montaCompletaCidade(const Sql &s)
 {
     const QString a = s.marca(1), fimA = s.depois(1, AccentedKeyPast), f = s.marca(2), fimF = s.depois(2, FoldedKeyPast);
+    const QString acento = s.semIndice(QStringLiteral("AcentoMunicipio"));
     return QStringLiteral("SELECT COALESCE("
                           "(SELECT municipio FROM Cidade WHERE ChaveMunicipio >= substr("
                           "(SELECT ChaveMunicipio FROM Cidade WHERE AcentoMunicipio >= %1 AND AcentoMunicipio < %2 "
                           "ORDER BY AcentoMunicipio, municipio LIMIT 1), 1, length(CAST(%3 AS TEXT)) + 1) AND ChaveMunicipio < %4 "
-                          "AND AcentoMunicipio || '' >= %1 AND AcentoMunicipio || '' < %2 "
-                          "ORDER BY ChaveMunicipio, municipio LIMIT 1), "
+                          "AND %5 >= %1 AND %5 < %2 ORDER BY ChaveMunicipio, municipio LIMIT 1), "
                           "(SELECT municipio FROM Cidade WHERE ChaveMunicipio >= %3 AND ChaveMunicipio < %4 "
                           "ORDER BY ChaveMunicipio, municipio LIMIT 1)) AS municipio")
-        .arg(a, fimA, f, fimF);
+        .arg(a, fimA, f, fimF, acento);
+}
+
+const QString &sqlCompletaCidade(const Database &db)
+{
+    static const QString sqlite = montaCompletaCidade({true}), postgres = montaCompletaCidade({false});
+    return db.isSQLite() ? sqlite : postgres;
 }
 
 std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado)
 {
     Database &db = ctx.database();
-    static const QString sqlite = sqlCompletaCidade({true}), postgres = sqlCompletaCidade({false});
     static const TypeHints tipos{{QStringLiteral("municipio"), ColType::Text}};
-    auto r = db.select(db.isSQLite() ? sqlite : postgres,
+    auto r = db.select(sqlCompletaCidade(db),
                        {searchKey(KeyKind::Accented, digitado), searchKey(KeyKind::Folded, digitado)}, tipos);
     if (!r.ok() || r.value.isEmpty() || r.value.first().value(QStringLiteral("municipio")).isNullOrEmpty())
         return std::nullopt;
@@ -138,19 +148,24 @@ DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade,
 
 // One seek: the districts of the city (its name folded) in name order by the folded
 // key, then the name.
-static QString sqlCompletaBairro(const Sql &s)
+static QString montaCompletaBairro(const Sql &s)
 {
     return QStringLiteral("SELECT Descricao FROM Bairro WHERE ChaveCidade = %1 AND ChaveDescricao >= %2 "
                           "AND ChaveDescricao < %3 ORDER BY ChaveDescricao, Descricao LIMIT 1")
         .arg(s.marca(1), s.marca(2), s.depois(2, FoldedKeyPast));
 }
 
+const QString &sqlCompletaBairro(const Database &db)
+{
+    static const QString sqlite = montaCompletaBairro({true}), postgres = montaCompletaBairro({false});
+    return db.isSQLite() ? sqlite : postgres;
+}
+
 std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado)
 {
     Database &db = ctx.database();
-    static const QString sqlite = sqlCompletaBairro({true}), postgres = sqlCompletaBairro({false});
     static const TypeHints tipos{{QStringLiteral("descricao"), ColType::Text}};
-    auto r = db.select(db.isSQLite() ? sqlite : postgres,
+    auto r = db.select(sqlCompletaBairro(db),
                        {searchKey(KeyKind::Folded, cidade), searchKey(KeyKind::Folded, digitado)}, tipos);
     if (!r.ok() || r.value.isEmpty())
         return std::nullopt;
