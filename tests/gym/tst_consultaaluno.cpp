@@ -22,7 +22,7 @@ struct Membro {
     QString situacao = QStringLiteral("N");
     Value valor = Value::null();
     Value dia = Value::null();
-    QString objetivo;
+    QString objetivo = QString();
 };
 
 void poe(TestContext &t, const Membro &m)
