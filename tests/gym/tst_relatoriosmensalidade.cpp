@@ -315,8 +315,8 @@ void TstRelatoriosMensalidade::visaoAlunoSituacao()
                 + (r.value("UltimaFrequencia").isNullOrEmpty()
                        ? QString("-")
                        : r.value("UltimaFrequencia").toDateTime().toString("dd/MM/yyyy HH:mm"));
-    QCOMPARE(out, (QStringList{"000001 04/03/2024 22:30", "000002 04/02/2024 07:00", "000003 -",
-                               "000004 01/01/2024 09:00"}));
+    // Carla (000003) never came: no row.
+    QCOMPARE(out, (QStringList{"000001 04/03/2024 22:30", "000002 04/02/2024 07:00", "000004 01/01/2024 09:00"}));
     // The blocking's index of the same name on Aluno is still there.
     QVERIFY(Catalogue::instance().table("Aluno")->index("AlunoSituacao"));
 }

@@ -17,12 +17,12 @@ KELMO_SCHEMA(mensalidadeTables)
     cat.addTable({QStringLiteral("Empresa"),
                   {text("endereco", 50), text("cidade", 45), text("uf", 2), text("telefone", 13), text("cgc", 18)},
                   {}});
-    // Each member with the moment of the last attendance (Null for a member who never
-    // came). Not the index of the same name on Aluno: a view of its own. The days
-    // since then are counted by the fee report against the program's today.
+    // Each member who came, with the moment of the last attendance (a member who
+    // never came has no row). Not the index of the same name on Aluno: a view of its
+    // own. The days since then are counted by the fee report against the program's
+    // today.
     cat.addView({QStringLiteral("AlunoSituacao"),
-                 QStringLiteral("SELECT a.Codigo AS Aluno, MAX(f.Data) AS UltimaFrequencia "
-                                "FROM Aluno a LEFT JOIN Frequencia f ON f.Aluno = a.Codigo GROUP BY a.Codigo"),
+                 QStringLiteral("SELECT Aluno, MAX(Data) AS UltimaFrequencia FROM Frequencia GROUP BY Aluno"),
                  {}});
 }
 
