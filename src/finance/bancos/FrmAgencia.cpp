@@ -114,6 +114,7 @@ private:
     void mudouTelefone();
 
     BlocoEndereco *endereco_ = nullptr;
+    QString bancoMostrado_; // the bank whose description the label shows
 };
 
 FrmAgencia::FrmAgencia(AppContext &ctx, QWidget *parent)
@@ -430,6 +431,7 @@ std::optional<Row> FrmAgencia::achaBanco()
 void FrmAgencia::mostraBanco(const QString &descricao)
 {
     LblDescBanco->setText(descricao);
+    bancoMostrado_ = TxtBanco->text();
     ligaLimpar();
 }
 
@@ -515,7 +517,12 @@ void FrmAgencia::saiBanco()
         return mostraErro(ctx(), r.status);
     if (!r.value)
         return TxtBanco->setFocus();
-    mostraBanco(r.value->text(QStringLiteral("abreviacao")));
+    // The label of the bank it already shows stays (the name of a bank just
+    // registered).
+    if (LblDescBanco->text().isEmpty() || bancoMostrado_ != TxtBanco->text())
+        mostraBanco(r.value->text(QStringLiteral("abreviacao")));
+    else
+        ligaLimpar();
 }
 
 // The bank lookup button: the screen and CodBanco emptied, the bank chosen shown;
@@ -583,9 +590,10 @@ void FrmAgencia::pesquisaAgencia()
 
 // ---------------------------------------------------------------- phones
 
-// From an empty phone box, the second change (the area code's second digit) moves
-// the caret one place on, past the closing parenthesis. Kept while a caller marks
-// the form as loading.
+// From an empty phone box, the second change (the area code's second digit) takes
+// the caret past the closing parenthesis, to the first digit of the number, where
+// it is not there already (the box itself steps over what the mask writes). Not
+// while a caller marks the form as loading.
 void FrmAgencia::mudouTelefone()
 {
     if (ctx().st.Carregando != 0)
@@ -597,8 +605,11 @@ void FrmAgencia::mudouTelefone()
     // After the key that made the change has been handled, as a keystroke would be.
     QPointer<MaskedEdit> t(TxtTelefone);
     QTimer::singleShot(0, TxtTelefone, [t] {
-        if (t && t->hasFocus())
-            t->cursorForward(false, 1);
+        if (!t || !t->hasFocus())
+            return;
+        const int p = t->cursorPosition();
+        if (p < t->vazio().size() && t->vazio().at(p) != u'_')
+            t->setCursorPosition(p + 1);
     });
 }
 
