@@ -176,6 +176,8 @@ private slots:
     void mascarasVaziasGravadas();
     void numeroComEsemZero();
     void caixaDoBanco();
+    void bancoDoChamador_data();
+    void bancoDoChamador();
     void bancoCadastradoNaHora();
     void caixaDaAgencia();
     void cidade();
@@ -815,6 +817,41 @@ void TstFrmAgencia::caixaDoBanco()
     QVERIFY(tela.banco->hasFocus());
     QCOMPARE(tela.banco->text(), QString());
     QCOMPARE(tela.estados(), QString("0000"));
+}
+
+// The caller's bank, zero-filled, taken when the form opens; one not registered
+// leaves the focus in the bank box, without a message.
+void TstFrmAgencia::bancoDoChamador_data()
+{
+    QTest::addColumn<QString>("codBanco");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("foco");
+    QTest::addColumn<QString>("botoes");
+    QTest::newRow("nenhum") << "" << "" << "" << "TxtBanco" << "0000";
+    QTest::newRow("um dígito") << "1" << "001" << "BB" << "TxtAgencia" << "0001";
+    QTest::newRow("três") << "237" << "237" << "BRADESCO" << "TxtAgencia" << "0001";
+    QTest::newRow("não cadastrado") << "9" << "009" << "" << "TxtBanco" << "0000";
+    QTest::newRow("não é número") << "x" << "" << "" << "TxtBanco" << "0000";
+}
+
+void TstFrmAgencia::bancoDoChamador()
+{
+    QFETCH(QString, codBanco);
+    QFETCH(QString, caixa);
+    QFETCH(QString, descricao);
+    QFETCH(QString, foco);
+    QFETCH(QString, botoes);
+    Contexto t;
+    t.ctx.st.CodBanco = codBanco;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    QCOMPARE(tela.banco->text(), caixa);
+    QCOMPARE(tela.descBanco->text(), descricao);
+    QCOMPARE(tela.f->focusWidget()->objectName(), foco);
+    QCOMPARE(tela.estados(), botoes);
+    QCOMPARE(t.ctx.st.CodBanco, codBanco); // left for every later entry
+    QVERIFY(t.msgs->shown.isEmpty());
 }
 
 void TstFrmAgencia::bancoCadastradoNaHora()
