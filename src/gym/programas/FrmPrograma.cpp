@@ -627,10 +627,12 @@ void FrmPrograma::ligaItens()
     aoEnter(TxtObservacao, [this] { IncluiItem(); });
 
     // The list: a selected line comes back into the row.
-    connect(LstItens, &QListWidget::currentRowChanged, this, [this](int i) {
-        if (selecionando_ || i < 0)
+    // (The list taking the focus makes a line current without selecting it.)
+    connect(LstItens, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> sel = LstItens->selectedItems();
+        if (selecionando_ || sel.isEmpty())
             return;
-        escreve(TxtAparelho, CodigoDaLinha(LstItens->item(i)->text()));
+        escreve(TxtAparelho, CodigoDaLinha(sel.first()->text()));
         saiAparelho();
     });
     connect(LstItens, &QListWidget::itemDoubleClicked, this, [this] {
@@ -796,7 +798,7 @@ void FrmPrograma::move(int passo)
 {
     const int i = LstItens->currentRow();
     const int j = i + passo;
-    if (i >= 0 && j >= 0 && j < LstItens->count()) {
+    if (i >= 0 && LstItens->item(i)->isSelected() && j >= 0 && j < LstItens->count()) {
         selecionando_ = true;
         QListWidgetItem *it = LstItens->takeItem(i);
         LstItens->insertItem(j, it);
