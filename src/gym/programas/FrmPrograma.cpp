@@ -475,12 +475,15 @@ void FrmPrograma::enterCodigo()
         st.CodPrograma.clear();
     }
     if (!achou) {
-        auto codigo = ProximoCodigo(ctx().database());
+        // A failed read is reported, never proposed as code 1 or letter "A".
+        auto codigo = geradorPrograma().proposta(ctx().database());
         auto letra = ProximaSequencia(ctx().database(), TxtAluno->text());
         if (!codigo.ok() || !letra.ok()) {
             mostraErro(ctx(), codigo.ok() ? letra.status : codigo.status);
+        } else if (codigo.value.isEmpty()) {
+            mostraErro(ctx(), geradorPrograma().esgotados());
         } else {
-            escreve(TxtCodigo, geradorPrograma().formata(codigo.value));
+            escreve(TxtCodigo, codigo.value);
             escreve(TxtSequencia, letra.value);
         }
     }

@@ -94,6 +94,8 @@ private slots:
     void letraDaSequencia();
     void aparelhoJaListadoEAlterado();
     void quantidades();
+    void ofereceCadastro_data();
+    void ofereceCadastro();
     void edicaoDaLista();
     void alteraRenumera();
     void exclui_data();
@@ -392,6 +394,79 @@ void TstFrmPrograma::quantidades()
         QCOMPARE(t.msgs->lastStyle(), 16);
         QVERIFY(box->text().isEmpty() && box->hasFocus());
     }
+}
+
+void TstFrmPrograma::ofereceCadastro_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("pergunta");
+    QTest::addColumn<QString>("cadastro");
+    QTest::addColumn<QString>("devolvido");
+    QTest::addColumn<QString>("proxima");
+    QTest::newRow("instructor") << "TxtInstrutor" << "7" << "Atenção!!! Este instrutor não está cadastrado. Deseja cadastrar?"
+                                << "FrmInstrutor" << "0001" << "TxtPlano";
+    QTest::newRow("plan") << "TxtPlano" << "7" << "Atenção!!! Este Plano não está cadastrado. Deseja cadastrar?"
+                          << "FrmPlano" << "001" << "TxtData";
+    QTest::newRow("equipment") << "TxtAparelho" << "7" << "Atenção!!! Este aparelho não está cadastrado. Deseja cadastrar?"
+                               << "FrmAparelho" << "003" << "TxtSerie";
+    QTest::newRow("equipment by name") << "TxtDescAparelho" << "Bicicleta"
+                                       << "Atenção!!! Nenhum aparelho foi encontrado com este nome. Deseja cadastrar?"
+                                       << "FrmAparelho" << "003" << "TxtSerie";
+}
+
+void TstFrmPrograma::ofereceCadastro()
+{
+    QFETCH(QString, caixa);
+    QFETCH(QString, digitado);
+    QFETCH(QString, pergunta);
+    QFETCH(QString, cadastro);
+    QFETCH(QString, devolvido);
+    QFETCH(QString, proxima);
+    TestContext t;
+    dados(t);
+    t.ctx.st.CodAluno = "000010";
+    auto f = tela(t);
+    QVERIFY(f);
+    enter(f->TxtCodigo);
+    foca(f->TxtData);
+    enter(f->TxtData);
+    QLineEdit *box = kelmo::test::caixa(f.get(), qPrintable(caixa));
+    foca(box);
+    digita(box, digitado);
+    // The register hands back the code it stored.
+    t.nav->onOpen[cadastro] = [&] {
+        if (cadastro == "FrmInstrutor")
+            t.ctx.st.CodInstrutor = devolvido;
+        else if (cadastro == "FrmPlano")
+            t.ctx.st.CodPlano = devolvido;
+        else
+            t.ctx.st.CodAparelho = devolvido;
+        return 1;
+    };
+    respostas(t, {Resp::Yes});
+    enter(box);
+    QCOMPARE(t.msgs->lastText(), pergunta);
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QVERIFY(t.nav->opened.contains(cadastro));
+    QVERIFY(kelmo::test::caixa(f.get(), qPrintable(proxima))->hasFocus());
+    if (caixa == "TxtInstrutor")
+        QCOMPARE(f->TxtInstrutor->text(), QString("0001"));
+    if (caixa == "TxtPlano")
+        QCOMPARE(f->TxtPlano->text(), QString("001"));
+    if (caixa.contains("Aparelho")) {
+        QCOMPARE(f->TxtAparelho->text(), QString("003"));
+        QCOMPARE(f->TxtDescAparelho->text(), QString("Remada"));
+    }
+    // No empties the box and opens nothing.
+    t.nav->opened.clear();
+    foca(box);
+    box->selectAll();
+    digita(box, digitado);
+    respostas(t, {Resp::No});
+    enter(box);
+    QVERIFY(box->text().isEmpty());
+    QVERIFY(t.nav->opened.isEmpty());
 }
 
 void TstFrmPrograma::edicaoDaLista()
