@@ -139,6 +139,8 @@ private slots:
     void gravacaoQueFalha();
     void gravacaoRepetidaDevolve();
     void fechar();
+    void dicas_data();
+    void dicas();
 };
 
 void TstFrmContaCorrente::variantes_data()
@@ -869,6 +871,59 @@ void TstFrmContaCorrente::fechar()
     QTest::keyClick(caixa(f.get(), "TxtBanco"), Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(!f->isVisible());
+}
+
+void TstFrmContaCorrente::dicas_data()
+{
+    QTest::addColumn<bool>("segunda");
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("dica");
+    for (bool segunda : {false, true}) {
+        const char *v = segunda ? "F " : "";
+        auto linha = [&](const char *controle, const char *dica) {
+            QTest::addRow("%s%s", v, controle) << segunda << QString(controle) << QString::fromUtf8(dica);
+        };
+        linha("CmdGravar", "Grava o registro contido nos campos.");
+        linha("CmdAlterar", "Grava a alteração feita no registro.");
+        linha("CmdExcluir", "Exclui o registro contido nos campos.");
+        linha("CmdLimpar", "Limpa os campos da tela.");
+        linha("CmdPesquisa", "Abre uma janela de consulta de bancos cadastrados.");
+        linha("CmdPesquisa1", "Abre uma janela de consulta de agências cadastradas.");
+        linha("CmdPesquisa2", "Abre uma janela de consulta de contas correntes cadastradas.");
+        linha("CmdFechar", "Fecha a janela atual.");
+        linha("TxtBanco", "Digite aqui o nome do banco ou Pressione <Enter> p/ consultar.");
+        linha("TxtAgencia", "Digite aqui a agência ou Pressione <Enter> p/ consultar.");
+        linha("TxtConta", "Digite aqui o nº da conta ou Pressione <Enter> p/ consultar.");
+        linha("TxtCorrentista", "Digite aqui o nome do correntista da conta.");
+        linha("TxtSaldoCInicial", "Digite aqui um saldo inicial conciliado p/ a conta.");
+        linha("LblSaldoAtual", "Informa o saldo atual da conta corrente em evidência.");
+        linha("LblSaldoCAtual", "Informa o saldo conciliado atual da conta corrente em evidência.");
+        if (segunda) {
+            linha("TxtSaldoInicial", "Digite aqui um saldo inicial p/ a conta.");
+            linha("LblTotalCredito", "Informa o total geral já creditado na conta corrente em evidência.");
+            linha("LblTotalDebito", "Informa o total geral já debitado na conta corrente em evidência.");
+        } else {
+            linha("TxtLimiteC", "Digite aqui o Limite Especial da Conta.");
+            linha("TxtLimiteT", "Digite aqui o Limite de Troca de Cheques na Conta.");
+        }
+    }
+}
+
+void TstFrmContaCorrente::dicas()
+{
+    QFETCH(bool, segunda);
+    QFETCH(QString, controle);
+    QFETCH(QString, dica);
+    TestContext t;
+    auto f = abreForm(t, nomeForm(segunda));
+    QVERIFY(f);
+    QWidget *w = f->findChild<QWidget *>(controle);
+    QVERIFY(w);
+    w->setEnabled(true); // a disabled control gets no mouse moves
+    QTest::mouseMove(f.get(), QPoint(2, 2));
+    QCOMPARE(f->findChild<QLabel *>("Mensagem")->text(), QString("Tela para cadastramento de contas correntes."));
+    QTest::mouseMove(w, QPoint(3, 3));
+    QCOMPARE(f->findChild<QLabel *>("Mensagem")->text(), dica);
 }
 
 QTEST_MAIN(TstFrmContaCorrente)
