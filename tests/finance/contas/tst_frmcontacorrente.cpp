@@ -138,6 +138,8 @@ private slots:
     void alteracaoQueFalhaMantem();
     void gravacaoQueFalha();
     void gravacaoRepetidaDevolve();
+    void duplicadaDeOutraEstacao();
+    void direitos();
     void fechar();
     void dicas_data();
     void dicas();
@@ -857,6 +859,62 @@ void TstFrmContaCorrente::gravacaoRepetidaDevolve()
     QCOMPARE(t.db().table("ContaCorrente").count().value, 1);
     QCOMPARE(t.ctx.st.CodConta, QString("55"));
     QCOMPARE(botoes(f.get()), QString("0000"));
+}
+
+void TstFrmContaCorrente::duplicadaDeOutraEstacao()
+{
+    // Another workstation stored the account between the existence test and the
+    // insert (played by a trigger that answers as the unique key does): the refusal
+    // is reported, no question is asked and nothing is handed back.
+    TestContext t;
+    dados(t);
+    auto f = abreForm(t, "FrmContaCorrente");
+    QVERIFY(f);
+    chave(f.get(), "55");
+    digita(caixa(f.get(), "TxtCorrentista"), "Academia");
+    digita(caixa(f.get(), "TxtSaldoCInicial"), "1");
+    QSqlQuery q(t.db().handle());
+    if (onPostgres()) {
+        QVERIFY(q.exec("CREATE FUNCTION dup_cc() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'duplicate key' USING "
+                       "ERRCODE = 'unique_violation'; END $$ LANGUAGE plpgsql"));
+        QVERIFY(q.exec("CREATE TRIGGER dup BEFORE INSERT ON ContaCorrente FOR EACH ROW EXECUTE FUNCTION dup_cc()"));
+    } else {
+        QVERIFY(q.exec("CREATE TRIGGER dup BEFORE INSERT ON ContaCorrente BEGIN SELECT RAISE(ABORT, 'UNIQUE "
+                       "constraint failed: ContaCorrente.codigo'); END"));
+    }
+    t.msgs->answer(Resp::Ok);
+    f->CmdGravar->click();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Não foi possivel executar esta operação. Verifique!!!"));
+    QCOMPARE(t.ctx.st.CodConta, QString());
+    QCOMPARE(caixa(f.get(), "TxtConta")->text(), QString("55"));
+    QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstFrmContaCorrente::direitos()
+{
+    // The register of the menus checks the rights flags first (a refusal clears the
+    // screen and writes nothing); the second register checks none.
+    for (bool segunda : {false, true}) {
+        TestContext t;
+        dados(t);
+        t.ctx.st.PermiteGravar = "N";
+        auto f = abreForm(t, nomeForm(segunda));
+        QVERIFY(f);
+        chave(f.get(), "55");
+        digita(caixa(f.get(), "TxtCorrentista"), "Academia");
+        if (segunda)
+            digita(caixa(f.get(), "TxtSaldoInicial"), "1");
+        digita(caixa(f.get(), "TxtSaldoCInicial"), "1");
+        t.msgs->answer(Resp::Ok);
+        f->CmdGravar->click();
+        QCOMPARE(t.db().table("ContaCorrente").count().value, segunda ? 1 : 0);
+        if (!segunda) {
+            QCOMPARE(t.msgs->lastText(),
+                     QString("ACESSO NEGADO!!! VOCÊ NÃO TEM PERMISSÃO PARA ESTE TIPO DE OPERAÇÃO."));
+            QCOMPARE(caixa(f.get(), "TxtConta")->text(), QString());
+        }
+    }
 }
 
 void TstFrmContaCorrente::fechar()
