@@ -741,20 +741,20 @@ void FrmEmpresa::enterAgencia()
     }
     ctx().st.CodBanco = TxtBanco->text();
     devolve(ctx(), {.formulario = QStringLiteral("FrmAgencia"),
-                                        .variavel = &AppState::CodAgencia,
-                                        .busca =
-                                            [this](const QString &a) {
-                                                ctx().st.CodBanco.clear();
-                                                escreve(TxtAgencia, a);
-                                                return buscaAgencia(TxtAgencia->text());
-                                            },
-                                        .aoAchar =
-                                            [this](const QString &, const Row &a) {
-                                                LblDescAgencia->setText(a.text(QStringLiteral("nome")));
-                                                ctx().st.CodAgencia = TxtAgencia->text();
-                                            },
-                                        .focoAchou = TxtConta,
-                                        .focoVazia = TxtAgencia});
+                    .variavel = &AppState::CodAgencia,
+                    .busca =
+                        [this](const QString &a) {
+                            ctx().st.CodBanco.clear();
+                            escreve(TxtAgencia, a);
+                            return buscaAgencia(TxtAgencia->text());
+                        },
+                    .aoAchar =
+                        [this](const QString &, const Row &a) {
+                            LblDescAgencia->setText(a.text(QStringLiteral("nome")));
+                            ctx().st.CodAgencia = TxtAgencia->text();
+                        },
+                    .focoAchou = TxtConta,
+                    .focoVazia = TxtAgencia});
     ctx().st.CodBanco.clear();
 }
 

@@ -1267,6 +1267,19 @@ void TstEmpresa::pesquisaEmpresa()
     QCOMPARE(t.ctx.st.CodEmpresa, QString("002"));
     QTest::keyClick(l->edicao(), Qt::Key_Escape);
     QCOMPARE(t.ctx.st.CodEmpresa, QString("002"));
+    // A text typed shorter than the code's place hands back nothing.
+    d = abreForm<LookupDialog>(t, "PesquisaEmpresa");
+    QVERIFY(d);
+    t.ctx.st.CodEmpresa = "x";
+    digita(d->lista()->edicao(), "Alfa");
+    enter(d->lista()->edicao());
+    QVERIFY(t.ctx.st.CodEmpresa.isEmpty());
+    QVERIFY(!d->isVisible());
+    // An empty table gives an empty list.
+    QVERIFY(t.db().exec("DELETE FROM Empresa").ok());
+    d = abreForm<LookupDialog>(t, "PesquisaEmpresa");
+    QVERIFY(d);
+    QCOMPARE(d->lista()->count(), 0);
 }
 
 void TstEmpresa::parametrosRecebemEmpresaNova()
