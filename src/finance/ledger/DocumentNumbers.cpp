@@ -101,29 +101,38 @@ DocumentNumbers::Outcome DocumentNumbers::store(qint64 value)
 
 DocumentNumbers::Outcome DocumentNumbers::issue()
 {
+    // One try: the next value and its row, in a transaction of its own (a savepoint
+    // in a caller's transaction), rolled back unless the row is stored.
+    auto tenta = [this]() -> Outcome {
+        Transaction tx(db_);
+        if (!tx.ok())
+            return failedWith(tx.status());
+        // Issuers take turns: without it, a workstation drawing in a quick series
+        // would keep taking the value another one reads as next. SQLite's
+        // transaction holds the file's write lock already. The unique key stays the
+        // guard against writers that take no turn.
+        if (!db_.isSQLite())
+            if (auto lock = db_.exec(QStringLiteral("LOCK TABLE GeraCodigo IN EXCLUSIVE MODE")); !lock.ok())
+                return failedWith(lock.status);
+        auto value = next();
+        if (!value.ok())
+            return failedWith(value.status);
+        if (value.value > Highest)
+            return with(Result::Exhausted);
+        auto ins = db_.table(QStringLiteral("GeraCodigo")).insert({{QStringLiteral("codigo"), codeFor(value.value)}});
+        if (!ins.ok())
+            return failedWith(ins.status);
+        if (DbStatus st = tx.commit(); !st.ok())
+            return failedWith(st);
+        return numbered(value.value);
+    };
     for (int n = 1;; ++n) {
-        Outcome o;
-        {
-            Transaction tx(db_);
-            if (!tx.ok())
-                return failedWith(tx.status());
-            auto value = next();
-            if (!value.ok())
-                return failedWith(value.status);
-            if (value.value > Highest)
-                return with(Result::Exhausted);
-            auto ins = db_.table(QStringLiteral("GeraCodigo")).insert({{QStringLiteral("codigo"), codeFor(value.value)}});
-            if (ins.ok()) {
-                if (DbStatus st = tx.commit(); !st.ok())
-                    return failedWith(st);
-                return numbered(value.value);
-            }
-            o = failedWith(ins.status);
-        } // rolled back: a caller's transaction is as it was before the try
-        // Another workstation stored the value first (or still holds it): the next
-        // read sees it, and the try takes the value after it.
+        const Outcome o = tenta();
+        // Another workstation stored the value first, or still holds the turn: the
+        // next try reads again and takes the value after the last stored.
         const int code = o.status.code();
-        if ((code != DbCode::DuplicateKey && code != DbCode::RecordLocked) || n >= attempts)
+        if (o.result != Result::Failed || (code != DbCode::DuplicateKey && code != DbCode::RecordLocked) ||
+            n >= attempts)
             return o;
     }
 }
