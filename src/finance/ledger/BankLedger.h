@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Database.h"
+#include "platform/PlatformContext.h"
 #include "data/Money.h"
 #include <QDate>
 #include <QList>
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace kelmo {
-
-class Clock;
 
 // The five fields that name one entry of a bank account (index Lancamento2): the
 // bank code, the agency and the account number, the history code and the document
@@ -105,6 +104,8 @@ struct LedgerOutcome {
 class BankLedger {
 public:
     BankLedger(Database &db, const Clock &clock) : db_(db), clock_(clock) {}
+    // On the run's connection and clock.
+    explicit BankLedger(PlatformContext &ctx) : BankLedger(ctx.database(), ctx.clk()) {}
 
     // A new entry; reconciled at once when its `conciliacao` is not "N".
     LedgerOutcome post(const LedgerEntry &entry);

@@ -1,11 +1,10 @@
 #pragma once
 #include "data/Database.h"
+#include "platform/PlatformContext.h"
 #include <QDate>
 #include <QString>
 
 namespace kelmo {
-
-class Clock;
 
 // The counter of the document numbers the system makes (table GeraCodigo): the
 // entry screen's button, the direct bank postings and the payables draw from it.
@@ -16,6 +15,8 @@ class Clock;
 class DocumentNumbers {
 public:
     DocumentNumbers(Database &db, const Clock &clock) : db_(db), clock_(clock) {}
+    // On the run's connection and clock.
+    explicit DocumentNumbers(PlatformContext &ctx) : DocumentNumbers(ctx.database(), ctx.clk()) {}
 
     // The highest value: past it the stored text no longer sorts last and the
     // document number no longer fits the ten characters of the document box.
