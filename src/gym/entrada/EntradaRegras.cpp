@@ -352,7 +352,7 @@ DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QStr
         return falha(o.status);
     std::optional<TurnoAberto> aberto;
     if (o.value)
-        aberto = TurnoAberto{o.value->integer(QStringLiteral("RegId")), o.value->date(QStringLiteral("Data")),
+        aberto = TurnoAberto{o.value->regId() >= 0 ? o.value->regId() : o.value->integer(QStringLiteral("RegId")), o.value->date(QStringLiteral("Data")),
                              o.value->value(QStringLiteral("HoraEntrada")).toTime()};
     auto f = portaria.faixasDoDia(h.value, aberto ? aberto->data : agora.date());
     if (!f.ok())
