@@ -76,10 +76,11 @@ DbResult<Pessoa> Portaria::busca(const QString &digitado)
 {
     Database &db = ctx_.database();
     DbResult<Pessoa> r;
-    auto a = db.selectOne(QStringLiteral("SELECT Codigo, Nome, imprimir, Foto FROM Aluno WHERE Codigo = ?"),
+    auto a = db.selectOne(QStringLiteral("SELECT Codigo, Nome, imprimir, Foto, Horario FROM Aluno WHERE Codigo = ?"),
                           {Value(digitado)},
                           {{QStringLiteral("codigo"), ColType::Text}, {QStringLiteral("nome"), ColType::Text},
-                           {QStringLiteral("imprimir"), ColType::YesNo}, {QStringLiteral("foto"), ColType::Text}});
+                           {QStringLiteral("imprimir"), ColType::YesNo}, {QStringLiteral("foto"), ColType::Text},
+                           {QStringLiteral("horario"), ColType::Text}});
     if (!a.ok()) {
         r.status = a.status;
         return r;
@@ -90,6 +91,7 @@ DbResult<Pessoa> Portaria::busca(const QString &digitado)
         r.value.nome = a.value->text(QStringLiteral("Nome"));
         r.value.imprimir = a.value->yes(QStringLiteral("imprimir"));
         r.value.foto = a.value->text(QStringLiteral("Foto"));
+        r.value.horario = a.value->text(QStringLiteral("Horario"));
         return r;
     }
     auto i = db.selectOne(QStringLiteral("SELECT Codigo, Nome FROM Instrutor WHERE Codigo = ?"), {Value(digitado)},
@@ -135,12 +137,18 @@ DbResult<QString> Portaria::horarioDe(const QString &tabela, const QString &codi
         r.status = h.status;
         return r;
     }
-    r.value = h.value ? h.value->text(QStringLiteral("Horario")) : QString();
-    if (r.value.isEmpty())
-        r.value = BuscaHorarioPadrao(ctx_);
-    if (r.value.isEmpty())
-        r.value = QString::fromLatin1(TimetableFallback);
+    r.value = horarioOuPadrao(h.value ? h.value->text(QStringLiteral("Horario")) : QString());
     return r;
+}
+
+QString Portaria::horarioOuPadrao(const QString &proprio)
+{
+    QString h = proprio;
+    if (h.isEmpty())
+        h = BuscaHorarioPadrao(ctx_);
+    if (h.isEmpty())
+        h = QString::fromLatin1(HorarioReserva);
+    return h;
 }
 
 DbResult<QList<Faixa>> Portaria::faixasDoDia(const QString &horario, const QDate &dia)
@@ -166,13 +174,9 @@ DbResult<Decisao> Portaria::verificaHorario(const Pessoa &aluno)
     DbResult<Decisao> r;
     r.value.pessoa = aluno;
     const QDateTime now = agora();
-    auto h = horarioDe(QStringLiteral("Aluno"), aluno.codigo);
-    if (!h.ok()) {
-        r.status = h.status;
-        return r;
-    }
-    r.value.horario = h.value;
-    auto f = faixasDoDia(h.value, now.date());
+    // The member's own timetable came with the member's record.
+    r.value.horario = horarioOuPadrao(aluno.horario);
+    auto f = faixasDoDia(r.value.horario, now.date());
     if (!f.ok()) {
         r.status = f.status;
         return r;

@@ -30,7 +30,7 @@ constexpr const char *PontoNaoRealizado = "Atenção!!! O ponto não foi realiza
 constexpr const char *SemHorarioNoDia = "Não existe horário previsto para você neste dia da semana.";
 constexpr const char *SemFaixaDoPonto = "O ponto de entrada não pode ser associado a nenhuma faixa de horário. "
                                         "Verifique, talvez este horário não seja previsto para sua entrada.";
-constexpr const char *TimetableFallback = "000001";
+constexpr const char *HorarioReserva = "000001";
 
 // The weekday column of a date, the week counted from Sunday: "DOM", "SEG", "TER",
 // "QUA", "QUI", "SEX", "SAB".
@@ -70,6 +70,7 @@ struct Pessoa {
     QString codigo, nome;
     bool imprimir = false; // members: the programme ticket at the entrance
     QString foto;          // members: the photo's file name in the photo folder
+    QString horario;       // the person's own timetable ("" for none)
 };
 
 // The admission decision of one typed code.
@@ -101,6 +102,8 @@ public:
     DbResult<std::optional<int>> atraso(const QString &aluno);
     // The person's own timetable, else the default of the parameters, else "000001".
     DbResult<QString> horarioDe(const QString &tabela, const QString &codigo);
+    // A person's own timetable, else the default of the parameters, else "000001".
+    QString horarioOuPadrao(const QString &proprio);
     // The bands of a timetable flagged for the weekday of `dia`, in band order.
     DbResult<QList<Faixa>> faixasDoDia(const QString &horario, const QDate &dia);
     // The band check of a member at the present time: ForaDoHorario, SegundaEntrada or Admitido.
