@@ -1,0 +1,389 @@
+#include "gym/entrada/EntradaRegras.h"
+#include "core/AppContext.h"
+#include "core/Formatacao.h"
+#include "core/Inicializacao.h"
+#include "platform/DoorLock.h"
+#include <cmath>
+
+namespace kelmo::entrada {
+
+// ---------------------------------------------------------------- days and bands
+
+int diaDaSemana(const QDate &dia) { return dia.dayOfWeek() % 7 + 1; }
+
+QString colunaDoDia(const QDate &dia)
+{
+    static const char *const colunas[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
+    return QString::fromLatin1(colunas[diaDaSemana(dia) - 1]);
+}
+
+static QTime aoSegundo(const QTime &t) { return QTime(t.hour(), t.minute(), t.second()); }
+static QDateTime aoSegundo(const QDateTime &t) { return QDateTime(t.date(), aoSegundo(t.time())); }
+
+std::optional<Intervalo> intervaloDaFaixa(const Faixa &f, const QDate &dia)
+{
+    if (!f.min.isValid() || !f.max.isValid())
+        return std::nullopt;
+    Intervalo i{QDateTime(dia, aoSegundo(f.min)), QDateTime(dia, aoSegundo(f.max))};
+    if (i.fim < i.inicio)
+        i.fim = i.fim.addDays(1);
+    return i;
+}
+
+std::optional<Intervalo> faixaQueContem(const QList<Faixa> &faixas, const QDateTime &agora)
+{
+    for (const Faixa &f : faixas) {
+        const std::optional<Intervalo> i = intervaloDaFaixa(f, agora.date());
+        if (i && i->inicio <= agora && agora <= i->fim)
+            return i;
+    }
+    return std::nullopt;
+}
+
+int diasDeAtraso(const QDate &vencimento, const QDate &hoje) { return int(vencimento.daysTo(hoje)); }
+
+QString textoAtraso(int dias) { return QStringLiteral("Atraso de %1 dias").arg(dias); }
+
+bool fechaduraAtiva(const QString &ativa)
+{
+    const Value v = TextoParaValor(ativa, Value(qint64(0)));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        return false;
+    // Whole numbers round half to even, as the conversion to an integer does.
+    return std::nearbyint(d) != 0;
+}
+
+QString Decisao::mensagem() const
+{
+    switch (tipo) {
+    case Tipo::NaoEncontrado: return QString::fromUtf8(UsuarioNaoEncontrado);
+    case Tipo::Inadimplente: return QString::fromUtf8(UsuarioPendencias);
+    case Tipo::ForaDoHorario: return QString::fromUtf8(SemAcessoNoHorario);
+    case Tipo::SegundaEntrada: return QString::fromUtf8(EntradaJaProcessada);
+    case Tipo::Instrutor:
+    case Tipo::Admitido: break;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- the decision
+
+QDateTime Portaria::agora() const { return aoSegundo(relogio_.now()); }
+
+DbResult<Pessoa> Portaria::busca(const QString &digitado)
+{
+    Database &db = ctx_.database();
+    DbResult<Pessoa> r;
+    auto a = db.selectOne(QStringLiteral("SELECT Codigo, Nome, imprimir, Foto, Horario FROM Aluno WHERE Codigo = ?"),
+                          {Value(digitado)},
+                          {{QStringLiteral("codigo"), ColType::Text}, {QStringLiteral("nome"), ColType::Text},
+                           {QStringLiteral("imprimir"), ColType::YesNo}, {QStringLiteral("foto"), ColType::Text},
+                           {QStringLiteral("horario"), ColType::Text}});
+    if (!a.ok()) {
+        r.status = a.status;
+        return r;
+    }
+    if (a.value) {
+        r.value.tipo = Pessoa::Tipo::Aluno;
+        r.value.codigo = a.value->text(QStringLiteral("Codigo"));
+        r.value.nome = a.value->text(QStringLiteral("Nome"));
+        r.value.imprimir = a.value->yes(QStringLiteral("imprimir"));
+        r.value.foto = a.value->text(QStringLiteral("Foto"));
+        r.value.horario = a.value->text(QStringLiteral("Horario"));
+        return r;
+    }
+    auto i = db.selectOne(QStringLiteral("SELECT Codigo, Nome FROM Instrutor WHERE Codigo = ?"), {Value(digitado)},
+                          {{QStringLiteral("codigo"), ColType::Text}, {QStringLiteral("nome"), ColType::Text}});
+    if (!i.ok()) {
+        r.status = i.status;
+        return r;
+    }
+    if (i.value) {
+        r.value.tipo = Pessoa::Tipo::Instrutor;
+        r.value.codigo = i.value->text(QStringLiteral("Codigo"));
+        r.value.nome = i.value->text(QStringLiteral("Nome"));
+    }
+    return r;
+}
+
+DbResult<std::optional<int>> Portaria::atraso(const QString &aluno)
+{
+    DbResult<std::optional<int>> r;
+    const QDate hoje = agora().date();
+    auto v = ctx_.database().selectOne(
+        QStringLiteral("SELECT Vencimento FROM Mensalidade WHERE Aluno = ? AND Baixado = ? AND Vencimento < ? "
+                       "ORDER BY Vencimento LIMIT 1"),
+        {Value(aluno), Value(false), Value(hoje)}, {{QStringLiteral("vencimento"), ColType::Date}});
+    if (!v.ok()) {
+        r.status = v.status;
+        return r;
+    }
+    if (v.value)
+        r.value = diasDeAtraso(v.value->date(QStringLiteral("Vencimento")), hoje);
+    return r;
+}
+
+DbResult<QString> Portaria::horarioDe(const QString &tabela, const QString &codigo)
+{
+    DbResult<QString> r;
+    // The table's name comes from this program, never from what was typed.
+    const QString t = tabela.compare(QLatin1String("Instrutor"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Instrutor")
+                                                                                            : QStringLiteral("Aluno");
+    auto h = ctx_.database().selectOne(QStringLiteral("SELECT Horario FROM %1 WHERE Codigo = ?").arg(t),
+                                       {Value(codigo)}, {{QStringLiteral("horario"), ColType::Text}});
+    if (!h.ok()) {
+        r.status = h.status;
+        return r;
+    }
+    r.value = horarioOuPadrao(h.value ? h.value->text(QStringLiteral("Horario")) : QString());
+    return r;
+}
+
+QString Portaria::horarioOuPadrao(const QString &proprio)
+{
+    QString h = proprio;
+    if (h.isEmpty())
+        h = BuscaHorarioPadrao(ctx_);
+    if (h.isEmpty())
+        h = QString::fromLatin1(HorarioReserva);
+    return h;
+}
+
+DbResult<QList<Faixa>> Portaria::faixasDoDia(const QString &horario, const QDate &dia)
+{
+    DbResult<QList<Faixa>> r;
+    // The weekday column is one of seven fixed names.
+    auto rows = ctx_.database().select(
+        QStringLiteral("SELECT HoraMin, HoraMax FROM HorarioItens WHERE Codigo = ? AND %1 = ? ORDER BY Item")
+            .arg(colunaDoDia(dia)),
+        {Value(horario), Value(true)},
+        {{QStringLiteral("horamin"), ColType::Time}, {QStringLiteral("horamax"), ColType::Time}});
+    if (!rows.ok()) {
+        r.status = rows.status;
+        return r;
+    }
+    for (const Row &row : std::as_const(rows.value))
+        r.value.append({row.value(QStringLiteral("HoraMin")).toTime(), row.value(QStringLiteral("HoraMax")).toTime()});
+    return r;
+}
+
+DbResult<Decisao> Portaria::verificaHorario(const Pessoa &aluno)
+{
+    DbResult<Decisao> r;
+    r.value.pessoa = aluno;
+    const QDateTime now = agora();
+    // The member's own timetable came with the member's record.
+    r.value.horario = horarioOuPadrao(aluno.horario);
+    auto f = faixasDoDia(r.value.horario, now.date());
+    if (!f.ok()) {
+        r.status = f.status;
+        return r;
+    }
+    r.value.faixa = faixaQueContem(f.value, now);
+    if (!r.value.faixa) {
+        r.value.tipo = Decisao::Tipo::ForaDoHorario;
+        return r;
+    }
+    auto v = ctx_.database().selectOne(
+        QStringLiteral("SELECT Data FROM Frequencia WHERE Aluno = ? AND Data BETWEEN ? AND ? LIMIT 1"),
+        {Value(aluno.codigo), Value(r.value.faixa->inicio), Value(r.value.faixa->fim)},
+        {{QStringLiteral("data"), ColType::DateTime}});
+    if (!v.ok()) {
+        r.status = v.status;
+        return r;
+    }
+    r.value.tipo = v.value ? Decisao::Tipo::SegundaEntrada : Decisao::Tipo::Admitido;
+    return r;
+}
+
+DbResult<Decisao> Portaria::decide(const QString &digitado)
+{
+    DbResult<Decisao> r;
+    auto p = busca(digitado);
+    if (!p.ok()) {
+        r.status = p.status;
+        return r;
+    }
+    r.value.pessoa = p.value;
+    switch (p.value.tipo) {
+    case Pessoa::Tipo::Nenhuma:
+        r.value.tipo = Decisao::Tipo::NaoEncontrado;
+        return r;
+    case Pessoa::Tipo::Instrutor:
+        r.value.tipo = Decisao::Tipo::Instrutor;
+        return r;
+    case Pessoa::Tipo::Aluno:
+        break;
+    }
+    auto a = atraso(p.value.codigo);
+    if (!a.ok()) {
+        r.status = a.status;
+        return r;
+    }
+    if (a.value) {
+        r.value.tipo = Decisao::Tipo::Inadimplente;
+        r.value.diasAtraso = *a.value;
+        return r;
+    }
+    return verificaHorario(p.value);
+}
+
+// ---------------------------------------------------------------- admission
+
+QString AbrirFecho(AppContext &ctx, quint16 porta, bool *ativa)
+{
+    const bool liga = fechaduraAtiva(LeConfig(ctx, QStringLiteral("Fechadura"), QStringLiteral("Ativa"), QStringLiteral("0")));
+    if (ativa)
+        *ativa = liga;
+    if (!liga)
+        return QString();
+    return pulsaFechadura(ctx, porta);
+}
+
+Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, bool porLiberacao)
+{
+    Admissao a;
+    a.falhaFechadura = AbrirFecho(ctx, PortaFechadura, &a.fechaduraAtiva);
+    if (!a.falhaFechadura.isEmpty())
+        a.mensagens << QStringLiteral("Atenção!!! A fechadura não foi acionada: ") + a.falhaFechadura;
+    if (imprimir) {
+        a.imprimiu = true;
+        a.programa = alunos::ImprimirPrograma(ctx, aluno, false, porLiberacao);
+        if (a.programa.falhou())
+            a.mensagens << alunos::mensagemFalhaPrograma(a.programa);
+        if (!ctx.st.AvisoPrograma.isEmpty()) {
+            a.mensagens << ctx.st.AvisoPrograma;
+            ctx.st.AvisoPrograma.clear();
+        }
+    }
+    return a;
+}
+
+// ---------------------------------------------------------------- time clock
+
+static int segundos(const QTime &t) { return t.msecsSinceStartOfDay() / 1000; }
+
+Batida regraPonto(const QList<Faixa> &faixas, const std::optional<TurnoAberto> &aberto, const QDateTime &agoraBruto)
+{
+    Batida b;
+    const QDateTime agora = aoSegundo(agoraBruto);
+    const QDate d = aberto ? aberto->data : agora.date();
+    const QTime t = aberto ? aoSegundo(aberto->entrada) : agora.time();
+    b.data = d;
+    if (faixas.isEmpty()) {
+        b.descricao = QString::fromUtf8(SemHorarioNoDia);
+        return b;
+    }
+    const Faixa *faixa = nullptr;
+    for (const Faixa &f : faixas) {
+        if (!f.min.isValid() || !f.max.isValid())
+            continue;
+        int a = segundos(f.min) - 3600;
+        if (a < 0)
+            a += 86400;
+        const int max = segundos(f.max), ts = segundos(t);
+        const bool contem = a < max ? (a <= ts && ts <= max) : (ts >= a || ts <= max);
+        if (contem) {
+            faixa = &f;
+            break;
+        }
+    }
+    if (!faixa) {
+        b.descricao = QString::fromUtf8(SemFaixaDoPonto);
+        return b;
+    }
+    const QDateTime s(d, aoSegundo(faixa->min)), e(d, aoSegundo(faixa->max));
+    QDateTime m(d, t);
+    const QString fmt = QStringLiteral("hh:mm:ss");
+    if (!aberto) {
+        if (m < s)
+            m = s;
+        b.acao = Batida::Acao::Entrada;
+        b.entrada = m.time();
+        b.descricao = QStringLiteral("PONTO DE ENTRADA\r\nEntrada: ") + m.toString(fmt);
+        return b;
+    }
+    QDateTime x = agora;
+    if (agora < s)
+        x = s;
+    else if (agora > e)
+        x = e.secsTo(agora) > 2 * 3600 ? m : e;
+    b.entrada = m.time();
+    b.descricao = QStringLiteral("PONTO DE SAÍDA\r\nEntrada: ") + m.toString(fmt) + QStringLiteral(" :: Saida: ")
+        + x.toString(fmt);
+    if (x == m) {
+        b.acao = Batida::Acao::Cancelamento;
+        b.descricao += QStringLiteral("\r\nPONTO CANCELADO");
+    } else {
+        b.acao = Batida::Acao::Saida;
+        b.saida = x.time();
+    }
+    return b;
+}
+
+DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor)
+{
+    Database &db = ctx.database();
+    Portaria portaria(ctx, relogio);
+    DbResult<Batida> r;
+    auto falha = [&r](const DbStatus &st) {
+        r.status = st;
+        r.value = Batida();
+        return r;
+    };
+    // The open shift is read again under the transaction that writes it: two
+    // terminals punching the same instructor at once take turns.
+    Transaction tx(db);
+    if (!tx.ok())
+        return falha(tx.status());
+    if (!db.isSQLite()) {
+        auto l = db.select(QStringLiteral("SELECT Codigo FROM Instrutor WHERE Codigo = ? FOR UPDATE"), {Value(instrutor)});
+        if (!l.ok())
+            return falha(l.status);
+    }
+    auto h = portaria.horarioDe(QStringLiteral("Instrutor"), instrutor);
+    if (!h.ok())
+        return falha(h.status);
+    const QDateTime agora = portaria.agora();
+    auto o = db.selectOne(QStringLiteral("SELECT RegId, Data, HoraEntrada FROM Ponto WHERE Instrutor = ? AND "
+                                         "HoraSaida IS NULL ORDER BY Data DESC, HoraEntrada DESC LIMIT 1"),
+                          {Value(instrutor)},
+                          {{QStringLiteral("regid"), ColType::Long}, {QStringLiteral("data"), ColType::Date},
+                           {QStringLiteral("horaentrada"), ColType::Time}});
+    if (!o.ok())
+        return falha(o.status);
+    std::optional<TurnoAberto> aberto;
+    if (o.value)
+        aberto = TurnoAberto{o.value->regId() >= 0 ? o.value->regId() : o.value->integer(QStringLiteral("RegId")), o.value->date(QStringLiteral("Data")),
+                             o.value->value(QStringLiteral("HoraEntrada")).toTime()};
+    auto f = portaria.faixasDoDia(h.value, aberto ? aberto->data : agora.date());
+    if (!f.ok())
+        return falha(f.status);
+    r.value = regraPonto(f.value, aberto, agora);
+    DbResult<int> w;
+    switch (r.value.acao) {
+    case Batida::Acao::Nenhuma:
+        return r;
+    case Batida::Acao::Entrada:
+        w = db.exec(QStringLiteral("INSERT INTO Ponto (Instrutor, Data, HoraEntrada, HoraSaida) VALUES (?, ?, ?, ?)"),
+                    {Value(instrutor), Value(r.value.data), Value(r.value.entrada), Value::null()});
+        break;
+    case Batida::Acao::Saida:
+        w = db.exec(QStringLiteral("UPDATE Ponto SET HoraSaida = ? WHERE RegId = ?"),
+                    {Value(r.value.saida), Value(aberto->regId)});
+        break;
+    case Batida::Acao::Cancelamento:
+        w = db.exec(QStringLiteral("DELETE FROM Ponto WHERE RegId = ?"), {Value(aberto->regId)});
+        break;
+    }
+    if (!w.ok())
+        return falha(w.status);
+    const DbStatus c = tx.commit();
+    if (!c.ok())
+        return falha(c);
+    return r;
+}
+
+} // namespace kelmo::entrada

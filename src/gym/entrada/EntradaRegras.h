@@ -1,0 +1,169 @@
+#pragma once
+// The entrance terminal without its screen: who a typed code is, whether a member
+// may come in now, the admission itself (door, ticket, visit) and the instructors'
+// time clock. Every answer is computed at the moment of the clock the service is
+// given, so tests set the time.
+#include "data/Database.h"
+#include "gym/alunos/ProgramaAlunoRegras.h"
+#include "platform/Clock.h"
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace kelmo {
+struct AppContext;
+}
+
+namespace kelmo::entrada {
+
+// The control register of the first parallel port, where the door lock is wired.
+constexpr quint16 PortaFechadura = 890;
+
+constexpr const char *UsuarioNaoEncontrado = "Usuário não encontrado";
+constexpr const char *UsuarioPendencias = "Usuário possui pendências";
+constexpr const char *EntradaJaProcessada = "Atenção!!! Entrada já processada. Não é permitido mais de uma entrada.";
+constexpr const char *SemAcessoNoHorario = "Atenção!!! Seu plano não oferece acesso neste horário.";
+constexpr const char *PontoNaoRealizado = "Atenção!!! O ponto não foi realizado.";
+constexpr const char *SemHorarioNoDia = "Não existe horário previsto para você neste dia da semana.";
+constexpr const char *SemFaixaDoPonto = "O ponto de entrada não pode ser associado a nenhuma faixa de horário. "
+                                        "Verifique, talvez este horário não seja previsto para sua entrada.";
+constexpr const char *HorarioReserva = "000001";
+
+// The weekday column of a date, the week counted from Sunday: "DOM", "SEG", "TER",
+// "QUA", "QUI", "SEX", "SAB".
+QString colunaDoDia(const QDate &dia);
+// The system's weekday number of a date: 1 Sunday ... 7 Saturday.
+int diaDaSemana(const QDate &dia);
+
+// One band of a timetable; a time that is not valid makes the band unusable.
+struct Faixa {
+    QTime min, max;
+};
+
+// Start and end of a band on a day: the end on the next day when it is earlier than
+// the start (a band across midnight).
+struct Intervalo {
+    QDateTime inicio, fim;
+};
+std::optional<Intervalo> intervaloDaFaixa(const Faixa &f, const QDate &dia);
+// The first band, in the order given, whose interval on the day of `agora` holds it
+// (both ends included).
+std::optional<Intervalo> faixaQueContem(const QList<Faixa> &faixas, const QDateTime &agora);
+
+// The days from an unpaid fee's due date to today (day boundaries crossed).
+int diasDeAtraso(const QDate &vencimento, const QDate &hoje);
+QString textoAtraso(int dias); // "Atraso de 3 dias"
+
+// Whether Config.ini [Fechadura] Ativa switches the lock on: the text read as a
+// number (comma decimals) and rounded to a whole number, not zero. Empty or not a
+// number: off.
+bool fechaduraAtiva(const QString &ativa);
+
+// Who the typed code is: sought exactly as typed among the members, then among
+// the instructors.
+struct Pessoa {
+    enum class Tipo { Nenhuma, Aluno, Instrutor };
+    Tipo tipo = Tipo::Nenhuma;
+    QString codigo, nome;
+    bool imprimir = false; // members: the programme ticket at the entrance
+    QString foto;          // members: the photo's file name in the photo folder
+    QString horario;       // the person's own timetable ("" for none)
+};
+
+// The admission decision of one typed code.
+struct Decisao {
+    enum class Tipo {
+        NaoEncontrado,  // neither member nor instructor
+        Instrutor,      // the time clock runs instead
+        Inadimplente,   // overdue fees: stopped, the delay shown
+        ForaDoHorario,  // no band of today holds the present time
+        SegundaEntrada, // a visit already recorded within the band
+        Admitido,
+    };
+    Tipo tipo = Tipo::NaoEncontrado;
+    Pessoa pessoa;
+    int diasAtraso = 0;   // Inadimplente
+    QString horario;      // the timetable used
+    std::optional<Intervalo> faixa; // the band that holds the present time
+    // The board's message line for this outcome ("" for none).
+    QString mensagem() const;
+};
+
+// The decision service: reads the database of the context and the time of `relogio`.
+class Portaria {
+public:
+    Portaria(AppContext &ctx, const Clock &relogio) : ctx_(ctx), relogio_(relogio) {}
+
+    DbResult<Pessoa> busca(const QString &digitado);
+    // The oldest unpaid fee due before today, as days of delay; nullopt when none.
+    DbResult<std::optional<int>> atraso(const QString &aluno);
+    // The person's own timetable, else the default of the parameters, else "000001".
+    DbResult<QString> horarioDe(const QString &tabela, const QString &codigo);
+    // A person's own timetable, else the default of the parameters, else "000001".
+    QString horarioOuPadrao(const QString &proprio);
+    // The bands of a timetable flagged for the weekday of `dia`, in band order.
+    DbResult<QList<Faixa>> faixasDoDia(const QString &horario, const QDate &dia);
+    // The band check of a member at the present time: ForaDoHorario, SegundaEntrada or Admitido.
+    DbResult<Decisao> verificaHorario(const Pessoa &aluno);
+    // The whole decision for a typed code.
+    DbResult<Decisao> decide(const QString &digitado);
+
+    QDateTime agora() const;
+
+private:
+    AppContext &ctx_;
+    const Clock &relogio_;
+};
+
+// What an admission did: the door pulse, then the ticket and the visit.
+struct Admissao {
+    bool fechaduraAtiva = false;
+    QString falhaFechadura; // the pulse failed: why
+    bool imprimiu = false;  // ImprimirPrograma was called
+    alunos::ResultadoPrograma programa;
+    // The lines for the board: the door's failure, the ticket's failure or its
+    // warning (AvisoPrograma, emptied here).
+    QStringList mensagens;
+};
+
+// The door pulse when Config.ini [Fechadura] Ativa is on; "" when it went out or
+// the lock is off, else the failure.
+QString AbrirFecho(AppContext &ctx, quint16 porta, bool *ativa = nullptr);
+
+// The admission of a member already decided (or released by hand): the door pulse,
+// then, for a member marked for printing, the programme ticket with the visit row
+// (a release row with `porLiberacao`).
+Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, bool porLiberacao);
+
+// ---------------------------------------------------------------- time clock
+
+// An instructor's open shift.
+struct TurnoAberto {
+    qint64 regId = -1;
+    QDate data;
+    QTime entrada;
+};
+
+// What a punch does.
+struct Batida {
+    enum class Acao { Nenhuma, Entrada, Saida, Cancelamento };
+    Acao acao = Acao::Nenhuma;
+    QString descricao; // the time-clock text of the board (lines end with CR LF)
+    QDate data;        // the shift's day
+    QTime entrada;     // entry time stored (raised to the band start)
+    QTime saida;       // Saida: exit time stored
+    bool registrou() const { return acao != Acao::Nenhuma; }
+};
+
+// The punch rules for the bands of the shift's day (the day of the open shift, else
+// today), the open shift if any and the present moment.
+Batida regraPonto(const QList<Faixa> &faixas, const std::optional<TurnoAberto> &aberto, const QDateTime &agora);
+
+// RegistraPonto: reads the open shift and the bands, applies the rules and writes
+// the shift, all in one transaction.
+DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor);
+
+} // namespace kelmo::entrada

@@ -1,0 +1,60 @@
+#pragma once
+#include "ui/patterns/FormBase.h"
+#include <QPixmap>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace kelmo {
+
+// "Ponto de Entrada": the reception terminal. A member's code admits, refuses or
+// stops the member (overdue fees); an instructor's code punches the time clock. The
+// board clears itself after a delay; the terminal shows no message boxes.
+class FrmPontoEntrada : public FormBase {
+    Q_OBJECT
+public:
+    FrmPontoEntrada(AppContext &ctx, QWidget *parent);
+
+    QLabel *lblCodigo = nullptr, *lblNome = nullptr, *lblPendencia = nullptr, *Label1 = nullptr,
+           *lblMensagem = nullptr, *imgFoto = nullptr, *Image1 = nullptr;
+    QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtPendencia = nullptr;
+    QPlainTextEdit *txtDescricao = nullptr;
+    QPushButton *cmdMensalidades = nullptr, *cmdLiberar = nullptr, *cmdFechar = nullptr;
+    QTimer *TmrBlink = nullptr, *tmrClear = nullptr;
+
+    // The board's state.
+    QString alunoAtual() const { return aluno_; }
+    QString instrutorAtual() const { return instrutor_; }
+    QString marcaImpressao() const { return imprimir_; }
+    // Which of the two fixed pictures, or the member's photo, the board shows.
+    enum class Imagem { Vazia, SemFoto, Foto };
+    Imagem imagem() const { return imagem_; }
+
+    // Enter in the code box.
+    void processaCodigo();
+    void LimpaPainel();
+    void IniciaLimpeza(int ms);
+
+public slots:
+    void TmrBlink_Timer();
+    void tmrClear_Timer();
+    void cmdLiberar_Click();
+    void cmdMensalidades_Click();
+
+private:
+    void mostraFoto(const QString &arquivo);
+    void verificaPendencias();
+    void liberaEntrada(bool porLiberacao);
+    void instrutor(const QString &codigo, const QString &nome);
+    void mensagem(const QStringList &linhas);
+    void mostraImagem(Imagem i, const QPixmap &p = QPixmap());
+
+    QString aluno_, instrutor_, imprimir_;
+    QPixmap semFoto_, vazio_;
+    Imagem imagem_ = Imagem::Vazia;
+};
+
+} // namespace kelmo

@@ -1,0 +1,263 @@
+// The entrance terminal on the screen: the board's states, its buttons and timers.
+// The timers' ticks are called directly; nothing waits for them.
+#include "support/FormDriver.h"
+#include "gym/entrada/EntradaRegras.h"
+#include "gym/entrada/FrmPontoEntrada.h"
+#include "platform/DoorLock.h"
+#include <QDir>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+const QDate Segunda(2024, 3, 4);
+
+void insere(TestContext &t, const QString &tabela, const Row &row)
+{
+    auto r = t.db().table(tabela).insert(row);
+    QVERIFY2(r.ok(), qPrintable(tabela + ": " + r.status.text()));
+}
+
+struct Ticket : alunos::ImpressoraPrograma {
+    QStringList impressos;
+    alunos::ImpressaoPrograma Imprimir(AppContext &, const QString &codigo, bool) override
+    {
+        impressos << codigo;
+        return alunos::ImpressaoPrograma::impresso();
+    }
+};
+
+// A gym with the lock on, a photo folder, a member of each kind and an instructor.
+struct Terminal {
+    TestContext t;
+    std::shared_ptr<RecordingDoorLock> porta = std::make_shared<RecordingDoorLock>();
+    Ticket ticket;
+    alunos::TrocaImpressoraPrograma troca{ticket};
+    std::unique_ptr<FrmPontoEntrada> f;
+
+    Terminal()
+    {
+        QDir(t.dir()).mkpath("fotos/alunos");
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        img.save(QDir(t.dir()).filePath("fotos/alunos/000010.png"));
+        img.save(QDir(t.dir()).filePath("fotos/segredo.png"));
+        t.writeFile("Config.ini", QString("[Fechadura]\nAtiva=1\n[Diretórios]\nFotos=fotos/alunos\n").toUtf8());
+        t.ctx.doorLock = porta;
+        Row faixa{{"Codigo", "000002"}, {"Item", 1}, {"HoraMin", QTime(8, 0)}, {"HoraMax", QTime(12, 0)}};
+        for (const char *d : {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SAB"})
+            faixa.set(d, QString(d) != "DOM");
+        insere(t, "HorarioItens", faixa);
+        insere(t, "Aluno", Row{{"Codigo", "000010"}, {"Nome", "Ana"}, {"Horario", "000002"}, {"imprimir", true},
+                               {"Situacao", "N"}, {"Bloqueio", ""}, {"Foto", "000010.png"}});
+        insere(t, "Aluno", Row{{"Codigo", "000011"}, {"Nome", "Bruno"}, {"Horario", "000002"}, {"imprimir", true},
+                               {"Situacao", "N"}, {"Bloqueio", ""}, {"Foto", "../segredo.png"}});
+        insere(t, "Programa", Row{{"Codigo", "000005"}, {"Aluno", "000010"}, {"Sequencia", "A"}, {"Data", QDate(2024, 3, 1)}});
+        insere(t, "Programa", Row{{"Codigo", "000006"}, {"Aluno", "000011"}, {"Sequencia", "A"}, {"Data", QDate(2024, 3, 1)}});
+        insere(t, "Instrutor", Row{{"Codigo", "0001"}, {"Nome", "Davi"}, {"Horario", "000002"}});
+        t.clock->set(QDateTime(Segunda, QTime(9, 0)));
+        f = abreForm<FrmPontoEntrada>(t, "FrmPontoEntrada");
+    }
+
+    void digitaCodigo(const QString &codigo)
+    {
+        foca(f->txtCodigo);
+        digita(f->txtCodigo, codigo);
+        enter(f->txtCodigo);
+    }
+    int visitas(const QString &aluno, bool liberacao)
+    {
+        auto r = t.db().selectOne("SELECT COUNT(*) AS n FROM Frequencia WHERE Aluno = ? AND PorLiberacao = ?",
+                                  {aluno, liberacao}, {{"n", ColType::Long}});
+        return int(r.value->integer("n"));
+    }
+    bool botoes() const { return f->cmdMensalidades->isEnabled() && f->cmdLiberar->isEnabled(); }
+};
+
+} // namespace
+
+class TstFrmPontoEntrada : public QObject {
+    Q_OBJECT
+private slots:
+    void abreVazio();
+    void codigoNaoEncontrado();
+    void alunoAdmitidoERecusado();
+    void alunoInadimplente();
+    void fotoSoDaPasta();
+    void instrutorBatePonto();
+    void limpezaDoPainel();
+};
+
+void TstFrmPontoEntrada::abreVazio()
+{
+    Terminal m;
+    QVERIFY(m.f);
+    QCOMPARE(m.f->windowTitle(), QString("Ponto de Entrada"));
+    QCOMPARE(QApplication::focusWidget(), m.f->txtCodigo);
+    QCOMPARE(m.f->txtCodigo->maxLength(), 16);
+    QVERIFY(!m.botoes());
+    QVERIFY(!m.f->TmrBlink->isActive() && !m.f->tmrClear->isActive());
+    QCOMPARE(m.f->TmrBlink->interval(), 350);
+    QCOMPARE(m.f->imagem(), FrmPontoEntrada::Imagem::Vazia);
+    // The function keys go nowhere from here; Esc closes.
+    QTest::keyClick(m.f->txtCodigo, Qt::Key_F5);
+    QTest::keyClick(m.f->txtCodigo, Qt::Key_F2);
+    QVERIFY(m.t.nav->opened.isEmpty());
+    QTest::keyClick(m.f->txtCodigo, Qt::Key_Escape);
+    QVERIFY(!m.f->isVisible());
+}
+
+void TstFrmPontoEntrada::codigoNaoEncontrado()
+{
+    Terminal m;
+    // Without its zeros the member is not found; nor is an empty code.
+    for (const QString &codigo : {QString("10"), QString()}) {
+        m.digitaCodigo(codigo);
+        QCOMPARE(m.f->lblMensagem->text(), QString("Usuário não encontrado"));
+        QVERIFY(m.f->tmrClear->isActive());
+        QCOMPARE(m.f->tmrClear->interval(), 5000);
+        QVERIFY(m.f->txtCodigo->text().isEmpty());
+        QVERIFY(!m.botoes());
+    }
+    QVERIFY(m.porta->escritas.isEmpty());
+}
+
+void TstFrmPontoEntrada::alunoAdmitidoERecusado()
+{
+    Terminal m;
+    m.digitaCodigo("000010");
+    QCOMPARE(m.f->txtNome->text(), QString("Ana"));
+    QCOMPARE(m.f->alunoAtual(), QString("000010"));
+    QCOMPARE(m.f->marcaImpressao(), QString("S"));
+    QVERIFY(m.f->lblMensagem->text().isEmpty());
+    QCOMPARE(m.porta->escritas.size(), 2);
+    QCOMPARE(m.ticket.impressos, QStringList{"000005"});
+    QCOMPARE(m.visitas("000010", false), 1);
+    QCOMPARE(m.f->tmrClear->interval(), 3000);
+    QVERIFY(m.f->tmrClear->isActive());
+    QVERIFY(m.botoes());
+    QVERIFY(m.f->txtCodigo->text().isEmpty());
+
+    // Again in the same band: refused, no door.
+    m.t.clock->set(QDateTime(Segunda, QTime(10, 0)));
+    m.digitaCodigo("000010");
+    QCOMPARE(m.f->lblMensagem->text(), QString("Atenção!!! Entrada já processada. Não é permitido mais de uma entrada."));
+    QCOMPARE(m.porta->escritas.size(), 2);
+    QCOMPARE(m.f->tmrClear->interval(), 3000);
+    QVERIFY(m.botoes());
+    // Released by hand all the same: the door, the ticket, a release row.
+    clica(m.f->cmdLiberar);
+    QCOMPARE(m.porta->escritas.size(), 4);
+    QCOMPARE(m.ticket.impressos.size(), 2);
+    QCOMPARE(m.visitas("000010", true), 1);
+
+    // Outside the band.
+    m.t.clock->set(QDateTime(Segunda, QTime(13, 0)));
+    m.digitaCodigo("000010");
+    QCOMPARE(m.f->lblMensagem->text(), QString("Atenção!!! Seu plano não oferece acesso neste horário."));
+    QCOMPARE(m.porta->escritas.size(), 4);
+}
+
+void TstFrmPontoEntrada::alunoInadimplente()
+{
+    Terminal m;
+    insere(m.t, "Mensalidade", Row{{"Codigo", "000001"}, {"Aluno", "000010"}, {"Vencimento", Segunda.addDays(-1)},
+                                   {"Baixado", false}, {"Valor", Money::fromDouble(90)}});
+    m.digitaCodigo("000010");
+    QCOMPARE(m.f->lblMensagem->text(), QString("Usuário possui pendências"));
+    QCOMPARE(m.f->txtPendencia->text(), QString("Atraso de 1 dias"));
+    QVERIFY(m.f->TmrBlink->isActive());
+    QVERIFY(!m.f->tmrClear->isActive()); // the board stays
+    QVERIFY(m.porta->escritas.isEmpty() && m.ticket.impressos.isEmpty());
+    QVERIFY(m.botoes());
+
+    // The blink: hidden 200 ms, shown 700 ms.
+    m.f->TmrBlink_Timer();
+    QVERIFY(m.f->txtPendencia->isHidden());
+    QCOMPARE(m.f->TmrBlink->interval(), 200);
+    m.f->TmrBlink_Timer();
+    QVERIFY(!m.f->txtPendencia->isHidden());
+    QCOMPARE(m.f->TmrBlink->interval(), 700);
+
+    // The fee list, where the fee is paid: the overdue texts go, nobody is admitted.
+    QString codAluno;
+    m.t.nav->onOpen["FrmMensalidades"] = [&] {
+        codAluno = m.t.ctx.st.CodAluno;
+        m.t.db().exec("UPDATE Mensalidade SET Baixado = ?", {true});
+        return 0;
+    };
+    clica(m.f->cmdMensalidades);
+    QCOMPARE(codAluno, QString("000010"));
+    QVERIFY(m.f->lblMensagem->text().isEmpty() && m.f->txtPendencia->text().isEmpty());
+    QVERIFY(m.porta->escritas.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m.f->txtCodigo);
+
+    // Unpaid again and released by hand: door, ticket, release row.
+    m.t.db().exec("UPDATE Mensalidade SET Baixado = ?", {false});
+    m.digitaCodigo("000010");
+    clica(m.f->cmdLiberar);
+    QCOMPARE(m.porta->escritas.size(), 2);
+    QCOMPARE(m.ticket.impressos.size(), 1);
+    QCOMPARE(m.visitas("000010", true), 1);
+    QCOMPARE(m.f->tmrClear->interval(), 3000);
+}
+
+void TstFrmPontoEntrada::fotoSoDaPasta()
+{
+    Terminal m;
+    m.t.clock->set(QDateTime(Segunda, QTime(13, 0)));
+    m.digitaCodigo("000010");
+    QCOMPARE(m.f->imagem(), FrmPontoEntrada::Imagem::Foto);
+    // A name that climbs out of the photo folder is not loaded.
+    m.digitaCodigo("000011");
+    QCOMPARE(m.f->imagem(), FrmPontoEntrada::Imagem::SemFoto);
+}
+
+void TstFrmPontoEntrada::instrutorBatePonto()
+{
+    Terminal m;
+    m.t.clock->set(QDateTime(Segunda, QTime(7, 10)));
+    m.digitaCodigo("0001");
+    QCOMPARE(m.f->txtNome->text(), QString("Davi"));
+    QCOMPARE(m.f->txtPendencia->text(), QString("Instrutor"));
+    QCOMPARE(m.f->txtDescricao->toPlainText(), QString("PONTO DE ENTRADA\nEntrada: 08:00:00"));
+    QCOMPARE(m.f->instrutorAtual(), QString("0001"));
+    QVERIFY(m.f->lblMensagem->text().isEmpty());
+    QCOMPARE(m.porta->escritas.size(), 2);
+    QCOMPARE(m.f->tmrClear->interval(), 15000);
+    QVERIFY(!m.botoes());
+    QCOMPARE(m.f->imagem(), FrmPontoEntrada::Imagem::Vazia);
+    // Outside every window: nothing recorded, no door.
+    m.t.clock->set(QDateTime(Segunda, QTime(19, 0)));
+    m.t.db().exec("DELETE FROM Ponto");
+    m.digitaCodigo("0001");
+    QCOMPARE(m.f->lblMensagem->text(), QString("Atenção!!! O ponto não foi realizado."));
+    QVERIFY(m.f->txtDescricao->toPlainText().startsWith("O ponto de entrada não pode ser associado"));
+    QCOMPARE(m.porta->escritas.size(), 2);
+    QCOMPARE(m.f->tmrClear->interval(), 15000);
+}
+
+void TstFrmPontoEntrada::limpezaDoPainel()
+{
+    Terminal m;
+    insere(m.t, "Mensalidade", Row{{"Codigo", "000001"}, {"Aluno", "000010"}, {"Vencimento", Segunda.addDays(-3)},
+                                   {"Baixado", false}, {"Valor", Money::fromDouble(90)}});
+    m.digitaCodigo("000010");
+    m.f->TmrBlink_Timer(); // stopped while hidden
+    m.f->IniciaLimpeza(3000);
+    m.f->tmrClear_Timer();
+    QVERIFY(!m.f->tmrClear->isActive() && !m.f->TmrBlink->isActive());
+    QVERIFY(m.f->lblMensagem->text().isEmpty() && m.f->txtNome->text().isEmpty() && m.f->txtPendencia->text().isEmpty());
+    QVERIFY(!m.f->txtPendencia->isHidden()); // the next delay text is not born hidden
+    QVERIFY(m.f->alunoAtual().isEmpty() && m.f->marcaImpressao().isEmpty());
+    QVERIFY(!m.botoes());
+    QCOMPARE(m.f->imagem(), FrmPontoEntrada::Imagem::Vazia);
+}
+
+QTEST_MAIN(TstFrmPontoEntrada)
+#include "tst_frmpontoentrada.moc"
