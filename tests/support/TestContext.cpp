@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <vector>
 
 namespace kelmo::test {
 
@@ -57,6 +58,12 @@ static QString pgBase()
     return base;
 }
 
+static QString comEsquema(const QString &schema)
+{
+    const QString base = pgBase();
+    return base + (base.contains(u'?') ? u'&' : u'?') + QStringLiteral("schema=") + schema;
+}
+
 QString freshDatabaseSpec(const QString &dir, QString *schemaOut)
 {
     if (!onPostgres()) {
@@ -66,8 +73,7 @@ QString freshDatabaseSpec(const QString &dir, QString *schemaOut)
     static QAtomicInt counter;
     QString schema = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
     if (schemaOut) *schemaOut = schema;
-    QString base = pgBase();
-    return base + (base.contains(u'?') ? u'&' : u'?') + QStringLiteral("schema=") + schema;
+    return comEsquema(schema);
 }
 
 void dropSchema(const QString &schema)
@@ -78,6 +84,209 @@ void dropSchema(const QString &schema)
     if (r.ok())
         r.value->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
 }
+
+namespace {
+
+std::unique_ptr<Database> abreOuPara(const QString &spec)
+{
+    auto r = Database::open(spec);
+    if (!r.ok())
+        qFatal("cannot open the test database %s: %s", qPrintable(spec), qPrintable(r.status.text()));
+    return std::move(r.value);
+}
+
+void migraOuPara(Database &db)
+{
+    DbStatus st = db.migrate();
+    if (!st.ok())
+        qFatal("cannot build the test schema: %s", qPrintable(st.text()));
+}
+
+// ---- SQLite: the schema is built once into a file that each context copies.
+
+QString modeloSqlite()
+{
+    static QTemporaryDir pasta;
+    static QString modelo;
+    if (modelo.isEmpty()) {
+        const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("modelo.db"));
+        QFile(arquivo).open(QIODevice::WriteOnly);
+        migraOuPara(*abreOuPara(arquivo));
+        // Closing the last connection folds the write-ahead log into the file.
+        if (QFile::exists(arquivo + QStringLiteral("-wal")))
+            qFatal("the test database template kept its write-ahead log");
+        modelo = arquivo;
+    }
+    return modelo;
+}
+
+// ---- PostgreSQL: schemas of the test database, each migrated once and lent to
+// one context at a time (a test may hold two contexts at once). Each is named
+// after this process and held under an advisory lock for as long as it lives, so
+// that a later run can tell a schema that a killed run left behind.
+
+constexpr int kClasseTeste = 0x4b4c5453; // the suite's advisory locks
+
+struct EsquemaPg {
+    QString nome;
+    std::unique_ptr<Database> adm; // its own connection: holds the lock, empties and checks it
+    QString retrato;               // the schema's catalogue rows as last seen
+    bool emprestado = false;
+};
+
+std::vector<std::unique_ptr<EsquemaPg>> &esquemasPg()
+{
+    static std::vector<std::unique_ptr<EsquemaPg>> lista;
+    return lista;
+}
+
+// In one statement: a digest of the catalogue rows of everything in the schema
+// (relations, columns, triggers, views, functions, collations, constraints: every
+// schema statement writes a new version of one of them, so the digest moves; of
+// a relation's own row only what such a statement changes, since emptying a
+// table gives it new files), with the stored version and fingerprint; and the
+// tables whose rows may have been touched since they were last emptied: those
+// whose key sequence has been used, and any table without one.
+const char *const kEstadoEsquema = R"SQL(
+WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = ?),
+     r AS (SELECT c.* FROM pg_class c JOIN n ON c.relnamespace = n.oid)
+SELECT
+ (SELECT md5(coalesce(string_agg(x, ' ' ORDER BY x), '')) FROM (
+   SELECT 'r' || r.oid || ' ' || r.relname || ' ' || r.relkind::text || ' ' || r.relnatts || ' ' || r.relhastriggers
+          || ' ' || r.relowner || ' ' || coalesce(r.reloptions::text, '') AS x FROM r
+   UNION ALL SELECT 'a' || a.attrelid || '.' || a.attnum || '.' || a.xmin
+     FROM r JOIN pg_attribute a ON a.attrelid = r.oid WHERE a.attnum > 0
+   UNION ALL SELECT 't' || t.oid || '.' || t.xmin FROM r JOIN pg_trigger t ON t.tgrelid = r.oid
+   UNION ALL SELECT 'w' || w.oid || '.' || w.xmin FROM r JOIN pg_rewrite w ON w.ev_class = r.oid
+   UNION ALL SELECT 'f' || p.oid || '.' || p.xmin FROM pg_proc p JOIN n ON p.pronamespace = n.oid
+   UNION ALL SELECT 'l' || l.oid || '.' || l.xmin FROM pg_collation l JOIN n ON l.collnamespace = n.oid
+   UNION ALL SELECT 'k' || k.oid || '.' || k.xmin FROM pg_constraint k JOIN n ON k.connamespace = n.oid
+   UNION ALL SELECT 's' || v.Versao FROM VersaoEsquema v
+   UNION ALL SELECT 'g' || g.Assinatura FROM AssinaturaEsquema g
+ ) q) AS retrato,
+ (SELECT string_agg(quote_ident(t.relname), ', ' ORDER BY t.relname) FROM r t
+   WHERE t.relkind = 'r' AND t.relname NOT IN ('versaoesquema', 'assinaturaesquema')
+     AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN r s ON s.oid = d.objid
+                      WHERE d.refclassid = 'pg_class'::regclass AND d.refobjid = t.oid
+                        AND d.classid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
+                        AND CASE WHEN s.relkind = 'S' THEN pg_sequence_last_value(s.oid) IS NULL END)) AS usadas
+)SQL";
+
+struct EstadoEsquema {
+    bool lido = false;
+    QString retrato, usadas, erro;
+};
+
+EstadoEsquema estado(EsquemaPg &e)
+{
+    EstadoEsquema s;
+    auto r = e.adm->selectOne(QString::fromUtf8(kEstadoEsquema), {Value(e.nome)},
+                              {{"retrato", ColType::Text}, {"usadas", ColType::Text}});
+    if (r.ok() && r.value) {
+        s.lido = true;
+        s.retrato = r.value->text(QStringLiteral("retrato"));
+        s.usadas = r.value->text(QStringLiteral("usadas"));
+    }
+    s.erro = r.status.text();
+    return s;
+}
+
+QString retratoOuPara(EsquemaPg &e)
+{
+    const EstadoEsquema s = estado(e);
+    if (!s.lido)
+        qFatal("cannot read the test schema %s: %s", qPrintable(e.nome), qPrintable(s.erro));
+    return s.retrato;
+}
+
+void apaga(Database &db, const QString &esquema)
+{
+    auto r = db.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(esquema)));
+    if (!r.ok())
+        qFatal("cannot drop the test schema %s: %s", qPrintable(esquema), qPrintable(r.status.text()));
+}
+
+bool bloqueia(Database &db, const QString &esquema, bool esperando)
+{
+    auto r = db.selectOne(QStringLiteral("SELECT %1(%2, hashtext(?)) AS ok")
+                              .arg(esperando ? QStringLiteral("pg_advisory_lock") : QStringLiteral("pg_try_advisory_lock"))
+                              .arg(kClasseTeste),
+                          {Value(esquema)}, {{"ok", ColType::Text}});
+    return r.ok() && r.value && (esperando || r.value->yes(QStringLiteral("ok")));
+}
+
+// Drops the schemas of earlier runs that nobody holds any more (a run that was
+// killed could not drop its own). The session's own lock would be granted again.
+void apagaAbandonados(Database &db, const QString &proprio)
+{
+    auto r = db.select(QStringLiteral("SELECT nspname AS nome FROM pg_namespace WHERE nspname LIKE 'kt%\\_%' ESCAPE '\\'"),
+                       {}, {{"nome", ColType::Text}});
+    if (!r.ok())
+        return;
+    for (const Row &row : r.value) {
+        const QString nome = row.text(QStringLiteral("nome"));
+        if (nome == proprio || !bloqueia(db, nome, false))
+            continue;
+        apaga(db, nome);
+        db.select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kClasseTeste), {Value(nome)});
+    }
+}
+
+// Drops whatever the schema holds and builds it again from the catalogue.
+void constroi(EsquemaPg &e)
+{
+    if (!e.adm) {
+        e.adm = abreOuPara(comEsquema(e.nome));
+        if (!bloqueia(*e.adm, e.nome, true))
+            qFatal("cannot lock the test schema %s", qPrintable(e.nome));
+    }
+    apaga(*e.adm, e.nome);
+    migraOuPara(*e.adm);
+    e.retrato = retratoOuPara(e);
+}
+
+void apagaEsquemasPg()
+{
+    for (auto &e : esquemasPg())
+        if (e->adm)
+            e->adm->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(e->nome)));
+    esquemasPg().clear();
+}
+
+// A schema for one context: current, with every table empty.
+int emprestaEsquemaPg()
+{
+    auto &lista = esquemasPg();
+    int i = 0;
+    while (i < int(lista.size()) && lista[i]->emprestado)
+        ++i;
+    if (i == int(lista.size())) {
+        auto e = std::make_unique<EsquemaPg>();
+        e->nome = QStringLiteral("kt%1_%2").arg(QCoreApplication::applicationPid()).arg(i);
+        constroi(*e);
+        if (lista.empty()) {
+            apagaAbandonados(*e->adm, e->nome);
+            if (QCoreApplication::instance())
+                qAddPostRoutine(apagaEsquemasPg);
+        }
+        lista.push_back(std::move(e));
+    } else {
+        EsquemaPg &e = *lista[i];
+        const EstadoEsquema s = estado(e);
+        if (!s.lido || s.retrato != e.retrato) {
+            // The test changed the schema itself: build it again.
+            constroi(e);
+        } else if (!s.usadas.isEmpty()) {
+            auto r = e.adm->exec(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(s.usadas));
+            if (!r.ok())
+                qFatal("cannot empty the test schema %s: %s", qPrintable(e.nome), qPrintable(r.status.text()));
+        }
+    }
+    lista[i]->emprestado = true;
+    return i;
+}
+
+} // namespace
 
 TestContext::TestContext(bool runStartup)
 {
@@ -98,10 +307,15 @@ TestContext::TestContext(bool runStartup)
     clock = c.get();
     ctx.clock = std::move(c);
     ctx.ponteiro = std::make_unique<PonteiroTela>();
-    dbSpec = freshDatabaseSpec(tmp_.path(), &schema_);
-    // Servidor.ini names it, so the file must be there (an empty file is an empty database).
-    if (!onPostgres())
-        QFile(dbSpec).open(QIODevice::WriteOnly);
+    if (onPostgres()) {
+        emprestado_ = emprestaEsquemaPg();
+        dbSpec = comEsquema(esquemasPg()[emprestado_]->nome);
+    } else {
+        // Servidor.ini names it, so the file must be there.
+        dbSpec = QDir(tmp_.path()).filePath(QStringLiteral("kelmo-test.db"));
+        if (!QFile::copy(modeloSqlite(), dbSpec))
+            qFatal("cannot copy the test database template to %s", qPrintable(dbSpec));
+    }
     writeFile(QStringLiteral("Servidor.ini"), QStringLiteral("[DataBase]\nPathName=%1\n").arg(dbSpec).toUtf8());
     if (runStartup) {
         DbStatus st = InicializaSistema(ctx);
@@ -113,7 +327,8 @@ TestContext::TestContext(bool runStartup)
 TestContext::~TestContext()
 {
     ctx.db.reset();
-    dropSchema(schema_);
+    if (emprestado_ >= 0 && emprestado_ < int(esquemasPg().size()))
+        esquemasPg()[emprestado_]->emprestado = false;
 }
 
 void TestContext::writeFile(const QString &name, const QByteArray &content)
