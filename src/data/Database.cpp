@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/StatementTrace.h"
 #include "data/TextCompare.h"
 #include <QCollator>
 #include <QCryptographicHash>
@@ -87,8 +88,10 @@ Database::~Database()
     if (db_.isOpen()) {
         if (depth_ > 0)
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        trace_.reset();
         db_.close();
     }
+    trace_.reset();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connName_);
 }
@@ -153,6 +156,7 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
 
 DbStatus Database::configure()
 {
+    trace_ = attachStatementLog();
     QSqlQuery q(db_);
     if (isSQLite()) {
         QVariant h = db_.driver()->handle();
