@@ -100,11 +100,28 @@ private:
 class TstInicioAtual : public QObject {
     Q_OBJECT
 private slots:
+    void logHasEachStatementAsSent();
     void statementsOfAStart_data();
     void statementsOfAStart();
     void schemaWorkWaitsForNoWriter();
     void configIniReadOncePerRun();
 };
+
+void TstInicioAtual::logHasEachStatementAsSent()
+{
+    TestContext t;
+    Registro registro;
+    auto r = Database::open(t.dbSpec);
+    QVERIFY(r.ok());
+    Database &db = *r.value;
+    const int antes = int(registro.enviados().size());
+    // Quotes, a line break, text beyond ASCII and a text that looks like the trace's own lines.
+    const QString sql = "UPDATE Usuario SET Nome = 'Jo\"ão\n\tF\t27\tQuery\t \"x' WHERE Nome = 'ninguém'";
+    QVERIFY(db.exec(sql).ok());
+    QVERIFY(db.exec("DELETE FROM Usuario WHERE Nome = 'ninguém'").ok());
+    QCOMPARE(registro.enviados().mid(antes),
+             (QStringList{sql, "DELETE FROM Usuario WHERE Nome = 'ninguém'"}));
+}
 
 void TstInicioAtual::statementsOfAStart_data()
 {
