@@ -21,7 +21,7 @@
 namespace kelmo::bench {
 
 // Raised whenever what is generated changes, so that kept databases are rebuilt.
-static const char *const kVersaoGerador = "gerador 1";
+static const char *const kVersaoGerador = "gerador 2";
 
 QString nomeMotor(Motor m)
 {
@@ -170,6 +170,9 @@ const char *const kNomesBairro[] = {
     "Ouro Preto", "Maracanã", "Jacarandás", "Ipês", "Sabiás", "Beira-Rio", "Centenário", "Cidade Nova",
     "São Francisco", "Santa Luzia", "Boa Esperança", "Dom Bosco", "Nações", "Panorama", "Pôr do Sol",
 };
+// Objectives in the catalogue; the members take their codes.
+constexpr int kObjetivos = 15;
+
 const char *const kOrdinais[] = {"", "", "", " I", " II", " III", " IV"};
 
 const char *const kPrenomes[] = {
@@ -411,7 +414,7 @@ void catalogos(Database &db, const QList<BairroGerado> &bairros, Rng &r)
          {"Esteira", "Bicicleta ergométrica", "Elíptico", "Leg press", "Supino reto", "Supino inclinado",
           "Cadeira extensora", "Mesa flexora", "Puxador alto", "Remada baixa", "Crucifixo", "Voador",
           "Smith", "Hack", "Panturrilha sentado", "Abdutora", "Adutora", "Graviton", "Banco Scott", "Polia"}},
-        {"Objetivo", "Descricao", 15,
+        {"Objetivo", "Descricao", kObjetivos,
          {"Emagrecimento", "Hipertrofia", "Condicionamento", "Reabilitação", "Qualidade de vida", "Definição"}},
         {"Classificacao", "Descricao", 8, {"Iniciante", "Intermediário", "Avançado", "Atleta"}},
         {"Plano", "Descricao", 12, {"Mensal", "Trimestral", "Semestral", "Anual", "Família", "Estudante"}},
@@ -507,7 +510,17 @@ void alunosEMensalidades(Carga &carga, const Tamanho &t, bool sqlite)
         const QDate m = mesAtual.addMonths(j - (a.quantas - 6));
         return QDate(m.year(), m.month(), std::min(a.dia, m.daysInMonth()));
     };
-    carga.inicia(QStringLiteral("Aluno"), {"Codigo", "Nome", "Situacao", "Bloqueio"});
+    // What the member browser shows besides the name: the monthly amount, the due day
+    // and the objective (a code of the objective catalogue, or none), drawn apart so
+    // that the names and fees stay those of the same seed.
+    Rng rColunas(t.semente + 5);
+    const char *const valores[] = {"89.90", "99.90", "119.90", "149.90", "199.90", "249.90"};
+    const auto valor = [&](const char *v) -> QByteArray {
+        if (!sqlite)
+            return v;
+        return QByteArray::number(Money::parseC(QString::fromLatin1(v)).value_or(Money()).raw());
+    };
+    carga.inicia(QStringLiteral("Aluno"), {"Codigo", "Nome", "Situacao", "Bloqueio", "Valor", "DiaVencimento", "Objetivo"});
     for (int i = 0; i < t.alunos; ++i) {
         Aluno &a = alunos[i];
         a.dia = 1 + sorteia(r, 28);
@@ -520,8 +533,10 @@ void alunosEMensalidades(Carga &carga, const Tamanho &t, bool sqlite)
         const int p1 = sorteia(r, int(std::size(kPrenomes))), p2 = (p1 + 1 + sorteia(r, int(std::size(kPrenomes)) - 1)) % int(std::size(kPrenomes));
         const QString nome = QString::fromUtf8(kPrenomes[p1]) + u' ' + QString::fromUtf8(kPrenomes[p2]) + u' '
             + QString::fromUtf8(umDe(r, kSobrenomes)) + u' ' + QString::fromUtf8(umDe(r, kSobrenomes));
+        const int objetivo = sorteia(rColunas, 10) == 0 || !t.catalogos ? 0 : 1 + sorteia(rColunas, kObjetivos);
         carga.linha({QByteArray::number(i + 1).rightJustified(6, '0'), u8(nome.left(50)), a.atrasadas ? "B" : "N",
-                     a.atrasadas ? "A" : ""});
+                     a.atrasadas ? "A" : "", valor(umDe(rColunas, valores)), QByteArray::number(a.dia),
+                     objetivo ? QByteArray::number(objetivo).rightJustified(3, '0') : QByteArray()});
     }
     carga.termina();
     if (t.mensalidades <= 0)

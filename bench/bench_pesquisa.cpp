@@ -29,7 +29,8 @@ LookupSpec pesquisaCidade()
     s.nome = QStringLiteral("PesquisaCidade");
     s.tabela = QStringLiteral("Cidade");
     s.indice = QStringLiteral("Cidade2");
-    s.linha = [](const Row &r) { return r.text(QStringLiteral("municipio")); };
+    s.colunas = {QStringLiteral("municipio")};
+    s.linha = [](const Row &r) { return r.textAt(0); };
     s.chave = [](const QString &linha) { return linha; };
     s.devolucao = &AppState::NomeCidade;
     return s;

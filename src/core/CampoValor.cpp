@@ -20,6 +20,8 @@ QString paraTela(const Conversao &c, const Value &valor)
         return valor.isNullOrEmpty() ? QString() : FormataValor(valor, QStringLiteral("##,##0.00"));
     case Conversao::Tipo::Inteiro:
         return valor.isNullOrEmpty() ? QString() : QString::number(valor.toInt());
+    case Conversao::Tipo::SimNao:
+        return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     }
     return valor.plainText();
 }
@@ -44,8 +46,21 @@ Value paraTabela(const Conversao &c, const QString &texto)
         const qint64 n = semEspacos(texto).toLongLong(&ok);
         return ok ? Value(n) : Value::null();
     }
+    case Conversao::Tipo::SimNao:
+        return Value(texto == u"1");
     }
     return texto;
+}
+
+QString formataAoSair(const Conversao &c, const QString &texto)
+{
+    const char *formato = c.tipo == Conversao::Tipo::Dinheiro ? "##,##0.00"
+                          : c.tipo == Conversao::Tipo::Inteiro ? "##,##0"
+                                                               : nullptr;
+    if (!formato)
+        return texto;
+    const Value v = TextoParaValor(texto, Value::null());
+    return v.isNullOrEmpty() ? QString() : FormataValor(v, QString::fromLatin1(formato));
 }
 
 } // namespace kelmo

@@ -15,6 +15,7 @@ struct Conversao {
         Data,     // shown "dd/mm/yyyy" ("__/__/____" for Null); stored as a date, Null when not given
         Dinheiro, // shown "##,##0.00"; stored as an amount, Null when the text holds none
         Inteiro,  // shown as the number; stored as a whole number, Null when the text holds none
+        SimNao,   // a check box: shown "1" for Yes and "0" otherwise (Null included); stored as Yes/No
     };
     Tipo tipo = Tipo::Texto;
     int parametro = 0;
@@ -24,5 +25,10 @@ struct Conversao {
 QString paraTela(const Conversao &c, const Value &valor);
 // The value stored for the text a box shows.
 Value paraTabela(const Conversao &c, const QString &texto);
+
+// The text of an amount box once it is left: the amount its text holds in the
+// regional notation, "##,##0.00" for Dinheiro and "##,##0" for Inteiro (a decimal
+// part rounded); "" when the text holds no number. Other conversions keep the text.
+QString formataAoSair(const Conversao &c, const QString &texto);
 
 } // namespace kelmo

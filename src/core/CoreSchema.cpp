@@ -1,6 +1,5 @@
-// Tables of the application core, and the first fields of the member, fee,
-// company and timetable tables that the core reads before their own modules
-// declare the rest.
+// Tables of the application core, and the first fields of the company and
+// timetable tables that the core reads before their own modules declare the rest.
 #include "data/Schema.h"
 
 namespace kelmo {
@@ -15,9 +14,6 @@ KELMO_SCHEMA(coreTables)
                    date("DataAtualizacao"), text("LocalPagamento", 100), memo("Instrucoes"), text("EmpresaPadrao", 3),
                    text("HorarioPadrao", 6)},
                   {index("Parametros1", {"Titulo"})}});
-    cat.addTable({QStringLiteral("Mensalidade"),
-                  {text("Aluno", 6), date("Vencimento"), yesno("Baixado")},
-                  {index("MensalidadeAberta", {"Baixado", "Vencimento", "Aluno"})}});
     cat.addTable({QStringLiteral("Empresa"),
                   {text("Codigo", 3), text("Empresa", 60), text("abreviacao", 25)},
                   {index("Empresa1", {"Codigo"}, true), index("empresa3", {"abreviacao"})}});

@@ -88,21 +88,109 @@ DbStatus InicializaSistema(AppContext &ctx)
     return BloqueiaInadimplentes(ctx);
 }
 
-DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa)
+namespace {
+
+// What the last blocking saw, and whether anything it reads may have changed since.
+struct MarcaVista {
+    std::optional<qint64> marca;   // the change mark now; none when it cannot be read
+    std::optional<qint64> vista;   // the mark the last blocking saw
+    QDate dia;                     // the day it ran on
+    bool pendente = false;         // this transaction has written what the mark will count at its commit
+    bool emDia(const QDate &hoje) const { return marca && vista && *marca == *vista && dia == hoje && !pendente; }
+};
+
+MarcaVista leMarca(Database &db)
+{
+    MarcaVista m;
+    const QString sql = QStringLiteral(
+        "SELECT (SELECT Marca FROM AlteracaoInadimplencia WHERE RegId = 1) AS Marca, "
+        "(SELECT Marca FROM UltimoBloqueio WHERE RegId = 1) AS Vista, "
+        "(SELECT Data FROM UltimoBloqueio WHERE RegId = 1) AS Dia%1")
+        .arg(db.isSQLite() ? QString() : QStringLiteral(", current_setting('kelmo.inadimplencia', true) AS Pendente"));
+    auto r = db.selectOne(sql, {}, {{"marca", ColType::Long}, {"vista", ColType::Long}, {"dia", ColType::Date},
+                                    {"pendente", ColType::Text}});
+    if (!r.ok() || !r.value)
+        return m; // unknown: the blocking runs
+    const Row &row = *r.value;
+    if (!row.value(QStringLiteral("Marca")).isNull())
+        m.marca = row.integer(QStringLiteral("Marca"));
+    if (!row.value(QStringLiteral("Vista")).isNull())
+        m.vista = row.integer(QStringLiteral("Vista"));
+    m.dia = row.date(QStringLiteral("Dia"));
+    m.pendente = row.text(QStringLiteral("Pendente")) == u"1";
+    return m;
+}
+
+// Marks the blocking at work in its row, which also holds the row until the commit:
+// blockings that have work to do run one after the other, each on what the one
+// before it left. Meanwhile its own updates move no mark: on SQLite the triggers
+// see the uncommitted mark, which no other connection sees; on PostgreSQL they see
+// a setting local to the transaction.
+DbStatus comecaBloqueio(Database &db)
+{
+    auto r = db.exec(QStringLiteral("INSERT INTO UltimoBloqueio (RegId, EmCurso) VALUES (1, ?) "
+                                    "ON CONFLICT (RegId) DO UPDATE SET EmCurso = excluded.EmCurso"),
+                     {Value(true)});
+    if (!r.ok() || db.isSQLite())
+        return r.status;
+    return db.select(QStringLiteral("SELECT set_config('kelmo.bloqueio', '1', true) AS feito")).status;
+}
+
+DbStatus terminaBloqueio(Database &db)
+{
+    if (db.isSQLite())
+        return DbStatus();
+    return db.select(QStringLiteral("SELECT set_config('kelmo.bloqueio', '0', true) AS feito")).status;
+}
+
+DbStatus anotaVista(Database &db, const MarcaVista &m, const QDate &hoje)
+{
+    return db.exec(QStringLiteral("INSERT INTO UltimoBloqueio (RegId, Marca, Data, EmCurso) VALUES (1, ?, ?, ?) "
+                                  "ON CONFLICT (RegId) DO UPDATE SET Marca = excluded.Marca, Data = excluded.Data, "
+                                  "EmCurso = excluded.EmCurso"),
+                   {m.marca ? Value(*m.marca) : Value::null(), Value(hoje), Value(false)}).status;
+}
+
+} // namespace
+
+DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
 {
     Database &db = ctx.database();
+    const QDate hoje = ctx.today();
+    if (executou)
+        *executou = false;
+    // Nothing to do when what the last blocking saw is still so.
+    if (leMarca(db).emDia(hoje))
+        return DbStatus();
+
     // A code stored without its leading zeros is read padded to six digits.
     const QString pad = db.isSQLite()
         ? QStringLiteral("CASE WHEN length(Aluno) < 6 THEN substr('000000' || Aluno, -6) ELSE Aluno END")
         : QStringLiteral("CASE WHEN length(Aluno) < 6 THEN lpad(Aluno, 6, '0') ELSE Aluno END");
     const QString overdue = QStringLiteral("SELECT %1 FROM Mensalidade WHERE Baixado = ? AND Vencimento < ? "
                                            "AND Aluno IS NOT NULL").arg(pad);
-    const Params p{Value(false), Value(ctx.today())};
+    const Params p{Value(false), Value(hoje)};
     // Member codes are digits: comparing them byte by byte keeps the sets fast.
     const QString code = db.isSQLite() ? QStringLiteral("Codigo COLLATE BINARY") : QStringLiteral("Codigo COLLATE \"C\"");
 
     Transaction tx(db);
     DbStatus st = tx.status();
+    if (st.ok())
+        st = comecaBloqueio(db);
+    // The mark is read again once this is the only blocking at work, and before the
+    // work: a write that commits meanwhile moves it past what is noted here, and the
+    // next run does the work again. The blocking that held this one up may have left
+    // nothing to do.
+    MarcaVista marca;
+    if (st.ok()) {
+        marca = leMarca(db);
+        if (marca.emDia(hoje)) {
+            tx.rollback();
+            return DbStatus();
+        }
+        if (executou)
+            *executou = true;
+    }
     if (st.ok()) {
         auto blocked = db.exec(QStringLiteral("UPDATE Aluno SET Situacao = 'B', Bloqueio = 'A' WHERE %2 IN (%1) "
                                               "AND (Situacao IS NULL OR Bloqueio IS NULL OR Situacao <> 'B' "
@@ -114,6 +202,10 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa)
                                             "AND Bloqueio = 'A' AND %2 NOT IN (%1)").arg(overdue, code), p);
         st = freed.status;
     }
+    if (st.ok())
+        st = terminaBloqueio(db);
+    if (st.ok())
+        st = anotaVista(db, marca, hoje);
     if (st.ok())
         st = tx.commit();
     if (!st.ok()) {

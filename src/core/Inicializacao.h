@@ -22,7 +22,11 @@ QString caminhoBanco(AppContext &ctx);
 // Blocks members with an overdue unpaid fee and unblocks those it blocked that
 // have none left. One transaction, nested in the caller's when there is one; an
 // error rolls it back and is returned (and shown through TrataErro when `avisa`).
-DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa = true);
+// It does nothing when neither the day nor anything it reads (the fees' member, due
+// date and settlement, the members' code and status) has changed since the last run
+// on this database, by whichever program or workstation; `executou`, when given,
+// tells whether it ran.
+DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa = true, bool *executou = nullptr);
 
 QString BuscaDiretorioBanco(AppContext &ctx);
 QString BuscaExtensao(const QString &arquivo);

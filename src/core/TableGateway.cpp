@@ -41,17 +41,7 @@ DbStatus editaRegistro(AppContext &ctx, const QString &tabela, qint64 regId, con
     Transaction tx(db);
     if (!tx.ok())
         return tx.status();
-    if (!db.isSQLite()) {
-        // The transaction of SQLite already holds the write lock; PostgreSQL locks the row.
-        auto r = db.select(QStringLiteral("SELECT RegId FROM %1 WHERE RegId = ? FOR UPDATE NOWAIT").arg(t.def()->name),
-                           {Value(regId)});
-        if (!r.ok()) {
-            if (r.status.code() == DbCode::TableLocked)
-                return DbStatus::error(DbCode::RecordLocked, r.status.text(), r.status.err()->native);
-            return r.status;
-        }
-    }
-    auto atual = t.reload(regId);
+    auto atual = t.lockAndRead(regId);
     if (!atual.ok())
         return atual.status;
     if (!atual.value)

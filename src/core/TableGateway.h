@@ -33,10 +33,10 @@ bool abreTabelas(AppContext &ctx, const QStringList &tabelas, int tentativas = 3
 // The first record of `tabela` whose index `indice` equals `chaves`.
 DbResult<std::optional<Row>> busca(AppContext &ctx, const QString &tabela, const QString &indice, const Params &chaves);
 
-// Alters one record under a pessimistic lock: takes the record's lock (3260 when
-// another workstation holds it), reads it again (3167 when it was deleted
-// meanwhile), writes `campos` and releases the lock. Nothing is written when the
-// record cannot be locked or found.
+// Alters one record under a pessimistic lock: takes the record's lock and reads it
+// again in one statement (3260 when another workstation holds it, 3167 when it was
+// deleted meanwhile), writes `campos` in one update and releases the lock with the
+// commit. Nothing is written when the record cannot be locked or found.
 DbStatus editaRegistro(AppContext &ctx, const QString &tabela, qint64 regId, const Row &campos);
 
 // After a store that failed: TrataErro's message for the numbers it knows (the

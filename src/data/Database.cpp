@@ -82,9 +82,12 @@ static const char *const kPgFold =
 
 Database::~Database()
 {
-    for (QSqlQuery *q : std::as_const(cache_))
-        delete q;
+    for (const Cached &c : lru_)
+        delete c.query;
+    lru_.clear();
     cache_.clear();
+    qDeleteAll(retired_);
+    retired_.clear();
     if (db_.isOpen()) {
         if (depth_ > 0)
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
@@ -408,22 +411,83 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
 QSqlQuery *Database::prepared(const QString &sql, DbStatus &st)
 {
     auto it = cache_.find(sql);
-    if (it != cache_.end())
-        return it.value();
+    if (it != cache_.end()) {
+        lru_.splice(lru_.begin(), lru_, it.value());
+        return it.value()->query;
+    }
     auto *q = new QSqlQuery(db_);
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    ++counts_.prepared;
     if (!q->prepare(sql)) {
         st = DbStatus(mapError(q->lastError(), false));
         delete q;
         return nullptr;
     }
-    if (cache_.size() > 200) {
-        for (QSqlQuery *old : std::as_const(cache_))
-            delete old;
-        cache_.clear();
+    // Room for it: the least recently used statements go.
+    while (int(lru_.size()) >= cacheLimit_) {
+        cache_.remove(lru_.back().sql);
+        delete lru_.back().query;
+        ++counts_.released;
+        lru_.pop_back();
     }
-    cache_.insert(sql, q);
+    lru_.push_front({sql, q});
+    cache_.insert(sql, lru_.begin());
+    return q;
+}
+
+void Database::setStatementCacheLimit(int limit)
+{
+    cacheLimit_ = std::max(1, limit);
+    while (int(lru_.size()) > cacheLimit_) {
+        cache_.remove(lru_.back().sql);
+        delete lru_.back().query;
+        ++counts_.released;
+        lru_.pop_back();
+    }
+}
+
+// Drops a cached statement, to be prepared again when next used.
+void Database::forget(const QString &sql)
+{
+    auto it = cache_.find(sql);
+    if (it == cache_.end())
+        return;
+    QSqlQuery *q = it.value()->query;
+    lru_.erase(it.value());
+    cache_.erase(it);
+    if (depth_ > 0 && !isSQLite()) {
+        retired_.append(q);
+        return;
+    }
+    delete q;
+    ++counts_.released;
+}
+
+bool Database::runOnce(QSqlQuery &q, const QString &sql)
+{
+    ++counts_.executed;
+    return q.exec(sql);
+}
+
+QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st)
+{
+    QSqlQuery *q = prepared(sql, st);
+    if (!q)
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values[i]);
+    ++counts_.executed;
+    if (!q->exec()) {
+        st = DbStatus(mapError(q->lastError(), writing));
+        q->finish();
+        // A statement refused for the data it met (a duplicate key, a lock) is sound;
+        // after any other failure it may be stale and is prepared again next time.
+        const int code = st.code();
+        if (code != DbCode::DuplicateKey && code != DbCode::RecordLocked && code != DbCode::TableLocked)
+            forget(sql);
+        return nullptr;
+    }
     return q;
 }
 
@@ -436,45 +500,57 @@ static bool isWrite(const QString &sql)
 DbResult<QList<Row>> Database::select(const QString &sql, const Params &params, const TypeHints &hints)
 {
     DbResult<QList<Row>> r;
-    QSqlQuery *q = prepared(sql, r.status);
+    QList<QVariant> values;
+    values.reserve(params.size());
+    for (const Value &p : params)
+        values.append(toDb(p));
+    QSqlQuery *q = run(sql, values, isWrite(sql), r.status);
     if (!q)
         return r;
-    for (int i = 0; i < params.size(); ++i)
-        q->bindValue(i, toDb(params[i]));
-    if (!q->exec()) {
-        r.status = DbStatus(mapError(q->lastError(), isWrite(sql)));
-        q->finish();
-        // A statement that failed to run may be stale; prepare it again next time.
-        cache_.remove(sql);
-        delete q;
-        return r;
-    }
+    // Where each column's value goes, worked out once for the whole result: a name
+    // repeated (without regard to case) keeps one place, holding the last value.
     QSqlRecord rec = q->record();
     const int n = rec.count();
     QList<std::optional<ColType>> types;
+    QList<int> place;
     QStringList names;
     int regCol = -1;
     const Catalogue &cat = Catalogue::instance();
     for (int i = 0; i < n; ++i) {
-        QString name = rec.fieldName(i);
-        if (name.compare(QLatin1String("RegId"), Qt::CaseInsensitive) == 0)
+        const QString name = rec.fieldName(i);
+        if (name.compare(QLatin1String("RegId"), Qt::CaseInsensitive) == 0) {
             regCol = i;
-        names.append(name);
+            place.append(-1);
+            types.append(std::nullopt);
+            continue;
+        }
+        int at = -1;
+        for (int k = 0; k < names.size() && at < 0; ++k)
+            if (names[k].compare(name, Qt::CaseInsensitive) == 0)
+                at = k;
+        if (at < 0) {
+            at = int(names.size());
+            names.append(name);
+        }
+        place.append(at);
         auto h = hints.find(name.toLower());
         if (h != hints.end())
             types.append(*h);
         else
             types.append(cat.typeOfColumnName(name));
     }
+    const int width = int(names.size());
     while (q->next()) {
-        Row row;
+        QList<Value> values(width);
+        qint64 regId = -1;
         for (int i = 0; i < n; ++i) {
-            if (i == regCol) {
-                row.setRegId(q->value(i).toLongLong());
-                continue;
-            }
-            row.set(names[i], fromDb(q->value(i), types[i]));
+            if (i == regCol)
+                regId = q->value(i).toLongLong();
+            else
+                values[place[i]] = fromDb(q->value(i), types[i]);
         }
+        Row row(names, std::move(values));
+        row.setRegId(regId);
         r.value.append(std::move(row));
     }
     q->finish();
@@ -497,24 +573,19 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
     if (params.isEmpty()) {
         // Statements without values run as they are (PostgreSQL prepares no DDL).
         QSqlQuery q(db_);
-        if (!q.exec(sql))
+        if (!runOnce(q, sql))
             r.status = DbStatus(mapError(q.lastError(), true));
         else
             r.value = q.numRowsAffected();
         return r;
     }
-    QSqlQuery *q = prepared(sql, r.status);
+    QList<QVariant> values;
+    values.reserve(params.size());
+    for (const Value &p : params)
+        values.append(toDb(p));
+    QSqlQuery *q = run(sql, values, true, r.status);
     if (!q)
         return r;
-    for (int i = 0; i < params.size(); ++i)
-        q->bindValue(i, toDb(params[i]));
-    if (!q->exec()) {
-        r.status = DbStatus(mapError(q->lastError(), true));
-        q->finish();
-        cache_.remove(sql);
-        delete q;
-        return r;
-    }
     r.value = q->numRowsAffected();
     q->finish();
     return r;
@@ -525,9 +596,9 @@ DbStatus Database::begin()
     QSqlQuery q(db_);
     bool ok;
     if (depth_ == 0)
-        ok = q.exec(isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        ok = runOnce(q, isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
-        ok = q.exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        ok = runOnce(q, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     if (!ok)
         return DbStatus(mapError(q.lastError(), true));
     ++depth_;
@@ -541,15 +612,16 @@ DbStatus Database::commit()
     QSqlQuery q(db_);
     bool ok;
     if (depth_ == 1)
-        ok = q.exec(QStringLiteral("COMMIT"));
+        ok = runOnce(q, QStringLiteral("COMMIT"));
     else
-        ok = q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+        ok = runOnce(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
     if (!ok) {
         DbStatus st(mapError(q.lastError(), true));
         rollback();
         return st;
     }
     --depth_;
+    releaseRetired();
     return DbStatus();
 }
 
@@ -560,12 +632,23 @@ DbStatus Database::rollback()
     QSqlQuery q(db_);
     bool ok;
     if (depth_ == 1)
-        ok = q.exec(QStringLiteral("ROLLBACK"));
+        ok = runOnce(q, QStringLiteral("ROLLBACK"));
     else
-        ok = q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_ - 1))
-            && q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+        ok = runOnce(q, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_ - 1))
+            && runOnce(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
     --depth_;
+    releaseRetired();
     return ok ? DbStatus() : DbStatus(mapError(q.lastError(), true));
+}
+
+// Statements dropped inside a transaction are released once it has ended.
+void Database::releaseRetired()
+{
+    if (depth_ > 0 || retired_.isEmpty())
+        return;
+    counts_.released += retired_.size();
+    qDeleteAll(retired_);
+    retired_.clear();
 }
 
 // ---------------------------------------------------------------- schema
@@ -893,7 +976,8 @@ DbStatus Table::missing() const
     return DbStatus::error(DbCode::TableMissing, QStringLiteral("no such table: %1").arg(name_));
 }
 
-DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending)
+DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending,
+                                  const QStringList &columns)
 {
     if (!def_)
         return {{}, missing()};
@@ -934,8 +1018,19 @@ DbResult<QList<Row>> Table::query(const IndexDef *idx, const Params &keys, const
     QStringList order;
     for (const QString &c : cols)
         order << c + (descending ? QStringLiteral(" DESC") : QString());
-    order << (descending ? QStringLiteral("RegId DESC") : QStringLiteral("RegId"));
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(def_->name);
+    // The hidden key breaks the ties of an index that allows them. A unique index
+    // orders its rows by itself (rows without a key apart), and so PostgreSQL reads
+    // them in the index's order instead of sorting them again.
+    if (!idx || !idx->unique)
+        order << (descending ? QStringLiteral("RegId DESC") : QStringLiteral("RegId"));
+    QString what = QStringLiteral("*");
+    if (!columns.isEmpty()) {
+        QStringList list;
+        for (const QString &c : columns)
+            list << db_->ident(c);
+        what = list.join(QStringLiteral(", "));
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, def_->name);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
@@ -970,12 +1065,12 @@ DbResult<std::optional<Row>> Table::seek(const QString &index, const Params &key
 DbResult<std::optional<Row>> Table::first(const QString &index) { return oneRow(index, {}, QStringLiteral("="), false); }
 DbResult<std::optional<Row>> Table::last(const QString &index) { return oneRow(index, {}, QStringLiteral("="), true); }
 
-DbResult<QList<Row>> Table::rows(const QString &index, const Params &prefix)
+DbResult<QList<Row>> Table::rows(const QString &index, const Params &prefix, const QStringList &columns)
 {
     const IndexDef *idx = findIndex(def_, index);
     if (!def_) return {{}, missing()};
     if (!idx && !index.isEmpty()) return {{}, DbStatus::error(DbCode::Other, QStringLiteral("index %1 not found").arg(index))};
-    return query(idx, prefix, QStringLiteral("="), 0, false);
+    return query(idx, prefix, QStringLiteral("="), 0, false, columns);
 }
 
 DbStatus Table::scan(const QString &index, const std::function<bool(const Row &)> &fn)
@@ -1014,25 +1109,24 @@ DbResult<Row> Table::insert(const Row &row)
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING RegId")
                                        .arg(def_->name, cols.join(u','), marks.join(u','));
     // Bind with the columns' types.
-    QSqlQuery q(db_->handle());
-    if (!q.prepare(sql)) {
-        r.status = DbStatus(db_->mapError(q.lastError(), true));
-        return r;
-    }
-    int bi = 0;
+    QList<QVariant> bound;
     for (int i = 0; i < row.size(); ++i) {
         const Column *c = def_->column(row.names()[i]);
         if (!c)
             continue;
-        q.bindValue(bi++, db_->toDb(row.values()[i], c->type));
+        bound << db_->toDb(row.values()[i], c->type);
     }
-    if (!q.exec() || !q.next()) {
-        r.status = DbStatus(db_->mapError(q.lastError(), true));
+    QSqlQuery *q = db_->run(sql, bound, true, r.status);
+    if (!q)
+        return r;
+    if (!q->next()) {
+        r.status = DbStatus(db_->mapError(q->lastError(), true));
+        q->finish();
         return r;
     }
     r.value = row;
-    r.value.setRegId(q.value(0).toLongLong());
-    q.finish();
+    r.value.setRegId(q->value(0).toLongLong());
+    q->finish();
     return r;
 }
 
@@ -1050,15 +1144,15 @@ DbStatus Table::update(qint64 regId, const Row &changes)
     }
     if (sets.isEmpty())
         return DbStatus();
-    QSqlQuery q(db_->handle());
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE RegId = ?").arg(def_->name, sets.join(QStringLiteral(", ")))))
-        return DbStatus(db_->mapError(q.lastError(), true));
-    for (int i = 0; i < vals.size(); ++i)
-        q.bindValue(i, vals[i]);
-    q.bindValue(vals.size(), regId);
-    if (!q.exec())
-        return DbStatus(db_->mapError(q.lastError(), true));
-    if (q.numRowsAffected() == 0)
+    vals << regId;
+    DbStatus st;
+    QSqlQuery *q = db_->run(QStringLiteral("UPDATE %1 SET %2 WHERE RegId = ?").arg(def_->name, sets.join(QStringLiteral(", "))),
+                            vals, true, st);
+    if (!q)
+        return st;
+    const int changed = q->numRowsAffected();
+    q->finish();
+    if (changed == 0)
         return DbStatus::error(DbCode::RecordDeleted, QStringLiteral("record not found"));
     return DbStatus();
 }
@@ -1078,6 +1172,19 @@ DbResult<std::optional<Row>> Table::reload(qint64 regId)
 {
     if (!def_) return {std::nullopt, missing()};
     return db_->selectOne(QStringLiteral("SELECT * FROM %1 WHERE RegId = ?").arg(def_->name), {Value(regId)}, hintsFor(*def_));
+}
+
+DbResult<std::optional<Row>> Table::lockAndRead(qint64 regId)
+{
+    if (!def_) return {std::nullopt, missing()};
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE RegId = ?").arg(def_->name);
+    if (!db_->isSQLite())
+        sql += QStringLiteral(" FOR UPDATE NOWAIT");
+    auto r = db_->selectOne(sql, {Value(regId)}, hintsFor(*def_));
+    // Read as a lock taken: a row held elsewhere is a locked record.
+    if (!r.ok() && r.status.code() == DbCode::TableLocked)
+        r.status = DbStatus::error(DbCode::RecordLocked, r.status.text(), r.status.err()->native);
+    return r;
 }
 
 // ---------------------------------------------------------------- Transaction

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -57,12 +58,16 @@ struct DbResult {
     const T *operator->() const { return &value; }
 };
 
-// One row read from the database. Names match without regard to case.
+// One row read from the database. Names match without regard to case; a reader
+// that knows the order of the columns it asked for takes them by position.
 class Row {
 public:
     Row() = default;
     Row(std::initializer_list<std::pair<QString, Value>> fields)
     { for (const auto &f : fields) set(f.first, f.second); }
+    // A row of these columns in this order (the names are shared between the rows
+    // of one result).
+    Row(QStringList names, QList<Value> values) : names_(std::move(names)), values_(std::move(values)) {}
 
     bool contains(const QString &name) const { return indexOf(name) >= 0; }
     Value value(const QString &name) const;
@@ -75,6 +80,10 @@ public:
     qint64 integer(const QString &name) const { return value(name).toInt(); }
     QDate date(const QString &name) const { return value(name).toDate(); }
     bool yes(const QString &name) const { return value(name).toBool(); }
+
+    // The value of the column at `i` (the first is 0); Empty past the last.
+    Value at(int i) const { return i >= 0 && i < values_.size() ? values_[i] : Value(); }
+    QString textAt(int i) const { return at(i).plainText(); }
 
     const QStringList &names() const { return names_; }
     const QList<Value> &values() const { return values_; }
@@ -171,10 +180,34 @@ public:
 
     DbError mapError(const class QSqlError &e, bool writing) const;
 
+    // Statements are prepared once per connection and kept for reuse, up to a limit;
+    // past it the least recently used one is released.
+    static constexpr int DefaultStatementCacheLimit = 200;
+    void setStatementCacheLimit(int limit);
+    int statementCacheLimit() const { return cacheLimit_; }
+    int cachedStatements() const { return int(cache_.size()); }
+    // What this connection has sent since it opened (the schema work apart): statements
+    // prepared, statements run (each one round trip to a server) and prepared
+    // statements released. Tests read them.
+    struct StatementCounts {
+        qint64 prepared = 0;
+        qint64 executed = 0;
+        qint64 released = 0;
+    };
+    const StatementCounts &statementCounts() const { return counts_; }
+
 private:
+    friend class Table;
     Database() = default;
+    // Runs a statement through the cache, with values already in the engine's form.
+    // The statement is positioned before its first result row; the caller reads it
+    // and calls finish(). Null on failure, with `st` set.
+    QSqlQuery *run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st);
     DbStatus configure();
     QSqlQuery *prepared(const QString &sql, DbStatus &st);
+    void forget(const QString &sql);
+    void releaseRetired();
+    bool runOnce(QSqlQuery &q, const QString &sql);
     DbStatus createTable(const TableDef &t);
     DbStatus syncTable(const TableDef &t);
     QString columnDdl(const Column &c) const;
@@ -191,7 +224,18 @@ private:
     QString schema_;
     QSqlDatabase db_;
     int depth_ = 0;
-    QHash<QString, QSqlQuery *> cache_;
+    // The statement cache, most recently used first.
+    struct Cached {
+        QString sql;
+        QSqlQuery *query;
+    };
+    std::list<Cached> lru_;
+    QHash<QString, std::list<Cached>::iterator> cache_;
+    int cacheLimit_ = DefaultStatementCacheLimit;
+    // Statements dropped inside a transaction that failed, released once it ends
+    // (PostgreSQL releases nothing in a failed transaction).
+    QList<QSqlQuery *> retired_;
+    StatementCounts counts_;
     std::unique_ptr<StatementTrace> trace_;
 };
 
@@ -208,8 +252,9 @@ public:
     DbResult<std::optional<Row>> seek(const QString &index, const Params &keys, const QString &op = QStringLiteral("="));
     DbResult<std::optional<Row>> first(const QString &index);
     DbResult<std::optional<Row>> last(const QString &index);
-    // Every row in index order; optional filter on an index prefix.
-    DbResult<QList<Row>> rows(const QString &index, const Params &prefix = {});
+    // Every row in index order; optional filter on an index prefix. With `columns`,
+    // only those columns, in that order (rows without their hidden key).
+    DbResult<QList<Row>> rows(const QString &index, const Params &prefix = {}, const QStringList &columns = {});
     DbStatus scan(const QString &index, const std::function<bool(const Row &)> &fn);
     DbResult<int> count();
 
@@ -220,10 +265,15 @@ public:
     DbStatus remove(qint64 regId);
     // Re-reads a row by its hidden key; nullopt when it is gone.
     DbResult<std::optional<Row>> reload(qint64 regId);
+    // Inside a transaction: takes the row's lock for the transaction and reads it, in
+    // one statement; 3260 when another workstation holds it, nullopt when it is gone.
+    // (On SQLite the transaction itself holds the file's write lock.)
+    DbResult<std::optional<Row>> lockAndRead(qint64 regId);
 
 private:
     DbResult<std::optional<Row>> oneRow(const QString &index, const Params &keys, const QString &op, bool descending);
-    DbResult<QList<Row>> query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending);
+    DbResult<QList<Row>> query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending,
+                               const QStringList &columns = {});
     DbStatus missing() const;
     Database *db_;
     const TableDef *def_;

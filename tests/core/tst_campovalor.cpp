@@ -17,6 +17,8 @@ private slots:
     void paraTabela();
     void voltaComoMostrado_data();
     void voltaComoMostrado();
+    void formataAoSair_data();
+    void formataAoSair();
 };
 
 void TstCampoValor::paraTela_data()
@@ -45,6 +47,9 @@ void TstCampoValor::paraTela_data()
     QTest::newRow("int") << Conversao{T::Inteiro} << Value(42) << "42";
     QTest::newRow("int negative") << Conversao{T::Inteiro} << Value(-3) << "-3";
     QTest::newRow("int null") << Conversao{T::Inteiro} << Value::null() << "";
+    QTest::newRow("yes") << Conversao{T::SimNao} << Value(true) << "1";
+    QTest::newRow("no") << Conversao{T::SimNao} << Value(false) << "0";
+    QTest::newRow("yes/no null") << Conversao{T::SimNao} << Value::null() << "0";
 }
 
 void TstCampoValor::paraTela()
@@ -76,6 +81,8 @@ void TstCampoValor::paraTabela_data()
     QTest::newRow("int blanks") << Conversao{T::Inteiro} << " 42 " << Value(qint64(42));
     QTest::newRow("int empty") << Conversao{T::Inteiro} << "" << Value::null();
     QTest::newRow("int not a number") << Conversao{T::Inteiro} << "4a" << Value::null();
+    QTest::newRow("ticked") << Conversao{T::SimNao} << "1" << Value(true);
+    QTest::newRow("not ticked") << Conversao{T::SimNao} << "0" << Value(false);
 }
 
 void TstCampoValor::paraTabela()
@@ -99,6 +106,8 @@ void TstCampoValor::voltaComoMostrado_data()
     QTest::newRow("no date") << Conversao{T::Data} << "__/__/____";
     QTest::newRow("money") << Conversao{T::Dinheiro} << "1.234.567,89";
     QTest::newRow("int") << Conversao{T::Inteiro} << "15";
+    QTest::newRow("yes") << Conversao{T::SimNao} << "1";
+    QTest::newRow("no") << Conversao{T::SimNao} << "0";
 }
 
 // What a box shows, stored and shown again, comes back the same.
@@ -107,6 +116,31 @@ void TstCampoValor::voltaComoMostrado()
     QFETCH(Conversao, conversao);
     QFETCH(QString, texto);
     QCOMPARE(kelmo::paraTela(conversao, kelmo::paraTabela(conversao, texto)), texto);
+}
+
+// What an amount box shows once it is left.
+void TstCampoValor::formataAoSair_data()
+{
+    QTest::addColumn<Conversao>("conversao");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("fica");
+    QTest::newRow("money") << Conversao{T::Dinheiro} << "150" << "150,00";
+    QTest::newRow("money, decimals") << Conversao{T::Dinheiro} << "1234,5" << "1.234,50";
+    QTest::newRow("money, lone comma") << Conversao{T::Dinheiro} << "," << "";
+    QTest::newRow("money, empty") << Conversao{T::Dinheiro} << "" << "";
+    QTest::newRow("int") << Conversao{T::Inteiro} << "10" << "10";
+    QTest::newRow("int, rounded") << Conversao{T::Inteiro} << "1,6" << "2";
+    QTest::newRow("int, thousands") << Conversao{T::Inteiro} << "1000" << "1.000";
+    QTest::newRow("int, not a number") << Conversao{T::Inteiro} << "x" << "";
+    QTest::newRow("text kept") << Conversao{} << " a " << " a ";
+}
+
+void TstCampoValor::formataAoSair()
+{
+    QFETCH(Conversao, conversao);
+    QFETCH(QString, texto);
+    QFETCH(QString, fica);
+    QCOMPARE(kelmo::formataAoSair(conversao, texto), fica);
 }
 
 QTEST_MAIN(TstCampoValor)

@@ -1,5 +1,5 @@
 // The registers of a key and a description (states, departments, payment
-// authorisers), driven as a user would across all of them: boxes and captions, the
+// authorisers, entry descriptions, document types), driven as a user would across all of them: boxes and captions, the
 // modes of the buttons, save, alter and delete with their refusals and hand-back,
 // the empty-field warnings, Enter on a description, the register's lookup, rights,
 // a locked record and tables that do not open. The generated-code box runs over the
@@ -8,6 +8,7 @@
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/pessoal/PessoalRegras.h"
+#include "finance/contabil/ContabilRegras.h"
 #include "ui/patterns/RegisterFormA.h"
 #include <QListWidget>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@ struct Extra {
     QString caixa, rotulo;
     QString digitado, codigo, nome; // typed, as the box shows it, as the label shows it
     QString vazio;                  // the warning when the box is empty at a save
+    QString vazioAltera;            // at an alteration, when it is worded otherwise
 };
 
 // The register's lookup dialog and what it lists.
@@ -46,6 +48,9 @@ struct Registro {
     bool gerado = false;               // the register generates its codes (three digits)
     bool limpaDevolucao = false;       // its own lookup clears the hand-back once read
     bool novoComDescricaoNova = false; // Enter on a description not stored: new mode
+    bool gravaNaCaixa = false;         // a generated code stored as the box shows it
+    bool saiComoDigitado = false;      // the key box left by Tab is sought as typed
+    bool devolveAlteracaoNova = true;  // an alteration of the description hands the code back
     // Where Enter on a stored description, and on a new one, sends the focus.
     QString focoDescricaoGuardada, focoDescricaoNova;
     QStringList digitadas, chaves, descricoes; // two records
@@ -208,9 +213,111 @@ const QList<Registro> &registros()
                        "Um Nome De Autorizador Bem Com - 001"},
                       {"010", "002", "001"}},
             .extra = {"TxtCodCargo", "LblDescricao", "1", "001", "Gerente",
-                      "O campo de codigo do cargo não deve ficar vazio."},
+                      "O campo de codigo do cargo não deve ficar vazio.", ""},
             .extras = Row{{"codcargo", "001"}, {"desccargo", "Gerente"}},
             .apoio = {{"Cargo", Row{{"Codigo", "001"}, {"Descricao", "Gerente"}}}},
+        },
+        Registro{
+            .form = "FrmHistorico",
+            .titulo = "Cadastro de Históricos",
+            .tamanho = {5415, 3075},
+            .tabela = "Historico",
+            .indiceChave = "historico1",
+            .campoChave = "codigo",
+            .campoDescricao = "descricao",
+            .tamanhoChave = 3,
+            .tamanhoDescricao = 30,
+            .caixaChave = "TxtCodigo",
+            .caixaDescricao = "TxtDescricao",
+            .textoRotuloChave = "Código....:",
+            .rotuloDescricao = "LblDescricao",
+            .textoRotuloDescricao = "Descrição.:",
+            .devolucao = &AppState::CodHistorico,
+            .gerado = true,
+            .gravaNaCaixa = true,
+            .focoDescricaoGuardada = "TxtTipo",
+            .focoDescricaoNova = "TxtTipo",
+            .digitadas = {"1", "2"},
+            .chaves = {"001", "002"},
+            .descricoes = {"Deposito", "Saque"},
+            .livreDigitada = "9",
+            .livre = "009",
+            // A free code below the proposal is stored as typed.
+            .gravacao = {{"001", "003"}, "2", "002", "002", "004"},
+            .chaveVazia = "O campo do código do historico não deve ficar vazio.",
+            .descricaoVazia = "O campo de descricao do historico não deve ficar vazio.",
+            .chaveVaziaAltera = "O campo do código do historico não deve ficar vazio.",
+            .descricaoVaziaAltera = "O campo de descrição do historico não deve ficar vazio.",
+            .outraChave = "Atenção!!! Você esta tentando gravar o nome de um historico já cadastrado no sistema "
+                          "com outro código. VERIFIQUE!!!",
+            .precisaChave = "Atenção!!! Você deve preencher o codigo do historico de um registro novo.",
+            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
+                            "ou exclusão no mesmo registro.",
+            .dicaPesquisa = "Abre uma janela de consulta de historicos cadastrados.",
+            .pesquisa = "PesquisaHistorico",
+            .lista = {"CmbHistorico",
+                      {4830, 4215},
+                      0,
+                      {{"012", "Tarifa Do Banco X"}, {"001", "Deposito"},
+                       {"002", "Um Historico Com Mais De Trinta Letras"}},
+                      {"Deposito                       - 001", "Tarifa Do Banco X              - 012",
+                       "Um Historico Com Mais De Trint - 002"},
+                      {"001", "012", "002"}},
+            .extra = {"TxtTipo", "", "c", "C", "", "O campo de tipo de historico não deve ficar vazio.",
+                      "O campo de tipo do historico não deve ficar vazio."},
+            .extras = Row{{"tipo", "C"}},
+            .apoio = {},
+        },
+        Registro{
+            .form = "FrmTipoDocumento",
+            .titulo = "Cadastro de Tipos de Documentos",
+            .tamanho = {5415, 2655},
+            .tabela = "TipoDocumento",
+            .indiceChave = "TipoDocumento1",
+            .campoChave = "codigo",
+            .campoDescricao = "descricao",
+            .tamanhoChave = 3,
+            .tamanhoDescricao = 30,
+            .caixaChave = "TxtCodigo",
+            .caixaDescricao = "TxtDescricao",
+            .textoRotuloChave = "Código.....:",
+            .rotuloDescricao = "LblDescricao",
+            .textoRotuloDescricao = "Descrição..:",
+            .devolucao = &AppState::CodTipoDocumento,
+            .gerado = true,
+            .saiComoDigitado = true,
+            .devolveAlteracaoNova = false,
+            .focoDescricaoGuardada = "CmdAlterar",
+            .focoDescricaoNova = "CmdGravar",
+            .digitadas = {"1", "2"},
+            .chaves = {"001", "002"},
+            .descricoes = {"Boleto", "Duplicata"},
+            .livreDigitada = "9",
+            .livre = "009",
+            // Numbered at the save, whatever the box showed.
+            .gravacao = {{"001", "003"}, "2", "002", "004", "005"},
+            .chaveVazia = "O campo do código do tipo do documento não deve ficar vazio.",
+            .descricaoVazia = "O campo de descricao do tipo de documento não deve ficar vazio.",
+            .chaveVaziaAltera = "O campo do código do tipo do documento não deve ficar vazio.",
+            .descricaoVaziaAltera = "O campo de descrição do tipo do documento não deve ficar vazio.",
+            .outraChave = "Atenção!!! Você esta tentando gravar o nome de um documento já cadastrado no sistema "
+                          "com outro código. VERIFIQUE!!!",
+            .precisaChave = "Atenção!!! Você deve preencher o codigo do tipo de documento de um registro novo.",
+            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
+                            "ou exclusão no mesmo registro.",
+            .dicaPesquisa = "Abre uma janela de consulta de tipo de documentos cadastrados.",
+            .pesquisa = "PesquisaTipoDocumento",
+            .lista = {"CmbTipoDoc",
+                      {4830, 4215},
+                      0,
+                      {{"012", "Nota Fiscal Serie"}, {"001", "Boleto"},
+                       {"002", "Um Documento Com Mais De Trinta Letras"}},
+                      {"Boleto                         - 001", "Nota Fiscal Serie              - 012",
+                       "Um Documento Com Mais De Trint - 002"},
+                      {"001", "012", "002"}},
+            .extra = {},
+            .extras = {},
+            .apoio = {},
         },
     };
     return r;
@@ -289,7 +396,8 @@ struct Tela {
         descricao = form->descricao();
         if (!r.extra.caixa.isEmpty()) {
             extra = caixa(form.get(), qPrintable(r.extra.caixa));
-            rotuloExtra = rotulo(form.get(), qPrintable(r.extra.rotulo));
+            if (!r.extra.rotulo.isEmpty())
+                rotuloExtra = rotulo(form.get(), qPrintable(r.extra.rotulo));
         }
     }
     QWidget *filho(const QString &nome) const { return form->findChild<QWidget *>(nome); }
@@ -322,7 +430,8 @@ struct Tela {
         if (!extra)
             return;
         QCOMPARE(extra->text(), vazio ? QString() : r.extra.codigo);
-        QCOMPARE(rotuloExtra->text(), vazio ? QString() : r.extra.nome);
+        if (rotuloExtra)
+            QCOMPARE(rotuloExtra->text(), vazio ? QString() : r.extra.nome);
     }
     const Registro &r;
     std::unique_ptr<RegisterFormA> form;
@@ -452,7 +561,7 @@ void TstCadastroSimples::modosDosBotoes()
     RegisterForm *f = tela.form.get();
 
     // Leaving the key box on a stored key: existing mode.
-    tela.poeChave(r.digitadas[0]);
+    tela.poeChave(r.saiComoDigitado ? r.chaves[0] : r.digitadas[0]);
     foca(tela.descricao);
     QCOMPARE(tela.chave->text(), r.chaves[0]);
     QCOMPARE(tela.descricao->text(), r.descricoes[0]);
@@ -521,7 +630,8 @@ void TstCadastroSimples::camposVazios_data()
                 << r.caixaDescricao;
             if (!r.extra.caixa.isEmpty())
                 QTest::addRow("%s %s sem %s", qPrintable(r.form), botao, qPrintable(r.extra.caixa))
-                    << r.form << grava << k << d << QString() << r.extra.vazio << r.extra.caixa;
+                    << r.form << grava << k << d << QString()
+                    << (grava || r.extra.vazioAltera.isEmpty() ? r.extra.vazio : r.extra.vazioAltera) << r.extra.caixa;
         }
     }
 }
@@ -562,7 +672,7 @@ void TstCadastroSimples::altera()
     digita(tela.descricao, "sampa");
     clica(tela.form->CmdAlterar);
     QCOMPARE(descricaoDe(t, r, r.chaves[0]), QString("Sampa"));
-    QCOMPARE(devolucao, r.chaves[0]);
+    QCOMPARE(devolucao, r.devolveAlteracaoNova ? r.chaves[0] : QString());
     QCOMPARE(botoes(tela.form.get()), QString("0000"));
     QCOMPARE(tela.chave->text(), proposta(r, 3));
     QVERIFY(t.msgs->shown.isEmpty());
@@ -802,7 +912,7 @@ void TstCadastroSimples::alteracaoBloqueadaNaoGrava()
     // Once the lock is gone the alteration goes through.
     clica(tela.form->CmdAlterar);
     QCOMPARE(descricaoDe(t, r, r.chaves[0]), QString("Outro"));
-    QCOMPARE(devolucao, r.chaves[0]);
+    QCOMPARE(devolucao, r.devolveAlteracaoNova ? r.chaves[0] : QString());
 }
 
 void TstCadastroSimples::tabelaQueNaoAbreFechaOFormulario()
@@ -922,8 +1032,15 @@ void TstCadastroSimples::caixaDoCodigo()
     foca(tela.descricao);
     QCOMPARE(tela.chave->text(), QString("004"));
     QCOMPARE(botoes(f), QString("1001"));
-    // Leaving with a stored code shows it.
-    tela.poeChave("1");
+    // Leaving with a stored code shows it (typed whole where the box is left as typed:
+    // "1" is above "004" as text, and brings the proposal back).
+    if (r.saiComoDigitado) {
+        tela.poeChave("1");
+        foca(tela.descricao);
+        QCOMPARE(tela.chave->text(), QString("004"));
+        QCOMPARE(botoes(f), QString("1001"));
+    }
+    tela.poeChave(r.saiComoDigitado ? "001" : "1");
     foca(tela.descricao);
     QCOMPARE(tela.chave->text(), QString("001"));
     QCOMPARE(tela.descricao->text(), QString("Vendas"));
@@ -946,7 +1063,9 @@ void TstCadastroSimples::codigosEsgotadosNaoDevolvemCodigo()
     Tela tela(t, r);
     QVERIFY(tela.form);
     QCOMPARE(tela.chave->text(), QString()); // nothing left to propose
-    QTest::keyClicks(tela.chave, "5");
+    // A register that stores the code in the box is left with the empty box.
+    if (!r.gravaNaCaixa)
+        QTest::keyClicks(tela.chave, "5");
     enter(tela.chave);
     digita(tela.descricao, "Nova");
     tela.completa();

@@ -4,6 +4,7 @@
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -37,6 +38,10 @@ const Campo kTabela[] = {
     {.nome = "CmdNotas", .rotulo = {"LblNotas", "&Notas:", 240, 1000}, .em = {1300, 3120, 420},
      .caixa = Caixa::Botao, .dica = "Abre as notas.", .coluna = "Notas"},
     {.nome = "TxtLivre", .em = {1300, 3480, 1500}},
+    {.nome = "TxtPreco", .em = {4000, 240, 1200}, .maximo = 6, .digitacao = Decimal, .direita = true,
+     .coluna = "Preco", .conversao = {T::Dinheiro}},
+    {.nome = "ChkAtivo", .em = {4000, 600, 1500}, .caixa = Caixa::Marcador, .vazio = "1", .coluna = "Ativo",
+     .conversao = {T::SimNao}, .legenda = "Ativo"},
 };
 
 class Form : public RegisterForm {
@@ -123,6 +128,13 @@ void TstCampos::constroi()
     QCOMPARE(f.findChild<QLabel *>("LblNotas")->buddy(), f.campos().widget("CmdNotas"));
     QCOMPARE(f.caixa("TxtNome")->maxLength(), 10);
     QCOMPARE(f.caixa("TxtLivre")->maxLength(), 32767);
+    // An amount is limited as it is typed; it is right-aligned when asked.
+    QCOMPARE(f.caixa("TxtPreco")->maxLength(), 32767);
+    QCOMPARE(f.caixa("TxtPreco")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(f.caixa("TxtLivre")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    auto *ativo = qobject_cast<QCheckBox *>(f.campos().widget("ChkAtivo"));
+    QVERIFY(ativo);
+    QCOMPARE(ativo->text(), QString("Ativo"));
 }
 
 void TstCampos::ordemDeTab()
@@ -138,7 +150,7 @@ void TstCampos::ordemDeTab()
         w = w->nextInFocusChain();
     } while (w != tela.form.caixa("TxtCodigo") && ordem.size() < 40);
     QCOMPARE(ordem, (QStringList{"TxtCodigo", "TxtNome", "TxtRg", "TxtQtd", "TxtCep", "TxtValor", "TxtData",
-                                 "TxtNasc", "CmdNotas", "TxtLivre", "CmdGravar", "CmdAlterar", "CmdExcluir",
+                                 "TxtNasc", "CmdNotas", "TxtLivre", "TxtPreco", "ChkAtivo", "CmdGravar", "CmdAlterar", "CmdExcluir",
                                  "CmdLimpar", "CmdFechar", "CmdCodigo"}));
 }
 
@@ -169,11 +181,14 @@ void TstCampos::limpa()
     f.mascara("TxtData")->setTexto("05/03/2024");
     f.campos().caixa<QLabel>("LblUf")->setText("PR");
     f.campos().setValor("CmdNotas", "nota");
+    f.caixa("TxtPreco")->setText("12,50");
+    f.findChild<QCheckBox *>("ChkAtivo")->setChecked(false);
     f.limpaCampos();
     const std::pair<const char *, const char *> vazios[] = {
         {"TxtCodigo", ""},         {"TxtNome", ""},        {"TxtRg", ""},           {"TxtQtd", ""},
         {"LblUf", ""},             {"TxtCep", "0__.___-___"}, {"TxtValor", ""},     {"TxtData", "__/__/____"},
-        {"TxtNasc", "__/__/____"}, {"CmdNotas", ""},       {"TxtLivre", ""},
+        {"TxtNasc", "__/__/____"}, {"CmdNotas", ""},       {"TxtLivre", ""},        {"TxtPreco", ""},
+        {"ChkAtivo", "1"},
     };
     for (auto [nome, vazio] : vazios)
         QCOMPARE(f.campos().texto(nome), QString::fromUtf8(vazio));
@@ -195,6 +210,8 @@ void TstCampos::mostraELe()
                 {"Data", QDate(2024, 3, 5)},
                 {"Nasc", Value::null()},
                 {"Notas", "Prefere a manhã"},
+                {"Preco", Value::null()},
+                {"Ativo", Value::null()},
                 {"Outra", "não mostrada"}};
     f.caixa("TxtLivre")->setText("fica");
     f.campos().mostra(r);
@@ -202,12 +219,14 @@ void TstCampos::mostraELe()
         {"TxtCodigo", "0007"},      {"TxtNome", "Ana Souza"}, {"TxtRg", "MG-12"},        {"TxtQtd", "3"},
         {"LblUf", "PR"},            {"TxtCep", "___.___-___"}, {"TxtValor", "1.234,56"}, {"TxtData", "05/03/2024"},
         {"TxtNasc", "__/__/____"},  {"CmdNotas", "Prefere a manhã"}, {"TxtLivre", "fica"},
+        {"TxtPreco", ""},           {"ChkAtivo", "0"},
     };
     for (auto [nome, texto] : mostrados)
         QCOMPARE(f.campos().texto(nome), QString::fromUtf8(texto));
     // The stored row: one column per stored row, in table order, by the row's conversion.
     const Row lido = f.campos().le();
-    QCOMPARE(lido.names(), (QStringList{"Codigo", "Nome", "Rg", "Qtd", "Uf", "Cep", "Valor", "Data", "Nasc", "Notas"}));
+    QCOMPARE(lido.names(), (QStringList{"Codigo", "Nome", "Rg", "Qtd", "Uf", "Cep", "Valor", "Data", "Nasc", "Notas",
+                                        "Preco", "Ativo"}));
     QCOMPARE(lido.value("Codigo"), Value("0007"));
     QCOMPARE(lido.value("Qtd"), Value(qint64(3)));
     QCOMPARE(lido.value("Cep"), Value("___.___-___"));
@@ -215,6 +234,11 @@ void TstCampos::mostraELe()
     QCOMPARE(lido.value("Data"), Value(QDate(2024, 3, 5)));
     QVERIFY(lido.value("Nasc").isNull());
     QCOMPARE(lido.value("Notas"), Value("Prefere a manhã"));
+    QVERIFY(lido.value("Preco").isNull());
+    QCOMPARE(lido.value("Ativo"), Value(false));
+    f.campos().mostra(Row{{"Preco", Money::fromCents(150)}, {"Ativo", true}});
+    QCOMPARE(f.campos().texto("TxtPreco"), QString("1,50"));
+    QCOMPARE(f.campos().le().value("Ativo"), Value(true));
 }
 
 void TstCampos::exigidos()
@@ -257,6 +281,9 @@ void TstCampos::digitacao_data()
     QTest::newRow("number") << "TxtQtd" << "12" << "12";
     QTest::newRow("not a number empties") << "TxtQtd" << "1x" << "";
     QTest::newRow("free") << "TxtLivre" << " a B" << " a B";
+    QTest::newRow("amount") << "TxtPreco" << "1a2.5,3" << "12,53";
+    QTest::newRow("amount, as many characters as asked") << "TxtPreco" << "1234567" << "123456";
+    QTest::newRow("amount, the lone comma") << "TxtPreco" << "," << ",";
 }
 
 void TstCampos::digitacao()
@@ -276,6 +303,12 @@ void TstCampos::digitacao()
     if (caixa == "TxtCodigo") {
         box->setText("1.5");
         QVERIFY(box->text().isEmpty());
+    }
+    // An amount is written as its conversion shows it once the box is left.
+    if (caixa == "TxtPreco") {
+        tela.form.caixa("TxtLivre")->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(box->text(), formataAoSair(Conversao{T::Dinheiro}, fica));
     }
 }
 

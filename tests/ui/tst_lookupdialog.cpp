@@ -1,3 +1,4 @@
+#include "core/Navigator.h"
 #include "support/TestContext.h"
 #include "ui/patterns/LookupDialog.h"
 #include <QApplication>
@@ -15,6 +16,9 @@ KELMO_SCHEMA(lookupTestTables)
     cat.addTable({QStringLiteral("Coisa"),
                   {text("Codigo", 3), text("Descricao", 40)},
                   {index("Coisa1", {"Codigo"}, true), index("Coisa2", {"Descricao"})}});
+    cat.addTable({QStringLiteral("Peca"),
+                  {text("Grupo", 10), text("Nome", 30), text("Codigo", 3), text("Obs", 40)},
+                  {index("Peca2", {"Grupo", "Nome"})}});
 }
 
 namespace {
@@ -25,7 +29,8 @@ LookupSpec spec()
     s.lista = "CmbCoisa";
     s.tabela = "Coisa";
     s.indice = "Coisa2";
-    s.linha = [](const Row &r) { return linhaComChave(r.text("Descricao"), 30, r.text("Codigo")); };
+    s.colunas = {"Descricao", "Codigo"};
+    s.linha = [](const Row &r) { return linhaComChave(r.textAt(0), 30, r.textAt(1)); };
     s.chave = cortaChave(34, 3);
     s.devolucao = &AppState::CodAparelho;
     s.dicaForm = "Tela de consulta de coisas.";
@@ -70,6 +75,8 @@ private slots:
     void soAoAtivarQuandoPedido();
     void ctrlHomeEEnd();
     void tabelaVaziaEFalhaAoAbrir();
+    void leSoAsColunasDasLinhasNumaSentenca();
+    void cadaPesquisaLeSuasColunas();
 };
 
 void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
@@ -90,7 +97,7 @@ void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
 
     // The cut follows the description's width: 25 characters put the code at 29.
     LookupSpec s = spec();
-    colunasComChave(s, "Descricao", 25, [](const Row &r) { return r.text("Codigo"); }, 3);
+    colunasComChave(s, "Descricao", 25, "Codigo", 3);
     auto r25 = linhasDaPesquisa(t.ctx, s);
     QVERIFY(r25.ok());
     QCOMPARE(r25.value[1], QString("Esteira Ergométrica De Al - 001"));
@@ -280,6 +287,112 @@ void TstLookupDialog::tabelaVaziaEFalhaAoAbrir()
     d.show();
     QCoreApplication::processEvents();
     QVERIFY(!d.isVisible());
+}
+
+namespace {
+// The lines of a lookup, with the columns each row handed to its line held and the
+// statements the fill sent.
+struct Preenchimento {
+    DbResult<QStringList> linhas;
+    QList<QStringList> colunas;
+    qint64 enviadas = 0;
+};
+
+Preenchimento preenche(AppContext &ctx, LookupSpec s)
+{
+    Preenchimento p;
+    auto linha = s.linha;
+    s.linha = [&p, linha](const Row &r) {
+        p.colunas << r.names();
+        return linha(r);
+    };
+    const qint64 antes = ctx.database().statementCounts().executed;
+    p.linhas = linhasDaPesquisa(ctx, s);
+    p.enviadas = ctx.database().statementCounts().executed - antes;
+    return p;
+}
+
+bool mesmosNomes(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+void TstLookupDialog::leSoAsColunasDasLinhasNumaSentenca()
+{
+    TestContext t;
+    poe(t, "002", "Barra");
+    poe(t, "001", "Anilha");
+    {
+        const Preenchimento p = preenche(t.ctx, spec());
+        QVERIFY(p.linhas.ok());
+        QCOMPARE(p.linhas.value, (QStringList{"Anilha                         - 001", "Barra                          - 002"}));
+        QCOMPARE(p.enviadas, 1);
+        QCOMPARE(p.colunas.size(), 2);
+        for (const QStringList &c : p.colunas)
+            QVERIFY2(mesmosNomes(c, {"Descricao", "Codigo"}), qPrintable(c.join(',')));
+    }
+    // A filter on the index's first column lists one group, by name.
+    Table pecas = t.db().table("Peca");
+    for (const auto &[grupo, nome, codigo] : {std::tuple{"Pesos", "Halter", "003"}, std::tuple{"Cordas", "Pular", "004"},
+                                              std::tuple{"pesos", "Anilha", "001"}, std::tuple{"Pesos", "Barra", "002"}})
+        QVERIFY(pecas.insert(Row{{"Grupo", grupo}, {"Nome", nome}, {"Codigo", codigo}, {"Obs", "não listada"}}).ok());
+    LookupSpec s = spec();
+    s.tabela = "Peca";
+    s.indice = "Peca2";
+    s.filtro = [](AppContext &ctx) { return Params{ctx.st.NomeCidade}; };
+    colunasComChave(s, "Nome", 20, "Codigo", 3, [](const QString &c) { return c + "*"; });
+    t.ctx.st.NomeCidade = "PESOS";
+    const Preenchimento p = preenche(t.ctx, s);
+    QVERIFY(p.linhas.ok());
+    QCOMPARE(p.linhas.value, (QStringList{"Anilha               - 001*", "Barra                - 002*",
+                                          "Halter               - 003*"}));
+    QCOMPARE(s.chave(p.linhas.value[1]), QString("002"));
+    QCOMPARE(p.enviadas, 1);
+    for (const QStringList &c : p.colunas)
+        QVERIFY2(mesmosNomes(c, {"Nome", "Codigo"}), qPrintable(c.join(',')));
+}
+
+void TstLookupDialog::cadaPesquisaLeSuasColunas()
+{
+    // Every lookup of the program fills its list with one statement of the columns
+    // its lines show.
+    const QStringList pesquisas = {"PesquisaEstado", "PesquisaCidade", "PesquisaBairro", "PesquisaHorario",
+                                   "PesquisaInstrutor", "PesquisaAutorizador", "PesquisaDepartamento",
+                                   "PesquisaAparelho", "PesquisaObjetivo", "PesquisaClassificacao", "PesquisaPlano",
+                                   "PesquisaCategoria", "PesquisaMedidaCorporal", "PesquisaCargo"};
+    TestContext t;
+    for (const QString &nome : pesquisas) {
+        const FormFactory *f = FormRegistry::instance().find(nome);
+        QVERIFY2(f, qPrintable(nome));
+        std::unique_ptr<QWidget> w((*f)(t.ctx, nullptr));
+        auto *d = qobject_cast<LookupDialog *>(w.get());
+        QVERIFY2(d && d->carregou(), qPrintable(nome));
+        const LookupSpec &s = d->spec();
+        QVERIFY2(!s.colunas.isEmpty() && !s.registros, qPrintable(nome));
+        // One record with "1" in every text column (the filter's too) and 1 in every number.
+        const TableDef *def = t.db().table(s.tabela).def();
+        QVERIFY2(def, qPrintable(nome));
+        Row r;
+        for (const Column &c : def->columns) {
+            if (c.type == ColType::Text || c.type == ColType::Memo)
+                r.set(c.name, Value("1"));
+            else if (c.type == ColType::Int || c.type == ColType::Long)
+                r.set(c.name, Value(1));
+        }
+        QVERIFY2(t.db().table(s.tabela).insert(r).ok(), qPrintable(nome));
+        t.ctx.st.NomeCidade = "1";
+        const Preenchimento p = preenche(t.ctx, s);
+        QVERIFY2(p.linhas.ok() && p.linhas.value.size() == 1, qPrintable(nome));
+        QVERIFY2(p.enviadas == 1, qPrintable(nome));
+        QVERIFY2(p.colunas.size() == 1 && mesmosNomes(p.colunas[0], s.colunas),
+                 qPrintable(nome + ": " + p.colunas.value(0).join(',')));
+    }
 }
 
 QTEST_MAIN(TstLookupDialog)

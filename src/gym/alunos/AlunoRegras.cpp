@@ -492,6 +492,38 @@ bool GravaDados(AppContext &ctx, Aluno &a, const Gravacao &g)
     return true;
 }
 
+// ---------------------------------------------------------------- delete
+
+DbResult<bool> temMensalidades(AppContext &ctx, const QString &codigo)
+{
+    DbResult<bool> out;
+    auto r = ctx.database().selectOne(QStringLiteral("SELECT Aluno FROM Mensalidade WHERE Aluno = ?"), {Value(codigo)});
+    out.status = r.status;
+    out.value = r.ok() && r.value.has_value();
+    return out;
+}
+
+QString textoExclusaoComMensalidades()
+{
+    return QStringLiteral("Este aluno não pode ser excluído, pois exitem mensalidades em seu nome.");
+}
+
+Resultado excluiAluno(AppContext &ctx, const QString &codigo)
+{
+    auto apagados = ctx.database().exec(
+        QStringLiteral("DELETE FROM Aluno WHERE Codigo = ? AND NOT EXISTS (SELECT 1 FROM Mensalidade WHERE Aluno = ?)"),
+        {Value(codigo), Value(codigo)});
+    if (!apagados.ok())
+        return Resultado::falha(apagados.status);
+    if (apagados.value > 0)
+        return {};
+    // Nothing deleted: the fees stood in the way, or the member is gone.
+    auto fees = temMensalidades(ctx, codigo);
+    if (!fees.ok())
+        return Resultado::falha(fees.status);
+    return {fees.value ? Desfecho::Recusado : Desfecho::NaoEncontrado, {}};
+}
+
 // ---------------------------------------------------------------- lookup
 
 QString linhaPesquisa(const QString &nome, const QString &codigo)

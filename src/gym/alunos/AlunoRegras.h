@@ -205,6 +205,19 @@ Gravado grava(AppContext &ctx, Aluno &a, const Gravacao &g);
 // the member is stored. True when stored.
 bool GravaDados(AppContext &ctx, Aluno &a, const Gravacao &g);
 
+// ---------------------------------------------------------------- delete
+
+// Whether the member has any fee row (Mensalidade), paid or open.
+DbResult<bool> temMensalidades(AppContext &ctx, const QString &codigo);
+// The refusal (style 16) of deleting a member that has fee rows.
+QString textoExclusaoComMensalidades();
+// Deletes the member's row, in one statement that also checks the fees: a fee
+// row stored meanwhile by another workstation still stops it. Feito when deleted,
+// Recusado when the member has fee rows, NaoEncontrado when it is not stored,
+// Falhou with the database's reason. Only the member's row goes: its photo file,
+// visits, programmes and tests stay.
+Resultado excluiAluno(AppContext &ctx, const QString &codigo);
+
 // ---------------------------------------------------------------- lookup
 
 // A line of the member lookup, 49 characters: the name in 40 (cut or filled with

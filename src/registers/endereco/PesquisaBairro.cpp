@@ -25,10 +25,9 @@ public:
         s.tabela = QStringLiteral("Bairro");
         s.indice = QStringLiteral("Bairro2");
         // The districts of one city (the index compares without regard to case), by name.
-        s.registros = [](AppContext &ctx) {
-            return ctx.database().table(QStringLiteral("Bairro")).rows(QStringLiteral("Bairro2"), {ctx.st.NomeCidade});
-        };
-        s.linha = [](const Row &r) { return linhaComChave(r.text("Descricao"), 30, r.text("cep")); };
+        s.filtro = [](AppContext &ctx) { return Params{ctx.st.NomeCidade}; };
+        s.colunas = {QStringLiteral("Descricao"), QStringLiteral("cep")};
+        s.linha = [](const Row &r) { return linhaComChave(r.textAt(0), 30, r.textAt(1)); };
         s.chave = [](const QString &linha) { return corta(linha, 1, 30).trimmed(); };
         s.devolucao = &AppState::NomeBairro;
         s.moveComCtrl = true;

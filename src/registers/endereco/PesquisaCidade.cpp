@@ -21,7 +21,8 @@ public:
         s.voltarRect = {2520, 3480, 855, 615};
         s.tabela = QStringLiteral("Cidade");
         s.indice = QStringLiteral("Cidade2");
-        s.linha = [](const Row &r) { return r.text("municipio"); };
+        s.colunas = {QStringLiteral("municipio")};
+        s.linha = [](const Row &r) { return r.textAt(0); };
         s.chave = [](const QString &linha) { return linha; };
         s.devolucao = &AppState::NomeCidade;
         s.inicializa = true;

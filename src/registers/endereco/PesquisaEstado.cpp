@@ -15,7 +15,7 @@ public:
         s.lista = QStringLiteral("CmbEstado");
         s.tabela = QStringLiteral("Estado");
         s.indice = QStringLiteral("Estado2");
-        colunasComChave(s, QStringLiteral("descricao"), 30, [](const Row &r) { return r.text("uf"); }, 2);
+        colunasComChave(s, QStringLiteral("descricao"), 30, QStringLiteral("uf"), 2);
         s.devolucao = &AppState::SiglaEstado;
         s.dicaForm = QStringLiteral("Tela de consulta de estados cadastrados.");
         s.dicaLista = QStringLiteral("Listagem dos estados cadastrados.");

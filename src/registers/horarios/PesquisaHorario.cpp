@@ -22,8 +22,8 @@ public:
         s.label1Rect = {0, 0, 7755, 4215};
         s.tabela = QStringLiteral("Horario");
         s.indice = QStringLiteral("Horario2");
-        colunasComChave(s, QStringLiteral("Nome"), 50,
-                        [](const Row &r) { return r.text(QStringLiteral("Codigo")).left(6).leftJustified(6); }, 6);
+        colunasComChave(s, QStringLiteral("Nome"), 50, QStringLiteral("Codigo"), 6,
+                        [](const QString &codigo) { return codigo.left(6).leftJustified(6); });
         s.devolucao = &AppState::CodHorario;
         s.escreveAoSelecionar = false;
         s.dicaForm = QStringLiteral("Tela de consulta de horários cadastrados.");

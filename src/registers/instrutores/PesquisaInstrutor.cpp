@@ -16,8 +16,8 @@ public:
         s.lista = QStringLiteral("CmbInstrutor");
         s.tabela = QStringLiteral("Instrutor");
         s.indice = QStringLiteral("Instrutor2");
-        colunasComChave(s, QStringLiteral("Nome"), 40,
-                        [](const Row &r) { return instrutores::codigos().formata(r.text("Codigo")); }, 4);
+        colunasComChave(s, QStringLiteral("Nome"), 40, QStringLiteral("Codigo"), 4,
+                        [](const QString &codigo) { return instrutores::codigos().formata(codigo); });
         s.largura = 6000;
         s.listaRect = QRect(120, 120, 5745, 2820);
         s.mensagemRect = QRect(0, 3060, 6000, 255);

@@ -17,8 +17,8 @@ public:
         s.listaRect = QRect(60, 120, 4695, 2820);
         s.tabela = QStringLiteral("Autorizacao");
         s.indice = QStringLiteral("Autorizacao2");
-        colunasComChave(s, QStringLiteral("nome"), 30,
-                        [](const Row &r) { return formataCodigo(r.text("codigo"), 3); }, 3);
+        colunasComChave(s, QStringLiteral("nome"), 30, QStringLiteral("codigo"), 3,
+                        [](const QString &codigo) { return formataCodigo(codigo, 3); });
         s.devolucao = &AppState::CodAutorizador;
         s.dicaForm = QStringLiteral("Tela de consulta de autorizadores cadastrados.");
         s.dicaLista = QStringLiteral("Listagem dos autorizadores cadastrados.");

@@ -16,8 +16,8 @@ public:
         s.lista = QStringLiteral("CmbDepart");
         s.tabela = QStringLiteral("Departamento");
         s.indice = QStringLiteral("Departamento2");
-        colunasComChave(s, QStringLiteral("descricao"), 25,
-                        [](const Row &r) { return formataCodigo(r.text("codigo"), 3); }, 3);
+        colunasComChave(s, QStringLiteral("descricao"), 25, QStringLiteral("codigo"), 3,
+                        [](const QString &codigo) { return formataCodigo(codigo, 3); });
         s.devolucao = &AppState::CodDepartamento;
         s.dicaForm = QStringLiteral("Tela de consulta de departamentos cadastrados.");
         s.dicaLista = QStringLiteral("Listagem dos departamentos cadastrados.");

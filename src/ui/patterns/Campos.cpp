@@ -2,6 +2,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -62,6 +63,8 @@ QString TabelaCampos::vazioDe(const Item &i)
     case Caixa::Data:
     case Caixa::DataNascimento:
         return QString::fromLatin1(DateBox::Vazia);
+    case Caixa::Marcador:
+        return QStringLiteral("0");
     default:
         return QString();
     }
@@ -80,6 +83,8 @@ QString TabelaCampos::textoDe(const Item &i) const
         return static_cast<QLabel *>(i.widget)->text();
     case Caixa::Botao:
         return i.valor;
+    case Caixa::Marcador:
+        return static_cast<QCheckBox *>(i.widget)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     }
     return QString();
 }
@@ -103,6 +108,9 @@ void TabelaCampos::escreveEm(const Item &i, const QString &texto)
         break;
     case Caixa::Botao:
         const_cast<Item &>(i).valor = texto;
+        break;
+    case Caixa::Marcador:
+        static_cast<QCheckBox *>(i.widget)->setChecked(texto == u"1");
         break;
     }
 }

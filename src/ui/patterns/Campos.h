@@ -53,6 +53,7 @@ enum class Caixa {
     Exibicao,       // a label that shows a value (a state, a description), never typed; placed
                     // 30 twips below `em.top`, in line with the labels
     Botao,          // a picture button in the entry order whose value the form holds (notes)
+    Marcador,       // a check box captioned `legenda`; its text is "1" ticked and "0" not
 };
 
 // Typing rules of a text box, combined with "|".
@@ -64,6 +65,12 @@ enum Digitacao : unsigned {
     SoDigitos = 1 << 3,        // only digits and control keys are typed
     SoInteiro = 1 << 4,        // a change that leaves no whole number empties the box
     SoNumero = 1 << 5,         // a change that leaves a text that is not a number empties the box
+    // An amount: only digits, Backspace and one decimal comma are typed (a point or a
+    // comma becomes the comma while the text holds none, or when the selection holds
+    // it; otherwise it is dropped), at most `maximo` characters; a change that leaves
+    // a text that is neither a number nor the lone comma empties the box; leaving it
+    // writes the amount as its conversion shows it (formataAoSair), "" for no number.
+    Decimal = 1 << 6,
 };
 
 struct Campo {
@@ -74,6 +81,7 @@ struct Campo {
     const char *mascara = nullptr; // Caixa::Mascara: "###.###-###", MaskedEdit::Cpf, ...
     int maximo = 0;                // entry limit of a text box (0: none)
     unsigned digitacao = Livre;
+    bool direita = false;          // the text right-aligned
     const char *vazio = nullptr;   // what clearing writes (default: "" or the empty mask)
     int selecao = 0;               // entering selects from this position to the end
     const char *dica = nullptr;    // status hint of the box
@@ -81,6 +89,7 @@ struct Campo {
     const char *coluna = nullptr;  // stored column; none: not stored
     Conversao conversao = {};      // how the column is shown and stored
     BotaoLateral botao = {};
+    const char *legenda = nullptr; // Caixa::Marcador: the check box's caption
 };
 
 // The built rows of a form.

@@ -30,20 +30,29 @@ std::function<QString(const QString &)> cortaChave(int inicio, int tamanho)
     return [inicio, tamanho](const QString &linha) { return corta(linha, inicio, tamanho); };
 }
 
-void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura,
-                     std::function<QString(const Row &)> chave, int tamanhoChave)
+void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura, const QString &campoChave,
+                     int tamanhoChave, std::function<QString(const QString &)> formataChave)
 {
-    spec.linha = [campoDescricao, largura, chave = std::move(chave)](const Row &r) {
-        return linhaComChave(r.text(campoDescricao), largura, chave(r));
+    spec.colunas = {campoDescricao, campoChave};
+    spec.linha = [largura, formata = std::move(formataChave)](const Row &r) {
+        return linhaComChave(r.textAt(0), largura, formata ? formata(r.textAt(1)) : r.textAt(1));
     };
     spec.chave = cortaChave(largura + 4, tamanhoChave);
 }
 
+DbResult<QList<Row>> registrosDaPesquisa(AppContext &ctx, const LookupSpec &spec)
+{
+    if (spec.registros)
+        return spec.registros(ctx);
+    return ctx.database().table(spec.tabela).rows(spec.indice, spec.filtro ? spec.filtro(ctx) : Params{}, spec.colunas);
+}
+
 DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec)
 {
-    auto rows = spec.registros ? spec.registros(ctx) : ctx.database().table(spec.tabela).rows(spec.indice);
+    auto rows = registrosDaPesquisa(ctx, spec);
     DbResult<QStringList> r;
     r.status = rows.status;
+    r.value.reserve(rows.value.size());
     for (const Row &row : std::as_const(rows.value))
         r.value << spec.linha(row);
     return r;
@@ -231,7 +240,7 @@ void LookupDialog::preenche()
 {
     if (fechando_)
         return;
-    auto registros = spec_.registros ? spec_.registros(ctx()) : ctx().database().table(spec_.tabela).rows(spec_.indice);
+    auto registros = registrosDaPesquisa(ctx(), spec_);
     if (!registros.ok())
         mostraErro(ctx(), registros.status);
     if (fechando_)

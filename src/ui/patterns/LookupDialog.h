@@ -26,7 +26,13 @@ struct LookupSpec {
     qreal fonte = 9.75;
 
     QString tabela, indice; // the table, listed in the order of this index
-    // The records listed; by default every record of the table in index order.
+    // The columns a line shows: one statement reads them, in this order, and `linha`
+    // takes their values by position (Row::at, Row::textAt). Empty: every column.
+    QStringList colunas;
+    // The values of the index's first columns that bound the list (the districts of
+    // one city); none: the whole table.
+    std::function<Params(AppContext &)> filtro;
+    // The records listed, when no index order of the table gives them.
     std::function<DbResult<QList<Row>>(AppContext &)> registros;
     // The line of a record, and the key a line's text hands back (cut by position).
     std::function<QString(const Row &)> linha;
@@ -64,12 +70,15 @@ struct LookupSpec {
 QString linhaComChave(const QString &descricao, int largura, const QString &chave);
 // The key of a line: `tamanho` characters from character `inicio` (the first is 1).
 std::function<QString(const QString &)> cortaChave(int inicio, int tamanho);
-// Lines of the description field in `largura` characters, " - " and the key of
-// `tamanhoChave` characters, the key cut from each line right after the separator
-// (so the cut follows the width): PesquisaEstado's columns are ("descricao", 30,
-// the record's uf, 2), cutting 2 characters from character 34.
-void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura,
-                     std::function<QString(const Row &)> chave, int tamanhoChave);
+// Lines of the description field in `largura` characters, " - " and the key field
+// (as `formataChave` shows it, or as stored) of `tamanhoChave` characters, the key
+// cut from each line right after the separator (so the cut follows the width); the
+// lookup reads these two columns only. PesquisaEstado's columns are ("descricao",
+// 30, "uf", 2), cutting 2 characters from character 34.
+void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura, const QString &campoChave,
+                     int tamanhoChave, std::function<QString(const QString &)> formataChave = {});
+// The records a lookup lists, in order: one statement of the columns its lines show.
+DbResult<QList<Row>> registrosDaPesquisa(AppContext &ctx, const LookupSpec &spec);
 // The lines the dialog lists, in order.
 DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec);
 
@@ -108,6 +117,7 @@ public:
     // The bar of a fill after the window has come up (none otherwise).
     QProgressBar *Progress = nullptr;
     bool carregou() const { return carregou_; }
+    const LookupSpec &spec() const { return spec_; }
     // Whether the lines of a fill after the window has come up are all in.
     bool preenchido() const { return preenchido_; }
 

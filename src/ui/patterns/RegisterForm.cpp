@@ -7,6 +7,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "core/TableGateway.h"
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -104,8 +105,12 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
         switch (c.caixa) {
         case Caixa::Texto: {
             auto *e = new QLineEdit(this);
-            if (c.maximo > 0)
+            // An amount box is limited as it is typed: the amount written back on
+            // leaving may hold more characters (the thousands points).
+            if (c.maximo > 0 && !(c.digitacao & Decimal))
                 e->setMaxLength(c.maximo);
+            if (c.direita)
+                e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             w = e;
             break;
         }
@@ -125,6 +130,9 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
             break;
         case Caixa::Botao:
             w = botaoPesquisa(nome, c.em.left, c.em.top, c.em.width, c.em.height);
+            break;
+        case Caixa::Marcador:
+            w = new QCheckBox(QString::fromUtf8(c.legenda ? c.legenda : ""), this);
             break;
         }
         w->setObjectName(nome);
@@ -159,6 +167,8 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
                     if (!t.isEmpty() && !ehNumero(t))
                         escreve(e, QString());
                 });
+            if (c.digitacao & Decimal)
+                digitaValor(e, c.maximo, c.conversao);
         }
         item.widget = w;
         if (c.rotulo.nome) {
@@ -179,6 +189,32 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
     }
     if (CmdGravar)
         ordenaTab();
+}
+
+// The typing, change and leave rules of an amount box (Digitacao::Decimal).
+void RegisterForm::digitaValor(QLineEdit *e, int maximo, const Conversao &conversao)
+{
+    aoTeclar(e, [e, maximo](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.isEmpty() || t[0].unicode() < 32)
+            return false; // Backspace, Enter and the other control keys
+        const QString sel = e->selectedText();
+        const bool cabe = maximo <= 0 || e->text().size() - sel.size() < maximo;
+        if (t[0] >= u'0' && t[0] <= u'9')
+            return !cabe;
+        if ((t[0] == u'.' || t[0] == u',') && cabe && (!e->text().contains(u',') || sel.contains(u',')))
+            e->insert(QStringLiteral(","));
+        return true;
+    });
+    aoMudar(e, [e](const QString &t) {
+        if (!t.isEmpty() && t != u"," && !ehNumero(t))
+            escreve(e, QString());
+    });
+    aoSair(e, [e, conversao] {
+        const QString f = formataAoSair(conversao, e->text());
+        if (f != e->text())
+            escreve(e, f);
+    });
 }
 
 void RegisterForm::ordenaTab()

@@ -97,6 +97,7 @@ protected:
 
 private:
     void ordenaTab();
+    void digitaValor(QLineEdit *e, int maximo, const Conversao &conversao);
     bool carregou_ = true;
     TabelaCampos campos_;
 };

@@ -176,16 +176,31 @@ void RegisterFormA::enterCodigo()
 
 void RegisterFormA::saiCodigo()
 {
-    escreve(chave_, spec_.cadastro.gerador(spec_.codigoGerado).formata(chave_->text()));
+    if (!spec_.saiComoDigitado)
+        escreve(chave_, spec_.cadastro.gerador(spec_.codigoGerado).formata(chave_->text()));
     // Above the proposal (compared as text) no code can be stored yet. With the
     // codes used up there is no proposal: the code stays, and the save says why.
     const QString p = proposta();
     if (chave_->text().isEmpty() || (!p.isEmpty() && chave_->text() > p)) {
         escreve(chave_, p);
         setModo(Modo::Novo);
+    } else if (spec_.saiComoDigitado) {
+        buscaComoDigitada();
     } else {
         buscaChave();
     }
+}
+
+void RegisterFormA::buscaComoDigitada()
+{
+    auto r = spec_.cadastro.buscaChave(ctx(), chave_->text());
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return;
+    }
+    if (r.value)
+        mostraRegistro(*r.value);
+    setModo(r.value ? Modo::Existente : Modo::Novo);
 }
 
 void RegisterFormA::enterDescricao()
@@ -253,6 +268,13 @@ void RegisterFormA::grava()
     for (;;) {
         if (!permite(ctx().st.PermiteGravar))
             return;
+        if (gerado() && spec_.gravaCodigoDaCaixa && chave_->text().isEmpty() && codigoNovo_ > 0 &&
+            proposta().isEmpty()) {
+            // No code left to take: said as a failed store, and nothing is handed back.
+            if (tentaGravarDeNovo(ctx(), spec_.cadastro.gerador(spec_.codigoGerado).esgotados()))
+                continue;
+            return;
+        }
         if (chave_->text().isEmpty())
             return aviso(spec_.textos.chaveVazia, chave_);
         if (descricao_->text().isEmpty())
@@ -261,7 +283,7 @@ void RegisterFormA::grava()
             return;
         // A register that generates its codes stores a fresh code whatever the box shows.
         QString codigo = chave_->text();
-        const Resultado r = gerado()
+        const Resultado r = gerado() && !spec_.gravaCodigoDaCaixa
             ? spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(), &codigo)
             : spec_.cadastro.grava(ctx(), codigo, descricao_->text(), detalhes());
         if (r.desfecho == Desfecho::Falhou) {

@@ -30,6 +30,13 @@ struct RegisterSpec {
     // empty box; leaving the box with no code, or one above the proposal, brings
     // the proposal back; a save always stores a fresh code.
     int codigoGerado = 0;
+    // With a generated code: the save stores the code the box shows (a free code
+    // below the proposal can be taken again), not a fresh one. With the box empty
+    // and no code left to propose, the save says the codes are used up.
+    bool gravaCodigoDaCaixa = false;
+    // With a generated code: leaving the key box by Tab or the mouse compares and
+    // seeks the text as typed, unpadded (only Enter zero-fills it).
+    bool saiComoDigitado = false;
     // Whether the register's own lookup clears the hand-back variable once read.
     bool limpaDevolucaoAposPesquisa = true;
     // Enter on a description not stored, with a key in the box, switches to new mode.
@@ -101,6 +108,7 @@ private:
     void entraCodigo();
     void enterCodigo();
     void saiCodigo();
+    void buscaComoDigitada();
     int codigoNovo_ = 0;
 };
 

@@ -21,8 +21,8 @@ LookupSpec pesquisaCatalogo(const CadastroCatalogo &c, int largura, QString AppS
     s.mensagemRect = QRect(0, 3060, 4950, 255);
     s.voltarRect = QRect(2047, 3420, 855, 615);
     s.label1Rect = QRect(0, 0, 4950, 4215);
-    colunasComChave(s, c.campoDescricao, largura,
-                    [c](const Row &r) { return c.formata(r.text(CadastroCatalogo::campoChave)); }, 3);
+    colunasComChave(s, c.campoDescricao, largura, CadastroCatalogo::campoChave, 3,
+                    [c](const QString &codigo) { return c.formata(codigo); });
     s.devolucao = devolucao;
     return s;
 }

@@ -1,0 +1,30 @@
+// The entry-description lookup: descriptions in order, the code handed back in CodHistorico.
+#include "core/Codigo.h"
+#include "core/Navigator.h"
+#include "ui/patterns/LookupDialog.h"
+
+namespace kelmo {
+
+class PesquisaHistorico : public LookupDialog {
+public:
+    PesquisaHistorico(AppContext &ctx, QWidget *parent) : LookupDialog(ctx, parent, spec()) {}
+
+    static LookupSpec spec()
+    {
+        LookupSpec s;
+        s.nome = QStringLiteral("PesquisaHistorico");
+        s.lista = QStringLiteral("CmbHistorico");
+        s.tabela = QStringLiteral("Historico");
+        s.indice = QStringLiteral("historico2");
+        colunasComChave(s, QStringLiteral("descricao"), 30,
+                        [](const Row &r) { return formataCodigo(r.text("codigo"), 3); }, 3);
+        s.devolucao = &AppState::CodHistorico;
+        s.dicaForm = QStringLiteral("Tela de consulta de historicos cadastrados.");
+        s.dicaLista = QStringLiteral("Listagem dos historicos cadastrados.");
+        return s;
+    }
+};
+
+KELMO_FORM(PesquisaHistorico);
+
+} // namespace kelmo

@@ -1,0 +1,19 @@
+#pragma once
+// What the card printing and the member listings share on the screen side: the
+// hand-over to the report viewer and their command buttons.
+#include "gym/alunos/ListagensAlunoRegras.h"
+#include <QStyle>
+
+class QToolButton;
+class QWidget;
+
+namespace kelmo {
+
+// Sets the viewer's title, report file (in the database's folder), database file and
+// selection, then shows the preview; returns when the preview closes.
+void visualizaListagem(AppContext &ctx, const alunos::PedidoListagem &pedido);
+
+// A command button with its caption under its picture.
+QToolButton *botaoListagem(QWidget *parent, const QString &nome, const QString &texto, QStyle::StandardPixmap icone);
+
+} // namespace kelmo
