@@ -319,6 +319,55 @@ const QList<Registro> &registros()
             .extras = {},
             .apoio = {},
         },
+        Registro{
+            .form = "FrmBanco",
+            .titulo = "Cadastro de Bancos",
+            .tamanho = {5415, 3075},
+            .tabela = "Banco",
+            .indiceChave = "Banco1",
+            .campoChave = "codigo",
+            .campoDescricao = "nome",
+            .tamanhoChave = 3,
+            .tamanhoDescricao = 30,
+            .caixaChave = "TxtCodigo",
+            .caixaDescricao = "TxtBanco",
+            .textoRotuloChave = "Código.....:",
+            .rotuloDescricao = "LblDescricao",
+            .textoRotuloDescricao = "Banco......:",
+            .devolucao = &AppState::CodBanco,
+            .novoComDescricaoNova = true,
+            .focoDescricaoGuardada = "TxtAbreviacao",
+            .focoDescricaoNova = "TxtAbreviacao",
+            .digitadas = {"1", "2"},
+            .chaves = {"001", "002"},
+            .descricoes = {"Banco Do Brasil", "Bradesco"},
+            .livreDigitada = "9",
+            .livre = "009",
+            // A typed number is stored zero-filled.
+            .gravacao = {{"001"}, "7", "007", "007", ""},
+            .chaveVazia = "O campo do código do banco não deve ficar vazio.",
+            .descricaoVazia = "O campo de nome do banco não deve ficar vazio.",
+            .chaveVaziaAltera = "O campo do código do banco não deve ficar vazio.",
+            .descricaoVaziaAltera = "O campo de nome do banco não deve ficar vazio.",
+            .outraChave = "Atenção!!! Você esta tentando gravar o nome de um banco já cadastrado no sistema com "
+                          "outro código. VERIFIQUE!!!",
+            .precisaChave = "",
+            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
+                            "ou exclusão no mesmo registro.",
+            .dicaPesquisa = "Abre uma janela de consulta de bancos cadastrados.",
+            .pesquisa = "PesquisaBanco",
+            .lista = {"CmbBanco",
+                      {4830, 4215},
+                      0,
+                      {{"123", "Banco Teste"}, {"001", "Banco Do Brasil"}, {"237", "Um Banco De Nome Muito Mais Longo"}},
+                      {"Banco Do Brasil                - 001", "Banco Teste                    - 123",
+                       "Um Banco De Nome Muito Mais Lo - 237"},
+                      {"001", "123", "237"}},
+            .extra = {"TxtAbreviacao", "", "bb", "BB", "", "O campo de abreviação do banco não deve ficar vazio.", ""},
+            .extras = Row{{"abreviacao", "BB"}},
+            // An agency of a bank: a delete does not consult it.
+            .apoio = {{"agencia", Row{{"codigo", "002"}, {"agencia", "0001"}, {"nome", "Centro"}}}},
+        },
     };
     return r;
 }
@@ -837,19 +886,29 @@ void TstCadastroSimples::enterNaDescricao()
     enter(tela.descricao);
     QCOMPARE(botoes(tela.form.get()), QString(r.novoComDescricaoNova ? "1001" : "0111"));
 
-    // A description not stored with the key box empty: the message, the boxes emptied.
+    // A description not stored with the key box empty: the message, the boxes emptied
+    // (a register without that message starts a new record, the key asked for at the save).
     clica(tela.form->CmdLimpar);
     foca(tela.descricao);
     tela.chave->clear();
     QTest::keyClicks(tela.descricao, "Bahia");
-    t.msgs->answer(Resp::Ok);
-    enter(tela.descricao);
-    QCOMPARE(t.msgs->lastText(), r.precisaChave);
-    QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(t.msgs->beeps, 0);
-    QCOMPARE(tela.descricao->text(), QString());
-    tela.confereExtra(true);
-    QVERIFY(tela.chave->hasFocus());
+    if (r.precisaChave.isEmpty()) {
+        enter(tela.descricao);
+        QVERIFY(t.msgs->shown.isEmpty());
+        QCOMPARE(tela.descricao->text(), QString("Bahia"));
+        QCOMPARE(botoes(tela.form.get()), QString("1001"));
+        QCOMPARE(QApplication::focusWidget(), tela.filho(r.focoDescricaoNova));
+        clica(tela.form->CmdLimpar);
+    } else {
+        t.msgs->answer(Resp::Ok);
+        enter(tela.descricao);
+        QCOMPARE(t.msgs->lastText(), r.precisaChave);
+        QCOMPARE(t.msgs->lastStyle(), 16);
+        QCOMPARE(t.msgs->beeps, 0);
+        QCOMPARE(tela.descricao->text(), QString());
+        tela.confereExtra(true);
+        QVERIFY(tela.chave->hasFocus());
+    }
 
     // A description not stored with a new key: new mode, on to what follows.
     tela.achaChave(r.livreDigitada);

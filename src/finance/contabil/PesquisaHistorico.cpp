@@ -17,7 +17,8 @@ public:
         s.tabela = QStringLiteral("Historico");
         s.indice = QStringLiteral("historico2");
         colunasComChave(s, QStringLiteral("descricao"), 30,
-                        [](const Row &r) { return formataCodigo(r.text("codigo"), 3); }, 3);
+                        QStringLiteral("codigo"), 3,
+                        [](const QString &codigo) { return formataCodigo(codigo, 3); });
         s.devolucao = &AppState::CodHistorico;
         s.dicaForm = QStringLiteral("Tela de consulta de historicos cadastrados.");
         s.dicaLista = QStringLiteral("Listagem dos historicos cadastrados.");

@@ -17,7 +17,8 @@ public:
         s.tabela = QStringLiteral("TipoDocumento");
         s.indice = QStringLiteral("TipoDocumento2");
         colunasComChave(s, QStringLiteral("descricao"), 30,
-                        [](const Row &r) { return formataCodigo(r.text("codigo"), 3); }, 3);
+                        QStringLiteral("codigo"), 3,
+                        [](const QString &codigo) { return formataCodigo(codigo, 3); });
         s.devolucao = &AppState::CodTipoDocumento;
         s.dicaForm = QStringLiteral("Tela de consulta de tipo de documentos cadastrados.");
         s.dicaLista = QStringLiteral("Listagem dos tipos de documentos cadastrados.");
