@@ -131,6 +131,9 @@ struct EsquemaPg {
     QString nome;
     std::unique_ptr<Database> adm; // its own connection: holds the lock, empties and checks it
     QString retrato;               // the schema's catalogue rows as last seen
+    // Tables the build leaves rows in, and the statements that put them back as built.
+    QStringList semeadas;
+    QStringList sementes;
     bool emprestado = false;
 };
 
@@ -144,9 +147,10 @@ std::vector<std::unique_ptr<EsquemaPg>> &esquemasPg()
 // (relations, columns, triggers, views, functions, collations, constraints: every
 // schema statement writes a new version of one of them, so the digest moves; of
 // a relation's own row only what such a statement changes, since emptying a
-// table gives it new files), with the stored version and fingerprint; and the
-// tables whose rows may have been touched since they were last emptied: those
-// whose key sequence has been used, and any table without one.
+// table gives it new files), with the stored version and fingerprint; and, of the
+// tables the build leaves empty, those whose rows may have been touched since they
+// were last emptied: those that have a page, those whose key sequence has been
+// used, and any table without one.
 const char *const kEstadoEsquema = R"SQL(
 WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = ?),
      r AS (SELECT c.* FROM pg_class c JOIN n ON c.relnamespace = n.oid)
@@ -155,7 +159,8 @@ SELECT
    SELECT 'r' || r.oid || ' ' || r.relname || ' ' || r.relkind::text || ' ' || r.relnatts || ' ' || r.relhastriggers
           || ' ' || r.relowner || ' ' || coalesce(r.reloptions::text, '') AS x FROM r
    UNION ALL SELECT 'a' || a.attrelid || '.' || a.attnum || '.' || a.xmin
-     FROM r JOIN pg_attribute a ON a.attrelid = r.oid WHERE a.attnum > 0
+     FROM r CROSS JOIN LATERAL (SELECT a.attrelid, a.attnum, a.xmin FROM pg_attribute a
+                                 WHERE a.attrelid = r.oid AND a.attnum > 0 OFFSET 0) a
    UNION ALL SELECT 't' || t.oid || '.' || t.xmin FROM r JOIN pg_trigger t ON t.tgrelid = r.oid
    UNION ALL SELECT 'w' || w.oid || '.' || w.xmin FROM r JOIN pg_rewrite w ON w.ev_class = r.oid
    UNION ALL SELECT 'f' || p.oid || '.' || p.xmin FROM pg_proc p JOIN n ON p.pronamespace = n.oid
@@ -166,10 +171,12 @@ SELECT
  ) q) AS retrato,
  (SELECT string_agg(quote_ident(t.relname), ', ' ORDER BY t.relname) FROM r t
    WHERE t.relkind = 'r' AND t.relname NOT IN ('versaoesquema', 'assinaturaesquema')
-     AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN r s ON s.oid = d.objid
-                      WHERE d.refclassid = 'pg_class'::regclass AND d.refobjid = t.oid
-                        AND d.classid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
-                        AND CASE WHEN s.relkind = 'S' THEN pg_sequence_last_value(s.oid) IS NULL END)) AS usadas
+     AND t.relname <> ALL (string_to_array(?, ','))
+     AND (pg_relation_size(t.oid) > 0
+          OR NOT EXISTS (SELECT 1 FROM pg_depend d JOIN r s ON s.oid = d.objid
+                          WHERE d.refclassid = 'pg_class'::regclass AND d.refobjid = t.oid
+                            AND d.classid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
+                            AND CASE WHEN s.relkind = 'S' THEN pg_sequence_last_value(s.oid) IS NULL END))) AS usadas
 )SQL";
 
 struct EstadoEsquema {
@@ -180,7 +187,7 @@ struct EstadoEsquema {
 EstadoEsquema estado(EsquemaPg &e)
 {
     EstadoEsquema s;
-    auto r = e.adm->selectOne(QString::fromUtf8(kEstadoEsquema), {Value(e.nome)},
+    auto r = e.adm->selectOne(QString::fromUtf8(kEstadoEsquema), {Value(e.nome), Value(e.semeadas.join(u','))},
                               {{"retrato", ColType::Text}, {"usadas", ColType::Text}});
     if (r.ok() && r.value) {
         s.lido = true;
@@ -232,6 +239,46 @@ void apagaAbandonados(Database &db, const QString &proprio)
     }
 }
 
+// The rows the build leaves (a migration's own), to be put back after each test
+// as they were: the tables' contents and their key sequences.
+void guardaSementes(EsquemaPg &e)
+{
+    e.semeadas.clear();
+    e.sementes.clear();
+    Database &db = *e.adm;
+    auto le = [&db](const QString &sql, const Params &p) {
+        auto r = db.select(sql, p, {{"s", ColType::Text}});
+        if (!r.ok())
+            qFatal("cannot read the test schema: %s", qPrintable(r.status.text()));
+        QStringList out;
+        for (const Row &row : r.value)
+            out << row.text(QStringLiteral("s"));
+        return out;
+    };
+    e.semeadas = le(QStringLiteral(
+        "SELECT c.relname AS s FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = ? AND c.relkind = 'r' AND c.relname NOT IN ('versaoesquema', 'assinaturaesquema') "
+        "AND pg_relation_size(c.oid) > 0 ORDER BY c.relname"), {Value(e.nome)});
+    if (e.semeadas.isEmpty())
+        return;
+    // Deleted rather than truncated: a few rows, and no new files.
+    for (const QString &nome : std::as_const(e.semeadas)) {
+        const QString q = Database::quoteIdentifier(nome);
+        e.sementes << QStringLiteral("DELETE FROM %1").arg(q)
+                   << le(QStringLiteral("SELECT format('INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, %L)', "
+                                        "json_agg(x)) AS s FROM %1 x").arg(q), {});
+    }
+    e.sementes << le(QStringLiteral(
+        "SELECT format('PERFORM setval(%L, %s, %s)', s.oid::regclass::text, "
+        "              coalesce(pg_sequence_last_value(s.oid), q.seqstart), "
+        "              CASE WHEN pg_sequence_last_value(s.oid) IS NULL THEN 'false' ELSE 'true' END) AS s "
+        "FROM pg_depend d JOIN pg_sequence q ON q.seqrelid = d.objid JOIN pg_class s ON s.oid = q.seqrelid "
+        "JOIN pg_class t ON t.oid = d.refobjid JOIN pg_namespace n ON n.oid = t.relnamespace "
+        "WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i') "
+        "AND n.nspname = ? AND t.relname = ANY (string_to_array(?, ','))"),
+        {Value(e.nome), Value(e.semeadas.join(u','))});
+}
+
 // Drops whatever the schema holds and builds it again from the catalogue.
 void constroi(EsquemaPg &e)
 {
@@ -242,6 +289,7 @@ void constroi(EsquemaPg &e)
     }
     apaga(*e.adm, e.nome);
     migraOuPara(*e.adm);
+    guardaSementes(e);
     e.retrato = retratoOuPara(e);
 }
 
@@ -276,8 +324,15 @@ int emprestaEsquemaPg()
         if (!s.lido || s.retrato != e.retrato) {
             // The test changed the schema itself: build it again.
             constroi(e);
-        } else if (!s.usadas.isEmpty()) {
-            auto r = e.adm->exec(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(s.usadas));
+        } else if (!s.usadas.isEmpty() || !e.sementes.isEmpty()) {
+            // In one statement: the tables emptied, then the build's own rows put back
+            // (over what emptying may have moved through a trigger).
+            QStringList passos;
+            if (!s.usadas.isEmpty())
+                passos << QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(s.usadas);
+            passos << e.sementes;
+            auto r = e.adm->exec(QStringLiteral("DO $kelmo_teste$ BEGIN %1; END $kelmo_teste$")
+                                     .arg(passos.join(QStringLiteral("; "))));
             if (!r.ok())
                 qFatal("cannot empty the test schema %s: %s", qPrintable(e.nome), qPrintable(r.status.text()));
         }
