@@ -33,6 +33,33 @@ QStringList conteudo(Database &db)
     return out;
 }
 
+// What the schema holds, by name: tables and columns, indexes, triggers,
+// functions, views, and the stored version and fingerprint.
+QStringList estrutura(Database &db)
+{
+    const QString sql = db.isSQLite()
+        ? QStringLiteral("SELECT type || ' ' || name || ' ' || coalesce(sql, '') AS x FROM sqlite_master "
+                         "WHERE name NOT LIKE 'sqlite_%' ORDER BY 1")
+        : QStringLiteral(
+              "SELECT x FROM ("
+              "SELECT 'c ' || table_name || '.' || column_name || ' ' || data_type || ' ' || ordinal_position AS x "
+              "FROM information_schema.columns WHERE table_schema = current_schema() "
+              "UNION ALL SELECT 'i ' || indexname || ' ' || replace(indexdef, current_schema() || '.', '') "
+              "FROM pg_indexes WHERE schemaname = current_schema() "
+              "UNION ALL SELECT 't ' || t.tgname || ' ' || c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+              "WHERE c.relnamespace = current_schema()::regnamespace AND NOT t.tgisinternal "
+              "UNION ALL SELECT 'f ' || proname FROM pg_proc WHERE pronamespace = current_schema()::regnamespace "
+              "UNION ALL SELECT 'v ' || viewname FROM pg_views WHERE schemaname = current_schema()) q ORDER BY 1");
+    QStringList out;
+    auto r = db.select(sql, {}, {{"x", ColType::Text}});
+    if (!r.ok())
+        return {r.status.text()};
+    for (const Row &row : r.value)
+        out << row.text(QStringLiteral("x"));
+    out << QStringLiteral("versao %1 %2").arg(db.storedSchemaVersion()).arg(db.storedSchemaFingerprint());
+    return out;
+}
+
 // A database built afresh for this program's catalogue, as a first start builds it.
 struct BancoNovo {
     BancoNovo()
@@ -74,7 +101,8 @@ class TstContextoTeste : public QObject {
     Q_OBJECT
 private slots:
     void eachContextBeginsAsBuilt();
-    void schemaChangedByATestIsBuiltAgain();
+    void schemaChangedByATestIsAsBuiltForTheNext_data();
+    void schemaChangedByATestIsAsBuiltForTheNext();
     void twoContextsAtOnceHaveTheirOwnDatabases();
 };
 
@@ -100,22 +128,49 @@ void TstContextoTeste::eachContextBeginsAsBuilt()
     }
 }
 
-void TstContextoTeste::schemaChangedByATestIsBuiltAgain()
+void TstContextoTeste::schemaChangedByATestIsAsBuiltForTheNext_data()
 {
+    QTest::addColumn<QStringList>("sqlite");
+    QTest::addColumn<QStringList>("pg");
+    QTest::newRow("a table dropped") << QStringList{"DROP TABLE Usuario"} << QStringList{"DROP TABLE Usuario"};
+    QTest::newRow("a failure injected") << QStringList{
+        "CREATE TRIGGER recusa BEFORE INSERT ON Parametros BEGIN SELECT RAISE(ABORT, 'recusado'); END"}
+        << QStringList{"CREATE FUNCTION recusa() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'recusado'; END $$ "
+                       "LANGUAGE plpgsql",
+                       "CREATE TRIGGER recusa BEFORE INSERT ON Parametros FOR EACH ROW EXECUTE FUNCTION recusa()"};
+    QTest::newRow("an index added") << QStringList{"CREATE UNIQUE INDEX so_um ON Usuario (Nivel)"}
+                                    << QStringList{"CREATE UNIQUE INDEX so_um ON Usuario (Nivel)"};
+    QTest::newRow("a table added") << QStringList{"CREATE TABLE Coisa (Nome TEXT)", "INSERT INTO Coisa VALUES ('x')"}
+                                   << QStringList{"CREATE TABLE Coisa (Nome text)", "INSERT INTO Coisa VALUES ('x')"};
+    QTest::newRow("a newer version stored") << QStringList{"UPDATE VersaoEsquema SET Versao = Versao + 1"}
+                                            << QStringList{"UPDATE VersaoEsquema SET Versao = Versao + 1"};
+    QTest::newRow("a column added") << QStringList{"ALTER TABLE Usuario ADD COLUMN Apelido TEXT"}
+                                    << QStringList{"ALTER TABLE Usuario ADD COLUMN Apelido text"};
+    QTest::newRow("a column renamed") << QStringList{"ALTER TABLE Usuario RENAME COLUMN Nivel TO Grau"}
+                                      << QStringList{"ALTER TABLE Usuario RENAME COLUMN Nivel TO Grau"};
+    QTest::newRow("a table renamed") << QStringList{"ALTER TABLE Usuario RENAME TO Usuarios"}
+                                     << QStringList{"ALTER TABLE Usuario RENAME TO Usuarios"};
+}
+
+void TstContextoTeste::schemaChangedByATestIsAsBuiltForTheNext()
+{
+    QFETCH(QStringList, sqlite);
+    QFETCH(QStringList, pg);
+    BancoNovo novo;
     {
         TestContext t;
-        QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Usuario"));
-        QVERIFY(t.db().exec("UPDATE VersaoEsquema SET Versao = Versao + 1").ok());
-        const QString gatilho = onPostgres()
-            ? "CREATE FUNCTION recusa() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'recusado'; END $$ LANGUAGE plpgsql; "
-              "CREATE TRIGGER recusa BEFORE INSERT ON Parametros FOR EACH ROW EXECUTE FUNCTION recusa()"
-            : "CREATE TRIGGER recusa BEFORE INSERT ON Parametros BEGIN SELECT RAISE(ABORT, 'recusado'); END";
-        QVERIFY(t.db().exec(gatilho).ok());
+        for (const QString &sql : onPostgres() ? pg : sqlite)
+            QVERIFY2(QSqlQuery(t.db().handle()).exec(sql), qPrintable(sql));
+        QVERIFY(estrutura(t.db()) != estrutura(*novo.db));
     }
-    TestContext t;
-    QCOMPARE(t.db().storedSchemaVersion(), Catalogue::instance().schemaVersion());
-    QVERIFY(t.db().table("Usuario").insert(Row{{"Nome", "Ana"}}).ok());
-    QVERIFY(t.db().table("Parametros").insert(Row{{"Titulo", "Academia"}}).ok());
+    TestContext t(false);
+    auto db = Database::open(t.dbSpec);
+    QVERIFY(db.ok());
+    QCOMPARE(estrutura(*db.value), estrutura(*novo.db));
+    QCOMPARE(conteudo(*db.value), conteudo(*novo.db));
+    QVERIFY(db.value->table("Usuario").insert(Row{{"Nome", "Ana"}, {"Nivel", "1"}}).ok());
+    QVERIFY(db.value->table("Usuario").insert(Row{{"Nome", "Bia"}, {"Nivel", "1"}}).ok());
+    QVERIFY(db.value->table("Parametros").insert(Row{{"Titulo", "Academia"}}).ok());
 }
 
 void TstContextoTeste::twoContextsAtOnceHaveTheirOwnDatabases()

@@ -130,7 +130,8 @@ constexpr int kClasseTeste = 0x4b4c5453; // the suite's advisory locks
 struct EsquemaPg {
     QString nome;
     std::unique_ptr<Database> adm; // its own connection: holds the lock, empties and checks it
-    QString retrato;               // the schema's catalogue rows as last seen
+    QString retrato;               // the digest of its catalogue rows as built
+    QStringList linhas;            // those rows
     // Tables the build leaves rows in, and the statements that put them back as built.
     QStringList semeadas;
     QStringList sementes;
@@ -143,21 +144,16 @@ std::vector<std::unique_ptr<EsquemaPg>> &esquemasPg()
     return lista;
 }
 
-// In one statement: a digest of the catalogue rows of everything in the schema
-// (relations, columns, triggers, views, functions, collations, constraints: every
-// schema statement writes a new version of one of them, so the digest moves; of
-// a relation's own row only what such a statement changes, since emptying a
-// table gives it new files), with the stored version and fingerprint; and, of the
-// tables the build leaves empty, those whose rows may have been touched since they
-// were last emptied: those that have a page, those whose key sequence has been
-// used, and any table without one.
-const char *const kEstadoEsquema = R"SQL(
+// The catalogue rows of the schema, one line each: "r" a relation, "a" a column,
+// "t" a trigger, "w" a view's rule, "f" a function, "l" a collation, "k" a
+// constraint, each with its object id; "s" and "g" the stored version and
+// fingerprint.
+const char *const kLinhasEsquema = R"SQL(
 WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = ?),
-     r AS (SELECT c.* FROM pg_class c JOIN n ON c.relnamespace = n.oid)
-SELECT
- (SELECT md5(coalesce(string_agg(x, ' ' ORDER BY x), '')) FROM (
-   SELECT 'r' || r.oid || ' ' || r.relname || ' ' || r.relkind::text || ' ' || r.relnatts || ' ' || r.relhastriggers
-          || ' ' || r.relowner || ' ' || coalesce(r.reloptions::text, '') AS x FROM r
+     r AS (SELECT c.* FROM pg_class c JOIN n ON c.relnamespace = n.oid),
+     linhas(x) AS (
+   SELECT 'r' || r.oid || ' ' || r.relname || ' ' || r.relkind::text || ' ' || r.relnatts
+          || ' ' || r.relowner || ' ' || coalesce(r.reloptions::text, '') FROM r
    UNION ALL SELECT 'a' || a.attrelid || '.' || a.attnum || '.' || a.xmin
      FROM r CROSS JOIN LATERAL (SELECT a.attrelid, a.attnum, a.xmin FROM pg_attribute a
                                  WHERE a.attrelid = r.oid AND a.attnum > 0 OFFSET 0) a
@@ -167,8 +163,19 @@ SELECT
    UNION ALL SELECT 'l' || l.oid || '.' || l.xmin FROM pg_collation l JOIN n ON l.collnamespace = n.oid
    UNION ALL SELECT 'k' || k.oid || '.' || k.xmin FROM pg_constraint k JOIN n ON k.connamespace = n.oid
    UNION ALL SELECT 's' || v.Versao FROM VersaoEsquema v
-   UNION ALL SELECT 'g' || g.Assinatura FROM AssinaturaEsquema g
- ) q) AS retrato,
+   UNION ALL SELECT 'g' || g.Assinatura FROM AssinaturaEsquema g)
+)SQL";
+
+// In one statement: a digest of those lines (every schema statement writes a new
+// version of one of those rows, so the digest moves; of a relation's own row only
+// what such a statement changes, since emptying a table gives it new files); and,
+// of the tables the build leaves empty, those whose rows may have been touched
+// since they were last emptied: those that have a page, those whose key sequence
+// has been used, and any table without one.
+const QString &sqlEstado()
+{
+    static const QString sql = QString::fromUtf8(kLinhasEsquema) + QStringLiteral(R"SQL(
+SELECT (SELECT md5(coalesce(string_agg(x, ' ' ORDER BY x), '')) FROM linhas) AS retrato,
  (SELECT string_agg(quote_ident(t.relname), ', ' ORDER BY t.relname) FROM r t
    WHERE t.relkind = 'r' AND t.relname NOT IN ('versaoesquema', 'assinaturaesquema')
      AND t.relname <> ALL (string_to_array(?, ','))
@@ -177,7 +184,16 @@ SELECT
                           WHERE d.refclassid = 'pg_class'::regclass AND d.refobjid = t.oid
                             AND d.classid = 'pg_class'::regclass AND d.deptype IN ('a', 'i')
                             AND CASE WHEN s.relkind = 'S' THEN pg_sequence_last_value(s.oid) IS NULL END))) AS usadas
-)SQL";
+)SQL");
+    return sql;
+}
+
+const QString &sqlLinhas()
+{
+    static const QString sql = QString::fromUtf8(kLinhasEsquema)
+        + QStringLiteral("SELECT string_agg(x, E'\\n' ORDER BY x) AS linhas FROM linhas");
+    return sql;
+}
 
 struct EstadoEsquema {
     bool lido = false;
@@ -187,7 +203,7 @@ struct EstadoEsquema {
 EstadoEsquema estado(EsquemaPg &e)
 {
     EstadoEsquema s;
-    auto r = e.adm->selectOne(QString::fromUtf8(kEstadoEsquema), {Value(e.nome), Value(e.semeadas.join(u','))},
+    auto r = e.adm->selectOne(sqlEstado(), {Value(e.nome), Value(e.semeadas.join(u','))},
                               {{"retrato", ColType::Text}, {"usadas", ColType::Text}});
     if (r.ok() && r.value) {
         s.lido = true;
@@ -196,6 +212,12 @@ EstadoEsquema estado(EsquemaPg &e)
     }
     s.erro = r.status.text();
     return s;
+}
+
+QStringList linhasDe(EsquemaPg &e)
+{
+    auto r = e.adm->selectOne(sqlLinhas(), {Value(e.nome)}, {{"linhas", ColType::Text}});
+    return r.ok() && r.value ? r.value->text(QStringLiteral("linhas")).split(u'\n') : QStringList();
 }
 
 QString retratoOuPara(EsquemaPg &e)
@@ -291,6 +313,87 @@ void constroi(EsquemaPg &e)
     migraOuPara(*e.adm);
     guardaSementes(e);
     e.retrato = retratoOuPara(e);
+    e.linhas = linhasDe(e);
+}
+
+// The object id a catalogue line names.
+QString idDaLinha(const QString &linha)
+{
+    qsizetype fim = 1;
+    while (fim < linha.size() && linha[fim].isDigit())
+        ++fim;
+    return linha.mid(1, fim - 1);
+}
+
+// Undoes what a test added to the schema (triggers, functions, tables, indexes, a
+// stored version of its own) by dropping it, which costs far less than building
+// the schema again. False when the test changed anything else, or the schema is
+// still not as built: it is built again.
+bool desfaz(EsquemaPg &e)
+{
+    const QStringList agora = linhasDe(e);
+    if (agora.isEmpty() || e.linhas.isEmpty())
+        return false;
+    const QSet<QString> antes(e.linhas.begin(), e.linhas.end());
+    const QSet<QString> depois(agora.begin(), agora.end());
+    bool versao = false;
+    for (const QString &l : antes - depois) {
+        if (!l.startsWith(u's') && !l.startsWith(u'g'))
+            return false;
+        versao = true;
+    }
+    QStringList gatilhos, funcoes, relacoes, colunas;
+    for (const QString &l : depois - antes) {
+        switch (l.at(0).unicode()) {
+        case 't': gatilhos << idDaLinha(l); break;
+        case 'f': funcoes << idDaLinha(l); break;
+        case 'r': relacoes << idDaLinha(l); break;
+        case 'a': colunas << idDaLinha(l); break;
+        case 's': case 'g': versao = true; break;
+        default: return false;
+        }
+    }
+    for (const QString &c : std::as_const(colunas))
+        if (!relacoes.contains(c))
+            return false; // a column added to a table of the build
+    Database &db = *e.adm;
+    auto comandos = [&db](const QString &sql, const QStringList &ids, QStringList &out) {
+        if (ids.isEmpty())
+            return true;
+        auto r = db.select(sql, {Value(ids.join(u','))}, {{"s", ColType::Text}});
+        if (!r.ok() || r.value.size() != ids.size())
+            return false;
+        for (const Row &row : r.value) {
+            if (row.text(QStringLiteral("s")).isEmpty())
+                return false;
+            out << row.text(QStringLiteral("s"));
+        }
+        return true;
+    };
+    QStringList passos;
+    if (!comandos(QStringLiteral("SELECT format('DROP TRIGGER %I ON %s', tgname, tgrelid::regclass) AS s "
+                                 "FROM pg_trigger WHERE oid = ANY (string_to_array(?, ',')::oid[])"), gatilhos, passos)
+        || !comandos(QStringLiteral("SELECT format('DROP %s IF EXISTS %s CASCADE', CASE relkind WHEN 'r' THEN 'TABLE' "
+                                    "WHEN 'i' THEN 'INDEX' WHEN 'v' THEN 'VIEW' WHEN 'S' THEN 'SEQUENCE' END, "
+                                    "oid::regclass) AS s FROM pg_class WHERE oid = ANY (string_to_array(?, ',')::oid[])"),
+                     relacoes, passos)
+        || !comandos(QStringLiteral("SELECT format('DROP FUNCTION %s', oid::regprocedure) AS s "
+                                    "FROM pg_proc WHERE oid = ANY (string_to_array(?, ',')::oid[])"), funcoes, passos))
+        return false;
+    if (versao) {
+        auto literal = [](QString v) { return u'\'' + v.replace(u'\'', QStringLiteral("''")) + u'\''; };
+        passos << QStringLiteral("DELETE FROM VersaoEsquema") << QStringLiteral("DELETE FROM AssinaturaEsquema");
+        for (const QString &l : std::as_const(e.linhas)) {
+            if (l.startsWith(u's'))
+                passos << QStringLiteral("INSERT INTO VersaoEsquema (Versao) VALUES (%1)").arg(literal(l.mid(1)));
+            else if (l.startsWith(u'g'))
+                passos << QStringLiteral("INSERT INTO AssinaturaEsquema (Assinatura) VALUES (%1)").arg(literal(l.mid(1)));
+        }
+    }
+    if (passos.isEmpty())
+        return false;
+    auto r = db.exec(QStringLiteral("DO $kelmo_teste$ BEGIN %1; END $kelmo_teste$").arg(passos.join(QStringLiteral("; "))));
+    return r.ok() && estado(e).retrato == e.retrato;
 }
 
 void apagaEsquemasPg()
@@ -320,7 +423,9 @@ int emprestaEsquemaPg()
         lista.push_back(std::move(e));
     } else {
         EsquemaPg &e = *lista[i];
-        const EstadoEsquema s = estado(e);
+        EstadoEsquema s = estado(e);
+        if (s.lido && s.retrato != e.retrato && desfaz(e))
+            s = estado(e);
         if (!s.lido || s.retrato != e.retrato) {
             // The test changed the schema itself: build it again.
             constroi(e);
