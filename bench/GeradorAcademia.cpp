@@ -386,6 +386,44 @@ QByteArray u8(const QString &s)
     return s.toUtf8();
 }
 
+// Rows of a table with search keys, written in bulk: each key computed from its
+// source as the data layer computes it on every write.
+class ComChaves {
+public:
+    ComChaves(Carga &carga, const QString &tabela, const QStringList &colunas) : carga_(carga)
+    {
+        QStringList todas = colunas;
+        if (const TableDef *t = Catalogue::instance().table(tabela)) {
+            for (const Column &c : t->columns) {
+                if (c.key == KeyKind::None)
+                    continue;
+                int de = -1;
+                for (int i = 0; i < colunas.size() && de < 0; ++i)
+                    if (colunas[i].compare(c.source, Qt::CaseInsensitive) == 0)
+                        de = i;
+                if (de < 0)
+                    falha(tabela + QStringLiteral(": no column for the key ") + c.name);
+                todas << c.name;
+                chaves_.append({c.key, de});
+            }
+        }
+        carga_.inicia(tabela, todas);
+    }
+    void linha(const QStringList &valores)
+    {
+        QList<QByteArray> v;
+        for (const QString &s : valores)
+            v << s.toUtf8();
+        for (const auto &[tipo, de] : std::as_const(chaves_))
+            v << searchKey(tipo, valores[de]).toUtf8();
+        carga_.linha(v);
+    }
+
+private:
+    Carga &carga_;
+    QList<std::pair<KeyKind, int>> chaves_;
+};
+
 void insere(Database &db, const QString &tabela, const Row &r)
 {
     Table t = db.table(tabela);
@@ -569,13 +607,13 @@ void preenche(Database &db, const Tamanho &t)
     if (t.catalogos)
         catalogos(db, bairros, r);
     auto carga = cargaDe(db);
-    carga->inicia(QStringLiteral("Cidade"), {"municipio", "estado", "descestado", "cep"});
+    ComChaves cidade(*carga, QStringLiteral("Cidade"), {"municipio", "estado", "descestado", "cep"});
     for (const CidadeGerada &c : cidades)
-        carga->linha({u8(c.municipio), u8(c.uf), u8(c.estado), u8(c.cep)});
+        cidade.linha({c.municipio, c.uf, c.estado, c.cep});
     carga->termina();
-    carga->inicia(QStringLiteral("Bairro"), {"Cidade", "Descricao", "estado", "cep"});
+    ComChaves bairro(*carga, QStringLiteral("Bairro"), {"Cidade", "Descricao", "estado", "cep"});
     for (const BairroGerado &b : bairros)
-        carga->linha({u8(b.cidade), u8(b.descricao), u8(b.uf), u8(b.cep)});
+        bairro.linha({b.cidade, b.descricao, b.uf, b.cep});
     carga->termina();
     alunosEMensalidades(*carga, t, db.isSQLite());
     chavesNuas(db, *carga, cidades, bairros);

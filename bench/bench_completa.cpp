@@ -1,10 +1,13 @@
 // City and district completion, per key typed, through the registers' own
 // completion functions, beside the bare indexed range seek that gives the same
-// kind of answer: a name beginning with the typed letters accents included, else
-// the first one beginning with them without regard to accents; each one LIMIT 1
-// seek on keys compared byte by byte, prepared once, through Qt's SQL interface
-// (the ratio's base: the program has no other) and through the engine's own. At gym scale (5,570 cities, 50,000
-// districts) and at 1,000 / 10,000 / 100,000 rows, to show how the cost grows.
+// kind of answer: for a city, a name beginning with the typed letters accents
+// included, else the first one beginning with them without regard to accents; for
+// a district of a city, the first one beginning with them without regard to
+// accents (the district completion prefers no accents); each one LIMIT 1 seek on
+// keys compared byte by byte, prepared once, through Qt's SQL interface (the
+// ratio's base: the program has no other) and through the engine's own. At gym
+// scale (5,570 cities, 50,000 districts) and at 1,000 / 10,000 / 100,000 rows, to
+// show how the cost grows.
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "data/TextCompare.h"
@@ -49,11 +52,8 @@ public:
     }
     std::optional<QString> bairro(const QString &cidade, const QString &digitado)
     {
-        const QString c = foldText(cidade);
-        const QString a = digitado.toCaseFolded(), f = foldText(digitado);
-        if (auto r = busca(2, {c, a, a + kMaximo}))
-            return r;
-        return busca(3, {c, f, f + kMaximo});
+        const QString c = foldText(cidade), f = foldText(digitado);
+        return busca(2, {c, f, f + kMaximo});
     }
 
 protected:
@@ -65,7 +65,6 @@ protected:
                                               "%1 >= %3 AND %1 < %4 ORDER BY %1, descricao LIMIT 1");
         const auto n = [&p](int i) { return p == u"?" ? p : p + QString::number(i); };
         return {cidade.arg(QStringLiteral("chave_acento"), n(1), n(2)), cidade.arg(QStringLiteral("chave"), n(1), n(2)),
-                bairro.arg(QStringLiteral("chave_acento"), n(1), n(2), n(3)),
                 bairro.arg(QStringLiteral("chave"), n(1), n(2), n(3))};
     }
     virtual std::optional<QString> busca(int consulta, const QStringList &valores) = 0;

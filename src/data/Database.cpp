@@ -659,7 +659,12 @@ QString Database::columnDdl(const Column &c) const
     const bool lite = isSQLite();
     switch (c.type) {
     case ColType::Text:
-    case ColType::Memo: t = lite ? QStringLiteral("TEXT COLLATE PTBR") : QStringLiteral("text COLLATE ptbr"); break;
+    case ColType::Memo:
+        if (c.key != KeyKind::None) // a search key compares byte by byte
+            t = lite ? QStringLiteral("TEXT COLLATE BINARY") : QStringLiteral("text COLLATE \"C\"");
+        else
+            t = lite ? QStringLiteral("TEXT COLLATE PTBR") : QStringLiteral("text COLLATE ptbr");
+        break;
     case ColType::Int: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("integer"); break;
     case ColType::Long: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("bigint"); break;
     case ColType::Double: t = lite ? QStringLiteral("REAL") : QStringLiteral("double precision"); break;
@@ -1091,10 +1096,11 @@ DbResult<int> Table::count()
     return {r.ok() && r.value ? int(r.value->integer(QStringLiteral("n"))) : 0, r.status};
 }
 
-DbResult<Row> Table::insert(const Row &row)
+DbResult<Row> Table::insert(const Row &given)
 {
     DbResult<Row> r;
     if (!def_) { r.status = missing(); return r; }
+    const Row row = withSearchKeys(*def_, given);
     QStringList cols, marks;
     Params vals;
     for (int i = 0; i < row.size(); ++i) {
@@ -1130,9 +1136,10 @@ DbResult<Row> Table::insert(const Row &row)
     return r;
 }
 
-DbStatus Table::update(qint64 regId, const Row &changes)
+DbStatus Table::update(qint64 regId, const Row &given)
 {
     if (!def_) return missing();
+    const Row changes = withSearchKeys(*def_, given);
     QStringList sets;
     QList<QVariant> vals;
     for (int i = 0; i < changes.size(); ++i) {

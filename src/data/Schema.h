@@ -8,13 +8,32 @@ namespace kelmo {
 
 class Database;
 class DbStatus;
+class Row;
 
 enum class ColType { Text, Memo, Int, Long, Double, Money, Date, DateTime, Time, YesNo };
+
+// A search key: a text column the data layer derives from another text column of
+// the same row on every insert and update, compared byte by byte (COLLATE BINARY
+// on SQLite, "C" on PostgreSQL), so that a search by the first letters of a name
+// without regard to case and accents is an index range seek. The key is the same
+// on both engines: this program computes it, not the database.
+enum class KeyKind {
+    None,
+    // The fold (lower case, accents dropped), recoded so that byte order follows the
+    // language's order of letters, digits, blanks and punctuation: with the name
+    // after it, an index on it holds the names in the order of the text collation.
+    Folded,
+    // Lower case with the accents kept: each letter followed by its accents, which
+    // sort after every letter.
+    Accented,
+};
 
 struct Column {
     QString name;
     ColType type = ColType::Text;
     int size = 0; // characters, for Text
+    KeyKind key = KeyKind::None;
+    QString source; // for a search key: the column it is derived from
 };
 
 struct IndexDef {
@@ -76,17 +95,41 @@ struct SchemaRegistrar {
 };
 
 // Small builders that keep table declarations short.
-inline Column text(const QString &n, int size) { return {n, ColType::Text, size}; }
-inline Column memo(const QString &n) { return {n, ColType::Memo, 0}; }
-inline Column integer(const QString &n) { return {n, ColType::Int, 0}; }
-inline Column longint(const QString &n) { return {n, ColType::Long, 0}; }
-inline Column dbl(const QString &n) { return {n, ColType::Double, 0}; }
-inline Column money(const QString &n) { return {n, ColType::Money, 0}; }
-inline Column date(const QString &n) { return {n, ColType::Date, 0}; }
-inline Column datetime(const QString &n) { return {n, ColType::DateTime, 0}; }
-inline Column timeOfDay(const QString &n) { return {n, ColType::Time, 0}; }
-inline Column yesno(const QString &n) { return {n, ColType::YesNo, 0}; }
+inline Column text(const QString &n, int size) { return {n, ColType::Text, size, KeyKind::None, {}}; }
+inline Column memo(const QString &n) { return {n, ColType::Memo, 0, KeyKind::None, {}}; }
+inline Column integer(const QString &n) { return {n, ColType::Int, 0, KeyKind::None, {}}; }
+inline Column longint(const QString &n) { return {n, ColType::Long, 0, KeyKind::None, {}}; }
+inline Column dbl(const QString &n) { return {n, ColType::Double, 0, KeyKind::None, {}}; }
+inline Column money(const QString &n) { return {n, ColType::Money, 0, KeyKind::None, {}}; }
+inline Column date(const QString &n) { return {n, ColType::Date, 0, KeyKind::None, {}}; }
+inline Column datetime(const QString &n) { return {n, ColType::DateTime, 0, KeyKind::None, {}}; }
+inline Column timeOfDay(const QString &n) { return {n, ColType::Time, 0, KeyKind::None, {}}; }
+inline Column yesno(const QString &n) { return {n, ColType::YesNo, 0, KeyKind::None, {}}; }
 inline IndexDef index(const QString &n, QStringList cols, bool unique = false) { return {n, cols, unique}; }
+// Search keys of the text column `of`.
+inline Column foldedKey(const QString &n, const QString &of) { return {n, ColType::Text, 0, KeyKind::Folded, of}; }
+inline Column accentedKey(const QString &n, const QString &of) { return {n, ColType::Text, 0, KeyKind::Accented, of}; }
+
+// ---- search keys
+
+// The key of a text. A name begins with the typed text, without regard to case and
+// accents, when its folded key begins with the typed text's; accents included, when
+// its accented key lies in [accented key of the typed text, accentedKeyEnd of it).
+QString searchKey(KeyKind kind, QStringView text);
+// The upper bound of the keys that begin with `key`: the key followed by U+10FFFF.
+constexpr char32_t FoldedKeyPast = 0x10FFFF;
+QString foldedKeyEnd(const QString &key);
+// The upper bound of the accented keys that begin with `key` where the letter after
+// it carries no accent the typed text lacks: the key followed by the lowest accent
+// (an accent U+0300 is written U+100300).
+constexpr char32_t AccentedKeyPast = 0x100000;
+QString accentedKeyEnd(const QString &key);
+// The row as the data layer writes it: each search key computed from its source
+// when the row holds the source (Null for an empty source), never taken as given.
+Row withSearchKeys(const TableDef &t, const Row &row);
+// Computes every search key of the table again from its source, for rows written
+// before the key existed or by an older fold; for the migrations.
+DbStatus fillSearchKeys(Database &db, const QString &table);
 
 } // namespace kelmo
 

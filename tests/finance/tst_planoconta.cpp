@@ -15,7 +15,178 @@ class TstPlanoConta : public QObject {
 private slots:
     void gravaArvoreEExclui();
     void pesquisaNasDuasOrdens();
+    void botaoPaiMantemTipo_data();
+    void botaoPaiMantemTipo();
+    void codigoAcimaDaProposta_data();
+    void codigoAcimaDaProposta();
+    void dicas_data();
+    void dicas();
+    void fechamento_data();
+    void fechamento();
 };
+
+namespace {
+
+// Accounts 0001 "Receitas" (C) and 0003 "Despesas" (D): the proposal is 0004 and 0002 is free.
+void contas(TestContext &t)
+{
+    QVERIFY(contabil::gravaConta(t.db(), {"0001", "Receitas", "", "C"}, true, {}).resultado.feito());
+    QVERIFY(contabil::gravaConta(t.db(), {"0003", "Despesas", "", "D"}, true, {}).resultado.feito());
+}
+
+} // namespace
+
+void TstPlanoConta::botaoPaiMantemTipo_data()
+{
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("escolhido"); // what the lookup hands back
+    QTest::addColumn<bool>("debitoAntes");
+    QTest::addColumn<QString>("pai");
+    QTest::addColumn<QString>("foco");
+    QTest::addColumn<bool>("abriu");
+    // The parent's type is not copied on this path.
+    QTest::newRow("debit parent, credit kept") << "Aluguel" << "0003" << false << "0003" << "OptCredito" << true;
+    QTest::newRow("credit parent, debit kept") << "Aluguel" << "0001" << true << "0001" << "OptDebito" << true;
+    QTest::newRow("nothing chosen") << "Aluguel" << "" << true << "" << "TxtPai" << true;
+    QTest::newRow("code not stored") << "Aluguel" << "0009" << false << "" << "TxtPai" << true;
+    QTest::newRow("empty description") << "" << "0003" << false << "" << "TxtDescricao" << false;
+}
+
+void TstPlanoConta::botaoPaiMantemTipo()
+{
+    QFETCH(QString, descricao);
+    QFETCH(QString, escolhido);
+    QFETCH(bool, debitoAntes);
+    QFETCH(QString, pai);
+    QFETCH(QString, foco);
+    QFETCH(bool, abriu);
+    TestContext t;
+    contas(t);
+    auto f = abreForm<RegisterForm>(t, "FrmPlanoConta");
+    QVERIFY(f);
+    auto *debito = f->findChild<QRadioButton *>("OptDebito");
+    auto *credito = f->findChild<QRadioButton *>("OptCredito");
+    digita(caixa(f.get(), "TxtDescricao"), descricao);
+    (debitoAntes ? debito : credito)->setChecked(true);
+    t.ctx.st.CodPlanoConta = "0001"; // emptied before the lookup opens
+    bool vazioAoAbrir = false;
+    t.nav->onOpen["PesquisaPlanoConta"] = [&] {
+        vazioAoAbrir = t.ctx.st.CodPlanoConta.isEmpty();
+        t.ctx.st.CodPlanoConta = escolhido;
+        return 0;
+    };
+    clica(botao(f.get(), "CmdPai"));
+    QCOMPARE(t.nav->opened.contains("PesquisaPlanoConta"), abriu);
+    QCOMPARE(vazioAoAbrir, abriu);
+    QCOMPARE(caixa(f.get(), "TxtPai")->text(), pai);
+    QCOMPARE(rotulo(f.get(), "LblDescPai")->text(),
+             pai == "0001" ? QString("Receitas") : pai == "0003" ? QString("Despesas") : QString());
+    QCOMPARE(debito->isChecked(), debitoAntes);
+    QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+    QCOMPARE(t.ctx.st.CodPlanoConta, abriu ? QString() : QString("0001"));
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstPlanoConta::codigoAcimaDaProposta_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("above the proposal") << "9" << "0004" << "";
+    QTest::newRow("above, typed in full") << "0010" << "0004" << "";
+    QTest::newRow("the proposal") << "4" << "0004" << "";
+    QTest::newRow("free below") << "2" << "0002" << "";
+    QTest::newRow("stored") << "3" << "0003" << "Despesas";
+    QTest::newRow("empty") << "" << "0004" << "";
+}
+
+void TstPlanoConta::codigoAcimaDaProposta()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, codigo);
+    QFETCH(QString, descricao);
+    TestContext t;
+    contas(t);
+    auto f = abreForm<RegisterForm>(t, "FrmPlanoConta");
+    QVERIFY(f);
+    QLineEdit *chave = caixa(f.get(), "TxtCodigo");
+    QCOMPARE(chave->text(), QString("0004"));
+    chave->selectAll();
+    QTest::keyClick(chave, Qt::Key_Delete);
+    QTest::keyClicks(chave, digitado);
+    foca(caixa(f.get(), "TxtDescricao"));
+    QCOMPARE(chave->text(), codigo);
+    QCOMPARE(caixa(f.get(), "TxtDescricao")->text(), descricao);
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstPlanoConta::dicas_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("dica"); // empty: no hint, the line keeps what it had
+    QTest::newRow("form") << "FrmPlanoConta" << "Tela de Plano de Contas.";
+    QTest::newRow("TxtCodigo") << "TxtCodigo" << "Digite aqui o código da conta.";
+    QTest::newRow("TxtDescricao") << "TxtDescricao" << "Digite aqui a descrição da conta.";
+    QTest::newRow("TxtPai") << "TxtPai" << "Digite aqui o código da conta pai.";
+    QTest::newRow("CmdCodigo") << "CmdCodigo" << "Abre uma janela de consulta de contas cadastradas.";
+    QTest::newRow("CmdGravar") << "CmdGravar" << "Grava o registro contido nos campos.";
+    QTest::newRow("CmdAlterar") << "CmdAlterar" << "Grava a alteração feita no registro.";
+    QTest::newRow("CmdExcluir") << "CmdExcluir" << "Exclui o registro contido nos campos.";
+    QTest::newRow("CmdLimpar") << "CmdLimpar" << "Limpa os campos da tela.";
+    QTest::newRow("CmdFechar") << "CmdFechar" << "Fecha a janela atual.";
+    QTest::newRow("CmdPai") << "CmdPai" << "";
+    QTest::newRow("OptCredito") << "OptCredito" << "";
+    QTest::newRow("OptDebito") << "OptDebito" << "";
+}
+
+void TstPlanoConta::dicas()
+{
+    QFETCH(QString, controle);
+    QFETCH(QString, dica);
+    TestContext t;
+    auto f = abreForm<RegisterForm>(t, "FrmPlanoConta");
+    QVERIFY(f);
+    QWidget *w = controle == f->objectName() ? f.get() : f->findChild<QWidget *>(controle);
+    QVERIFY(w);
+    w->setEnabled(true); // Altera and Exclui are off until a record shows
+    f->mensagem()->setText("antes");
+    QTest::mouseMove(w, w == f.get() ? QPoint(2, 2) : w->rect().center());
+    QCoreApplication::processEvents();
+    QCOMPARE(f->mensagem()->text(), dica.isEmpty() ? QString("antes") : dica);
+}
+
+void TstPlanoConta::fechamento_data()
+{
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<bool>("fecha");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("Esc") << "esc" << true << "";
+    QTest::newRow("mouse on Fecha") << "mouse" << true << "";
+    QTest::newRow("keyboard on Fecha") << "teclado" << false << "Por favor clique com o mouse ou Pressione <Esc>.";
+}
+
+void TstPlanoConta::fechamento()
+{
+    QFETCH(QString, como);
+    QFETCH(bool, fecha);
+    QFETCH(QString, mensagem);
+    TestContext t;
+    auto f = abreForm<RegisterForm>(t, "FrmPlanoConta");
+    QVERIFY(f);
+    f->mensagem()->clear();
+    if (como == "esc") {
+        QTest::keyClick(caixa(f.get(), "TxtCodigo"), Qt::Key_Escape);
+    } else if (como == "mouse") {
+        QTest::mouseClick(f->CmdFechar, Qt::LeftButton);
+    } else {
+        foca(f->CmdFechar);
+        QTest::keyClick(f->CmdFechar, Qt::Key_Space);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(f->isVisible(), !fecha);
+    QCOMPARE(f->mensagem()->text(), mensagem);
+    QVERIFY(t.msgs->shown.isEmpty());
+}
 
 void TstPlanoConta::gravaArvoreEExclui()
 {

@@ -16,8 +16,8 @@ public:
         s.lista = QStringLiteral("CmbBanco");
         s.tabela = QStringLiteral("Banco");
         s.indice = QStringLiteral("Banco2");
-        colunasComChave(s, QStringLiteral("nome"), 30,
-                        [](const Row &r) { return bancos::numeroBanco(r.text(QStringLiteral("codigo"))); }, 3);
+        colunasComChave(s, QStringLiteral("nome"), 30, QStringLiteral("codigo"), 3,
+                        [](const QString &codigo) { return bancos::numeroBanco(codigo); });
         s.devolucao = &AppState::CodBanco;
         s.dicaForm = QStringLiteral("Tela de consulta de bancos cadastrados.");
         s.dicaLista = QStringLiteral("Listagem dos bancos cadastrados.");

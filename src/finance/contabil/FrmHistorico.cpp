@@ -49,6 +49,7 @@ protected:
     }
 
 private:
+    void entraDescricao();
     void recusaTipo();
     bool alterando_ = false;
 };
@@ -100,6 +101,8 @@ FrmHistorico::FrmHistorico(AppContext &ctx, QWidget *parent) : RegisterFormA(ctx
     setDica(TxtTipo, QStringLiteral("Digite aqui o tipo do histórico."));
     maiusculasAoDigitar(TxtTipo);
 
+    aoEntrar(descricao(), [this] { entraDescricao(); });
+
     // Enter: "C" or "D" moves on to Grava or Altera; anything else is refused.
     aoEnter(TxtTipo, [this] {
         if (TxtTipo->text().isEmpty())
@@ -114,6 +117,22 @@ FrmHistorico::FrmHistorico(AppContext &ctx, QWidget *parent) : RegisterFormA(ctx
         if (!TxtTipo->text().isEmpty() && !contabil::tipoValido(TxtTipo->text()))
             recusaTipo();
     });
+}
+
+// Entering the description: the proposed code starts a new record, a code above it
+// (compared as text) gives way to it, a free code below it keeps the buttons as they are.
+void FrmHistorico::entraDescricao()
+{
+    const QString p = proposta();
+    if (p.isEmpty())
+        return; // the codes are used up: the save says why
+    const QString codigo = chave()->text();
+    if (codigo == p) {
+        setModo(Modo::Novo);
+    } else if (codigo > p) {
+        escreve(chave(), p);
+        setModo(Modo::Novo);
+    }
 }
 
 void FrmHistorico::recusaTipo()

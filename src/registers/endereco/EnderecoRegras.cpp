@@ -1,5 +1,6 @@
 #include "registers/endereco/EnderecoRegras.h"
 #include "core/AppContext.h"
+#include "data/Schema.h"
 #include "data/TextCompare.h"
 
 namespace kelmo::endereco {
@@ -67,22 +68,72 @@ Resultado excluiCidade(AppContext &ctx, const QString &nome)
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
+// Pieces of the completion statements: each typed key is bound once, under the
+// engine's own numbered placeholder (SQLite numbers its named ones in the order
+// they first appear), and the bounds of its range are computed by the statement.
+namespace {
+struct Sql {
+    bool sqlite;
+    QString marca(int n) const { return sqlite ? QStringLiteral("@p%1").arg(n) : QStringLiteral("$%1").arg(n); }
+    QString depois(int n, char32_t c) const
+    {
+        return QStringLiteral("%1 || %2(%3)").arg(marca(n), sqlite ? QStringLiteral("char") : QStringLiteral("chr"))
+            .arg(uint(c));
+    }
+    // A column compared as an expression, which no index serves.
+    QString semIndice(const QString &coluna) const
+    {
+        return sqlite ? QStringLiteral("+") + coluna : coluna + QStringLiteral(" || ''");
+    }
+};
+} // namespace
+
+// Today's answer is the first city in name order (the text collation) among those
+// that begin with the typed letters accents included, else among those that begin
+// with them without regard to accents. One statement, a few index seeks.
+//
+// Byte order of the accented key is not name order among those names ("Boa Açu"
+// comes before "Boa Alegre" in name order, after it in bytes), and no key can be
+// both a range for every typed prefix and in name order. So a first seek takes the
+// first accented match in accented-key order, X, only to bound the second: that one
+// walks the folded index, which is in name order, from the folded key of the typed
+// text and the letter that follows it in X, and stops at the first name whose
+// accented key matches too. The name wanted is there: it has X's letter after the
+// typed text (the accented key puts letters before accents, so a smaller letter
+// would have come first in it), and the walk stops at X at the latest. What it
+// passes on the way differs from the typed text in an accent and has X's letter
+// next: few, however many cities there are. When nothing matches with the accents,
+// a third seek takes the first folded match. The accented key of the walk is
+// compared as an expression, so that no engine takes the walk through the accented
+// index, in the wrong order.
+static QString montaCompletaCidade(const Sql &s)
+{
+    const QString a = s.marca(1), fimA = s.depois(1, AccentedKeyPast), f = s.marca(2), fimF = s.depois(2, FoldedKeyPast);
+    const QString acento = s.semIndice(QStringLiteral("AcentoMunicipio"));
+    return QStringLiteral("SELECT COALESCE("
+                          "(SELECT municipio FROM Cidade WHERE ChaveMunicipio >= substr("
+                          "(SELECT ChaveMunicipio FROM Cidade WHERE AcentoMunicipio >= %1 AND AcentoMunicipio < %2 "
+                          "ORDER BY AcentoMunicipio, municipio LIMIT 1), 1, length(CAST(%3 AS TEXT)) + 1) AND ChaveMunicipio < %4 "
+                          "AND %5 >= %1 AND %5 < %2 ORDER BY ChaveMunicipio, municipio LIMIT 1), "
+                          "(SELECT municipio FROM Cidade WHERE ChaveMunicipio >= %3 AND ChaveMunicipio < %4 "
+                          "ORDER BY ChaveMunicipio, municipio LIMIT 1)) AS municipio")
+        .arg(a, fimA, f, fimF, acento);
+}
+
+const QString &sqlCompletaCidade(const Database &db)
+{
+    static const QString sqlite = montaCompletaCidade({true}), postgres = montaCompletaCidade({false});
+    return db.isSQLite() ? sqlite : postgres;
+}
+
 std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado)
 {
     Database &db = ctx.database();
-    // In name order, so that a name typed in full is offered before longer ones.
-    auto r = db.select(QStringLiteral("SELECT municipio FROM Cidade WHERE %1 ORDER BY municipio")
-                           .arg(db.startsWithExpr(QStringLiteral("municipio"))),
-                       {Database::likePrefix(digitado)});
-    if (!r.ok() || r.value.isEmpty())
+    static const TypeHints tipos{{QStringLiteral("municipio"), ColType::Text}};
+    auto r = db.select(sqlCompletaCidade(db),
+                       {searchKey(KeyKind::Accented, digitado), searchKey(KeyKind::Folded, digitado)}, tipos);
+    if (!r.ok() || r.value.isEmpty() || r.value.first().value(QStringLiteral("municipio")).isNullOrEmpty())
         return std::nullopt;
-    // A name that begins with the typed letters accents included comes first, so
-    // that "Sã" offers São Paulo rather than Santos.
-    for (const Row &row : std::as_const(r.value)) {
-        const QString nome = row.text(QStringLiteral("municipio"));
-        if (nome.startsWith(digitado, Qt::CaseInsensitive))
-            return nome;
-    }
     return r.value.first().text(QStringLiteral("municipio"));
 }
 
@@ -95,13 +146,27 @@ DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade,
     return busca(ctx, kBairro, QStringLiteral("Bairro2"), {cidade.toUpper(), descricao.toUpper()});
 }
 
+// One seek: the districts of the city (its name folded) in name order by the folded
+// key, then the name.
+static QString montaCompletaBairro(const Sql &s)
+{
+    return QStringLiteral("SELECT Descricao FROM Bairro WHERE ChaveCidade = %1 AND ChaveDescricao >= %2 "
+                          "AND ChaveDescricao < %3 ORDER BY ChaveDescricao, Descricao LIMIT 1")
+        .arg(s.marca(1), s.marca(2), s.depois(2, FoldedKeyPast));
+}
+
+const QString &sqlCompletaBairro(const Database &db)
+{
+    static const QString sqlite = montaCompletaBairro({true}), postgres = montaCompletaBairro({false});
+    return db.isSQLite() ? sqlite : postgres;
+}
+
 std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado)
 {
     Database &db = ctx.database();
-    auto r = db.select(QStringLiteral("SELECT Descricao FROM Bairro WHERE %1 AND %2 = %3 ORDER BY Descricao")
-                           .arg(db.startsWithExpr(QStringLiteral("Descricao")), db.foldExpr(QStringLiteral("Cidade")),
-                                db.foldExpr(QStringLiteral("?"))),
-                       {Database::likePrefix(digitado), cidade});
+    static const TypeHints tipos{{QStringLiteral("descricao"), ColType::Text}};
+    auto r = db.select(sqlCompletaBairro(db),
+                       {searchKey(KeyKind::Folded, cidade), searchKey(KeyKind::Folded, digitado)}, tipos);
     if (!r.ok() || r.value.isEmpty())
         return std::nullopt;
     return r.value.first().text(QStringLiteral("Descricao"));

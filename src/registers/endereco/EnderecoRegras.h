@@ -29,9 +29,13 @@ Resultado gravaCidade(AppContext &ctx, const Cidade &c);
 // name is not stored, since the name is the key.
 Resultado alteraCidade(AppContext &ctx, const Cidade &c);
 Resultado excluiCidade(AppContext &ctx, const QString &nome);
-// The first registered city whose name begins with the typed text, without regard
-// to letter case and accents.
+// The first registered city in name order whose name begins with the typed text
+// accents included, else the first one that begins with it without regard to
+// accents; letter case ignored in both. Index seeks on the city's search keys.
 std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado);
+// The statement it runs on this engine: the city's accented and folded keys of the
+// typed text bound, in that order.
+const QString &sqlCompletaCidade(const Database &db);
 
 // ---- districts
 
@@ -46,8 +50,11 @@ struct ChaveBairro {
 
 DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade, const QString &descricao);
 // The first district of the city (letter case and accents ignored) whose name
-// begins with the typed text, in name order.
+// begins with the typed text, in name order. One index seek on the search keys.
 std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, const QString &digitado);
+// The statement it runs on this engine: the folded keys of the city and of the
+// typed text bound, in that order.
+const QString &sqlCompletaBairro(const Database &db);
 // Refused when the city already has a district of that name (letter case ignored).
 Resultado gravaBairro(AppContext &ctx, const Bairro &b);
 // Alters the district found last: the one the boxes show when they hold its key
