@@ -310,7 +310,9 @@ void constroi(EsquemaPg &e)
             qFatal("cannot lock the test schema %s", qPrintable(e.nome));
     }
     apaga(*e.adm, e.nome);
-    migraOuPara(*e.adm);
+    // Built as a program's start builds it: on a connection of its own, which
+    // has prepared nothing on the schema that was there before.
+    migraOuPara(*abreOuPara(comEsquema(e.nome)));
     guardaSementes(e);
     e.retrato = retratoOuPara(e);
     e.linhas = linhasDe(e);
