@@ -99,19 +99,29 @@ void escreveDeTudo(TestContext &t)
 
 class TstContextoTeste : public QObject {
     Q_OBJECT
+    QStringList estruturaNova, conteudoNovo;
+    qint64 primeiraChave = 0;
 private slots:
+    void initTestCase();
     void eachContextBeginsAsBuilt();
     void schemaChangedByATestIsAsBuiltForTheNext_data();
     void schemaChangedByATestIsAsBuiltForTheNext();
     void twoContextsAtOnceHaveTheirOwnDatabases();
 };
 
-void TstContextoTeste::eachContextBeginsAsBuilt()
+void TstContextoTeste::initTestCase()
 {
+    // What a fresh build leaves, and the key its first row gets.
     BancoNovo novo;
-    const QStringList construido = conteudo(*novo.db);
+    estruturaNova = estrutura(*novo.db);
+    conteudoNovo = conteudo(*novo.db);
     auto primeira = novo.db->table("Usuario").insert(Row{{"Nome", "Primeiro"}});
     QVERIFY(primeira.ok());
+    primeiraChave = primeira.value.regId();
+}
+
+void TstContextoTeste::eachContextBeginsAsBuilt()
+{
     for (int rodada = 0; rodada < 3; ++rodada) {
         {
             TestContext t;
@@ -120,11 +130,11 @@ void TstContextoTeste::eachContextBeginsAsBuilt()
         TestContext t(false);
         auto db = Database::open(t.dbSpec);
         QVERIFY(db.ok());
-        QCOMPARE(conteudo(*db.value), construido);
+        QCOMPARE(conteudo(*db.value), conteudoNovo);
         // Keys start where a fresh build starts them.
         auto a = db.value->table("Usuario").insert(Row{{"Nome", "Primeiro"}});
         QVERIFY(a.ok());
-        QCOMPARE(a.value.regId(), primeira.value.regId());
+        QCOMPARE(a.value.regId(), primeiraChave);
     }
 }
 
@@ -156,18 +166,17 @@ void TstContextoTeste::schemaChangedByATestIsAsBuiltForTheNext()
 {
     QFETCH(QStringList, sqlite);
     QFETCH(QStringList, pg);
-    BancoNovo novo;
     {
         TestContext t;
         for (const QString &sql : onPostgres() ? pg : sqlite)
             QVERIFY2(QSqlQuery(t.db().handle()).exec(sql), qPrintable(sql));
-        QVERIFY(estrutura(t.db()) != estrutura(*novo.db));
+        QVERIFY(estrutura(t.db()) != estruturaNova);
     }
     TestContext t(false);
     auto db = Database::open(t.dbSpec);
     QVERIFY(db.ok());
-    QCOMPARE(estrutura(*db.value), estrutura(*novo.db));
-    QCOMPARE(conteudo(*db.value), conteudo(*novo.db));
+    QCOMPARE(estrutura(*db.value), estruturaNova);
+    QCOMPARE(conteudo(*db.value), conteudoNovo);
     QVERIFY(db.value->table("Usuario").insert(Row{{"Nome", "Ana"}, {"Nivel", "1"}}).ok());
     QVERIFY(db.value->table("Usuario").insert(Row{{"Nome", "Bia"}, {"Nivel", "1"}}).ok());
     QVERIFY(db.value->table("Parametros").insert(Row{{"Titulo", "Academia"}}).ok());
