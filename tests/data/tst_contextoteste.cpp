@@ -103,6 +103,7 @@ class TstContextoTeste : public QObject {
     qint64 primeiraChave = 0;
 private slots:
     void initTestCase();
+    void schemaLeftByAKilledRunIsDropped();
     void eachContextBeginsAsBuilt();
     void schemaChangedByATestIsAsBuiltForTheNext_data();
     void schemaChangedByATestIsAsBuiltForTheNext();
@@ -118,6 +119,25 @@ void TstContextoTeste::initTestCase()
     auto primeira = novo.db->table("Usuario").insert(Row{{"Nome", "Primeiro"}});
     QVERIFY(primeira.ok());
     primeiraChave = primeira.value.regId();
+    if (onPostgres()) {
+        // As a killed test program leaves its schema: held by nobody, not left free.
+        auto adm = Database::open(qEnvironmentVariable("KELMO_TEST_PG"));
+        QVERIFY(adm.ok());
+        QVERIFY(adm.value->exec("DROP SCHEMA IF EXISTS kt0badf00d CASCADE").ok());
+        QVERIFY(adm.value->exec("CREATE SCHEMA kt0badf00d").ok());
+        QVERIFY(adm.value->exec("CREATE TABLE kt0badf00d.Usuario (Nome text)").ok());
+    }
+}
+
+void TstContextoTeste::schemaLeftByAKilledRunIsDropped()
+{
+    if (!onPostgres())
+        QSKIP("a schema is PostgreSQL's");
+    TestContext t; // this program's first: it clears what earlier runs left behind
+    auto r = t.db().selectOne("SELECT count(*) AS n FROM pg_namespace WHERE nspname = 'kt0badf00d'", {},
+                              {{"n", ColType::Long}});
+    QVERIFY(r.ok() && r.value);
+    QCOMPARE(r.value->integer("n"), 0);
 }
 
 void TstContextoTeste::eachContextBeginsAsBuilt()

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUuid>
 #include <vector>
 
 namespace kelmo::test {
@@ -81,8 +82,10 @@ void dropSchema(const QString &schema)
     if (schema.isEmpty())
         return;
     auto r = Database::open(pgBase());
-    if (r.ok())
-        r.value->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+    const DbStatus st = r.ok() ? r.value->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema)).status
+                               : r.status;
+    if (!st.ok())
+        qWarning("cannot drop the test schema %s: %s", qPrintable(schema), qPrintable(st.text()));
 }
 
 namespace {
@@ -120,12 +123,15 @@ QString modeloSqlite()
     return modelo;
 }
 
-// ---- PostgreSQL: schemas of the test database, each migrated once and lent to
-// one context at a time (a test may hold two contexts at once). Each is named
-// after this process and held under an advisory lock for as long as it lives, so
-// that a later run can tell a schema that a killed run left behind.
+// ---- PostgreSQL: schemas of the test database, each built once and lent to one
+// context at a time (a test may hold two contexts at once). A program holds each
+// of its schemas under an advisory lock while it lives; when it ends it leaves
+// them, as built and empty, marked free for the next test program, which takes
+// them instead of building its own. A schema that nobody holds and that is not
+// marked free was left by a run that was killed: it is dropped.
 
 constexpr int kClasseTeste = 0x4b4c5453; // the suite's advisory locks
+const char *const kLivre = "kelmo-teste livre"; // the mark of a schema left for the next program
 
 struct EsquemaPg {
     QString nome;
@@ -248,8 +254,10 @@ bool bloqueia(Database &db, const QString &esquema, bool esperando)
 // killed could not drop its own). The session's own lock would be granted again.
 void apagaAbandonados(Database &db, const QString &proprio)
 {
-    auto r = db.select(QStringLiteral("SELECT nspname AS nome FROM pg_namespace WHERE nspname LIKE 'kt%\\_%' ESCAPE '\\'"),
-                       {}, {{"nome", ColType::Text}});
+    auto r = db.select(QStringLiteral("SELECT n.nspname AS nome FROM pg_namespace n "
+                                      "WHERE n.nspname ~ '^kt[0-9a-f]{8}$' "
+                                      "AND obj_description(n.oid, 'pg_namespace') IS DISTINCT FROM ?"),
+                       {Value(QString::fromLatin1(kLivre))}, {{"nome", ColType::Text}});
     if (!r.ok())
         return;
     for (const Row &row : r.value) {
@@ -398,15 +406,84 @@ bool desfaz(EsquemaPg &e)
     return r.ok() && estado(e).retrato == e.retrato;
 }
 
-void apagaEsquemasPg()
+// Brings a schema back to how it was built; false when it cannot be without
+// building it again.
+bool repoe(EsquemaPg &e)
 {
-    for (auto &e : esquemasPg())
-        if (e->adm)
-            e->adm->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(e->nome)));
+    EstadoEsquema s = estado(e);
+    if (s.lido && s.retrato != e.retrato && desfaz(e))
+        s = estado(e);
+    if (!s.lido || s.retrato != e.retrato)
+        return false;
+    if (s.usadas.isEmpty() && e.sementes.isEmpty())
+        return true;
+    // In one statement: the tables emptied, then the build's own rows put back
+    // (over what emptying may have moved through a trigger).
+    QStringList passos;
+    if (!s.usadas.isEmpty())
+        passos << QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(s.usadas);
+    passos << e.sementes;
+    auto r = e.adm->exec(QStringLiteral("DO $kelmo_teste$ BEGIN %1; END $kelmo_teste$").arg(passos.join(QStringLiteral("; "))));
+    if (!r.ok())
+        qFatal("cannot empty the test schema %s: %s", qPrintable(e.nome), qPrintable(r.status.text()));
+    return true;
+}
+
+// Leaves the program's schemas, as built and empty, to the next program; drops
+// those that cannot be.
+void devolveEsquemasPg()
+{
+    for (auto &e : esquemasPg()) {
+        if (!e->adm)
+            continue;
+        const QString nome = Database::quoteIdentifier(e->nome);
+        const EstadoEsquema s = !e->emprestado && repoe(*e) ? estado(*e) : EstadoEsquema();
+        if (s.lido && s.retrato == e->retrato && s.usadas.isEmpty())
+            e->adm->exec(QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(nome, QString::fromLatin1(kLivre)));
+        else
+            e->adm->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(nome));
+        e->adm.reset(); // and with it the lock
+    }
     esquemasPg().clear();
 }
 
-// A schema for one context: current, with every table empty.
+// Takes a schema an earlier program left free, when one was built for this
+// program's catalogue.
+bool tomaLivre(EsquemaPg &e)
+{
+    auto busca = abreOuPara(pgBase());
+    auto livres = busca->select(QStringLiteral("SELECT n.nspname AS nome FROM pg_namespace n "
+                                               "WHERE n.nspname ~ '^kt[0-9a-f]{8}$' "
+                                               "AND obj_description(n.oid, 'pg_namespace') = ?"),
+                                {Value(QString::fromLatin1(kLivre))}, {{"nome", ColType::Text}});
+    if (!livres.ok())
+        return false;
+    for (const Row &row : livres.value) {
+        const QString nome = row.text(QStringLiteral("nome"));
+        auto adm = abreOuPara(comEsquema(nome));
+        if (!bloqueia(*adm, nome, false))
+            continue; // another program took it first
+        auto marca = adm->selectOne(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') AS m FROM pg_namespace "
+                                                   "WHERE nspname = ?"), {Value(nome)}, {{"m", ColType::Text}});
+        if (!marca.ok() || !marca.value || marca.value->text(QStringLiteral("m")) != QLatin1String(kLivre))
+            continue; // taken and let go meanwhile: no longer known to be as built
+        adm->exec(QStringLiteral("COMMENT ON SCHEMA %1 IS NULL").arg(Database::quoteIdentifier(nome)));
+        if (adm->storedSchemaVersion() != Catalogue::instance().schemaVersion()
+            || adm->storedSchemaFingerprint() != adm->schemaFingerprint()) {
+            apaga(*adm, nome); // built for another catalogue
+            continue;
+        }
+        e.nome = nome;
+        e.adm = std::move(adm);
+        guardaSementes(e);
+        e.retrato = retratoOuPara(e);
+        e.linhas = linhasDe(e);
+        return true;
+    }
+    return false;
+}
+
+// A schema for one context: current, with every table as the build leaves it.
 int emprestaEsquemaPg()
 {
     auto &lista = esquemasPg();
@@ -415,34 +492,20 @@ int emprestaEsquemaPg()
         ++i;
     if (i == int(lista.size())) {
         auto e = std::make_unique<EsquemaPg>();
-        e->nome = QStringLiteral("kt%1_%2").arg(QCoreApplication::applicationPid()).arg(i);
-        constroi(*e);
+        if (!tomaLivre(*e)) {
+            // Short: the address with it must fit in a Servidor.ini value.
+            e->nome = QStringLiteral("kt") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+            constroi(*e);
+        }
         if (lista.empty()) {
             apagaAbandonados(*e->adm, e->nome);
             if (QCoreApplication::instance())
-                qAddPostRoutine(apagaEsquemasPg);
+                qAddPostRoutine(devolveEsquemasPg);
         }
         lista.push_back(std::move(e));
-    } else {
-        EsquemaPg &e = *lista[i];
-        EstadoEsquema s = estado(e);
-        if (s.lido && s.retrato != e.retrato && desfaz(e))
-            s = estado(e);
-        if (!s.lido || s.retrato != e.retrato) {
-            // The test changed the schema itself: build it again.
-            constroi(e);
-        } else if (!s.usadas.isEmpty() || !e.sementes.isEmpty()) {
-            // In one statement: the tables emptied, then the build's own rows put back
-            // (over what emptying may have moved through a trigger).
-            QStringList passos;
-            if (!s.usadas.isEmpty())
-                passos << QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(s.usadas);
-            passos << e.sementes;
-            auto r = e.adm->exec(QStringLiteral("DO $kelmo_teste$ BEGIN %1; END $kelmo_teste$")
-                                     .arg(passos.join(QStringLiteral("; "))));
-            if (!r.ok())
-                qFatal("cannot empty the test schema %s: %s", qPrintable(e.nome), qPrintable(r.status.text()));
-        }
+    } else if (!repoe(*lista[i])) {
+        // The test changed the schema itself: build it again.
+        constroi(*lista[i]);
     }
     lista[i]->emprestado = true;
     return i;
@@ -478,6 +541,9 @@ TestContext::TestContext(bool runStartup)
         if (!QFile::copy(modeloSqlite(), dbSpec))
             qFatal("cannot copy the test database template to %s", qPrintable(dbSpec));
     }
+    // Servidor.ini keeps 79 characters of a value: a longer name would open another database.
+    if (dbSpec.size() > 79)
+        qFatal("the test database's name does not fit in Servidor.ini (79 characters): %s", qPrintable(dbSpec));
     writeFile(QStringLiteral("Servidor.ini"), QStringLiteral("[DataBase]\nPathName=%1\n").arg(dbSpec).toUtf8());
     if (runStartup) {
         DbStatus st = InicializaSistema(ctx);
