@@ -908,13 +908,17 @@ DbStatus Database::migrate()
         return newerSchema(s.version);
     if (s.version == known && s.fingerprint == wanted)
         return DbStatus();
-    Transaction tx(*this);
-    if (!tx.ok())
-        return tx.status();
+    // The collation is created on its own, committed at once, like the schema:
+    // creating one locks the database's whole catalogue of collations until
+    // commit, which would hold up the schema work of every other schema of the
+    // database for as long as this one's takes.
     if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
                                "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
         || (!q.next() && !q.exec(QString::fromUtf8(kPgCollation))))
         return DbStatus(mapError(q.lastError(), true));
+    Transaction tx(*this);
+    if (!tx.ok())
+        return tx.status();
     if (!q.exec(QString::fromUtf8(kPgFold)))
         return DbStatus(mapError(q.lastError(), true));
     DbStatus st = buildSchema(s.version, wanted);

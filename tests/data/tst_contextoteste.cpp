@@ -108,6 +108,7 @@ private slots:
     void schemaChangedByATestIsAsBuiltForTheNext_data();
     void schemaChangedByATestIsAsBuiltForTheNext();
     void twoContextsAtOnceHaveTheirOwnDatabases();
+    void anotherProgramsLockedTablesHoldUpNoContext();
 };
 
 void TstContextoTeste::initTestCase()
@@ -211,6 +212,41 @@ void TstContextoTeste::twoContextsAtOnceHaveTheirOwnDatabases()
     QCOMPARE(b.db().table("Usuario").count().value, 0);
     QVERIFY(b.db().table("Usuario").insert(Row{{"Nome", "Bia"}}).ok());
     QCOMPARE(a.db().table("Usuario").count().value, 1);
+}
+
+// Another test program empties or drops its schema (its tables locked until it
+// commits) while this one makes its contexts: this one reads and builds only its
+// own schemas, so it does not wait.
+void TstContextoTeste::anotherProgramsLockedTablesHoldUpNoContext()
+{
+    if (!onPostgres())
+        QSKIP("a schema of another program is PostgreSQL's");
+    BancoNovo outro;
+    // Should a context wait on it after all, the other program gives up after a
+    // while (and the test fails) rather than hold the suite up.
+    QVERIFY(outro.db->exec("SET idle_in_transaction_session_timeout = '10s'").ok());
+    QSqlQuery q(outro.db->handle());
+    QVERIFY(q.exec("BEGIN"));
+    QVERIFY(q.exec("LOCK TABLE Usuario, Aluno, Mensalidade IN ACCESS EXCLUSIVE MODE"));
+    {
+        TestContext t; // changes its schema, so the next context builds it again
+        QVERIFY(t.db().exec("DROP TABLE Usuario").ok());
+    }
+    {
+        TestContext a;
+        TestContext b; // a schema of its own, taken or built
+        QVERIFY(a.db().table("Usuario").insert(Row{{"Nome", "Ana"}}).ok());
+        QVERIFY(b.db().table("Usuario").insert(Row{{"Nome", "Bia"}}).ok());
+    }
+    TestContext c;
+    QVERIFY(c.db().table("Usuario").insert(Row{{"Nome", "Cida"}}).ok());
+    // The other program still holds its locks.
+    auto n = outro.db->selectOne("SELECT count(*) AS n FROM pg_locks WHERE pid = pg_backend_pid() "
+                                 "AND mode = 'AccessExclusiveLock' AND locktype = 'relation'",
+                                 {}, {{"n", ColType::Long}});
+    QVERIFY2(n.ok() && n.value, qPrintable(n.status.text()));
+    QVERIFY(n.value->integer("n") >= 3);
+    QVERIFY(q.exec("ROLLBACK"));
 }
 
 QTEST_MAIN(TstContextoTeste)

@@ -98,6 +98,18 @@ std::unique_ptr<Database> abreOuPara(const QString &spec)
     return std::move(r.value);
 }
 
+// A connection of the suite's own schema work: it waits as long as it takes for
+// another program's schema build or drop (which lock the database's catalogue of
+// collations a moment), where a program's connection gives up after a while.
+std::unique_ptr<Database> abreParaObra(const QString &spec)
+{
+    auto db = abreOuPara(spec);
+    auto r = db->exec(QStringLiteral("SET lock_timeout = '120s'"));
+    if (!r.ok())
+        qFatal("cannot set up the test database connection: %s", qPrintable(r.status.text()));
+    return db;
+}
+
 void migraOuPara(Database &db)
 {
     DbStatus st = db.migrate();
@@ -156,7 +168,7 @@ std::vector<std::unique_ptr<EsquemaPg>> &esquemasPg()
 // fingerprint.
 const char *const kLinhasEsquema = R"SQL(
 WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = ?),
-     r AS (SELECT c.* FROM pg_class c JOIN n ON c.relnamespace = n.oid),
+     r AS MATERIALIZED (SELECT c.* FROM pg_class c JOIN n ON c.relnamespace = n.oid),
      linhas(x) AS (
    SELECT 'r' || r.oid || ' ' || r.relname || ' ' || r.relkind::text || ' ' || r.relnatts
           || ' ' || r.relowner || ' ' || coalesce(r.reloptions::text, '') FROM r
@@ -285,10 +297,12 @@ void guardaSementes(EsquemaPg &e)
             out << row.text(QStringLiteral("s"));
         return out;
     };
+    // The size is asked of this schema's tables only: asking it locks the table,
+    // and another program may be emptying or dropping its own.
     e.semeadas = le(QStringLiteral(
-        "SELECT c.relname AS s FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = ? AND c.relkind = 'r' AND c.relname NOT IN ('versaoesquema', 'assinaturaesquema') "
-        "AND pg_relation_size(c.oid) > 0 ORDER BY c.relname"), {Value(e.nome)});
+        "WITH c AS MATERIALIZED (SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = ? AND c.relkind = 'r' AND c.relname NOT IN ('versaoesquema', 'assinaturaesquema')) "
+        "SELECT c.relname AS s FROM c WHERE pg_relation_size(c.oid) > 0 ORDER BY c.relname"), {Value(e.nome)});
     if (e.semeadas.isEmpty())
         return;
     // Deleted rather than truncated: a few rows, and no new files.
@@ -299,13 +313,14 @@ void guardaSementes(EsquemaPg &e)
                                         "json_agg(x)) AS s FROM %1 x").arg(q), {});
     }
     e.sementes << le(QStringLiteral(
-        "SELECT format('PERFORM setval(%L, %s, %s)', s.oid::regclass::text, "
-        "              coalesce(pg_sequence_last_value(s.oid), q.seqstart), "
-        "              CASE WHEN pg_sequence_last_value(s.oid) IS NULL THEN 'false' ELSE 'true' END) AS s "
+        "WITH s AS MATERIALIZED (SELECT s.oid, q.seqstart "
         "FROM pg_depend d JOIN pg_sequence q ON q.seqrelid = d.objid JOIN pg_class s ON s.oid = q.seqrelid "
         "JOIN pg_class t ON t.oid = d.refobjid JOIN pg_namespace n ON n.oid = t.relnamespace "
         "WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i') "
-        "AND n.nspname = ? AND t.relname = ANY (string_to_array(?, ','))"),
+        "AND n.nspname = ? AND t.relname = ANY (string_to_array(?, ','))) "
+        "SELECT format('PERFORM setval(%L, %s, %s)', s.oid::regclass::text, "
+        "              coalesce(pg_sequence_last_value(s.oid), s.seqstart), "
+        "              CASE WHEN pg_sequence_last_value(s.oid) IS NULL THEN 'false' ELSE 'true' END) AS s FROM s"),
         {Value(e.nome), Value(e.semeadas.join(u','))});
 }
 
@@ -313,14 +328,14 @@ void guardaSementes(EsquemaPg &e)
 void constroi(EsquemaPg &e)
 {
     if (!e.adm) {
-        e.adm = abreOuPara(comEsquema(e.nome));
+        e.adm = abreParaObra(comEsquema(e.nome));
         if (!bloqueia(*e.adm, e.nome, true))
             qFatal("cannot lock the test schema %s", qPrintable(e.nome));
     }
     apaga(*e.adm, e.nome);
     // Built as a program's start builds it: on a connection of its own, which
     // has prepared nothing on the schema that was there before.
-    migraOuPara(*abreOuPara(comEsquema(e.nome)));
+    migraOuPara(*abreParaObra(comEsquema(e.nome)));
     guardaSementes(e);
     e.retrato = retratoOuPara(e);
     e.linhas = linhasDe(e);
@@ -460,7 +475,7 @@ bool tomaLivre(EsquemaPg &e)
         return false;
     for (const Row &row : livres.value) {
         const QString nome = row.text(QStringLiteral("nome"));
-        auto adm = abreOuPara(comEsquema(nome));
+        auto adm = abreParaObra(comEsquema(nome));
         if (!bloqueia(*adm, nome, false))
             continue; // another program took it first
         auto marca = adm->selectOne(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') AS m FROM pg_namespace "
