@@ -98,15 +98,29 @@ std::unique_ptr<Database> abreOuPara(const QString &spec)
     return std::move(r.value);
 }
 
-// A connection of the suite's own schema work: it waits as long as it takes for
-// another program's schema build or drop (which lock the database's catalogue of
-// collations a moment), where a program's connection gives up after a while.
+// Building or dropping a schema waits as long as it takes for another program's
+// build or drop (each locks the database's catalogue of collations a moment),
+// where a program's connection gives up after a while; what else the suite does
+// on its schemas gives up as a program does.
+void esperaPelaObra(Database &db, bool esperando)
+{
+    static QString normal;
+    if (normal.isEmpty()) {
+        auto r = db.selectOne(QStringLiteral("SELECT current_setting('lock_timeout') AS t"), {}, {{"t", ColType::Text}});
+        if (!r.ok() || !r.value)
+            qFatal("cannot read the test connection's lock timeout: %s", qPrintable(r.status.text()));
+        normal = r.value->text(QStringLiteral("t"));
+    }
+    auto r = db.selectOne(QStringLiteral("SELECT set_config('lock_timeout', ?, false) AS t"),
+                          {Value(esperando ? QStringLiteral("120s") : normal)}, {{"t", ColType::Text}});
+    if (!r.ok())
+        qFatal("cannot set the test connection's lock timeout: %s", qPrintable(r.status.text()));
+}
+
 std::unique_ptr<Database> abreParaObra(const QString &spec)
 {
     auto db = abreOuPara(spec);
-    auto r = db->exec(QStringLiteral("SET lock_timeout = '120s'"));
-    if (!r.ok())
-        qFatal("cannot set up the test database connection: %s", qPrintable(r.status.text()));
+    esperaPelaObra(*db, true);
     return db;
 }
 
@@ -248,7 +262,9 @@ QString retratoOuPara(EsquemaPg &e)
 
 void apaga(Database &db, const QString &esquema)
 {
+    esperaPelaObra(db, true);
     auto r = db.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(Database::quoteIdentifier(esquema)));
+    esperaPelaObra(db, false);
     if (!r.ok())
         qFatal("cannot drop the test schema %s: %s", qPrintable(esquema), qPrintable(r.status.text()));
 }
@@ -328,7 +344,7 @@ void guardaSementes(EsquemaPg &e)
 void constroi(EsquemaPg &e)
 {
     if (!e.adm) {
-        e.adm = abreParaObra(comEsquema(e.nome));
+        e.adm = abreOuPara(comEsquema(e.nome));
         if (!bloqueia(*e.adm, e.nome, true))
             qFatal("cannot lock the test schema %s", qPrintable(e.nome));
     }
@@ -455,8 +471,10 @@ void devolveEsquemasPg()
         const EstadoEsquema s = !e->emprestado && repoe(*e) ? estado(*e) : EstadoEsquema();
         if (s.lido && s.retrato == e->retrato && s.usadas.isEmpty())
             e->adm->exec(QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(nome, QString::fromLatin1(kLivre)));
-        else
+        else {
+            esperaPelaObra(*e->adm, true);
             e->adm->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(nome));
+        }
         e->adm.reset(); // and with it the lock
     }
     esquemasPg().clear();
@@ -475,7 +493,7 @@ bool tomaLivre(EsquemaPg &e)
         return false;
     for (const Row &row : livres.value) {
         const QString nome = row.text(QStringLiteral("nome"));
-        auto adm = abreParaObra(comEsquema(nome));
+        auto adm = abreOuPara(comEsquema(nome));
         if (!bloqueia(*adm, nome, false))
             continue; // another program took it first
         auto marca = adm->selectOne(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') AS m FROM pg_namespace "
