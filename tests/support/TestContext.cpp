@@ -117,6 +117,19 @@ void esperaPelaObra(Database &db, bool esperando)
         qFatal("cannot set the test connection's lock timeout: %s", qPrintable(r.status.text()));
 }
 
+// The connection that holds a schema and reads its catalogue before each
+// context. Its catalogue reads are small, but on a new cluster, before the
+// catalogue's statistics are gathered, their estimate passes the threshold of
+// compiling to machine code, which costs a second each time: never compiled.
+std::unique_ptr<Database> abreAdm(const QString &spec)
+{
+    auto db = abreOuPara(spec);
+    auto r = db->exec(QStringLiteral("SET jit = off"));
+    if (!r.ok())
+        qFatal("cannot set up the test schema's connection: %s", qPrintable(r.status.text()));
+    return db;
+}
+
 std::unique_ptr<Database> abreParaObra(const QString &spec)
 {
     auto db = abreOuPara(spec);
@@ -344,7 +357,7 @@ void guardaSementes(EsquemaPg &e)
 void constroi(EsquemaPg &e)
 {
     if (!e.adm) {
-        e.adm = abreOuPara(comEsquema(e.nome));
+        e.adm = abreAdm(comEsquema(e.nome));
         if (!bloqueia(*e.adm, e.nome, true))
             qFatal("cannot lock the test schema %s", qPrintable(e.nome));
     }
@@ -493,7 +506,7 @@ bool tomaLivre(EsquemaPg &e)
         return false;
     for (const Row &row : livres.value) {
         const QString nome = row.text(QStringLiteral("nome"));
-        auto adm = abreOuPara(comEsquema(nome));
+        auto adm = abreAdm(comEsquema(nome));
         if (!bloqueia(*adm, nome, false))
             continue; // another program took it first
         auto marca = adm->selectOne(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') AS m FROM pg_namespace "
