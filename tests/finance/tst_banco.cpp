@@ -119,13 +119,14 @@ void TstBanco::zerosNaBusca()
     QCOMPARE(tela.abreviacao->text(), QString("SETE"));
     QCOMPARE(botoes(tela.form.get()), QString("0111"));
     QVERIFY(tela.nome->hasFocus());
-    // Leaving the box.
+    // Leaving the box seeks nothing: the number stays as typed until it is sought
+    // or stored.
     clica(tela.form->CmdLimpar);
     QTest::keyClicks(tela.numero, "7");
     foca(tela.abreviacao);
-    QCOMPARE(tela.numero->text(), QString("007"));
-    QCOMPARE(tela.nome->text(), QString("Banco Sete"));
-    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QCOMPARE(tela.numero->text(), QString("7"));
+    QCOMPARE(tela.nome->text(), QString());
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
     QVERIFY(t.msgs->shown.isEmpty());
 }
 

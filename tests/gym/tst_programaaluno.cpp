@@ -289,8 +289,8 @@ void TstProgramaAluno::falhasVoltamComOTexto()
         troca = std::make_unique<TrocaImpressoraPrograma>(ticket);
     if (caso == "sem tabela")
         QVERIFY(t.db().exec("DROP TABLE Programa").ok());
-    if (caso == "sem frequencia")
-        QVERIFY(t.db().exec("DROP TABLE Frequencia").ok());
+    if (caso == "sem frequencia") // the last-attendance view goes with its table
+        QVERIFY(t.db().exec("DROP VIEW IF EXISTS AlunoSituacao").ok() && t.db().exec("DROP TABLE Frequencia").ok());
 
     const ResultadoPrograma r = ImprimirPrograma(t.ctx, "000010", false, false);
     QVERIFY(r.falhou());
@@ -323,6 +323,7 @@ void TstProgramaAluno::falhaDoBancoDepoisDaImpressaoDesfazALetra()
     // The ticket prints; then the attendance table goes, so the visit fails after
     // the letter was written inside the transaction.
     ticket.resposta = [](AppContext &ctx, const QString &) {
+        ctx.database().exec("DROP VIEW IF EXISTS AlunoSituacao");
         ctx.database().exec("DROP TABLE Frequencia");
         return ImpressaoPrograma::impresso();
     };

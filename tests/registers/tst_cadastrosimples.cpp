@@ -66,6 +66,11 @@ struct Registro {
     Extra extra;
     Row extras;                       // stored with every record put in place
     QList<QPair<QString, Row>> apoio; // rows of other tables put in place first
+    bool buscaAoSair = true;          // leaving the key box by Tab seeks the key
+    bool bipeAlteraOutraChave = true; // the alteration's refusal of another key's description beeps
+    // Where the lookup opened by Enter in the empty description leaves the focus
+    // when it finds a record (empty: the description box).
+    QString focoPesquisaDescricao = {};
 };
 
 const QList<Registro> &registros()
@@ -367,6 +372,9 @@ const QList<Registro> &registros()
             .extras = Row{{"abreviacao", "BB"}},
             // An agency of a bank: a delete does not consult it.
             .apoio = {{"agencia", Row{{"codigo", "002"}, {"agencia", "0001"}, {"nome", "Centro"}}}},
+            .buscaAoSair = false,
+            .bipeAlteraOutraChave = false,
+            .focoPesquisaDescricao = "TxtAbreviacao",
         },
     };
     return r;
@@ -609,9 +617,16 @@ void TstCadastroSimples::modosDosBotoes()
     QVERIFY(tela.form);
     RegisterForm *f = tela.form.get();
 
-    // Leaving the key box on a stored key: existing mode.
+    // Leaving the key box on a stored key: existing mode (where leaving seeks it;
+    // elsewhere nothing changes, and Enter finds it).
     tela.poeChave(r.saiComoDigitado ? r.chaves[0] : r.digitadas[0]);
     foca(tela.descricao);
+    if (!r.buscaAoSair) {
+        QCOMPARE(tela.chave->text(), r.digitadas[0]);
+        QCOMPARE(tela.descricao->text(), QString());
+        QCOMPARE(botoes(f), QString("0000"));
+        tela.achaChave(r.digitadas[0]);
+    }
     QCOMPARE(tela.chave->text(), r.chaves[0]);
     QCOMPARE(tela.descricao->text(), r.descricoes[0]);
     tela.confereExtra(false);
@@ -726,7 +741,8 @@ void TstCadastroSimples::altera()
     QCOMPARE(tela.chave->text(), proposta(r, 3));
     QVERIFY(t.msgs->shown.isEmpty());
 
-    // The description of another record: refused with a beep, nothing changes.
+    // The description of another record: refused (with a beep where the register
+    // gives one), nothing changes.
     devolucao.clear();
     tela.achaChave(r.digitadas[0]);
     tela.descricao->selectAll();
@@ -735,7 +751,7 @@ void TstCadastroSimples::altera()
     clica(tela.form->CmdAlterar);
     QCOMPARE(t.msgs->lastText(), r.outraChave);
     QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(t.msgs->beeps, r.bipeAlteraOutraChave ? 1 : 0);
     QCOMPARE(descricaoDe(t, r, r.chaves[0]), QString("Sampa"));
     QCOMPARE(devolucao, QString());
     QCOMPARE(botoes(tela.form.get()), QString("0000"));
@@ -817,7 +833,8 @@ void TstCadastroSimples::pesquisaDevolveAChave()
     QCOMPARE(tela.descricao->text(), r.descricoes[1]);
     tela.confereExtra(false);
     QCOMPARE(botoes(tela.form.get()), QString("0111"));
-    QVERIFY(tela.descricao->hasFocus());
+    QCOMPARE(tela.form->focusWidget(), r.focoPesquisaDescricao.isEmpty() ? static_cast<QWidget *>(tela.descricao)
+                                                                        : tela.filho(r.focoPesquisaDescricao));
     // Emptied once read, or kept for the register's own caller.
     QCOMPARE(devolucao, r.limpaDevolucao ? QString() : r.chaves[1]);
 

@@ -72,8 +72,8 @@ bool ehEnter(const QKeyEvent *ev)
     return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
 }
 
-// The number box: digits only; zero-filled before the form seeks it, by Enter or
-// on leaving. Runs before the register's own handlers of the box.
+// The number box: digits only; zero-filled by Enter, before the form seeks it (the
+// box left otherwise seeks nothing). Runs before the register's own handlers of the box.
 void caixaDoNumero(QLineEdit *box)
 {
     codigoNumerico(box);
@@ -81,10 +81,6 @@ void caixaDoNumero(QLineEdit *box)
         if (ehEnter(ev) && !box->text().isEmpty())
             escreve(box, bancos::numeroBanco(box->text()));
         return false;
-    });
-    aoSair(box, [box] {
-        if (!box->text().isEmpty())
-            escreve(box, bancos::numeroBanco(box->text()));
     });
     // The name box is built before the number box's rules.
     if (auto *nome = box->window()->findChild<QLineEdit *>(QStringLiteral("TxtBanco")))
@@ -115,6 +111,12 @@ RegisterSpec FrmBanco::spec()
     s.configuraChave = caixaDoNumero;
     s.limpaDevolucaoAposPesquisa = false;
     s.novoComDescricaoNova = true;
+    // Leaving the number box seeks nothing; the alteration's refusal of another
+    // bank's name is silent; a bank found by the lookup from the empty name box
+    // goes on to the abbreviation.
+    s.buscaAoSair = false;
+    s.bipeAlteraOutraChave = false;
+    s.pesquisaDaDescricaoSegue = true;
     s.devolucao = &AppState::CodBanco;
     s.pesquisa = QStringLiteral("PesquisaBanco");
     s.textos.chaveVazia = s.textos.chaveVaziaAltera =

@@ -6,6 +6,8 @@
 #include "core/Navigator.h"
 #include "gym/mensalidades/FrmBaixaMensal.h"
 #include "gym/mensalidades/ListaMensalidadesRegras.h"
+#include "gym/mensalidades/ReciboRegras.h"
+#include "platform/TextDevices.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -185,7 +187,7 @@ void FrmMensalidades::baixar()
             d->Codigo = e->codigo;
     });
     if (r == QDialog::Accepted && msg(ctx(), 36, kPerguntaRecibo) == 6)
-        imprimeComTelaDesabilitada(e->codigo);
+        imprimeComTelaDesabilitada(e->codigo, ListView1);
     CarregaMensalidades();
     focaLista();
 }
@@ -242,21 +244,57 @@ void FrmMensalidades::recibo()
         return;
     }
     if (msg(ctx(), 36, kPerguntaRecibo) == 6)
-        imprimeComTelaDesabilitada(e->codigo);
+        imprimeComTelaDesabilitada(e->codigo, focusWidget());
 }
 
-void FrmMensalidades::imprimeComTelaDesabilitada(const QString &codigo)
+// The screen stays disabled while the receipt prints and its bell rings; the bell's
+// end enables it again.
+void FrmMensalidades::imprimeComTelaDesabilitada(const QString &codigo, QWidget *focoDepois)
 {
+    focoDepois_ = focoDepois;
     setEnabled(false);
-    ImprimirRecibo(codigo);
-    setEnabled(true);
+    if (!ImprimirRecibo(codigo))
+        fimDaCampainha();
 }
 
-// The receipt ticket on the text printer is not built yet: nothing is printed.
 bool FrmMensalidades::ImprimirRecibo(const QString &codigo)
 {
-    Q_UNUSED(codigo);
-    return false;
+    paraCampainha(); // a bell still ringing ends here
+    const auto dados = dadosRecibo(ctx(), codigo);
+    if (!dados.ok()) {
+        mostraErro(ctx(), dados.status);
+        return false;
+    }
+    if (!dados.value)
+        return false;
+    const QString dispositivo = QString::fromLatin1(DispositivoRecibo);
+    ImpressaoTexto job(ctx(), dispositivo);
+    escreveRecibo(job, *dados.value);
+    if (!job.fecha())
+        return false;
+    campainha_ = new Campainha(ctx(), dispositivo, fabricaTemporizador ? fabricaTemporizador() : nullptr, 10, 300, this);
+    connect(campainha_, &Campainha::terminou, this, &FrmMensalidades::fimDaCampainha);
+    campainha_->inicia();
+    return true;
+}
+
+void FrmMensalidades::paraCampainha()
+{
+    if (!campainha_)
+        return;
+    campainha_->disconnect(this);
+    campainha_->para();
+    campainha_->deleteLater(); // it may be the sender of the call we are in
+    campainha_ = nullptr;
+}
+
+void FrmMensalidades::fimDaCampainha()
+{
+    paraCampainha();
+    setEnabled(true);
+    if (focoDepois_ && focoDepois_->isVisible())
+        focoDepois_->setFocus();
+    focoDepois_ = nullptr;
 }
 
 } // namespace kelmo

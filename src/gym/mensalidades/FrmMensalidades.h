@@ -1,5 +1,8 @@
 #pragma once
 #include "ui/patterns/FormBase.h"
+#include <QPointer>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -8,6 +11,11 @@ class QToolButton;
 class QTreeWidget;
 
 namespace kelmo {
+
+namespace mensalidades {
+class Campainha;
+class Temporizador;
+}
 
 // "Histórico de Mensalidades": every fee of the member whose code the caller put
 // into CodAluno, newest first, coloured paid/open/overdue; settles, reverses and
@@ -25,8 +33,15 @@ public:
 
     // Rebuilds the list from the database.
     void CarregaMensalidades();
-    // Prints the receipt of the fee of that code; true when it was printed.
+    // Prints the receipt of the fee of that code on "lpt1" and starts the bell after
+    // it; true when the ticket was sent. A fee or default company that is not found
+    // prints nothing and says nothing; a device that fails is reported. The screen is
+    // enabled again once the bell has ended.
     bool ImprimirRecibo(const QString &codigo);
+    // The bell of the last receipt while it rings; null otherwise.
+    mensalidades::Campainha *campainha() const { return campainha_; }
+    // Makes the timer that paces the bell (a Qt timer when unset).
+    std::function<std::shared_ptr<mensalidades::Temporizador>()> fabricaTemporizador;
 
     // Whether the list has not had the focus yet: until it has, no row counts as chosen.
     bool selecaoOculta() const { return selecaoOculta_; }
@@ -45,9 +60,14 @@ private:
     void extornar();
     void excluir();
     void recibo();
-    void imprimeComTelaDesabilitada(const QString &codigo);
+    void imprimeComTelaDesabilitada(const QString &codigo, QWidget *focoDepois);
+    void paraCampainha();
+
+    void fimDaCampainha();
 
     bool selecaoOculta_ = true;
+    mensalidades::Campainha *campainha_ = nullptr;
+    QPointer<QWidget> focoDepois_; // takes the focus when the screen is enabled again
 };
 
 } // namespace kelmo

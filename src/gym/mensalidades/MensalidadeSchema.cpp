@@ -13,6 +13,17 @@ KELMO_SCHEMA(mensalidadeTables)
                    date("Pagamento"), text("Responsavel", 3), text("Usuario", 30)},
                   {index("Mensalidade1", {"Codigo"}, true), index("MensalidadeAberta", {"Baixado", "Vencimento", "Aluno"}),
                    index("MensalidadeAluno", {"Aluno", "Vencimento"})}});
+    // What the fee receipt prints of the default company, beside its code and names.
+    cat.addTable({QStringLiteral("Empresa"),
+                  {text("endereco", 50), text("cidade", 45), text("uf", 2), text("telefone", 13), text("cgc", 18)},
+                  {}});
+    // Each member who came, with the moment of the last attendance (a member who
+    // never came has no row). Not the index of the same name on Aluno: a view of its
+    // own. The days since then are counted by the fee report against the program's
+    // today.
+    cat.addView({QStringLiteral("AlunoSituacao"),
+                 QStringLiteral("SELECT Aluno, MAX(Data) AS UltimaFrequencia FROM Frequencia GROUP BY Aluno"),
+                 {}});
 }
 
 } // namespace kelmo

@@ -1,6 +1,5 @@
-// The training programme's header table, as far as the members' programme rotation
-// reads it (the member, its code and its letter). The programme sheet adds its
-// exercises table and its own procedures.
+// The training programmes: the header table (member, letter, dates, instructor,
+// plan, rest intervals, notes) and its exercises, one row per piece of equipment.
 #include "data/Schema.h"
 
 namespace kelmo {
@@ -14,6 +13,15 @@ KELMO_SCHEMA(programaTables)
                   {index("Programa1", {"Codigo"}, true),
                    // The rotation reads one member's programmes in letter order at every entrance.
                    index("ProgramaAluno", {"Aluno", "Sequencia", "Codigo"})}});
+    // Series, repetitions and load are whole numbers kept as amounts, Null when blank.
+    cat.addTable({QStringLiteral("ProgramaItens"),
+                  {text("Codigo", 6), text("Aparelho", 3), money("Serie"), money("Repeticao"), money("Carga"),
+                   text("Tempo", 10), text("Observacao", 20), integer("Item")},
+                  {index("ProgramaItens1", {"Codigo", "Aparelho"}, true)}});
+    // The default company heads the programme ticket with its address and phone.
+    cat.addTable({QStringLiteral("Empresa"),
+                  {text("endereco", 50), text("cidade", 45), text("uf", 2), text("telefone", 13)},
+                  {}});
 }
 
 } // namespace kelmo

@@ -23,7 +23,8 @@ namespace kelmo::report {
 //   [formulas]          Name = type [default value]      e.g. DataInicial = date Date(2000, 01, 01)
 //   [parameters]        index = type                     indexed text parameters, :Parametro0 ...
 //   [columns]           Column = type [{Tabela.Campo}] [{@Nome}] [Nome]
-//   [query]             SELECT ... with :Name parameters  ([query postgresql] overrides it there)
+//   [query]             SELECT ... with :Name parameters  ([query postgresql] overrides it there);
+//                       :Hoje is the program's today unless a formula has that name
 //   [order]             Column [desc], ...
 //   [group Name]        key = Column, newpage = yes|no
 //   [totals]            Name = count|sum|min|max [Column] [per Group]

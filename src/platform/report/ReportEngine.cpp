@@ -272,11 +272,18 @@ std::optional<CompiledQuery> compileQuery(const ReportDesign &design, PlatformCo
     Database &db = *ctx.db;
     CompiledQuery q;
     QString base, err;
+    // :Hoje in a design's query is the program's today, unless a formula is so named.
+    QHash<QString, Value> comHoje;
+    if (!values.contains(QStringLiteral("hoje"))) {
+        comHoje = values;
+        comHoje.insert(QStringLiteral("hoje"), Value(ctx.today()));
+    }
+    const QHash<QString, Value> &valores = comHoje.isEmpty() ? values : comHoje;
     const QString sql = (!db.isSQLite() && !design.queryPostgres.trimmed().isEmpty()) ? design.queryPostgres : design.query;
     QString trimmed = sql.trimmed();
     while (trimmed.endsWith(u';'))
         trimmed.chop(1);
-    if (!bindNames(trimmed, values, base, q.params, err)) {
+    if (!bindNames(trimmed, valores, base, q.params, err)) {
         if (error) *error = ReportError::InvalidFile;
         if (errorText) *errorText = QStringLiteral("Desenho de relatório inválido: %1.").arg(err);
         return std::nullopt;

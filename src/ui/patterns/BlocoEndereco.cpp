@@ -17,54 +17,67 @@ namespace kelmo {
 // The CEP of a register's box when nothing is known: a leading 0, then the eight digits.
 static const QString CepNovo = QStringLiteral("0__.___-___");
 
-BlocoEndereco::BlocoEndereco(FormBase *form, const CaixasEndereco &caixas, const RegrasEndereco &regras)
-    : QObject(form), form_(form), c_(caixas), r_(regras)
+BlocoEndereco::BlocoEndereco(FormBase *form, const CaixasEndereco &caixas, const RegrasEndereco &regras,
+                             OpcoesEndereco opcoes)
+    : QObject(form), form_(form), c_(caixas), r_(regras), o_(std::move(opcoes))
 {
+    const auto apagar = o_.alternaApagar ? TypeAhead::Apagar::Alterna : TypeAhead::Apagar::Liga;
     completaCidade_ = new TypeAhead(
-        c_.cidade, [this](const QString &t) { return r_.completaCidade(ctx(), t); }, TypeAhead::Apagar::Liga);
+        c_.cidade, [this](const QString &t) { return r_.completaCidade(ctx(), t); }, apagar);
     completaCidade_->aoEsvaziar = [this] {
         escreve(c_.cep, CepNovo);
         c_.estado->clear();
     };
-    completaBairro_ = new TypeAhead(
-        c_.bairro, [this](const QString &t) { return r_.completaBairro(ctx(), c_.cidade->text(), t); },
-        TypeAhead::Apagar::Liga);
+    if (c_.bairro)
+        completaBairro_ = new TypeAhead(
+            c_.bairro, [this](const QString &t) { return r_.completaBairro(ctx(), c_.cidade->text(), t); }, apagar);
 
     // City: Enter offers the lookup or the city register.
     ForeignCodeSpec fc;
     fc.tabela = QStringLiteral("Cidade");
     fc.indice = QStringLiteral("Cidade2");
-    fc.pergunta = QStringLiteral("Atenção!!! Esta cidade não está cadastrada. Deseja cadastrar?");
-    fc.perguntaPendente = false;
+    fc.pergunta = o_.perguntaCidade;
+    fc.perguntaPendente = o_.perguntaPendente;
     fc.cadastro = QStringLiteral("FrmCidade");
     fc.pesquisa = QStringLiteral("PesquisaCidade");
     fc.devolucao = &AppState::NomeCidade;
+    fc.presetDigitado = o_.cadastroComDigitado;
     fc.aparaCadastro = fc.aparaPesquisa = fc.limpaDevolucao = true;
     auto *cidade = new ForeignCodeField(form_, c_.cidade, fc);
-    cidade->aoEncontrar = [this](const Row &, ForeignCodeField::Origem) { c_.bairro->setFocus(); };
+    cidade->aoEncontrar = [this](const Row &c, ForeignCodeField::Origem) {
+        if (!o_.confereAoSair)
+            tomaCidade(c);
+        depoisDaCidade()->setFocus();
+        if (o_.aoAcharCidade)
+            o_.aoAcharCidade();
+    };
     cidade->aoRecusar = [this] { escreve(c_.cidade, QString()); };
     cidade->aoVoltarVazio = [this](ForeignCodeField::Origem o) {
         if (o == ForeignCodeField::Origem::Pesquisa && c_.depois)
             c_.depois->setFocus();
     };
-    aoSair(c_.cidade, [this] { saiCidade(); });
+    if (o_.confereAoSair)
+        aoSair(c_.cidade, [this] { saiCidade(); });
 
     // District: the same within the city.
-    aoEnter(c_.bairro, [this] {
-        if (c_.bairro->text().isEmpty())
-            pesquisaBairro(false);
-        else
-            enterBairro();
-    });
-    aoSair(c_.bairro, [this] { saiBairro(); });
-    exigePreenchido(c_.bairro, c_.cidade);
+    if (c_.bairro) {
+        aoEnter(c_.bairro, [this] {
+            if (c_.bairro->text().isEmpty())
+                pesquisaBairro(false);
+            else
+                enterBairro();
+        });
+        if (o_.confereAoSair)
+            aoSair(c_.bairro, [this] { saiBairro(); });
+        exigePreenchido(c_.bairro, c_.cidade);
+    }
 
     if (c_.botaoCidade)
         connect(c_.botaoCidade, &QAbstractButton::clicked, this, [this] {
             if (!antesDoBotao || antesDoBotao())
                 pesquisaCidade();
         });
-    if (c_.botaoBairro)
+    if (c_.botaoBairro && c_.bairro)
         connect(c_.botaoBairro, &QAbstractButton::clicked, this, [this] {
             if (antesDoBotao && !antesDoBotao())
                 return;
@@ -81,12 +94,21 @@ AppContext &BlocoEndereco::ctx() const
 
 BlocoEndereco::Mostrando::Mostrando(BlocoEndereco &b) : b_(b)
 {
-    b_.completaCidade_->semCompletar = b_.completaBairro_->semCompletar = true;
+    b_.completaCidade_->semCompletar = true;
+    if (b_.completaBairro_)
+        b_.completaBairro_->semCompletar = true;
 }
 
 BlocoEndereco::Mostrando::~Mostrando()
 {
-    b_.completaCidade_->semCompletar = b_.completaBairro_->semCompletar = false;
+    b_.completaCidade_->semCompletar = false;
+    if (b_.completaBairro_)
+        b_.completaBairro_->semCompletar = false;
+}
+
+QWidget *BlocoEndereco::depoisDaCidade() const
+{
+    return c_.bairro ? static_cast<QWidget *>(c_.bairro) : c_.cep;
 }
 
 DbResult<std::optional<Row>> BlocoEndereco::buscaBairro(const QString &bairro) const
@@ -102,6 +124,13 @@ void BlocoEndereco::tomaCep(const Value &cep)
         escreve(c_.cep, FormataMascara(cep, 5));
 }
 
+// A city found: its CEP (unless it has none) and its state.
+void BlocoEndereco::tomaCidade(const Row &c)
+{
+    tomaCep(c.value(QStringLiteral("cep")));
+    c_.estado->setText(c.text(QStringLiteral("estado")));
+}
+
 void BlocoEndereco::saiCidade()
 {
     if (c_.cidade->text().isEmpty())
@@ -111,8 +140,7 @@ void BlocoEndereco::saiCidade()
         return mostraErro(ctx(), r.status);
     if (!r.value)
         return void(msg(ctx(), 16, QStringLiteral("Atenção!!! Esta cidade não está cadastrada.")));
-    tomaCep(r.value->value(QStringLiteral("cep")));
-    c_.estado->setText(r.value->text(QStringLiteral("estado")));
+    tomaCidade(*r.value);
 }
 
 void BlocoEndereco::saiBairro()
@@ -156,18 +184,21 @@ void BlocoEndereco::enterBairro()
 // NomeCidade keeps what the lookup left in it.
 void BlocoEndereco::pesquisaCidade()
 {
-    devolve(ctx(), {.formulario = QStringLiteral("PesquisaCidade"),
-                    .variavel = &AppState::NomeCidade,
-                    .busca = [this](const QString &m) { return r_.buscaCidade(ctx(), m); },
-                    .aoAchar =
-                        [this](const QString &, const Row &c) {
-                            escreve(c_.cidade, c.text(QStringLiteral("municipio")));
-                            tomaCep(c.value(QStringLiteral("cep")));
-                            c_.estado->setText(c.text(QStringLiteral("estado")));
-                        },
-                    .focoAchou = c_.bairro,
-                    .focoVazia = c_.cidade,
-                    .focoNaoAchou = c_.cidade});
+    if (o_.botaoEsvazia)
+        escreve(c_.cidade, QString()); // the CEP and the state with it
+    const Devolvido d = devolve(ctx(), {.formulario = QStringLiteral("PesquisaCidade"),
+                                        .variavel = &AppState::NomeCidade,
+                                        .busca = [this](const QString &m) { return r_.buscaCidade(ctx(), m); },
+                                        .aoAchar =
+                                            [this](const QString &, const Row &c) {
+                                                escreve(c_.cidade, c.text(QStringLiteral("municipio")));
+                                                tomaCidade(c);
+                                            },
+                                        .focoAchou = depoisDaCidade(),
+                                        .focoVazia = c_.cidade,
+                                        .focoNaoAchou = c_.cidade});
+    if (d.achou() && o_.aoAcharCidade)
+        o_.aoAcharCidade();
 }
 
 // The district lookup, listing the districts of the city. From Enter in the empty

@@ -28,7 +28,7 @@ struct RegrasEndereco {
 // The boxes of an address, built by the register's field table.
 struct CaixasEndereco {
     QLineEdit *cidade = nullptr;
-    QLineEdit *bairro = nullptr;
+    QLineEdit *bairro = nullptr; // none: an address of a city alone
     MaskedEdit *cep = nullptr;
     QLabel *estado = nullptr;
     QAbstractButton *botaoCidade = nullptr;
@@ -36,6 +36,20 @@ struct CaixasEndereco {
     // Where the focus goes when the lookup opened by Enter in the empty city or
     // district box hands nothing back (the box after the address).
     QWidget *depois = nullptr;
+};
+
+// Where a register's city box departs from the usual one.
+struct OpcoesEndereco {
+    QString perguntaCidade = QStringLiteral("Atenção!!! Esta cidade não está cadastrada. Deseja cadastrar?");
+    bool perguntaPendente = false; // asked through the pending question (with a beep), else style 36
+    bool alternaApagar = false;    // Backspace and Delete flip the completion's stop (else set it)
+    // Leaving the city or district checks it and hands over its CEP and state; when
+    // off, a city found by Enter, its lookup or its register hands them over at once.
+    bool confereAoSair = true;
+    bool cadastroComDigitado = false; // the city register opens on the name typed
+    bool botaoEsvazia = false;        // the city button empties the city, CEP and state first
+    // A city found by Enter, its lookup, its register or the button (after it is shown).
+    std::function<void()> aoAcharCidade;
 };
 
 // The city, district, CEP and state of a register that holds an address:
@@ -50,10 +64,12 @@ struct CaixasEndereco {
 //   city its state;
 // - the lookup buttons of the city and the district;
 // - no district before the city.
+// A found city sends the focus to the district, or to the CEP where there is none.
 class BlocoEndereco : public QObject {
     Q_OBJECT
 public:
-    BlocoEndereco(FormBase *form, const CaixasEndereco &caixas, const RegrasEndereco &regras);
+    BlocoEndereco(FormBase *form, const CaixasEndereco &caixas, const RegrasEndereco &regras,
+                  OpcoesEndereco opcoes = {});
 
     // Runs before a lookup button does anything; false stops it (the register's
     // "name first" rule).
@@ -74,6 +90,8 @@ public:
 private:
     AppContext &ctx() const;
     void tomaCep(const Value &cep);
+    void tomaCidade(const Row &c);
+    QWidget *depoisDaCidade() const;
     void saiCidade();
     void saiBairro();
     void enterBairro();
@@ -84,6 +102,7 @@ private:
     FormBase *form_;
     CaixasEndereco c_;
     RegrasEndereco r_;
+    OpcoesEndereco o_;
     TypeAhead *completaCidade_ = nullptr, *completaBairro_ = nullptr;
 };
 

@@ -22,6 +22,10 @@ DateBox::DateBox(AppContext &ctx, QWidget *parent, Tipo tipo)
         if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
             return false;
         const bool ctrl = mods == Qt::ControlModifier;
+        if (ctrl && ctrlEnter_) {
+            ctrlEnter_();
+            return true;
+        }
         if (tipo_ == Tipo::Cadastro) {
             if (texto() == QLatin1String(Vazia)) {
                 const QDate hoje = ctx_.today();

@@ -31,6 +31,8 @@ public:
     void setValidador(Validador v, Aviso aviso = Aviso::DaCaixa);
     // Where the focus goes after Enter and F2 (default: the next control in tab order).
     void setProximo(std::function<void()> fn) { proximo_ = std::move(fn); }
+    // What Ctrl+Enter does instead (a form's own lookup of the dates it stores).
+    void setCtrlEnter(std::function<void()> fn) { ctrlEnter_ = std::move(fn); }
 
     // The check run on leaving; public so that a form can run it before it saves.
     bool valida();
@@ -45,6 +47,7 @@ private:
     Validador validador_;
     Aviso aviso_ = Aviso::DaCaixa;
     std::function<void()> proximo_;
+    std::function<void()> ctrlEnter_;
 };
 
 // Opens the calendar with `DataCalendario` emptied first, so that a calendar closed

@@ -52,6 +52,14 @@ void MaskedEdit::focusInEvent(QFocusEvent *ev)
         case AoEntrar::SelecionaTudo: g->selectAll(); break;
         case AoEntrar::DaPosicao1: g->setSelection(1, int(g->vazio_.size()) - 1); break;
         case AoEntrar::CaretNaPosicao1: g->deselect(); g->setCursorPosition(1); break;
+        case AoEntrar::TudoOuCaretNoInicio:
+            if (g->estaVazio()) {
+                g->deselect();
+                g->setCursorPosition(0);
+            } else {
+                g->selectAll();
+            }
+            break;
         }
     });
 }

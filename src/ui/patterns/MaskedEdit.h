@@ -15,7 +15,8 @@ class MaskedEdit : public QLineEdit {
     Q_OBJECT
 public:
     // What entering the box selects.
-    enum class AoEntrar { SelecionaTudo, DaPosicao1, CaretNaPosicao1 };
+    // TudoOuCaretNoInicio: all of a filled box, only the caret at 0 in an empty one.
+    enum class AoEntrar { SelecionaTudo, DaPosicao1, CaretNaPosicao1, TudoOuCaretNoInicio };
 
     static constexpr const char *Cep = "###.###-###";
     static constexpr const char *Cpf = "###.###.###-##";

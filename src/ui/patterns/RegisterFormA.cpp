@@ -58,10 +58,11 @@ RegisterFormA::RegisterFormA(AppContext &ctx, QWidget *parent, RegisterSpec spec
                 buscaChave();
             descricao_->setFocus();
         });
-        aoSair(chave_, [this] {
-            if (!chave_->text().isEmpty())
-                buscaChave();
-        });
+        if (spec_.buscaAoSair)
+            aoSair(chave_, [this] {
+                if (!chave_->text().isEmpty())
+                    buscaChave();
+            });
     }
     aoClicar(chave_, [this] {
         setModo(Modo::Vazio);
@@ -258,7 +259,10 @@ void RegisterFormA::pesquisa(bool modoVazio)
     }
     mostraRegistro(*r.value);
     setModo(Modo::Existente);
-    descricao_->setFocus();
+    if (!modoVazio && spec_.pesquisaDaDescricaoSegue)
+        depoisDaDescricao();
+    else
+        descricao_->setFocus();
 }
 
 void RegisterFormA::grava()
@@ -318,7 +322,7 @@ void RegisterFormA::altera()
         // Not locked, gone or not stored: said, and the screen keeps what was typed.
         mostraErro(ctx(), r.status);
         return;
-    case Desfecho::Recusado: recusa(spec_.textos.nomeDeOutraChave, true); break;
+    case Desfecho::Recusado: recusa(spec_.textos.nomeDeOutraChave, spec_.bipeAlteraOutraChave); break;
     case Desfecho::NaoEncontrado: recusa(spec_.textos.alteraIlegal); break;
     case Desfecho::Feito: ctx().st.*spec_.devolucao = chave_->text(); break;
     }

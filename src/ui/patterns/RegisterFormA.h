@@ -41,6 +41,14 @@ struct RegisterSpec {
     bool limpaDevolucaoAposPesquisa = true;
     // Enter on a description not stored, with a key in the box, switches to new mode.
     bool novoComDescricaoNova = false;
+    // A typed key: leaving its box (Tab, the mouse) seeks it; otherwise only Enter does.
+    bool buscaAoSair = true;
+    // The alteration's refusal of a description stored under another key beeps.
+    bool bipeAlteraOutraChave = true;
+    // The lookup opened by Enter in the empty description, having found a record,
+    // ends where Enter on a description does (depoisDaDescricao), not in the
+    // description box.
+    bool pesquisaDaDescricaoSegue = false;
     int alturaMoldura = 1020; // the framed entry area, twips
     QStringList tabelas;      // the tables opened on load; default the register's own
     struct {

@@ -1,0 +1,1327 @@
+// The agency register's form: the caller's bank and the agency handed back, the
+// record operations with their refusals and failures, the button states and
+// messages, the bank, agency and city boxes, the type-ahead of the city, the masked
+// boxes and the extra phones.
+#include "support/FormDriver.h"
+#include "core/Mensagens.h"
+#include "finance/bancos/AgenciaRegras.h"
+#include "registers/endereco/EnderecoRegras.h"
+#include "ui/patterns/MaskedEdit.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+void poeBanco(TestContext &t, const QString &codigo, const QString &nome, const QString &abreviacao)
+{
+    QVERIFY(t.db().table("Banco").insert(Row{{"codigo", codigo}, {"nome", nome}, {"abreviacao", abreviacao}}).ok());
+}
+
+void poeCidade(TestContext &t, const QString &nome, const QString &uf, const QString &cep)
+{
+    QVERIFY(endereco::gravaCidade(t.ctx, {nome, uf, QString(), cep}).feito());
+}
+
+// Two banks and three cities.
+struct Contexto : TestContext {
+    Contexto()
+    {
+        poeBanco(*this, "001", "Banco Do Brasil", "BB");
+        poeBanco(*this, "237", "Bradesco", "BRADESCO");
+        poeCidade(*this, "Campinas", "SP", "013.000-000");
+        poeCidade(*this, "Cabo Frio", "RJ", "___.___-___");
+        poeCidade(*this, "Sant'Ana", "SP", "012.345-678");
+    }
+};
+
+bancos::Agencia agencia(const QString &banco, const QString &numero, const QString &nome,
+                        const QString &cidade = "Campinas")
+{
+    bancos::Agencia a;
+    a.codigo = banco;
+    a.descbanco = "BB";
+    a.agencia = numero;
+    a.nome = nome;
+    a.endereco = "Rua Um";
+    a.cidade = cidade;
+    a.uf = "SP";
+    a.cep = "013.000-100";
+    a.telefone = "(19)3232-0000";
+    a.telefone1 = "(19)3232-0001";
+    a.fax = "3232-0009";
+    return a;
+}
+
+void poeAgencia(TestContext &t, const bancos::Agencia &a)
+{
+    QVERIFY(bancos::gravaAgencia(t.ctx, a).feito());
+}
+
+std::optional<Row> guardada(TestContext &t, const QString &banco, const QString &numero)
+{
+    return bancos::buscaAgencia(t.ctx, banco, numero).value;
+}
+
+int quantas(TestContext &t)
+{
+    return t.db().table("agencia").count().value;
+}
+
+// Every write into agencia (INSERT or UPDATE) fails with an error the messages do not know.
+void falhaAo(TestContext &t, const char *operacao)
+{
+    QSqlQuery q(t.db().handle());
+    if (onPostgres()) {
+        QVERIFY2(q.exec("CREATE FUNCTION falha_ag() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'disco cheio'; "
+                        "END $$ LANGUAGE plpgsql"),
+                 qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QString("CREATE TRIGGER falha BEFORE %1 ON agencia FOR EACH ROW EXECUTE FUNCTION falha_ag()")
+                            .arg(operacao)),
+                 qPrintable(q.lastError().text()));
+    } else {
+        QVERIFY2(q.exec(QString("CREATE TRIGGER falha BEFORE %1 ON agencia BEGIN SELECT RAISE(ABORT, 'disco cheio'); "
+                                "END")
+                            .arg(operacao)),
+                 qPrintable(q.lastError().text()));
+    }
+}
+
+struct Tela {
+    explicit Tela(TestContext &t) : dono(abreForm<RegisterForm>(t, "FrmAgencia")) { liga(dono.get()); }
+    explicit Tela(QWidget *w) { liga(w); }
+    void liga(QWidget *w)
+    {
+        f = qobject_cast<RegisterForm *>(w);
+        if (!f)
+            return;
+        banco = caixa(w, "TxtBanco");
+        agencia = caixa(w, "TxtAgencia");
+        nome = caixa(w, "TxtNome");
+        endereco = caixa(w, "TxtEndereco");
+        cidade = caixa(w, "Txtcidade");
+        descBanco = rotulo(w, "LblDescBanco");
+        estado = rotulo(w, "LblEstado");
+        cep = w->findChild<MaskedEdit *>("TxtCep");
+        telefone = w->findChild<MaskedEdit *>("TxtTelefone");
+        fax = w->findChild<MaskedEdit *>("TxtFax");
+        for (const char *n : {"TxtTelefone1", "TxtTelefone2", "TxtTelefone3"})
+            extras << w->findChild<MaskedEdit *>(n);
+    }
+    QString estados() const { return botoes(f); }
+    // The bank typed and confirmed with Enter.
+    void poeBanco(const QString &digitado)
+    {
+        foca(banco);
+        banco->selectAll();
+        QTest::keyClicks(banco, digitado);
+        enter(banco);
+    }
+    void poeAgencia(const QString &digitado)
+    {
+        foca(agencia);
+        agencia->selectAll();
+        QTest::keyClicks(agencia, digitado);
+        enter(agencia);
+    }
+    // What a save needs beyond bank and agency: name and city (Campinas, by Enter).
+    void preenche(const QString &n = "agencia centro")
+    {
+        foca(nome);
+        nome->selectAll();
+        digita(nome, n);
+        foca(cidade);
+        cidade->selectAll();
+        QTest::keyClicks(cidade, "Campinas");
+        enter(cidade);
+    }
+    // The rest of the agency as typed from the name on, then Grava.
+    std::unique_ptr<RegisterForm> dono;
+    RegisterForm *f = nullptr;
+    QLineEdit *banco = nullptr, *agencia = nullptr, *nome = nullptr, *endereco = nullptr, *cidade = nullptr;
+    QLabel *descBanco = nullptr, *estado = nullptr;
+    MaskedEdit *cep = nullptr, *telefone = nullptr, *fax = nullptr;
+    QList<MaskedEdit *> extras;
+};
+
+const QString kJaCadastrada = "Atenção!!! Esta agência já foi cadastrada. VERIFIQUE!!!";
+const QString kAlteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo da agência ou do banco e "
+                              "tentar fazer modificações ou exclusão no mesmo registro.";
+const QString kExcluiSemBanco =
+    "OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão no mesmo registro.";
+const QString kExcluiNaoAchou = "OPERAÇÃO ILEGAL. Você não pode modificar o codigo do banco ou da agência e tentar "
+                                "fazer modificações ou exclusão no mesmo registro.";
+const QString kBancoNaoCadastrado = "Atenção!!! Este banco não está cadastro. Deseja cadastrar?";
+const QString kCidadeNaoCadastrada = "Atenção!!! Esta cidade não está cadastra. Deseja cadastrar?";
+
+} // namespace
+
+class TstFrmAgencia : public QObject {
+    Q_OBJECT
+private slots:
+    void carga();
+    void dicas_data();
+    void dicas();
+    void chamadorRecebeAAgencia();
+    void gravacaoRecusadaOuFalhaNaoDevolve();
+    void alteracaoQueFalhaNaoDevolve();
+    void estadosDosBotoes_data();
+    void estadosDosBotoes();
+    void camposVazios_data();
+    void camposVazios();
+    void exclusao_data();
+    void exclusao();
+    void mascarasVaziasGravadas();
+    void numeroComEsemZero();
+    void caixaDoBanco();
+    void bancoDoChamador_data();
+    void bancoDoChamador();
+    void bancoCadastradoNaHora();
+    void caixaDaAgencia();
+    void cidade();
+    void cidadeCadastradaNaHora();
+    void completaCidade_data();
+    void completaCidade();
+    void apagarAlternaACompletacao();
+    void mostrarNaoCompletaACidade();
+    void guardasDeEntrada_data();
+    void guardasDeEntrada();
+    void telefonePulaOParenteses();
+    void telefonesExtras();
+    void botoesDePesquisa();
+    void enterNoFaxEEsc();
+};
+
+void TstFrmAgencia::carga()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    QCOMPARE(tela.f->windowTitle(), QString("Cadastro de Agências"));
+    QCOMPARE(tela.estados(), QString("0000"));
+    QVERIFY(tela.banco->hasFocus());
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
+    QCOMPARE(tela.telefone->texto(), QString("(__)____-____"));
+    QCOMPARE(tela.fax->texto(), QString("____-____"));
+    for (MaskedEdit *m : tela.extras) {
+        QVERIFY(m && !m->isVisible());
+        QCOMPARE(m->texto(), QString("(__)____-____"));
+    }
+    QCOMPARE(tela.banco->maxLength(), 3);
+    QCOMPARE(tela.agencia->maxLength(), 10);
+    QCOMPARE(tela.nome->maxLength(), 25);
+    QCOMPARE(tela.endereco->maxLength(), 50);
+    QCOMPARE(tela.cidade->maxLength(), 45);
+    QCOMPARE(rotulo(tela.f, "LblUf")->text(), QString("Banco.......:"));
+    QCOMPARE(rotulo(tela.f, "Label1")->text(), QString("Nome Agencia:"));
+    QCOMPARE(rotulo(tela.f, "Label5")->text(), QString("UF..:"));
+    QCOMPARE(tela.f->CmdGravar->text(), QString("&Grava"));
+    QCOMPARE(tela.f->CmdFechar->text(), QString("Fecha"));
+    // The lookup buttons after the record buttons: banks, cities, agencies.
+    auto proximo = [](QWidget *w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    QCOMPARE(proximo(tela.f->CmdFechar), botao(tela.f, "CmdPesquisa"));
+    QCOMPARE(proximo(botao(tela.f, "CmdPesquisa")), botao(tela.f, "CmdPesquisa2"));
+    QCOMPARE(proximo(botao(tela.f, "CmdPesquisa2")), botao(tela.f, "CmdPesquisa1"));
+    QCOMPARE(proximo(tela.telefone), botao(tela.f, "CmdTelefoneR"));
+    QCOMPARE(proximo(botao(tela.f, "CmdTelefoneR")), static_cast<QWidget *>(tela.fax));
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmAgencia::dicas_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("dica");
+    const QList<QPair<QString, QString>> linhas{
+        {"FrmAgencia", "Tela para cadastramento de bancos."},
+        {"TxtBanco", "Digite aqui o nome do banco ou Pressione <Enter> p/ consultar."},
+        {"TxtAgencia", "Digite aqui a agência ou Pressione <Enter> p/ consultar."},
+        {"TxtNome", "Digite aqui o nome da agência."},
+        {"TxtEndereco", "Digite aqui o endereço da agência."},
+        {"Txtcidade", "Digite aqui o cidade ou Pressione <Enter> p/ consultar."},
+        {"LblEstado", "Sigla do estado da cidade selecionada."},
+        {"TxtCep", "Digite aqui o CEP."},
+        {"TxtTelefone", "Digite aqui o número de telefone da agência"},
+        {"TxtFax", "Digite aqui o número do Fax"},
+        {"CmdGravar", "Grava o registro contido nos campos."},
+        {"CmdAlterar", "Grava a alteração feita no registro."},
+        {"CmdExcluir", "Exclui o registro contido nos campos."},
+        {"CmdLimpar", "Limpa os campos da tela."},
+        {"CmdFechar", "Fecha a janela atual."},
+        {"CmdPesquisa", "Abre uma janela de consulta de bancos cadastrados."},
+        {"CmdPesquisa1", "Abre uma janela de consulta de agências cadastradas."},
+        {"CmdPesquisa2", "Abre uma janela de consulta de cidades cadastradas."},
+        {"CmdTelefoneR", "Clique aqui para digitar mais telefones."},
+    };
+    for (const auto &[c, d] : linhas)
+        QTest::newRow(qPrintable(c)) << c << d;
+}
+
+void TstFrmAgencia::dicas()
+{
+    QFETCH(QString, controle);
+    QFETCH(QString, dica);
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    QWidget *w = controle == "FrmAgencia" ? static_cast<QWidget *>(tela.f) : tela.f->findChild<QWidget *>(controle);
+    QVERIFY(w);
+    for (QToolButton *b : {tela.f->CmdGravar, tela.f->CmdAlterar, tela.f->CmdExcluir, tela.f->CmdLimpar})
+        b->setEnabled(true);
+    QTest::mouseMove(w, controle == "FrmAgencia" ? QPoint(5, 5) : w->rect().center());
+    QCOMPARE(tela.f->mensagem()->text(), dica);
+}
+
+// A caller that registers an agency on the fly: it presets the bank, empties
+// CodAgencia, opens the register and reads the agency back.
+void TstFrmAgencia::chamadorRecebeAAgencia()
+{
+    Contexto t;
+    poeAgencia(t, agencia("237", "0500", "Agencia Velha"));
+    t.nav->ctx = &t.ctx;
+    QString descAoAbrir, focoAoAbrir, focoAoVoltar;
+    bool gravar = true;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        if (nome != "FrmAgencia" || !abre(w))
+            return -1;
+        Tela tela(w);
+        descAoAbrir = tela.descBanco->text();
+        focoAoAbrir = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+        // Entering the bank box again passes straight back to the agency box.
+        foca(tela.banco);
+        focoAoVoltar = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+        if (gravar) {
+            tela.poeAgencia("0123");
+            tela.preenche();
+            clica(tela.f->CmdGravar);
+        } else {
+            tela.poeAgencia("0500");
+            foca(tela.nome);
+            tela.nome->selectAll();
+            digita(tela.nome, "agencia renovada");
+            clica(tela.f->CmdAlterar);
+        }
+        return 1;
+    };
+    // A save.
+    t.ctx.st.CodBanco = "237";
+    t.ctx.st.CodAgencia.clear();
+    t.ctx.nav().showModal("FrmAgencia");
+    QCOMPARE(descAoAbrir, QString("BRADESCO"));
+    QCOMPARE(focoAoAbrir, QString("TxtAgencia"));
+    QCOMPARE(focoAoVoltar, QString("TxtAgencia"));
+    QCOMPARE(t.ctx.st.CodAgencia, QString("0123"));
+    QCOMPARE(t.ctx.st.CodBanco, QString());
+    auto g = guardada(t, "237", "0123");
+    QVERIFY(g);
+    QCOMPARE(g->text("nome"), QString("Agencia Centro"));
+    QCOMPARE(g->text("descbanco"), QString("BRADESCO"));
+    QCOMPARE(g->text("cidade"), QString("Campinas"));
+    QCOMPARE(g->text("uf"), QString("SP"));
+    QCOMPARE(g->text("cep"), QString("013.000-000"));
+    // An alteration.
+    gravar = false;
+    t.ctx.st.CodBanco = "237";
+    t.ctx.st.CodAgencia.clear();
+    t.ctx.nav().showModal("FrmAgencia");
+    QCOMPARE(focoAoAbrir, QString("TxtAgencia"));
+    QCOMPARE(t.ctx.st.CodAgencia, QString("0500"));
+    QCOMPARE(t.ctx.st.CodBanco, QString());
+    QCOMPARE(guardada(t, "237", "0500")->text("nome"), QString("Agencia Renovada"));
+    QCOMPARE(quantas(t), 2);
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmAgencia::gravacaoRecusadaOuFalhaNaoDevolve()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    // Another workstation stored the pair after the agency box was sought: the
+    // save refuses it with a beep, clears the form and hands nothing back; the
+    // caller's bank stays in CodBanco.
+    tela.poeBanco("1");
+    tela.poeAgencia("999");
+    QCOMPARE(tela.estados(), QString("1001"));
+    tela.preenche();
+    poeAgencia(t, agencia("001", "999", "Outra"));
+    t.ctx.st.CodAgencia = "antes";
+    t.ctx.st.CodBanco = "001";
+    t.msgs->answer(Resp::Ok);
+    clica(tela.f->CmdGravar);
+    QCOMPARE(t.msgs->lastText(), kJaCadastrada);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(t.ctx.st.CodAgencia, QString("antes"));
+    QCOMPARE(t.ctx.st.CodBanco, QString("001"));
+    QCOMPARE(guardada(t, "001", "999")->text("nome"), QString("Outra"));
+    QCOMPARE(tela.nome->text(), QString());
+    QCOMPARE(tela.agencia->text(), QString());
+    // The buttons off; the bank box, entered again, takes the caller's bank once more.
+    QCOMPARE(tela.estados(), QString("0001"));
+    QCOMPARE(tela.banco->text(), QString("001"));
+    t.ctx.st.CodBanco.clear();
+
+    // A store that fails: Yes tries again, No gives up; nothing is stored or handed
+    // back and the boxes keep what was typed.
+    falhaAo(t, "INSERT");
+    if (QTest::currentTestFailed())
+        return;
+    t.msgs->clear();
+    clica(tela.f->CmdLimpar);
+    tela.poeBanco("1");
+    tela.poeAgencia("777");
+    tela.preenche();
+    respostas(t, {Resp::Yes, Resp::No});
+    clica(tela.f->CmdGravar);
+    QCOMPARE(t.msgs->shown.size(), 2);
+    for (const auto &m : t.msgs->shown) {
+        QCOMPARE(m.style, 20);
+        QVERIFY(m.text.startsWith("Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'"));
+        QVERIFY(m.text.endsWith("'\r\nDeseja tentar a gravação novamento?"));
+    }
+    QVERIFY(!guardada(t, "001", "777"));
+    QCOMPARE(t.ctx.st.CodAgencia, QString("antes"));
+    QCOMPARE(tela.agencia->text(), QString("777"));
+    QCOMPARE(tela.nome->text(), QString("Agencia Centro"));
+    QCOMPARE(tela.estados(), QString("1001"));
+    QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstFrmAgencia::alteracaoQueFalhaNaoDevolve()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    // A pair not registered: the refusal without a beep, the form cleared, nothing
+    // handed back, CodBanco as it was.
+    tela.poeBanco("1");
+    tela.poeAgencia("1234");
+    QCOMPARE(tela.estados(), QString("0111"));
+    foca(tela.agencia);
+    tela.agencia->selectAll();
+    QTest::keyClicks(tela.agencia, "4321");
+    t.ctx.st.CodAgencia = "antes";
+    t.ctx.st.CodBanco = "001";
+    t.msgs->answer(Resp::Ok);
+    tela.f->CmdAlterar->click(); // Alt+A: the focus stays in the agency box
+    QCoreApplication::processEvents();
+    QCOMPARE(t.msgs->lastText(), kAlteraIlegal);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 0);
+    QCOMPARE(t.ctx.st.CodAgencia, QString("antes"));
+    QCOMPARE(t.ctx.st.CodBanco, QString("001"));
+    QCOMPARE(guardada(t, "001", "1234")->text("nome"), QString("Centro"));
+    QVERIFY(!guardada(t, "001", "4321"));
+    QCOMPARE(tela.agencia->text(), QString());
+    QCOMPARE(tela.estados(), QString("0001")); // the caller's bank taken again
+    t.ctx.st.CodBanco.clear();
+
+    // An edit that fails: said, stopped there, the form kept as typed.
+    falhaAo(t, "UPDATE");
+    if (QTest::currentTestFailed())
+        return;
+    t.msgs->clear();
+    clica(tela.f->CmdLimpar);
+    tela.poeBanco("1");
+    tela.poeAgencia("1234");
+    foca(tela.nome);
+    tela.nome->selectAll();
+    digita(tela.nome, "novo nome");
+    t.msgs->answer(Resp::Ok);
+    clica(tela.f->CmdAlterar);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QVERIFY(t.msgs->lastText().contains("disco cheio"));
+    QCOMPARE(guardada(t, "001", "1234")->text("nome"), QString("Centro"));
+    QCOMPARE(t.ctx.st.CodAgencia, QString("antes"));
+    QCOMPARE(tela.nome->text(), QString("Novo Nome"));
+    QCOMPARE(tela.estados(), QString("0111"));
+    QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+// ---- button states
+
+namespace {
+struct Passo {
+    const char *nome;
+    std::function<void(TestContext &, Tela &)> faz;
+    const char *botoes;
+};
+
+const QList<Passo> &passos()
+{
+    static const QList<Passo> p{
+        {"carga", [](TestContext &, Tela &) {}, "0000"},
+        {"banco achado por Enter", [](TestContext &, Tela &x) { x.poeBanco("1"); }, "0001"},
+        {"banco achado ao sair",
+         [](TestContext &, Tela &x) {
+             foca(x.banco);
+             QTest::keyClicks(x.banco, "1");
+             foca(x.agencia);
+         },
+         "0001"},
+        {"agência nova",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("9");
+         },
+         "1001"},
+        {"agência existente",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+         },
+         "0111"},
+        {"agência nova ao sair",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             foca(x.agencia);
+             QTest::keyClicks(x.agencia, "9");
+             foca(x.nome);
+         },
+         "1001"},
+        {"agência esvaziada",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             foca(x.agencia);
+             x.agencia->selectAll();
+             QTest::keyClick(x.agencia, Qt::Key_Backspace);
+         },
+         "0001"},
+        {"clique na agência",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             clicaNaCaixa(x.agencia);
+         },
+         "0001"},
+        {"banco esvaziado",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             foca(x.banco);
+             x.banco->selectAll();
+             QTest::keyClick(x.banco, Qt::Key_Backspace);
+         },
+         "0000"},
+        {"letra no banco",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             foca(x.banco);
+             x.banco->selectAll();
+             QTest::keyClicks(x.banco, "a");
+         },
+         "0000"},
+        {"limpa",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             clica(x.f->CmdLimpar);
+         },
+         "0000"},
+        {"pesquisa de bancos",
+         [](TestContext &t, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             t.nav->onOpen["PesquisaBanco"] = [&t] {
+                 t.ctx.st.CodBanco = "237";
+                 return 1;
+             };
+             clica(botao(x.f, "CmdPesquisa"));
+         },
+         "0000"},
+        {"pesquisa de agências sem escolha",
+         [](TestContext &t, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             t.nav->onOpen["PesquisaAgencia"] = [] { return 0; };
+             clica(botao(x.f, "CmdPesquisa1"));
+         },
+         "0001"},
+        {"pesquisa de agências",
+         [](TestContext &t, Tela &x) {
+             x.poeBanco("1");
+             t.nav->onOpen["PesquisaAgencia"] = [&t] {
+                 t.ctx.st.CodAgencia = " 1234 ";
+                 return 1;
+             };
+             clica(botao(x.f, "CmdPesquisa1"));
+         },
+         "0111"},
+        {"gravada",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("9");
+             x.preenche();
+             clica(x.f->CmdGravar);
+         },
+         "0000"},
+        {"alterada",
+         [](TestContext &, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             clica(x.f->CmdAlterar);
+         },
+         "0000"},
+        {"campo vazio na gravação",
+         [](TestContext &t, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("9");
+             t.msgs->answer(Resp::Ok);
+             clica(x.f->CmdGravar);
+         },
+         "1001"},
+        {"direito recusado",
+         [](TestContext &t, Tela &x) {
+             x.poeBanco("1");
+             x.poeAgencia("1234");
+             t.ctx.st.PermiteExcluir = "N";
+             t.msgs->answer(Resp::Ok);
+             clica(x.f->CmdExcluir);
+         },
+         "0000"}, // the screen cleared, and with the bank box the buttons
+    };
+    return p;
+}
+} // namespace
+
+void TstFrmAgencia::estadosDosBotoes_data()
+{
+    QTest::addColumn<int>("i");
+    for (int i = 0; i < passos().size(); ++i)
+        QTest::newRow(passos()[i].nome) << i;
+}
+
+void TstFrmAgencia::estadosDosBotoes()
+{
+    QFETCH(int, i);
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    passos()[i].faz(t, tela);
+    QCOMPARE(tela.estados(), QString(passos()[i].botoes));
+}
+
+// ---- messages
+
+void TstFrmAgencia::camposVazios_data()
+{
+    QTest::addColumn<bool>("grava");
+    QTest::addColumn<QString>("vazio");
+    QTest::addColumn<QString>("texto");
+    const QList<QPair<QString, QString>> linhas{
+        {"TxtBanco", "O campo de nome do banco não deve ficar vazio."},
+        {"TxtAgencia", "O campo do nº da agência não deve ficar vazio."},
+        {"TxtNome", "O campo do nome da agência não deve ficar vazio."},
+        {"Txtcidade", "O campo refererente a cidade nome da agência não deve ficar vazio."},
+    };
+    for (bool grava : {true, false})
+        for (const auto &[caixa, texto] : linhas)
+            QTest::addRow("%s %s", grava ? "grava" : "altera", qPrintable(caixa)) << grava << caixa << texto;
+}
+
+void TstFrmAgencia::camposVazios()
+{
+    QFETCH(bool, grava);
+    QFETCH(QString, vazio);
+    QFETCH(QString, texto);
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    // Written by the program, in an order that empties nothing; then one emptied.
+    tela.banco->setText("001");
+    tela.agencia->setText("55");
+    tela.nome->setText("Centro");
+    tela.cidade->setText("Campinas");
+    QSignalBlocker b(tela.f->findChild<QLineEdit *>(vazio));
+    tela.f->findChild<QLineEdit *>(vazio)->clear();
+    confereCampoVazio(t, tela.f, grava, texto, qPrintable(vazio));
+    QCOMPARE(quantas(t), 0);
+}
+
+void TstFrmAgencia::exclusao_data()
+{
+    QTest::addColumn<QString>("banco");
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<QString>("recusa");
+    QTest::addColumn<int>("restam");
+    QTest::newRow("não") << "001" << "1234" << int(Resp::No) << QString() << 2;
+    QTest::newRow("sem banco") << "" << "1234" << int(Resp::Yes) << kExcluiSemBanco << 2;
+    QTest::newRow("agência não cadastrada") << "001" << "99" << int(Resp::Yes) << kExcluiNaoAchou << 2;
+    QTest::newRow("agência vazia") << "001" << "" << int(Resp::Yes) << kExcluiNaoAchou << 2;
+    QTest::newRow("excluída") << "001" << "1234" << int(Resp::Yes) << QString() << 1;
+}
+
+void TstFrmAgencia::exclusao()
+{
+    QFETCH(QString, banco);
+    QFETCH(QString, numero);
+    QFETCH(int, resposta);
+    QFETCH(QString, recusa);
+    QFETCH(int, restam);
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    // An account of the agency: not consulted.
+    poeAgencia(t, agencia("237", "1234", "Outra"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.banco->setText(banco);
+    tela.agencia->setText(numero);
+    tela.nome->setText("Centro");
+    t.ctx.st.CodAgencia = "antes";
+    t.msgs->answer(resposta);
+    if (!recusa.isEmpty())
+        t.msgs->answer(Resp::Ok);
+    tela.f->CmdExcluir->setEnabled(true);
+    clica(tela.f->CmdExcluir);
+    QCOMPARE(t.msgs->shown.first().text, QString("Elimina o registro atual?"));
+    QCOMPARE(t.msgs->shown.first().style, 36);
+    QCOMPARE(t.msgs->beeps, 0);
+    QCOMPARE(t.msgs->shown.size(), recusa.isEmpty() ? 1 : 2);
+    if (!recusa.isEmpty()) {
+        QCOMPARE(t.msgs->lastText(), recusa);
+        QCOMPARE(t.msgs->lastStyle(), 16);
+    }
+    QCOMPARE(quantas(t), restam);
+    QCOMPARE(tela.estados(), QString("0000"));
+    QCOMPARE(tela.banco->text(), QString());
+    QCOMPARE(tela.nome->text(), QString());
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
+    QVERIFY(tela.banco->hasFocus());
+    QCOMPARE(t.ctx.st.CodAgencia, QString("antes"));
+}
+
+// ---- saving
+
+void TstFrmAgencia::mascarasVaziasGravadas()
+{
+    Contexto t;
+    poeCidade(t, "Sem Cep", "MG", "___.___-___");
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("55");
+    foca(tela.nome);
+    digita(tela.nome, "centro");
+    foca(tela.cidade);
+    QTest::keyClicks(tela.cidade, "Sem Cep");
+    enter(tela.cidade);
+    QCOMPARE(tela.estado->text(), QString("MG"));
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
+    clica(tela.f->CmdGravar);
+    auto g = guardada(t, "001", "55");
+    QVERIFY(g);
+    QCOMPARE(g->text("cep"), QString("0__.___-___"));
+    for (const char *c : {"telefone", "telefone1", "telefone2", "telefone3"})
+        QCOMPARE(g->text(c), QString("(__)____-____"));
+    QCOMPARE(g->text("fax"), QString("____-____"));
+    QCOMPARE(g->text("endereco"), QString());
+    QCOMPARE(g->text("descbanco"), QString("BB"));
+    QCOMPARE(g->text("uf"), QString("MG"));
+    QCOMPARE(t.ctx.st.CodAgencia, QString("55"));
+    QCOMPARE(t.ctx.st.CodBanco, QString());
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmAgencia::numeroComEsemZero()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    for (const QString &n : {QString("0123"), QString("123")}) {
+        tela.poeBanco("1");
+        tela.poeAgencia(n);
+        QCOMPARE(tela.estados(), QString("1001"));
+        tela.preenche("agencia " + n);
+        clica(tela.f->CmdGravar);
+        QCOMPARE(t.ctx.st.CodAgencia, n);
+    }
+    QCOMPARE(quantas(t), 2);
+    QCOMPARE(guardada(t, "001", "0123")->text("nome"), QString("Agencia 0123"));
+    QCOMPARE(guardada(t, "001", "123")->text("nome"), QString("Agencia 123"));
+    // Each is found by its own number.
+    tela.poeBanco("1");
+    tela.poeAgencia("123");
+    QCOMPARE(tela.nome->text(), QString("Agencia 123"));
+}
+
+// ---- bank box
+
+void TstFrmAgencia::caixaDoBanco()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    // One digit and Enter seeks 001.
+    tela.poeBanco("1");
+    QCOMPARE(tela.banco->text(), QString("001"));
+    QCOMPARE(tela.descBanco->text(), QString("BB"));
+    QVERIFY(tela.agencia->hasFocus());
+    // Left by Tab: zero-filled and sought.
+    clicaNaCaixa(tela.banco);
+    QCOMPARE(tela.banco->text(), QString());
+    QCOMPARE(tela.descBanco->text(), QString());
+    QTest::keyClicks(tela.banco, "237");
+    foca(tela.agencia);
+    QCOMPARE(tela.descBanco->text(), QString("BRADESCO"));
+    QVERIFY(tela.agencia->hasFocus());
+    // A bank not registered, left by Tab: back in the bank box, no message.
+    clicaNaCaixa(tela.banco);
+    QTest::keyClicks(tela.banco, "9");
+    foca(tela.agencia);
+    QVERIFY(tela.banco->hasFocus());
+    QCOMPARE(tela.banco->text(), QString("009"));
+    QVERIFY(t.msgs->shown.isEmpty());
+    // By Enter: the question (style 36 with a beep); No empties the box.
+    t.msgs->answer(Resp::No);
+    enter(tela.banco);
+    QCOMPARE(t.msgs->lastText(), kBancoNaoCadastrado);
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(tela.banco->text(), QString());
+    QVERIFY(tela.banco->hasFocus());
+    QVERIFY(t.nav->opened.isEmpty());
+    // Enter in the empty box: the bank lookup, CodBanco emptied first and keeping
+    // the bank chosen.
+    QString antes = "x";
+    t.ctx.st.CodBanco = "velho";
+    t.nav->onOpen["PesquisaBanco"] = [&] {
+        antes = t.ctx.st.CodBanco;
+        t.ctx.st.CodBanco = "237";
+        return 1;
+    };
+    enter(tela.banco);
+    QCOMPARE(antes, QString());
+    QCOMPARE(tela.banco->text(), QString("237"));
+    QCOMPARE(tela.descBanco->text(), QString("BRADESCO"));
+    QCOMPARE(tela.estados(), QString("0001"));
+    QVERIFY(tela.agencia->hasFocus());
+    QCOMPARE(t.ctx.st.CodBanco, QString("237"));
+    // Nothing chosen: the focus stays in the empty bank box.
+    t.ctx.st.CodBanco.clear();
+    clicaNaCaixa(tela.banco);
+    t.nav->onOpen["PesquisaBanco"] = [] { return 0; };
+    enter(tela.banco);
+    QVERIFY(tela.banco->hasFocus());
+    QCOMPARE(tela.banco->text(), QString());
+    QCOMPARE(tela.estados(), QString("0000"));
+}
+
+// The caller's bank, zero-filled, taken when the form opens; one not registered
+// leaves the focus in the bank box, without a message.
+void TstFrmAgencia::bancoDoChamador_data()
+{
+    QTest::addColumn<QString>("codBanco");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("foco");
+    QTest::addColumn<QString>("botoes");
+    QTest::newRow("nenhum") << "" << "" << "" << "TxtBanco" << "0000";
+    QTest::newRow("um dígito") << "1" << "001" << "BB" << "TxtAgencia" << "0001";
+    QTest::newRow("três") << "237" << "237" << "BRADESCO" << "TxtAgencia" << "0001";
+    QTest::newRow("não cadastrado") << "9" << "009" << "" << "TxtBanco" << "0000";
+    QTest::newRow("não é número") << "x" << "" << "" << "TxtBanco" << "0000";
+}
+
+void TstFrmAgencia::bancoDoChamador()
+{
+    QFETCH(QString, codBanco);
+    QFETCH(QString, caixa);
+    QFETCH(QString, descricao);
+    QFETCH(QString, foco);
+    QFETCH(QString, botoes);
+    Contexto t;
+    t.ctx.st.CodBanco = codBanco;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    QCOMPARE(tela.banco->text(), caixa);
+    QCOMPARE(tela.descBanco->text(), descricao);
+    QCOMPARE(tela.f->focusWidget()->objectName(), foco);
+    QCOMPARE(tela.estados(), botoes);
+    QCOMPARE(t.ctx.st.CodBanco, codBanco); // left for every later entry
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmAgencia::bancoCadastradoNaHora()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    t.ctx.st.CodBanco.clear();
+    t.nav->onOpen["FrmBanco"] = [&] {
+        poeBanco(t, "009", "Banco Nove", "NOVE");
+        t.ctx.st.CodBanco = "009";
+        return 1;
+    };
+    foca(tela.banco);
+    QTest::keyClicks(tela.banco, "9");
+    t.msgs->answer(Resp::Yes);
+    enter(tela.banco);
+    QCOMPARE(t.nav->opened, QStringList{"FrmBanco"});
+    QCOMPARE(tela.banco->text(), QString("009"));
+    // The bank's name, as the register hands it back.
+    QCOMPARE(tela.descBanco->text(), QString("Banco Nove"));
+    QCOMPARE(tela.estados(), QString("0001"));
+    QVERIFY(tela.agencia->hasFocus());
+    QCOMPARE(t.ctx.st.CodBanco, QString());
+    // Closed without a bank: the box empty, the focus in it.
+    t.nav->onOpen["FrmBanco"] = [] { return 0; };
+    clicaNaCaixa(tela.banco);
+    QTest::keyClicks(tela.banco, "8");
+    t.msgs->answer(Resp::Yes);
+    enter(tela.banco);
+    QCOMPARE(tela.banco->text(), QString());
+    QCOMPARE(tela.descBanco->text(), QString());
+    QVERIFY(tela.banco->hasFocus());
+}
+
+// ---- agency box
+
+void TstFrmAgencia::caixaDaAgencia()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    // Found by Enter: the record shown, the focus in the name.
+    tela.poeAgencia("1234");
+    QCOMPARE(tela.nome->text(), QString("Centro"));
+    QCOMPARE(tela.endereco->text(), QString("Rua Um"));
+    QCOMPARE(tela.cidade->text(), QString("Campinas"));
+    QCOMPARE(tela.estado->text(), QString("SP"));
+    QCOMPARE(tela.cep->texto(), QString("013.000-100"));
+    QCOMPARE(tela.telefone->texto(), QString("(19)3232-0000"));
+    QCOMPARE(tela.extras[0]->texto(), QString("(19)3232-0001"));
+    QCOMPARE(tela.extras[1]->texto(), QString("(__)____-____"));
+    QCOMPARE(tela.fax->texto(), QString("3232-0009"));
+    QVERIFY(tela.nome->hasFocus());
+    // A new number by Enter: the other boxes keep what they show.
+    tela.poeAgencia("12345");
+    QCOMPARE(tela.estados(), QString("1001"));
+    QCOMPARE(tela.nome->text(), QString("Centro"));
+    QVERIFY(tela.nome->hasFocus());
+    // A blank typed first is dropped.
+    clicaNaCaixa(tela.agencia);
+    QCOMPARE(tela.nome->text(), QString());
+    QTest::keyClicks(tela.agencia, " 7");
+    QCOMPARE(tela.agencia->text(), QString("7"));
+    // Enter in the empty box: the lookup over the bank's agencies; CodAgencia is not
+    // emptied first, CodBanco carries the bank and is emptied afterwards.
+    clicaNaCaixa(tela.agencia);
+    QString bancoNaPesquisa, agenciaNaPesquisa;
+    t.ctx.st.CodAgencia = "1234";
+    t.nav->onOpen["PesquisaAgencia"] = [&] {
+        bancoNaPesquisa = t.ctx.st.CodBanco;
+        agenciaNaPesquisa = t.ctx.st.CodAgencia;
+        return 0;
+    };
+    enter(tela.agencia);
+    QCOMPARE(bancoNaPesquisa, QString("001"));
+    QCOMPARE(agenciaNaPesquisa, QString("1234"));
+    QCOMPARE(t.ctx.st.CodBanco, QString());
+    QCOMPARE(tela.agencia->text(), QString("1234"));
+    QCOMPARE(tela.nome->text(), QString("Centro"));
+    QCOMPARE(tela.estados(), QString("0111"));
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+// ---- city
+
+void TstFrmAgencia::cidade()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("55");
+    // Enter on a registered city: its CEP and state, on to the CEP; NomeCidade keeps it.
+    foca(tela.cidade);
+    QTest::keyClicks(tela.cidade, "Campinas");
+    enter(tela.cidade);
+    QCOMPARE(tela.cep->texto(), QString("013.000-000"));
+    QCOMPARE(tela.estado->text(), QString("SP"));
+    QVERIFY(tela.cep->hasFocus());
+    QCOMPARE(t.ctx.st.NomeCidade, QString("Campinas"));
+    // A city without a CEP leaves the box as it was.
+    foca(tela.cidade);
+    tela.cidade->selectAll();
+    QTest::keyClicks(tela.cidade, "Cabo Frio");
+    enter(tela.cidade);
+    QCOMPARE(tela.estado->text(), QString("RJ"));
+    QCOMPARE(tela.cep->texto(), QString("013.000-000"));
+    // Leaving sets nothing.
+    foca(tela.cidade);
+    tela.cidade->selectAll();
+    QTest::keyClicks(tela.cidade, "Campinas");
+    foca(tela.endereco);
+    QCOMPARE(tela.estado->text(), QString("RJ"));
+    // Emptied: CEP and state reset.
+    foca(tela.cidade);
+    tela.cidade->selectAll();
+    QTest::keyClick(tela.cidade, Qt::Key_Backspace);
+    QCOMPARE(tela.cidade->text(), QString());
+    QCOMPARE(tela.estado->text(), QString());
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
+    // A city not registered: the question (typo kept) through the pending question;
+    // No empties the box.
+    QTest::keyClicks(tela.cidade, "Xique");
+    t.msgs->answer(Resp::No);
+    enter(tela.cidade);
+    QCOMPARE(t.msgs->lastText(), kCidadeNaoCadastrada);
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(tela.cidade->text(), QString());
+    QVERIFY(tela.cidade->hasFocus());
+    QVERIFY(t.nav->opened.isEmpty());
+    // A click empties it with the CEP and the state.
+    QTest::keyClicks(tela.cidade, "Campinas");
+    enter(tela.cidade);
+    clicaNaCaixa(tela.cidade);
+    QCOMPARE(tela.cidade->text(), QString());
+    QCOMPARE(tela.estado->text(), QString());
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
+}
+
+void TstFrmAgencia::cidadeCadastradaNaHora()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("55");
+    QString aoAbrir;
+    t.nav->onOpen["FrmCidade"] = [&] {
+        aoAbrir = t.ctx.st.NomeCidade;
+        poeCidade(t, "Xique-Xique", "BA", "047.400-000");
+        t.ctx.st.NomeCidade = "Xique-Xique";
+        return 1;
+    };
+    foca(tela.cidade);
+    QTest::keyClicks(tela.cidade, "Xique-Xique");
+    t.msgs->answer(Resp::Yes);
+    enter(tela.cidade);
+    QCOMPARE(aoAbrir, QString("Xique-xique")); // the register opens on the name typed
+    QCOMPARE(tela.cidade->text(), QString("Xique-xique")); // proper-cased as a typed name
+    QCOMPARE(tela.estado->text(), QString("BA"));
+    QCOMPARE(tela.cep->texto(), QString("047.400-000"));
+    QVERIFY(tela.cep->hasFocus());
+}
+
+void TstFrmAgencia::completaCidade_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("selecionado");
+    QTest::newRow("minúsculas") << "cam" << "Campinas" << "pinas";
+    QTest::newRow("maiúsculas") << "CAM" << "Campinas" << "pinas";
+    QTest::newRow("aspas") << "sant'" << "Sant'ana" << "ana";
+    QTest::newRow("só aspas") << "'" << "'" << "";
+    QTest::newRow("aspas duplas") << "\"c" << "\"c" << "";
+    QTest::newRow("porcento") << "%" << "%" << "";
+    QTest::newRow("c porcento") << "c%" << "C%" << "";
+    QTest::newRow("sublinhado") << "ca_" << "Ca_" << "";
+    QTest::newRow("asterisco") << "c*" << "C*" << "";
+    QTest::newRow("barra") << "\\" << "\\" << "";
+    QTest::newRow("nenhuma") << "rio claro" << "Rio Claro" << "";
+}
+
+void TstFrmAgencia::completaCidade()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, texto);
+    QFETCH(QString, selecionado);
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("55");
+    foca(tela.cidade);
+    digita(tela.cidade, digitado);
+    QCOMPARE(tela.cidade->text(), texto);
+    QCOMPARE(tela.cidade->selectedText(), selecionado);
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmAgencia::apagarAlternaACompletacao()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("55");
+    foca(tela.cidade);
+    digita(tela.cidade, "cam");
+    QCOMPARE(tela.cidade->text(), QString("Campinas"));
+    // The first Backspace removes the completion, the second a letter and completes again.
+    QTest::keyClick(tela.cidade, Qt::Key_Backspace);
+    QCOMPARE(tela.cidade->text(), QString("Cam"));
+    QTest::keyClick(tela.cidade, Qt::Key_Backspace);
+    QCOMPARE(tela.cidade->text(), QString("Cabo Frio")); // the first city of "Ca"
+    QCOMPARE(tela.cidade->selectedText(), QString("bo Frio"));
+    QTest::keyClick(tela.cidade, Qt::Key_Backspace);
+    QCOMPARE(tela.cidade->text(), QString("Ca"));
+    // Any other key brings the completion back.
+    digita(tela.cidade, "m");
+    QCOMPARE(tela.cidade->text(), QString("Campinas"));
+    QCOMPARE(tela.cidade->selectedText(), QString("pinas"));
+}
+
+// A stored agency whose city is the beginning of a longer registered name is shown
+// as stored, and an alteration stores it unchanged.
+void TstFrmAgencia::mostrarNaoCompletaACidade()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro", "Campina"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("1234");
+    QCOMPARE(tela.cidade->text(), QString("Campina"));
+    QCOMPARE(tela.cidade->selectedText(), QString());
+    // The agency lookup button shows it the same way.
+    t.nav->onOpen["PesquisaAgencia"] = [&] {
+        t.ctx.st.CodAgencia = "1234";
+        return 1;
+    };
+    clica(botao(tela.f, "CmdPesquisa1"));
+    QCOMPARE(tela.cidade->text(), QString("Campina"));
+    clica(tela.f->CmdAlterar);
+    QCOMPARE(guardada(t, "001", "1234")->text("cidade"), QString("Campina"));
+    QCOMPARE(t.ctx.st.CodAgencia, QString("1234"));
+}
+
+// ---- boxes
+
+void TstFrmAgencia::guardasDeEntrada_data()
+{
+    QTest::addColumn<QString>("entra");
+    QTest::addColumn<QString>("vai");
+    // With bank and agency known and the rest empty.
+    QTest::newRow("nome sem agência") << "TxtNome" << "TxtAgencia";
+    QTest::newRow("endereço sem nome") << "TxtEndereco" << "TxtNome";
+    QTest::newRow("cep sem cidade") << "TxtCep" << "Txtcidade";
+    QTest::newRow("telefone sem nome") << "TxtTelefone" << "TxtNome";
+    QTest::newRow("fax sem nome") << "TxtFax" << "TxtNome";
+    QTest::newRow("cidade sem agência") << "Txtcidade" << "TxtAgencia";
+    QTest::newRow("agência sem banco") << "TxtAgencia" << "TxtBanco";
+}
+
+void TstFrmAgencia::guardasDeEntrada()
+{
+    QFETCH(QString, entra);
+    QFETCH(QString, vai);
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    if (vai != "TxtBanco")
+        tela.poeBanco("1");
+    if (vai != "TxtBanco" && vai != "TxtAgencia")
+        tela.poeAgencia("55");
+    foca(tela.f->findChild<QWidget *>(entra));
+    QCOMPARE(tela.f->focusWidget()->objectName(), vai);
+}
+
+void TstFrmAgencia::telefonePulaOParenteses()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("55");
+    foca(tela.nome);
+    digita(tela.nome, "centro");
+    foca(tela.telefone);
+    QCOMPARE(tela.telefone->cursorPosition(), 0);
+    QCOMPARE(tela.telefone->selectedText(), QString());
+    QTest::keyClicks(tela.telefone, "1");
+    QCoreApplication::processEvents();
+    const int depoisDoPrimeiro = tela.telefone->cursorPosition();
+    QTest::keyClicks(tela.telefone, "9");
+    QCoreApplication::processEvents();
+    // After the second digit the caret stands past the closing parenthesis.
+    QCOMPARE(tela.telefone->cursorPosition(), 4);
+    QCOMPARE(depoisDoPrimeiro, 2);
+    QTest::keyClicks(tela.telefone, "32321111");
+    QCoreApplication::processEvents();
+    QCOMPARE(tela.telefone->texto(), QString("(19)3232-1111"));
+    // Entering a filled box selects it all; the CEP and the fax put the caret at 1.
+    foca(tela.fax);
+    QCOMPARE(tela.fax->cursorPosition(), 1);
+    QCOMPARE(tela.fax->selectedText(), QString());
+    foca(tela.telefone);
+    QCOMPARE(tela.telefone->selectedText(), tela.telefone->text());
+    foca(tela.cidade);
+    QTest::keyClicks(tela.cidade, "Campinas");
+    foca(tela.cep);
+    QCOMPARE(tela.cep->cursorPosition(), 1);
+    QCOMPARE(tela.cep->selectedText(), QString());
+    // Enter: CEP to phone, phone to fax.
+    enter(tela.cep);
+    QVERIFY(tela.telefone->hasFocus());
+    enter(tela.telefone);
+    QVERIFY(tela.fax->hasFocus());
+}
+
+void TstFrmAgencia::telefonesExtras()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("999");
+    // No name yet: only the focus moves.
+    clica(botao(tela.f, "CmdTelefoneR"));
+    QVERIFY(tela.nome->hasFocus());
+    QVERIFY(t.nav->opened.isEmpty());
+    tela.preenche();
+    // The dialog shows the three phones and hands back what it holds, however closed.
+    t.nav->ctx = &t.ctx;
+    QStringList aoAbrir;
+    bool comEsc = false;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        if (nome != "FrmTelefonesAgencia" || !abre(w))
+            return -1;
+        QList<MaskedEdit *> m;
+        for (const char *n : {"TxtTelefone1", "TxtTelefone2", "TxtTelefone3"})
+            m << w->findChild<MaskedEdit *>(n);
+        aoAbrir.clear();
+        for (MaskedEdit *e : m)
+            aoAbrir << e->texto();
+        foca(m[1]);
+        QTest::keyClicks(m[1], "1133334444");
+        if (comEsc)
+            QTest::keyClick(m[1], Qt::Key_Escape);
+        else
+            enter(m[2]);
+        return 1;
+    };
+    clica(botao(tela.f, "CmdTelefoneR"));
+    QCOMPARE(aoAbrir, (QStringList{"(__)____-____", "(__)____-____", "(__)____-____"}));
+    QCOMPARE(tela.extras[1]->texto(), QString("(11)3333-4444"));
+    QCOMPARE(tela.f->focusWidget(), tela.fax);
+    QVERIFY(abre(tela.f));
+    clica(tela.f->CmdGravar);
+    QCOMPARE(guardada(t, "001", "999")->text("telefone2"), QString("(11)3333-4444"));
+    // An alteration stores the phones edited, the dialog closed by Esc.
+    tela.poeBanco("1");
+    tela.poeAgencia("1234");
+    comEsc = true;
+    clica(botao(tela.f, "CmdTelefoneR"));
+    QVERIFY(abre(tela.f));
+    QCOMPARE(aoAbrir, (QStringList{"(19)3232-0001", "(__)____-____", "(__)____-____"}));
+    clica(tela.f->CmdAlterar);
+    auto g = guardada(t, "001", "1234");
+    QCOMPARE(g->text("telefone1"), QString("(19)3232-0001"));
+    QCOMPARE(g->text("telefone2"), QString("(11)3333-4444"));
+}
+
+void TstFrmAgencia::botoesDePesquisa()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    // Agencies and cities need the box before them.
+    clica(botao(tela.f, "CmdPesquisa1"));
+    QVERIFY(tela.banco->hasFocus());
+    tela.poeBanco("1");
+    clica(botao(tela.f, "CmdPesquisa2"));
+    QVERIFY(tela.agencia->hasFocus());
+    QVERIFY(t.nav->opened.isEmpty());
+    // The bank lookup: the screen emptied, CodBanco emptied before and after.
+    tela.poeAgencia("1234");
+    QString antes = "x";
+    t.ctx.st.CodBanco = "velho";
+    t.nav->onOpen["PesquisaBanco"] = [&] {
+        antes = t.ctx.st.CodBanco;
+        t.ctx.st.CodBanco = "237";
+        return 1;
+    };
+    clica(botao(tela.f, "CmdPesquisa"));
+    QCOMPARE(antes, QString());
+    QCOMPARE(tela.banco->text(), QString("237"));
+    QCOMPARE(tela.descBanco->text(), QString("BRADESCO"));
+    QCOMPARE(tela.agencia->text(), QString());
+    QCOMPARE(tela.nome->text(), QString());
+    QCOMPARE(t.ctx.st.CodBanco, QString());
+    QVERIFY(tela.agencia->hasFocus());
+    // The agency lookup: CodAgencia emptied first, the bank in CodBanco; a choice
+    // trimmed and shown.
+    tela.poeBanco("1");
+    t.ctx.st.CodAgencia = "velha";
+    QString agenciaAntes, bancoNaPesquisa;
+    t.nav->onOpen["PesquisaAgencia"] = [&] {
+        agenciaAntes = t.ctx.st.CodAgencia;
+        bancoNaPesquisa = t.ctx.st.CodBanco;
+        t.ctx.st.CodAgencia = "1234      ";
+        return 1;
+    };
+    clica(botao(tela.f, "CmdPesquisa1"));
+    QCOMPARE(agenciaAntes, QString());
+    QCOMPARE(bancoNaPesquisa, QString("001"));
+    QCOMPARE(t.ctx.st.CodBanco, QString());
+    QCOMPARE(tela.agencia->text(), QString("1234"));
+    QCOMPARE(tela.nome->text(), QString("Centro"));
+    QVERIFY(tela.nome->hasFocus());
+    QCOMPARE(tela.estados(), QString("0111"));
+    // The city lookup: the city emptied first; the city chosen, its CEP and state.
+    t.nav->onOpen["PesquisaCidade"] = [&] {
+        t.ctx.st.NomeCidade = "Campinas";
+        return 1;
+    };
+    clica(botao(tela.f, "CmdPesquisa2"));
+    QCOMPARE(tela.cidade->text(), QString("Campinas"));
+    QCOMPARE(tela.cep->texto(), QString("013.000-000"));
+    QCOMPARE(tela.estado->text(), QString("SP"));
+    QVERIFY(tela.cep->hasFocus());
+    QCOMPARE(t.ctx.st.NomeCidade, QString("Campinas"));
+    // Nothing chosen: the city stays empty, the focus in it.
+    t.nav->onOpen["PesquisaCidade"] = [] { return 0; };
+    clica(botao(tela.f, "CmdPesquisa2"));
+    QCOMPARE(tela.cidade->text(), QString());
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
+    QVERIFY(tela.cidade->hasFocus());
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmAgencia::enterNoFaxEEsc()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "1234", "Centro"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.poeBanco("1");
+    tela.poeAgencia("1234");
+    foca(tela.fax);
+    enter(tela.fax);
+    QVERIFY(tela.f->CmdAlterar->hasFocus());
+    tela.poeAgencia("55");
+    foca(tela.fax);
+    enter(tela.fax);
+    QVERIFY(tela.f->CmdGravar->hasFocus());
+    // Enter on name and address moves on.
+    foca(tela.nome);
+    enter(tela.nome);
+    QVERIFY(tela.endereco->hasFocus());
+    enter(tela.endereco);
+    QVERIFY(tela.cidade->hasFocus());
+    QTest::keyClick(tela.cidade, Qt::Key_Escape);
+    QVERIFY(!tela.f->isVisible());
+}
+
+QTEST_MAIN(TstFrmAgencia)
+#include "tst_frmagencia.moc"
