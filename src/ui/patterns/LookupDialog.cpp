@@ -163,10 +163,10 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     setMensagemGeometry(spec_.mensagemRect.x(), spec_.mensagemRect.y(), spec_.mensagemRect.width(),
                         spec_.mensagemRect.height());
     CmdVoltar = new QToolButton(this);
-    CmdVoltar->setObjectName(QStringLiteral("CmdVoltar"));
+    CmdVoltar->setObjectName(spec_.voltarImagem ? QStringLiteral("Image1") : QStringLiteral("CmdVoltar"));
     CmdVoltar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     CmdVoltar->setIconSize(QSize(32, 32));
-    CmdVoltar->setFocusPolicy(Qt::StrongFocus);
+    CmdVoltar->setFocusPolicy(spec_.voltarImagem ? Qt::NoFocus : Qt::StrongFocus);
     const QRect &vr = spec_.voltarRect;
     place(CmdVoltar, vr.x(), vr.y(), vr.width(), vr.height());
     setTabOrder(lista_->edicao(), CmdVoltar);
@@ -185,7 +185,8 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
 
     setDica(this, spec_.dicaForm);
     setDica(label1, spec_.dicaLista);
-    setDica(CmdVoltar, spec_.dicaVoltar);
+    if (!spec_.voltarImagem)
+        setDica(CmdVoltar, spec_.dicaVoltar);
 
     connect(lista_, &ListaSimples::selecionado, this, [this](const QString &linha) {
         if (spec_.escreveAoSelecionar)
@@ -269,7 +270,10 @@ void LookupDialog::preenche()
 
 void LookupDialog::devolve(const QString &linha)
 {
-    ctx().st.*spec_.devolucao = spec_.chave(linha);
+    if (spec_.devolveLinha)
+        spec_.devolveLinha(ctx().st, linha);
+    else
+        ctx().st.*spec_.devolucao = spec_.chave(linha);
 }
 
 bool LookupDialog::teclaFormulario(QKeyEvent *ev, bool pressed)

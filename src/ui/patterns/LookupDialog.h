@@ -38,6 +38,9 @@ struct LookupSpec {
     std::function<QString(const Row &)> linha;
     std::function<QString(const QString &)> chave;
     QString AppState::*devolucao = nullptr;
+    // A lookup that hands several keys back at once: writes them from the line's
+    // text (in place of `chave` and `devolucao`).
+    std::function<void(AppState &, const QString &linha)> devolveLinha;
 
     bool escreveAoSelecionar = true; // false: only a double click or Enter writes the key
     bool moveComCtrl = false;        // Ctrl+Home / Ctrl+End select the first / last line
@@ -46,6 +49,8 @@ struct LookupSpec {
 
     QString dicaForm, dicaLista;
     QString dicaVoltar = QStringLiteral("Volta a tela anterior.");
+    // The return control is a picture (Image1) that takes no focus and has no hint.
+    bool voltarImagem = false;
 
     // Function keys go to ExecutaAtalho (Esc closes either way).
     bool passaAtalhos = true;
