@@ -69,17 +69,21 @@ DbStatus InicializaSistema(AppContext &ctx)
         ctx.st.TaxaJuros = FormataValor(par.value->value(QStringLiteral("Juros")), QStringLiteral("##,##0.00"));
     }
 
-    const Config &c = ctx.config;
-    ctx.st.DiretorioFotos = c.leConfig(QStringLiteral("Diretórios"), QStringLiteral("Fotos"), QString());
-    ctx.st.NomeEmpresa = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Nome"), QStringLiteral("Palvo"));
-    ctx.st.ArquivoLogo1 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo1"), QStringLiteral("logo1.bmp"));
-    ctx.st.ArquivoLogo2 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo2"), QStringLiteral("logo2.bmp"));
-    ctx.st.ArquivoLogo3 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo3"), QStringLiteral("logo3.bmp"));
-    ctx.st.ArquivoLogo4 = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Logo4"), QStringLiteral("logo4.bmp"));
-    ctx.st.ArquivoFundo = c.leConfig(QStringLiteral("Empresa"), QStringLiteral("Fundo"), QStringLiteral("fundo.bmp"));
+    // Config.ini is read once per run, and again at every run.
+    const IniFile ini = ctx.config.leArquivoConfig();
+    auto c = [&ini](const QString &secao, const QString &chave, const QString &padrao) {
+        return Config::valorConfig(ini, secao, chave, padrao);
+    };
+    ctx.st.DiretorioFotos = c(QStringLiteral("Diretórios"), QStringLiteral("Fotos"), QString());
+    ctx.st.NomeEmpresa = c(QStringLiteral("Empresa"), QStringLiteral("Nome"), QStringLiteral("Palvo"));
+    ctx.st.ArquivoLogo1 = c(QStringLiteral("Empresa"), QStringLiteral("Logo1"), QStringLiteral("logo1.bmp"));
+    ctx.st.ArquivoLogo2 = c(QStringLiteral("Empresa"), QStringLiteral("Logo2"), QStringLiteral("logo2.bmp"));
+    ctx.st.ArquivoLogo3 = c(QStringLiteral("Empresa"), QStringLiteral("Logo3"), QStringLiteral("logo3.bmp"));
+    ctx.st.ArquivoLogo4 = c(QStringLiteral("Empresa"), QStringLiteral("Logo4"), QStringLiteral("logo4.bmp"));
+    ctx.st.ArquivoFundo = c(QStringLiteral("Empresa"), QStringLiteral("Fundo"), QStringLiteral("fundo.bmp"));
     // After a login the name of whoever logged in stays: the audit fields record it.
     if (!ctx.st.logado)
-        ctx.st.NomeUsuario = c.leConfig(QStringLiteral("Login"), QStringLiteral("Nome"), QString());
+        ctx.st.NomeUsuario = c(QStringLiteral("Login"), QStringLiteral("Nome"), QString());
 
     return BloqueiaInadimplentes(ctx);
 }

@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/StatementTrace.h"
 #include "data/TextCompare.h"
 #include <QCollator>
 #include <QCryptographicHash>
@@ -90,8 +91,10 @@ Database::~Database()
     if (db_.isOpen()) {
         if (depth_ > 0)
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        trace_.reset();
         db_.close();
     }
+    trace_.reset();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connName_);
 }
@@ -156,6 +159,7 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
 
 DbStatus Database::configure()
 {
+    trace_ = attachStatementLog();
     QSqlQuery q(db_);
     if (isSQLite()) {
         QVariant h = db_.driver()->handle();
@@ -904,13 +908,17 @@ DbStatus Database::migrate()
         return newerSchema(s.version);
     if (s.version == known && s.fingerprint == wanted)
         return DbStatus();
-    Transaction tx(*this);
-    if (!tx.ok())
-        return tx.status();
+    // The collation is created on its own, committed at once, like the schema:
+    // creating one locks the database's whole catalogue of collations until
+    // commit, which would hold up the schema work of every other schema of the
+    // database for as long as this one's takes.
     if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
                                "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
         || (!q.next() && !q.exec(QString::fromUtf8(kPgCollation))))
         return DbStatus(mapError(q.lastError(), true));
+    Transaction tx(*this);
+    if (!tx.ok())
+        return tx.status();
     if (!q.exec(QString::fromUtf8(kPgFold)))
         return DbStatus(mapError(q.lastError(), true));
     DbStatus st = buildSchema(s.version, wanted);

@@ -104,6 +104,7 @@ using Params = QList<Value>;
 using TypeHints = QHash<QString, ColType>; // result column (lower case) -> type
 
 class Table;
+class StatementTrace;
 
 // The one connection of a run. Every statement is parameterised; nothing keeps a
 // cursor open between calls.
@@ -121,6 +122,12 @@ public:
     // `connect_timeout` seconds (DefaultConnectTimeout when the address names none).
     static DbResult<std::unique_ptr<Database>> open(const QString &spec);
     static constexpr int DefaultConnectTimeout = 10;
+
+    // Every statement a connection sends to its engine, as the engine receives it,
+    // from the connection's configuration on (tests count what a start sends).
+    // Connections opened while a log is set report to it for as long as they live.
+    using StatementLog = std::function<void(const QString &sql)>;
+    static void setStatementLog(StatementLog log);
 
     Engine engine() const { return engine_; }
     bool isSQLite() const { return engine_ == Engine::SQLite; }
@@ -208,6 +215,7 @@ private:
     QString viewSql(const ViewDef &v) const;
     DbStatus buildSchema(int storedVersion, const QString &fingerprint);
     DbStatus newerSchema(int storedVersion) const;
+    std::unique_ptr<StatementTrace> attachStatementLog();
 
     Engine engine_ = Engine::SQLite;
     QString connName_;
@@ -228,6 +236,7 @@ private:
     // (PostgreSQL releases nothing in a failed transaction).
     QList<QSqlQuery *> retired_;
     StatementCounts counts_;
+    std::unique_ptr<StatementTrace> trace_;
 };
 
 // Access to one table by its named indexes, as the forms use it.

@@ -38,7 +38,16 @@ QString Config::lePathDataBase() const
 
 QString Config::leConfig(const QString &section, const QString &key, const QString &def) const
 {
-    IniFile ini(IniFile::findFile(dir_, QStringLiteral("Config.ini")));
+    return valorConfig(leArquivoConfig(), section, key, def);
+}
+
+IniFile Config::leArquivoConfig() const
+{
+    return IniFile(IniFile::findFile(dir_, QStringLiteral("Config.ini")));
+}
+
+QString Config::valorConfig(const IniFile &ini, const QString &section, const QString &key, const QString &def)
+{
     return ini.value(section, key, def).trimmed();
 }
 

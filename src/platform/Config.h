@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/IniFile.h"
 #include <QString>
 
 namespace kelmo {
@@ -23,6 +24,10 @@ public:
     QString lePathDataBase() const;
     // Config.ini [section] key, trimmed, or the default.
     QString leConfig(const QString &section, const QString &key, const QString &def) const;
+    // Config.ini as it is now, read once for a reader that takes several keys.
+    IniFile leArquivoConfig() const;
+    // [section] key of a Config.ini read before, by the same rule as leConfig.
+    static QString valorConfig(const IniFile &ini, const QString &section, const QString &key, const QString &def);
 
 private:
     QString dir_;

@@ -46,9 +46,16 @@ public:
 // Which engine the suite runs on: KELMO_TEST_ENGINE=sqlite|pg.
 bool onPostgres();
 
-// A context on a fresh database of the engine under test: program folder in a
+// A context on an empty database of the engine under test: program folder in a
 // temporary directory, scripted messages, a fixed clock, a recording navigator.
 // New password hashes cost libsodium's minimum from the first context on.
+//
+// The schema is built once per test program and reused: on SQLite each context
+// gets a copy of a migrated file; on PostgreSQL each context borrows a schema of
+// the test database that was migrated once and has its used tables truncated,
+// so its start-up finds a current schema and skips the schema work. A test that
+// changes a schema (drops a table, adds a trigger, moves the stored version)
+// leaves it to be built afresh for the next context.
 class TestContext {
 public:
     explicit TestContext(bool runStartup = true);
@@ -64,11 +71,11 @@ public:
     QString dbSpec;
 private:
     QTemporaryDir tmp_;
-    QString schema_;
+    int emprestado_ = -1; // the borrowed PostgreSQL schema
 };
 
-// The database spec of a fresh empty database (SQLite file in `dir`, or a new
-// PostgreSQL schema); `schemaOut` receives the schema to drop afterwards.
+// The database spec of a fresh database with no schema yet (SQLite file in `dir`,
+// or a new PostgreSQL schema); `schemaOut` receives the schema to drop afterwards.
 QString freshDatabaseSpec(const QString &dir, QString *schemaOut);
 void dropSchema(const QString &schema);
 

@@ -375,10 +375,12 @@ std::optional<QString> completaAutorizador(AppContext &ctx, const QString &digit
 {
     if (digitado.trimmed().isEmpty())
         return std::nullopt;
-    Database &db = ctx.database();
-    auto r = db.selectOne(QStringLiteral("SELECT nome FROM Autorizacao WHERE %1 ORDER BY nome")
-                              .arg(db.startsWithExpr(QStringLiteral("nome"))),
-                          {Database::likePrefix(digitado.trimmed())});
+    // One seek of the folded key: the names that begin with the typed text, in
+    // name order (the key, then the name among equal keys).
+    const QString chave = searchKey(KeyKind::Folded, digitado.trimmed());
+    auto r = ctx.database().selectOne(QStringLiteral("SELECT nome FROM Autorizacao WHERE ChaveNome >= ? AND ChaveNome < ? "
+                                                     "ORDER BY ChaveNome, nome LIMIT 1"),
+                                      {chave, foldedKeyEnd(chave)});
     if (!r.ok() || !r.value)
         return std::nullopt;
     return r.value->text(QStringLiteral("nome"));
