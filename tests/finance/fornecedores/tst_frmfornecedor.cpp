@@ -123,6 +123,8 @@ class TstFrmFornecedor : public QObject {
     Q_OBJECT
 private slots:
     void carga();
+    void dicas_data();
+    void dicas();
     void gravaEDevolve();
     void codigoDigitado();
     void nomeDigitado();
@@ -134,6 +136,7 @@ private slots:
     void cidadeEBairro();
     void completaSemCuringas();
     void mostrarNaoCompleta();
+    void botoesEBairroNaHora();
     void telefonesExtras();
     void pesquisa();
     void botaoDePesquisa();
@@ -157,6 +160,57 @@ void TstFrmFornecedor::carga()
     assenta();
     QVERIFY(tela["TxtFornecedor"]->hasFocus());
     QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmFornecedor::dicas_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("dica");
+    const QList<std::pair<const char *, const char *>> l{
+        {"FrmFornecedor", "Tela para cadastramento de fornecedores."},
+        {"TxtCodigo", "Digite o codigo do fornecedor ou Pressione <Enter> p/ sequencial aleatória."},
+        {"TxtFornecedor", "Digite aqui o nome do fornecedor ou Pressione <Enter> p/ consultar."},
+        {"TxtFantasia", "Digite aqui o nome fantasia do fornecedor."},
+        {"OptCnpj", "Clique aqui p/ habilitar a digitação do C.N.P.J. do fornecedor."},
+        {"OptCpf", "Clique aqui p/ habilitar a digitação do C.P.F. do fornecedor."},
+        {"TxtCnpj", "Digite aqui o nº do C.N.P.J. ou o C.P.F. do fornecedor."},
+        {"TxtInscricao", "Digite aqui o nº da inscrição do fornecedor."},
+        {"TxtEndereco", "Digite aqui o endereço."},
+        {"Txtcidade", "Digite aqui a cidade ou Pressione <Enter> p/ consultar."},
+        {"TxtBairro", "Digite aqui o bairro ou Pressione <Enter> p/ consultar."},
+        {"txtCep", "Digite aqui o cep."},
+        {"LblEstado", "Sigla do estado da cidade selecionada."},
+        {"TxtTelefone", "Digite aqui o nº do telefone."},
+        {"CmdTelefoneR", "Clique aqui p/ digitar mais nº de telefone."},
+        {"TxtFax", "Digite aqui o nº do fax."},
+        {"TxtContato", "Digite aqui o nome do contato c/ o fornecedor."},
+        {"TxtEmail", "Digite aqui o email do fornecedor."},
+        {"CmdGravar", "Grava o registro contido nos campos."},
+        {"CmdAlterar", "Grava a alteração feita no registro."},
+        {"CmdExcluir", "Exclui o registro contido nos campos."},
+        {"CmdLimpar", "Limpa os campos da tela."},
+        {"CmdFechar", "Fecha a janela atual."},
+        {"CmdPesquisa", "Abre uma janela de consulta de fornecedores cadastrados."},
+        {"CmdPesquisa1", "Abre uma janela de consulta de cidades cadastradas."},
+        {"CmdPesquisa2", "Abre uma janela de consulta de bairros cadastrados."}};
+    for (const auto &[c, d] : l)
+        QTest::newRow(c) << QString(c) << QString::fromUtf8(d);
+}
+
+void TstFrmFornecedor::dicas()
+{
+    QFETCH(QString, controle);
+    QFETCH(QString, dica);
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    QWidget *w = controle == "FrmFornecedor" ? static_cast<QWidget *>(tela.f)
+                                             : tela.f->findChild<QWidget *>(controle);
+    QVERIFY(w);
+    for (QToolButton *b : {tela.f->CmdGravar, tela.f->CmdAlterar, tela.f->CmdExcluir, tela.f->CmdLimpar})
+        b->setEnabled(true);
+    QTest::mouseMove(w, controle == "FrmFornecedor" ? QPoint(5, 5) : w->rect().center());
+    QCOMPARE(tela.f->mensagem()->text(), dica);
 }
 
 void TstFrmFornecedor::gravaEDevolve()
@@ -635,6 +689,75 @@ void TstFrmFornecedor::mostrarNaoCompleta()
     QCOMPARE(tela.estado->text(), QString("SP"));
     clica(tela.f->CmdAlterar);
     QCOMPARE(guardado(t, "00001")->text("cidade"), QString("Cam"));
+}
+
+// The lookup buttons need the trade name; they empty what they replace. A district
+// registered on the spot comes back with its CEP.
+void TstFrmFornecedor::botoesEBairroNaHora()
+{
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    QToolButton *b1 = botao(tela.f, "CmdPesquisa1"), *b2 = botao(tela.f, "CmdPesquisa2");
+    tela.novo("Acme", "");
+    clica(b1);
+    QVERIFY(tela["TxtFantasia"]->hasFocus());
+    QVERIFY(t.nav->opened.isEmpty());
+    tela.digitaEm("TxtFantasia", "a");
+    // The district button before a city: to the city box.
+    clica(b2);
+    QVERIFY(tela["Txtcidade"]->hasFocus());
+    // The city button empties city, district, state and CEP first.
+    escreve(tela["TxtBairro"], "Velho");
+    QString cidadeAoAbrir = "x";
+    t.nav->onOpen["PesquisaCidade"] = [&] {
+        cidadeAoAbrir = t.ctx.st.NomeCidade;
+        t.ctx.st.NomeCidade = "Campinas";
+        return 1;
+    };
+    clica(b1);
+    QCOMPARE(cidadeAoAbrir, QString());
+    QCOMPARE(tela["Txtcidade"]->text(), QString("Campinas"));
+    QCOMPARE(tela["TxtBairro"]->text(), QString());
+    QCOMPARE(tela.estado->text(), QString("SP"));
+    QCOMPARE(tela.mask["txtCep"]->texto(), QString("013.000-000"));
+    QVERIFY(tela["TxtBairro"]->hasFocus());
+    // The district button empties the district and CEP; the district chosen gives its CEP.
+    QString bairroAoAbrir;
+    t.nav->onOpen["PesquisaBairro"] = [&] {
+        bairroAoAbrir = tela["TxtBairro"]->text() + "|" + tela.mask["txtCep"]->texto() + "|" + t.ctx.st.NomeCidade;
+        t.ctx.st.NomeBairro = "Cambui";
+        return 1;
+    };
+    escreve(tela["TxtBairro"], "X");
+    clica(b2);
+    QCOMPARE(bairroAoAbrir, QString("|0__.___-___|Campinas"));
+    QCOMPARE(tela["TxtBairro"]->text(), QString("Cambui"));
+    QCOMPARE(tela.mask["txtCep"]->texto(), QString("013.025-000"));
+    QVERIFY(tela.mask["txtCep"]->hasFocus());
+    // Enter in the empty district box with nothing chosen: back to the district box.
+    t.nav->onOpen["PesquisaBairro"] = [] { return 0; };
+    foca(tela["TxtBairro"]);
+    tela["TxtBairro"]->clear();
+    enter(tela["TxtBairro"]);
+    QVERIFY(tela["TxtBairro"]->hasFocus());
+    // A district not registered, Yes: the district register with the city; what it
+    // saves comes back with its CEP, and NomeCidade is emptied.
+    QString aoCadastrar;
+    t.nav->onOpen["FrmBairro"] = [&] {
+        aoCadastrar = t.ctx.st.NomeCidade + "|" + t.ctx.st.NomeBairro;
+        endereco::gravaBairro(t.ctx, {"CAMPINAS", "TAQUARAL", "SP", "013.076-000"});
+        t.ctx.st.NomeBairro = "TAQUARAL";
+        return 1;
+    };
+    digita(tela["TxtBairro"], "taquaral");
+    t.msgs->answer(Resp::Yes);
+    enter(tela["TxtBairro"]);
+    QCOMPARE(aoCadastrar, QString("Campinas|"));
+    QCOMPARE(tela["TxtBairro"]->text(), QString("Taquaral")); // completed as written
+    QCOMPARE(tela.mask["txtCep"]->texto(), QString("013.076-000"));
+    QVERIFY(tela.mask["txtCep"]->hasFocus());
+    QCOMPARE(t.ctx.st.NomeCidade, QString());
 }
 
 void TstFrmFornecedor::telefonesExtras()
