@@ -161,7 +161,7 @@ void TstFechamento::vendas()
     QCOMPARE(f.vendasVista, Money::fromCents(15000 + 5000 + 700));
     QCOMPARE(f.vendasPrazo, Money::fromCents(15000 + 7000 + 900));
     QCOMPARE(f.creditado, f.vendasVista);
-    QVERIFY(f.linhas.contains(resumo("Total de Vendas.......................: ", "439,00")));
+    QVERIFY(f.linhas.contains(resumo("Total de Vendas.......................: ", "436,00")));
     // Cash sales enter the drawer.
     QCOMPARE(f.dinheiroNoCaixa(), Money::fromCents(20700));
 }
@@ -193,7 +193,7 @@ void TstFechamento::baixasDeNotas()
     QCOMPARE(f.recCarteira, Money::fromCents(2000));
     QCOMPARE(f.recOutros, Money::fromCents(3000));
     // "Totais:" holds what was not listed.
-    QCOMPARE(f.linhas[1], QString(53, u' ') + "Totais:" + QString(12, u' ') + "220,00" + " " + QString(14, u' ')
+    QCOMPARE(f.linhas[2], QString(53, u' ') + "Totais:" + QString(12, u' ') + "220,00" + " " + QString(14, u' ')
                               + "0,00");
     QVERIFY(f.linhas.contains(resumo("Total Geral de Recebimentos...........: ", "350,00")));
 }

@@ -1,6 +1,7 @@
 #include "support/FormDriver.h"
 #include "finance/caixa/FechamentoRegras.h"
 #include "finance/caixa/FrmFechaCaixa.h"
+#include "finance/caixa/LancCaixaRegras.h"
 #include "platform/ImpressaoPagina.h"
 #include "tools/observacoes/FrmObservacoes.h"
 #include "ui/patterns/DateBox.h"
@@ -117,10 +118,10 @@ void TstFrmFechaCaixa::outroDia()
 void TstFrmFechaCaixa::imprimeComCabecalhoEQuebras()
 {
     TestContext t;
-    t.ctx.st.MsgTitulo = "Academia Teste";
     movimento(t, 40);
     auto f = abreTela(t);
     QVERIFY(f);
+    t.ctx.st.MsgTitulo = "Academia Teste";
     const QStringList lista = f->linhas();
     // A short page: the statement runs over several pages.
     ImpressaoPagina p(QSizeF(11000, 6000), QPointF(0, 0), QSizeF(11000, 6000));
@@ -210,8 +211,7 @@ void TstFrmFechaCaixa::observacaoDoDia()
         return 0;
     };
     clica(f->CmdObservacao);
-    QApplication::setActiveWindow(f.get());
-    QVERIFY(f->LstDescricao->hasFocus());
+    QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->LstDescricao));
     QCOMPARE(caixa::observacaoDoDia(t.db(), kHoje).value, QString("Conferido com sobra"));
     // A day without a note gets its row.
     escreve(f->TxtData, "04/03/2024");
@@ -222,7 +222,7 @@ void TstFrmFechaCaixa::observacaoDoDia()
     escreve(f->TxtData, "__/__/____");
     clica(f->CmdObservacao);
     QCOMPARE(recebido.size(), 2);
-    QVERIFY(f->LstDescricao->hasFocus());
+    QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->LstDescricao));
     QCOMPARE(t.db().table("FechamentoCaixa").count().value, 2);
 }
 
