@@ -596,6 +596,43 @@ void alunosEMensalidades(Carga &carga, const Tamanho &t, bool sqlite)
     carga.termina();
 }
 
+// Cash-book entries: `lancamentosCaixa` rows spread evenly over the five years
+// before Hoje, numbered in date order, under a few entry descriptions (a credit,
+// debits, the change, one the cash statement leaves out, "026" and a transfer).
+void lancamentosCaixa(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
+{
+    struct Hist {
+        const char *codigo, *descricao, *tipo;
+    };
+    const Hist hs[] = {{"001", "Venda Avulsa", "C"}, {"002", "Despesa", "D"}, {"003", "Troco", "D"},
+                       {"014", "Pagamento", "D"},    {"026", "Suprimento", "C"}, {"083", "Repasse", "D"}};
+    for (const Hist &h : hs) {
+        auto achado = db.table(QStringLiteral("Historico")).seek(QStringLiteral("historico1"), {QString::fromLatin1(h.codigo)});
+        if (!achado.ok())
+            falha(achado.status.text());
+        if (!achado.value)
+            insere(db, QStringLiteral("Historico"),
+                   {{"codigo", QString::fromLatin1(h.codigo)}, {"descricao", QString::fromUtf8(h.descricao)},
+                    {"tipo", QString::fromLatin1(h.tipo)}});
+    }
+    Rng r(t.semente + 7);
+    const int dias = 5 * 365 + 1;
+    const QDate inicio = Hoje.addDays(-(dias - 1));
+    carga.inicia(QStringLiteral("LancCaixa"), {"codigo", "valor", "processamento", "responsavel", "descresponsavel",
+                                               "historico", "deschistorico", "observacoes"});
+    for (int k = 0; k < t.lancamentosCaixa; ++k) {
+        const QDate dia = inicio.addDays(qint64(k) * dias / t.lancamentosCaixa);
+        const Hist &h = hs[sorteia(r, int(std::size(hs)))];
+        const qint64 centavos = 100 + sorteia(r, 50000);
+        const QByteArray valor = sqlite ? QByteArray::number(centavos * 100)
+                                        : QByteArray::number(centavos / 100) + '.'
+                                              + QByteArray::number(centavos % 100).rightJustified(2, '0');
+        carga.linha({QByteArray::number(k + 1).rightJustified(6, '0'), valor, dia.toString(Qt::ISODate).toLatin1(),
+                     "001", "Autorizador Sintético", h.codigo, u8(QString::fromUtf8(h.descricao)), ""});
+    }
+    carga.termina();
+}
+
 void preenche(Database &db, const Tamanho &t)
 {
     Rng r(t.semente + 3);
@@ -616,6 +653,8 @@ void preenche(Database &db, const Tamanho &t)
         bairro.linha({b.cidade, b.descricao, b.uf, b.cep});
     carga->termina();
     alunosEMensalidades(*carga, t, db.isSQLite());
+    if (t.lancamentosCaixa > 0)
+        lancamentosCaixa(db, *carga, t, db.isSQLite());
     chavesNuas(db, *carga, cidades, bairros);
     st = db.commit();
     if (!st.ok())
@@ -639,6 +678,8 @@ QString impressao(const Tamanho &t)
     add(QString::fromLatin1(kVersaoGerador));
     add(QStringLiteral("%1/%2/%3/%4/%5/%6/%7").arg(t.alunos).arg(t.mensalidades).arg(t.inadimplentes).arg(t.cidades)
             .arg(t.bairros).arg(t.catalogos).arg(t.semente));
+    if (t.lancamentosCaixa > 0)
+        add(QStringLiteral("caixa %1").arg(t.lancamentosCaixa));
     const Catalogue &cat = Catalogue::instance();
     for (const TableDef &td : cat.tables()) {
         add(td.name);

@@ -37,6 +37,8 @@ struct Tamanho {
     int bairros = 50000;
     bool catalogos = true; // states, catalogue registers, timetables, instructors, parameters
     quint32 semente = 42;
+    // Cash-book entries, spread over the five years before Hoje (none by default).
+    int lancamentosCaixa = 0;
 };
 
 // The database of that size, built unless a current one is kept: a SQLite file in

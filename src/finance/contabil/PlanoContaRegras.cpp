@@ -156,7 +156,7 @@ DbStatus renumeraContabil(Database &db, const QString &pai)
 DbResult<bool> temFilhos(Database &db, const QString &codigo)
 {
     auto r = db.selectOne(QStringLiteral("SELECT COUNT(*) AS Total FROM PlanoConta WHERE COALESCE(Pai, '') = COALESCE(?, '')"),
-                          {codigo});
+                          {codigo}, {{QStringLiteral("total"), ColType::Long}});
     if (!r.ok())
         return {false, r.status};
     return {r.value && r.value->value(QStringLiteral("Total")).toInt() > 0, {}};

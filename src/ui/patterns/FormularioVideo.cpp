@@ -62,7 +62,8 @@ bool imprimeListagem(AppContext &ctx, Listagem &listagem)
     return imprimeListagem(ctx, listagem, p);
 }
 
-FormularioVideo::FormularioVideo(AppContext &ctx, QWidget *parent, const QString &nome) : FormBase(ctx, parent, nome)
+FormularioVideo::FormularioVideo(AppContext &ctx, QWidget *parent, const QString &nome, Fechar fechar)
+    : FormBase(ctx, parent, nome)
 {
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     LstDescricao = new QListWidget(this);
@@ -78,7 +79,10 @@ FormularioVideo::FormularioVideo(AppContext &ctx, QWidget *parent, const QString
     CmdFechar = new QPushButton(this);
     CmdFechar->setObjectName(QStringLiteral("CmdFechar"));
     CmdFechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    fechaSoComMouse(this, CmdFechar);
+    if (fechar == Fechar::SoComMouse)
+        fechaSoComMouse(this, CmdFechar);
+    else
+        connect(CmdFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdImpressora, &QPushButton::clicked, this, &FormularioVideo::imprime);
     setCentreOffset(-200);
 }

@@ -82,7 +82,9 @@ public:
         int esquerda; // twips
         int largura;
     };
-    FormularioVideo(AppContext &ctx, QWidget *parent, const QString &nome);
+    // How `CmdFechar` closes the form: on a mouse release only, or on any click.
+    enum class Fechar { SoComMouse, QualquerClique };
+    FormularioVideo(AppContext &ctx, QWidget *parent, const QString &nome, Fechar fechar = Fechar::SoComMouse);
 
     // The listing this twin shows; set by the viewer (with its period) before it is shown.
     void setListagem(std::unique_ptr<Listagem> l) { listagem_ = std::move(l); }

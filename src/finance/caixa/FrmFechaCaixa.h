@@ -1,0 +1,37 @@
+#pragma once
+#include "finance/caixa/FechamentoRegras.h"
+#include "ui/patterns/FormularioVideo.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kelmo {
+
+class DateBox;
+
+// "Fechamento do Caixa": the daily cash statement of the day in the date box, its
+// printout with the page header on every page, and the note of the day.
+class FrmFechaCaixa : public FormularioVideo {
+    Q_OBJECT
+public:
+    FrmFechaCaixa(AppContext &ctx, QWidget *parent);
+
+    DateBox *TxtData = nullptr;
+    QLabel *LblData = nullptr;
+    QLabel *Label7 = nullptr, *Label5 = nullptr, *Label2 = nullptr, *Label4 = nullptr;
+    QPushButton *CmdObservacao = nullptr;
+
+    // Fills the list with the statement of the day in the date box.
+    void MontaFechamento();
+    // The statement as the list shows it, printed on `p` (the print button uses the
+    // application's printer); false when the printer failed, which is reported.
+    bool imprimeEm(ImpressaoPagina &p);
+    // The lines the list holds.
+    QStringList linhas() const;
+
+private:
+    void observacao();
+    bool carregou_ = true;
+};
+
+} // namespace kelmo

@@ -1,0 +1,613 @@
+#include "support/FormDriver.h"
+#include "core/Inicializacao.h"
+#include "finance/caixa/FrmLancCaixa.h"
+#include "finance/caixa/LancCaixaRegras.h"
+#include "platform/report/Formula.h"
+#include "platform/report/ReportEngine.h"
+#include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/DateBox.h"
+#include "ui/patterns/FieldKit.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace kelmo;
+using namespace kelmo::caixa;
+using namespace kelmo::test;
+
+namespace {
+
+// The direct bank posting stands in for the form another part of the program builds:
+// the cash book opens it by name and hands it the mode, the date and the amount.
+class FakeBaixaDepC : public QDialog {
+public:
+    FakeBaixaDepC(AppContext &, QWidget *parent) : QDialog(parent) {}
+};
+const FormRegistrar kRepasse("FrmBaixaDepC", [](AppContext &c, QWidget *p) -> QWidget * {
+    return new FakeBaixaDepC(c, p);
+});
+
+void insere(TestContext &t, const QString &tabela, const Row &r)
+{
+    auto i = t.db().table(tabela).insert(r);
+    QVERIFY2(i.ok(), qPrintable(i.status.text()));
+}
+
+void cadastros(TestContext &t)
+{
+    insere(t, "Autorizacao", Row{{"codigo", "001"}, {"nome", "Carlos Lima"}});
+    insere(t, "Historico", Row{{"codigo", "002"}, {"descricao", "Despesa"}, {"tipo", "D"}});
+    insere(t, "Historico", Row{{"codigo", "083"}, {"descricao", "Repasse"}, {"tipo", "D"}});
+    insere(t, "Historico", Row{{"codigo", "082"}, {"descricao", "Vale"}, {"tipo", "D"}});
+}
+
+void guardado(TestContext &t, const char *codigo, qint64 centavos, QDate dia)
+{
+    insere(t, "LancCaixa", Row{{"codigo", codigo}, {"valor", Value(Money::fromCents(centavos))},
+                               {"processamento", dia}, {"responsavel", "001"}, {"descresponsavel", "Carlos Lima"},
+                               {"historico", "002"}, {"deschistorico", "Despesa"}, {"observacoes", "Nota Antiga"}});
+}
+
+QStringList numeros(TestContext &t)
+{
+    QStringList out;
+    for (const Row &r : t.db().table("LancCaixa").rows("LancCaixa1").value)
+        out << r.text("codigo");
+    return out;
+}
+
+struct Tela {
+    explicit Tela(TestContext &t) : t(t), f(abreForm<FrmLancCaixa>(t, "FrmLancCaixa"))
+    {
+        QCoreApplication::processEvents();
+    }
+    // Grava, Altera, Exclui, Imprime, Limpa.
+    QString botoes() const
+    {
+        QString s;
+        for (QToolButton *b : {f->CmdGravar, f->CmdAlterar, f->CmdExcluir, f->CmdImprimir, f->CmdLimpar})
+            s += b->isEnabled() ? u'1' : u'0';
+        return s;
+    }
+    void digitaEm(QLineEdit *box, const QString &texto)
+    {
+        foca(box);
+        digita(box, texto);
+    }
+    // A whole new entry typed as a user does, up to the note.
+    void preenche(const char *historico = "2", const char *valor = "1234.5")
+    {
+        foca(f->TxtControle);
+        enter(f->TxtControle);
+        digitaEm(f->TxtAutoriza, "1");
+        enter(f->TxtAutoriza);
+        digita(f->TxtHistorico, historico);
+        enter(f->TxtHistorico);
+        digita(f->TxtValor, valor);
+        enter(f->TxtValor);
+        enter(f->TxtData);
+        digita(f->TxtObservacao, "pago em dinheiro");
+    }
+    TestContext &t;
+    std::unique_ptr<FrmLancCaixa> f;
+};
+
+void injetaFalha(TestContext &t)
+{
+    QSqlQuery q(t.db().handle());
+    if (!onPostgres()) {
+        QVERIFY(q.exec("CREATE TRIGGER falha BEFORE INSERT ON LancCaixa BEGIN SELECT RAISE(ABORT, 'falha injetada'); "
+                       "END"));
+        return;
+    }
+    QVERIFY(q.exec("CREATE FUNCTION falha_injetada() RETURNS trigger LANGUAGE plpgsql AS "
+                   "$$ BEGIN RAISE EXCEPTION 'falha injetada'; END $$"));
+    QVERIFY(q.exec("CREATE TRIGGER falha BEFORE INSERT ON lanccaixa FOR EACH ROW EXECUTE FUNCTION falha_injetada()"));
+}
+
+} // namespace
+
+class TstFrmLancCaixa : public QObject {
+    Q_OBJECT
+private slots:
+    void abreComOProximoNumero();
+    void caixaDoNumero();
+    void novoLancamentoDigitado();
+    void recusasAoGravar_data();
+    void recusasAoGravar();
+    void repasseSoDepoisDeGravar_data();
+    void repasseSoDepoisDeGravar();
+    void falhaMantemOLancamento();
+    void alteraEExclui();
+    void comprovante();
+    void codigosEPesquisas();
+    void ordemDosCampos();
+    void valorEData();
+};
+
+void TstFrmLancCaixa::abreComOProximoNumero()
+{
+    TestContext t;
+    guardado(t, "000001", 1000, QDate(2024, 3, 1));
+    guardado(t, "000002", 1000, QDate(2024, 3, 1));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    QVERIFY(tela.f->TxtControle->hasFocus());
+    QCOMPARE(tela.f->TxtControle->text(), QString("000003"));
+    QCOMPARE(tela.botoes(), QString("00000"));
+    QCOMPARE(tela.f->TxtData->texto(), QString("05/03/2024"));
+    QCOMPARE(tela.f->windowTitle(), QString("Lançamentos no Caixa"));
+}
+
+void TstFrmLancCaixa::caixaDoNumero()
+{
+    TestContext t;
+    cadastros(t);
+    guardado(t, "000001", 15000, QDate(2024, 3, 1));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    // A click empties the box; Enter proposes the next number.
+    clicaNaCaixa(f->TxtControle);
+    QCOMPARE(f->TxtControle->text(), QString());
+    enter(f->TxtControle);
+    QCOMPARE(f->TxtControle->text(), QString("000002"));
+    QVERIFY(f->TxtAutoriza->hasFocus());
+    QCOMPARE(tela.botoes(), QString("10001"));
+    // A number not stored gives way to the proposed one.
+    foca(f->TxtControle);
+    digita(f->TxtControle, "77");
+    enter(f->TxtControle);
+    QCOMPARE(f->TxtControle->text(), QString("000002"));
+    // A letter empties the whole box.
+    foca(f->TxtControle);
+    f->TxtControle->selectAll();
+    digita(f->TxtControle, "1a");
+    QCOMPARE(f->TxtControle->text(), QString());
+    // A stored number shows its entry, the amount unformatted, the copies it holds.
+    digita(f->TxtControle, "1");
+    enter(f->TxtControle);
+    QCOMPARE(f->TxtControle->text(), QString("000001"));
+    QCOMPARE(f->TxtValor->text(), QString("150"));
+    QCOMPARE(f->TxtData->texto(), QString("01/03/2024"));
+    QCOMPARE(f->dataReferencia(), QString("01/03/2024"));
+    QCOMPARE(f->TxtAutoriza->text(), QString("001"));
+    QCOMPARE(f->LblDescAutoriza->text(), QString("Carlos Lima"));
+    QCOMPARE(f->TxtHistorico->text(), QString("002"));
+    QCOMPARE(f->LblDescHistorico->text(), QString("Despesa"));
+    QCOMPARE(f->TxtObservacao->text(), QString("Nota Antiga"));
+    QCOMPARE(tela.botoes(), QString("01111"));
+    // A row written elsewhere without its copies or date shows them empty; its date
+    // rule then compares with today.
+    insere(t, "LancCaixa", Row{{"codigo", "000002"}, {"valor", Value(Money::fromCents(100))}, {"historico", "002"}});
+    foca(f->TxtControle);
+    digita(f->TxtControle, "2");
+    enter(f->TxtControle);
+    QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
+    QCOMPARE(f->dataReferencia(), QString("05/03/2024"));
+    QCOMPARE(f->LblDescHistorico->text(), QString());
+    QCOMPARE(tela.botoes(), QString("01111"));
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstFrmLancCaixa::novoLancamentoDigitado()
+{
+    TestContext t;
+    cadastros(t);
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    tela.preenche();
+    QCOMPARE(f->TxtAutoriza->text(), QString("001"));
+    QCOMPARE(f->LblDescAutoriza->text(), QString("Carlos Lima"));
+    QCOMPARE(t.ctx.st.CodAutorizador, QString("001"));
+    QCOMPARE(f->LblDescHistorico->text(), QString("Despesa"));
+    QCOMPARE(f->TxtValor->text(), QString("1.234,50"));
+    QCOMPARE(f->TxtObservacao->text(), QString("Pago Em Dinheiro"));
+    enter(f->TxtObservacao);
+    QVERIFY(f->CmdGravar->hasFocus());
+    // Another workstation stores the proposed number meanwhile: the save takes the next.
+    guardado(t, "000001", 500, QDate(2024, 3, 5));
+    clica(f->CmdGravar);
+    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(numeros(t), (QStringList{"000001", "000002"}));
+    const Lancamento l = lancamentoDe(*buscaLancamento(t.db(), "2").value);
+    QCOMPARE(l.valor, std::optional<Money>(Money::fromCents(123450)));
+    QCOMPARE(l.processamento, QDate(2024, 3, 5));
+    QCOMPARE(l.responsavel + "|" + l.descresponsavel + "|" + l.historico + "|" + l.deschistorico + "|" + l.observacoes,
+             QString("001|Carlos Lima|002|Despesa|Pago Em Dinheiro"));
+    // The screen is ready for the next entry.
+    QVERIFY(f->TxtControle->hasFocus());
+    QCOMPARE(f->TxtControle->text(), QString("000003"));
+    QCOMPARE(f->TxtValor->text(), QString());
+    QCOMPARE(tela.botoes(), QString("00000"));
+}
+
+void TstFrmLancCaixa::recusasAoGravar_data()
+{
+    QTest::addColumn<QString>("campo");  // emptied, or given the text after "="
+    QTest::addColumn<QString>("nivel");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("estilo");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("authoriser") << "TxtAutoriza" << "1"
+                                << "O campo referente ao responsável pelo lançamento não deve ficar vazio." << 64
+                                << "TxtAutoriza";
+    QTest::newRow("entry description") << "TxtHistorico" << "1"
+                                       << "O campo referente ao histórico não deve ficar vazio." << 64
+                                       << "TxtHistorico";
+    QTest::newRow("amount") << "TxtValor" << "1" << "O campo referente ao valor do lançamento não deve ficar vazio."
+                            << 64 << "TxtValor";
+    QTest::newRow("amount zero") << "TxtValor=0,00" << "1"
+                                 << "O campo referente ao valor do lançamento não deve ficar vazio." << 64
+                                 << "TxtValor";
+    QTest::newRow("empty date") << "TxtData" << "1" << "Data inválida. Digite a data no formato 'dd/mm/aaaa'." << 16
+                                << "TxtData";
+    QTest::newRow("another date below level 1")
+        << "TxtData=04/03/2024" << "2"
+        << "Data inválida. Seu nível não permite digitar um data diferente de hoje." << 16 << "TxtData";
+}
+
+void TstFrmLancCaixa::recusasAoGravar()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, nivel);
+    QFETCH(QString, mensagem);
+    QFETCH(int, estilo);
+    QFETCH(QString, foco);
+    TestContext t;
+    cadastros(t);
+    t.ctx.st.NivelUsuario = nivel;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    tela.preenche();
+    const QString nome = campo.section(u'=', 0, 0);
+    const QString texto = campo.section(u'=', 1);
+    QLineEdit *box = f->findChild<QLineEdit *>(nome);
+    QVERIFY(box);
+    escreve(box, texto.isEmpty() && box == f->TxtData ? QString("__/__/____") : texto);
+    f->CmdGravar->setEnabled(true);
+    t.msgs->answer(Resp::Ok);
+    f->CmdGravar->click(); // from the keyboard: the focus stays where it is
+    QCoreApplication::processEvents();
+    QCOMPARE(t.msgs->lastText(), mensagem);
+    QCOMPARE(t.msgs->lastStyle(), estilo);
+    QCOMPARE(t.msgs->beeps, 1);
+    QVERIFY(f->findChild<QWidget *>(foco)->hasFocus());
+    QVERIFY(numeros(t).isEmpty());
+}
+
+void TstFrmLancCaixa::repasseSoDepoisDeGravar_data()
+{
+    QTest::addColumn<QString>("historico");
+    QTest::addColumn<int>("resposta"); // 0: no question
+    QTest::addColumn<bool>("abre");
+    QTest::newRow("transfer, Yes") << "83" << int(Resp::Yes) << true;
+    QTest::newRow("transfer, No") << "83" << int(Resp::No) << false;
+    QTest::newRow("082: nothing follows") << "82" << 0 << false;
+    QTest::newRow("other description") << "2" << 0 << false;
+}
+
+void TstFrmLancCaixa::repasseSoDepoisDeGravar()
+{
+    QFETCH(QString, historico);
+    QFETCH(int, resposta);
+    QFETCH(bool, abre);
+    TestContext t;
+    cadastros(t);
+    QVariantMap recebido;
+    bool gravadoAntes = false;
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        if (nome == "FrmBaixaDepC") {
+            recebido = {{"Origem", w->property("Origem")}, {"Data", w->property("Data")},
+                        {"Valor", w->property("Valor")}, {"st.Origem", t.ctx.st.Origem}};
+            gravadoAntes = numeros(t) == QStringList{"000001"} && t.db().transactionDepth() == 0;
+        }
+        return 0;
+    };
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.preenche(qPrintable(historico));
+    if (resposta)
+        t.msgs->answer(resposta);
+    clica(tela.f->CmdGravar);
+    QCOMPARE(numeros(t), QStringList{"000001"});
+    if (resposta)
+        QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Deseja lançar este repasse na conta corrente?"));
+    else
+        QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.nav->opened.contains("FrmBaixaDepC"), abre);
+    if (abre) {
+        QVERIFY(gravadoAntes);
+        QCOMPARE(recebido, (QVariantMap{{"Origem", "LancCaixa"}, {"Data", "05/03/2024"}, {"Valor", "1.234,50"},
+                                        {"st.Origem", "LancCaixa"}}));
+        QCOMPARE(t.ctx.st.Origem, QString("LancCaixa"));
+    }
+    QCOMPARE(tela.f->TxtControle->text(), QString("000002"));
+}
+
+void TstFrmLancCaixa::falhaMantemOLancamento()
+{
+    // A failed insert is reported and offered again; declined, the entry stays on the
+    // screen and no transfer is offered.
+    TestContext t;
+    cadastros(t);
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.preenche("83");
+    injetaFalha(t);
+    respostas(t, {Resp::Yes, Resp::No});
+    clica(tela.f->CmdGravar);
+    QCOMPARE(t.msgs->shown.size(), 2);
+    for (const auto &m : t.msgs->shown) {
+        QCOMPARE(m.style, 20);
+        QVERIFY(m.text.startsWith("ATENÇÃO!!! Ocorreu um erro na gravação deste registro.\r\n'"));
+        QVERIFY(m.text.contains("falha injetada"));
+        QVERIFY(m.text.endsWith("'\r\nDeseja tentar a gravação novamento?"));
+    }
+    QVERIFY(numeros(t).isEmpty());
+    QVERIFY(!t.nav->opened.contains("FrmBaixaDepC"));
+    QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
+    QCOMPARE(tela.f->TxtHistorico->text(), QString("083"));
+    QVERIFY(tela.f->CmdGravar->isEnabled());
+    QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstFrmLancCaixa::alteraEExclui()
+{
+    TestContext t;
+    cadastros(t);
+    guardado(t, "000001", 15000, QDate(2024, 3, 5));
+    guardado(t, "000002", 2000, QDate(2024, 3, 5));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    const auto mostra = [&](const char *n) {
+        foca(f->TxtControle);
+        f->TxtControle->selectAll();
+        digita(f->TxtControle, n);
+        enter(f->TxtControle);
+    };
+    // The alteration writes every field.
+    mostra("1");
+    foca(f->TxtValor);
+    f->TxtValor->selectAll();
+    digita(f->TxtValor, "99");
+    digita(f->TxtObservacao, "");
+    clica(f->CmdAlterar);
+    QVERIFY(t.msgs->shown.isEmpty());
+    Lancamento l = lancamentoDe(*buscaLancamento(t.db(), "1").value);
+    QCOMPARE(l.valor, std::optional<Money>(Money::fromUnits(99)));
+    QCOMPARE(l.deschistorico, QString("Despesa"));
+    QCOMPARE(tela.botoes(), QString("00000"));
+    QVERIFY(f->TxtControle->hasFocus());
+    // Deleted by another workstation while shown: TrataErro's message, nothing written.
+    mostra("2");
+    QVERIFY(excluiLancamento(t.db(), "2").feito());
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdAlterar);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este registro já foi deletado por outro usuário. VERIFIQUE!!!"));
+    QCOMPARE(numeros(t), QStringList{"000001"});
+    // No to the delete question: nothing deleted, the boxes emptied.
+    mostra("1");
+    t.msgs->answer(Resp::No);
+    clica(f->CmdExcluir);
+    QCOMPARE(t.msgs->lastText(), QString("Elimina o registro atual?"));
+    QCOMPARE(numeros(t), QStringList{"000001"});
+    QCOMPARE(f->TxtValor->text(), QString());
+    QCOMPARE(tela.botoes(), QString("00000"));
+    // Yes deletes it; its number is the next again.
+    mostra("1");
+    t.msgs->answer(Resp::Yes);
+    clica(f->CmdExcluir);
+    QVERIFY(numeros(t).isEmpty());
+    QCOMPARE(f->TxtControle->text(), QString("000001"));
+}
+
+void TstFrmLancCaixa::comprovante()
+{
+    TestContext t;
+    cadastros(t);
+    guardado(t, "000001", 15000, QDate(2024, 3, 5));
+    guardado(t, "000002", 2000, QDate(2024, 3, 4));
+    CapturaRelatorios cap(t.ctx);
+    QStringList janelas;
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        if (auto *j = qobject_cast<JanelaRelatorio *>(w)) {
+            j->tmrLoad();
+            janelas << nome + "=" + j->windowTitle();
+        }
+        return 0;
+    };
+    Tela tela(t);
+    QVERIFY(tela.f);
+    foca(tela.f->TxtControle);
+    digita(tela.f->TxtControle, "2");
+    enter(tela.f->TxtControle);
+    clica(tela.f->CmdImprimir);
+    QCOMPARE(janelas, QStringList{"VisRelatorio=Comprovante de Lançamento"});
+    QCOMPARE(cap.execucoes.size(), 1);
+    const report::ReportRequest p = cap.execucoes[0].pedido;
+    QCOMPARE(p.fileName, BuscaDiretorioBanco(t.ctx) + "RelLancCaixa.rpt");
+    QCOMPARE(p.selectionText, QString("{LancCaixa.Codigo} = '000002'"));
+    QVERIFY(p.selection);
+    QCOMPARE(tela.botoes(), QString("01111")); // the screen stays as it was
+    // The design selects exactly that entry.
+    report::ReportRequest r = p;
+    r.formulas << report::FormulaInput{"Titulo = 'Academia'", std::nullopt};
+    const report::ReportResult res = report::runReport(t.ctx, r);
+    QVERIFY2(res.ok(), qPrintable(res.errorText));
+    const QString texto = res.document->allTextLines().join(u'\n');
+    QVERIFY2(texto.contains("000002") && texto.contains("04/03/2024") && texto.contains("20,00"), qPrintable(texto));
+    QVERIFY(!texto.contains("000001"));
+    QVERIFY(texto.contains("Carlos Lima") && texto.contains("Despesa") && texto.contains("Nota Antiga"));
+}
+
+void TstFrmLancCaixa::codigosEPesquisas()
+{
+    TestContext t;
+    cadastros(t);
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    enter(f->TxtControle);
+    // An authoriser not registered: the question; No empties the box.
+    digita(f->TxtAutoriza, "9");
+    t.msgs->answer(Resp::No);
+    enter(f->TxtAutoriza);
+    QCOMPARE(t.msgs->lastText(), QString("ATENÇÃO!!! Este autorizador não está cadastro. Deseja cadastrar?"));
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QCOMPARE(f->TxtAutoriza->text(), QString());
+    QVERIFY(f->TxtAutoriza->hasFocus());
+    // Yes opens the register; a code stored there comes back into the box.
+    t.nav->onOpen["FrmAutorizadores"] = [&] {
+        insere(t, "Autorizacao", Row{{"codigo", "005"}, {"nome", "Eva"}});
+        t.ctx.st.CodAutorizador = "005";
+        return 0;
+    };
+    digita(f->TxtAutoriza, "9");
+    t.msgs->answer(Resp::Yes);
+    enter(f->TxtAutoriza);
+    QCOMPARE(f->TxtAutoriza->text(), QString("005"));
+    QCOMPARE(f->LblDescAutoriza->text(), QString("Eva"));
+    QCOMPARE(t.ctx.st.CodAutorizador, QString("005"));
+    QVERIFY(f->TxtHistorico->hasFocus());
+    QVERIFY(f->CmdLimpar->isEnabled());
+    // The entry-description lookup closed without a choice brings back the code handed
+    // back last.
+    t.ctx.st.CodHistorico = "83";
+    t.nav->onOpen["PesquisaHistorico"] = [] { return 0; };
+    enter(f->TxtHistorico);
+    QCOMPARE(f->TxtHistorico->text(), QString("083"));
+    QCOMPARE(f->LblDescHistorico->text(), QString("Repasse"));
+    QVERIFY(f->TxtValor->hasFocus());
+    QCOMPARE(t.ctx.st.CodHistorico, QString("83"));
+    // An entry description registered on the spot comes back too.
+    foca(f->TxtHistorico);
+    f->TxtHistorico->selectAll();
+    digita(f->TxtHistorico, "7");
+    t.nav->onOpen["FrmHistorico"] = [&] {
+        insere(t, "Historico", Row{{"codigo", "007"}, {"descricao", "Luz"}, {"tipo", "D"}});
+        t.ctx.st.CodHistorico = "007";
+        return 0;
+    };
+    t.msgs->answer(Resp::Yes);
+    enter(f->TxtHistorico);
+    QCOMPARE(t.msgs->lastText(), QString("ATENÇÃO!!! Este historico não está cadastro. Deseja cadastrar?"));
+    QCOMPARE(f->TxtHistorico->text(), QString("007"));
+    QCOMPARE(f->LblDescHistorico->text(), QString("Luz"));
+    QCOMPARE(t.ctx.st.CodHistorico, QString("007"));
+    // Left without Enter, a code not on file is dropped silently.
+    foca(f->TxtHistorico);
+    f->TxtHistorico->selectAll();
+    digita(f->TxtHistorico, "55");
+    foca(f->TxtValor);
+    QCOMPARE(f->TxtHistorico->text(), QString());
+    // The authoriser's lookup button empties CodAutorizador first.
+    t.nav->onOpen["PesquisaAutorizador"] = [&] {
+        if (!t.ctx.st.CodAutorizador.isEmpty())
+            qWarning("CodAutorizador was not emptied");
+        t.ctx.st.CodAutorizador = "001";
+        return 0;
+    };
+    clica(f->CmdPesquisa7);
+    QCOMPARE(f->TxtAutoriza->text(), QString("001"));
+    QCOMPARE(f->LblDescAutoriza->text(), QString("Carlos Lima"));
+    QVERIFY(f->TxtHistorico->hasFocus());
+    // The entry-description button with no authoriser only moves the focus there.
+    escreve(f->TxtAutoriza, QString());
+    const int antes = t.nav->opened.size();
+    clica(f->CmdPesquisa11);
+    QVERIFY(f->TxtAutoriza->hasFocus());
+    QCOMPARE(t.nav->opened.size(), antes);
+}
+
+void TstFrmLancCaixa::ordemDosCampos()
+{
+    TestContext t;
+    cadastros(t);
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    enter(f->TxtControle);
+    // The amount with the description and authoriser empty: the first empty box of the chain.
+    foca(f->TxtValor);
+    QCoreApplication::processEvents();
+    QVERIFY(f->TxtAutoriza->hasFocus());
+    foca(f->TxtObservacao);
+    QCoreApplication::processEvents();
+    QVERIFY(f->TxtAutoriza->hasFocus());
+    // A blank as the first character is not entered.
+    digita(f->TxtAutoriza, " 1");
+    QCOMPARE(f->TxtAutoriza->text(), QString("1"));
+}
+
+void TstFrmLancCaixa::valorEData()
+{
+    TestContext t;
+    cadastros(t);
+    t.ctx.st.NivelUsuario = "2";
+    guardado(t, "000001", 15000, QDate(2024, 3, 1));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    tela.preenche("2", "0");
+    // Enter on 0: "0,00" and the focus stays.
+    foca(f->TxtValor);
+    f->TxtValor->selectAll();
+    digita(f->TxtValor, "0");
+    enter(f->TxtValor);
+    QCOMPARE(f->TxtValor->text(), QString("0,00"));
+    QVERIFY(f->TxtValor->hasFocus());
+    f->TxtValor->selectAll();
+    digita(f->TxtValor, "-");
+    QCOMPARE(f->TxtValor->text(), QString());
+    digita(f->TxtValor, "12a");
+    QCOMPARE(f->TxtValor->text(), QString());
+    digita(f->TxtValor, "1234.5");
+    QCOMPARE(f->TxtValor->text(), QString("1234,5"));
+    enter(f->TxtValor);
+    QCOMPARE(f->TxtValor->text(), QString("1.234,50"));
+    QVERIFY(f->TxtData->hasFocus());
+    // Below level 1 a new entry keeps today's date.
+    f->TxtData->selectAll();
+    digita(f->TxtData, "04032024");
+    t.msgs->answer(Resp::Ok);
+    foca(f->TxtObservacao);
+    QCOMPARE(t.msgs->lastText(), QString("Data inválida. Seu nível não permite digitar um data diferente de hoje."));
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
+    QVERIFY(f->TxtData->hasFocus());
+    // Enter in the emptied box gives today.
+    enter(f->TxtData);
+    QCOMPARE(f->TxtData->texto(), QString("05/03/2024"));
+    QVERIFY(f->TxtObservacao->hasFocus());
+    // A stored entry's own date is accepted again; another one refers to the stored date.
+    foca(f->TxtControle);
+    f->TxtControle->selectAll();
+    digita(f->TxtControle, "1");
+    enter(f->TxtControle);
+    foca(f->TxtData);
+    f->TxtData->selectAll();
+    digita(f->TxtData, "01032024");
+    foca(f->TxtObservacao);
+    QCOMPARE(f->TxtData->texto(), QString("01/03/2024"));
+    foca(f->TxtData);
+    f->TxtData->selectAll();
+    digita(f->TxtData, "02032024");
+    t.msgs->answer(Resp::Ok);
+    foca(f->TxtObservacao);
+    QCOMPARE(t.msgs->lastText(),
+             QString("Data inválida. Seu nível não permite digitar um data diferente da armazenada."));
+    // Two digits of the year take their century.
+    t.ctx.st.NivelUsuario = "1";
+    f->TxtData->selectAll();
+    digita(f->TxtData, "251226");
+    foca(f->TxtObservacao);
+    QCOMPARE(f->TxtData->texto(), QString("25/12/2026"));
+}
+
+QTEST_MAIN(TstFrmLancCaixa)
+#include "tst_frmlanccaixa.moc"
