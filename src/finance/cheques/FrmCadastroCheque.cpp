@@ -139,7 +139,8 @@ void FrmCadastroCheque::constroi()
     Label6->lower();
 
     rotulo(QStringLiteral("Label11"), QStringLiteral("Valor....:"), lx, linha(8) + 30, 1440);
-    TxtValor = caixa(QStringLiteral("TxtValor"), 10, cx, linha(8), 1500);
+    // Ten characters are typed; the amount written back may hold more (the points).
+    TxtValor = caixa(QStringLiteral("TxtValor"), 32767, cx, linha(8), 1500);
     TxtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     rotulo(QStringLiteral("Label12"), QStringLiteral("Data Vencimento:"), lx, linha(9) + 30, 1800);
@@ -208,6 +209,11 @@ void FrmCadastroCheque::liga()
         semBrancoInicial(e);
     nomeProprioAoDigitar(TxtEmitente);
     nomeProprioAoDigitar(TxtObservacao);
+    aoTeclar(TxtValor, [this](QKeyEvent *ev) {
+        const QString t = ev->text();
+        return !t.isEmpty() && t[0].unicode() >= 32
+            && TxtValor->text().size() - TxtValor->selectedText().size() >= 10;
+    });
     troca(TxtConta, u',', u'.');
     troca(TxtCheque, u',', u'.');
     troca(TxtValor, u'.', u',');

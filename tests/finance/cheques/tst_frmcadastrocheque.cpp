@@ -102,6 +102,8 @@ private slots:
     void pesquisaDeCheque();
     void guardasDeEntrada();
     void botoesSoMovemOFoco();
+    void tabelaQueNaoAbre_data();
+    void tabelaQueNaoAbre();
 };
 
 void TstFrmCadastroCheque::abertura()
@@ -541,6 +543,9 @@ void TstFrmCadastroCheque::valor()
     tela.tecla(tela.f->TxtValor, "1234.5");
     QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
     QVERIFY(tela.f->TxtVencimento->hasFocus());
+    // Ten characters typed at most; the amount written back may be longer.
+    tela.tecla(tela.f->TxtValor, "1234567,891");
+    QCOMPARE(tela.f->TxtValor->text(), QString("1.234.567,89"));
     // A letter empties the box.
     foca(tela.f->TxtValor);
     tela.f->TxtValor->selectAll();
@@ -840,6 +845,34 @@ void TstFrmCadastroCheque::botoesSoMovemOFoco()
     clica(tela.f->CmdCalendario2);
     QCOMPARE(tela.f->TxtVencimento->texto(), QString("20/03/2024"));
     QVERIFY(tela.f->TxtObservacao->hasFocus());
+}
+
+void TstFrmCadastroCheque::tabelaQueNaoAbre_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("cheques") << "FrmCadastroCheque" << "ChequeC";
+    QTest::newRow("locais") << "FrmLocal" << "LocalEC";
+}
+
+// A table that cannot be opened is tried a bounded number of times; then the form
+// says why and closes.
+void TstFrmCadastroCheque::tabelaQueNaoAbre()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, tabela);
+    TestContext t;
+    QSqlQuery q(t.db().handle());
+    QVERIFY2(q.exec("DROP TABLE " + tabela), qPrintable(q.lastError().text()));
+    t.msgs->lenient = true;
+    const FormFactory *fab = FormRegistry::instance().find(form);
+    QVERIFY(fab);
+    std::unique_ptr<RegisterForm> f(qobject_cast<RegisterForm *>((*fab)(t.ctx, nullptr)));
+    QVERIFY(f);
+    QVERIFY(!f->carregou());
+    QVERIFY(t.msgs->shown.size() >= 2);
+    QVERIFY(t.msgs->shown.size() <= 4);
+    QVERIFY(t.msgs->lastText().startsWith("Atenção!!! Não foi possível abrir alguma tabela"));
 }
 
 QTEST_MAIN(TstFrmCadastroCheque)
