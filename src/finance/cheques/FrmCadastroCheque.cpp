@@ -119,7 +119,7 @@ void FrmCadastroCheque::constroi()
     place(OptCpf, lx, linha(6), 750, 315);
     OptCnpj = new QRadioButton(QStringLiteral("CNPJ"), this);
     OptCnpj->setObjectName(QStringLiteral("OptCnpj"));
-    place(OptCnpj, lx + 750, linha(6), 750, 315);
+    place(OptCnpj, lx + 750, linha(6), 690, 315);
     OptCpf->setChecked(true);
     TxtCnpj = caixaMascara(QStringLiteral("TxtCnpj"), MaskedEdit::Cpf, cx, linha(6), 1900);
     Label23 = rotulo(QStringLiteral("Label23"), QString(), cx - 60, linha(6) - 30, 2535, 375);
@@ -132,7 +132,7 @@ void FrmCadastroCheque::constroi()
     TxtProcessamento->setEnabled(false);
     Label21 = rotulo(QStringLiteral("Label21"), QString(), cx + 300, linha(7) - 30, 1335, 375);
     Label21->lower();
-    rotulo(QStringLiteral("Label10"), QStringLiteral("Data Baixa.....:"), cx + 1800, linha(7) + 30, 1800);
+    rotulo(QStringLiteral("Label10"), QStringLiteral("Data Baixa.....:"), cx + 1800, linha(7) + 30, 1700);
     TxtDataBaixa = caixaMascara(QStringLiteral("TxtDataBaixa"), MaskedEdit::Data, cx + 3600, linha(7), 1215);
     TxtDataBaixa->setEnabled(false);
     Label6 = rotulo(QStringLiteral("Label6"), QString(), cx + 3540, linha(7) - 30, 1335, 375);

@@ -102,6 +102,8 @@ private slots:
     void pesquisaDeCheque();
     void guardasDeEntrada();
     void botoesSoMovemOFoco();
+    void dicas_data();
+    void dicas();
     void tabelaQueNaoAbre_data();
     void tabelaQueNaoAbre();
 };
@@ -845,6 +847,44 @@ void TstFrmCadastroCheque::botoesSoMovemOFoco()
     clica(tela.f->CmdCalendario2);
     QCOMPARE(tela.f->TxtVencimento->texto(), QString("20/03/2024"));
     QVERIFY(tela.f->TxtObservacao->hasFocus());
+}
+
+void TstFrmCadastroCheque::dicas_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<bool>("cnpj");
+    QTest::addColumn<QString>("dica");
+    QTest::newRow("form") << "FrmCadastroCheque" << false << "Tela para cadastramento de cheques.";
+    QTest::newRow("nome") << "txtNome" << false
+                          << "Digite aqui o nome Nome do cliente ou Pressione <Enter> p/ consultar.";
+    QTest::newRow("cheque") << "TxtCheque" << false << "Digite aqui o nº do cheque ou Pressione <Enter> p/ pesquisar.";
+    QTest::newRow("cpf") << "Label23" << false << "Digite aqui o CPF do emitente.";
+    QTest::newRow("cnpj") << "Label23" << true << "Digite aqui o CNPJ do emitente.";
+    QTest::newRow("vencimento") << "Label29" << false
+                                << "Digite aqui a data de vencimento do cheque ou Pressione <F2> p/ calendário.";
+    QTest::newRow("baixa") << "Label6" << false << "Data em que foi efetuada a baixa do cheque no sistema.";
+    QTest::newRow("pesquisa de cheque") << "CmdCheque" << false
+                                        << "Abre uma janela de consulta de cheques deste emitente cadastrados.";
+    QTest::newRow("fechar") << "cmdFechar" << false << "Fecha a janela atual.";
+}
+
+void TstFrmCadastroCheque::dicas()
+{
+    QFETCH(QString, controle);
+    QFETCH(bool, cnpj);
+    QFETCH(QString, dica);
+    Contexto t;
+    Tela tela(t);
+    if (cnpj)
+        tela.f->OptCnpj->click();
+    QWidget *w = controle == "FrmCadastroCheque" ? static_cast<QWidget *>(tela.f.get())
+                                                 : tela.f->findChild<QWidget *>(controle);
+    QVERIFY(w);
+    // From elsewhere first: a move to where the pointer already is sends nothing.
+    QTest::mouseMove(tela.f.get(), QPoint(1, 1));
+    // The rim labels are hinted where no box covers them: at their left end.
+    QTest::mouseMove(w, controle == "FrmCadastroCheque" ? QPoint(5, 5) : QPoint(2, w->height() / 2));
+    QCOMPARE(tela.f->mensagem()->text(), dica);
 }
 
 void TstFrmCadastroCheque::tabelaQueNaoAbre_data()
