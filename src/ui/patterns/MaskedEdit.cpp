@@ -30,17 +30,15 @@ QString MaskedEdit::mascaraQt(const QString &mascara, QChar prompt)
 
 MaskedEdit::MaskedEdit(const QString &mascara, QWidget *parent, QChar prompt) : QLineEdit(parent), prompt_(prompt)
 {
-    for (QChar c : mascara)
-        vazio_ += posicaoDeEntrada(c) ? prompt : c;
-    setInputMask(mascaraQt(mascara, prompt));
+    setMascara(mascara);
 }
 
 void MaskedEdit::setMascara(const QString &mascara)
 {
-    QString vazio;
+    mascara_ = mascara;
+    vazio_.clear();
     for (QChar c : mascara)
-        vazio += posicaoDeEntrada(c) ? prompt_ : c;
-    vazio_ = vazio;
+        vazio_ += posicaoDeEntrada(c) ? prompt_ : c;
     setInputMask(mascaraQt(mascara, prompt_));
 }
 

@@ -36,9 +36,10 @@ public:
     bool estaVazio() const { return texto() == vazio_; }
 
     void setAoEntrar(AoEntrar a) { aoEntrar_ = a; }
-    // Gives the box another mask (a document box that holds a CNPJ or a CPF); what it
-    // held is laid into the new mask as far as it fits.
+    // Another mask for the box (a CPF box switched to a CNPJ); what it shows then is
+    // what the new mask keeps of the text.
     void setMascara(const QString &mascara);
+    QString mascara() const { return mascara_; }
 
     // The Qt input mask for a mask written the system's way.
     static QString mascaraQt(const QString &mascara, QChar prompt);
@@ -48,6 +49,7 @@ protected:
 
 private:
     QString vazio_;
+    QString mascara_;
     QChar prompt_;
     AoEntrar aoEntrar_ = AoEntrar::SelecionaTudo;
 };
