@@ -351,7 +351,7 @@ void TstRestauracao::restauraBackupMaiorQueOBancoVivo()
         QSKIP("the shared test server always has other sessions");
     // A new, empty installation takes the backup of a full one.
     TestContext origem;
-    preenche(origem.db(), 10000);
+    preenche(origem.db(), 30000);
     TestContext t;
     QTemporaryDir d;
     const QString zip = d.filePath("cheio.zip");
@@ -362,7 +362,7 @@ void TstRestauracao::restauraBackupMaiorQueOBancoVivo()
     ResultadoRestauracao r = restauraBackup(t.ctx, zip);
     QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
     auto reaberto = Database::open(vivo);
-    QCOMPARE(contagem(*reaberto.value), 10000);
+    QCOMPARE(contagem(*reaberto.value), 30000);
 }
 
 void TstRestauracao::trocaNuncaDeixaSemBanco_data()
