@@ -161,9 +161,9 @@ void TstBaixaDepCRegras::caixasDeValorEConciliar()
         {"1.234,5", "1.234,50"}};
     for (const auto &[texto, esperado] : valores)
         QCOMPARE(valorFormatado(texto), esperado);
-    for (const QString &s : {"S", "N"})
+    for (const QString &s : QStringList{"S", "N"})
         QVERIFY(conciliarValido(s));
-    for (const QString &s : {"", "X", "s", "SN"})
+    for (const QString &s : QStringList{"", "X", "s", "SN"})
         QVERIFY2(!conciliarValido(s), qPrintable(s));
 }
 
@@ -335,7 +335,7 @@ void TstBaixaDepCRegras::numeroDoDocumento()
 
 void TstBaixaDepCRegras::historicoInutilizavel_data()
 {
-    QTest::addColumn<QString>("historico");
+    QTest::addColumn<QString>("codigo");
     QTest::newRow("missing") << "030";
     QTest::newRow("typed X") << "040";
     QTest::newRow("typed lower-case c") << "050";
@@ -346,7 +346,7 @@ void TstBaixaDepCRegras::historicoInutilizavel_data()
 // does not lend its sign.
 void TstBaixaDepCRegras::historicoInutilizavel()
 {
-    QFETCH(QString, historico);
+    QFETCH(QString, codigo);
     TestContext t;
     cenario(t);
     historico(t, "040", "X");
@@ -355,12 +355,12 @@ void TstBaixaDepCRegras::historicoInutilizavel()
     LancamentoDireto l(t.ctx);
     QVERIFY(l.grava(tela("010")).feito());
     const QString antes = retrato(t.db());
-    const Postagem p = l.grava(tela(historico));
+    const Postagem p = l.grava(tela(codigo));
     QCOMPARE(p.desfecho, Desfecho::Recusado);
     QCOMPARE(p.mensagem, QString("Atenção!!! O histórico %1 não está cadastrado ou o seu tipo não é C (crédito) nem D "
                                  "(débito). Cadastre novamente o histórico %1 com o seu tipo na tela de históricos e "
                                  "repita a operação.")
-                             .arg(historico));
+                             .arg(codigo));
     QCOMPARE(retrato(t.db()), antes);
     QCOMPARE(numeros(t), QStringList{"000001"});
 }
