@@ -611,6 +611,15 @@ void FrmBaixaDepC::entraHistorico()
 void FrmBaixaDepC::ligaData()
 {
     exigePreenchido(TxtData, TxtHistorico);
+    // Entering the box leaves the caret at its start, nothing selected (after the
+    // masked box's own selection).
+    aoEntrar(TxtData, [this] {
+        if (TxtData->hasFocus())
+            depois([this] {
+                TxtData->deselect();
+                TxtData->setCursorPosition(0);
+            });
+    });
     aoTeclar(TxtData, [this](QKeyEvent *ev) {
         const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         // F2: the calendar, then the date picked into the box.

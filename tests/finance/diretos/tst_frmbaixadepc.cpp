@@ -105,6 +105,7 @@ private slots:
     void caixaConciliar();
     void caixaDeValor();
     void guardasDeFoco();
+    void saidaDaConta();
     void digitacao();
     void cadastroNaHora_data();
     void cadastroNaHora();
@@ -368,6 +369,9 @@ void TstFrmBaixaDepC::caixaDeData()
     contaConfirmada(f);
     enterCom("10");
     QVERIFY(f->TxtData->hasFocus());
+    assenta();
+    QVERIFY(!f->TxtData->hasSelectedText());
+    QCOMPARE(f->TxtData->cursorPosition(), 0);
     // Enter on the empty mask: today.
     enter(f->TxtData);
     QCOMPARE(f->TxtData->texto(), QString("05/03/2024"));
@@ -506,6 +510,31 @@ void TstFrmBaixaDepC::guardasDeFoco()
     assenta();
     QVERIFY(f->TxtBanco->hasFocus());
     QVERIFY(t.nav->opened.isEmpty());
+}
+
+// The account box is left only empty or towards the history box.
+void TstFrmBaixaDepC::saidaDaConta()
+{
+    TestContext t;
+    cadastros(t);
+    Tela tela(t, kCaixa);
+    FrmBaixaDepC *f = tela.f.get();
+    enterCom("1");
+    enterCom("1234");
+    digita(f->TxtConta, "56789-0");
+    foca(f->CmdPesquisaContaC);
+    assenta();
+    QVERIFY(f->TxtHistorico->hasFocus());
+    QCOMPARE(f->LblDescConta->text(), QString("ACADEMIA KELMO"));
+    QVERIFY(f->CmdGravar->isEnabled());
+    // Not registered: emptied, and the focus back.
+    foca(f->TxtConta);
+    escreve(f->TxtConta, "404");
+    foca(f->CmdPesquisaContaC);
+    assenta();
+    QVERIFY(f->TxtConta->hasFocus());
+    QVERIFY(f->TxtConta->text().isEmpty());
+    QVERIFY(t.msgs->shown.isEmpty());
 }
 
 void TstFrmBaixaDepC::digitacao()
