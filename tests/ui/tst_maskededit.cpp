@@ -20,6 +20,7 @@ private slots:
     void textoMostraOsPrompts();
     void digitarPreencheAsPosicoes();
     void entrarSelecionaConformeACaixa();
+    void outraMascara();
     void nomeProprio_data();
     void nomeProprio();
     void larguraECorte();
@@ -116,6 +117,33 @@ void TstMaskedEdit::entrarSelecionaConformeACaixa()
     QCoreApplication::processEvents();
     QVERIFY(!caret1->hasSelectedText());
     QCOMPARE(caret1->cursorPosition(), 1);
+
+    // The caret at the start of a filled box, nothing selected.
+    auto *caret0 = new MaskedEdit(MaskedEdit::Cnpj, &form);
+    caret0->setAoEntrar(MaskedEdit::AoEntrar::CaretNoInicio);
+    caret0->setTexto("11.222.333/0001-81");
+    caret0->show();
+    caret0->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(!caret0->hasSelectedText());
+    QCOMPARE(caret0->cursorPosition(), 0);
+}
+
+// A box that changes its mask (a CNPJ or a CPF) takes the new empty text and typing
+// fills the new mask.
+void TstMaskedEdit::outraMascara()
+{
+    MaskedEdit doc(QString::fromLatin1(MaskedEdit::Cnpj));
+    doc.setMascara(QString::fromLatin1(MaskedEdit::Cpf));
+    QCOMPARE(doc.vazio(), QString("___.___.___-__"));
+    QCOMPARE(doc.texto(), QString("___.___.___-__"));
+    QVERIFY(doc.estaVazio());
+    doc.setCursorPosition(0);
+    QTest::keyClicks(&doc, "52998224725");
+    QCOMPARE(doc.texto(), QString("529.982.247-25"));
+    doc.setMascara(QString::fromLatin1(MaskedEdit::Cnpj));
+    doc.setTexto(QString());
+    QCOMPARE(doc.texto(), QString("__.___.___/____-__"));
 }
 
 void TstMaskedEdit::nomeProprio_data()

@@ -83,6 +83,10 @@ BlocoEndereco::BlocoEndereco(FormBase *form, const CaixasEndereco &caixas, const
                 return;
             if (c_.cidade->text().isEmpty())
                 return c_.cidade->setFocus();
+            if (o_.botaoEsvazia) {
+                escreve(c_.bairro, QString());
+                escreve(c_.cep, CepNovo);
+            }
             pesquisaBairro(true);
         });
 }
@@ -162,10 +166,13 @@ void BlocoEndereco::enterBairro()
     auto r = buscaBairro(c_.bairro->text());
     if (!r.ok())
         return mostraErro(ctx(), r.status);
-    if (r.value)
+    if (r.value) {
+        if (!o_.confereAoSair)
+            tomaCep(r.value->value(QStringLiteral("cep")));
         return c_.cep->setFocus();
-    const bool sim = msg(ctx(), 36, QStringLiteral("Atenção!!! Este bairro não está cadastrado. Deseja cadastrar?"))
-                     == Resp::Yes;
+    }
+    const bool sim = o_.perguntaPendente ? form_->perguntaPendente(o_.perguntaBairro)
+                                         : msg(ctx(), 36, o_.perguntaBairro) == Resp::Yes;
     escreve(c_.bairro, QString());
     if (!sim)
         return;
@@ -175,7 +182,12 @@ void BlocoEndereco::enterBairro()
                     .busca = [this](const QString &b) { return buscaBairro(b); },
                     .apara = true,
                     .limpa = Devolucao::Limpa::Sempre,
-                    .aoAchar = [this](const QString &b, const Row &) { escreve(c_.bairro, b); },
+                    .aoAchar =
+                        [this](const QString &b, const Row &r) {
+                            escreve(c_.bairro, b);
+                            if (!o_.confereAoSair)
+                                tomaCep(r.value(QStringLiteral("cep")));
+                        },
                     .focoAchou = c_.cep});
     ctx().st.NomeCidade.clear();
 }
@@ -184,8 +196,11 @@ void BlocoEndereco::enterBairro()
 // NomeCidade keeps what the lookup left in it.
 void BlocoEndereco::pesquisaCidade()
 {
-    if (o_.botaoEsvazia)
+    if (o_.botaoEsvazia) {
         escreve(c_.cidade, QString()); // the CEP and the state with it
+        if (c_.bairro)
+            escreve(c_.bairro, QString());
+    }
     const Devolvido d = devolve(ctx(), {.formulario = QStringLiteral("PesquisaCidade"),
                                         .variavel = &AppState::NomeCidade,
                                         .busca = [this](const QString &m) { return r_.buscaCidade(ctx(), m); },
@@ -216,11 +231,11 @@ void BlocoEndereco::pesquisaBairro(bool botao)
                 .aoAchar =
                     [this, botao](const QString &b, const Row &r) {
                         escreve(c_.bairro, b);
-                        if (botao)
+                        if (botao || !o_.confereAoSair)
                             tomaCep(r.value(QStringLiteral("cep")));
                     },
                 .focoAchou = c_.cep,
-                .focoVazia = botao ? static_cast<QWidget *>(c_.bairro) : c_.depois};
+                .focoVazia = botao ? static_cast<QWidget *>(c_.bairro) : c_.depoisBairro ? c_.depoisBairro : c_.depois};
     if (botao)
         d.focoNaoAchou = d.focoFalhou = c_.bairro;
     if (!devolve(ctx(), d).achou() || !botao)

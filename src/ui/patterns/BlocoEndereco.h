@@ -36,18 +36,24 @@ struct CaixasEndereco {
     // Where the focus goes when the lookup opened by Enter in the empty city or
     // district box hands nothing back (the box after the address).
     QWidget *depois = nullptr;
+    // The same for the district's lookup opened by Enter (none: `depois`).
+    QWidget *depoisBairro = nullptr;
 };
 
 // Where a register's city box departs from the usual one.
 struct OpcoesEndereco {
     QString perguntaCidade = QStringLiteral("Atenção!!! Esta cidade não está cadastrada. Deseja cadastrar?");
-    bool perguntaPendente = false; // asked through the pending question (with a beep), else style 36
+    QString perguntaBairro = QStringLiteral("Atenção!!! Este bairro não está cadastrado. Deseja cadastrar?");
+    bool perguntaPendente = false; // both asked through the pending question (with a beep), else style 36
     bool alternaApagar = false;    // Backspace and Delete flip the completion's stop (else set it)
     // Leaving the city or district checks it and hands over its CEP and state; when
-    // off, a city found by Enter, its lookup or its register hands them over at once.
+    // off, a city or district found by Enter, its lookup or its register hands them
+    // over at once.
     bool confereAoSair = true;
     bool cadastroComDigitado = false; // the city register opens on the name typed
-    bool botaoEsvazia = false;        // the city button empties the city, CEP and state first
+    // The city button empties the city, district, CEP and state first; the district
+    // button the district and CEP.
+    bool botaoEsvazia = false;
     // A city found by Enter, its lookup, its register or the button (after it is shown).
     std::function<void()> aoAcharCidade;
 };

@@ -28,11 +28,20 @@ QString MaskedEdit::mascaraQt(const QString &mascara, QChar prompt)
     return out + u';' + prompt;
 }
 
-MaskedEdit::MaskedEdit(const QString &mascara, QWidget *parent, QChar prompt) : QLineEdit(parent)
+MaskedEdit::MaskedEdit(const QString &mascara, QWidget *parent, QChar prompt) : QLineEdit(parent), prompt_(prompt)
 {
     for (QChar c : mascara)
         vazio_ += posicaoDeEntrada(c) ? prompt : c;
     setInputMask(mascaraQt(mascara, prompt));
+}
+
+void MaskedEdit::setMascara(const QString &mascara)
+{
+    QString vazio;
+    for (QChar c : mascara)
+        vazio += posicaoDeEntrada(c) ? prompt_ : c;
+    vazio_ = vazio;
+    setInputMask(mascaraQt(mascara, prompt_));
 }
 
 void MaskedEdit::setTexto(const QString &t)
@@ -52,6 +61,7 @@ void MaskedEdit::focusInEvent(QFocusEvent *ev)
         case AoEntrar::SelecionaTudo: g->selectAll(); break;
         case AoEntrar::DaPosicao1: g->setSelection(1, int(g->vazio_.size()) - 1); break;
         case AoEntrar::CaretNaPosicao1: g->deselect(); g->setCursorPosition(1); break;
+        case AoEntrar::CaretNoInicio: g->deselect(); g->setCursorPosition(0); break;
         case AoEntrar::TudoOuCaretNoInicio:
             if (g->estaVazio()) {
                 g->deselect();

@@ -16,7 +16,8 @@ class MaskedEdit : public QLineEdit {
 public:
     // What entering the box selects.
     // TudoOuCaretNoInicio: all of a filled box, only the caret at 0 in an empty one.
-    enum class AoEntrar { SelecionaTudo, DaPosicao1, CaretNaPosicao1, TudoOuCaretNoInicio };
+    // CaretNoInicio: only the caret at 0, whatever the box holds.
+    enum class AoEntrar { SelecionaTudo, DaPosicao1, CaretNaPosicao1, TudoOuCaretNoInicio, CaretNoInicio };
 
     static constexpr const char *Cep = "###.###-###";
     static constexpr const char *Cpf = "###.###.###-##";
@@ -35,6 +36,9 @@ public:
     bool estaVazio() const { return texto() == vazio_; }
 
     void setAoEntrar(AoEntrar a) { aoEntrar_ = a; }
+    // Gives the box another mask (a document box that holds a CNPJ or a CPF); what it
+    // held is laid into the new mask as far as it fits.
+    void setMascara(const QString &mascara);
 
     // The Qt input mask for a mask written the system's way.
     static QString mascaraQt(const QString &mascara, QChar prompt);
@@ -44,6 +48,7 @@ protected:
 
 private:
     QString vazio_;
+    QChar prompt_;
     AoEntrar aoEntrar_ = AoEntrar::SelecionaTudo;
 };
 
