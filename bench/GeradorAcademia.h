@@ -37,6 +37,9 @@ struct Tamanho {
     int bairros = 50000;
     bool catalogos = true; // states, catalogue registers, timetables, instructors, parameters
     quint32 semente = 42;
+    // Receipts, spread over the five years before Hoje, with 400 suppliers (none by
+    // default).
+    int recibos = 0;
 };
 
 // The database of that size, built unless a current one is kept: a SQLite file in
