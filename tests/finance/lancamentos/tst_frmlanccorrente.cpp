@@ -162,6 +162,9 @@ private slots:
     void pesquisaDocumento();
     void pesquisaDocGeral();
     void valorEData();
+    void gravaFalhaNoMeio();
+    void pesquisaContaC();
+    void grupoCadastrado();
 };
 
 void TstFrmLancCCorrente::abreDoMenu()
@@ -1052,6 +1055,102 @@ void TstFrmLancCCorrente::valorEData()
     foca(s.f->TxtGrupo);
     digita("a 1");
     QCOMPARE(s.f->TxtGrupo->text(), QStringLiteral("1"));
+}
+
+// A failure of the database midway through the write: the question to try again,
+// and nothing of the entry or of the balances is left behind.
+void TstFrmLancCCorrente::gravaFalhaNoMeio()
+{
+    TestContext t;
+    guarda(t, "005", "1", 0);
+    Tela s(t);
+    s.conta();
+    s.historico("5");
+    s.documento("9");
+    s.preenche("10");
+    injeta(t.db(), "ContaCorrente", "UPDATE");
+    const QString antes = retrato(t.db());
+    respostas(t, {Resp::Yes, Resp::No});
+    s.f->CmdGravar->click();
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(t.msgs->lastStyle(), 20);
+    QVERIFY(t.msgs->lastText().contains("falha injetada"));
+    QCOMPARE(retrato(t.db()), antes);
+    QCOMPARE(s.f->TxtDocumento->text(), QStringLiteral("9"));
+    // Once the database takes it again, the same screen saves.
+    retiraFalha(t.db(), "ContaCorrente");
+    s.f->CmdGravar->click();
+    QVERIFY(guardado(t.db(), chave(kConta, "005", "9")));
+    QCOMPARE(s.f->LblSaldoAtual->text(), QStringLiteral("1.010,00"));
+}
+
+void TstFrmLancCCorrente::pesquisaContaC()
+{
+    TestContext t;
+    Tela s(t);
+    // Closed without a choice: the screen empty, the focus in the bank box.
+    s.f->CmdPesquisaContaC->click();
+    QCoreApplication::processEvents();
+    QVERIFY(s.f->TxtBanco->text().isEmpty());
+    QCOMPARE(s.foco(), QStringLiteral("TxtBanco"));
+    // The three values handed back filled with blanks to the columns' widths.
+    t.nav->onOpen.insert("PesquisaContaCorrente", [&] {
+        t.ctx.st.CodBanco = "001";
+        t.ctx.st.CodAgencia = "1234      ";
+        t.ctx.st.CodConta = kConta.conta.leftJustified(15);
+        return 0;
+    });
+    s.f->CmdPesquisaContaC->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(s.f->LblDescBanco->text(), QStringLiteral("BB"));
+    QCOMPARE(s.f->TxtAgencia->text(), QStringLiteral("1234"));
+    QCOMPARE(s.f->LblDescAgencia->text(), QStringLiteral("CENTRO"));
+    QCOMPARE(s.f->LblDescConta->text(), QStringLiteral("ACADEMIA KELMO"));
+    QCOMPARE(s.f->LblSaldoAtual->text(), QStringLiteral("1.000,00"));
+    QCOMPARE(s.foco(), QStringLiteral("TxtHistorico"));
+}
+
+// A missing chart account registered on the spot; the box's leaving then fills its
+// description and the type saved with the entry.
+void TstFrmLancCCorrente::grupoCadastrado()
+{
+    TestContext t;
+    guarda(t, "005", "1", 0);
+    Tela s(t);
+    s.conta();
+    s.historico("5");
+    s.documento("9");
+    enter(s.f->TxtData);
+    digita("10");
+    enter(s.f->TxtValor);
+    digita("1");
+    enter(s.f->TxtEmpresa);
+    QCOMPARE(s.foco(), QStringLiteral("TxtGrupo"));
+    t.nav->onOpen.insert("FrmPlanoConta", [&] {
+        t.db().table("PlanoConta").insert({{"Codigo", "0301"}, {"Descricao", "APLICACOES"}, {"Tipo", "D"}});
+        t.ctx.st.CodPlanoConta = "0301";
+        return 0;
+    });
+    digita("301");
+    t.msgs->answer(Resp::Yes);
+    enter(s.f->TxtGrupo);
+    QCOMPARE(t.msgs->lastText(), QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?"));
+    QCOMPARE(t.msgs->beeps, 0);
+    QCOMPARE(s.f->TxtGrupo->text(), QStringLiteral("0301"));
+    QCOMPARE(s.foco(), QStringLiteral("TxtObservacao"));
+    QCOMPARE(s.f->LblDescGrupo->text(), QStringLiteral("APLICACOES"));
+    QCOMPARE(s.f->TipoPlanoConta, QStringLiteral("D"));
+    QVERIFY(t.ctx.st.CodPlanoConta.isEmpty());
+    // A missing one left with Tab: the message, the box emptied and focused again.
+    foca(s.f->TxtGrupo);
+    escreve(s.f->TxtGrupo, "999");
+    t.msgs->answer(Resp::Ok);
+    foca(s.f->TxtObservacao);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.msgs->lastText(), QStringLiteral("Atenção!!! Esta conta não está cadastrada."));
+    QVERIFY(s.f->TxtGrupo->text().isEmpty());
+    QCOMPARE(s.foco(), QStringLiteral("TxtGrupo"));
+    QCOMPARE(s.f->TipoPlanoConta, QStringLiteral("D")); // emptying the box keeps the type
 }
 
 QTEST_MAIN(TstFrmLancCCorrente)
