@@ -279,8 +279,6 @@ void FrmLancCCorrente::monta()
     };
     for (const auto &[w, s] : dicas)
         setDica(w, QString::fromUtf8(s));
-    // The date box writes no hint of its own: the label framing it does.
-    setDica(TxtData, QStringLiteral("Digite aqui a data de vencimento."));
 }
 
 // ---------------------------------------------------------------- shared routines
@@ -1511,7 +1509,12 @@ void FrmLancCCorrente::grava()
     BankLedger ledger(ctx().database(), ctx().clk());
     for (;;) {
         const Tela t = tela();
-        const auto entrada = entradaDaTela(t);
+        auto entrada = entradaDaTela(t);
+        if (entrada) {
+            // An entry saved here starts unreconciled, whatever the label shows.
+            entrada->conciliacao = QStringLiteral("N");
+            entrada->dataconciliacao.reset();
+        }
         if (!entrada) {
             // A date the database cannot take is never stored as an empty date.
             if (msg(ctx(), 20, perguntaErroGravacao(erroData(t.data))) == Resp::Yes)
@@ -1567,18 +1570,15 @@ void FrmLancCCorrente::exclui()
     if (!ChecaPermissao(ctx(), ctx().st.PermiteExcluir))
         return LimpaCampos();
     const EntryKey k = tela().chave();
-    auto achado = ctx().database().table(QStringLiteral("LancContaCorrente"))
-                      .seek(QStringLiteral("Lancamento2"), {k.banco, k.agencia, k.conta, k.historico, k.documento});
-    if (!achado.ok())
-        return mostraErro(ctx(), achado.status);
-    if (!achado.value || achado.value->text(QStringLiteral("documento")) != k.documento) {
+    const std::optional<Row> achado = BuscaLancamento();
+    if (!achado) {
         msg(ctx(), 16,
             QStringLiteral("Atenção!!!. Você não deve modificar o campo de nº do documento. Exclua o documento errado "
                            "e cadastre outro com o nº correto."),
             true);
         return LimpaCampos();
     }
-    const QString controle = achado.value->text(QStringLiteral("controle"));
+    const QString controle = achado->text(QStringLiteral("controle"));
     if (!controle.isEmpty()) {
         LedgerOutcome o;
         o.operation = LedgerOutcome::Operation::Delete;
@@ -1620,13 +1620,14 @@ void FrmLancCCorrente::concilia()
 
 void FrmLancCCorrente::extorna()
 {
+    // The entry shown, by the key kept when it was shown; with none shown the
+    // request is ignored.
+    if (!mostrada)
+        return;
     if (!ChecaPermissao(ctx(), ctx().st.PermiteExcluir))
         return LimpaCampos();
     if (!perguntaPendente(QStringLiteral("Confirma o EXTORNO?")))
         return desligaEDepoisLimpa();
-    // The entry shown, by the key kept when it was shown; none shown, nothing to do.
-    if (!mostrada)
-        return;
     const LedgerOutcome o = BankLedger(ctx().database(), ctx().clk()).reverse(*mostrada);
     if (recusa(o))
         return;

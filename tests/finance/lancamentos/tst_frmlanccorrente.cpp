@@ -165,6 +165,7 @@ private slots:
     void gravaFalhaNoMeio();
     void pesquisaContaC();
     void grupoCadastrado();
+    void gravaNaoConciliado();
 };
 
 void TstFrmLancCCorrente::abreDoMenu()
@@ -1151,6 +1152,33 @@ void TstFrmLancCCorrente::grupoCadastrado()
     QVERIFY(s.f->TxtGrupo->text().isEmpty());
     QCOMPARE(s.foco(), QStringLiteral("TxtGrupo"));
     QCOMPARE(s.f->TipoPlanoConta, QStringLiteral("D")); // emptying the box keeps the type
+}
+
+// A number left with Tab after another was typed leaves the reconciliation label
+// empty: the entry is saved unreconciled all the same, the bank balance unmoved.
+void TstFrmLancCCorrente::gravaNaoConciliado()
+{
+    TestContext t;
+    guarda(t, "005", "1", 0);
+    Tela s(t);
+    s.conta();
+    s.historico("5");
+    s.documento("8");
+    QCOMPARE(s.f->LblDescConciliado->text(), QStringLiteral("N"));
+    escreve(s.f->TxtDocumento, QString());
+    QVERIFY(s.f->LblDescConciliado->text().isEmpty());
+    foca(s.f->TxtDocumento);
+    digita("9");
+    foca(s.f->TxtData);
+    QCoreApplication::processEvents();
+    QVERIFY(s.f->LblDescConciliado->text().isEmpty());
+    s.preenche("10");
+    QVERIFY(s.f->CmdGravar->isEnabled());
+    s.f->CmdGravar->click();
+    auto e = guardado(t.db(), chave(kConta, "005", "9"));
+    QVERIFY(e);
+    QCOMPARE(e->text("conciliacao"), QStringLiteral("N"));
+    QCOMPARE(saldos(t.db(), kConta).saldocatual, reais(50000));
 }
 
 QTEST_MAIN(TstFrmLancCCorrente)
