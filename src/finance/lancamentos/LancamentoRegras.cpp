@@ -18,29 +18,25 @@ TypeHints tiposDasEntradas()
     return h;
 }
 
-// The columns a line shows.
+// The columns a line shows, and those the exact comparisons read.
 const QString kColunas = QStringLiteral("banco, agencia, conta, historico, deschistorico, documento, processamento, "
                                         "data, conciliacao, valor, controle");
+const QString kColunasG = QStringLiteral("historico, deschistorico, documento, processamento, data, conciliacao, "
+                                         "valor, controle");
 
-// Every text a stored key may hold that, without its blanks at both ends, is
-// `valor`: the value with blanks around it up to the column's width. Bound as an
-// IN list, so that the index still finds the rows; a value with blanks of its own
-// at either end matches nothing.
+// Every text a stored key may hold that, without its blanks at the end, is
+// `valor`: the value with blanks after it up to the column's width. Bound as an IN
+// list, so that the index still finds the rows. No writer stores a key that begins
+// with a blank (every key box refuses one, and the lookups hand keys back trimmed
+// or filled on the right); a value with blanks of its own at either end matches
+// nothing.
 QStringList comBrancos(const QString &valor, int largura)
 {
-    if (valor != valor.trimmed() && !valor.trimmed().isEmpty())
+    if (valor != valor.trimmed())
         return {};
-    if (valor.trimmed().isEmpty()) {
-        QStringList v;
-        for (int n = 0; n <= largura; ++n)
-            v << QString(n, u' ');
-        return v;
-    }
     QStringList v;
-    const int folga = qMax(0, largura - int(valor.size()));
-    for (int antes = 0; antes <= folga; ++antes)
-        for (int depois = 0; antes + depois <= folga; ++depois)
-            v << QString(antes, u' ') + valor + QString(depois, u' ');
+    for (qsizetype n = valor.size(); n <= qMax<qsizetype>(largura, valor.size()); ++n)
+        v << valor.leftJustified(n, u' ');
     return v;
 }
 
@@ -83,7 +79,10 @@ QString direita(const QString &texto, int largura)
 
 QString dataDaLinha(const Value &v)
 {
-    return v.isNullOrEmpty() ? QString(10, u' ') : FormataValor(v, QStringLiteral("dd/mm/yyyy"));
+    if (v.isNullOrEmpty())
+        return QString(10, u' ');
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : FormataValor(v, QStringLiteral("dd/mm/yyyy"));
 }
 
 } // namespace
@@ -146,7 +145,7 @@ DbResult<QList<Row>> documentosDaContaG(Database &db, const QString &banco, cons
         p << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
     }
     auto r = db.select(QStringLiteral("SELECT %1 FROM LancContaCorrente WHERE %2 ORDER BY processamento, RegId")
-                           .arg(kColunas, where),
+                           .arg(kColunasG, where),
                        p, tiposDasEntradas());
     if (!r.ok() || opcao != Opcao::NaoConciliados)
         return r;
@@ -198,7 +197,7 @@ QString historicoDaLinha(const QString &linha)
 
 QString formataValor(Money v)
 {
-    return FormataValor(Value(v), QStringLiteral("##,###,##0.00"));
+    return v.format(2, true);
 }
 
 bool valorAceito(const QString &texto)

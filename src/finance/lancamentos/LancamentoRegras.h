@@ -21,7 +21,7 @@ enum class Opcao { NaoConciliados, Geral, Conciliados };
 
 // The entries of one account and one history (PesquisaDocumento), in the order of
 // Lancamento1. Under NaoConciliados the stored bank, agency and account count
-// without their blanks at both ends; under the other two they are compared as
+// without their blanks at the end (no writer stores one that begins with a blank); under the other two they are compared as
 // stored. The history is compared as stored, and so is the reconciliation flag ("N"
 // or "S"); every comparison is exact, letter case included. Each value is bound.
 DbResult<QList<Row>> documentosDaConta(Database &db, const QString &banco, const QString &agencia,
