@@ -258,6 +258,12 @@ QList<BairroGerado> bairrosGerados(const QList<CidadeGerada> &cidades, int n, qu
 
 // ---------------------------------------------------------------- bulk writes
 
+QList<ContaGerada> contasBancarias()
+{
+    return {{"001", "1234", "56789-0"}, {"001", "1234", "11223-4"}, {"237", "0456", "7788-1"},
+            {"341", "9911", "30300-2"}, {"104", "0022", "1000-5"}};
+}
+
 namespace {
 
 [[noreturn]] void falha(const QString &o_que)
@@ -700,6 +706,58 @@ void recibos(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
     carga.termina();
 }
 
+// The bank accounts, their histories and the entries: the accounts in shares of
+// 40, 25, 15, 12 and 8 in a hundred, the entries of one account spread evenly over
+// its twelve histories and over five years of processing dates.
+void lancamentosBancarios(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
+{
+    if (t.lancamentos <= 0)
+        return;
+    Rng r(t.semente + 7);
+    const QList<ContaGerada> contas = contasBancarias();
+    for (const ContaGerada &c : contas)
+        insere(db, QStringLiteral("ContaCorrente"),
+               {{"codigo", c.banco}, {"agencia", c.agencia}, {"conta", c.conta}, {"correntista", "ACADEMIA"},
+                {"saldoinicial", Money()}, {"saldoatual", Money()}, {"totalcredito", Money()},
+                {"totaldebito", Money()}, {"saldocinicial", Money()}, {"saldocatual", Money()}});
+    for (int h = 1; h <= 12; ++h)
+        insere(db, QStringLiteral("Historico"),
+               {{"codigo", QString::number(h).rightJustified(3, u'0')},
+                {"descricao", QStringLiteral("HISTORICO %1").arg(h)},
+                {"tipo", h % 2 ? "C" : "D"}});
+    const int partes[] = {40, 25, 15, 12, 8};
+    const QDate inicio = Hoje.addYears(-5);
+    const int dias = int(inicio.daysTo(Hoje));
+    const auto data = [sqlite](const QDate &d) { return d.toString(Qt::ISODate).toLatin1(); };
+    const auto valor = [sqlite](qint64 centavos) {
+        const Money m = Money::fromCents(centavos);
+        return sqlite ? QByteArray::number(m.raw()) : m.toCString().toLatin1();
+    };
+    carga.inicia(QStringLiteral("LancContaCorrente"),
+                 {"banco", "descbanco", "agencia", "descagencia", "conta", "descconta", "historico", "deschistorico",
+                  "documento", "data", "processamento", "valor", "empresa", "descempresa", "grupo", "descgrupo",
+                  "tipogrupo", "observacao", "conciliacao", "dataconciliacao", "controle"});
+    for (int i = 0; i < t.lancamentos; ++i) {
+        int k = sorteia(r, 100), c = 0;
+        while (k >= partes[c]) {
+            k -= partes[c];
+            ++c;
+        }
+        const ContaGerada &conta = contas[c];
+        const int h = 1 + sorteia(r, 12);
+        const QDate processamento = inicio.addDays(qint64(i) * dias / t.lancamentos);
+        const bool conciliado = sorteia(r, 100) < 85;
+        const int origem = sorteia(r, 10); // 0: a cheque, 1: a payable, else typed
+        carga.linha({u8(conta.banco), "BANCO", u8(conta.agencia), "AGENCIA", u8(conta.conta), "ACADEMIA",
+                     QByteArray::number(h).rightJustified(3, '0'), u8(QStringLiteral("HISTORICO %1").arg(h)),
+                     QByteArray::number(i + 1), data(processamento.addDays(sorteia(r, 30))), data(processamento),
+                     valor(100 + sorteia(r, 500000)), "001", "KELMO", "0101", "RECEITAS", "C", "",
+                     conciliado ? "S" : "N", conciliado ? data(processamento.addDays(3)) : QByteArray(),
+                     origem == 0 ? "99999" : origem == 1 ? QByteArray::number(i % 99999).rightJustified(5, '0') : ""});
+    }
+    carga.termina();
+}
+
 void preenche(Database &db, const Tamanho &t)
 {
     Rng r(t.semente + 3);
@@ -724,6 +782,7 @@ void preenche(Database &db, const Tamanho &t)
         lancamentosCaixa(db, *carga, t, db.isSQLite());
     if (t.recibos > 0)
         recibos(db, *carga, t, db.isSQLite());
+    lancamentosBancarios(db, *carga, t, db.isSQLite());
     chavesNuas(db, *carga, cidades, bairros);
     st = db.commit();
     if (!st.ok())
@@ -751,6 +810,8 @@ QString impressao(const Tamanho &t)
         add(QStringLiteral("caixa %1").arg(t.lancamentosCaixa));
     if (t.recibos > 0)
         add(QStringLiteral("recibos %1").arg(t.recibos));
+    if (t.lancamentos > 0) // gyms without bank entries keep the databases they had
+        add(QStringLiteral("lancamentos %1").arg(t.lancamentos));
     const Catalogue &cat = Catalogue::instance();
     for (const TableDef &td : cat.tables()) {
         add(td.name);

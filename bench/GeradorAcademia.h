@@ -36,6 +36,9 @@ struct Tamanho {
     int cidades = 5570;
     int bairros = 50000;
     bool catalogos = true; // states, catalogue registers, timetables, instructors, parameters
+    // Entries of the gym's bank accounts over the five years before Hoje (none by
+    // default): see contasBancarias().
+    int lancamentos = 0;
     quint32 semente = 42;
     // Cash-book entries, spread over the five years before Hoje (none by default).
     int lancamentosCaixa = 0;
@@ -59,6 +62,15 @@ struct BairroGerado {
     QString cidade, descricao, uf, cep;
 };
 QList<BairroGerado> bairrosGerados(const QList<CidadeGerada> &cidades, int n, quint32 semente);
+
+// The bank accounts the entries are spread over (bank, agency, account), the first
+// holding the most; the histories, their codes "001" to "012", odd credits and
+// even debits. About 85% of the entries are reconciled; the document of the entry
+// numbered i (from 1) is i.
+struct ContaGerada {
+    QString banco, agencia, conta;
+};
+QList<ContaGerada> contasBancarias();
 
 // A program context on that database: its own program folder with Servidor.ini,
 // a clock fixed on Hoje, messages written to the standard error (answered OK), a

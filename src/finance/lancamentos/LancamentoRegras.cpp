@@ -1,0 +1,330 @@
+#include "finance/lancamentos/LancamentoRegras.h"
+#include "core/Formatacao.h"
+#include "data/Schema.h"
+#include "finance/ledger/DocumentNumbers.h"
+#include <QRegularExpression>
+
+namespace kelmo::lancamentos {
+
+namespace {
+
+// The column types of the entries, for reading their rows back typed.
+TypeHints tiposDasEntradas()
+{
+    TypeHints h;
+    if (const TableDef *t = Catalogue::instance().table(QStringLiteral("LancContaCorrente")))
+        for (const Column &c : t->columns)
+            h.insert(c.name.toLower(), c.type);
+    return h;
+}
+
+// The columns a line shows, and those the exact comparisons read.
+const QString kColunas = QStringLiteral("banco, agencia, conta, historico, deschistorico, documento, processamento, "
+                                        "data, conciliacao, valor, controle");
+const QString kColunasG = QStringLiteral("historico, deschistorico, documento, processamento, data, conciliacao, "
+                                         "valor, controle");
+
+// Every text a stored key may hold that, without its blanks at the end, is
+// `valor`: the value with blanks after it up to the column's width. Bound as an IN
+// list, so that the index still finds the rows. No writer stores a key that begins
+// with a blank (every key box refuses one, and the lookups hand keys back trimmed
+// or filled on the right); a value with blanks of its own at either end matches
+// nothing.
+QStringList comBrancos(const QString &valor, int largura)
+{
+    if (valor != valor.trimmed())
+        return {};
+    QStringList v;
+    for (qsizetype n = valor.size(); n <= qMax<qsizetype>(largura, valor.size()); ++n)
+        v << valor.leftJustified(n, u' ');
+    return v;
+}
+
+QString marcas(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// The database compares text without regard to case: the exact comparisons of the
+// lookup of one history are made here, on what the query found.
+bool igual(const Row &r, const char *campo, const QString &valor, bool apara)
+{
+    const Value v = r.value(QString::fromLatin1(campo));
+    if (v.isNullOrEmpty())
+        return false;
+    const QString t = v.plainText();
+    return (apara ? semEspacos(t) : t) == valor;
+}
+
+QString esquerda(const QString &texto, int largura)
+{
+    return texto.size() >= largura ? texto.left(largura) : texto + QString(largura - texto.size(), u' ');
+}
+
+// `tamanho` characters of `linha` from character `inicio` (the first is 1).
+QString corta(const QString &linha, int inicio, int tamanho)
+{
+    return linha.mid(inicio - 1, tamanho);
+}
+
+QString direita(const QString &texto, int largura)
+{
+    if (texto.size() >= largura)
+        return texto.left(largura);
+    return QString(largura - texto.size(), u' ') + texto;
+}
+
+QString dataDaLinha(const Value &v)
+{
+    if (v.isNullOrEmpty())
+        return QString(10, u' ');
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : FormataValor(v, QStringLiteral("dd/mm/yyyy"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- entry lookups
+
+DbResult<QList<Row>> documentosDaConta(Database &db, const QString &banco, const QString &agencia,
+                                       const QString &conta, const QString &historico, Opcao opcao)
+{
+    const bool apara = opcao == Opcao::NaoConciliados;
+    Params p;
+    QString where;
+    if (apara) {
+        const QStringList b = comBrancos(banco, 3), a = comBrancos(agencia, 10), c = comBrancos(conta, 15);
+        if (b.isEmpty() || a.isEmpty() || c.isEmpty())
+            return {};
+        where = QStringLiteral("banco IN (%1) AND agencia IN (%2) AND conta IN (%3)")
+                    .arg(marcas(b.size()), marcas(a.size()), marcas(c.size()));
+        for (const QStringList *l : {&b, &a, &c})
+            for (const QString &s : *l)
+                p << Value(s);
+    } else {
+        where = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
+        p << Value(banco) << Value(agencia) << Value(conta);
+    }
+    where += QStringLiteral(" AND historico = ?");
+    p << Value(historico);
+    if (opcao != Opcao::Geral) {
+        where += QStringLiteral(" AND conciliacao = ?");
+        p << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+    // The order of Lancamento1.
+    auto r = db.select(QStringLiteral("SELECT %1 FROM LancContaCorrente WHERE %2 "
+                                      "ORDER BY banco, agencia, conta, historico, data, documento, RegId")
+                           .arg(kColunas, where),
+                       p, tiposDasEntradas());
+    if (!r.ok())
+        return r;
+    QList<Row> out;
+    out.reserve(r.value.size());
+    for (const Row &e : std::as_const(r.value)) {
+        if (!igual(e, "banco", banco, apara) || !igual(e, "agencia", agencia, apara) || !igual(e, "conta", conta, apara)
+            || !igual(e, "historico", historico, false))
+            continue;
+        if (opcao != Opcao::Geral
+            && !igual(e, "conciliacao", opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"), false))
+            continue;
+        out << e;
+    }
+    return {out, DbStatus()};
+}
+
+DbResult<QList<Row>> documentosDaContaG(Database &db, const QString &banco, const QString &agencia,
+                                        const QString &conta, Opcao opcao)
+{
+    QString where = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
+    Params p{Value(banco), Value(agencia), Value(conta)};
+    if (opcao != Opcao::Geral) {
+        where += QStringLiteral(" AND conciliacao = ?");
+        p << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+    auto r = db.select(QStringLiteral("SELECT %1 FROM LancContaCorrente WHERE %2 ORDER BY processamento, RegId")
+                           .arg(kColunasG, where),
+                       p, tiposDasEntradas());
+    if (!r.ok() || opcao != Opcao::NaoConciliados)
+        return r;
+    QList<Row> out;
+    out.reserve(r.value.size());
+    for (const Row &e : std::as_const(r.value))
+        if (igual(e, "conciliacao", QStringLiteral("N"), false))
+            out << e;
+    return {out, DbStatus()};
+}
+
+QString linhaDocumento(const Row &e, bool comHistorico)
+{
+    QString l;
+    l.reserve(comHistorico ? 90 : 65);
+    if (comHistorico) {
+        l += FormataValor(e.value(QStringLiteral("historico")), QStringLiteral("000"));
+        l += u' ';
+        l += esquerda(e.text(QStringLiteral("deschistorico")), 20);
+        l += u' ';
+    }
+    l += direita(e.text(QStringLiteral("documento")), 10);
+    l += QStringLiteral(" | ");
+    l += dataDaLinha(e.value(QStringLiteral("processamento")));
+    l += QStringLiteral(" | ");
+    l += dataDaLinha(e.value(QStringLiteral("data")));
+    l += QStringLiteral(" |   ");
+    const QString flag = e.text(QStringLiteral("conciliacao"));
+    l += flag.isEmpty() ? QStringLiteral(" ") : flag.left(1);
+    l += QStringLiteral("   | ");
+    l += direita(formataValor(e.money(QStringLiteral("valor"))), 13);
+    l += QStringLiteral(" | ");
+    const Value controle = e.value(QStringLiteral("controle"));
+    l += controle.isText() && controle.plainText().isEmpty() ? QStringLiteral("CC") : QStringLiteral("CP");
+    return l;
+}
+
+QString documentoDaLinha(const QString &linha, bool comHistorico)
+{
+    return comHistorico ? corta(linha, 26, 10) : corta(linha, 1, 10);
+}
+
+QString historicoDaLinha(const QString &linha)
+{
+    return corta(linha, 1, 3);
+}
+
+// ---------------------------------------------------------------- boxes
+
+QString formataValor(Money v)
+{
+    return v.format(2, true);
+}
+
+bool valorAceito(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9][0-9.]*(,[0-9]*)?$"));
+    return texto.isEmpty() || (re.match(texto).hasMatch() && Money::parse(texto).has_value());
+}
+
+Money valorDe(const QString &texto)
+{
+    return Money::parse(texto).value_or(Money());
+}
+
+QString valorFormatado(const QString &texto)
+{
+    return formataValor(valorDe(texto));
+}
+
+std::optional<QDate> dataDe(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d\\d\\d\\d)$"));
+    const auto m = re.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+EnterNaData enterNaData(const QString &texto, const QDate &hoje)
+{
+    EnterNaData r;
+    r.texto = texto;
+    static const QRegularExpression quatro(QStringLiteral("^\\d{4}$"));
+    if (!quatro.match(corta(texto, 7, 4)).hasMatch()) {
+        // The two digits typed of the year, the current century in front.
+        const QString seculo = QString::number(hoje.year()).left(2);
+        const QString completa = corta(texto, 1, 6) + seculo + corta(texto, 7, 2);
+        if (auto d = dataDe(completa)) {
+            r.texto = d->toString(QStringLiteral("dd/MM/yyyy"));
+            r.acao = EnterNaData::Acao::Fica;
+            return r;
+        }
+        r.acao = EnterNaData::Acao::Invalida;
+        return r;
+    }
+    r.acao = dataDe(texto) ? EnterNaData::Acao::Segue : EnterNaData::Acao::Invalida;
+    return r;
+}
+
+QString documentoGerado(const QDate &dia, qint64 valor)
+{
+    return DocumentNumbers::documentFor(dia, valor);
+}
+
+// ---------------------------------------------------------------- the entry
+
+std::optional<Falta> primeiraFalta(const Tela &t)
+{
+    struct Teste {
+        const QString *texto;
+        const char *caixa, *mensagem;
+        bool vazio;
+    };
+    const Teste testes[] = {
+        {&t.banco, "TxtBanco", "O campo referente ao banco não deve ficar vazio.", t.banco.isEmpty()},
+        {&t.agencia, "TxtAgencia", "O campo referente a agência não deve ficar vazio.", t.agencia.isEmpty()},
+        {&t.conta, "TxtConta", "O campo referente a conta corrente não deve ficar vazio.", t.conta.isEmpty()},
+        {&t.historico, "TxtHistorico", "O campo referente ao histórico do lançamento não deve ficar vazio.",
+         t.historico.isEmpty()},
+        {&t.documento, "TxtDocumento", "O campo referente ao número do documento não deve ficar vazio.",
+         t.documento.isEmpty()},
+        {&t.data, "TxtData", "O campo referente a data não deve ficar vazio.", t.data == DataVazia},
+        {&t.valor, "TxtValor", "O campo referente ao valor não pode ser zerado.",
+         t.valor.isEmpty() || t.valor == u"0,00"},
+        {&t.empresa, "TxtEmpresa", "O campo referente a empresa não deve ficar vazio.", t.empresa.isEmpty()},
+        {&t.grupo, "TxtGrupo", "O campo referente à conta não deve ficar vazio.", t.grupo.isEmpty()},
+    };
+    for (const Teste &x : testes)
+        if (x.vazio)
+            return Falta{QString::fromLatin1(x.caixa), QString::fromUtf8(x.mensagem)};
+    return std::nullopt;
+}
+
+std::optional<LedgerEntry> entradaDaTela(const Tela &t)
+{
+    const auto data = dataDe(t.data);
+    const auto processamento = dataDe(t.processamento);
+    if (!data || !processamento)
+        return std::nullopt;
+    LedgerEntry e;
+    e.banco = t.banco;
+    e.descbanco = t.descbanco;
+    e.agencia = t.agencia;
+    e.descagencia = t.descagencia;
+    e.conta = t.conta;
+    e.descconta = t.descconta;
+    e.historico = t.historico;
+    e.deschistorico = t.deschistorico;
+    e.documento = t.documento;
+    e.data = *data;
+    e.processamento = *processamento;
+    e.valor = valorDe(t.valor);
+    e.empresa = t.empresa;
+    e.descempresa = t.descempresa;
+    e.grupo = t.grupo;
+    e.descgrupo = t.descgrupo;
+    e.tipogrupo = t.tipogrupo;
+    e.observacao = t.observacao.isNull() ? QStringLiteral("") : t.observacao;
+    e.conciliacao = t.conciliado;
+    if (!t.dataConciliado.isEmpty())
+        if (auto d = dataDe(t.dataConciliado))
+            e.dataconciliacao = *d;
+    e.controle = QStringLiteral("");
+    return e;
+}
+
+QString perguntaErroGravacao(const QString &descricao)
+{
+    return QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'") + descricao +
+        QStringLiteral("'\r\nDeseja tentar a gravação novamento?");
+}
+
+QString erroData(const QString &texto)
+{
+    return QStringLiteral("Tipo de dados incompatível: \"%1\" não é uma data válida.").arg(texto);
+}
+
+} // namespace kelmo::lancamentos

@@ -1,0 +1,368 @@
+// The rules of the entry screen and of its lookups that need no screen: the rows
+// and lines of both lookups, the boxes' own texts and the checks of a save.
+#include "finance/lancamentos/LancamentoRegras.h"
+#include "support/TestContext.h"
+#include <QTest>
+
+using namespace kelmo;
+using namespace kelmo::lancamentos;
+using namespace kelmo::test;
+
+namespace {
+
+struct Lanc {
+    QString banco = "001", agencia = "1234", conta = "56789-0", historico = "005", documento;
+    QString conciliacao = "N";
+    QString controle = "";
+    qint64 centavos = 10000;
+    QDate data{2024, 3, 1}, processamento{2024, 3, 5};
+    QString deschistorico = "DEPOSITO";
+};
+
+void insere(TestContext &t, const Lanc &l)
+{
+    Row r{{"banco", l.banco},
+          {"agencia", l.agencia},
+          {"conta", l.conta},
+          {"historico", l.historico},
+          {"deschistorico", l.deschistorico},
+          {"documento", l.documento},
+          {"data", l.data},
+          {"processamento", l.processamento},
+          {"valor", Money::fromCents(l.centavos)},
+          {"conciliacao", l.conciliacao}};
+    r.set("controle", l.controle.isNull() ? Value::null() : Value(l.controle));
+    auto ins = t.db().table("LancContaCorrente").insert(r);
+    QVERIFY2(ins.ok(), qPrintable(ins.status.text()));
+}
+
+QStringList docs(const DbResult<QList<Row>> &r)
+{
+    if (!r.ok())
+        qFatal("%s", qPrintable(r.status.text()));
+    QStringList d;
+    for (const Row &e : r.value)
+        d << e.text("documento");
+    return d;
+}
+
+} // namespace
+
+class TstLancamentoRegras : public QObject {
+    Q_OBJECT
+private slots:
+    void linhas_data();
+    void linhas();
+    void cortesDasLinhas();
+    void umaContaUmHistorico_data();
+    void umaContaUmHistorico();
+    void todosOsHistoricos_data();
+    void todosOsHistoricos();
+    void apostrofoEVazios();
+    void valorDaCaixa_data();
+    void valorDaCaixa();
+    void enterNaData_data();
+    void enterNaData();
+    void primeiraFalta_data();
+    void primeiraFalta();
+    void entradaDaTela();
+};
+
+// Both line layouts, column by column.
+void TstLancamentoRegras::linhas_data()
+{
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>("controle"); // "<null>": no value
+    QTest::addColumn<QString>("deschistorico");
+    QTest::addColumn<QString>("linha");
+    QTest::addColumn<QString>("linhaG");
+    QTest::newRow("six characters, CC")
+        << "123456" << qint64(123450) << "" << "DEPOSITO"
+        << "    123456 | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC"
+        << "005 DEPOSITO                 123456 | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC";
+    QTest::newRow("cheque, CP") << "1" << qint64(99) << "99999" << "CHEQUE"
+                                << "         1 | 05/03/2024 | 01/03/2024 |   N   |          0,99 | CP"
+                                << "005 CHEQUE                        1 | 05/03/2024 | 01/03/2024 |   N   |          0,99 | CP";
+    QTest::newRow("payable, exactly 13")
+        << "0000000001" << qint64(9999999999) << "00012" << "PAGAMENTO DE FORNECEDOR X"
+        << "0000000001 | 05/03/2024 | 01/03/2024 |   N   | 99.999.999,99 | CP"
+        << "005 PAGAMENTO DE FORNECE 0000000001 | 05/03/2024 | 01/03/2024 |   N   | 99.999.999,99 | CP";
+    QTest::newRow("amount cut at 13, no origin value")
+        << "77" << qint64(12345678900) << "<null>" << ""
+        << "        77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,0 | CP"
+        << "005                              77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,0 | CP";
+}
+
+void TstLancamentoRegras::linhas()
+{
+    QFETCH(QString, documento);
+    QFETCH(qint64, centavos);
+    QFETCH(QString, controle);
+    QFETCH(QString, deschistorico);
+    QFETCH(QString, linha);
+    QFETCH(QString, linhaG);
+    Row r{{"historico", "005"},
+          {"deschistorico", deschistorico},
+          {"documento", documento},
+          {"processamento", QDate(2024, 3, 5)},
+          {"data", QDate(2024, 3, 1)},
+          {"conciliacao", "N"},
+          {"valor", Money::fromCents(centavos)},
+          {"controle", controle == u"<null>" ? Value::null() : Value(controle)}};
+    QCOMPARE(linhaDocumento(r, false), linha);
+    QCOMPARE(linhaDocumento(r, false).size(), 65);
+    QCOMPARE(linhaDocumento(r, true), linhaG);
+    QCOMPARE(linhaDocumento(r, true).size(), 90);
+}
+
+void TstLancamentoRegras::cortesDasLinhas()
+{
+    Row r{{"historico", "012"}, {"deschistorico", "TARIFA"}, {"documento", "4567"}, {"conciliacao", "S"},
+          {"processamento", Value::null()}, {"data", Value::null()},
+          {"valor", Money::fromCents(100)}, {"controle", ""}};
+    const QString l = linhaDocumento(r, false), g = linhaDocumento(r, true);
+    QCOMPARE(documentoDaLinha(l, false), QStringLiteral("      4567"));
+    QCOMPARE(documentoDaLinha(g, true), QStringLiteral("      4567"));
+    QCOMPARE(historicoDaLinha(g), QStringLiteral("012"));
+    // A document longer than ten characters is shown and handed back cut.
+    r.set("documento", "12345678901");
+    QCOMPARE(documentoDaLinha(linhaDocumento(r, false), false), QStringLiteral("1234567890"));
+    QCOMPARE(g.mid(66, 1), QStringLiteral("S"));
+    QCOMPARE(g.size(), 90);
+    // Nothing chosen: nothing handed back.
+    QCOMPARE(documentoDaLinha(QString(), true), QString());
+}
+
+// The lookup of one account and one history: options, exact comparisons, the
+// account without its blanks under "not reconciled" only.
+void TstLancamentoRegras::umaContaUmHistorico_data()
+{
+    QTest::addColumn<int>("opcao");
+    QTest::addColumn<QString>("agencia"); // the preset
+    QTest::addColumn<QStringList>("documentos");
+    // Entries: A N, B S, C "s", D "n", E "" (flag empty), F N with agency "1234 ",
+    // G N of history 006, H N of another agency, I N with agency "1234" in lower
+    // case letters ("abc") elsewhere, J S with agency " 1234".
+    QTest::newRow("not reconciled") << int(Opcao::NaoConciliados) << "1234" << QStringList{"A", "F"};
+    QTest::newRow("reconciled") << int(Opcao::Conciliados) << "1234" << QStringList{"B"};
+    QTest::newRow("all") << int(Opcao::Geral) << "1234" << QStringList{"A", "B", "C", "D", "E"};
+    QTest::newRow("letter case counts") << int(Opcao::Geral) << "ABC" << QStringList{};
+    QTest::newRow("letter case, lower") << int(Opcao::Geral) << "abc" << QStringList{"I"};
+    QTest::newRow("preset with a blank") << int(Opcao::NaoConciliados) << "1234 " << QStringList{};
+}
+
+void TstLancamentoRegras::umaContaUmHistorico()
+{
+    QFETCH(int, opcao);
+    QFETCH(QString, agencia);
+    QFETCH(QStringList, documentos);
+    TestContext t;
+    auto l = [&](const char *doc, const char *flag, const char *ag = "1234", const char *hist = "005", int dia = 1) {
+        Lanc x;
+        x.documento = QString::fromLatin1(doc);
+        x.conciliacao = QString::fromLatin1(flag);
+        x.agencia = QString::fromLatin1(ag);
+        x.historico = QString::fromLatin1(hist);
+        x.data = QDate(2024, 3, dia);
+        insere(t, x);
+    };
+    // Inserted out of order: the list follows the due date.
+    l("E", "", "1234", "005", 5);
+    l("A", "N", "1234", "005", 1);
+    l("C", "s", "1234", "005", 3);
+    l("B", "S", "1234", "005", 2);
+    l("D", "n", "1234", "005", 4);
+    l("F", "N", "1234 ", "005", 6);
+    l("G", "N", "1234", "006", 1);
+    l("H", "N", "9999", "005", 1);
+    l("I", "N", "abc", "005", 1);
+    l("J", "S", " 1234", "005", 1);
+    auto r = documentosDaConta(t.db(), "001", agencia, "56789-0", "005", Opcao(opcao));
+    QCOMPARE(docs(r), documentos);
+}
+
+void TstLancamentoRegras::todosOsHistoricos_data()
+{
+    QTest::addColumn<int>("opcao");
+    QTest::addColumn<QStringList>("documentos");
+    QTest::newRow("not reconciled: exactly N") << int(Opcao::NaoConciliados) << QStringList{"P1", "P3"};
+    QTest::newRow("reconciled: the engine's comparison") << int(Opcao::Conciliados) << QStringList{"P2", "P5"};
+    QTest::newRow("all, by processing date") << int(Opcao::Geral) << QStringList{"P1", "P2", "P3", "P4", "P5"};
+}
+
+void TstLancamentoRegras::todosOsHistoricos()
+{
+    QFETCH(int, opcao);
+    QFETCH(QStringList, documentos);
+    TestContext t;
+    auto l = [&](const char *doc, const char *flag, const char *hist, int dia, const char *conta = "56789-0") {
+        Lanc x;
+        x.documento = QString::fromLatin1(doc);
+        x.conciliacao = QString::fromLatin1(flag);
+        x.historico = QString::fromLatin1(hist);
+        x.conta = QString::fromLatin1(conta);
+        x.processamento = QDate(2024, 1, dia);
+        insere(t, x);
+    };
+    l("P3", "N", "007", 3);
+    l("P1", "N", "005", 1);
+    l("P5", "s", "005", 5);
+    l("P2", "S", "006", 2);
+    l("P4", "n", "005", 4);
+    l("X1", "N", "005", 1, "11111-1");
+    QCOMPARE(docs(documentosDaContaG(t.db(), "001", "1234", "56789-0", Opcao(opcao))), documentos);
+}
+
+// The presets are bound: an apostrophe is a character, and empty presets find only
+// entries stored with empty codes.
+void TstLancamentoRegras::apostrofoEVazios()
+{
+    TestContext t;
+    Lanc x;
+    x.documento = "Q1";
+    x.conta = "12'3";
+    insere(t, x);
+    QCOMPARE(docs(documentosDaContaG(t.db(), "001", "1234", "12'3", Opcao::Geral)), QStringList{"Q1"});
+    QCOMPARE(docs(documentosDaConta(t.db(), "001", "1234", "12'3", "005", Opcao::NaoConciliados)),
+             QStringList{"Q1"});
+    QCOMPARE(docs(documentosDaConta(t.db(), "", "", "", "005", Opcao::NaoConciliados)), QStringList{});
+    QCOMPARE(docs(documentosDaContaG(t.db(), "", "", "", Opcao::Geral)), QStringList{});
+}
+
+void TstLancamentoRegras::valorDaCaixa_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceito");
+    QTest::addColumn<QString>("formatado");
+    QTest::newRow("empty") << "" << true << "0,00";
+    QTest::newRow("digits") << "1234" << true << "1.234,00";
+    QTest::newRow("comma at the end") << "1234," << true << "1.234,00";
+    QTest::newRow("decimals") << "1234,5" << true << "1.234,50";
+    QTest::newRow("grouped") << "1.234,56" << true << "1.234,56";
+    QTest::newRow("letter") << "12a" << false << "";
+    QTest::newRow("minus") << "-" << false << "";
+    QTest::newRow("signed") << "-5" << false << "";
+    QTest::newRow("leading comma") << ",5" << false << "";
+    QTest::newRow("two commas") << "1,2,3" << false << "";
+}
+
+void TstLancamentoRegras::valorDaCaixa()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceito);
+    QFETCH(QString, formatado);
+    QCOMPARE(valorAceito(texto), aceito);
+    if (aceito)
+        QCOMPARE(valorFormatado(texto), formatado);
+    QCOMPARE(formataValor(Money::fromCents(-50)), QStringLiteral("-0,50"));
+    QCOMPARE(formataValor(Money::fromCents(-50000)), QStringLiteral("-500,00"));
+}
+
+void TstLancamentoRegras::enterNaData_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("acao");
+    QTest::addColumn<QString>("depois");
+    using A = EnterNaData::Acao;
+    QTest::newRow("two-digit year stays") << "05/03/12__" << int(A::Fica) << "05/03/2012";
+    QTest::newRow("full date moves on") << "05/03/2012" << int(A::Segue) << "05/03/2012";
+    QTest::newRow("impossible") << "31/02/2012" << int(A::Invalida) << "31/02/2012";
+    QTest::newRow("impossible, short year") << "31/02/12__" << int(A::Invalida) << "31/02/12__";
+    QTest::newRow("partial") << "05/__/____" << int(A::Invalida) << "05/__/____";
+}
+
+void TstLancamentoRegras::enterNaData()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, acao);
+    QFETCH(QString, depois);
+    const EnterNaData r = lancamentos::enterNaData(texto, QDate(2024, 7, 10));
+    QCOMPARE(int(r.acao), acao);
+    QCOMPARE(r.texto, depois);
+    QCOMPARE(dataDe("29/02/2024"), std::optional<QDate>(QDate(2024, 2, 29)));
+    QVERIFY(!dataDe("31/02/2004"));
+    QVERIFY(!dataDe(DataVazia));
+}
+
+// The checks of a save and an alteration, in their order: only the first missing
+// box is reported.
+void TstLancamentoRegras::primeiraFalta_data()
+{
+    QTest::addColumn<int>("vazios"); // how many boxes from the first are empty
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("mensagem");
+    const QStringList caixas{"TxtBanco", "TxtAgencia", "TxtConta", "TxtHistorico", "TxtDocumento",
+                             "TxtData", "TxtValor", "TxtEmpresa", "TxtGrupo"};
+    const QStringList textos{"O campo referente ao banco não deve ficar vazio.",
+                             "O campo referente a agência não deve ficar vazio.",
+                             "O campo referente a conta corrente não deve ficar vazio.",
+                             "O campo referente ao histórico do lançamento não deve ficar vazio.",
+                             "O campo referente ao número do documento não deve ficar vazio.",
+                             "O campo referente a data não deve ficar vazio.",
+                             "O campo referente ao valor não pode ser zerado.",
+                             "O campo referente a empresa não deve ficar vazio.",
+                             "O campo referente à conta não deve ficar vazio."};
+    for (int i = 0; i < caixas.size(); ++i)
+        QTest::newRow(qPrintable(caixas[i])) << i << caixas[i] << textos[i];
+}
+
+void TstLancamentoRegras::primeiraFalta()
+{
+    QFETCH(int, vazios);
+    QFETCH(QString, caixa);
+    QFETCH(QString, mensagem);
+    Tela t;
+    QString *campos[] = {&t.banco, &t.agencia, &t.conta, &t.historico, &t.documento, &t.data, &t.valor, &t.empresa,
+                         &t.grupo};
+    const QString cheios[] = {"001", "1234", "5", "005", "77", "01/03/2024", "10,00", "001", "0101"};
+    for (int i = 0; i < 9; ++i)
+        *campos[i] = cheios[i];
+    QVERIFY(!lancamentos::primeiraFalta(t));
+    // The box `vazios` empty, and every box after it too: only it is named.
+    for (int i = vazios; i < 9; ++i)
+        *campos[i] = i == 5 ? DataVazia : QString();
+    auto f = lancamentos::primeiraFalta(t);
+    QVERIFY(f);
+    QCOMPARE(f->caixa, caixa);
+    QCOMPARE(f->mensagem, mensagem);
+}
+
+void TstLancamentoRegras::entradaDaTela()
+{
+    Tela t;
+    t.banco = "001";
+    t.agencia = "1234";
+    t.conta = "5";
+    t.historico = "005";
+    t.documento = "77";
+    t.data = "31/02/2004";
+    t.processamento = "05/03/2024";
+    t.valor = "1.234,50";
+    t.conciliado = "N";
+    // An impossible date passes the checks but makes no entry: it is never stored empty.
+    t.empresa = "001";
+    t.grupo = "0101";
+    QVERIFY(!lancamentos::primeiraFalta(t));
+    QVERIFY(!lancamentos::entradaDaTela(t));
+    t.data = "01/03/2024";
+    auto e = lancamentos::entradaDaTela(t);
+    QVERIFY(e);
+    QCOMPARE(e->valor, Money::fromCents(123450));
+    QCOMPARE(e->data, QDate(2024, 3, 1));
+    QCOMPARE(e->processamento, QDate(2024, 3, 5));
+    QCOMPARE(e->controle, QStringLiteral(""));
+    QVERIFY(!e->controle.isNull());
+    QCOMPARE(e->observacao, QStringLiteral(""));
+    QVERIFY(!e->dataconciliacao);
+    t.valor = "0,00";
+    QCOMPARE(lancamentos::primeiraFalta(t)->caixa, QStringLiteral("TxtValor"));
+    t.valor = "1,00";
+    t.data = "01/__/____";
+    QVERIFY(!lancamentos::primeiraFalta(t)); // a date partly typed passes the check
+    QVERIFY(!lancamentos::entradaDaTela(t));
+    QVERIFY(perguntaErroGravacao("x").startsWith("Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'x'\r\n"));
+}
+
+QTEST_MAIN(TstLancamentoRegras)
+#include "tst_lancamentoregras.moc"
