@@ -19,6 +19,7 @@ private slots:
     void mascaraQt();
     void textoMostraOsPrompts();
     void digitarPreencheAsPosicoes();
+    void trocaDeMascara();
     void entrarSelecionaConformeACaixa();
     void nomeProprio_data();
     void nomeProprio();
@@ -86,6 +87,22 @@ void TstMaskedEdit::digitarPreencheAsPosicoes()
     QCOMPARE(cep.texto(), QString("012.34_-___"));
     QTest::keyClicks(&cep, "x5678");
     QCOMPARE(cep.texto(), QString("012.345-678"));
+}
+
+void TstMaskedEdit::trocaDeMascara()
+{
+    MaskedEdit e(QString::fromLatin1(MaskedEdit::Cpf));
+    QCOMPARE(e.mascara(), QString::fromLatin1(MaskedEdit::Cpf));
+    e.setMascara(QString::fromLatin1(MaskedEdit::Cnpj));
+    QCOMPARE(e.mascara(), QString::fromLatin1(MaskedEdit::Cnpj));
+    QCOMPARE(e.vazio(), QString("__.___.___/____-__"));
+    QCOMPARE(e.texto(), QString("__.___.___/____-__"));
+    e.setTexto("11.222.333/0001-81");
+    QCOMPARE(e.texto(), QString("11.222.333/0001-81"));
+    e.setMascara(QString::fromLatin1(MaskedEdit::Cpf));
+    e.setTexto(QString());
+    QCOMPARE(e.texto(), QString("___.___.___-__"));
+    QVERIFY(e.estaVazio());
 }
 
 void TstMaskedEdit::entrarSelecionaConformeACaixa()

@@ -28,11 +28,18 @@ QString MaskedEdit::mascaraQt(const QString &mascara, QChar prompt)
     return out + u';' + prompt;
 }
 
-MaskedEdit::MaskedEdit(const QString &mascara, QWidget *parent, QChar prompt) : QLineEdit(parent)
+MaskedEdit::MaskedEdit(const QString &mascara, QWidget *parent, QChar prompt) : QLineEdit(parent), prompt_(prompt)
 {
+    setMascara(mascara);
+}
+
+void MaskedEdit::setMascara(const QString &mascara)
+{
+    mascara_ = mascara;
+    vazio_.clear();
     for (QChar c : mascara)
-        vazio_ += posicaoDeEntrada(c) ? prompt : c;
-    setInputMask(mascaraQt(mascara, prompt));
+        vazio_ += posicaoDeEntrada(c) ? prompt_ : c;
+    setInputMask(mascaraQt(mascara, prompt_));
 }
 
 void MaskedEdit::setTexto(const QString &t)

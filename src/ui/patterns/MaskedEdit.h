@@ -35,6 +35,10 @@ public:
     bool estaVazio() const { return texto() == vazio_; }
 
     void setAoEntrar(AoEntrar a) { aoEntrar_ = a; }
+    // Another mask for the box (a CPF box switched to a CNPJ); what it shows then is
+    // what the new mask keeps of the text.
+    void setMascara(const QString &mascara);
+    QString mascara() const { return mascara_; }
 
     // The Qt input mask for a mask written the system's way.
     static QString mascaraQt(const QString &mascara, QChar prompt);
@@ -44,6 +48,8 @@ protected:
 
 private:
     QString vazio_;
+    QString mascara_;
+    QChar prompt_;
     AoEntrar aoEntrar_ = AoEntrar::SelecionaTudo;
 };
 

@@ -244,6 +244,8 @@ void RegisterFormA::pesquisa(bool modoVazio)
     if (modoVazio)
         setModo(Modo::Vazio);
     ctx().nav().showModal(spec_.pesquisa);
+    if (spec_.devolveDescricao)
+        return pesquisaDescricao(modoVazio);
     escreve(chave_, devolucao);
     if (spec_.limpaDevolucaoAposPesquisa)
         devolucao.clear();
@@ -258,6 +260,32 @@ void RegisterFormA::pesquisa(bool modoVazio)
         return;
     }
     mostraRegistro(*r.value);
+    setModo(Modo::Existente);
+    if (!modoVazio && spec_.pesquisaDaDescricaoSegue)
+        depoisDaDescricao();
+    else
+        descricao_->setFocus();
+}
+
+// The description a lookup handed back, sought on the description index.
+void RegisterFormA::pesquisaDescricao(bool modoVazio)
+{
+    QString &devolucao = ctx().st.*spec_.devolucao;
+    escreve(descricao_, devolucao);
+    if (spec_.limpaDevolucaoAposPesquisa)
+        devolucao.clear();
+    if (descricao_->text().isEmpty()) {
+        chave_->setFocus();
+        return;
+    }
+    auto r = spec_.cadastro.buscaDescricao(ctx(), descricao_->text());
+    if (!r.ok() || !r.value) {
+        if (!r.ok())
+            mostraErro(ctx(), r.status);
+        return;
+    }
+    escreve(chave_, r.value->text(spec_.cadastro.campoChave));
+    mostraDetalhes(*r.value);
     setModo(Modo::Existente);
     if (!modoVazio && spec_.pesquisaDaDescricaoSegue)
         depoisDaDescricao();
@@ -299,7 +327,7 @@ void RegisterFormA::grava()
         if (r.desfecho == Desfecho::Recusado)
             recusa(spec_.textos.nomeDeOutraChave, true);
         else
-            ctx().st.*spec_.devolucao = codigo;
+            ctx().st.*spec_.devolucao = spec_.devolveDescricao ? descricao_->text() : codigo;
         limpaCampos();
         setModo(Modo::Vazio);
         return;
@@ -324,7 +352,9 @@ void RegisterFormA::altera()
         return;
     case Desfecho::Recusado: recusa(spec_.textos.nomeDeOutraChave, spec_.bipeAlteraOutraChave); break;
     case Desfecho::NaoEncontrado: recusa(spec_.textos.alteraIlegal); break;
-    case Desfecho::Feito: ctx().st.*spec_.devolucao = chave_->text(); break;
+    case Desfecho::Feito:
+        ctx().st.*spec_.devolucao = spec_.devolveDescricao ? descricao_->text() : chave_->text();
+        break;
     }
     limpaCampos();
     if (gerado())
@@ -336,7 +366,10 @@ void RegisterFormA::exclui()
 {
     if (!permite(ctx().st.PermiteExcluir))
         return;
-    if (!confirmaExclusao()) {
+    const bool sim = spec_.textos.perguntaExclusao.isEmpty()
+        ? confirmaExclusao()
+        : msg(ctx(), 36, spec_.textos.perguntaExclusao) == Resp::Yes;
+    if (!sim) {
         setModo(Modo::Vazio);
         limpaCamposFoco();
         return;

@@ -37,6 +37,11 @@ struct RegisterSpec {
     // With a generated code: leaving the key box by Tab or the mouse compares and
     // seeks the text as typed, unpadded (only Enter zero-fills it).
     bool saiComoDigitado = false;
+    // The hand-back variable carries the description, not the key (a place's name):
+    // a save or an alteration that stored the record hands its description back, and
+    // the register's lookup hands back a description, written into the description
+    // box and sought on the description index.
+    bool devolveDescricao = false;
     // Whether the register's own lookup clears the hand-back variable once read.
     bool limpaDevolucaoAposPesquisa = true;
     // Enter on a description not stored, with a key in the box, switches to new mode.
@@ -54,6 +59,7 @@ struct RegisterSpec {
     struct {
         QString chaveVazia, descricaoVazia, chaveVaziaAltera, descricaoVaziaAltera;
         QString nomeDeOutraChave, precisaChave, alteraIlegal, excluiIlegal;
+        QString perguntaExclusao; // the delete question (style 36); default "Elimina o registro atual?"
     } textos;
     struct {
         QString form, chave, descricao, pesquisa;
@@ -103,6 +109,7 @@ protected:
     void enterDescricao();
     // The register's lookup; `modoVazio`: empty mode before it opens (the button).
     void pesquisa(bool modoVazio = true);
+    void pesquisaDescricao(bool modoVazio);
 
     bool gerado() const { return spec_.codigoGerado > 0; }
     void buscaCodigo();

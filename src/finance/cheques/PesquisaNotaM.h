@@ -1,0 +1,26 @@
+#pragma once
+#include "ui/patterns/FormBase.h"
+
+class QLabel;
+class QListWidget;
+class QToolButton;
+
+namespace kelmo {
+
+// All of a customer's receivable notes (CodCliente) by sale, with four column
+// totals and their count; the chosen note's code goes back in NotaSelecionada.
+class PesquisaNotaM : public FormBase {
+    Q_OBJECT
+public:
+    PesquisaNotaM(AppContext &ctx, QWidget *parent);
+
+    QListWidget *LstDados = nullptr;
+    QLabel *LblNotas = nullptr, *LblTotalValor = nullptr, *LblTotalJuros = nullptr, *LblTotalPago = nullptr,
+           *LblTotalAtual = nullptr;
+    QToolButton *CmdVoltar = nullptr;
+
+private:
+    void escolhe();
+};
+
+} // namespace kelmo
