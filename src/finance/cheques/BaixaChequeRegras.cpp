@@ -87,8 +87,12 @@ QStringList linhasCheques(const QList<Row> &cheques, FormaValor forma)
 
 std::optional<ChaveCheque> chaveDaLinha(const QString &linha)
 {
+    // A cheque line has its blanks between the columns; headers, totals and rules do not.
     if (linha.size() != kLargura)
         return std::nullopt;
+    for (int i : {3, 14, 30, 39, 89})
+        if (linha[i] != u' ')
+            return std::nullopt;
     ChaveCheque k{linha.mid(0, 3).trimmed(), linha.mid(3, 11).trimmed(), linha.mid(15, 15).trimmed(),
                   linha.mid(31, 8).trimmed()};
     if (k.codigo.isEmpty() || k.cheque.isEmpty())

@@ -7,6 +7,7 @@
 #include "support/FormDriver.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
+#include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QListWidget>
 
@@ -559,9 +560,10 @@ void TstFrmBaixaCheque::destinoCompleta()
     QCOMPARE(f->TxtDestino->selectedText(), QString(" Do Brasil"));
     // One Backspace takes the tail and stays off; the next one completes again.
     QTest::keyClick(f->TxtDestino, Qt::Key_Backspace);
-    QCOMPARE(f->TxtDestino->text(), QString("banco"));
+    QCOMPARE(f->TxtDestino->text(), QString("Banco"));
     QTest::keyClick(f->TxtDestino, Qt::Key_Backspace);
-    QCOMPARE(f->TxtDestino->text(), QString("Banc Do Brasil"));
+    QCOMPARE(f->TxtDestino->text(), QString("Banco Do Brasil"));
+    QCOMPARE(f->TxtDestino->selectedText(), QString("o Do Brasil"));
     // No match: proper case as typed.
     f->TxtDestino->clear();
     digita(f->TxtDestino, "rua d'ajuda");
@@ -579,7 +581,7 @@ void TstFrmBaixaCheque::destinoForaDoCadastro()
     digita(f->TxtDestino, "rua");
     // Leaving: the focus comes back, without a message.
     foca(f->LstDescricao);
-    QVERIFY(f->TxtDestino->hasFocus());
+    QTRY_VERIFY(f->TxtDestino->hasFocus());
     QVERIFY(t.msgs->shown.isEmpty());
     // Enter: the question; No empties the box.
     t.msgs->answer(Resp::No);
@@ -633,7 +635,7 @@ void TstFrmBaixaCheque::destinoCadastrado()
     QCOMPARE(t.nav->opened, QStringList{tela});
     QCOMPARE(f->TxtDestino->text(), fica);
     QCOMPARE(t.ctx.st.CodLocal, QString());
-    QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), foco);
 }
 
 void TstFrmBaixaCheque::tabelaQueNaoAbre()

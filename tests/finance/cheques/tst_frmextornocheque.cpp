@@ -5,6 +5,7 @@
 #include "ChequeFixture.h"
 #include "support/FormDriver.h"
 #include "finance/cheques/FrmExtornoCheque.h"
+#include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QRadioButton>
 
