@@ -149,11 +149,11 @@ void FrmBaixaCheque::constroi()
     LstSelecionado = lista(QStringLiteral("LstSelecionado"), 4260, 2250);
     Label21->lower();
 
-    Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Data Baixa.:"), 120, 6690, 1300);
-    TxtDataBaixa = caixaMascara(QStringLiteral("TxtDataBaixa"), MaskedEdit::Data, 1440, 6660, 1215);
-    Label6 = rotulo(QStringLiteral("Label6"), QString(), 1380, 6630, 1335, 375);
+    Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Data Baixa.:"), 120, 6690, 1380);
+    TxtDataBaixa = caixaMascara(QStringLiteral("TxtDataBaixa"), MaskedEdit::Data, 1620, 6660, 1215);
+    Label6 = rotulo(QStringLiteral("Label6"), QString(), 1560, 6630, 1335, 375);
     Label6->lower();
-    CmdCalendario2 = botaoPesquisa(QStringLiteral("CmdCalendario2"), 2700, 6660, 420, 315);
+    CmdCalendario2 = botaoPesquisa(QStringLiteral("CmdCalendario2"), 2880, 6660, 420, 315);
     CmdCalendario2->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     Label4 = rotulo(QStringLiteral("Label4"), QStringLiteral("Destino....:"), 3360, 6690, 1300);
     CmdPesquisa = botaoPesquisa(QStringLiteral("CmdPesquisa"), 4680, 6660, 420, 315);

@@ -142,6 +142,8 @@ private slots:
     void destinoForaDoCadastro();
     void destinoCadastrado_data();
     void destinoCadastrado();
+    void dicas_data();
+    void dicas();
     void tabelaQueNaoAbre();
 };
 
@@ -636,6 +638,35 @@ void TstFrmBaixaCheque::destinoCadastrado()
     QCOMPARE(f->TxtDestino->text(), fica);
     QCOMPARE(t.ctx.st.CodLocal, QString());
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), foco);
+}
+
+void TstFrmBaixaCheque::dicas_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("dica");
+    QTest::newRow("form") << "FrmBaixaCheque" << "Tela para baixa de cheques.";
+    QTest::newRow("abertos") << "LstDescricao" << "Listagem de cheques a vencer.";
+    QTest::newRow("selecionados") << "LstSelecionado" << "Listagem de cheques selecionados para baixa.";
+    QTest::newRow("processamento") << "Label21" << "Data de processamento do cheque.";
+    QTest::newRow("data") << "Label6" << "Data em que foi efetuada a baixa do cheque no sistema.";
+    QTest::newRow("calendário") << "CmdCalendario2" << "Abre um calendário p/ seleção ou visualização de datas.";
+    QTest::newRow("destino") << "TxtDestino" << "Digite aqui o destino do cheque.";
+    QTest::newRow("pesquisa") << "CmdPesquisa" << "Abre uma janela de consulta de locais cadastrados.";
+    QTest::newRow("limpa") << "CmdLimpar" << "Limpa os campos da tela.";
+}
+
+void TstFrmBaixaCheque::dicas()
+{
+    QFETCH(QString, controle);
+    QFETCH(QString, dica);
+    TestContext t;
+    auto f = abreTela(t);
+    QVERIFY(f);
+    QWidget *w = controle == "FrmBaixaCheque" ? static_cast<QWidget *>(f.get()) : f->findChild<QWidget *>(controle);
+    QVERIFY(w);
+    QTest::mouseMove(f.get(), QPoint(1, 1));
+    QTest::mouseMove(w, controle == "FrmBaixaCheque" ? QPoint(5, 5) : QPoint(2, w->height() / 2));
+    QCOMPARE(f->mensagem()->text(), dica);
 }
 
 void TstFrmBaixaCheque::tabelaQueNaoAbre()
