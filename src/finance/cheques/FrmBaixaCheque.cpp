@@ -5,6 +5,7 @@
 #include "core/Navigator.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/ChequeRegras.h"
+#include "finance/cheques/TelaCheque.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -26,22 +27,6 @@ namespace {
 const QString kDataInvalida = QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>");
 const QString kPerguntaLimpar = QStringLiteral("Atenção!!! Deseja limpar os cheques selecionados para baixa?");
 
-QString dataTexto(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QToolButton *comando(QWidget *pai, const QString &nome, const QString &texto, QStyle::StandardPixmap icone)
-{
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setText(texto);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
-
 } // namespace
 
 FrmBaixaCheque::FrmBaixaCheque(AppContext &ctx, QWidget *parent)
@@ -50,16 +35,9 @@ FrmBaixaCheque::FrmBaixaCheque(AppContext &ctx, QWidget *parent)
     constroi();
     liga();
     // Load: the start-up routine, settle off and clear on, the tables, both lists.
-    const DbStatus st = InicializaSistema(ctx);
-    if (!st.ok())
-        mostraErro(ctx, st);
-    CmdBaixar->setEnabled(false);
-    CmdLimpar->setEnabled(true);
-    if (!st.ok() || !abreTabelas(ctx, {QStringLiteral("ChequeC"), QStringLiteral("ChequeSelecionado"),
-                                       QStringLiteral("LocalEC")})) {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    if (!iniciaTela(*this, CmdBaixar, CmdLimpar,
+                    {QStringLiteral("ChequeC"), QStringLiteral("ChequeSelecionado"), QStringLiteral("LocalEC")}))
         return;
-    }
     ListaCheque();
     ListaChequeSelecionado();
     LstDescricao->setFocus();
@@ -564,30 +542,23 @@ void FrmBaixaCheque::enterDestino()
     cadastraLocal();
 }
 
-// The place register opened for a new place; the place stored there comes back by
-// its name.
 void FrmBaixaCheque::cadastraLocal()
 {
-    escreve(TxtDestino, QString());
-    ctx().st.CodLocal.clear();
-    ctx().nav().showModal(QStringLiteral("FrmLocal"));
-    {
-        QScopedValueRollback<bool> g(completa_->semCompletar, true);
-        escreve(TxtDestino, ctx().st.CodLocal);
-    }
-    ctx().st.CodLocal.clear();
-    if (TxtDestino->text().isEmpty())
-        return TxtDestino->setFocus();
-    bool achou = false;
-    if (achaLocal(&achou) && achou)
-        segueDestino();
+    trazLocal(QStringLiteral("FrmLocal"));
 }
 
 void FrmBaixaCheque::pesquisaLocal()
 {
+    trazLocal(QStringLiteral("PesquisaLocal"));
+}
+
+// The place register (opened for a new place) or the place lookup; the place chosen
+// there comes back by its name.
+void FrmBaixaCheque::trazLocal(const QString &tela)
+{
     escreve(TxtDestino, QString());
     ctx().st.CodLocal.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaLocal"));
+    ctx().nav().showModal(tela);
     {
         QScopedValueRollback<bool> g(completa_->semCompletar, true);
         escreve(TxtDestino, ctx().st.CodLocal);

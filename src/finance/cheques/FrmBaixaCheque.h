@@ -65,6 +65,7 @@ private:
     void enterDestino();
     void pesquisaLocal();
     void cadastraLocal();
+    void trazLocal(const QString &tela);
     void sairDestino();
     bool achaLocal(bool *achou);
     void segueDestino();

@@ -8,6 +8,7 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/cheques/ChequeRegras.h"
+#include "finance/cheques/TelaCheque.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -36,35 +37,10 @@ void soNumero(QLineEdit *box)
     });
 }
 
-// A character typed as another one (a comma as a period).
-void troca(QLineEdit *box, QChar de, QChar para)
-{
-    aoTeclar(box, [box, de, para](QKeyEvent *ev) {
-        if (ev->text() != QString(de))
-            return false;
-        box->insert(QString(para));
-        return true;
-    });
-}
-
-// A box that lends its focus to `antes` while `vazio` says so.
-void guarda(QWidget *box, QWidget *antes, std::function<bool()> vazio)
-{
-    aoEntrar(box, [box, antes, vazio] {
-        if (box->hasFocus() && vazio())
-            antes->setFocus();
-    });
-}
-
-QString dataTexto(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 } // namespace
 
 FrmCadastroCheque::FrmCadastroCheque(AppContext &ctx, QWidget *parent)
-    : RegisterForm(ctx, parent, QStringLiteral("FrmCadastroCheque"), QStringLiteral("Cadastro de Cheques"))
+    : FormChaveCheque(ctx, parent, QStringLiteral("FrmCadastroCheque"), QStringLiteral("Cadastro de Cheques"))
 {
     constroi();
     liga();
@@ -90,22 +66,9 @@ void FrmCadastroCheque::constroi()
     txtNome = caixa(QStringLiteral("txtNome"), 60, cx + 930, linha(0), 5100);
     CmdCliente = botaoPesquisa(QStringLiteral("CmdCliente"), cx + 6060, linha(0), 420, 315);
 
-    rotulo(QStringLiteral("Label2"), QStringLiteral("Banco....:"), lx, linha(1) + 30, 1440);
-    TxtBanco = caixa(QStringLiteral("TxtBanco"), 3, cx, linha(1), 540);
-    CmdPesquisa3 = botaoPesquisa(QStringLiteral("CmdPesquisa3"), cx + 570, linha(1), 420, 315);
-    LblDescBanco = rotulo(QStringLiteral("LblDescBanco"), QString(), cx + 1050, linha(1) + 30, 2400);
-
-    rotulo(QStringLiteral("Label3"), QStringLiteral("Agência..:"), lx, linha(2) + 30, 1440);
-    TxtAgencia = caixa(QStringLiteral("TxtAgencia"), 10, cx, linha(2), 1380);
-    CmdPesquisa4 = botaoPesquisa(QStringLiteral("CmdPesquisa4"), cx + 1410, linha(2), 420, 315);
-    LblDescAgencia = rotulo(QStringLiteral("LblDescAgencia"), QString(), cx + 1890, linha(2) + 30, 3400);
-
-    rotulo(QStringLiteral("Label4"), QStringLiteral("Conta....:"), lx, linha(3) + 30, 1440);
-    TxtConta = caixa(QStringLiteral("TxtConta"), 15, cx, linha(3), 1980);
-
-    rotulo(QStringLiteral("Label5"), QStringLiteral("N Cheque.:"), lx, linha(4) + 30, 1440);
-    TxtCheque = caixa(QStringLiteral("TxtCheque"), 8, cx, linha(4), 1140);
-    CmdCheque = botaoPesquisa(QStringLiteral("CmdCheque"), cx + 1170, linha(4), 420, 315);
+    const QString chave[] = {QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label4"),
+                             QStringLiteral("Label5")};
+    constroiChave(linha(1), chave);
     rotulo(QStringLiteral("Label7"), QStringLiteral("Baixado..:"), cx + 1800, linha(4) + 30, 1200);
     TxtBaixado = caixa(QStringLiteral("TxtBaixado"), 30, cx + 3000, linha(4), 420);
     TxtBaixado->setEnabled(false);
@@ -248,50 +211,10 @@ void FrmCadastroCheque::liga()
     aoSair(txtNome, [this] { saiNome(); });
     connect(CmdCliente, &QToolButton::clicked, this, [this] { botaoCliente(); });
 
-    // Bank.
-    aoClicar(TxtBanco, [this] {
-        for (QLineEdit *e : {TxtBanco, TxtAgencia, TxtConta})
-            escreve(e, QString());
-        LblDescBanco->clear();
-        LblDescAgencia->clear();
-    });
-    aoMudar(TxtBanco, [this](const QString &t) {
-        if (t.isEmpty()) {
-            if (!limpando_) {
-                LimpaCamposBanco();
-                LblDescBanco->clear();
-                LblDescAgencia->clear();
-            }
-            return;
-        }
-        if (!ehNumero(t))
-            escreve(TxtBanco, QString());
-    });
-    aoEnter(TxtBanco, [this] { TxtBanco->text().isEmpty() ? pesquisaBancoEnter() : enterBanco(); });
-    aoSair(TxtBanco, [this] { saiBanco(); });
+    // Bank, agency and account; the cheque number.
+    ligaChave();
     connect(CmdPesquisa3, &QToolButton::clicked, this, [this] { botaoBanco(); });
-
-    // Agency.
-    aoClicar(TxtAgencia, [this] {
-        escreve(TxtAgencia, QString());
-        LblDescAgencia->clear();
-    });
-    aoMudar(TxtAgencia, [this](const QString &t) {
-        if (t.isEmpty() && !limpando_) {
-            LblDescAgencia->clear();
-            LimpaCamposAgencia();
-        }
-    });
-    aoEnter(TxtAgencia, [this] { TxtAgencia->text().isEmpty() ? pesquisaAgenciaEnter() : enterAgencia(); });
-    aoSair(TxtAgencia, [this] { saiAgencia(); });
     connect(CmdPesquisa4, &QToolButton::clicked, this, [this] { botaoAgencia(); });
-
-    // Account and cheque number.
-    aoMudar(TxtConta, [this](const QString &t) {
-        if (t.isEmpty() && !limpando_)
-            LimpaCamposConta();
-    });
-    aoEnter(TxtConta, [this] { enterConta(); });
     soNumero(TxtCheque);
     aoMudar(TxtCheque, [this](const QString &t) {
         if (t.isEmpty() && !limpando_)
@@ -620,62 +543,6 @@ void FrmCadastroCheque::botaoCliente()
 
 // ---------------------------------------------------------------- bank and agency
 
-// The bank of the box (rewritten "000"), its abbreviation shown when found.
-bool FrmCadastroCheque::achaBanco()
-{
-    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
-    if (!r.ok()) {
-        falhaLeitura(r.status);
-        return false;
-    }
-    if (r.value)
-        LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
-    return r.value.has_value();
-}
-
-void FrmCadastroCheque::enterBanco()
-{
-    if (achaBanco())
-        return TxtAgencia->setFocus();
-    const bool sim = perguntaPendente(QStringLiteral("ATENÇÃO!!! Este banco não está cadastro. Deseja cadastrar?"));
-    escreve(TxtBanco, QString());
-    LblDescBanco->clear();
-    if (!sim)
-        return TxtBanco->setFocus();
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("FrmBanco"));
-    escreve(TxtBanco, ctx().st.CodBanco);
-    ctx().st.CodBanco.clear();
-    if (TxtBanco->text().isEmpty())
-        return TxtBanco->setFocus();
-    if (achaBanco())
-        TxtAgencia->setFocus();
-}
-
-void FrmCadastroCheque::pesquisaBancoEnter()
-{
-    escreve(TxtBanco, QString());
-    LblDescBanco->clear();
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-    escreve(TxtBanco, ctx().st.CodBanco);
-    ctx().st.CodBanco.clear();
-    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    if (TxtBanco->text().isEmpty())
-        return TxtBanco->setFocus();
-    if (achaBanco())
-        TxtAgencia->setFocus();
-}
-
-void FrmCadastroCheque::saiBanco()
-{
-    if (TxtBanco->text().isEmpty())
-        return;
-    if (!achaBanco())
-        escreve(TxtBanco, QString());
-}
-
 void FrmCadastroCheque::botaoBanco()
 {
     if (txtNome->text().isEmpty())
@@ -683,63 +550,7 @@ void FrmCadastroCheque::botaoBanco()
     LimpaCamposBanco();
     escreve(TxtBanco, QString());
     LblDescBanco->clear();
-    pesquisaBancoEnter();
-}
-
-// The agency of the bank and agency boxes, its name shown when found.
-bool FrmCadastroCheque::achaAgencia()
-{
-    auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
-    if (!r.ok()) {
-        falhaLeitura(r.status);
-        return false;
-    }
-    if (r.value)
-        LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-    return r.value.has_value();
-}
-
-void FrmCadastroCheque::enterAgencia()
-{
-    if (achaAgencia())
-        return TxtConta->setFocus();
-    const bool sim = perguntaPendente(QStringLiteral("ATENÇÃO!!! Esta agência não está cadastra. Deseja cadastrar?"));
-    escreve(TxtAgencia, QString());
-    LblDescAgencia->clear();
-    if (!sim)
-        return TxtAgencia->setFocus();
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("FrmAgencia"));
-    escreve(TxtAgencia, ctx().st.CodAgencia);
-    ctx().st.CodBanco.clear();
-    ctx().st.CodAgencia.clear();
-    if (TxtAgencia->text().isEmpty())
-        return TxtAgencia->setFocus();
-    if (achaAgencia())
-        TxtConta->setFocus();
-}
-
-void FrmCadastroCheque::pesquisaAgenciaEnter()
-{
-    LblDescAgencia->clear();
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-    ctx().st.CodBanco.clear();
-    escreve(TxtAgencia, ctx().st.CodAgencia);
-    if (TxtAgencia->text().isEmpty())
-        return TxtAgencia->setFocus();
-    if (achaAgencia())
-        TxtConta->setFocus();
-}
-
-void FrmCadastroCheque::saiAgencia()
-{
-    if (TxtAgencia->text().isEmpty())
-        return;
-    if (!achaAgencia())
-        escreve(TxtAgencia, QString());
+    pesquisaBanco();
 }
 
 void FrmCadastroCheque::botaoAgencia()
@@ -747,37 +558,17 @@ void FrmCadastroCheque::botaoAgencia()
     if (TxtBanco->text().isEmpty())
         return TxtBanco->setFocus();
     LimpaCamposAgencia();
-    pesquisaAgenciaEnter();
+    pesquisaAgencia();
 }
 
 // ---------------------------------------------------------------- account and cheque
 
-// An account seen before gives the issuer and the CPF or CNPJ of its first cheque.
-void FrmCadastroCheque::enterConta()
+// An account seen before locks its issuer.
+void FrmCadastroCheque::contaConhecida()
 {
-    if (TxtConta->text().isEmpty())
-        return TxtConta->setFocus();
-    AppState &st = ctx().st;
-    st.CodBanco = TxtBanco->text();
-    st.CodAgencia = TxtAgencia->text().trimmed();
-    st.CodConta = TxtConta->text();
-    auto r = primeiroDaConta(ctx(), st.CodBanco, st.CodAgencia, st.CodConta);
-    if (!r.ok())
-        return falhaLeitura(r.status);
-    if (r.value) {
-        const Row &c = *r.value;
-        escreve(TxtEmitente, c.text(QStringLiteral("correntista")));
-        if (c.yes(QStringLiteral("cgc")) || c.yes(QStringLiteral("cpf"))) {
-            const bool cnpj = c.yes(QStringLiteral("cgc"));
-            (cnpj ? OptCnpj : OptCpf)->setChecked(true);
-            escolheMascara(cnpj);
-            escreve(TxtCnpj, c.text(QStringLiteral("cgccpf")));
-        }
-        for (QWidget *w : {static_cast<QWidget *>(TxtEmitente), static_cast<QWidget *>(OptCnpj),
-                           static_cast<QWidget *>(OptCpf), static_cast<QWidget *>(TxtCnpj)})
-            w->setEnabled(false);
-    }
-    TxtCheque->setFocus();
+    for (QWidget *w : {static_cast<QWidget *>(TxtEmitente), static_cast<QWidget *>(OptCnpj),
+                       static_cast<QWidget *>(OptCpf), static_cast<QWidget *>(TxtCnpj)})
+        w->setEnabled(false);
 }
 
 // The cheque key: a new cheque, an open one or a settled one.
@@ -842,19 +633,7 @@ void FrmCadastroCheque::MostraDados(const Row &r)
 // number handed back goes through the cheque key lookup with its state test.
 void FrmCadastroCheque::pesquisaCheque()
 {
-    AppState &st = ctx().st;
-    st.CodBanco = TxtBanco->text();
-    st.CodAgencia = TxtAgencia->text().trimmed();
-    st.CodConta = TxtConta->text();
-    st.NumCheque.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaChequeRecebido"));
-    const QString numero = st.NumCheque;
-    st.NumCheque.clear();
-    st.CodBanco.clear();
-    st.CodAgencia.clear();
-    st.CodConta.clear();
-    escreve(TxtCheque, numero);
-    if (TxtCheque->text().isEmpty())
+    if (abrePesquisaCheque().isEmpty())
         return (TxtEmitente->isEnabled() ? TxtEmitente : TxtValor)->setFocus();
     consultaChave();
 }
@@ -872,8 +651,7 @@ void FrmCadastroCheque::botaoCheque()
 void FrmCadastroCheque::escolheMascara(bool cnpj)
 {
     const QString texto = TxtCnpj->texto();
-    TxtCnpj->setMascara(QString::fromLatin1(cnpj ? MaskedEdit::Cnpj : MaskedEdit::Cpf));
-    TxtCnpj->setFixedWidth(tw(cnpj ? 2415 : 1900));
+    FormChaveCheque::escolheMascara(cnpj);
     // What the box showed under the other mask stays only when it fits this one.
     if (texto.size() != TxtCnpj->vazio().size())
         escreve(TxtCnpj, TxtCnpj->vazio());

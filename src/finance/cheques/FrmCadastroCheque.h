@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/patterns/RegisterForm.h"
+#include "finance/cheques/FormChaveCheque.h"
 #include <optional>
 
 class QLabel;
@@ -15,26 +15,24 @@ class MaskedEdit;
 // issuer with CPF or CNPJ, amount, due date and a note. The cheque key decides
 // between a new cheque (save), an open one (alter, delete) and a settled one (only
 // shown). Alteration and deletion act on the cheque the last key lookup found.
-class FrmCadastroCheque : public RegisterForm {
+class FrmCadastroCheque : public FormChaveCheque {
     Q_OBJECT
 public:
     FrmCadastroCheque(AppContext &ctx, QWidget *parent);
 
-    QLineEdit *TxtCliente, *txtNome, *TxtBanco, *TxtAgencia, *TxtConta, *TxtCheque, *TxtEmitente, *TxtValor,
-        *TxtObservacao, *TxtBaixado, *cgccpf;
-    QLabel *LblDescBanco, *LblDescAgencia, *Label21, *Label23, *Label29, *Label6;
-    QRadioButton *OptCpf, *OptCnpj;
-    MaskedEdit *TxtCnpj, *TxtProcessamento, *TxtDataBaixa;
+    QLineEdit *TxtCliente, *txtNome, *TxtValor, *TxtObservacao, *TxtBaixado, *cgccpf;
+    QLabel *Label21, *Label23, *Label29, *Label6;
+    MaskedEdit *TxtProcessamento, *TxtDataBaixa;
     DateBox *TxtVencimento;
-    QToolButton *CmdCliente, *CmdPesquisa3, *CmdPesquisa4, *CmdCheque, *CmdCalendario2;
+    QToolButton *CmdCliente, *CmdCalendario2;
     QToolButton *&cmdFechar = CmdFechar;
 
     // The clearing routines.
     void LimpaCampos();
     void LimpaCampos2();
-    void LimpaCamposBanco();
-    void LimpaCamposAgencia();
-    void LimpaCamposConta();
+    void LimpaCamposBanco() override;
+    void LimpaCamposAgencia() override;
+    void LimpaCamposConta() override;
     void LImpacamposCheque();
     // Shows the found cheque's date received, amount, due date and note.
     void MostraDados(const Row &r);
@@ -49,6 +47,8 @@ protected:
     void altera() override;
     void exclui() override;
     void limpa() override;
+    void contaConhecida() override;
+    void escolheMascara(bool cnpj) override;
 
 private:
     void constroi();
@@ -69,18 +69,8 @@ private:
     void mudouNome(const QString &t);
     void enterNome();
     void saiNome();
-    void enterBanco();
-    void pesquisaBancoEnter();
-    void saiBanco();
-    bool achaBanco();
-    void enterAgencia();
-    void pesquisaAgenciaEnter();
-    void saiAgencia();
-    bool achaAgencia();
-    void enterConta();
     void consultaChave();
     void pesquisaCheque();
-    void escolheMascara(bool cnpj);
     void enterCnpj();
     void enterValor();
 
@@ -95,7 +85,6 @@ private:
     bool checa();
 
     std::optional<qint64> achado_;
-    int limpando_ = 0;
     int suspendeCompletar_ = 0; // SuspendeCompletar
 };
 

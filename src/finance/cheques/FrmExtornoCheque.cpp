@@ -8,6 +8,7 @@
 #include "finance/bancos/BancoRegras.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/ChequeRegras.h"
+#include "finance/cheques/TelaCheque.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QKeyEvent>
@@ -26,57 +27,15 @@ namespace {
 
 const QString kNaoBaixado = QStringLiteral("ATENÇÃO!!! Este cheque ainda não foi baixado.");
 
-// A character typed as another one (a comma as a period).
-void troca(QLineEdit *box, QChar de, QChar para)
-{
-    aoTeclar(box, [box, de, para](QKeyEvent *ev) {
-        if (ev->text() != QString(de))
-            return false;
-        box->insert(QString(para));
-        return true;
-    });
-}
-
-// A box that lends its focus to `antes` while `antes` is empty.
-void guarda(QWidget *box, QLineEdit *antes)
-{
-    aoEntrar(box, [box, antes] {
-        if (box->hasFocus() && antes->text().isEmpty())
-            antes->setFocus();
-    });
-}
-
-QString dataTexto(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QToolButton *comando(QWidget *pai, const QString &nome, const QString &texto, QStyle::StandardPixmap icone)
-{
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
-    b->setText(texto);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
-
 } // namespace
 
 FrmExtornoCheque::FrmExtornoCheque(AppContext &ctx, QWidget *parent)
-    : RegisterForm(ctx, parent, QStringLiteral("FrmExtornoCheque"), QStringLiteral("Extorno de Cheques"))
+    : FormChaveCheque(ctx, parent, QStringLiteral("FrmExtornoCheque"), QStringLiteral("Extorno de Cheques"))
 {
     constroi();
     liga();
-    const DbStatus st = InicializaSistema(ctx);
-    if (!st.ok())
-        mostraErro(ctx, st);
-    CmdExtorna->setEnabled(false);
-    CmdLimpar->setEnabled(true);
-    if (!st.ok()
-        || !abreTabelas(ctx, {QStringLiteral("Banco"), QStringLiteral("agencia"), QStringLiteral("ChequeC")}))
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    iniciaTela(*this, CmdExtorna, CmdLimpar,
+               {QStringLiteral("Banco"), QStringLiteral("agencia"), QStringLiteral("ChequeC")});
     TxtBanco->setFocus();
 }
 
@@ -88,23 +47,10 @@ void FrmExtornoCheque::constroi()
     moldura(120, 120, 7260, 5100);
     const int lx = 240, cx = 1740;
     auto linha = [](int n) { return 285 + n * 360; };
-    rotulo(QStringLiteral("Label1"), QStringLiteral("Banco....:"), lx, linha(0) + 30, 1440);
-    TxtBanco = caixa(QStringLiteral("TxtBanco"), 3, cx, linha(0), 540);
-    CmdPesquisa3 = botaoPesquisa(QStringLiteral("CmdPesquisa3"), cx + 570, linha(0), 420, 315);
-    LblDescBanco = rotulo(QStringLiteral("LblDescBanco"), QString(), cx + 1050, linha(0) + 30, 2400);
-
-    rotulo(QStringLiteral("Label2"), QStringLiteral("Agência..:"), lx, linha(1) + 30, 1440);
-    TxtAgencia = caixa(QStringLiteral("TxtAgencia"), 10, cx, linha(1), 1380);
-    CmdPesquisa4 = botaoPesquisa(QStringLiteral("CmdPesquisa4"), cx + 1410, linha(1), 420, 315);
-    LblDescAgencia = rotulo(QStringLiteral("LblDescAgencia"), QString(), cx + 1890, linha(1) + 30, 3400);
-
-    rotulo(QStringLiteral("Label3"), QStringLiteral("Conta....:"), lx, linha(2) + 30, 1440);
-    TxtConta = caixa(QStringLiteral("TxtConta"), 15, cx, linha(2), 1980);
-
-    rotulo(QStringLiteral("Label4"), QStringLiteral("N Cheque.:"), lx, linha(3) + 30, 1440);
-    TxtCheque = caixa(QStringLiteral("TxtCheque"), 8, cx, linha(3), 1140);
+    const QString chave[] = {QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label3"),
+                             QStringLiteral("Label4")};
+    constroiChave(linha(0), chave);
     TxtCheque->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CmdCheque = botaoPesquisa(QStringLiteral("CmdCheque"), cx + 1170, linha(3), 420, 315);
 
     rotulo(QStringLiteral("Label5"), QStringLiteral("Cliente.....:"), lx, linha(4) + 30, 1440);
     TxtCliente = caixa(QStringLiteral("TxtCliente"), 6, cx, linha(4), 900);
@@ -189,60 +135,20 @@ void FrmExtornoCheque::liga()
     for (QLineEdit *e : {TxtBanco, TxtAgencia, TxtConta, TxtCheque})
         aoMudar(e, [this](const QString &) { esqueceAchado(); });
 
-    // Bank.
-    aoMudar(TxtBanco, [this](const QString &t) {
-        if (t.isEmpty()) {
-            if (!limpando_) {
-                LimpaCamposBanco();
-                LblDescBanco->clear();
-                LblDescAgencia->clear();
-            }
-            return;
-        }
-        if (!ehNumero(t))
-            escreve(TxtBanco, QString());
-    });
-    aoClicar(TxtBanco, [this] {
-        for (QLineEdit *e : {TxtBanco, TxtAgencia, TxtConta})
-            escreve(e, QString());
-        LblDescBanco->clear();
-        LblDescAgencia->clear();
-    });
-    aoEnter(TxtBanco, [this] { TxtBanco->text().isEmpty() ? pesquisaBanco() : enterBanco(); });
-    aoSair(TxtBanco, [this] { saiBanco(); });
+    // Bank, agency and account.
+    ligaChave();
     connect(CmdPesquisa3, &QToolButton::clicked, this, [this] {
         LimpaCamposBanco();
         pesquisaBanco();
     });
-
-    // Agency.
     guarda(TxtAgencia, TxtBanco);
-    aoMudar(TxtAgencia, [this](const QString &t) {
-        if (t.isEmpty() && !limpando_) {
-            LblDescAgencia->clear();
-            LimpaCamposAgencia();
-        }
-    });
-    aoClicar(TxtAgencia, [this] {
-        escreve(TxtAgencia, QString());
-        LblDescAgencia->clear();
-    });
-    aoEnter(TxtAgencia, [this] { TxtAgencia->text().isEmpty() ? pesquisaAgencia() : enterAgencia(); });
-    aoSair(TxtAgencia, [this] { saiAgencia(); });
     connect(CmdPesquisa4, &QToolButton::clicked, this, [this] {
         if (TxtBanco->text().isEmpty())
             return TxtBanco->setFocus();
         LimpaCamposAgencia();
         pesquisaAgencia();
     });
-
-    // Account.
     guarda(TxtConta, TxtAgencia);
-    aoMudar(TxtConta, [this](const QString &t) {
-        if (t.isEmpty() && !limpando_)
-            LimpaCamposConta();
-    });
-    aoEnter(TxtConta, [this] { enterConta(); });
 
     // Cheque number.
     guarda(TxtCheque, TxtConta);
@@ -340,144 +246,7 @@ void FrmExtornoCheque::LImpacamposCheque()
     limpaDesde(3, false, false);
 }
 
-// ---------------------------------------------------------------- bank and agency
-
-bool FrmExtornoCheque::achaBanco()
-{
-    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (r.value)
-        LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
-    return r.value.has_value();
-}
-
-void FrmExtornoCheque::enterBanco()
-{
-    if (achaBanco())
-        return TxtAgencia->setFocus();
-    const bool sim = perguntaPendente(QStringLiteral("ATENÇÃO!!! Este banco não está cadastro. Deseja cadastrar?"));
-    escreve(TxtBanco, QString());
-    LblDescBanco->clear();
-    if (!sim)
-        return TxtBanco->setFocus();
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("FrmBanco"));
-    escreve(TxtBanco, ctx().st.CodBanco);
-    ctx().st.CodBanco.clear();
-    if (TxtBanco->text().isEmpty())
-        return TxtBanco->setFocus();
-    if (achaBanco())
-        TxtAgencia->setFocus();
-}
-
-void FrmExtornoCheque::pesquisaBanco()
-{
-    LblDescBanco->clear();
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-    escreve(TxtBanco, bancos::numeroBanco(ctx().st.CodBanco));
-    ctx().st.CodBanco.clear();
-    if (TxtBanco->text().isEmpty())
-        return TxtBanco->setFocus();
-    if (achaBanco())
-        TxtAgencia->setFocus();
-}
-
-void FrmExtornoCheque::saiBanco()
-{
-    if (TxtBanco->text().isEmpty())
-        return;
-    if (!achaBanco())
-        escreve(TxtBanco, QString());
-}
-
-bool FrmExtornoCheque::achaAgencia()
-{
-    auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (r.value)
-        LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-    return r.value.has_value();
-}
-
-void FrmExtornoCheque::enterAgencia()
-{
-    if (achaAgencia())
-        return TxtConta->setFocus();
-    const bool sim = perguntaPendente(QStringLiteral("ATENÇÃO!!! Esta agência não está cadastra. Deseja cadastrar?"));
-    escreve(TxtAgencia, QString());
-    LblDescAgencia->clear();
-    if (!sim)
-        return TxtAgencia->setFocus();
-    // The agency register hands back an agency stored there as new as well.
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("FrmAgencia"));
-    escreve(TxtAgencia, ctx().st.CodAgencia);
-    ctx().st.CodBanco.clear();
-    ctx().st.CodAgencia.clear();
-    if (TxtAgencia->text().isEmpty())
-        return TxtAgencia->setFocus();
-    if (achaAgencia())
-        TxtConta->setFocus();
-}
-
-void FrmExtornoCheque::pesquisaAgencia()
-{
-    LblDescAgencia->clear();
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-    ctx().st.CodBanco.clear();
-    escreve(TxtAgencia, ctx().st.CodAgencia);
-    if (TxtAgencia->text().isEmpty())
-        return TxtAgencia->setFocus();
-    if (achaAgencia())
-        TxtConta->setFocus();
-}
-
-void FrmExtornoCheque::saiAgencia()
-{
-    if (TxtAgencia->text().isEmpty())
-        return;
-    if (!achaAgencia())
-        escreve(TxtAgencia, QString());
-}
-
-// ---------------------------------------------------------------- account and cheque
-
-// The issuer of the account's first cheque; the cheque found stays the one found.
-void FrmExtornoCheque::enterConta()
-{
-    if (TxtConta->text().isEmpty())
-        return TxtConta->setFocus();
-    AppState &st = ctx().st;
-    st.CodBanco = TxtBanco->text();
-    st.CodAgencia = TxtAgencia->text().trimmed();
-    st.CodConta = TxtConta->text();
-    auto r = primeiroDaConta(ctx(), st.CodBanco, st.CodAgencia, st.CodConta);
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (r.value) {
-        const Row &c = *r.value;
-        escreve(TxtEmitente, c.text(QStringLiteral("correntista")));
-        if (c.yes(QStringLiteral("cgc")) || c.yes(QStringLiteral("cpf"))) {
-            const bool cnpj = c.yes(QStringLiteral("cgc"));
-            (cnpj ? OptCnpj : OptCpf)->setChecked(true);
-            TxtCnpj->setMascara(QString::fromLatin1(cnpj ? MaskedEdit::Cnpj : MaskedEdit::Cpf));
-            TxtCnpj->setFixedWidth(tw(cnpj ? 2415 : 1900));
-            escreve(TxtCnpj, c.text(QStringLiteral("cgccpf")));
-        }
-    }
-    TxtCheque->setFocus();
-}
+// ---------------------------------------------------------------- the cheque
 
 // The search of the cheque of the four key boxes, with its state test.
 void FrmExtornoCheque::procura()
@@ -538,26 +307,9 @@ void FrmExtornoCheque::MostraDados(const Row &r)
     texto(TxtDestino, "Destino");
 }
 
-// The received-cheque lookup over the account's cheques; the number chosen, or "".
-QString FrmExtornoCheque::pesquisaCheque()
-{
-    AppState &st = ctx().st;
-    st.CodBanco = TxtBanco->text();
-    st.CodAgencia = TxtAgencia->text().trimmed();
-    st.CodConta = TxtConta->text();
-    st.NumCheque.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaChequeRecebido"));
-    escreve(TxtCheque, st.NumCheque);
-    st.NumCheque.clear();
-    st.CodBanco.clear();
-    st.CodAgencia.clear();
-    st.CodConta.clear();
-    return TxtCheque->text();
-}
-
 void FrmExtornoCheque::enterChequeVazio()
 {
-    if (pesquisaCheque().isEmpty()) {
+    if (abrePesquisaCheque().isEmpty()) {
         CmdExtorna->setEnabled(false);
         CmdLimpar->setEnabled(true);
         return TxtCheque->setFocus();
@@ -570,7 +322,7 @@ void FrmExtornoCheque::botaoCheque()
     if (TxtConta->text().isEmpty())
         return TxtConta->setFocus();
     LImpacamposCheque();
-    if (pesquisaCheque().isEmpty())
+    if (abrePesquisaCheque().isEmpty())
         return TxtCheque->setFocus();
     procura();
 }

@@ -1,10 +1,9 @@
 #pragma once
-#include "ui/patterns/RegisterForm.h"
+#include "finance/cheques/FormChaveCheque.h"
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QToolButton;
 
 namespace kelmo {
@@ -14,23 +13,21 @@ class MaskedEdit;
 // "Extorno de Cheques": a settled received cheque, found by bank, agency, account
 // and number, returned to the open state. The reversal acts only on the cheque the
 // last search found settled, and only until a key box changes.
-class FrmExtornoCheque : public RegisterForm {
+class FrmExtornoCheque : public FormChaveCheque {
     Q_OBJECT
 public:
     FrmExtornoCheque(AppContext &ctx, QWidget *parent);
 
-    QLineEdit *TxtBanco = nullptr, *TxtAgencia = nullptr, *TxtConta = nullptr, *TxtCheque = nullptr,
-              *TxtCliente = nullptr, *TxtNome = nullptr, *TxtEmitente = nullptr, *TxtValor = nullptr,
-              *TxtObservacao = nullptr, *TxtDestino = nullptr, *TxtBaixado = nullptr;
-    MaskedEdit *TxtCnpj = nullptr, *TxtProcessamento = nullptr, *TxtVencimento = nullptr, *TxtDataBaixa = nullptr;
-    QLabel *LblDescBanco = nullptr, *LblDescAgencia = nullptr, *Label21 = nullptr, *Label6 = nullptr;
-    QRadioButton *OptCpf = nullptr, *OptCnpj = nullptr;
-    QToolButton *CmdPesquisa3 = nullptr, *CmdPesquisa4 = nullptr, *CmdCheque = nullptr, *CmdExtorna = nullptr;
+    QLineEdit *TxtCliente = nullptr, *TxtNome = nullptr, *TxtValor = nullptr, *TxtObservacao = nullptr,
+              *TxtDestino = nullptr, *TxtBaixado = nullptr;
+    MaskedEdit *TxtProcessamento = nullptr, *TxtVencimento = nullptr, *TxtDataBaixa = nullptr;
+    QLabel *Label21 = nullptr, *Label6 = nullptr;
+    QToolButton *CmdExtorna = nullptr;
 
     void LimpaCampos();
-    void LimpaCamposBanco();
-    void LimpaCamposAgencia();
-    void LimpaCamposConta();
+    void LimpaCamposBanco() override;
+    void LimpaCamposAgencia() override;
+    void LimpaCamposConta() override;
     void LImpacamposCheque();
     void MostraDados(const Row &r);
 
@@ -49,23 +46,12 @@ private:
     void cpfReset();
     void esqueceAchado();
 
-    bool achaBanco();
-    void enterBanco();
-    void pesquisaBanco();
-    void saiBanco();
-    bool achaAgencia();
-    void enterAgencia();
-    void pesquisaAgencia();
-    void saiAgencia();
-    void enterConta();
     void procura();
-    QString pesquisaCheque();
     void enterChequeVazio();
     void botaoCheque();
     void extorna();
 
     std::optional<qint64> achado_;
-    int limpando_ = 0;
 };
 
 } // namespace kelmo

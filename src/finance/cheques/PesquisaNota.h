@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/patterns/FormBase.h"
+#include "finance/cheques/DialogoNotas.h"
 
 class QLabel;
 class QListWidget;
@@ -12,7 +12,7 @@ class PesquisaNotaSelecionada;
 // A customer's open receivable notes (CodCliente) by due date, several of which may
 // be selected; choosing tells NotaSelecionada whether any was. The list is read
 // once per load; closing unloads it while no note-settlement screen is loaded.
-class PesquisaNota : public FormBase {
+class PesquisaNota : public DialogoNotas {
     Q_OBJECT
 public:
     PesquisaNota(AppContext &ctx, QWidget *parent);
@@ -27,9 +27,7 @@ public:
     void Carrega();
     bool carregado() const { return carregado_; }
 
-    QListWidget *LstDados = nullptr;
     QLabel *LblTotalValor = nullptr, *LblTotalJuros = nullptr, *LblTotalGeral = nullptr;
-    QToolButton *CmdVoltar = nullptr;
 
 protected:
     void showEvent(QShowEvent *ev) override;

@@ -14,25 +14,9 @@
 
 namespace kelmo {
 
-namespace {
-
-QLabel *legenda(QWidget *pai, const QString &nome, const QString &texto, int left, int top, int width)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setFont(fonteFixa());
-    l->setGeometry(FormBase::tw(left), FormBase::tw(top), FormBase::tw(width), FormBase::tw(255));
-    return l;
-}
-
-} // namespace
-
 PesquisaNotaM::PesquisaNotaM(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("PesquisaNotaM"), QStringLiteral("Tela de Consulta"))
+    : DialogoNotas(ctx, parent, QStringLiteral("PesquisaNotaM"), 11100)
 {
-    setKeyTiming(KeyTiming::OnRelease);
-    setEnterMovesOn(false);
-    setSizeTwips(11100, 5100);
     const struct {
         const char *texto;
         int left;
@@ -40,36 +24,19 @@ PesquisaNotaM::PesquisaNotaM(AppContext &ctx, QWidget *parent)
                    {"Valor ", 4800},     {"Bx", 10680},    {"Juros", 6600},      {"Valor Pago", 7800},
                    {"Valor Atual", 9360}};
     for (int i = 0; i < int(std::size(titulos)); ++i)
-        legenda(this, QStringLiteral("Lbl%1").arg(i), QString::fromUtf8(titulos[i].texto), titulos[i].left, 120, 1300);
-    LstDados = new QListWidget(this);
-    LstDados->setObjectName(QStringLiteral("LstDados"));
-    LstDados->setFont(fonteFixa());
-    LstDados->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(LstDados, 120, 420, 10860, 3000);
-    legenda(this, QStringLiteral("Label2"), QStringLiteral("Totais:"), 3120, 3480, 1300);
-    LblNotas = legenda(this, QStringLiteral("LblNotas"), QString(), 120, 3480, 2400);
-    LblTotalValor = legenda(this, QStringLiteral("LblTotalValor"), QStringLiteral("0,00"), 4400, 3480, 1500);
-    LblTotalJuros = legenda(this, QStringLiteral("LblTotalJuros"), QStringLiteral("0,00"), 6000, 3480, 1200);
-    LblTotalPago = legenda(this, QStringLiteral("LblTotalPago"), QStringLiteral("0,00"), 7300, 3480, 1500);
-    LblTotalAtual = legenda(this, QStringLiteral("LblTotalAtual"), QStringLiteral("0,00"), 8900, 3480, 1500);
-    for (QLabel *l : {LblTotalValor, LblTotalJuros, LblTotalPago, LblTotalAtual})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        legenda(QStringLiteral("Lbl%1").arg(i), QString::fromUtf8(titulos[i].texto), titulos[i].left, 120, 1300);
+    criaLista(QAbstractItemView::SingleSelection, 10860);
+    legenda(QStringLiteral("Label2"), QStringLiteral("Totais:"), 3120, 3480, 1300);
+    LblNotas = legenda(QStringLiteral("LblNotas"), QString(), 120, 3480, 2400);
+    LblTotalValor = total(QStringLiteral("LblTotalValor"), 4400, 1500);
+    LblTotalJuros = total(QStringLiteral("LblTotalJuros"), 6000, 1200);
+    LblTotalPago = total(QStringLiteral("LblTotalPago"), 7300, 1500);
+    LblTotalAtual = total(QStringLiteral("LblTotalAtual"), 8900, 1500);
     setMensagemGeometry(0, 3840, 11100, 255);
-    CmdVoltar = new QToolButton(this);
-    CmdVoltar->setObjectName(QStringLiteral("CmdVoltar"));
-    CmdVoltar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    place(CmdVoltar, 5122, 4200, 855, 615);
+    criaVoltar(5122);
     setDica(this, QStringLiteral("Tela de consulta de notas em aberto."));
     setDica(LstDados, QStringLiteral("Listagem das notas em aberto do cliente."));
-    setDica(CmdVoltar, QStringLiteral("Volta a tela anterior."));
-    connect(CmdVoltar, &QToolButton::clicked, this, &QDialog::reject);
-    connect(LstDados, &QListWidget::itemDoubleClicked, this, [this] { escolhe(); });
-    aoTeclar(LstDados, [this](QKeyEvent *ev) {
-        if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
-            return false;
-        escolhe();
-        return true;
-    });
+    escolheNaLista([this] { escolhe(); });
 
     // Every note of the customer; a read that fails is said and the dialog closes
     // rather than show an empty list.

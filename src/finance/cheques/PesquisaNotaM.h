@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/patterns/FormBase.h"
+#include "finance/cheques/DialogoNotas.h"
 
 class QLabel;
 class QListWidget;
@@ -9,15 +9,13 @@ namespace kelmo {
 
 // All of a customer's receivable notes (CodCliente) by sale, with four column
 // totals and their count; the chosen note's code goes back in NotaSelecionada.
-class PesquisaNotaM : public FormBase {
+class PesquisaNotaM : public DialogoNotas {
     Q_OBJECT
 public:
     PesquisaNotaM(AppContext &ctx, QWidget *parent);
 
-    QListWidget *LstDados = nullptr;
     QLabel *LblNotas = nullptr, *LblTotalValor = nullptr, *LblTotalJuros = nullptr, *LblTotalPago = nullptr,
            *LblTotalAtual = nullptr;
-    QToolButton *CmdVoltar = nullptr;
 
 private:
     void escolhe();

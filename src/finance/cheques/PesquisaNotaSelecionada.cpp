@@ -14,56 +14,24 @@
 
 namespace kelmo {
 
-namespace {
-
-QLabel *legenda(QWidget *pai, const QString &nome, const QString &texto, int left, int top, int width)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setFont(fonteFixa());
-    l->setGeometry(FormBase::tw(left), FormBase::tw(top), FormBase::tw(width), FormBase::tw(255));
-    return l;
-}
-
-} // namespace
-
 PesquisaNotaSelecionada::PesquisaNotaSelecionada(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("PesquisaNotaSelecionada"), QStringLiteral("Tela de Consulta"))
+    : DialogoNotas(ctx, parent, QStringLiteral("PesquisaNotaSelecionada"), 8400)
 {
-    setKeyTiming(KeyTiming::OnRelease);
-    setEnterMovesOn(false);
-    setSizeTwips(8400, 5100);
-    legenda(this, QStringLiteral("LblCodigo"), QStringLiteral("Código"), 120, 120, 800);
-    legenda(this, QStringLiteral("LblVencimento"), QStringLiteral("Vencimento"), 1080, 120, 1300);
-    legenda(this, QStringLiteral("LblValorAtual"), QStringLiteral("Valor "), 3000, 120, 1000);
-    legenda(this, QStringLiteral("LblJuros"), QStringLiteral("Juros"), 4500, 120, 800);
-    legenda(this, QStringLiteral("Label1"), QStringLiteral("Valor Total"), 5600, 120, 1400);
-    legenda(this, QStringLiteral("LblCodigoVenda"), QStringLiteral("Venda n.º"), 7000, 120, 1300);
-    LstDados = new QListWidget(this);
-    LstDados->setObjectName(QStringLiteral("LstDados"));
-    LstDados->setFont(fonteFixa());
-    LstDados->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(LstDados, 120, 420, 8160, 3000);
-    legenda(this, QStringLiteral("Label2"), QStringLiteral("Totais:"), 1080, 3480, 1300);
-    LblTotalValor = legenda(this, QStringLiteral("LblTotalValor"), QStringLiteral("0,00"), 2400, 3480, 1600);
-    LblTotalJuros = legenda(this, QStringLiteral("LblTotalJuros"), QStringLiteral("0,00"), 4100, 3480, 1300);
-    LblTotalGeral = legenda(this, QStringLiteral("LblTotalGeral"), QStringLiteral("0,00"), 5500, 3480, 1600);
-    for (QLabel *l : {LblTotalValor, LblTotalJuros, LblTotalGeral})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titulosAbertas();
+    criaLista(QAbstractItemView::SingleSelection, 8160);
+    legenda(QStringLiteral("Label2"), QStringLiteral("Totais:"), 1080, 3480, 1300);
+    LblTotalValor = total(QStringLiteral("LblTotalValor"), 2400, 1600);
+    LblTotalJuros = total(QStringLiteral("LblTotalJuros"), 4100, 1300);
+    LblTotalGeral = total(QStringLiteral("LblTotalGeral"), 5500, 1600);
     setMensagemGeometry(0, 3840, 8400, 255);
     CmdRetirarNota = new QToolButton(this);
     CmdRetirarNota->setObjectName(QStringLiteral("CmdRetirarNota"));
     CmdRetirarNota->setText(QStringLiteral("Retirar nota"));
     place(CmdRetirarNota, 2400, 4200, 1500, 615);
-    CmdVoltar = new QToolButton(this);
-    CmdVoltar->setObjectName(QStringLiteral("CmdVoltar"));
-    CmdVoltar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    place(CmdVoltar, 4500, 4200, 855, 615);
+    criaVoltar(4500);
     setDica(this, QStringLiteral("Tela de consulta de notas selecionadas para baixa."));
     setDica(LstDados, QStringLiteral("Listagem das notas selecionadas para baixa."));
-    setDica(CmdVoltar, QStringLiteral("Volta a tela anterior."));
     connect(CmdRetirarNota, &QToolButton::clicked, this, [this] { retira(); });
-    connect(CmdVoltar, &QToolButton::clicked, this, &QDialog::reject);
     aoTeclar(LstDados, [this](QKeyEvent *ev) {
         if (ev->key() != Qt::Key_Delete)
             return false;
@@ -177,7 +145,7 @@ void PesquisaNotaSelecionada::done(int r)
         zera();
         Descarrega = false;
     }
-    FormBase::done(r);
+    DialogoNotas::done(r);
 }
 
 KELMO_FORM(PesquisaNotaSelecionada);

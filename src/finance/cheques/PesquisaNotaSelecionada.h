@@ -1,6 +1,6 @@
 #pragma once
 #include "data/Money.h"
-#include "ui/patterns/FormBase.h"
+#include "finance/cheques/DialogoNotas.h"
 
 class QLabel;
 class QListWidget;
@@ -12,7 +12,7 @@ namespace kelmo {
 // notes (InsereNota) and ask about them (NotaEstaInserida); the user takes one out
 // with CmdRetirarNota or Delete. Closing keeps the lines while any are listed and
 // Descarrega is false; otherwise the dialog unloads and starts empty again.
-class PesquisaNotaSelecionada : public FormBase {
+class PesquisaNotaSelecionada : public DialogoNotas {
     Q_OBJECT
 public:
     PesquisaNotaSelecionada(AppContext &ctx, QWidget *parent);
@@ -29,9 +29,8 @@ public:
     // Whether the last closing unloaded the dialog.
     bool descarregou() const { return descarregou_; }
 
-    QListWidget *LstDados = nullptr;
     QLabel *LblTotalValor = nullptr, *LblTotalJuros = nullptr, *LblTotalGeral = nullptr;
-    QToolButton *CmdRetirarNota = nullptr, *CmdVoltar = nullptr;
+    QToolButton *CmdRetirarNota = nullptr;
 
 protected:
     void done(int r) override;

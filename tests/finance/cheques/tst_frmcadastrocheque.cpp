@@ -3,6 +3,7 @@
 // and alteration checks, the re-checks of alteration and deletion, the issuer of an
 // account seen before, the CPF/CNPJ questions, the amount and the due date.
 #include "ChequeFixture.h"
+#include "TelaChaveFixture.h"
 #include "support/FormDriver.h"
 #include "core/Mensagens.h"
 #include "finance/cheques/FrmCadastroCheque.h"
@@ -33,16 +34,9 @@ struct Contexto : TestContext {
     }
 };
 
-struct Tela {
-    explicit Tela(TestContext &t) : t(t), f(abreForm<FrmCadastroCheque>(t, "FrmCadastroCheque")) {}
+struct Tela : TelaChave<FrmCadastroCheque> {
+    explicit Tela(TestContext &t) : TelaChave(t, "FrmCadastroCheque") {}
     QString estados() const { return botoes(f.get()); }
-    void tecla(QLineEdit *box, const QString &texto)
-    {
-        foca(box);
-        box->selectAll();
-        QTest::keyClicks(box, texto);
-        enter(box);
-    }
     // Client 1, bank 1, agency 1234 and the account, each by Enter.
     void conta(const QString &conta = "5678-9")
     {
@@ -65,8 +59,6 @@ struct Tela {
         QTest::keyClicks(f->TxtVencimento, "10042024");
         enter(f->TxtVencimento);
     }
-    TestContext &t;
-    std::unique_ptr<FrmCadastroCheque> f;
 };
 
 } // namespace
@@ -748,19 +740,9 @@ void TstFrmCadastroCheque::pesquisaDeCheque()
     poeCheque(t, cheque("10"), baixado.isEmpty() ? "N" : baixado, QDate(2024, 3, 1));
     Tela tela(t);
     tela.conta();
-    QStringList recebido;
-    t.nav->onOpen["PesquisaChequeRecebido"] = [&] {
-        recebido << t.ctx.st.CodBanco << t.ctx.st.CodAgencia << t.ctx.st.CodConta;
-        if (!baixado.isEmpty())
-            t.ctx.st.NumCheque = "10";
-        return 1;
-    };
     if (baixado == "S")
         t.msgs->answer(Resp::Ok);
-    if (botao)
-        clica(tela.f->CmdCheque);
-    else
-        tela.tecla(tela.f->TxtCheque, QString());
+    const QStringList recebido = tela.pesquisaCheque(botao, baixado.isEmpty() ? QString() : "10");
     QCOMPARE(recebido, QStringList({"001", "1234", "5678-9"}));
     QCOMPARE(t.ctx.st.NumCheque, QString());
     QCOMPARE(t.ctx.st.CodBanco, QString());

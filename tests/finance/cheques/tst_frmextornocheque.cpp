@@ -3,6 +3,7 @@
 // the reversal of the cheque the last search found (and only while the key boxes
 // stay as they were), its re-check of the stored state, and the cheque lookup.
 #include "ChequeFixture.h"
+#include "TelaChaveFixture.h"
 #include "support/FormDriver.h"
 #include "finance/cheques/FrmExtornoCheque.h"
 #include "ui/patterns/FieldKit.h"
@@ -29,15 +30,8 @@ struct Contexto : TestContext {
     }
 };
 
-struct Tela {
-    explicit Tela(TestContext &t) : t(t), f(abreForm<FrmExtornoCheque>(t, "FrmExtornoCheque")) {}
-    void tecla(QLineEdit *box, const QString &texto)
-    {
-        foca(box);
-        box->selectAll();
-        QTest::keyClicks(box, texto);
-        enter(box);
-    }
+struct Tela : TelaChave<FrmExtornoCheque> {
+    explicit Tela(TestContext &t) : TelaChave(t, "FrmExtornoCheque") {}
     void conta(const QString &agencia = "1234", const QString &conta = "5678-9")
     {
         tecla(f->TxtBanco, "1");
@@ -54,8 +48,6 @@ struct Tela {
     {
         return QString(f->CmdExtorna->isEnabled() ? "1" : "0") + (f->CmdLimpar->isEnabled() ? "1" : "0");
     }
-    TestContext &t;
-    std::unique_ptr<FrmExtornoCheque> f;
 };
 
 QString estado(TestContext &t, const QString &numero)
@@ -331,19 +323,9 @@ void TstFrmExtornoCheque::pesquisaDeCheque()
     poeCheque(t, cheque("10"), baixado.isEmpty() ? "S" : baixado, QDate(2024, 3, 1));
     Tela tela(t);
     tela.conta();
-    QStringList recebido;
-    t.nav->onOpen["PesquisaChequeRecebido"] = [&] {
-        recebido << t.ctx.st.CodBanco << t.ctx.st.CodAgencia << t.ctx.st.CodConta;
-        if (!baixado.isEmpty())
-            t.ctx.st.NumCheque = "10";
-        return 1;
-    };
     if (baixado == "N")
         t.msgs->answer(Resp::Ok);
-    if (botao)
-        clica(tela.f->CmdCheque);
-    else
-        tela.tecla(tela.f->TxtCheque, QString());
+    const QStringList recebido = tela.pesquisaCheque(botao, baixado.isEmpty() ? QString() : "10");
     QCOMPARE(recebido, QStringList({"001", "1234", "5678-9"}));
     QCOMPARE(t.ctx.st.NumCheque, QString());
     QCOMPARE(t.ctx.st.CodConta, QString());

@@ -1,0 +1,250 @@
+#include "finance/cheques/FormChaveCheque.h"
+#include "core/AppContext.h"
+#include "core/Formatacao.h"
+#include "core/Mensagens.h"
+#include "core/Navigator.h"
+#include "finance/bancos/AgenciaRegras.h"
+#include "finance/bancos/BancoRegras.h"
+#include "finance/cheques/ChequeRegras.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/MaskedEdit.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace kelmo {
+
+void FormChaveCheque::constroiChave(int top, const QString (&rotulos)[4])
+{
+    const int lx = 240, cx = 1740;
+    auto linha = [top](int n) { return top + n * 360; };
+    rotulo(rotulos[0], QStringLiteral("Banco....:"), lx, linha(0) + 30, 1440);
+    TxtBanco = caixa(QStringLiteral("TxtBanco"), 3, cx, linha(0), 540);
+    CmdPesquisa3 = botaoPesquisa(QStringLiteral("CmdPesquisa3"), cx + 570, linha(0), 420, 315);
+    LblDescBanco = rotulo(QStringLiteral("LblDescBanco"), QString(), cx + 1050, linha(0) + 30, 2400);
+
+    rotulo(rotulos[1], QStringLiteral("Agência..:"), lx, linha(1) + 30, 1440);
+    TxtAgencia = caixa(QStringLiteral("TxtAgencia"), 10, cx, linha(1), 1380);
+    CmdPesquisa4 = botaoPesquisa(QStringLiteral("CmdPesquisa4"), cx + 1410, linha(1), 420, 315);
+    LblDescAgencia = rotulo(QStringLiteral("LblDescAgencia"), QString(), cx + 1890, linha(1) + 30, 3400);
+
+    rotulo(rotulos[2], QStringLiteral("Conta....:"), lx, linha(2) + 30, 1440);
+    TxtConta = caixa(QStringLiteral("TxtConta"), 15, cx, linha(2), 1980);
+
+    rotulo(rotulos[3], QStringLiteral("N Cheque.:"), lx, linha(3) + 30, 1440);
+    TxtCheque = caixa(QStringLiteral("TxtCheque"), 8, cx, linha(3), 1140);
+    CmdCheque = botaoPesquisa(QStringLiteral("CmdCheque"), cx + 1170, linha(3), 420, 315);
+}
+
+void FormChaveCheque::ligaChave()
+{
+    // Bank.
+    aoClicar(TxtBanco, [this] {
+        for (QLineEdit *e : {TxtBanco, TxtAgencia, TxtConta})
+            escreve(e, QString());
+        LblDescBanco->clear();
+        LblDescAgencia->clear();
+    });
+    aoMudar(TxtBanco, [this](const QString &t) {
+        if (t.isEmpty()) {
+            if (!limpando_) {
+                LimpaCamposBanco();
+                LblDescBanco->clear();
+                LblDescAgencia->clear();
+            }
+            return;
+        }
+        if (!ehNumero(t))
+            escreve(TxtBanco, QString());
+    });
+    aoEnter(TxtBanco, [this] { TxtBanco->text().isEmpty() ? pesquisaBanco() : enterBanco(); });
+    aoSair(TxtBanco, [this] { saiBanco(); });
+
+    // Agency.
+    aoClicar(TxtAgencia, [this] {
+        escreve(TxtAgencia, QString());
+        LblDescAgencia->clear();
+    });
+    aoMudar(TxtAgencia, [this](const QString &t) {
+        if (t.isEmpty() && !limpando_) {
+            LblDescAgencia->clear();
+            LimpaCamposAgencia();
+        }
+    });
+    aoEnter(TxtAgencia, [this] { TxtAgencia->text().isEmpty() ? pesquisaAgencia() : enterAgencia(); });
+    aoSair(TxtAgencia, [this] { saiAgencia(); });
+
+    // Account.
+    aoMudar(TxtConta, [this](const QString &t) {
+        if (t.isEmpty() && !limpando_)
+            LimpaCamposConta();
+    });
+    aoEnter(TxtConta, [this] { enterConta(); });
+}
+
+// ---------------------------------------------------------------- bank
+
+bool FormChaveCheque::achaBanco()
+{
+    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
+    auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return false;
+    }
+    if (r.value)
+        LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
+    return r.value.has_value();
+}
+
+void FormChaveCheque::enterBanco()
+{
+    if (achaBanco())
+        return TxtAgencia->setFocus();
+    const bool sim = perguntaPendente(QStringLiteral("ATENÇÃO!!! Este banco não está cadastro. Deseja cadastrar?"));
+    escreve(TxtBanco, QString());
+    LblDescBanco->clear();
+    if (!sim)
+        return TxtBanco->setFocus();
+    ctx().st.CodBanco.clear();
+    ctx().nav().showModal(QStringLiteral("FrmBanco"));
+    escreve(TxtBanco, ctx().st.CodBanco);
+    ctx().st.CodBanco.clear();
+    if (TxtBanco->text().isEmpty())
+        return TxtBanco->setFocus();
+    if (achaBanco())
+        TxtAgencia->setFocus();
+}
+
+void FormChaveCheque::pesquisaBanco()
+{
+    escreve(TxtBanco, QString());
+    LblDescBanco->clear();
+    ctx().st.CodBanco.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
+    escreve(TxtBanco, bancos::numeroBanco(ctx().st.CodBanco));
+    ctx().st.CodBanco.clear();
+    if (TxtBanco->text().isEmpty())
+        return TxtBanco->setFocus();
+    if (achaBanco())
+        TxtAgencia->setFocus();
+}
+
+void FormChaveCheque::saiBanco()
+{
+    if (TxtBanco->text().isEmpty())
+        return;
+    if (!achaBanco())
+        escreve(TxtBanco, QString());
+}
+
+// ---------------------------------------------------------------- agency
+
+bool FormChaveCheque::achaAgencia()
+{
+    auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return false;
+    }
+    if (r.value)
+        LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
+    return r.value.has_value();
+}
+
+void FormChaveCheque::enterAgencia()
+{
+    if (achaAgencia())
+        return TxtConta->setFocus();
+    const bool sim = perguntaPendente(QStringLiteral("ATENÇÃO!!! Esta agência não está cadastra. Deseja cadastrar?"));
+    escreve(TxtAgencia, QString());
+    LblDescAgencia->clear();
+    if (!sim)
+        return TxtAgencia->setFocus();
+    // The agency register hands back an agency stored there as new as well.
+    ctx().st.CodAgencia.clear();
+    ctx().st.CodBanco = TxtBanco->text();
+    ctx().nav().showModal(QStringLiteral("FrmAgencia"));
+    escreve(TxtAgencia, ctx().st.CodAgencia);
+    ctx().st.CodBanco.clear();
+    ctx().st.CodAgencia.clear();
+    if (TxtAgencia->text().isEmpty())
+        return TxtAgencia->setFocus();
+    if (achaAgencia())
+        TxtConta->setFocus();
+}
+
+void FormChaveCheque::pesquisaAgencia()
+{
+    LblDescAgencia->clear();
+    ctx().st.CodAgencia.clear();
+    ctx().st.CodBanco = TxtBanco->text();
+    ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
+    ctx().st.CodBanco.clear();
+    escreve(TxtAgencia, ctx().st.CodAgencia);
+    if (TxtAgencia->text().isEmpty())
+        return TxtAgencia->setFocus();
+    if (achaAgencia())
+        TxtConta->setFocus();
+}
+
+void FormChaveCheque::saiAgencia()
+{
+    if (TxtAgencia->text().isEmpty())
+        return;
+    if (!achaAgencia())
+        escreve(TxtAgencia, QString());
+}
+
+// ---------------------------------------------------------------- account and cheque
+
+void FormChaveCheque::enterConta()
+{
+    if (TxtConta->text().isEmpty())
+        return TxtConta->setFocus();
+    AppState &st = ctx().st;
+    st.CodBanco = TxtBanco->text();
+    st.CodAgencia = TxtAgencia->text().trimmed();
+    st.CodConta = TxtConta->text();
+    auto r = cheques::primeiroDaConta(ctx(), st.CodBanco, st.CodAgencia, st.CodConta);
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (r.value) {
+        const Row &c = *r.value;
+        escreve(TxtEmitente, c.text(QStringLiteral("correntista")));
+        if (c.yes(QStringLiteral("cgc")) || c.yes(QStringLiteral("cpf"))) {
+            const bool cnpj = c.yes(QStringLiteral("cgc"));
+            (cnpj ? OptCnpj : OptCpf)->setChecked(true);
+            escolheMascara(cnpj);
+            escreve(TxtCnpj, c.text(QStringLiteral("cgccpf")));
+        }
+        contaConhecida();
+    }
+    TxtCheque->setFocus();
+}
+
+void FormChaveCheque::escolheMascara(bool cnpj)
+{
+    TxtCnpj->setMascara(QString::fromLatin1(cnpj ? MaskedEdit::Cnpj : MaskedEdit::Cpf));
+    TxtCnpj->setFixedWidth(tw(cnpj ? 2415 : 1900));
+}
+
+QString FormChaveCheque::abrePesquisaCheque()
+{
+    AppState &st = ctx().st;
+    st.CodBanco = TxtBanco->text();
+    st.CodAgencia = TxtAgencia->text().trimmed();
+    st.CodConta = TxtConta->text();
+    st.NumCheque.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaChequeRecebido"));
+    const QString numero = st.NumCheque;
+    st.NumCheque.clear();
+    st.CodBanco.clear();
+    st.CodAgencia.clear();
+    st.CodConta.clear();
+    escreve(TxtCheque, numero);
+    return TxtCheque->text();
+}
+
+} // namespace kelmo
