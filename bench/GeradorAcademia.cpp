@@ -418,6 +418,14 @@ public:
             v << searchKey(tipo, valores[de]).toUtf8();
         carga_.linha(v);
     }
+    // The same with the values already in bytes (a null one for NULL).
+    void linha(const QList<QByteArray> &valores)
+    {
+        QList<QByteArray> v = valores;
+        for (const auto &[tipo, de] : std::as_const(chaves_))
+            v << searchKey(tipo, QString::fromUtf8(valores[de])).toUtf8();
+        carga_.linha(v);
+    }
 
 private:
     Carga &carga_;
@@ -558,7 +566,9 @@ void alunosEMensalidades(Carga &carga, const Tamanho &t, bool sqlite)
             return v;
         return QByteArray::number(Money::parseC(QString::fromLatin1(v)).value_or(Money()).raw());
     };
-    carga.inicia(QStringLiteral("Aluno"), {"Codigo", "Nome", "Situacao", "Bloqueio", "Valor", "DiaVencimento", "Objetivo"});
+    // The member's name carries its search key, as the data layer writes it.
+    ComChaves aluno(carga, QStringLiteral("Aluno"),
+                    {"Codigo", "Nome", "Situacao", "Bloqueio", "Valor", "DiaVencimento", "Objetivo"});
     for (int i = 0; i < t.alunos; ++i) {
         Aluno &a = alunos[i];
         a.dia = 1 + sorteia(r, 28);
@@ -572,9 +582,10 @@ void alunosEMensalidades(Carga &carga, const Tamanho &t, bool sqlite)
         const QString nome = QString::fromUtf8(kPrenomes[p1]) + u' ' + QString::fromUtf8(kPrenomes[p2]) + u' '
             + QString::fromUtf8(umDe(r, kSobrenomes)) + u' ' + QString::fromUtf8(umDe(r, kSobrenomes));
         const int objetivo = sorteia(rColunas, 10) == 0 || !t.catalogos ? 0 : 1 + sorteia(rColunas, kObjetivos);
-        carga.linha({QByteArray::number(i + 1).rightJustified(6, '0'), u8(nome.left(50)), a.atrasadas ? "B" : "N",
-                     a.atrasadas ? "A" : "", valor(umDe(rColunas, valores)), QByteArray::number(a.dia),
-                     objetivo ? QByteArray::number(objetivo).rightJustified(3, '0') : QByteArray()});
+        aluno.linha(QList<QByteArray>{QByteArray::number(i + 1).rightJustified(6, '0'), u8(nome.left(50)),
+                                      a.atrasadas ? "B" : "N", a.atrasadas ? "A" : "", valor(umDe(rColunas, valores)),
+                                      QByteArray::number(a.dia),
+                                      objetivo ? QByteArray::number(objetivo).rightJustified(3, '0') : QByteArray()});
     }
     carga.termina();
     if (t.mensalidades <= 0)
@@ -629,6 +640,58 @@ void lancamentosCaixa(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
                                               + QByteArray::number(centavos % 100).rightJustified(2, '0');
         carga.linha({QByteArray::number(k + 1).rightJustified(6, '0'), valor, dia.toString(Qt::ISODate).toLatin1(),
                      "001", "Autorizador Sintético", h.codigo, u8(QString::fromUtf8(h.descricao)), ""});
+// Receipts: `recibos` rows numbered 00001 on, spread over the five years before Hoje,
+// with a few hundred suppliers. A payer is mostly a member, else a supplier or one
+// of a few other names; a receiver mostly the gym, else a supplier or a member. The
+// payer's and receiver's names carry their search keys, as the data layer writes them.
+void recibos(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
+{
+    Rng r(t.semente + 11);
+    const QByteArray sim = sqlite ? "1" : "t", nao = sqlite ? "0" : "f";
+    const char *const ramos[] = {"Suplementos", "Equipamentos", "Limpeza", "Uniformes", "Manutenção", "Papelaria"};
+    const int quantosFornecedores = 400;
+    QStringList fantasias;
+    ComChaves fornecedor(carga, QStringLiteral("Fornecedores"),
+                         {"codigo", "fornecedor", "fantasia", "endereco", "optcnpj", "cgc", "cpf"});
+    for (int i = 0; i < quantosFornecedores; ++i) {
+        const QString sobrenome = QString::fromUtf8(umDe(r, kSobrenomes));
+        const QString ramo = QString::fromUtf8(umDe(r, ramos));
+        const QString fantasia = sobrenome + u' ' + ramo;
+        fantasias << fantasia;
+        fornecedor.linha(QList<QByteArray>{QByteArray::number(i + 1).rightJustified(5, '0'),
+                                           u8(QStringLiteral("%1 %2 Ltda %3").arg(sobrenome, ramo).arg(i + 1)),
+                                           u8(fantasia), u8(QStringLiteral("Rua %1, %2").arg(sobrenome).arg(i + 10)),
+                                           sim, "__.___.___/____-__", "___.___.___-__"});
+    }
+    carga.termina();
+    auto alunos = db.select(QStringLiteral("SELECT Nome FROM Aluno ORDER BY Codigo"), {},
+                            {{QStringLiteral("nome"), ColType::Text}});
+    if (!alunos.ok())
+        falha(alunos.status.text());
+    QStringList membros;
+    for (const Row &a : std::as_const(alunos.value))
+        membros << a.textAt(0);
+    const QStringList outros{QStringLiteral("Academia Kelmo"), QStringLiteral("Prefeitura Municipal"),
+                             QStringLiteral("Clube Esportivo Central"), QStringLiteral("Associação Dos Moradores")};
+    const auto qualquer = [&r](const QStringList &l) { return l.isEmpty() ? QString() : l[sorteia(r, int(l.size()))]; };
+    const int dias = 5 * 365 + 1;
+    const QDate inicio = Hoje.addDays(-(dias - 1));
+    ComChaves recibo(carga, QStringLiteral("Recibo"),
+                     {"codigo", "nome", "endereco", "valor", "extenso", "proveniente", "data", "nome2", "endereco2",
+                      "optcpf", "optcnpj", "cpfcnpj"});
+    for (int k = 0; k < t.recibos; ++k) {
+        const int p = sorteia(r, 10);
+        const QString nome = p < 7 ? qualquer(membros) : p < 9 ? qualquer(fantasias) : qualquer(outros);
+        const int q = sorteia(r, 10);
+        const QString nome2 = q < 6 ? outros[0] : q < 8 ? qualquer(fantasias) : qualquer(membros);
+        const qint64 centavos = 1000 + sorteia(r, 200000);
+        const QByteArray valor = sqlite ? QByteArray::number(centavos * 100)
+                                        : QByteArray::number(centavos / 100) + '.'
+                                              + QByteArray::number(centavos % 100).rightJustified(2, '0');
+        const QDate dia = inicio.addDays(qint64(k) * dias / std::max(1, t.recibos));
+        recibo.linha(QList<QByteArray>{QByteArray::number(k + 1).rightJustified(5, '0'), u8(nome), u8("Rua Principal, 100"),
+                                       valor, QByteArray(), u8("Mensalidade"), dia.toString(Qt::ISODate).toLatin1(),
+                                       u8(nome2), u8("Av. Central, 1"), sim, nao, "___.___.___-__"});
     }
     carga.termina();
 }
@@ -655,6 +718,8 @@ void preenche(Database &db, const Tamanho &t)
     alunosEMensalidades(*carga, t, db.isSQLite());
     if (t.lancamentosCaixa > 0)
         lancamentosCaixa(db, *carga, t, db.isSQLite());
+    if (t.recibos > 0)
+        recibos(db, *carga, t, db.isSQLite());
     chavesNuas(db, *carga, cidades, bairros);
     st = db.commit();
     if (!st.ok())
@@ -680,6 +745,8 @@ QString impressao(const Tamanho &t)
             .arg(t.bairros).arg(t.catalogos).arg(t.semente));
     if (t.lancamentosCaixa > 0)
         add(QStringLiteral("caixa %1").arg(t.lancamentosCaixa));
+    if (t.recibos > 0)
+        add(QStringLiteral("recibos %1").arg(t.recibos));
     const Catalogue &cat = Catalogue::instance();
     for (const TableDef &td : cat.tables()) {
         add(td.name);

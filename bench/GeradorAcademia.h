@@ -39,6 +39,9 @@ struct Tamanho {
     quint32 semente = 42;
     // Cash-book entries, spread over the five years before Hoje (none by default).
     int lancamentosCaixa = 0;
+    // Receipts, spread over the five years before Hoje, with 400 suppliers (none by
+    // default).
+    int recibos = 0;
 };
 
 // The database of that size, built unless a current one is kept: a SQLite file in

@@ -1,0 +1,832 @@
+// "Recibo": the receipts register.
+#include "finance/recibos/FrmRecibo.h"
+#include "core/AppContext.h"
+#include "core/BusyCursor.h"
+#include "core/Codigo.h"
+#include "core/Formatacao.h"
+#include "core/Inicializacao.h"
+#include "core/Mensagens.h"
+#include "core/Navigator.h"
+#include "platform/report/Formula.h"
+#include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/DateBox.h"
+#include "ui/patterns/Devolucao.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/TypeAhead.h"
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+
+namespace kelmo {
+
+KELMO_FORM(FrmRecibo);
+
+using namespace recibos;
+
+namespace {
+
+// Widths of the document box in twips: chosen CPF, chosen CNPJ, a CPF filled in.
+constexpr int LarguraCpf = 1755, LarguraCnpj = 2175, LarguraCpfPreenchido = 1695;
+
+bool semValor(const QLineEdit *valor)
+{
+    return valor->text().isEmpty() || valor->text() == u"0,00";
+}
+
+bool soDigitos(const QString &t)
+{
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+FrmRecibo::FrmRecibo(AppContext &ctx, QWidget *parent)
+    : RegisterForm(ctx, parent, QStringLiteral("FrmRecibo"), QStringLiteral("Recibo"))
+{
+    BusyCursor ocupado(ctx, Ponteiro::Forma::SetaAmpulheta);
+    setSizeTwips(8895, 6690);
+    setFont(fonteFixa());
+    // Every key goes to ExecutaAtalho, Shift, Ctrl or Alt held or not.
+    setPassKeysWithModifiers(true);
+    criaControles();
+    ligaNumero();
+    ligaData();
+    ligaValor();
+    ligaTextos();
+    ligaDocumento();
+    ligaNomes();
+    limpaCampos();
+    if (!carrega({QStringLiteral("Aluno"), QStringLiteral("Fornecedores"), QStringLiteral("Recibo")}))
+        return;
+    CmdImprimir->setEnabled(false);
+    BuscaCodigo();
+}
+
+// ---------------------------------------------------------------- controls
+
+void FrmRecibo::criaControles()
+{
+    const auto legenda = [this](const char *nome, const char *texto, int left, int top, int width = 1560) {
+        QLabel *l = rotulo(QString::fromLatin1(nome), QString::fromUtf8(texto), left, top, width);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        l->setPalette(p);
+        return l;
+    };
+    legenda("Label1", "Código...:", 240, 270);
+    TxtCodigo = caixa(QStringLiteral("TxtCodigo"), 5, 1800, 240, 855);
+    CmdPesquisa = botaoPesquisa(QStringLiteral("CmdPesquisa"), 2700, 240, 420, 315);
+    legenda("Label2", "Processamento.:", 5040, 270);
+    TxtData = new DateBox(ctx(), this, DateBox::Tipo::Nascimento);
+    TxtData->setObjectName(QStringLiteral("TxtData"));
+    TxtData->setFont(fonteFixa());
+    place(TxtData, 6660, 240, 1335, 315);
+    corFoco(TxtData);
+    CmdCalendario2 = botaoPesquisa(QStringLiteral("CmdCalendario2"), 8040, 240, 420, 315);
+    CmdCalendario2->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    legenda("Label3", "Recebi(emos) de ", 240, 690);
+    TxtCliente = caixa(QStringLiteral("TxtCliente"), 60, 1800, 660, 6180);
+    SSCommand2 = botaoPesquisa(QStringLiteral("SSCommand2"), 8040, 660, 420, 315);
+    legenda("Label4", "Endereço......:", 240, 1110);
+    TxtEndereco = caixa(QStringLiteral("TxtEndereco"), 70, 1800, 1080, 6660);
+    legenda("Label5", "A quantia de..:", 240, 1530);
+    TxtValor = caixa(QStringLiteral("TxtValor"), 10, 1800, 1500, 1455);
+    TxtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblValor = rotulo(QStringLiteral("LblValor"), QString(), 3360, 1500, 5100, 615);
+    LblValor->setWordWrap(true);
+    LblValor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    legenda("Label6", "Proveniente...:", 240, 2190);
+    TxtProveniente = caixa(QStringLiteral("TxtProveniente"), 0, 1800, 2160, 6660, 615);
+    TxtProveniente->setMaxLength(32767);
+
+    legenda("Label7", "Recebedor", 240, 2940);
+    legenda("Label8", "Nome..........:", 240, 3330);
+    TxtNome2 = caixa(QStringLiteral("TxtNome2"), 60, 1800, 3300, 6180);
+    SSCommand1 = botaoPesquisa(QStringLiteral("SSCommand1"), 8040, 3300, 420, 315);
+    legenda("Label9", "Endereço......:", 240, 3750);
+    TxtEndereco2 = caixa(QStringLiteral("TxtEndereco2"), 70, 1800, 3720, 6660);
+    OptCpf = new QRadioButton(QStringLiteral("CPF"), this);
+    OptCpf->setObjectName(QStringLiteral("OptCpf"));
+    OptCnpj = new QRadioButton(QStringLiteral("CNPJ:"), this);
+    OptCnpj->setObjectName(QStringLiteral("OptCnpj"));
+    // Both may be off (a member who is neither a person nor a company).
+    OptCpf->setAutoExclusive(false);
+    OptCnpj->setAutoExclusive(false);
+    place(OptCpf, 1800, 4140, 720, 315);
+    place(OptCnpj, 2580, 4140, 900, 315);
+    TxtCnpj = caixaMascara(QStringLiteral("TxtCnpj"), MaskedEdit::Cpf, 3540, 4140, LarguraCpf);
+
+    ChkPreencher = new QCheckBox(QStringLiteral("Imprimir Preenchimento"), this);
+    ChkPreencher->setObjectName(QStringLiteral("ChkPreencher"));
+    place(ChkPreencher, 240, 4620, 3000, 315);
+    ChkSemLogo = new QCheckBox(QStringLiteral("Imprimir Sem Logo"), this);
+    ChkSemLogo->setObjectName(QStringLiteral("ChkSemLogo"));
+    place(ChkSemLogo, 3540, 4620, 2700, 315);
+    setMensagemGeometry(0, 5040, 8895, 375);
+
+    criaBotoes(0, 5640, 0);
+    CmdImprimir = new QToolButton(this);
+    CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));
+    CmdImprimir->setText(QStringLiteral("&Imprimir"));
+    CmdImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    CmdImprimir->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    CmdImprimir->setFocusPolicy(Qt::StrongFocus);
+    aoEnter(CmdImprimir, [this] {
+        if (CmdImprimir->isEnabled())
+            CmdImprimir->click();
+    });
+    connect(CmdImprimir, &QToolButton::clicked, this, [this] {
+        fazSaidasPendentes();
+        imprime();
+    });
+    int x = 420;
+    for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar, CmdImprimir, CmdFechar}) {
+        place(b, x, 5640, 855, 855);
+        x += 1440;
+    }
+
+    const QList<QWidget *> ordem{TxtCodigo,  TxtData,    TxtCliente,  TxtEndereco, TxtValor,     TxtProveniente,
+                                 TxtNome2,   TxtEndereco2, OptCpf,    OptCnpj,     TxtCnpj,      ChkPreencher,
+                                 CmdGravar,  CmdAlterar, CmdExcluir,  CmdLimpar,   CmdImprimir,  CmdFechar,
+                                 CmdPesquisa, CmdCalendario2, SSCommand1, SSCommand2, ChkSemLogo};
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    setDica(this, QStringLiteral("Tela para cadastramento de recibos."));
+    setDica(CmdPesquisa, QStringLiteral("Abre uma janela de consulta de clientes cadastrados."));
+    setDica(CmdCalendario2, QStringLiteral("Abre um calendário p/ seleção ou visualização de datas."));
+    setDica(TxtCnpj, QStringLiteral("Digite aqui o nº do CNPJ ou o CPF do recebedor."));
+    setDica(TxtData, QStringLiteral("Digite aqui a data de processamento do recibo."));
+    setDica(TxtCodigo, QStringLiteral("Digite o codigo do recibo ou Pressione <Enter> p/ sequencial aleatória."));
+    setDica(TxtEndereco, QStringLiteral("Digite aqui o endereço."));
+    setDica(TxtEndereco2, QStringLiteral("Digite aqui o endereco."));
+    setDica(TxtProveniente, QStringLiteral("Digite aqui a proveniência do pagamento."));
+    setDica(TxtValor, QStringLiteral("Digite aqui o valor do recibo."));
+    setDica(OptCpf, QStringLiteral("Clique aqui p/ habilitar a digitação de pessoa física."));
+    setDica(OptCnpj, QStringLiteral("Clique aqui p/ habilitar a digitação de pessoa jurídica."));
+    setDica(SSCommand1, QStringLiteral("Abre uma janela de consulta de nomes."));
+    setDica(SSCommand2, QStringLiteral("Abre uma janela de consulta de nomes."));
+    setDica(TxtCliente, QStringLiteral("Digite aqui o nome do pagador."));
+    setDica(TxtNome2, QStringLiteral("Digite aqui o nome do recebedor."));
+
+    connect(CmdPesquisa, &QToolButton::clicked, this, [this] { pesquisa(); });
+    connect(CmdCalendario2, &QToolButton::clicked, this, [this] {
+        const QString data = escolheData(ctx());
+        if (data.isEmpty())
+            return;
+        escreve(TxtData, data);
+        TxtData->setFocus();
+    });
+}
+
+void FrmRecibo::showEvent(QShowEvent *ev)
+{
+    RegisterForm::showEvent(ev);
+    if (!primeira_ || !carregou())
+        return;
+    primeira_ = false;
+    TxtCodigo->setFocus();
+}
+
+QString FrmRecibo::botoes() const
+{
+    QString s;
+    for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar, CmdImprimir})
+        s += b->isEnabled() ? u'1' : u'0';
+    return s;
+}
+
+void FrmRecibo::setEstado(Estado e)
+{
+    setModo(e == Estado::Novo ? Modo::Novo : e == Estado::Existente ? Modo::Existente : Modo::Vazio);
+    CmdImprimir->setEnabled(e == Estado::Existente);
+}
+
+// Save and clear on, alter and delete off; print as it was.
+void FrmRecibo::botoesNovo()
+{
+    CmdGravar->setEnabled(true);
+    CmdLimpar->setEnabled(true);
+    CmdAlterar->setEnabled(false);
+    CmdExcluir->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- receipt number
+
+void FrmRecibo::BuscaCodigo()
+{
+    auto p = recibos::proximoRecibo(ctx().database());
+    if (!p.ok()) {
+        proximo_.reset();
+        mostraErro(ctx(), p.status);
+        return;
+    }
+    proximo_ = p.value;
+}
+
+// The next free number as the box shows it; empty when the numbers are used up.
+QString FrmRecibo::proposta() const
+{
+    return proximo_ && cabe(*proximo_) ? formataNumero(*proximo_) : QString();
+}
+
+void FrmRecibo::ligaNumero()
+{
+    // Entering always starts over: the screen cleared, the next number proposed.
+    aoEntrar(TxtCodigo, [this] {
+        if (!TxtCodigo->hasFocus())
+            return;
+        limpaCampos();
+        BuscaCodigo();
+        escreve(TxtCodigo, proposta());
+        setEstado(Estado::Ocioso);
+        TxtCodigo->selectAll();
+    });
+    // A click empties the box: Enter then proposes the number.
+    aoClicar(TxtCodigo, [this] {
+        setEstado(Estado::Ocioso);
+        limpaCampos();
+    });
+    aoMudar(TxtCodigo, [this](const QString &t) {
+        if (!soDigitos(t))
+            escreve(TxtCodigo, QString());
+    });
+    aoEnter(TxtCodigo, [this] {
+        confirmaNumero();
+        TxtData->setFocus();
+    });
+    aoSair(TxtCodigo, [this] { saiNumero(); });
+}
+
+void FrmRecibo::confirmaNumero()
+{
+    const auto esgotados = [this] {
+        escreve(TxtCodigo, QString());
+        setEstado(Estado::Ocioso);
+        msg(ctx(), 48, numerosEsgotados().text(), true);
+    };
+    if (TxtCodigo->text().isEmpty()) {
+        if (proposta().isEmpty())
+            return esgotados();
+        escreve(TxtCodigo, proposta());
+        return setEstado(Estado::Novo);
+    }
+    const QString codigo = formataCodigo(TxtCodigo->text(), LarguraNumero);
+    if (proximo_ && codigo.toLongLong() > *proximo_) {
+        if (proposta().isEmpty())
+            return esgotados();
+        escreve(TxtCodigo, proposta());
+        return setEstado(Estado::Novo);
+    }
+    escreve(TxtCodigo, codigo);
+    auto r = buscaRecibo(ctx().database(), codigo);
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (!r.value)
+        return setEstado(Estado::Novo);
+    MostraDados(*r.value);
+    setEstado(Estado::Existente);
+}
+
+// Leaving the box looks nothing up: an empty box or a number at or above the next
+// free one gives way to the next free number.
+void FrmRecibo::saiNumero()
+{
+    const QString t = TxtCodigo->text();
+    if (!t.isEmpty() && proximo_ && t.toLongLong() < *proximo_)
+        return;
+    if (proposta().isEmpty())
+        return;
+    if (t.isEmpty() || t.toLongLong() > *proximo_)
+        escreve(TxtCodigo, proposta());
+    botoesNovo();
+}
+
+// The stored receipt into the boxes, as stored.
+void FrmRecibo::MostraDados(const Row &row)
+{
+    const Recibo r = reciboDe(row);
+    escreve(TxtCodigo, formataCodigo(r.codigo, LarguraNumero));
+    escreve(TxtCliente, r.nome);
+    escreve(TxtEndereco, r.endereco);
+    escreve(TxtValor, r.valor ? r.valor->format(2, true) : QString());
+    LblValor->setText(r.extenso);
+    escreve(TxtProveniente, FormataMascara(Value(r.proveniente), 7));
+    escreve(TxtData, FormataMascara(r.data.isValid() ? Value(r.data) : Value::null(), 6));
+    escreve(TxtNome2, r.nome2);
+    escreve(TxtEndereco2, r.endereco2);
+    Preenchimento p;
+    p.opcoes = true;
+    p.cpf = r.optcpf;
+    p.cnpj = r.optcnpj;
+    bool cpf = OptCpf->isChecked(), cnpj = OptCnpj->isChecked();
+    aplicaOpcoes(p, cpf, cnpj);
+    if (r.optcpf || r.optcnpj)
+        escolheCpf(cpf, cnpj);
+    if (cpf)
+        TxtCnpj->setTexto(FormataMascara(Value(r.cpfcnpj), 1));
+    else if (cnpj)
+        TxtCnpj->setTexto(FormataMascara(Value(r.cpfcnpj), 0));
+}
+
+// ---------------------------------------------------------------- date
+
+void FrmRecibo::ligaData()
+{
+    // Its own completion and check in place of the shared date rule; Enter only
+    // moves on.
+    TxtData->setValidador(
+        [this](QString &t) {
+            const ChecagemData c = checaData(t, ctx().today());
+            if (!c.aceita) {
+                msg(ctx(), 16, QString::fromUtf8(TextoDataInvalida), true);
+                return false;
+            }
+            t = c.texto;
+            return true;
+        },
+        DateBox::Aviso::DoValidador);
+    TxtData->setProximo([this] { focusNextChild(); });
+    // Left empty, the box takes today (not after a refusal, which keeps the focus).
+    aoSair(TxtData, [this] {
+        if (isVisible() && !TxtData->hasFocus() && TxtData->texto() == QLatin1String(DataVazia))
+            escreve(TxtData, ctx().today().toString(QStringLiteral("dd/MM/yyyy")));
+    });
+}
+
+// ---------------------------------------------------------------- amount
+
+void FrmRecibo::escreveValor()
+{
+    escreve(TxtValor, formataValor(TxtValor->text()));
+    LblValor->setText(extensoDoValor(TxtValor->text()));
+}
+
+void FrmRecibo::ligaValor()
+{
+    exigePreenchido(TxtValor, TxtCliente);
+    // Ten characters are typed; the amount written back may hold more (its points).
+    TxtValor->setMaxLength(32767);
+    aoTeclar(TxtValor, [this](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.isEmpty() || t[0].unicode() < 32)
+            return false;
+        if (TxtValor->text().size() - TxtValor->selectedText().size() >= 10)
+            return true;
+        if (t != u".")
+            return false;
+        TxtValor->insert(QStringLiteral(","));
+        return true;
+    });
+    aoMudar(TxtValor, [this](const QString &t) {
+        if (!t.isEmpty() && !ehNumero(t))
+            escreve(TxtValor, QString());
+    });
+    // A zero amount keeps the focus.
+    aoEnter(TxtValor, [this] {
+        if (TxtValor->text().isEmpty()) {
+            escreve(TxtValor, QStringLiteral("0,00"));
+            return;
+        }
+        escreveValor();
+        if (TxtValor->text() != u"0,00")
+            TxtProveniente->setFocus();
+    });
+    aoSair(TxtValor, [this] {
+        if (!TxtValor->text().isEmpty())
+            escreveValor();
+    });
+}
+
+// ---------------------------------------------------------------- free text
+
+void FrmRecibo::ligaTextos()
+{
+    for (QLineEdit *b : {TxtEndereco, TxtProveniente, TxtEndereco2}) {
+        semBrancoInicial(b);
+        nomeProprioAoDigitar(b);
+    }
+    exigePreenchido(TxtEndereco, TxtCliente);
+    exigePreenchido(TxtEndereco2, TxtNome2);
+    aoEntrar(TxtProveniente, [this] {
+        if (TxtProveniente->hasFocus() && semValor(TxtValor))
+            TxtValor->setFocus();
+    });
+}
+
+// ---------------------------------------------------------------- CPF or CNPJ
+
+void FrmRecibo::mascaraDocumento(bool cnpj, int largura)
+{
+    TxtCnpj->setMascara(QString::fromLatin1(cnpj ? MaskedEdit::Cnpj : MaskedEdit::Cpf));
+    TxtCnpj->setFixedWidth(tw(largura));
+}
+
+// The options as the program sets them, each choice running its own click handling.
+void FrmRecibo::escolheCpf(bool cpf, bool cnpj)
+{
+    OptCpf->setChecked(cpf);
+    OptCnpj->setChecked(cnpj);
+    if (cnpj)
+        mascaraDocumento(true, LarguraCnpj);
+    else if (cpf)
+        mascaraDocumento(false, LarguraCpf);
+}
+
+void FrmRecibo::ligaDocumento()
+{
+    connect(OptCpf, &QRadioButton::clicked, this, [this] { escolheCpf(true, false); });
+    connect(OptCnpj, &QRadioButton::clicked, this, [this] { escolheCpf(false, true); });
+    // The options show the focus by underlining their caption.
+    for (QRadioButton *o : {OptCpf, OptCnpj}) {
+        aoEntrar(o, [o] {
+            QFont f = o->font();
+            f.setUnderline(true);
+            o->setFont(f);
+        });
+        aoSair(o, [o] {
+            QFont f = o->font();
+            f.setUnderline(false);
+            o->setFont(f);
+        });
+    }
+    exigePreenchido(TxtCnpj, TxtCliente);
+    aoSair(TxtCnpj, [this] { saiDocumento(); });
+}
+
+void FrmRecibo::saiDocumento()
+{
+    if (!isVisible() || TxtCnpj->hasFocus())
+        return;
+    bool cnpj;
+    if (OptCnpj->isChecked())
+        cnpj = true;
+    else if (OptCpf->isChecked())
+        cnpj = false;
+    else
+        return;
+    if (documentoAceito(TxtCnpj->texto(), cnpj))
+        return;
+    if (msg(ctx(), 68, perguntaDocumento(cnpj), true) == Resp::No)
+        TxtCnpj->setFocus();
+}
+
+// ---------------------------------------------------------------- names
+
+void FrmRecibo::ligaNomes()
+{
+    // The completion runs on the user's typing only: a name the program writes (a
+    // stored receipt shown, the member's name of the autofill) is never lengthened.
+    const auto busca = [this](QLineEdit *box) {
+        return [this, box](const QString &t) -> std::optional<QString> {
+            if (escritaDoPrograma(box))
+                return std::nullopt;
+            return completaNome(ctx().database(), t);
+        };
+    };
+    for (QLineEdit *b : {TxtCliente, TxtNome2})
+        semBrancoInicial(b);
+    completaPagador_ = new TypeAhead(TxtCliente, busca(TxtCliente), TypeAhead::Apagar::Liga);
+    completaPagador_->aoEsvaziar = [this] { escreve(TxtEndereco, QString()); };
+    completaRecebedor_ = new TypeAhead(TxtNome2, busca(TxtNome2), TypeAhead::Apagar::Liga);
+    completaRecebedor_->aoEsvaziar = [this] {
+        escreve(TxtEndereco2, QString());
+        const bool cpf = OptCpf->isChecked();
+        TxtCnpj->setMascara(QString::fromLatin1(cpf ? MaskedEdit::Cpf : MaskedEdit::Cnpj));
+        TxtCnpj->setTexto(QString());
+    };
+
+    // Entering the payer needs a date and settles the new-receipt state.
+    aoEntrar(TxtCliente, [this] {
+        if (!TxtCliente->hasFocus())
+            return;
+        if (TxtData->texto() == QLatin1String(DataVazia))
+            return TxtData->setFocus();
+        const QString p = proposta(), c = TxtCodigo->text();
+        if (p.isEmpty() || c < p)
+            return;
+        if (c > p)
+            escreve(TxtCodigo, p);
+        botoesNovo();
+    });
+    aoEntrar(TxtNome2, [this] {
+        if (TxtNome2->hasFocus() && semValor(TxtValor))
+            TxtValor->setFocus();
+    });
+    aoEnter(TxtCliente, [this] {
+        if (TxtCliente->text().isEmpty())
+            return pesquisaNome(false, false);
+        TxtEndereco->setFocus();
+    });
+    aoEnter(TxtNome2, [this] {
+        if (TxtNome2->text().isEmpty())
+            return pesquisaNome(true, false);
+        TxtEndereco2->setFocus();
+    });
+    aoSair(TxtCliente, [this] { preenche(false); });
+    aoSair(TxtNome2, [this] { preenche(true); });
+
+    connect(SSCommand2, &QToolButton::clicked, this, [this] {
+        if (TxtData->texto() == QLatin1String(DataVazia))
+            return TxtData->setFocus();
+        pesquisaNome(false, true);
+    });
+    connect(SSCommand1, &QToolButton::clicked, this, [this] {
+        if (semValor(TxtValor))
+            return TxtValor->setFocus();
+        pesquisaNome(true, true);
+    });
+}
+
+// The autofill of a name box from the first source that knows its name.
+void FrmRecibo::preenche(bool recebedor)
+{
+    QLineEdit *box = recebedor ? TxtNome2 : TxtCliente;
+    if (box->text().isEmpty())
+        return;
+    Database &db = ctx().database();
+    auto r = recebedor ? preencheRecebedor(db, box->text()) : preenchePagador(db, box->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (!r.value)
+        return;
+    const Preenchimento &p = *r.value;
+    if (p.nome)
+        escreve(box, *p.nome);
+    escreve(recebedor ? TxtEndereco2 : TxtEndereco, p.endereco);
+    if (!recebedor || !p.opcoes)
+        return;
+    bool cpf = OptCpf->isChecked(), cnpj = OptCnpj->isChecked();
+    aplicaOpcoes(p, cpf, cnpj);
+    escolheCpf(cpf, cnpj);
+    if (cpf) {
+        mascaraDocumento(false, LarguraCpfPreenchido);
+        TxtCnpj->setTexto(FormataMascara(Value(p.documentoCpf), 1));
+    } else if (cnpj) {
+        mascaraDocumento(true, LarguraCnpj);
+        TxtCnpj->setTexto(FormataMascara(Value(p.documentoCnpj), 0));
+    }
+}
+
+// The name lookup: the box emptied, the names listed, the name chosen put into the
+// box and sought as the autofill seeks it. From the button an empty hand-back sends
+// the focus back to the box; from Enter in the empty box the focus always goes on to
+// the address (whose guard sends it back while the name is empty).
+void FrmRecibo::pesquisaNome(bool recebedor, bool doBotao)
+{
+    QLineEdit *box = recebedor ? TxtNome2 : TxtCliente;
+    QLineEdit *endereco = recebedor ? TxtEndereco2 : TxtEndereco;
+    escreve(box, QString());
+    if (doBotao)
+        ctx().st.CodCliente.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaNomes"));
+    const QString nome = ctx().st.CodCliente;
+    if (nome.isEmpty()) {
+        (doBotao ? box : endereco)->setFocus();
+        return;
+    }
+    Database &db = ctx().database();
+    auto r = recebedor ? preencheRecebedor(db, nome) : preenchePagador(db, nome);
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        escreve(box, nome);
+        return box->setFocus();
+    }
+    escreve(box, nome);
+    if (r.value) {
+        const Preenchimento &p = *r.value;
+        if (p.nome)
+            escreve(box, *p.nome);
+        escreve(endereco, p.endereco);
+        if (recebedor && p.opcoes) {
+            bool cpf = OptCpf->isChecked(), cnpj = OptCnpj->isChecked();
+            aplicaOpcoes(p, cpf, cnpj);
+            escolheCpf(cpf, cnpj);
+            if (cpf) {
+                mascaraDocumento(false, LarguraCpfPreenchido);
+                TxtCnpj->setTexto(FormataMascara(Value(p.documentoCpf), 1));
+            } else if (cnpj) {
+                mascaraDocumento(true, LarguraCnpj);
+                TxtCnpj->setTexto(FormataMascara(Value(p.documentoCnpj), 0));
+            }
+        }
+    }
+    (r.value || !doBotao ? endereco : box)->setFocus();
+}
+
+// ---------------------------------------------------------------- clearing
+
+void FrmRecibo::limpaCampos()
+{
+    for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtProveniente, TxtNome2, TxtEndereco2})
+        escreve(b, QString());
+    LblValor->clear();
+    escreve(TxtData, QString::fromLatin1(DataVazia));
+    ChkSemLogo->setChecked(false);
+    escolheCpf(true, false);
+    TxtCnpj->setTexto(QString());
+}
+
+void FrmRecibo::limpaCamposFoco()
+{
+    for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtProveniente, TxtNome2, TxtEndereco2})
+        escreve(b, QString());
+    LblValor->clear();
+    escreve(TxtData, QString::fromLatin1(DataVazia));
+    ChkSemLogo->setChecked(false);
+    limpaCores();
+    TxtCodigo->setFocus();
+}
+
+void FrmRecibo::limpa()
+{
+    setEstado(Estado::Ocioso);
+    limpaCampos();
+    TxtCodigo->setFocus();
+}
+
+// ---------------------------------------------------------------- save, alter, delete
+
+bool FrmRecibo::checaCampos()
+{
+    if (TxtCodigo->text().isEmpty()) {
+        aviso(QStringLiteral("O campo do código não deve ficar vazio."), TxtCodigo);
+        return false;
+    }
+    if (TxtCliente->text().isEmpty()) {
+        aviso(QStringLiteral("O campo referente ao pagador não deve ficar vazio."), TxtCliente);
+        return false;
+    }
+    if (semValor(TxtValor)) {
+        aviso(QStringLiteral("O campo referente ao valor do recibo não deve ficar vazio."), TxtValor);
+        return false;
+    }
+    if (TxtNome2->text().isEmpty()) {
+        aviso(QStringLiteral("O campo referente ao recebedor não deve ficar vazio."), TxtNome2);
+        return false;
+    }
+    return true;
+}
+
+// The date box's leave rule, applied before a save or an alteration.
+bool FrmRecibo::checaDataAoGravar()
+{
+    const ChecagemData c = checaData(TxtData->texto(), ctx().today());
+    if (c.aceita) {
+        escreve(TxtData, c.texto);
+        return true;
+    }
+    msg(ctx(), 16, QString::fromUtf8(TextoDataInvalida), true);
+    escreve(TxtData, QString::fromLatin1(DataVazia));
+    TxtData->setFocus();
+    return false;
+}
+
+Recibo FrmRecibo::recibo() const
+{
+    Recibo r;
+    r.codigo = formataCodigo(TxtCodigo->text(), LarguraNumero);
+    r.nome = TxtCliente->text();
+    r.endereco = TxtEndereco->text();
+    r.valor = Money::parse(TxtValor->text());
+    r.extenso = LblValor->text();
+    r.proveniente = TxtProveniente->text();
+    r.data = lerData(TxtData->texto());
+    r.nome2 = TxtNome2->text();
+    r.endereco2 = TxtEndereco2->text();
+    r.optcpf = OptCpf->isChecked();
+    r.optcnpj = OptCnpj->isChecked();
+    r.cpfcnpj = TxtCnpj->texto();
+    return r;
+}
+
+void FrmRecibo::grava()
+{
+    if (!permite(ctx().st.PermiteGravar))
+        return;
+    if (!checaCampos() || !checaDataAoGravar())
+        return;
+    const Recibo r = recibo();
+    const Resultado res = gravaRecibo(ctx().database(), r);
+    // A receipt that was not stored stays on the screen.
+    if (!res.feito()) {
+        if (res.desfecho == Desfecho::Recusado)
+            msg(ctx(), 16, res.status.text(), true);
+        else
+            mostraErro(ctx(), res.status);
+        return;
+    }
+    escreve(TxtCodigo, r.codigo);
+    if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o recibo?")) == Resp::Yes)
+        imprime();
+    limpaCampos();
+    for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
+        b->setEnabled(false);
+    TxtCodigo->setFocus();
+}
+
+void FrmRecibo::altera()
+{
+    if (!permite(ctx().st.PermiteAlterar))
+        return;
+    if (!checaCampos() || !checaDataAoGravar())
+        return;
+    auto achado = buscaRecibo(ctx().database(), TxtCodigo->text());
+    if (!achado.ok())
+        return mostraErro(ctx(), achado.status);
+    // Gone meanwhile: nothing is written and nothing is said.
+    if (!achado.value)
+        return;
+    const DbStatus st = alteraRecibo(ctx(), achado.value->regId(), recibo());
+    if (!st.ok())
+        mostraErro(ctx(), st);
+    limpaCampos();
+    for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
+        b->setEnabled(false);
+    TxtCodigo->setFocus();
+}
+
+void FrmRecibo::exclui()
+{
+    if (!permite(ctx().st.PermiteExcluir))
+        return;
+    const auto desliga = [this] {
+        for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
+            b->setEnabled(false);
+    };
+    if (!confirmaExclusao()) {
+        desliga();
+        limpaCamposFoco();
+        return;
+    }
+    if (TxtCodigo->text().isEmpty()) {
+        recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou "
+                              "exclusão no mesmo registro."));
+        BuscaCodigo();
+        limpaCamposFoco();
+        desliga();
+        TxtCodigo->setFocus();
+        return;
+    }
+    const Resultado r = excluiRecibo(ctx().database(), TxtCodigo->text());
+    if (r.desfecho == Desfecho::Falhou)
+        mostraErro(ctx(), r.status);
+    if (r.desfecho != Desfecho::NaoEncontrado)
+        BuscaCodigo();
+    desliga();
+    limpaCamposFoco();
+}
+
+// ---------------------------------------------------------------- lookup and print
+
+void FrmRecibo::pesquisa()
+{
+    limpaCampos();
+    for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
+        b->setEnabled(false);
+    ctx().st.CodRecibo.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaRecibo"));
+    escreve(TxtCodigo, ctx().st.CodRecibo);
+    if (TxtCodigo->text().isEmpty())
+        return TxtCodigo->setFocus();
+    auto r = buscaRecibo(ctx().database(), TxtCodigo->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (!r.value)
+        return;
+    ctx().st.Carregando = 1;
+    MostraDados(*r.value);
+    ctx().st.Carregando = 0;
+    setEstado(Estado::Existente);
+    TxtCliente->setFocus();
+}
+
+// The receipt stored under the number in the box, on the design with the logo or
+// without it; a preview, or after a question straight to the printer.
+void FrmRecibo::imprime()
+{
+    if (TxtCodigo->text().isEmpty())
+        return;
+    VisRelatorio vis(ctx());
+    vis.setTitle(QString::fromLatin1(TituloRecibo));
+    vis.setFileName(BuscaDiretorioBanco(ctx())
+                    + QString::fromLatin1(ChkSemLogo->isChecked() ? ArquivoSemLogo : ArquivoComLogo));
+    vis.setSelectionFormula(report::sel::compara(report::sel::campo(QStringLiteral("Recibo.Codigo")),
+                                                 QStringLiteral("="), Value(TxtCodigo->text())));
+    if (!ChkPreencher->isChecked())
+        return vis.Visualizar();
+    if (msg(ctx(), 65, QStringLiteral("Pronto para imprimir?")) == Resp::Ok)
+        vis.Imprimir();
+}
+
+} // namespace kelmo
