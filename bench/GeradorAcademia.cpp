@@ -640,6 +640,10 @@ void lancamentosCaixa(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
                                               + QByteArray::number(centavos % 100).rightJustified(2, '0');
         carga.linha({QByteArray::number(k + 1).rightJustified(6, '0'), valor, dia.toString(Qt::ISODate).toLatin1(),
                      "001", "Autorizador Sintético", h.codigo, u8(QString::fromUtf8(h.descricao)), ""});
+    }
+    carga.termina();
+}
+
 // Receipts: `recibos` rows numbered 00001 on, spread over the five years before Hoje,
 // with a few hundred suppliers. A payer is mostly a member, else a supplier or one
 // of a few other names; a receiver mostly the gym, else a supplier or a member. The
