@@ -49,10 +49,10 @@ QByteArray le(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void preenche(Database &db, int n)
+void preenche(Database &db, int n, int desde = 1)
 {
     Transaction tx(db);
-    for (int i = 1; i <= n; ++i)
+    for (int i = desde; i < desde + n; ++i)
         QVERIFY(db.table("RestauraTeste").insert(Row{{"Codigo", QString::number(i).rightJustified(6, u'0')},
                                                      {"Nome", QString("Aluno %1 com um nome comprido").arg(i)}}).ok());
     QVERIFY(tx.commit().ok());
@@ -349,20 +349,25 @@ void TstRestauracao::restauraBackupMaiorQueOBancoVivo()
 {
     if (onPostgres())
         QSKIP("the shared test server always has other sessions");
-    // A new, empty installation takes the backup of a full one.
+    // A new, empty installation takes the backup of a full one: filled until it is
+    // more than three times the size of the empty one, whatever the schema holds.
     TestContext origem;
-    preenche(origem.db(), 30000);
     TestContext t;
+    auto paginas = [](Database &db) { return db.select("PRAGMA page_count").value.first().values().value(0).plainText().toInt(); };
+    int linhas = 0;
+    while (linhas < 200000 && paginas(origem.db()) <= 3 * paginas(t.db())) {
+        preenche(origem.db(), 10000, linhas + 1);
+        linhas += 10000;
+    }
     QTemporaryDir d;
     const QString zip = d.filePath("cheio.zip");
     QVERIFY(gravaBackup(origem.db(), zip).ok);
     const QString vivo = t.db().name();
-    auto paginas = [](Database &db) { return db.select("PRAGMA page_count").value.first().values().value(0).plainText().toInt(); };
     QVERIFY(paginas(origem.db()) > 3 * paginas(t.db()));
     ResultadoRestauracao r = restauraBackup(t.ctx, zip);
     QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
     auto reaberto = Database::open(vivo);
-    QCOMPARE(contagem(*reaberto.value), 30000);
+    QCOMPARE(contagem(*reaberto.value), linhas);
 }
 
 void TstRestauracao::trocaNuncaDeixaSemBanco_data()
