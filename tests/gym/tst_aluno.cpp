@@ -266,7 +266,7 @@ void TstAluno::proximoCodigoELivre()
     QCOMPARE(codigoLivre(t.ctx, "000020").value, QString("000008"));
 
     // A table that cannot be read gives no code.
-    QVERIFY(QSqlQuery(t.db().handle()).exec("DROP TABLE Aluno"));
+    QVERIFY(QSqlQuery(t.db().handle()).exec(onPostgres() ? "DROP TABLE Aluno CASCADE" : "DROP TABLE Aluno"));
     QVERIFY(!BuscaCodigo(t.ctx).ok());
     QVERIFY(!proximoCodigo(t.ctx).ok());
     QCOMPARE(proximoCodigo(t.ctx).value, QString());

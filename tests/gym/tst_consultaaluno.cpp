@@ -294,7 +294,7 @@ void TstConsultaAluno::modeloLeAosPoucos()
              Qt::AlignRight | Qt::AlignVCenter);
 
     // A failed read is not reported: the list is empty.
-    QVERIFY(t.db().exec("DROP TABLE Aluno").ok());
+    QVERIFY(t.db().exec(onPostgres() ? "DROP TABLE Aluno CASCADE" : "DROP TABLE Aluno").ok());
     QVERIFY(!m.carregaInicio());
     QCOMPARE(m.rowCount(), 0);
 }

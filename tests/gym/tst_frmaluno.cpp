@@ -408,7 +408,7 @@ void TstFrmAluno::falhaDeGravacaoNaoDevolveCodigo()
     comNome(tela, "Ana");
     foca(tela.mascara("TxtDataCadastro"));
     tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
-    QVERIFY(t.db().exec("DROP TABLE Aluno").ok());
+    QVERIFY(t.db().exec(onPostgres() ? "DROP TABLE Aluno CASCADE" : "DROP TABLE Aluno").ok());
     respostas(t, {Resp::Yes, Resp::No});
     clica(tela.form->CmdGravar);
     QCOMPARE(t.msgs->shown.size(), 2);
