@@ -1,5 +1,6 @@
 #include "finance/payables/TituloRegras.h"
 #include "core/AppContext.h"
+#include "finance/cheques/BaixaChequeRegras.h"
 
 namespace kelmo::pagar {
 
@@ -182,6 +183,8 @@ Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const Inj
     return repete<Gravacao>(ctx, QString::fromUtf8(FraseGravaTitulo),
                             [&] { return gravaTitulo(ctx, t, novo, falha); });
 }
+
+DbStatus limpaTela(AppContext &ctx) { return cheques::limpaSelecao(ctx); }
 
 // ---- the card
 

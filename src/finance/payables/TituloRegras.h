@@ -78,6 +78,10 @@ Gravacao gravaTitulo(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &f
 Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha = {});
 extern const char *const FraseGravaTitulo;
 
+// The data side of clearing the screen: this workstation's chosen cheques are
+// dropped (another workstation's choice stays).
+DbStatus limpaTela(AppContext &ctx);
+
 // ---- the supplier's ledger card
 
 constexpr qint64 PrimeiraFicha = 500001;

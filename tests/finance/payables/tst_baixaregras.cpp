@@ -289,6 +289,13 @@ private slots:
         QCOMPARE(cheques::totalSelecionado(t.ctx).value, Money::fromCents(8000));
         t.ctx.workstation = estaEstacao;
         QCOMPARE(cheques::totalSelecionado(t.ctx).value, Money::fromCents(10000));
+        // Clearing the screen drops this workstation's choice only.
+        QVERIFY(limpaTela(t.ctx).ok());
+        QCOMPARE(cheques::totalSelecionado(t.ctx).value, Money());
+        t.ctx.workstation = "OUTRA";
+        QCOMPARE(cheques::totalSelecionado(t.ctx).value, Money::fromCents(8000));
+        t.ctx.workstation = estaEstacao;
+        QCOMPARE(cheques::escolhe(t.ctx, meu).value, cheques::Escolha::Escolhido);
         Pagamento p = pagamento();
         p.emCheque = Money::fromCents(10000);
         QVERIFY(efetuaBaixa(t.ctx, p).pago());
