@@ -1,0 +1,44 @@
+#pragma once
+#include "finance/payables/ParcelasRegras.h"
+#include "ui/patterns/FormBase.h"
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace kelmo {
+
+// The installment plan of a bill: one row per installment with its value and due
+// date, proposed from the bill and corrected by the user; finishing stores every
+// installment or none. `Retorno` tells the caller how it ended: "Finalizado"
+// (stored), "Cancelado" (declined, or the storing failed and was undone).
+class FrmParcelasCP : public FormBase {
+    Q_OBJECT
+public:
+    FrmParcelasCP(AppContext &ctx, const pagar::PedidoParcelas &pedido, QWidget *parent = nullptr);
+
+    QList<QWidget *> PicParcela;
+    QList<QLineEdit *> TxtValor, TxtVencimento;
+    QPushButton *CmdFinalizar = nullptr;
+    QString Retorno;
+
+    // The rows shown, as their boxes hold them.
+    QList<pagar::LinhaParcela> linhas() const;
+    void FinalizaParcelamento();
+
+protected:
+    void closeEvent(QCloseEvent *ev) override;
+
+private:
+    void saiValor(int i);
+    void saiVencimento(int i);
+    pagar::PedidoParcelas pedido_;
+};
+
+// Opens the plan for the header's bill and answers its `Retorno`; a plan without a
+// day count is refused with a message before the dialog opens ("" then).
+QString abreParcelas(AppContext &ctx, const pagar::PedidoParcelas &pedido);
+
+} // namespace kelmo

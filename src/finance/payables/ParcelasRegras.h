@@ -1,0 +1,60 @@
+#pragma once
+#include "finance/payables/TituloRegras.h"
+#include <QStringList>
+
+namespace kelmo {
+struct AppContext;
+}
+
+// The installment plan of a bill apart from any widget: the rows it proposes, the
+// checks of the finish and the storing of every installment in one transaction.
+namespace kelmo::pagar {
+
+constexpr int MaximoParcelas = 24;
+
+// What the plan starts from: the bill's header (its installments copy it), the
+// count and the days between due dates as typed ("" when the box is empty).
+struct PedidoParcelas {
+    Titulo cabecalho; // `vencimento` the first due date, `valor` the amount of the bill
+    int numero = 2;
+    QString dias;
+};
+// Refuses, before the dialog opens, a plan without a day count.
+std::optional<QString> recusaPlano(const PedidoParcelas &p);
+extern const char *const TextoSemDias;
+
+// The rows proposed: the first due date, then each the previous plus the days; the
+// whole amount of the bill in each ("##,##0.00").
+struct LinhaParcela {
+    QString valor;
+    QString vencimento; // "dd/mm/yyyy"
+};
+QList<LinhaParcela> montaParcelas(const PedidoParcelas &p);
+// The document of installment i: the first seven characters, "/", i.
+QString documentoParcela(const QString &documento, int i);
+
+// The first row whose value or due date does not pass, with the message (style 16).
+struct RecusaParcela {
+    int linha = 0;         // 1-based
+    bool noValor = true;   // the value box (else the date box)
+    bool esvazia = false;  // the value box is emptied
+    QString mensagem;
+};
+std::optional<RecusaParcela> finalizaParcelamento(const QList<LinhaParcela> &linhas);
+
+struct Parcela {
+    Money valor;
+    QDate vencimento;
+};
+// Turns rows that passed the finish into installments.
+QList<Parcela> parcelasDe(const QList<LinhaParcela> &linhas);
+
+// Stores every installment in one transaction, each under the next free number,
+// with its own document, value and due date; no card row. All or nothing.
+Gravacao geraParcelas(AppContext &ctx, const Titulo &cabecalho, const QList<Parcela> &parcelas,
+                      const InjetaFalha &falha = {});
+// The same with the retry question after a failure, the transaction closed.
+Gravacao geraParcelasPerguntando(AppContext &ctx, const Titulo &cabecalho, const QList<Parcela> &parcelas,
+                                 const InjetaFalha &falha = {});
+
+} // namespace kelmo::pagar

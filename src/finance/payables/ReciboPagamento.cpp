@@ -1,0 +1,58 @@
+#include "finance/payables/ReciboPagamento.h"
+#include "core/AppContext.h"
+#include "core/Extenso.h"
+#include "core/Formatacao.h"
+#include "core/Inicializacao.h"
+#include "finance/recibos/ReciboRegras.h"
+
+namespace kelmo::pagar {
+
+const char *const PerguntaRecibo = "Deseja gerar recibo para este pagamento?";
+const char *const TituloReciboPagamento = "Recibo de Pagamento de Contas";
+
+QString formulaRecibo(const QString &codigo) { return QStringLiteral("{Recibo.Codigo} = '") + codigo + u'\''; }
+
+ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d)
+{
+    using Fim = ResultadoRecibo::Fim;
+    Database &db = ctx.database();
+    auto forn = db.table(QStringLiteral("Fornecedores")).seek(QStringLiteral("fornecedor1"), {preenche(d.fornecedor, 5)});
+    if (!forn.ok())
+        return {Fim::Falhou, {}, forn.status};
+    if (!forn.value)
+        return {Fim::SemFornecedor, {}, {}};
+    const QString padrao = BuscaEmpresaPadrao(ctx);
+    if (padrao.isEmpty())
+        return {Fim::SemEmpresa, {}, {}};
+    auto emp = db.table(QStringLiteral("Empresa")).seek(QStringLiteral("Empresa1"), {padrao});
+    if (!emp.ok())
+        return {Fim::Falhou, {}, emp.status};
+    if (!emp.value)
+        return {Fim::SemEmpresa, {}, {}};
+    const Row &f = *forn.value;
+    recibos::Recibo r;
+    r.nome = emp.value->text(QStringLiteral("Empresa"));
+    r.endereco = emp.value->text(QStringLiteral("endereco"));
+    r.valor = d.valor;
+    r.extenso = d.valor ? EscreveExtenso(Value(*d.valor)) : QString();
+    r.proveniente = d.proveniente;
+    r.data = d.data;
+    r.nome2 = d.nomeFornecedor;
+    r.endereco2 = f.text(QStringLiteral("endereco"));
+    r.optcnpj = f.yes(QStringLiteral("optcnpj"));
+    r.optcpf = !r.optcnpj;
+    r.cpfcnpj = r.optcnpj ? FormataMascara(f.value(QStringLiteral("cgc")), 0)
+                          : FormataMascara(f.value(QStringLiteral("cpf")), 1);
+    const Resultado g = recibos::gravaNovoRecibo(db, r);
+    if (!g.feito())
+        return {Fim::Falhou, {}, g.status.ok() ? recibos::numerosEsgotados() : g.status};
+    return {Fim::Gerado, r.codigo, {}};
+}
+
+ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d)
+{
+    return repete<ResultadoRecibo>(ctx, QStringLiteral("Ocorreu um erro na geração do recibo."),
+                                   [&] { return geraRecibo(ctx, d); });
+}
+
+} // namespace kelmo::pagar

@@ -1,0 +1,97 @@
+#include "PagarFixture.h"
+#include "finance/payables/ReciboPagamento.h"
+#include "finance/recibos/ReciboRegras.h"
+
+using namespace kelmo;
+using namespace kelmo::pagar;
+using namespace kelmo::test;
+
+namespace {
+void empresaPadrao(TestContext &t)
+{
+    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "002"}, {"Empresa", "Academia Kelmo Ltda"},
+                                           {"abreviacao", "KELMO"}, {"endereco", "Rua A, 10"}}).ok());
+    QVERIFY(t.db().exec("DELETE FROM Parametros").ok());
+    QVERIFY(t.db().table("Parametros").insert({{"EmpresaPadrao", "002"}}).ok());
+}
+
+DadosRecibo dados(const QString &fornecedor = "00007")
+{
+    DadosRecibo d;
+    d.fornecedor = fornecedor;
+    d.nomeFornecedor = "PESOS & CIA";
+    d.valor = Money::fromCents(125000);
+    d.proveniente = "compra de halteres";
+    d.data = QDate(2024, 3, 1);
+    return d;
+}
+} // namespace
+
+class TstReciboPagamento : public QObject {
+    Q_OBJECT
+private slots:
+    void numeracaoEIdentidade_data()
+    {
+        QTest::addColumn<bool>("cnpj");
+        QTest::addColumn<QString>("cgc");
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("cnpj") << true << "11.222.333/0001-81" << "___.___.___-__" << "11.222.333/0001-81";
+        QTest::newRow("cpf") << false << "__.___.___/____-__" << "123.456.789-09" << "123.456.789-09";
+        QTest::newRow("cpf vazio") << false << "__.___.___/____-__" << "" << "___.___.___-__";
+    }
+    void numeracaoEIdentidade()
+    {
+        QFETCH(bool, cnpj);
+        QFETCH(QString, cgc);
+        QFETCH(QString, cpf);
+        QFETCH(QString, esperado);
+        TestContext t;
+        empresaPadrao(t);
+        QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00007"}, {"fornecedor", "Pesos e Companhia Ltda"},
+                                                     {"endereco", "Av. B, 20"}, {"optcnpj", cnpj}, {"cgc", cgc},
+                                                     {"cpf", cpf}}).ok());
+        ResultadoRecibo r = geraRecibo(t.ctx, dados());
+        QVERIFY2(r.gerado(), qPrintable(r.status.text()));
+        QCOMPARE(r.codigo, QString("00001"));
+        auto row = recibos::buscaRecibo(t.db(), "00001");
+        QVERIFY(row.value);
+        const Row &x = *row.value;
+        QCOMPARE(x.text("nome"), QString("Academia Kelmo Ltda"));
+        QCOMPARE(x.text("endereco"), QString("Rua A, 10"));
+        QCOMPARE(x.money("valor"), Money::fromCents(125000));
+        QVERIFY(x.text("extenso").at(0).isUpper());
+        QVERIFY(x.text("extenso").contains("reais", Qt::CaseInsensitive));
+        QCOMPARE(x.text("proveniente"), QString("compra de halteres"));
+        QCOMPARE(x.date("data"), QDate(2024, 3, 1));
+        QCOMPARE(x.text("nome2"), QString("PESOS & CIA"));
+        QCOMPARE(x.text("endereco2"), QString("Av. B, 20"));
+        QCOMPARE(x.yes("optcnpj"), cnpj);
+        QCOMPARE(x.yes("optcpf"), !cnpj);
+        QCOMPARE(x.text("cpfcnpj"), esperado);
+        QCOMPARE(formulaRecibo(r.codigo), QString("{Recibo.Codigo} = '00001'"));
+
+        // The next number follows the highest receipt of either kind.
+        recibos::Recibo livre;
+        livre.codigo = "00123";
+        livre.nome = "Avulso";
+        QVERIFY(recibos::gravaRecibo(t.db(), livre).feito());
+        QCOMPARE(geraRecibo(t.ctx, dados()).codigo, QString("00124"));
+    }
+
+    void semFornecedorOuEmpresa()
+    {
+        TestContext t;
+        QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00007"}, {"fornecedor", "X"}}).ok());
+        QCOMPARE(int(geraRecibo(t.ctx, dados("00008")).fim), int(ResultadoRecibo::Fim::SemFornecedor));
+        QCOMPARE(int(geraRecibo(t.ctx, dados()).fim), int(ResultadoRecibo::Fim::SemEmpresa));
+        QVERIFY(t.db().exec("DELETE FROM Parametros").ok());
+        QVERIFY(t.db().table("Parametros").insert({{"EmpresaPadrao", "009"}}).ok());
+        QCOMPARE(int(geraRecibo(t.ctx, dados()).fim), int(ResultadoRecibo::Fim::SemEmpresa));
+        QCOMPARE(t.db().table("Recibo").count().value, 0);
+        QVERIFY(t.msgs->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstReciboPagamento)
+#include "tst_recibopagamento.moc"
