@@ -2,11 +2,10 @@
 // menus and with a preset member, an assessment typed through and saved, a stored
 // one found by its typed date or the lookup, values with decimals, the list's
 // editing, the calendar buttons and the buttons. Today is 05/03/2024.
-#include "support/FormDriver.h"
+#include "support/FichaAluno.h"
 #include "core/Menus.h"
 #include "gym/avaliacao/AvaliacaoRegras.h"
 #include "gym/avaliacao/FrmAntropometria.h"
-#include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include <QListWidget>
 #include <QPushButton>
@@ -18,8 +17,7 @@ namespace {
 
 void dados(TestContext &t)
 {
-    QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", "000001"}, {"Nome", "Ana Souza"}}).ok());
-    QVERIFY(t.db().table("Instrutor").insert(Row{{"Codigo", "0002"}, {"Nome", "Bruno"}}).ok());
+    alunoEInstrutor(t);
     QVERIFY(t.db().table("MedidaCorporal").insert(Row{{"Codigo", "001"}, {"Nome", "Peso"}, {"Unidade", "kg"}}).ok());
     QVERIFY(t.db().table("MedidaCorporal").insert(Row{{"Codigo", "004"}, {"Nome", "Braço"}, {"Unidade", "cm"}}).ok());
 }
@@ -42,25 +40,6 @@ void gravada(TestContext &t, const QDate &data, const QStringList &linhas)
 std::unique_ptr<FrmAntropometria> tela(TestContext &t)
 {
     return abreForm<FrmAntropometria>(t, "FrmAntropometria");
-}
-
-void sai(QWidget *para)
-{
-    para->setFocus();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void digitaData(DateBox *box, const QString &texto)
-{
-    foca(box);
-    box->setCursorPosition(0);
-    digita(box, texto);
-}
-
-QString modo(FrmAntropometria *f)
-{
-    return botoes(f).left(3);
 }
 
 } // namespace

@@ -2,10 +2,9 @@
 // a member, typing a test through, the estimate and the value checks, finding a
 // stored test by typed date, calendar and lookups, the list's editing, and the
 // buttons. Today is 05/03/2024.
-#include "support/FormDriver.h"
+#include "support/FichaAluno.h"
 #include "gym/tcm/FrmTCM.h"
 #include "gym/tcm/TcmRegras.h"
-#include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include <QListWidget>
 #include <QPushButton>
@@ -17,8 +16,7 @@ namespace {
 
 void dados(TestContext &t)
 {
-    QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", "000001"}, {"Nome", "Ana Souza"}}).ok());
-    QVERIFY(t.db().table("Instrutor").insert(Row{{"Codigo", "0002"}, {"Nome", "Bruno"}}).ok());
+    alunoEInstrutor(t);
     QVERIFY(t.db().table("Aparelho").insert(Row{{"Codigo", "001"}, {"Descricao", "Supino"}}).ok());
     QVERIFY(t.db().table("Aparelho").insert(Row{{"Codigo", "017"}, {"Descricao", "Leg press"}}).ok());
 }
@@ -38,25 +36,6 @@ void gravado(TestContext &t, const QDate &data, const QStringList &linhas)
 std::unique_ptr<FrmTCM> tela(TestContext &t)
 {
     return abreForm<FrmTCM>(t, "FrmTCM");
-}
-
-void sai(QWidget *para)
-{
-    para->setFocus();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void digitaData(DateBox *box, const QString &texto)
-{
-    foca(box);
-    box->setCursorPosition(0);
-    digita(box, texto);
-}
-
-QString modo(FrmTCM *f)
-{
-    return botoes(f).left(3);
 }
 
 } // namespace
