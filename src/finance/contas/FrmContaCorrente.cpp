@@ -14,6 +14,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/bancos/BancoRegras.h"
+#include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
@@ -121,6 +122,8 @@ private:
 
     // What emptying a key box empties after it: 0 the bank, 1 the agency, 2 the account.
     void esvaziaDepois(int nivel);
+    // The holder, the amounts and the final-balance choice emptied.
+    void esvaziaValores();
     void trava(bool sim);
     void desligaBotoes() { setModo(Modo::Vazio); }
     void saldosAzuis();
@@ -353,12 +356,7 @@ void FrmContaCorrente::esvaziaDepois(int nivel)
         LblDescAgencia->clear();
         escreve(TxtConta, QString());
     }
-    escreve(TxtCorrentista, QString());
-    for (QLineEdit *v : caixasValor())
-        escreve(v, QString());
-    for (QLabel *l : rotulosValor())
-        l->clear();
-    OptNao->setChecked(true);
+    esvaziaValores();
     trava(false);
     CmdGravar->setEnabled(false);
     CmdAlterar->setEnabled(false);
@@ -368,6 +366,16 @@ void FrmContaCorrente::esvaziaDepois(int nivel)
     for (QLineEdit *v : caixasValor())
         v->setEnabled(true);
     saldosAzuis();
+}
+
+void FrmContaCorrente::esvaziaValores()
+{
+    escreve(TxtCorrentista, QString());
+    for (QLineEdit *v : caixasValor())
+        escreve(v, QString());
+    for (QLabel *l : rotulosValor())
+        l->clear();
+    OptNao->setChecked(true);
 }
 
 void FrmContaCorrente::trava(bool sim)
@@ -452,12 +460,7 @@ void FrmContaCorrente::limpaCampos()
     escreve(TxtAgencia, QString());
     LblDescAgencia->clear();
     escreve(TxtConta, QString());
-    escreve(TxtCorrentista, QString());
-    for (QLineEdit *v : caixasValor())
-        escreve(v, QString());
-    for (QLabel *l : rotulosValor())
-        l->clear();
-    OptNao->setChecked(true);
+    esvaziaValores();
     for (QLineEdit *v : caixasValor())
         if (v != TxtLimiteC && v != TxtLimiteT)
             v->setEnabled(true);
@@ -645,11 +648,7 @@ void FrmContaCorrente::enterBanco()
 {
     if (TxtBanco->text().isEmpty()) {
         LblDescBanco->clear();
-        ctx().st.CodBanco.clear();
-        ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-        const QString k = ctx().st.CodBanco;
-        ctx().st.CodBanco.clear();
-        escreve(TxtBanco, bancos::numeroBanco(k));
+        escreve(TxtBanco, bancos::numeroBanco(contas::pesquisaBanco(ctx())));
         if (TxtBanco->text().isEmpty())
             return TxtBanco->setFocus();
         achaBanco(true);
@@ -722,11 +721,7 @@ void FrmContaCorrente::enterAgencia()
 {
     if (TxtAgencia->text().isEmpty()) {
         LblDescAgencia->clear();
-        ctx().st.CodBanco = TxtBanco->text();
-        ctx().st.CodAgencia.clear();
-        ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-        ctx().st.CodBanco.clear();
-        escreve(TxtAgencia, ctx().st.CodAgencia);
+        escreve(TxtAgencia, contas::pesquisaAgencia(ctx(), TxtBanco->text()));
         ctx().st.CodAgencia.clear();
         if (TxtAgencia->text().isEmpty())
             return TxtAgencia->setFocus();
@@ -770,14 +765,9 @@ void FrmContaCorrente::saiAgencia()
 
 void FrmContaCorrente::abrePesquisaConta()
 {
-    ctx().st.CodConta.clear();
-    ctx().st.CodBanco = TxtBanco->text();
     // The register of the menus hands the agency over without its blanks.
-    ctx().st.CodAgencia = segunda() ? TxtAgencia->text() : TxtAgencia->text().trimmed();
-    ctx().nav().showModal(QStringLiteral("PesquisaConta"));
-    ctx().st.CodBanco.clear();
-    ctx().st.CodAgencia.clear();
-    escreve(TxtConta, ctx().st.CodConta.trimmed());
+    const QString agencia = segunda() ? TxtAgencia->text() : TxtAgencia->text().trimmed();
+    escreve(TxtConta, contas::pesquisaConta(ctx(), TxtBanco->text(), agencia).trimmed());
 }
 
 void FrmContaCorrente::enterConta()
@@ -837,11 +827,7 @@ void FrmContaCorrente::pesquisaBanco()
 {
     escreve(TxtBanco, QString());
     esvaziaDepois(0);
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-    const QString k = ctx().st.CodBanco;
-    ctx().st.CodBanco.clear();
-    escreve(TxtBanco, bancos::numeroBanco(k));
+    escreve(TxtBanco, bancos::numeroBanco(contas::pesquisaBanco(ctx())));
     if (TxtBanco->text().isEmpty())
         return TxtBanco->setFocus();
     achaBanco(true);
@@ -853,11 +839,7 @@ void FrmContaCorrente::pesquisaAgencia()
         return TxtBanco->setFocus();
     escreve(TxtAgencia, QString());
     esvaziaDepois(1);
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-    ctx().st.CodBanco.clear();
-    escreve(TxtAgencia, ctx().st.CodAgencia.trimmed());
+    escreve(TxtAgencia, contas::pesquisaAgencia(ctx(), TxtBanco->text()).trimmed());
     if (TxtAgencia->text().isEmpty())
         return TxtAgencia->setFocus();
     if (achaAgencia())

@@ -16,6 +16,7 @@
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contabil/ContabilRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/empresas/EmpresaRegras.h"
 #include "ui/patterns/DateBox.h"
@@ -297,6 +298,57 @@ std::optional<Row> FrmBaixaDepC::achaGrupo(const QString &codigo)
     return r.value;
 }
 
+bool FrmBaixaDepC::mostraBanco()
+{
+    const auto b = achaBanco();
+    if (b)
+        LblDescBanco->setText(b->text(QStringLiteral("abreviacao")));
+    return b.has_value();
+}
+
+bool FrmBaixaDepC::mostraAgencia()
+{
+    const auto a = achaAgencia();
+    if (a)
+        LblDescAgencia->setText(a->text(QStringLiteral("nome")));
+    return a.has_value();
+}
+
+bool FrmBaixaDepC::mostraHistorico(const QString &codigo)
+{
+    const auto h = achaHistorico(codigo);
+    if (h)
+        LblDescHistorico->setText(h->text(QStringLiteral("descricao")));
+    return h.has_value();
+}
+
+bool FrmBaixaDepC::mostraEmpresa()
+{
+    const auto e = achaEmpresa();
+    if (e)
+        LblDescEmpresa->setText(e->text(QStringLiteral("abreviacao")));
+    return e.has_value();
+}
+
+void FrmBaixaDepC::bancoDaPesquisa(const QString &codigo)
+{
+    escreve(TxtBanco, formataCodigo(codigo, 3));
+    if (TxtBanco->text().isEmpty())
+        return TxtBanco->setFocus();
+    if (mostraBanco())
+        TxtAgencia->setFocus();
+}
+
+void FrmBaixaDepC::agenciaDaPesquisa()
+{
+    LblDescAgencia->clear();
+    escreve(TxtAgencia, contas::pesquisaAgencia(ctx(), TxtBanco->text()));
+    if (TxtAgencia->text().isEmpty())
+        return TxtAgencia->setFocus();
+    if (mostraAgencia())
+        TxtConta->setFocus();
+}
+
 // ---------------------------------------------------------------- bank
 
 void FrmBaixaDepC::ligaBanco()
@@ -320,42 +372,23 @@ void FrmBaixaDepC::ligaBanco()
     });
     aoEntrar(TxtBanco, [this] { entraBanco(); });
     aoEnter(TxtBanco, [this] {
-        AppState &st = ctx().st;
         if (TxtBanco->text().isEmpty()) {
             LblDescBanco->clear();
-            st.CodBanco.clear();
-            ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-            escreve(TxtBanco, st.CodBanco);
-            st.CodBanco.clear();
-            escreve(TxtBanco, formataCodigo(TxtBanco->text(), 3));
-            if (TxtBanco->text().isEmpty())
-                return TxtBanco->setFocus();
-            if (const auto b = achaBanco()) {
-                LblDescBanco->setText(b->text(QStringLiteral("abreviacao")));
-                TxtAgencia->setFocus();
-            }
-            return;
+            escreve(TxtBanco, contas::pesquisaBanco(ctx()));
+            return bancoDaPesquisa(TxtBanco->text());
         }
         escreve(TxtBanco, formataCodigo(TxtBanco->text(), 3));
-        if (const auto b = achaBanco()) {
-            LblDescBanco->setText(b->text(QStringLiteral("abreviacao")));
+        if (mostraBanco())
             return TxtAgencia->setFocus();
-        }
         const bool sim = perguntaPendente(QStringLiteral("Atenção!!! Este banco não está cadastro. Deseja cadastrar?"));
-        escreve(TxtBanco, QString());
-        LblDescBanco->clear();
-        if (!sim)
-            return TxtBanco->setFocus();
-        st.CodBanco.clear();
-        mBanco_->abreCadastro(QStringLiteral("FrmBanco"));
+        contas::respondeCadastro(sim, TxtBanco, LblDescBanco, *mBanco_, QStringLiteral("FrmBanco"),
+                                 [this] { ctx().st.CodBanco.clear(); });
     });
     aoSair(TxtBanco, [this] {
         if (TxtBanco->text().isEmpty())
             return;
         escreve(TxtBanco, formataCodigo(TxtBanco->text(), 3));
-        if (const auto b = achaBanco())
-            LblDescBanco->setText(b->text(QStringLiteral("abreviacao")));
-        else
+        if (!mostraBanco())
             escreve(TxtBanco, QString());
     });
 }
@@ -368,10 +401,8 @@ void FrmBaixaDepC::entraBanco()
     escreve(TxtBanco, formataCodigo(*codigo, 3));
     if (TxtBanco->text().isEmpty())
         return;
-    if (const auto b = achaBanco()) {
-        LblDescBanco->setText(b->text(QStringLiteral("abreviacao")));
+    if (mostraBanco())
         TxtAgencia->setFocus();
-    }
 }
 
 // ---------------------------------------------------------------- agency
@@ -398,42 +429,21 @@ void FrmBaixaDepC::ligaAgencia()
             entraAgencia();
     });
     aoEnter(TxtAgencia, [this] {
-        AppState &st = ctx().st;
-        if (TxtAgencia->text().isEmpty()) {
-            LblDescAgencia->clear();
-            st.CodAgencia.clear();
-            st.CodBanco = TxtBanco->text();
-            ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-            st.CodBanco.clear();
-            escreve(TxtAgencia, st.CodAgencia);
-            if (TxtAgencia->text().isEmpty())
-                return TxtAgencia->setFocus();
-            if (const auto a = achaAgencia()) {
-                LblDescAgencia->setText(a->text(QStringLiteral("nome")));
-                TxtConta->setFocus();
-            }
-            return;
-        }
-        if (const auto a = achaAgencia()) {
-            LblDescAgencia->setText(a->text(QStringLiteral("nome")));
+        if (TxtAgencia->text().isEmpty())
+            return agenciaDaPesquisa();
+        if (mostraAgencia())
             return TxtConta->setFocus();
-        }
         const bool sim =
             perguntaPendente(QStringLiteral("Atenção!!! Esta agência não está cadastra. Deseja cadastrar?"));
-        escreve(TxtAgencia, QString());
-        LblDescAgencia->clear();
-        if (!sim)
-            return TxtAgencia->setFocus();
-        st.CodAgencia.clear();
-        st.CodBanco = TxtBanco->text();
-        mAgencia_->abreCadastro(QStringLiteral("FrmAgencia"));
+        contas::respondeCadastro(sim, TxtAgencia, LblDescAgencia, *mAgencia_, QStringLiteral("FrmAgencia"), [this] {
+            ctx().st.CodAgencia.clear();
+            ctx().st.CodBanco = TxtBanco->text();
+        });
     });
     aoSair(TxtAgencia, [this] {
         if (TxtAgencia->text().isEmpty())
             return;
-        if (const auto a = achaAgencia())
-            LblDescAgencia->setText(a->text(QStringLiteral("nome")));
-        else
+        if (!mostraAgencia())
             escreve(TxtAgencia, QString());
     });
 }
@@ -448,10 +458,8 @@ void FrmBaixaDepC::entraAgencia()
     escreve(TxtAgencia, *codigo);
     if (TxtAgencia->text().isEmpty())
         return;
-    if (const auto a = achaAgencia()) {
-        LblDescAgencia->setText(a->text(QStringLiteral("nome")));
+    if (mostraAgencia())
         TxtConta->setFocus();
-    }
 }
 
 // ---------------------------------------------------------------- account
@@ -480,16 +488,9 @@ void FrmBaixaDepC::ligaConta()
             entraConta();
     });
     aoEnter(TxtConta, [this] {
-        AppState &st = ctx().st;
         if (TxtConta->text().isEmpty()) {
             LblDescConta->clear();
-            st.CodBanco = TxtBanco->text();
-            st.CodAgencia = semEspacos(TxtAgencia->text());
-            st.CodConta.clear();
-            ctx().nav().showModal(QStringLiteral("PesquisaConta"));
-            escreve(TxtConta, st.CodConta);
-            st.CodBanco.clear();
-            st.CodAgencia.clear();
+            escreve(TxtConta, contas::pesquisaConta(ctx(), TxtBanco->text(), semEspacos(TxtAgencia->text())));
             if (TxtConta->text().isEmpty())
                 return TxtConta->setFocus();
             if (const auto c = achaConta())
@@ -501,14 +502,12 @@ void FrmBaixaDepC::ligaConta()
         if (const auto c = achaConta())
             return contaConfirmada(*c);
         const bool sim = perguntaPendente(QStringLiteral("Atenção!!! Esta conta não está cadastra. Deseja cadastrar?"));
-        escreve(TxtConta, QString());
-        LblDescConta->clear();
-        if (!sim)
-            return TxtConta->setFocus();
-        st.CodConta.clear();
-        st.CodBanco = TxtBanco->text();
-        st.CodAgencia = TxtAgencia->text();
-        mConta_->abreCadastro(QStringLiteral("FrmContaCorrente"));
+        contas::respondeCadastro(sim, TxtConta, LblDescConta, *mConta_, QStringLiteral("FrmContaCorrente"), [this] {
+            AppState &st = ctx().st;
+            st.CodConta.clear();
+            st.CodBanco = TxtBanco->text();
+            st.CodAgencia = TxtAgencia->text();
+        });
     });
     // The account box is left only empty or towards the history box.
     aoSair(TxtConta, [this] {
@@ -561,33 +560,23 @@ void FrmBaixaDepC::ligaHistorico()
             escreve(TxtHistorico, st.CodHistorico);
             if (TxtHistorico->text().isEmpty())
                 return TxtHistorico->setFocus();
-            if (const auto h = achaHistorico(st.CodHistorico)) {
-                LblDescHistorico->setText(h->text(QStringLiteral("descricao")));
+            if (mostraHistorico(st.CodHistorico))
                 TxtData->setFocus();
-            }
             return;
         }
         escreve(TxtHistorico, formataCodigo(TxtHistorico->text(), 3));
-        if (const auto h = achaHistorico(TxtHistorico->text())) {
-            LblDescHistorico->setText(h->text(QStringLiteral("descricao")));
+        if (mostraHistorico(TxtHistorico->text()))
             return TxtData->setFocus();
-        }
         const bool sim =
             perguntaPendente(QStringLiteral("Atenção!!! Este historico não está cadastro. Deseja cadastrar?"));
-        escreve(TxtHistorico, QString());
-        LblDescHistorico->clear();
-        if (!sim)
-            return TxtHistorico->setFocus();
-        st.CodHistorico.clear();
-        mHistorico_->abreCadastro(QStringLiteral("FrmHistorico"));
+        contas::respondeCadastro(sim, TxtHistorico, LblDescHistorico, *mHistorico_, QStringLiteral("FrmHistorico"),
+                                 [this] { ctx().st.CodHistorico.clear(); });
     });
     aoSair(TxtHistorico, [this] {
         if (TxtHistorico->text().isEmpty())
             return;
         escreve(TxtHistorico, formataCodigo(TxtHistorico->text(), 3));
-        if (const auto h = achaHistorico(TxtHistorico->text()))
-            LblDescHistorico->setText(h->text(QStringLiteral("descricao")));
-        else
+        if (!mostraHistorico(TxtHistorico->text()))
             escreve(TxtHistorico, QString());
     });
 }
@@ -600,10 +589,8 @@ void FrmBaixaDepC::entraHistorico()
     escreve(TxtHistorico, *codigo);
     if (TxtHistorico->text().isEmpty())
         return;
-    if (const auto h = achaHistorico(*codigo)) {
-        LblDescHistorico->setText(h->text(QStringLiteral("descricao")));
+    if (mostraHistorico(*codigo))
         TxtData->setFocus();
-    }
 }
 
 // ---------------------------------------------------------------- date
@@ -746,19 +733,15 @@ void FrmBaixaDepC::ligaEmpresa()
         escreve(TxtEmpresa, formataCodigo(TxtEmpresa->text(), 3));
         if (TxtEmpresa->text().isEmpty())
             return TxtEmpresa->setFocus();
-        if (const auto e = achaEmpresa()) {
-            LblDescEmpresa->setText(e->text(QStringLiteral("abreviacao")));
+        if (mostraEmpresa())
             TxtGrupo->setFocus();
-        }
     };
     aoEnter(TxtEmpresa, [this, pesquisa] {
         if (TxtEmpresa->text().isEmpty())
             return pesquisa();
         escreve(TxtEmpresa, formataCodigo(TxtEmpresa->text(), 3));
-        if (const auto e = achaEmpresa()) {
-            LblDescEmpresa->setText(e->text(QStringLiteral("abreviacao")));
+        if (mostraEmpresa())
             return TxtGrupo->setFocus();
-        }
         msg(ctx(), 16, QStringLiteral("Atenção!!! Esta empresa não está cadastra. Verifique!!!"), true);
         escreve(TxtEmpresa, QString());
         LblDescEmpresa->clear();
@@ -768,9 +751,7 @@ void FrmBaixaDepC::ligaEmpresa()
         if (TxtEmpresa->text().isEmpty())
             return;
         escreve(TxtEmpresa, formataCodigo(TxtEmpresa->text(), 3));
-        if (const auto e = achaEmpresa())
-            LblDescEmpresa->setText(e->text(QStringLiteral("abreviacao")));
-        else
+        if (!mostraEmpresa())
             escreve(TxtEmpresa, QString());
     });
     connect(CmdEmpresa, &QToolButton::clicked, this, [this, pesquisa] {
@@ -870,72 +851,39 @@ void FrmBaixaDepC::ligaBotoes()
     });
 
     connect(CmdPesquisa3, &QToolButton::clicked, this, [this] {
-        AppState &st = ctx().st;
         escreve(TxtBanco, QString());
         LblDescBanco->clear();
-        st.CodBanco.clear();
-        ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-        escreve(TxtBanco, formataCodigo(st.CodBanco, 3));
-        st.CodBanco.clear();
-        if (TxtBanco->text().isEmpty())
-            return TxtBanco->setFocus();
-        if (const auto b = achaBanco()) {
-            LblDescBanco->setText(b->text(QStringLiteral("abreviacao")));
-            TxtAgencia->setFocus();
-        }
+        bancoDaPesquisa(contas::pesquisaBanco(ctx()));
     });
     connect(CmdPesquisa4, &QToolButton::clicked, this, [this] {
-        AppState &st = ctx().st;
         if (TxtBanco->text().isEmpty())
             return TxtBanco->setFocus();
-        LblDescAgencia->clear();
-        st.CodAgencia.clear();
-        st.CodBanco = TxtBanco->text();
-        ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-        st.CodBanco.clear();
-        escreve(TxtAgencia, st.CodAgencia);
-        if (TxtAgencia->text().isEmpty())
-            return TxtAgencia->setFocus();
-        if (const auto a = achaAgencia()) {
-            LblDescAgencia->setText(a->text(QStringLiteral("nome")));
-            TxtConta->setFocus();
-        }
+        agenciaDaPesquisa();
     });
     connect(CmdPesquisa5, &QToolButton::clicked, this, [this] {
-        AppState &st = ctx().st;
         if (TxtAgencia->text().isEmpty())
             return TxtAgencia->setFocus();
         escreve(TxtConta, QString());
         LblDescConta->clear();
-        st.CodConta.clear();
-        st.CodBanco = TxtBanco->text();
-        st.CodAgencia = semEspacos(TxtAgencia->text());
-        ctx().nav().showModal(QStringLiteral("PesquisaConta"));
-        st.CodBanco.clear();
-        st.CodAgencia.clear();
-        escreve(TxtConta, st.CodConta);
+        escreve(TxtConta, contas::pesquisaConta(ctx(), TxtBanco->text(), semEspacos(TxtAgencia->text())));
         if (TxtConta->text().isEmpty())
             return TxtConta->setFocus();
         if (const auto c = achaConta())
             contaConfirmada(*c);
     });
     connect(CmdPesquisaContaC, &QToolButton::clicked, this, [this] {
-        AppState &st = ctx().st;
-        st.CodBanco.clear();
-        st.CodAgencia.clear();
-        st.CodConta.clear();
-        ctx().nav().showModal(QStringLiteral("PesquisaContaCorrente"));
-        escreve(TxtBanco, semEspacos(st.CodBanco));
+        const contas::ChaveConta k = contas::pesquisaContaCorrente(ctx());
+        escreve(TxtBanco, k.banco);
         if (TxtBanco->text().isEmpty())
             TxtBanco->setFocus();
-        else if (const auto b = achaBanco())
-            LblDescBanco->setText(b->text(QStringLiteral("abreviacao")));
-        escreve(TxtAgencia, semEspacos(st.CodAgencia));
+        else
+            mostraBanco();
+        escreve(TxtAgencia, k.agencia);
         if (TxtAgencia->text().isEmpty())
             TxtAgencia->setFocus();
-        else if (const auto a = achaAgencia())
-            LblDescAgencia->setText(a->text(QStringLiteral("nome")));
-        escreve(TxtConta, semEspacos(st.CodConta));
+        else
+            mostraAgencia();
+        escreve(TxtConta, k.conta);
         if (TxtConta->text().isEmpty())
             return TxtConta->setFocus();
         if (const auto c = achaConta())
@@ -951,10 +899,8 @@ void FrmBaixaDepC::ligaBotoes()
         escreve(TxtHistorico, formataCodigo(st.CodHistorico, 3));
         if (TxtHistorico->text().isEmpty())
             return TxtHistorico->setFocus();
-        if (const auto h = achaHistorico(TxtHistorico->text())) {
-            LblDescHistorico->setText(h->text(QStringLiteral("descricao")));
+        if (mostraHistorico(TxtHistorico->text()))
             TxtData->setFocus();
-        }
     });
     connect(CmdGrupo, &QToolButton::clicked, this, [this] {
         AppState &st = ctx().st;

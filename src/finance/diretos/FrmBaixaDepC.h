@@ -76,6 +76,15 @@ private:
     std::optional<Row> achaEmpresa();
     std::optional<Row> achaGrupo(const QString &codigo);
 
+    // The seeks again, the description shown when found; true when found.
+    bool mostraBanco();
+    bool mostraAgencia();
+    bool mostraHistorico(const QString &codigo);
+    bool mostraEmpresa();
+    // The code a lookup handed back into the box, sought; the next box on success.
+    void bancoDaPesquisa(const QString &codigo);
+    void agenciaDaPesquisa();
+
     // The account confirmed: its holder shown, the save enabled.
     void contaConfirmada(const Row &r);
     // The group shown with its type.

@@ -9,6 +9,7 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/empresas/EmpresaRegras.h"
 #include "finance/ledger/DocumentNumbers.h"
@@ -508,7 +509,7 @@ void FrmLancCCorrente::ligaBanco()
     aoEntrar(TxtBanco, [this] { entraBanco(); });
     aoEnter(TxtBanco, [this] { enterBanco(); });
     aoSair(TxtBanco, [this] { saiBanco(); });
-    connect(CmdPesquisa3, &QToolButton::clicked, this, [this] { pesquisaBanco(true); });
+    connect(CmdPesquisa3, &QToolButton::clicked, this, [this] { pesquisaBanco(); });
 }
 
 void FrmLancCCorrente::entraBanco()
@@ -523,7 +524,7 @@ void FrmLancCCorrente::entraBanco()
 void FrmLancCCorrente::enterBanco()
 {
     if (TxtBanco->text().isEmpty())
-        return pesquisaBanco(false);
+        return pesquisaBanco();
     escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
     auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
     if (!r.ok())
@@ -533,12 +534,8 @@ void FrmLancCCorrente::enterBanco()
         return;
     }
     const bool sim = perguntaPendente(QStringLiteral("Atenção!!! Este banco não está cadastro. Deseja cadastrar?"));
-    escreve(TxtBanco, QString());
-    LblDescBanco->clear();
-    if (!sim)
-        return TxtBanco->setFocus();
-    ctx().st.CodBanco.clear();
-    marcaBanco_.abreCadastro(QStringLiteral("FrmBanco"));
+    contas::respondeCadastro(sim, TxtBanco, LblDescBanco, marcaBanco_, QStringLiteral("FrmBanco"),
+                             [this] { ctx().st.CodBanco.clear(); });
 }
 
 void FrmLancCCorrente::saiBanco()
@@ -550,21 +547,13 @@ void FrmLancCCorrente::saiBanco()
         escreve(TxtBanco, QString());
 }
 
-void FrmLancCCorrente::pesquisaBanco(bool botao)
+// The button and Enter on the empty box open the same lookup.
+void FrmLancCCorrente::pesquisaBanco()
 {
-    if (botao) {
-        escreve(TxtBanco, QString());
-        LblDescBanco->clear();
-        resetEntrada();
-    } else {
-        escreve(TxtBanco, QString());
-        LblDescBanco->clear();
-        resetEntrada();
-    }
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-    escreve(TxtBanco, bancos::numeroBanco(ctx().st.CodBanco));
-    ctx().st.CodBanco.clear();
+    escreve(TxtBanco, QString());
+    LblDescBanco->clear();
+    resetEntrada();
+    escreve(TxtBanco, bancos::numeroBanco(contas::pesquisaBanco(ctx())));
     if (TxtBanco->text().isEmpty())
         return TxtBanco->setFocus();
     mostraBanco(true);
@@ -629,13 +618,10 @@ void FrmLancCCorrente::enterAgencia()
     if (mostraAgencia())
         return TxtConta->setFocus();
     const bool sim = perguntaPendente(QStringLiteral("Atenção!!! Esta agência não está cadastra. Deseja cadastrar?"));
-    escreve(TxtAgencia, QString());
-    LblDescAgencia->clear();
-    if (!sim)
-        return TxtAgencia->setFocus();
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    marcaAgencia_.abreCadastro(QStringLiteral("FrmAgencia"));
+    contas::respondeCadastro(sim, TxtAgencia, LblDescAgencia, marcaAgencia_, QStringLiteral("FrmAgencia"), [this] {
+        ctx().st.CodAgencia.clear();
+        ctx().st.CodBanco = TxtBanco->text();
+    });
 }
 
 void FrmLancCCorrente::saiAgencia()
@@ -653,11 +639,7 @@ void FrmLancCCorrente::pesquisaAgencia(bool botao)
     LblDescAgencia->clear();
     if (!botao)
         resetEntrada();
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-    ctx().st.CodBanco.clear();
-    escreve(TxtAgencia, ctx().st.CodAgencia);
+    escreve(TxtAgencia, contas::pesquisaAgencia(ctx(), TxtBanco->text()));
     if (TxtAgencia->text().isEmpty())
         return TxtAgencia->setFocus();
     if (mostraAgencia())
@@ -741,14 +723,12 @@ void FrmLancCCorrente::enterConta()
     if (mostraConta())
         return;
     const bool sim = perguntaPendente(QStringLiteral("Atenção!!! Esta conta não está cadastra. Deseja cadastrar?"));
-    escreve(TxtConta, QString());
-    LblDescConta->clear();
-    if (!sim)
-        return TxtConta->setFocus();
-    ctx().st.CodConta.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().st.CodAgencia = TxtAgencia->text();
-    marcaConta_.abreCadastro(QStringLiteral("FrmContaCorrente"));
+    contas::respondeCadastro(sim, TxtConta, LblDescConta, marcaConta_, QStringLiteral("FrmContaCorrente"), [this] {
+        AppState &st = ctx().st;
+        st.CodConta.clear();
+        st.CodBanco = TxtBanco->text();
+        st.CodAgencia = TxtAgencia->text();
+    });
 }
 
 void FrmLancCCorrente::saiConta()
@@ -773,13 +753,7 @@ void FrmLancCCorrente::pesquisaConta(bool botao)
     } else {
         LblDescConta->clear();
     }
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().st.CodAgencia = semEspacos(TxtAgencia->text());
-    ctx().st.CodConta.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaConta"));
-    ctx().st.CodBanco.clear();
-    ctx().st.CodAgencia.clear();
-    escreve(TxtConta, ctx().st.CodConta);
+    escreve(TxtConta, contas::pesquisaConta(ctx(), TxtBanco->text(), semEspacos(TxtAgencia->text())));
     if (TxtConta->text().isEmpty())
         return TxtConta->setFocus();
     mostraConta();
@@ -788,24 +762,20 @@ void FrmLancCCorrente::pesquisaConta(bool botao)
 void FrmLancCCorrente::pesquisaContaC()
 {
     LimpaCampos();
-    AppState &st = ctx().st;
-    st.CodBanco.clear();
-    st.CodAgencia.clear();
-    st.CodConta.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaContaCorrente"));
-    escreve(TxtBanco, semEspacos(st.CodBanco));
+    const contas::ChaveConta k = contas::pesquisaContaCorrente(ctx());
+    escreve(TxtBanco, k.banco);
     if (TxtBanco->text().isEmpty())
         TxtBanco->setFocus();
     else
         mostraBanco(false);
-    escreve(TxtAgencia, semEspacos(st.CodAgencia));
+    escreve(TxtAgencia, k.agencia);
     if (TxtAgencia->text().isEmpty()) {
         if (!TxtBanco->text().isEmpty())
             TxtAgencia->setFocus();
     } else {
         mostraAgencia();
     }
-    escreve(TxtConta, semEspacos(st.CodConta));
+    escreve(TxtConta, k.conta);
     if (TxtConta->text().isEmpty()) {
         if (!TxtAgencia->text().isEmpty())
             TxtConta->setFocus();
@@ -883,12 +853,8 @@ void FrmLancCCorrente::enterHistorico()
     }
     const bool sim =
         perguntaPendente(QStringLiteral("Atenção!!! Este historico não está cadastro. Deseja cadastrar?"));
-    escreve(TxtHistorico, QString());
-    LblDescHistorico->clear();
-    if (!sim)
-        return TxtHistorico->setFocus();
-    st.CodHistorico.clear();
-    marcaHistorico_.abreCadastro(QStringLiteral("FrmHistorico"));
+    contas::respondeCadastro(sim, TxtHistorico, LblDescHistorico, marcaHistorico_, QStringLiteral("FrmHistorico"),
+                             [&st] { st.CodHistorico.clear(); });
 }
 
 void FrmLancCCorrente::saiHistorico()
@@ -900,10 +866,8 @@ void FrmLancCCorrente::saiHistorico()
         escreve(TxtHistorico, QString());
 }
 
-void FrmLancCCorrente::pesquisaHistorico()
+void FrmLancCCorrente::limpaParaHistorico()
 {
-    if (TxtConta->text().isEmpty())
-        return TxtConta->setFocus();
     LblDescHistorico->clear();
     escreve(TxtDocumento, QString());
     TxtData->setTexto(DataVazia);
@@ -912,6 +876,13 @@ void FrmLancCCorrente::pesquisaHistorico()
     LblDescGrupo->clear();
     escreve(TxtObservacao, QString());
     LblDescConciliado->clear();
+}
+
+void FrmLancCCorrente::pesquisaHistorico()
+{
+    if (TxtConta->text().isEmpty())
+        return TxtConta->setFocus();
+    limpaParaHistorico();
     ctx().st.CodHistorico.clear();
     ctx().nav().showModal(QStringLiteral("PesquisaHistorico"));
     escreve(TxtHistorico, formataCodigo(ctx().st.CodHistorico, 3));
@@ -1061,20 +1032,25 @@ void FrmLancCCorrente::enterDocumento()
         return;
     }
     limpaEntrada();
+    escreve(TxtDocumento, documentoDaPesquisa());
+    if (TxtDocumento->text().isEmpty())
+        return pintaFoco(TxtDocumento);
+    if (auto r = BuscaLancamento())
+        MostraLancamento(*r, TxtEmpresa);
+}
+
+QString FrmLancCCorrente::documentoDaPesquisa()
+{
     AppState &st = ctx().st;
     st.CodBanco = TxtBanco->text();
     st.CodAgencia = semEspacos(TxtAgencia->text());
     st.CodConta = semEspacos(TxtConta->text());
     st.CodDocumento.clear();
     ctx().nav().showModal(QStringLiteral("PesquisaDocumento"));
-    escreve(TxtDocumento, semEspacos(st.CodDocumento));
     st.CodBanco.clear();
     st.CodAgencia.clear();
     st.CodConta.clear();
-    if (TxtDocumento->text().isEmpty())
-        return pintaFoco(TxtDocumento);
-    if (auto r = BuscaLancamento())
-        MostraLancamento(*r, TxtEmpresa);
+    return semEspacos(st.CodDocumento);
 }
 
 void FrmLancCCorrente::saiDocumento()
@@ -1097,16 +1073,7 @@ void FrmLancCCorrente::pesquisaDocumento()
         return TxtHistorico->setFocus();
     escreve(TxtDocumento, QString());
     limpaEntrada();
-    AppState &st = ctx().st;
-    st.CodBanco = TxtBanco->text();
-    st.CodAgencia = semEspacos(TxtAgencia->text());
-    st.CodConta = semEspacos(TxtConta->text());
-    st.CodDocumento.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaDocumento"));
-    st.CodBanco.clear();
-    st.CodAgencia.clear();
-    st.CodConta.clear();
-    escreve(TxtDocumento, semEspacos(st.CodDocumento));
+    escreve(TxtDocumento, documentoDaPesquisa());
     if (TxtDocumento->text().isEmpty())
         return pintaFoco(TxtDocumento);
     if (auto r = BuscaLancamento())
@@ -1115,14 +1082,7 @@ void FrmLancCCorrente::pesquisaDocumento()
 
 void FrmLancCCorrente::pesquisaDocGeral()
 {
-    LblDescHistorico->clear();
-    escreve(TxtDocumento, QString());
-    TxtData->setTexto(DataVazia);
-    escreve(TxtValor, QString());
-    escreve(TxtGrupo, QString());
-    LblDescGrupo->clear();
-    escreve(TxtObservacao, QString());
-    LblDescConciliado->clear();
+    limpaParaHistorico();
     AppState &st = ctx().st;
     st.CodHistorico.clear();
     st.CodDocumento.clear();

@@ -68,6 +68,8 @@ private:
     void resetEntrada();
     // The entry's later fields emptied (document emptied, lookups).
     void limpaEntrada();
+    // What a history lookup clears first: the history's label and the entry below it.
+    void limpaParaHistorico();
     void pintaFoco(QWidget *w);
     void pintaSaldo(QLabel *l, const Value &saldo);
     void limpaSaldos();
@@ -79,7 +81,7 @@ private:
     void entraBanco();
     void enterBanco();
     void saiBanco();
-    void pesquisaBanco(bool botao);
+    void pesquisaBanco();
     bool mostraAgencia();
     void entraAgencia();
     void enterAgencia();
@@ -118,6 +120,8 @@ private:
     void saiDocumento();
     void pesquisaDocumento();
     void pesquisaDocGeral();
+    // The document lookup for the account on screen: the document it handed back.
+    QString documentoDaPesquisa();
 
     // Commands.
     void grava();

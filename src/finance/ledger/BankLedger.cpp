@@ -209,6 +209,29 @@ LedgerOutcome BankLedger::finish(Transaction &tx, LedgerOutcome out, const Entry
     return out;
 }
 
+// The entry's direction (from its origin and history) into `out`, then its account
+// sought; an outcome when either stops the operation.
+std::optional<LedgerOutcome> BankLedger::directionAndAccount(LedgerOutcome &out, const EntryKey &key)
+{
+    auto dir = direction(out.controle, out.historico);
+    if (!dir.ok())
+        return failed(out, dir.status);
+    if (DbStatus st = step(Step::ReadHistory); !st.ok())
+        return failed(out, st);
+    if (!dir.value)
+        return refused(out, Res::HistoryUnusable);
+    out.direction = *dir.value;
+
+    auto account = accountExists(key);
+    if (!account.ok())
+        return failed(out, account.status);
+    if (DbStatus st = step(Step::ReadAccount); !st.ok())
+        return failed(out, st);
+    if (!account.value)
+        return refused(out, Res::AccountNotFound);
+    return std::nullopt;
+}
+
 LedgerOutcome BankLedger::post(const LedgerEntry &e)
 {
     LedgerOutcome out;
@@ -229,22 +252,8 @@ LedgerOutcome BankLedger::post(const LedgerEntry &e)
     if (stored.value)
         return refused(out, Res::AlreadyStored);
 
-    auto dir = direction(e.controle, e.historico);
-    if (!dir.ok())
-        return failed(out, dir.status);
-    if (DbStatus st = step(Step::ReadHistory); !st.ok())
-        return failed(out, st);
-    if (!dir.value)
-        return refused(out, Res::HistoryUnusable);
-    out.direction = *dir.value;
-
-    auto account = accountExists(key);
-    if (!account.ok())
-        return failed(out, account.status);
-    if (DbStatus st = step(Step::ReadAccount); !st.ok())
-        return failed(out, st);
-    if (!account.value)
-        return refused(out, Res::AccountNotFound);
+    if (auto stop = directionAndAccount(out, key))
+        return *stop;
 
     Row row = fieldsOf(e);
     row.set(QStringLiteral("conciliacao"), textValue(e.conciliacao));
@@ -287,22 +296,8 @@ LedgerOutcome BankLedger::onStored(Op op, const EntryKey &key,
     if (Res r = check(stored, out); r != Res::Done)
         return refused(out, r);
 
-    auto dir = direction(out.controle, out.historico);
-    if (!dir.ok())
-        return failed(out, dir.status);
-    if (DbStatus st = step(Step::ReadHistory); !st.ok())
-        return failed(out, st);
-    if (!dir.value)
-        return refused(out, Res::HistoryUnusable);
-    out.direction = *dir.value;
-
-    auto account = accountExists(key);
-    if (!account.ok())
-        return failed(out, account.status);
-    if (DbStatus st = step(Step::ReadAccount); !st.ok())
-        return failed(out, st);
-    if (!account.value)
-        return refused(out, Res::AccountNotFound);
+    if (auto stop = directionAndAccount(out, key))
+        return *stop;
 
     if (DbStatus st = write(stored); !st.ok())
         return failed(out, st);

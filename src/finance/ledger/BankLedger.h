@@ -145,6 +145,7 @@ private:
                            const std::function<LedgerOutcome::Result(const Row &stored, LedgerOutcome &out)> &check,
                            const std::function<DbStatus(const Row &stored)> &write,
                            const std::function<Moves(Direction d, const LedgerOutcome &out)> &moves);
+    std::optional<LedgerOutcome> directionAndAccount(LedgerOutcome &out, const EntryKey &key);
     LedgerOutcome finish(Transaction &tx, LedgerOutcome out, const EntryKey &key, const Moves &moves);
     DbResult<std::optional<Row>> readEntry(const EntryKey &key);
     DbResult<bool> accountExists(const EntryKey &key);

@@ -79,6 +79,16 @@ void chave(QWidget *f, const QString &numero)
     QVERIFY(caixa(f, "TxtCorrentista")->hasFocus());
 }
 
+// A new account typed: the key (account 55), the holder and the opening balances.
+void contaNova(QWidget *f, bool segunda, const QString &correntista)
+{
+    chave(f, "55");
+    digita(caixa(f, "TxtCorrentista"), correntista);
+    if (segunda)
+        digita(caixa(f, "TxtSaldoInicial"), "1");
+    digita(caixa(f, "TxtSaldoCInicial"), "1");
+}
+
 Row guardada(TestContext &t, const QString &numero)
 {
     auto r = contas::buscaConta(t.ctx, "001", "1234", numero);
@@ -359,11 +369,7 @@ void TstFrmContaCorrente::jaCadastrada()
     dados(t);
     auto f = abreForm(t, nomeForm(segunda));
     QVERIFY(f);
-    chave(f.get(), "55");
-    digita(caixa(f.get(), "TxtCorrentista"), "Outra");
-    if (segunda)
-        digita(caixa(f.get(), "TxtSaldoInicial"), "1");
-    digita(caixa(f.get(), "TxtSaldoCInicial"), "1");
+    contaNova(f.get(), segunda, "Outra");
     contaGuardada(t, "55"); // stored elsewhere meanwhile
     t.ctx.st.CodConta = "antes";
     t.msgs->answer(Resp::Ok);
@@ -812,11 +818,7 @@ void TstFrmContaCorrente::gravacaoQueFalha()
         dados(t);
         auto f = abreForm(t, nomeForm(segunda));
         QVERIFY(f);
-        chave(f.get(), "55");
-        digita(caixa(f.get(), "TxtCorrentista"), "Academia");
-        if (segunda)
-            digita(caixa(f.get(), "TxtSaldoInicial"), "1");
-        digita(caixa(f.get(), "TxtSaldoCInicial"), "1");
+        contaNova(f.get(), segunda, "Academia");
         falhaAo(t, "INSERT");
         t.msgs->answer(Resp::No);
         f->CmdGravar->click();
@@ -845,9 +847,7 @@ void TstFrmContaCorrente::gravacaoRepetidaDevolve()
     dados(t);
     auto f = abreForm(t, "FrmContaCorrente");
     QVERIFY(f);
-    chave(f.get(), "55");
-    digita(caixa(f.get(), "TxtCorrentista"), "Academia");
-    digita(caixa(f.get(), "TxtSaldoCInicial"), "1");
+    contaNova(f.get(), false, "Academia");
     falhaAo(t, "INSERT");
     mg->antes = [&](int style) {
         if (style == 20)
@@ -870,9 +870,7 @@ void TstFrmContaCorrente::duplicadaDeOutraEstacao()
     dados(t);
     auto f = abreForm(t, "FrmContaCorrente");
     QVERIFY(f);
-    chave(f.get(), "55");
-    digita(caixa(f.get(), "TxtCorrentista"), "Academia");
-    digita(caixa(f.get(), "TxtSaldoCInicial"), "1");
+    contaNova(f.get(), false, "Academia");
     QSqlQuery q(t.db().handle());
     if (onPostgres()) {
         QVERIFY(q.exec("CREATE FUNCTION dup_cc() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'duplicate key' USING "
@@ -901,11 +899,7 @@ void TstFrmContaCorrente::direitos()
         t.ctx.st.PermiteGravar = "N";
         auto f = abreForm(t, nomeForm(segunda));
         QVERIFY(f);
-        chave(f.get(), "55");
-        digita(caixa(f.get(), "TxtCorrentista"), "Academia");
-        if (segunda)
-            digita(caixa(f.get(), "TxtSaldoInicial"), "1");
-        digita(caixa(f.get(), "TxtSaldoCInicial"), "1");
+        contaNova(f.get(), segunda, "Academia");
         t.msgs->answer(Resp::Ok);
         f->CmdGravar->click();
         QCOMPARE(t.db().table("ContaCorrente").count().value, segunda ? 1 : 0);

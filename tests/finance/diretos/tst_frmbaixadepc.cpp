@@ -88,6 +88,19 @@ void contaConfirmada(FrmBaixaDepC *f)
     QVERIFY(f->TxtHistorico->hasFocus());
 }
 
+// The usual start: the registers, the form as the cash screen opens it and (unless
+// told otherwise) the account block confirmed.
+struct Inicio {
+    explicit Inicio(bool confirma = true) : tela((cadastros(t), t), kCaixa), f(tela.f.get())
+    {
+        if (confirma && f)
+            contaConfirmada(f);
+    }
+    TestContext t;
+    Tela tela;
+    FrmBaixaDepC *f;
+};
+
 } // namespace
 
 class TstFrmBaixaDepC : public QObject {
@@ -269,11 +282,9 @@ void TstFrmBaixaDepC::caminhoCompletoEGravacao()
 
 void TstFrmBaixaDepC::checagemParaNoPrimeiroVazio()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
-    contaConfirmada(f);
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     // History and group empty: only the history is reported.
     t.msgs->answer(Resp::Ok);
     clica(f->CmdGravar);
@@ -287,11 +298,9 @@ void TstFrmBaixaDepC::checagemParaNoPrimeiroVazio()
 
 void TstFrmBaixaDepC::historicoSemTipoRecusado()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
-    contaConfirmada(f);
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     enterCom("40");
     escreve(f->TxtGrupo, "0101");
     const QString antes = retrato(t.db());
@@ -309,11 +318,9 @@ void TstFrmBaixaDepC::historicoSemTipoRecusado()
 
 void TstFrmBaixaDepC::falhaPerguntaDeNovo()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
-    contaConfirmada(f);
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     enterCom("20");
     escreve(f->TxtGrupo, "0101");
     int tentativas = 0;
@@ -337,11 +344,9 @@ void TstFrmBaixaDepC::falhaPerguntaDeNovo()
 
 void TstFrmBaixaDepC::falhaRecusadaLimpaATela()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
-    contaConfirmada(f);
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     enterCom("10");
     escreve(f->TxtGrupo, "0101");
     const QString antes = retrato(t.db());
@@ -409,11 +414,9 @@ void TstFrmBaixaDepC::caixaDeData()
 
 void TstFrmBaixaDepC::caixaConciliar()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
-    contaConfirmada(f);
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     enterCom("10");
     foca(f->TxtConciliar);
     f->TxtConciliar->selectAll();
@@ -471,10 +474,9 @@ void TstFrmBaixaDepC::caixaDeValor()
 
 void TstFrmBaixaDepC::guardasDeFoco()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
+    Inicio i(false);
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     foca(f->TxtAgencia);
     QVERIFY(f->TxtBanco->hasFocus());
     escreve(f->TxtBanco, "001");
@@ -515,10 +517,9 @@ void TstFrmBaixaDepC::guardasDeFoco()
 // The account box is left only empty or towards the history box.
 void TstFrmBaixaDepC::saidaDaConta()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
+    Inicio i(false);
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     enterCom("1");
     enterCom("1234");
     digita(f->TxtConta, "56789-0");
@@ -539,10 +540,9 @@ void TstFrmBaixaDepC::saidaDaConta()
 
 void TstFrmBaixaDepC::digitacao()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
+    Inicio i(false);
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     // A space first is dropped; a letter in a numeric box empties it.
     digita(f->TxtBanco, " ");
     QVERIFY(f->TxtBanco->text().isEmpty());
@@ -667,10 +667,9 @@ void TstFrmBaixaDepC::cadastroNaHora()
 
 void TstFrmBaixaDepC::cadastroRecusado()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
+    Inicio i(false);
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     digita(f->TxtBanco, "888");
     t.msgs->answer(Resp::No);
     enter(f->TxtBanco);
@@ -691,11 +690,9 @@ void TstFrmBaixaDepC::cadastroRecusado()
 
 void TstFrmBaixaDepC::grupoCadastradoNaHora()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
-    contaConfirmada(f);
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     enterCom("10");
     foca(f->TxtGrupo);
     // No: the box emptied, the focus kept.
@@ -733,11 +730,9 @@ void TstFrmBaixaDepC::grupoCadastradoNaHora()
 
 void TstFrmBaixaDepC::empresaNaoCadastrada()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
-    contaConfirmada(f);
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     enterCom("10");
     foca(f->TxtEmpresa);
     QVERIFY(f->TxtEmpresa->hasFocus());
@@ -757,10 +752,9 @@ void TstFrmBaixaDepC::empresaNaoCadastrada()
 
 void TstFrmBaixaDepC::pesquisas()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
+    Inicio i(false);
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     QStringList vistos;
     t.nav->onOpen.insert("PesquisaBanco", [&] { t.ctx.st.CodBanco = "1"; return 0; });
     t.nav->onOpen.insert("PesquisaAgencia", [&] {
@@ -819,10 +813,9 @@ void TstFrmBaixaDepC::pesquisas()
 
 void TstFrmBaixaDepC::contaEmUmaEscolha()
 {
-    TestContext t;
-    cadastros(t);
-    Tela tela(t, kCaixa);
-    FrmBaixaDepC *f = tela.f.get();
+    Inicio i(false);
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
     // The values cut from the lookup's line keep their blanks; they are cut off.
     t.nav->onOpen.insert("PesquisaContaCorrente", [&] {
         t.ctx.st.CodBanco = "001";

@@ -85,6 +85,19 @@ struct Tela {
         enter(f->TxtGrupo);
         QCoreApplication::processEvents();
     }
+    // The account shown, then a history and a document typed with Enter.
+    void documentoNaConta(const QString &h, const QString &d)
+    {
+        conta();
+        historico(h);
+        documento(d);
+    }
+    // The same, then a new entry typed to its note.
+    void novaNaConta(const QString &h, const QString &d, const QString &valor)
+    {
+        documentoNaConta(h, d);
+        preenche(valor);
+    }
     QString foco() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
     // Grava, Concilia, Extorna visible; Grava, Altera, Exclui, Limpa enabled.
     QString botoes() const
@@ -212,9 +225,7 @@ void TstFrmLancCCorrente::cascatas()
     TestContext t;
     guarda(t, "005", "77", 25000);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     QCOMPARE(s.f->TxtValor->text(), QStringLiteral("250,00"));
     QCOMPARE(s.f->TxtObservacao->text(), QStringLiteral("Nota"));
     escreve(caixa(s.f.get(), qPrintable(nome)), QString());
@@ -376,9 +387,7 @@ void TstFrmLancCCorrente::marcadorRecusado()
     QVERIFY(t.nav->opened.isEmpty());
     // A company is refused, never registered.
     guarda(t, "005", "1", 100);
-    s.conta();
-    s.historico("5");
-    s.documento("2");
+    s.documentoNaConta("5", "2");
     foca(s.f->TxtData);
     enter(s.f->TxtData);
     digita("10");
@@ -449,9 +458,7 @@ void TstFrmLancCCorrente::estados()
     else
         guarda(t, "005", "1", 100);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     QCOMPARE(s.botoes(), botoes);
     QCOMPARE(s.f->LblDescConciliado->text(), conciliado);
     QCOMPARE(s.foco(), foco);
@@ -481,9 +488,7 @@ void TstFrmLancCCorrente::documentoExato()
     TestContext t;
     guarda(t, "005", "077", 25000);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     QCOMPARE(s.botoes(), QStringLiteral("v-- 1001"));
     QVERIFY(s.f->TxtValor->text().isEmpty());
     // A space typed into the empty document box is refused.
@@ -501,9 +506,7 @@ void TstFrmLancCCorrente::novaEntradaTomaHoje()
     TestContext t;
     guarda(t, "005", "77", 25000);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     QCOMPARE(s.f->LblProcessamento->text(), QStringLiteral("01/12/2023"));
     escreve(s.f->TxtDocumento, QString());
     s.documento("78");
@@ -524,9 +527,7 @@ void TstFrmLancCCorrente::tipoEDataDaEntradaMostrada()
     guarda(t, "005", "77", 25000, "N", "99999", "D");
     guarda(t, "005", "78", 30000, "N", "", "C");
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     QCOMPARE(s.f->TipoPlanoConta, QStringLiteral("D"));
     QVERIFY(!s.f->TxtData->isEnabled());
     // Typed over the selection, without passing through the empty text.
@@ -551,9 +552,7 @@ void TstFrmLancCCorrente::calendarioSegueData()
     TestContext t;
     guarda(t, "005", "77", 25000, "N", "00012");
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     QVERIFY(!s.f->CmdCalendario1->isEnabled());
     s.f->CmdCalendario1->click();
     QVERIFY(t.nav->opened.isEmpty());
@@ -588,10 +587,7 @@ void TstFrmLancCCorrente::gravaConferencias()
     TestContext t;
     guarda(t, "005", "1", 100);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("2");
-    s.preenche("10");
+    s.novaNaConta("5", "2", "10");
     const QString antes = retrato(t.db());
     if (apaga == u"TxtData")
         s.f->TxtData->setTexto("__/__/____");
@@ -614,10 +610,7 @@ void TstFrmLancCCorrente::grava()
     TestContext t;
     guarda(t, "006", "1", 0); // an earlier zero debit: nothing moved
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("250");
-    s.preenche("250");
+    s.novaNaConta("5", "250", "250");
     QCOMPARE(s.f->TxtValor->text(), QStringLiteral("250,00"));
     QCOMPARE(s.f->LblDescGrupo->text(), QStringLiteral("RECEITAS"));
     QCOMPARE(s.f->TipoPlanoConta, QStringLiteral("C"));
@@ -654,10 +647,7 @@ void TstFrmLancCCorrente::gravaDebitoVermelho()
     TestContext t;
     guarda(t, "005", "1", 0);
     Tela s(t);
-    s.conta();
-    s.historico("6");
-    s.documento("9");
-    s.preenche("1500");
+    s.novaNaConta("6", "9", "1500");
     s.f->CmdGravar->click();
     QCOMPARE(s.f->LblSaldoAtual->text(), QStringLiteral("-500,00"));
     QCOMPARE(cor(s.f->LblSaldoAtual), kVermelho);
@@ -670,10 +660,7 @@ void TstFrmLancCCorrente::gravaDataImpossivel()
     TestContext t;
     guarda(t, "005", "1", 0);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("9");
-    s.preenche("10");
+    s.novaNaConta("5", "9", "10");
     s.f->TxtData->setTexto("31/02/2004");
     const QString antes = retrato(t.db());
     respostas(t, {Resp::Yes, Resp::No});
@@ -712,10 +699,7 @@ void TstFrmLancCCorrente::gravaRecusadaNaoLimpa()
     TestContext t;
     guarda(t, "005", "1", 0);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("9");
-    s.preenche("10");
+    s.novaNaConta("5", "9", "10");
     // The history goes away on another workstation.
     QVERIFY(t.db().exec("DELETE FROM Historico WHERE codigo = '005'").ok());
     const QString antes = retrato(t.db());
@@ -755,9 +739,7 @@ void TstFrmLancCCorrente::alteraDocumentoMudado()
     TestContext t;
     guarda(t, "005", "77", 10000);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     const QString antes = retrato(t.db());
     // The document box changed after the entry was shown.
     escreve(s.f->TxtDocumento, "78");
@@ -790,9 +772,7 @@ void TstFrmLancCCorrente::excluiOrigens()
     TestContext t;
     guarda(t, "005", "77", 10000, "N", controle);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     const QString antes = retrato(t.db());
     t.msgs->answer(Resp::Ok);
     s.f->CmdExcluir->click();
@@ -809,9 +789,7 @@ void TstFrmLancCCorrente::exclui()
     TestContext t;
     guarda(t, "005", "77", 10000); // a credit of 100,00: 1.100,00
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     const QString antes = retrato(t.db());
     t.msgs->answer(Resp::No);
     s.f->CmdExcluir->click();
@@ -833,9 +811,7 @@ void TstFrmLancCCorrente::concilia()
     TestContext t;
     guarda(t, "006", "77", 25000); // a debit of 250,00; 500,00 reconciled
     Tela s(t);
-    s.conta();
-    s.historico("6");
-    s.documento("77");
+    s.documentoNaConta("6", "77");
     // No: nothing written, the fields cleared.
     t.msgs->answer(Resp::No);
     s.f->CmdConciliar->click();
@@ -900,9 +876,7 @@ void TstFrmLancCCorrente::limpezaParcialEscondeExtorna()
     TestContext t;
     guarda(t, "005", "77", 25000, "S");
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("77");
+    s.documentoNaConta("5", "77");
     QVERIFY(s.f->CmdExtorna->isVisible());
     s.f->CmdLimpar->click();
     QCOMPARE(s.botoes(), QStringLiteral("v-- 0001"));
@@ -1014,9 +988,7 @@ void TstFrmLancCCorrente::valorEData()
     TestContext t;
     guarda(t, "005", "1", 0);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("9");
+    s.documentoNaConta("5", "9");
     // Enter in an untouched date box gives today and moves to the value box.
     enter(s.f->TxtData);
     QCOMPARE(s.f->TxtData->texto(), t.clock->today().toString("dd/MM/yyyy"));
@@ -1065,10 +1037,7 @@ void TstFrmLancCCorrente::gravaFalhaNoMeio()
     TestContext t;
     guarda(t, "005", "1", 0);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("9");
-    s.preenche("10");
+    s.novaNaConta("5", "9", "10");
     injeta(t.db(), "ContaCorrente", "UPDATE");
     const QString antes = retrato(t.db());
     respostas(t, {Resp::Yes, Resp::No});
@@ -1118,9 +1087,7 @@ void TstFrmLancCCorrente::grupoCadastrado()
     TestContext t;
     guarda(t, "005", "1", 0);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("9");
+    s.documentoNaConta("5", "9");
     enter(s.f->TxtData);
     digita("10");
     enter(s.f->TxtValor);
@@ -1161,9 +1128,7 @@ void TstFrmLancCCorrente::gravaNaoConciliado()
     TestContext t;
     guarda(t, "005", "1", 0);
     Tela s(t);
-    s.conta();
-    s.historico("5");
-    s.documento("8");
+    s.documentoNaConta("5", "8");
     QCOMPARE(s.f->LblDescConciliado->text(), QStringLiteral("N"));
     escreve(s.f->TxtDocumento, QString());
     QVERIFY(s.f->LblDescConciliado->text().isEmpty());
