@@ -73,18 +73,16 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         }
     }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (Motor m : motores()) {
         for (const char *form : kFormularios) {
-            const double a = rep.ms(nome(m, form, "academia")), v = rep.ms(nome(m, form, "sem_mensalidades"));
+            const double a = med.ms(nome(m, form, "academia")), v = med.ms(nome(m, form, "sem_mensalidades"));
             if (a > 0 && v > 0)
                 std::printf("%s: opening %s with 1000000 fees %.2f ms, with no fees %.2f ms, ratio %.2f\n",
-                            qPrintable(nomeMotor(m)), form, a, v, pior.conta(a, v));
+                            qPrintable(nomeMotor(m)), form, a, v, med.razao(a, v));
         }
     }
-    pior.imprime();
-    benchmark::Shutdown();
+    med.encerra();
     return 0;
 }

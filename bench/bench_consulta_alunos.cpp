@@ -257,9 +257,8 @@ int main(int argc, char **argv)
         }
         bases.push_back(std::move(b));
     }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (const auto &b : bases) {
         for (int o_que = 0; o_que < 2; ++o_que) {
             const Par &par = b->par[o_que];
@@ -268,12 +267,11 @@ int main(int argc, char **argv)
             const double p = par.programa / 1e6 / double(par.vezes), n = par.nua / 1e6 / double(par.vezes);
             std::printf("%s: %s: browser %.3f ms, bare indexed query %.3f ms (%lld runs), ratio %.2f\n",
                         qPrintable(nomeMotor(b->motor)), o_que ? "one search keystroke" : "first screen", p, n,
-                        par.vezes, pior.conta(p, n));
+                        par.vezes, med.razao(p, n));
         }
     }
     for (auto &b : bases)
         b->form.reset();
-    pior.imprime();
-    benchmark::Shutdown();
+    med.encerra();
     return 0;
 }

@@ -184,18 +184,17 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond);
         }
     }
-    Coletor coletor;
-    benchmark::RunSpecifiedBenchmarks(&coletor);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (auto &b : bases)
         for (const Caso &c : kCasos) {
-            const double p = coletor.ms(nome(b->motor, c, "programa")), n = coletor.ms(nome(b->motor, c, "nua"));
+            const double p = med.ms(nome(b->motor, c, "programa")), n = med.ms(nome(b->motor, c, "nua"));
             if (p <= 0 || n <= 0)
                 continue;
             std::printf("%s: lookup %.2f ms, bare query %.2f ms, ratio %.2f\n",
-                        nome(b->motor, c, "").c_str(), p, n, pior.conta(p, n));
+                        nome(b->motor, c, "").c_str(), p, n, med.razao(p, n));
         }
     bases.clear();
-    pior.imprime();
+    med.encerra();
     return 0;
 }

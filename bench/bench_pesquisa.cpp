@@ -219,17 +219,15 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         bases.push_back(std::move(b));
     }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (Motor m : motores()) {
-        const double p = rep.ms(nome(m, "programa")), n = rep.ms(nome(m, "nua")), c = rep.ms(nome(m, "api"));
+        const double p = med.ms(nome(m, "programa")), n = med.ms(nome(m, "nua")), c = med.ms(nome(m, "api"));
         if (p > 0 && n > 0)
             std::printf("%s: city lookup fill of 5570 cities: program %.2f ms, bare query and plain list %.2f ms "
                         "(%.2f ms through the engine's C interface), ratio %.2f\n",
-                        qPrintable(nomeMotor(m)), p, n, c, pior.conta(p, n));
+                        qPrintable(nomeMotor(m)), p, n, c, med.razao(p, n));
     }
-    pior.imprime();
-    benchmark::Shutdown();
+    med.encerra();
     return 0;
 }
