@@ -2,11 +2,11 @@
 // since the last opening, beside the same opening on the same gym with an empty fee
 // table: what the load costs beyond the form itself. The form is built as the
 // navigator builds it, by name, and closed again.
+#include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "core/Inicializacao.h"
 #include "core/Navigator.h"
-#include "platform/Fontes.h"
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
@@ -47,11 +47,7 @@ std::string nome(Motor m, const char *form, const char *base)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaSubstitutosDeFonte();
-    benchmark::Initialize(&argc, argv);
+    AplicacaoTela app(argc, argv);
     std::vector<std::unique_ptr<AppContext>> contextos;
     for (Motor m : motores()) {
         Tamanho semMensalidades;

@@ -6,11 +6,11 @@
 // indexed query returning the same rows (the name index seek with the objective's
 // description joined, prepared once, every column read as text) through Qt's SQL
 // interface, as the program must go.
+#include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "data/TextCompare.h"
 #include "gym/alunos/ConsultaAluno.h"
-#include "platform/Fontes.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -174,11 +174,7 @@ std::string nome(Motor m, const char *o_que, const char *lado)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaSubstitutosDeFonte();
-    benchmark::Initialize(&argc, argv);
+    AplicacaoTela app(argc, argv);
     std::vector<std::unique_ptr<Base>> bases;
     for (Motor m : motores()) {
         const QString spec = geraAcademia(m, QStringLiteral("academia"));

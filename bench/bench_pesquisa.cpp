@@ -3,10 +3,10 @@
 // the names in name order building the same lines in a plain list widget: through
 // Qt's SQL interface (the ratio's base: the program has no other) and through the
 // engine's own.
+#include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "data/TextCompare.h"
-#include "platform/Fontes.h"
 #include "ui/patterns/LookupDialog.h"
 #include <QApplication>
 #include <QListWidget>
@@ -180,11 +180,7 @@ std::string nome(Motor m, const char *lado)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaSubstitutosDeFonte();
-    benchmark::Initialize(&argc, argv);
+    AplicacaoTela app(argc, argv);
     std::vector<std::unique_ptr<Base>> bases;
     for (Motor m : motores()) {
         const QString spec = geraAcademia(m, QStringLiteral("academia"));
