@@ -1,31 +1,22 @@
 #pragma once
 // What every benchmark here prints: Google Benchmark's table, then its own lines
 // setting the program's time beside the bare one, "ratio N" last.
+#include "GeradorAcademia.h"
 #include <benchmark/benchmark.h>
-#include <algorithm>
-#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kelmo::bench {
 
 // The console table as usual, and each benchmark's mean real time per iteration.
 class Coletor : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                ms_[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations) * 1000.0;
-        ConsoleReporter::ReportRuns(runs);
-    }
+    void ReportRuns(const std::vector<Run> &runs) override;
     // Milliseconds per iteration, by the name the benchmark was registered under; 0
     // when it did not run.
-    double ms(const std::string &nome) const
-    {
-        auto it = ms_.find(nome);
-        return it == ms_.end() ? 0.0 : it->second;
-    }
+    double ms(const std::string &nome) const;
 
 private:
     std::map<std::string, double> ms_;
@@ -34,13 +25,70 @@ private:
 // Keeps the worst ratio of a run, which is printed last.
 struct PiorRazao {
     double valor = 0;
-    double conta(double programa, double nua)
-    {
-        const double r = nua > 0 ? programa / nua : 0;
-        valor = std::max(valor, r);
-        return r;
-    }
-    void imprime() const { std::printf("ratio %.2f\n", valor); }
+    double conta(double programa, double nua);
+    void imprime() const;
 };
+
+// One run of the registered benchmarks: the table, the means, and the worst ratio,
+// which `encerra` prints as the last line.
+class Medicao {
+public:
+    // Runs the benchmarks registered so far (the flags already read).
+    void roda();
+    double ms(const std::string &nome) const { return coletor_.ms(nome); }
+    // The program's time over the bare one; the worst of them is the run's ratio.
+    double razao(double programa, double nua) { return pior_.conta(programa, nua); }
+    // "ratio N", and Google Benchmark's flags let go.
+    void encerra();
+
+private:
+    Coletor coletor_;
+    PiorRazao pior_;
+};
+
+// "sqlite/lado", the name a benchmark registers one side of a comparison under.
+std::string rotulo(Motor m, const char *lado);
+
+// The plain comparison: on each engine's gym, the program's path and its bare
+// counterpart, registered as "motor/programa" and "motor/nua", each timed in real
+// time for at least `minTime` seconds. `linha` prints one engine's line, given both
+// means in milliseconds and their ratio.
+template <class Academia>
+struct Comparacao {
+    const char *programa;
+    const char *nua;
+    benchmark::TimeUnit unidade;
+    double minTime;
+    std::unique_ptr<Academia> (*monta)(Motor);
+    void (*mede)(benchmark::State &, Academia &);
+    void (*medeNua)(benchmark::State &, Academia &);
+    void (*linha)(const Academia &, double programa, double nua, double razao);
+};
+
+// Builds the gyms (they need a `motor`), runs the comparison and prints its lines,
+// "ratio N" last. Call after the application object exists.
+template <class Academia>
+int compara(int &argc, char **argv, const Comparacao<Academia> &c)
+{
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::unique_ptr<Academia>> academias;
+    for (Motor m : motores()) {
+        Academia *a = academias.emplace_back(c.monta(m)).get();
+        const auto mede = c.mede, medeNua = c.medeNua;
+        benchmark::RegisterBenchmark(rotulo(m, c.programa).c_str(), [a, mede](benchmark::State &s) { mede(s, *a); })
+            ->Unit(c.unidade)->UseRealTime()->MinTime(c.minTime);
+        benchmark::RegisterBenchmark(rotulo(m, c.nua).c_str(), [a, medeNua](benchmark::State &s) { medeNua(s, *a); })
+            ->Unit(c.unidade)->UseRealTime()->MinTime(c.minTime);
+    }
+    Medicao med;
+    med.roda();
+    for (const auto &a : academias) {
+        const double ours = med.ms(rotulo(a->motor, c.programa)), bare = med.ms(rotulo(a->motor, c.nua));
+        if (ours > 0 && bare > 0)
+            c.linha(*a, ours, bare, med.razao(ours, bare));
+    }
+    med.encerra();
+    return 0;
+}
 
 } // namespace kelmo::bench

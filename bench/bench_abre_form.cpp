@@ -2,11 +2,11 @@
 // since the last opening, beside the same opening on the same gym with an empty fee
 // table: what the load costs beyond the form itself. The form is built as the
 // navigator builds it, by name, and closed again.
+#include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "core/Inicializacao.h"
 #include "core/Navigator.h"
-#include "platform/Fontes.h"
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
@@ -47,11 +47,7 @@ std::string nome(Motor m, const char *form, const char *base)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaSubstitutosDeFonte();
-    benchmark::Initialize(&argc, argv);
+    AplicacaoTela app(argc, argv);
     std::vector<std::unique_ptr<AppContext>> contextos;
     for (Motor m : motores()) {
         Tamanho semMensalidades;
@@ -73,18 +69,16 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         }
     }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (Motor m : motores()) {
         for (const char *form : kFormularios) {
-            const double a = rep.ms(nome(m, form, "academia")), v = rep.ms(nome(m, form, "sem_mensalidades"));
+            const double a = med.ms(nome(m, form, "academia")), v = med.ms(nome(m, form, "sem_mensalidades"));
             if (a > 0 && v > 0)
                 std::printf("%s: opening %s with 1000000 fees %.2f ms, with no fees %.2f ms, ratio %.2f\n",
-                            qPrintable(nomeMotor(m)), form, a, v, pior.conta(a, v));
+                            qPrintable(nomeMotor(m)), form, a, v, med.razao(a, v));
         }
     }
-    pior.imprime();
-    benchmark::Shutdown();
+    med.encerra();
     return 0;
 }

@@ -130,9 +130,10 @@ void bare(benchmark::State &s, Academia &a)
         benchmark::DoNotOptimize(nua(a));
 }
 
-std::string nome(Motor m, const char *lado)
+void linha(const Academia &a, double ours, double bare, double razao)
 {
-    return (nomeMotor(m) + u'/' + QString::fromLatin1(lado)).toStdString();
+    std::printf("%s: %d entries that day, statement %.3f ms, bare queries %.3f ms, ratio %.2f\n",
+                qPrintable(nomeMotor(a.motor)), a.linhasDoCaixa, ours, bare, razao);
 }
 
 } // namespace
@@ -140,25 +141,5 @@ std::string nome(Motor m, const char *lado)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::vector<std::unique_ptr<Academia>> academias;
-    for (Motor m : motores()) {
-        Academia *a = academias.emplace_back(academia(m)).get();
-        benchmark::RegisterBenchmark(nome(m, "MontaFechamento").c_str(), [a](benchmark::State &s) { programa(s, *a); })
-            ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-        benchmark::RegisterBenchmark(nome(m, "consultas_nuas").c_str(), [a](benchmark::State &s) { bare(s, *a); })
-            ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-    }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
-    for (const auto &a : academias) {
-        const double ours = rep.ms(nome(a->motor, "MontaFechamento")), bare = rep.ms(nome(a->motor, "consultas_nuas"));
-        if (ours > 0 && bare > 0)
-            std::printf("%s: %d entries that day, statement %.3f ms, bare queries %.3f ms, ratio %.2f\n",
-                        qPrintable(nomeMotor(a->motor)), a->linhasDoCaixa, ours, bare, pior.conta(ours, bare));
-    }
-    pior.imprime();
-    benchmark::Shutdown();
-    return 0;
+    return compara<Academia>(argc, argv, {"MontaFechamento", "consultas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, bare, linha});
 }

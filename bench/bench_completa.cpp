@@ -347,14 +347,13 @@ int main(int argc, char **argv)
     }
     for (auto &b : bases)
         registra(*b);
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
+    Medicao med;
+    med.roda();
 
-    PiorRazao pior;
     for (Motor m : motores()) {
         const QString motor = nomeMotor(m);
         const auto ms = [&](const QString &o_que, const QString &rotulo, const QString &lado) {
-            return rep.ms(QStringLiteral("%1/%2/%3/%4").arg(motor, o_que, rotulo, lado).toStdString());
+            return med.ms(QStringLiteral("%1/%2/%3/%4").arg(motor, o_que, rotulo, lado).toStdString());
         };
         for (const auto &[o_que, texto, linhas] : {std::tuple{"cidade", "city", "5570 cities"},
                                                    std::tuple{"bairro", "district", "50000 districts"}}) {
@@ -364,7 +363,7 @@ int main(int argc, char **argv)
                 continue;
             std::printf("%s: %s completion per key at %s: program %.4f ms, bare indexed seek %.4f ms "
                         "(%.4f ms through the engine's C interface), ratio %.2f\n",
-                        qPrintable(motor), texto, linhas, p, n, c, pior.conta(p, n));
+                        qPrintable(motor), texto, linhas, p, n, c, med.razao(p, n));
         }
         for (const auto &[o_que, texto] : {std::pair{"cidade", "city"}, std::pair{"bairro", "district"}}) {
             QStringList programa, nua;
@@ -382,7 +381,6 @@ int main(int argc, char **argv)
                         qPrintable(nua.join(QStringLiteral(" / "))), n3 / n1);
         }
     }
-    pior.imprime();
-    benchmark::Shutdown();
+    med.encerra();
     return 0;
 }

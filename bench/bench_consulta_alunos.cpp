@@ -6,11 +6,11 @@
 // indexed query returning the same rows (the name index seek with the objective's
 // description joined, prepared once, every column read as text) through Qt's SQL
 // interface, as the program must go.
+#include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "data/TextCompare.h"
 #include "gym/alunos/ConsultaAluno.h"
-#include "platform/Fontes.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -174,11 +174,7 @@ std::string nome(Motor m, const char *o_que, const char *lado)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaSubstitutosDeFonte();
-    benchmark::Initialize(&argc, argv);
+    AplicacaoTela app(argc, argv);
     std::vector<std::unique_ptr<Base>> bases;
     for (Motor m : motores()) {
         const QString spec = geraAcademia(m, QStringLiteral("academia"));
@@ -257,9 +253,8 @@ int main(int argc, char **argv)
         }
         bases.push_back(std::move(b));
     }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (const auto &b : bases) {
         for (int o_que = 0; o_que < 2; ++o_que) {
             const Par &par = b->par[o_que];
@@ -268,12 +263,11 @@ int main(int argc, char **argv)
             const double p = par.programa / 1e6 / double(par.vezes), n = par.nua / 1e6 / double(par.vezes);
             std::printf("%s: %s: browser %.3f ms, bare indexed query %.3f ms (%lld runs), ratio %.2f\n",
                         qPrintable(nomeMotor(b->motor)), o_que ? "one search keystroke" : "first screen", p, n,
-                        par.vezes, pior.conta(p, n));
+                        par.vezes, med.razao(p, n));
         }
     }
     for (auto &b : bases)
         b->form.reset();
-    pior.imprime();
-    benchmark::Shutdown();
+    med.encerra();
     return 0;
 }

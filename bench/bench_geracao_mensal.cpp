@@ -170,9 +170,10 @@ void nua(benchmark::State &s, Academia &a)
     }
 }
 
-std::string nome(Motor m, const char *lado)
+void linha(const Academia &a, double ours, double bare, double razao)
 {
-    return (nomeMotor(m) + u'/' + QString::fromLatin1(lado)).toStdString();
+    std::printf("%s: %d fees, generation %.1f ms, bare insert %.1f ms, ratio %.2f\n",
+                qPrintable(nomeMotor(a.motor)), a.esperadas, ours, bare, razao);
 }
 
 } // namespace
@@ -180,25 +181,5 @@ std::string nome(Motor m, const char *lado)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::vector<std::unique_ptr<Academia>> academias;
-    for (Motor m : motores()) {
-        Academia *a = academias.emplace_back(academia(m)).get();
-        benchmark::RegisterBenchmark(nome(m, "GeraMensalidades").c_str(), [a](benchmark::State &s) { programa(s, *a); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-        benchmark::RegisterBenchmark(nome(m, "insercao_nua").c_str(), [a](benchmark::State &s) { nua(s, *a); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-    }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
-    for (const auto &a : academias) {
-        const double ours = rep.ms(nome(a->motor, "GeraMensalidades")), bare = rep.ms(nome(a->motor, "insercao_nua"));
-        if (ours > 0 && bare > 0)
-            std::printf("%s: %d fees, generation %.1f ms, bare insert %.1f ms, ratio %.2f\n",
-                        qPrintable(nomeMotor(a->motor)), a->esperadas, ours, bare, pior.conta(ours, bare));
-    }
-    pior.imprime();
-    benchmark::Shutdown();
-    return 0;
+    return compara<Academia>(argc, argv, {"GeraMensalidades", "insercao_nua", benchmark::kMillisecond, 3.0, academia, programa, nua, linha});
 }

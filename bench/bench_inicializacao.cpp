@@ -71,13 +71,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     generate();
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    const double ours = rep.ms("BM_InicializaSistema"), bare = rep.ms("BM_BareBlockingUpdates");
-    PiorRazao razao;
+    Medicao med;
+    med.roda();
+    const double ours = med.ms("BM_InicializaSistema"), bare = med.ms("BM_BareBlockingUpdates");
     if (ours > 0 && bare > 0)
-        std::printf("InicializaSistema %.2f ms, bare blocking updates %.2f ms, ratio %.2f\n", ours, bare, razao.conta(ours, bare));
-    razao.imprime();
-    benchmark::Shutdown();
+        std::printf("InicializaSistema %.2f ms, bare blocking updates %.2f ms, ratio %.2f\n", ours, bare, med.razao(ours, bare));
+    med.encerra();
     return 0;
 }

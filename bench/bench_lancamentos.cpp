@@ -5,10 +5,10 @@
 // lookup's own query, made into its lines and put into a list. Beside each, the bare
 // indexed query of the same rows, prepared once, its lines built plainly into a
 // plain list, in the same run and through the same Qt SQL interface.
+#include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "finance/lancamentos/LancamentoRegras.h"
-#include "platform/Fontes.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QLocale>
@@ -142,11 +142,7 @@ std::string nome(Motor m, const Caso &c, const char *lado)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaSubstitutosDeFonte();
-    benchmark::Initialize(&argc, argv);
+    AplicacaoTela app(argc, argv);
     Tamanho t;
     t.alunos = 0;
     t.mensalidades = 0;
@@ -184,18 +180,17 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond);
         }
     }
-    Coletor coletor;
-    benchmark::RunSpecifiedBenchmarks(&coletor);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (auto &b : bases)
         for (const Caso &c : kCasos) {
-            const double p = coletor.ms(nome(b->motor, c, "programa")), n = coletor.ms(nome(b->motor, c, "nua"));
+            const double p = med.ms(nome(b->motor, c, "programa")), n = med.ms(nome(b->motor, c, "nua"));
             if (p <= 0 || n <= 0)
                 continue;
             std::printf("%s: lookup %.2f ms, bare query %.2f ms, ratio %.2f\n",
-                        nome(b->motor, c, "").c_str(), p, n, pior.conta(p, n));
+                        nome(b->motor, c, "").c_str(), p, n, med.razao(p, n));
         }
     bases.clear();
-    pior.imprime();
+    med.encerra();
     return 0;
 }

@@ -143,9 +143,10 @@ void nua(benchmark::State &s, Academia &a)
         benchmark::DoNotOptimize(a.nua->completa(a.digitados[i++ % a.digitados.size()]));
 }
 
-std::string nome(Motor m, const char *lado)
+void linha(const Academia &a, double ours, double bare, double razao)
 {
-    return (nomeMotor(m) + u'/' + QString::fromLatin1(lado)).toStdString();
+    std::printf("%s: %lld texts typed, completion %.1f us, bare look-ups %.1f us, ratio %.2f\n",
+                qPrintable(nomeMotor(a.motor)), qlonglong(a.digitados.size()), ours * 1000, bare * 1000, razao);
 }
 
 } // namespace
@@ -153,26 +154,5 @@ std::string nome(Motor m, const char *lado)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::vector<std::unique_ptr<Academia>> academias;
-    for (Motor m : motores()) {
-        Academia *a = academias.emplace_back(academia(m)).get();
-        benchmark::RegisterBenchmark(nome(m, "CompletaNome").c_str(), [a](benchmark::State &s) { programa(s, *a); })
-            ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-        benchmark::RegisterBenchmark(nome(m, "buscas_nuas").c_str(), [a](benchmark::State &s) { nua(s, *a); })
-            ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
-    }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
-    for (const auto &a : academias) {
-        const double ours = rep.ms(nome(a->motor, "CompletaNome")), bare = rep.ms(nome(a->motor, "buscas_nuas"));
-        if (ours > 0 && bare > 0)
-            std::printf("%s: %lld texts typed, completion %.1f us, bare look-ups %.1f us, ratio %.2f\n",
-                        qPrintable(nomeMotor(a->motor)), qlonglong(a->digitados.size()), ours * 1000, bare * 1000,
-                        pior.conta(ours, bare));
-    }
-    pior.imprime();
-    benchmark::Shutdown();
-    return 0;
+    return compara<Academia>(argc, argv, {"CompletaNome", "buscas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, nua, linha});
 }

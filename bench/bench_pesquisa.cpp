@@ -3,10 +3,10 @@
 // the names in name order building the same lines in a plain list widget: through
 // Qt's SQL interface (the ratio's base: the program has no other) and through the
 // engine's own.
+#include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "data/TextCompare.h"
-#include "platform/Fontes.h"
 #include "ui/patterns/LookupDialog.h"
 #include <QApplication>
 #include <QListWidget>
@@ -180,11 +180,7 @@ std::string nome(Motor m, const char *lado)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaSubstitutosDeFonte();
-    benchmark::Initialize(&argc, argv);
+    AplicacaoTela app(argc, argv);
     std::vector<std::unique_ptr<Base>> bases;
     for (Motor m : motores()) {
         const QString spec = geraAcademia(m, QStringLiteral("academia"));
@@ -219,17 +215,15 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         bases.push_back(std::move(b));
     }
-    Coletor rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PiorRazao pior;
+    Medicao med;
+    med.roda();
     for (Motor m : motores()) {
-        const double p = rep.ms(nome(m, "programa")), n = rep.ms(nome(m, "nua")), c = rep.ms(nome(m, "api"));
+        const double p = med.ms(nome(m, "programa")), n = med.ms(nome(m, "nua")), c = med.ms(nome(m, "api"));
         if (p > 0 && n > 0)
             std::printf("%s: city lookup fill of 5570 cities: program %.2f ms, bare query and plain list %.2f ms "
                         "(%.2f ms through the engine's C interface), ratio %.2f\n",
-                        qPrintable(nomeMotor(m)), p, n, c, pior.conta(p, n));
+                        qPrintable(nomeMotor(m)), p, n, c, med.razao(p, n));
     }
-    pior.imprime();
-    benchmark::Shutdown();
+    med.encerra();
     return 0;
 }
