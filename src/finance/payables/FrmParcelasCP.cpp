@@ -16,7 +16,7 @@ namespace kelmo {
 using namespace pagar;
 
 FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("FrmParcelasCP"), QStringLiteral("Parcelamento")), pedido_(pedido)
+    : FormBase(ctx, parent, QStringLiteral("FrmParcelasCP"), QStringLiteral("Parcelamento de Contas a Pagar")), pedido_(pedido)
 {
     const QList<LinhaParcela> propostas = montaParcelas(pedido);
     const int n = int(propostas.size());

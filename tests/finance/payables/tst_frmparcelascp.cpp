@@ -39,6 +39,7 @@ private slots:
         TestContext t;
         FrmParcelasCP f(t.ctx, pedido(3));
         QVERIFY(abre(&f));
+        QCOMPARE(f.windowTitle(), QString("Parcelamento de Contas a Pagar"));
         QCOMPARE(f.PicParcela.size(), 24);
         QVERIFY(f.PicParcela[2]->isVisible());
         QVERIFY(!f.PicParcela[3]->isVisible());
