@@ -5,7 +5,9 @@
 #include "core/Mensagens.h"
 #include "ui/patterns/FieldKit.h"
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,7 +16,7 @@ namespace kelmo {
 using namespace pagar;
 
 FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("FrmParcelasCP"), QStringLiteral("Parcelamento")), pedido_(pedido)
+    : FormBase(ctx, parent, QStringLiteral("FrmParcelasCP"), QStringLiteral("Parcelamento de Contas a Pagar")), pedido_(pedido)
 {
     const QList<LinhaParcela> propostas = montaParcelas(pedido);
     const int n = int(propostas.size());
@@ -34,10 +36,12 @@ FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWid
         auto *em = new QLabel(QStringLiteral("e&m"), pic);
         em->setObjectName(QStringLiteral("LblEm%1").arg(i - 1));
         place(em, 3360, 60, 360, 255);
-        auto *venc = new QLineEdit(pic);
+        auto *venc = new DateBox(ctx, pic);
         venc->setObjectName(QStringLiteral("TxtVencimento%1").arg(i));
-        venc->setMaxLength(10);
+        venc->setValidador([](QString &t) { return vencimentoAoSair(t); });
+        venc->setCtrlEnter([] {});
         place(venc, 3780, 0, 1400, 315);
+        pic->setFocusProxy(valor);
         corFoco(valor);
         corFoco(venc);
         PicParcela << pic;
@@ -47,11 +51,42 @@ FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWid
         pic->setVisible(visivel);
         if (visivel) {
             valor->setText(propostas[i - 1].valor);
-            venc->setText(propostas[i - 1].vencimento);
+            venc->setTexto(propostas[i - 1].vencimento);
         }
         const int idx = i - 1;
+        aoTeclar(valor, [this, valor, idx](QKeyEvent *ev) {
+            if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) {
+                if (valorSegueComEnter(valor->text()))
+                    TxtVencimento[idx]->setFocus();
+                return true;
+            }
+            const QString t = ev->text();
+            if (t.isEmpty() || t[0].unicode() < 32)
+                return false; // Backspace and the other control keys
+            switch (teclaValor(t[0], valor->text(), valor->selectedText())) {
+            case TeclaValor::Entra:
+                return false;
+            case TeclaValor::Virgula:
+                valor->insert(QStringLiteral(","));
+                return true;
+            case TeclaValor::Descarta:
+                return true;
+            }
+            return true;
+        });
+        aoMudar(valor, [valor](const QString &t) {
+            if (valorApagaAoMudar(t))
+                escreve(valor, QString());
+        });
         aoSair(valor, [this, idx] { saiValor(idx); });
-        aoSair(venc, [this, idx] { saiVencimento(idx); });
+        // Enter: today into an empty box (the date box does it), then the next row's
+        // value or the finish.
+        venc->setProximo([this, idx, n] {
+            if (idx + 1 < n)
+                TxtValor[idx + 1]->setFocus();
+            else
+                CmdFinalizar->setFocus();
+        });
     }
     CmdFinalizar = new QPushButton(QStringLiteral("Gravar"), this);
     CmdFinalizar->setObjectName(QStringLiteral("CmdFinalizar"));
@@ -61,7 +96,10 @@ FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWid
     setCentreOffset(-210);
     setDica(this, QStringLiteral("Tela de parcelamento de Contas a Pagar"));
     setDica(CmdFinalizar, QStringLiteral("Gera o parcelamento."));
-    connect(CmdFinalizar, &QPushButton::clicked, this, [this] { FinalizaParcelamento(); });
+    // A click that reaches the signal came from the keyboard (Space, Enter): the
+    // mouse's release is taken in eventFilter and finishes.
+    connect(CmdFinalizar, &QPushButton::clicked, this,
+            [this] { mensagem()->setText(QStringLiteral("Clique o mouse ou pressione <Esc>")); });
     if (!TxtValor.isEmpty())
         TxtValor.first()->setFocus();
 }
@@ -70,39 +108,35 @@ QList<LinhaParcela> FrmParcelasCP::linhas() const
 {
     QList<LinhaParcela> out;
     for (int i = 0; i < MaximoParcelas && PicParcela[i]->isVisibleTo(this); ++i)
-        out << LinhaParcela{TxtValor[i]->text(), TxtVencimento[i]->text()};
+        out << LinhaParcela{TxtValor[i]->text(), TxtVencimento[i]->texto()};
     return out;
 }
 
 void FrmParcelasCP::saiValor(int i)
 {
     QLineEdit *b = TxtValor[i];
-    if (b->text().isEmpty())
-        return;
-    const auto v = Money::parse(b->text());
-    if (!v || *v <= Money()) {
-        msg(ctx(), 16,
-            QStringLiteral("Atenção!!! Esta valor não é válido. Digite um valor diferente de vazio e maior que zero."),
-            true);
-        b->clear();
+    const auto f = valorAoSair(b->text());
+    if (!f) {
+        msg(ctx(), 16, QString::fromUtf8(TextoValorInvalido), true);
+        escreve(b, QString());
         b->setFocus();
         return;
     }
-    b->setText(v->format(2, true));
+    if (*f != b->text())
+        escreve(b, *f);
 }
 
-void FrmParcelasCP::saiVencimento(int i)
+bool FrmParcelasCP::eventFilter(QObject *obj, QEvent *ev)
 {
-    QLineEdit *b = TxtVencimento[i];
-    if (b->text().isEmpty() || b->text() == QLatin1String("__/__/____"))
-        return;
-    const QDate d = lerData(b->text());
-    if (!d.isValid()) {
-        msg(ctx(), 16, QStringLiteral("Data inválida. Digite a data no formato 'dd/mm/aaaa'."), true);
-        b->setFocus();
-        return;
+    if (obj == CmdFinalizar && ev->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(ev);
+        if (me->button() == Qt::LeftButton && CmdFinalizar->rect().contains(me->position().toPoint())) {
+            CmdFinalizar->setDown(false);
+            FinalizaParcelamento();
+            return true;
+        }
     }
-    b->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+    return FormBase::eventFilter(obj, ev);
 }
 
 void FrmParcelasCP::FinalizaParcelamento()
@@ -112,7 +146,7 @@ void FrmParcelasCP::FinalizaParcelamento()
         msg(ctx(), 16, r->mensagem);
         QLineEdit *b = r->noValor ? TxtValor[r->linha - 1] : TxtVencimento[r->linha - 1];
         if (r->esvazia)
-            b->clear();
+            escreve(b, QString());
         b->setFocus();
         return;
     }

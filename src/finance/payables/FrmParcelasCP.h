@@ -1,10 +1,12 @@
 #pragma once
 #include "finance/payables/ParcelasRegras.h"
+#include "ui/patterns/DateBox.h"
 #include "ui/patterns/FormBase.h"
 #include <QList>
 
 class QLabel;
 class QLineEdit;
+class QEvent;
 class QPushButton;
 class QWidget;
 
@@ -14,13 +16,19 @@ namespace kelmo {
 // date, proposed from the bill and corrected by the user; finishing stores every
 // installment or none. `Retorno` tells the caller how it ended: "Finalizado"
 // (stored), "Cancelado" (declined, or the storing failed and was undone).
+// A value box takes digits and one decimal comma and refuses an empty or zero amount
+// on leaving; Enter moves on to the row's due date. A due-date box is the date box
+// with Enter giving today in an empty box and moving on to the next row's value (the
+// finish after the last row); a two-digit year is completed on leaving. The finish
+// button works with the mouse only; from the keyboard it asks for the mouse or Esc.
 class FrmParcelasCP : public FormBase {
     Q_OBJECT
 public:
     FrmParcelasCP(AppContext &ctx, const pagar::PedidoParcelas &pedido, QWidget *parent = nullptr);
 
     QList<QWidget *> PicParcela;
-    QList<QLineEdit *> TxtValor, TxtVencimento;
+    QList<QLineEdit *> TxtValor;
+    QList<DateBox *> TxtVencimento;
     QPushButton *CmdFinalizar = nullptr;
     QString Retorno;
 
@@ -30,10 +38,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *ev) override;
+    // The finish acts only on the left mouse button released over it.
+    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     void saiValor(int i);
-    void saiVencimento(int i);
     pagar::PedidoParcelas pedido_;
 };
 

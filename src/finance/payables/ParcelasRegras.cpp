@@ -35,6 +35,74 @@ QString documentoParcela(const QString &documento, int i)
     return documento.left(7) + u'/' + QString::number(i);
 }
 
+const char *const TextoValorInvalido =
+    "Atenção!!! Esta valor não é válido. Digite um valor diferente de vazio e maior que zero.";
+
+TeclaValor teclaValor(QChar c, const QString &texto, const QString &selecionado)
+{
+    if (c >= u'0' && c <= u'9')
+        return TeclaValor::Entra;
+    if (c == u'.' || c == u',') {
+        // The comma the text holds apart from what the key replaces.
+        const bool temVirgula = texto.count(u',') > selecionado.count(u',');
+        return temVirgula ? TeclaValor::Descarta : TeclaValor::Virgula;
+    }
+    return TeclaValor::Descarta;
+}
+
+bool valorApagaAoMudar(const QString &texto)
+{
+    return !texto.isEmpty() && texto != u"," && !ehNumero(texto);
+}
+
+namespace {
+// The text as "##,##0.00", or nothing when it is not a number.
+std::optional<QString> formata(const QString &texto)
+{
+    const auto v = Money::parse(texto);
+    if (!v)
+        return std::nullopt;
+    return v->format(2, true);
+}
+} // namespace
+
+bool valorSegueComEnter(const QString &texto)
+{
+    return ehNumero(texto) && texto != u"0,00";
+}
+
+std::optional<QString> valorAoSair(const QString &texto)
+{
+    if (texto.isEmpty())
+        return QString();
+    const auto f = formata(texto);
+    if (!f || *f == u"0,00")
+        return std::nullopt;
+    return f;
+}
+
+QString vencimentoComEnter(const QString &texto, const QDate &hoje)
+{
+    if (texto == u"__/__/____")
+        return hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    return texto;
+}
+
+bool vencimentoAoSair(QString &texto)
+{
+    if (texto.isEmpty() || texto == u"__/__/____")
+        return true;
+    if (texto.mid(8, 2) == u"__") {
+        if (const QDate d = lerData(texto.left(8)); d.isValid())
+            texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    const QDate d = lerData(texto);
+    if (!d.isValid())
+        return false;
+    texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+    return true;
+}
+
 std::optional<RecusaParcela> finalizaParcelamento(const QList<LinhaParcela> &linhas)
 {
     for (int i = 0; i < linhas.size(); ++i) {

@@ -33,6 +33,30 @@ QList<LinhaParcela> montaParcelas(const PedidoParcelas &p);
 // The document of installment i: the first seven characters, "/", i.
 QString documentoParcela(const QString &documento, int i);
 
+// ---- the boxes of a row
+
+// A character typed into a value box: entered, entered as the decimal comma, or
+// dropped. A point or a comma becomes the comma unless the text already holds one
+// outside the selection; digits are entered; anything else is dropped.
+enum class TeclaValor { Entra, Virgula, Descarta };
+TeclaValor teclaValor(QChar c, const QString &texto, const QString &selecionado);
+// A change that leaves this text in a value box empties it: neither a number nor
+// the lone comma.
+bool valorApagaAoMudar(const QString &texto);
+// Enter in a value box moves on to its due date: a number other than "0,00".
+bool valorSegueComEnter(const QString &texto);
+// Leaving a value box: what it then shows ("##,##0.00"; an empty box stays empty),
+// or nothing when refused (TextoValorInvalido, style 16, the box emptied).
+std::optional<QString> valorAoSair(const QString &texto);
+extern const char *const TextoValorInvalido;
+
+// Enter in a due-date box: an empty box ("__/__/____") takes today.
+QString vencimentoComEnter(const QString &texto, const QDate &hoje);
+// Leaving a due-date box: a two-digit year still followed by "__" is completed
+// (00..29 as 20xx, 30..99 as 19xx), a date is written "dd/mm/yyyy"; true when the
+// text is then a date or the empty mask.
+bool vencimentoAoSair(QString &texto);
+
 // The first row whose value or due date does not pass, with the message (style 16).
 struct RecusaParcela {
     int linha = 0;         // 1-based

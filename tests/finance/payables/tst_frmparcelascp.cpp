@@ -1,7 +1,9 @@
 #include "PagarFixture.h"
 #include "finance/payables/FrmParcelasCP.h"
 #include "support/FormDriver.h"
+#include "ui/patterns/FieldKit.h"
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace kelmo;
@@ -20,6 +22,13 @@ PedidoParcelas pedido(int n, const QString &dias = "30")
     p.dias = dias;
     return p;
 }
+
+// The finish as the user makes it: the left button released over it.
+void clicaFinalizar(FrmParcelasCP &f)
+{
+    QTest::mouseClick(f.CmdFinalizar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TstFrmParcelasCP : public QObject {
@@ -30,6 +39,7 @@ private slots:
         TestContext t;
         FrmParcelasCP f(t.ctx, pedido(3));
         QVERIFY(abre(&f));
+        QCOMPARE(f.windowTitle(), QString("Parcelamento de Contas a Pagar"));
         QCOMPARE(f.PicParcela.size(), 24);
         QVERIFY(f.PicParcela[2]->isVisible());
         QVERIFY(!f.PicParcela[3]->isVisible());
@@ -37,7 +47,7 @@ private slots:
         QCOMPARE(f.TxtValor[2]->text(), QString("300,00"));
         QVERIFY(f.TxtValor[0]->hasFocus());
         f.TxtValor[2]->setText("100,00");
-        f.CmdFinalizar->click();
+        clicaFinalizar(f);
         QCOMPARE(f.Retorno, QString("Finalizado"));
         QVERIFY(!f.isVisible());
         auto rows = linhas(t, "ContaPagar", "ContaPagar1");
@@ -52,9 +62,9 @@ private slots:
         TestContext t;
         FrmParcelasCP f(t.ctx, pedido(2));
         QVERIFY(abre(&f));
-        f.TxtVencimento[1]->setText("31/02/2010");
+        f.TxtVencimento[1]->setTexto("31/02/2010");
         t.msgs->answer(0);
-        f.CmdFinalizar->click();
+        clicaFinalizar(f);
         QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Você deve digitar uma data válida para a 2ª parcela."));
         QVERIFY(f.Retorno.isEmpty());
         QVERIFY(f.isVisible());
@@ -88,6 +98,115 @@ private slots:
         QCOMPARE(f.TxtValor[0]->text(), QString());
         t.msgs->answer(7);
         f.close();
+    }
+
+    // The value box: digits and one comma typed, anything else dropped; a text that
+    // is no number is emptied; Enter moves on only from an amount; leaving formats it.
+    void caixaDoValor()
+    {
+        TestContext t;
+        FrmParcelasCP f(t.ctx, pedido(2));
+        QVERIFY(abre(&f));
+        QLineEdit *v = f.TxtValor[0];
+        foca(v);
+        QVERIFY(v->hasFocus());
+        QCOMPARE(v->selectedText(), QString("300,00")); // entering selects all
+        digita(v, "12a.5,x3");
+        QCOMPARE(v->text(), QString("12,53"));
+        v->selectAll();
+        digita(v, ",");
+        QCOMPARE(v->text(), QString(","));
+        digita(v, "5");
+        QCOMPARE(v->text(), QString(",5"));
+        escreve(v, QString());
+        digita(v, "12345678901");
+        QCOMPARE(v->text(), QString("1234567890"));
+        escreve(v, "0,00");
+        enter(v);
+        QVERIFY(v->hasFocus()); // a zero amount stays
+        escreve(v, "1234,5");
+        enter(v);
+        QVERIFY(f.TxtVencimento[0]->hasFocus());
+        QCOMPARE(v->text(), QString("1.234,50"));
+        QCOMPARE(t.msgs->shown.size(), 0);
+        // The program's text that is no number empties the box at once.
+        escreve(f.TxtValor[1], "abc");
+        QCOMPARE(f.TxtValor[1]->text(), QString());
+        // Left empty: stays empty, no message.
+        foca(f.TxtValor[1]);
+        foca(f.TxtVencimento[1]);
+        QCOMPARE(f.TxtValor[1]->text(), QString());
+        QCOMPARE(t.msgs->shown.size(), 0);
+        t.msgs->answer(7);
+        f.close();
+    }
+
+    // The due-date box: Enter gives today to an empty box and moves on to the next
+    // row's value, after the last row to the finish; a two-digit year is completed on
+    // leaving; a date that is none is refused with the focus back.
+    void caixaDoVencimento()
+    {
+        TestContext t;
+        FrmParcelasCP f(t.ctx, pedido(2));
+        QVERIFY(abre(&f));
+        DateBox *d1 = f.TxtVencimento[0], *d2 = f.TxtVencimento[1];
+        QCOMPARE(d1->texto(), QString("10/01/2010"));
+        foca(d1);
+        escreve(d1, QString(DateBox::Vazia));
+        enter(d1);
+        QCOMPARE(d1->texto(), t.ctx.today().toString("dd/MM/yyyy"));
+        QVERIFY(f.TxtValor[1]->hasFocus());
+        // Enter in a filled box keeps it; after the last row the finish takes the focus.
+        foca(d2);
+        enter(d2);
+        QCOMPARE(d2->texto(), QString("09/02/2010"));
+        QVERIFY(f.CmdFinalizar->hasFocus());
+        // Ctrl+Enter gives nothing here.
+        foca(d2);
+        escreve(d2, QString(DateBox::Vazia));
+        QTest::keyClick(d2, Qt::Key_Return, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(d2->texto(), QString(DateBox::Vazia));
+        // Left empty: stays so.
+        foca(f.TxtValor[1]);
+        QCOMPARE(d2->texto(), QString(DateBox::Vazia));
+        QCOMPARE(t.msgs->shown.size(), 0);
+        // A two-digit year.
+        foca(d2);
+        digita(d2, "050310");
+        foca(f.TxtValor[1]);
+        QCOMPARE(d2->texto(), QString("05/03/2010"));
+        // An impossible date.
+        foca(d2);
+        digita(d2, "31022010");
+        t.msgs->answer(0);
+        foca(f.TxtValor[1]);
+        QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
+        QCOMPARE(t.msgs->lastStyle(), 16);
+        QVERIFY(d2->hasFocus());
+        t.msgs->answer(7);
+        f.close();
+    }
+
+    // The finish works with the mouse only: from the keyboard it asks for the mouse.
+    void finalizarSoComMouse()
+    {
+        TestContext t;
+        FrmParcelasCP f(t.ctx, pedido(2));
+        QVERIFY(abre(&f));
+        foca(f.CmdFinalizar);
+        QTest::keyClick(f.CmdFinalizar, Qt::Key_Space);
+        enter(f.CmdFinalizar);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.mensagem()->text(), QString("Clique o mouse ou pressione <Esc>"));
+        QVERIFY(f.Retorno.isEmpty());
+        QVERIFY(f.isVisible());
+        QTest::mouseClick(f.CmdFinalizar, Qt::RightButton);
+        QVERIFY(f.Retorno.isEmpty());
+        QCOMPARE(t.db().table("ContaPagar").count().value, 0);
+        clicaFinalizar(f);
+        QCOMPARE(f.Retorno, QString("Finalizado"));
+        QCOMPARE(t.db().table("ContaPagar").count().value, 2);
     }
 
     void semDiasRecusadoAntes()

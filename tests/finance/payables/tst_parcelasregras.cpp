@@ -67,6 +67,101 @@ private slots:
         QCOMPARE(r->mensagem, mensagem);
     }
 
+    // A character typed into a value box, with the text and the selection it meets.
+    void teclaDoValor_data()
+    {
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("selecao");
+        QTest::addColumn<int>("esperado");
+        const int entra = int(TeclaValor::Entra), virgula = int(TeclaValor::Virgula),
+                  descarta = int(TeclaValor::Descarta);
+        QTest::newRow("digito") << "7" << "12" << "" << entra;
+        QTest::newRow("digito no vazio") << "0" << "" << "" << entra;
+        QTest::newRow("virgula") << "," << "12" << "" << virgula;
+        QTest::newRow("ponto vira virgula") << "." << "12" << "" << virgula;
+        QTest::newRow("segunda virgula") << "," << "12,5" << "" << descarta;
+        QTest::newRow("ponto com virgula") << "." << "12,5" << "" << descarta;
+        QTest::newRow("virgula selecionada") << "," << "12,5" << ",5" << virgula;
+        QTest::newRow("selecao sem a virgula") << "," << "12,5" << "12" << descarta;
+        QTest::newRow("letra") << "a" << "12" << "" << descarta;
+        QTest::newRow("menos") << "-" << "" << "" << descarta;
+        QTest::newRow("branco") << " " << "12" << "" << descarta;
+    }
+    void teclaDoValor()
+    {
+        QFETCH(QString, tecla);
+        QFETCH(QString, texto);
+        QFETCH(QString, selecao);
+        QFETCH(int, esperado);
+        QCOMPARE(int(teclaValor(tecla[0], texto, selecao)), esperado);
+    }
+
+    // A value box: what a change keeps, where Enter goes and what leaving it writes
+    // (nullopt: refused, the box emptied with the message).
+    void caixaDoValor_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("apagaAoMudar");
+        QTest::addColumn<bool>("segueComEnter");
+        QTest::addColumn<bool>("recusa");
+        QTest::addColumn<QString>("aoSair");
+        QTest::newRow("vazio") << "" << false << false << false << "";
+        QTest::newRow("virgula so") << "," << false << false << true << "";
+        QTest::newRow("inteiro") << "300" << false << true << false << "300,00";
+        QTest::newRow("decimal") << "1234,5" << false << true << false << "1.234,50";
+        QTest::newRow("virgula no fim") << "12," << false << true << false << "12,00";
+        QTest::newRow("arredonda") << "1,999" << false << true << false << "2,00";
+        QTest::newRow("formatado") << "1.234,50" << false << true << false << "1.234,50";
+        QTest::newRow("zero formatado") << "0,00" << false << false << true << "";
+        QTest::newRow("zero") << "0" << false << true << true << "";
+        QTest::newRow("quase zero") << "0,001" << false << true << true << "";
+        QTest::newRow("letras") << "12a" << true << false << true << "";
+    }
+    void caixaDoValor()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, apagaAoMudar);
+        QFETCH(bool, segueComEnter);
+        QFETCH(bool, recusa);
+        QFETCH(QString, aoSair);
+        QCOMPARE(valorApagaAoMudar(texto), apagaAoMudar);
+        QCOMPARE(valorSegueComEnter(texto), segueComEnter);
+        const auto r = valorAoSair(texto);
+        QCOMPARE(!r.has_value(), recusa);
+        if (r)
+            QCOMPARE(*r, aoSair);
+    }
+
+    // A due-date box: Enter in it, and what leaving it writes (false: refused).
+    void caixaDoVencimento_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("comEnter");
+        QTest::addColumn<bool>("aceita");
+        QTest::addColumn<QString>("aoSair");
+        QTest::newRow("vazia") << "__/__/____" << "14/12/2026" << true << "__/__/____";
+        QTest::newRow("data") << "10/01/2010" << "10/01/2010" << true << "10/01/2010";
+        QTest::newRow("ano de dois") << "10/01/10__" << "10/01/10__" << true << "10/01/2010";
+        QTest::newRow("ano de dois 1900") << "10/01/95__" << "10/01/95__" << true << "10/01/1995";
+        QTest::newRow("ano de dois invalida") << "31/02/10__" << "31/02/10__" << false << "31/02/10__";
+        QTest::newRow("ano de tres") << "10/01/201_" << "10/01/201_" << false << "10/01/201_";
+        QTest::newRow("impossivel") << "31/02/2010" << "31/02/2010" << false << "31/02/2010";
+        QTest::newRow("dia pela metade") << "1_/01/2010" << "1_/01/2010" << false << "1_/01/2010";
+        QTest::newRow("sem ano") << "10/01/____" << "10/01/____" << false << "10/01/____";
+    }
+    void caixaDoVencimento()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, comEnter);
+        QFETCH(bool, aceita);
+        QFETCH(QString, aoSair);
+        QCOMPARE(vencimentoComEnter(texto, QDate(2026, 12, 14)), comEnter);
+        QString t = texto;
+        QCOMPARE(vencimentoAoSair(t), aceita);
+        QCOMPARE(t, aoSair);
+    }
+
     void geracaoTudoOuNada()
     {
         TestContext t;
