@@ -5,7 +5,14 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/Validacoes.h"
+#include "core/Consultas.h"
+#include "core/Inicializacao.h"
+#include "finance/cheques/BaixaChequeRegras.h"
+#include "finance/cheques/FrmBaixaCheque.h"
 #include "finance/ledger/DocumentNumbers.h"
+#include "finance/payables/ExtornoRegras.h"
+#include "finance/payables/ReciboPagamento.h"
+#include "tools/relatorio/VisRelatorio.h"
 #include "finance/payables/FrmParcelasCP.h"
 #include "finance/payables/LancCPagarRegras.h"
 #include "finance/payables/TituloRegras.h"
@@ -254,6 +261,9 @@ void FrmLancCPagar::liga()
     connect(CmdAlterar, &QToolButton::clicked, this, [this] { altera(); });
     connect(CmdExcluir, &QToolButton::clicked, this, [this] { exclui(); });
     connect(CmdMudarGrupo, &QToolButton::clicked, this, [this] { mudaGrupo(); });
+    connect(CmdBaixar, &QToolButton::clicked, this, [this] { baixa(); });
+    connect(CmdExtornar, &QToolButton::clicked, this, [this] { extorna(); });
+    connect(CmdCheque, &QToolButton::clicked, this, [this] { escolheCheques(); });
     connect(CmdLimpar, &QToolButton::clicked, this, [this] { LimpaTelaFoco(); });
     connect(CmdControle, &QToolButton::clicked, this, [this] { pesquisaControle(); });
     connect(CmdGeraCodigo2, &QToolButton::clicked, this, [this] { geraCodigoTitulo(); });
@@ -293,6 +303,7 @@ void FrmLancCPagar::liga()
         codigoNumerico(c);
     semBrancoInicial(TxtDocumento);
     semBrancoInicial(TxtObservacao);
+    ligaPainel();
     aoEnter(TxtObservacao, [this] {
         if (CmdMudarGrupo->text() == QLatin1String("&Regravar"))
             CmdMudarGrupo->setFocus();
@@ -301,6 +312,79 @@ void FrmLancCPagar::liga()
         else
             CmdMudarGrupo->setFocus();
     });
+}
+
+// The payment panel's own fields: the date not before today, the amounts with the
+// totals, the reconciliation flag and the note.
+void FrmLancCPagar::ligaPainel()
+{
+    TxtPagamento->setValidador(
+        [this](QString &s) {
+            if (!ValidaData(ctx(), s))
+                return false;
+            if (lerData(s) < ctx().today()) {
+                msg(ctx(), 64,
+                    QStringLiteral("ATENÇÃO!!! Não é permitido data de pagamento de Títulos menos que a data de hoje. "
+                                   "VERIFIQUE!!!"));
+                return false;
+            }
+            return true;
+        },
+        DateBox::Aviso::DoValidador);
+    connect(CmdPagamento, &QToolButton::clicked, this, [this] {
+        const QString d = escolheData(ctx());
+        if (d.isEmpty()) {
+            TxtPagamento->setFocus();
+            return;
+        }
+        escreve(TxtPagamento, d);
+        TxtAutorizaP->setFocus();
+    });
+    setDica(CmdPagamento, QStringLiteral("Abre um calendário p/ seleção ou visualização de datas."));
+    for (QLineEdit *c : {TxtJuros, TxtDesconto}) {
+        aoSair(c, [this, c] {
+            auto m = Money::parse(c->text());
+            escreve(c, formataValor(m.value_or(Money())));
+            CalculaTotais();
+        });
+    }
+    for (QLineEdit *c : {TxtEmDinheiro, TxtEmBanco, TxtEmOutros}) {
+        aoSair(c, [this, c] {
+            auto m = Money::parse(c->text());
+            if (!m) {
+                CalculaTotais();
+                escreve(c, QString());
+                return;
+            }
+            escreve(c, formataValor(m));
+            if (*m <= Money()) {
+                msg(ctx(), 64, QStringLiteral("Digite um valor maior que zero."));
+                escreve(c, QString());
+                c->setFocus();
+                return;
+            }
+            if (!CalculaTotais()) {
+                escreve(c, QString());
+                c->setFocus();
+            }
+        });
+    }
+    TxtEmCheque->setReadOnly(true);
+    TxtConciliar->setMaxLength(1);
+    aoMudar(TxtConciliar, [this](const QString &texto) {
+        const QString t = texto.toUpper();
+        if (t != texto || (!t.isEmpty() && t != QLatin1String("S") && t != QLatin1String("N")))
+            escreve(TxtConciliar, t == QLatin1String("S") || t == QLatin1String("N") ? t : QString());
+    });
+    aoSair(TxtConciliar, [this] {
+        if (!TxtConciliar->text().isEmpty())
+            return;
+        msg(ctx(), 16, QStringLiteral("Atenção!!! Você deve preencher este campo com 'S' ou 'N'."));
+        TxtConciliar->setFocus();
+    });
+    nomeProprioAoDigitar(TxtObservacaoOutros);
+    semBrancoInicial(TxtObservacaoOutros);
+    semBrancoInicial(TxtDocumentoP);
 }
 
 void FrmLancCPagar::focaSeHabilitado(QWidget *w)
@@ -358,6 +442,7 @@ void FrmLancCPagar::MostraPainelBaixa(bool mostra)
         return;
     painelVisivel_ = mostra;
     FraBaixa->setVisible(mostra);
+    HabilitaCabecalho(!mostra);
     const int x = geometry().x(), y = geometry().y(), h0 = height();
     setSizeTwips(kLargura, mostra ? kAlturaAberto : kAlturaFechado);
     if (mostra)
@@ -684,6 +769,249 @@ void FrmLancCPagar::calendario(DateBox *caixa, QWidget *guarda, const std::funct
     }
     escreve(caixa, escolhida);
     depois();
+}
+
+// ---------------------------------------------------------------- payment
+
+Pagamento FrmLancCPagar::pagamento() const
+{
+    auto valor = [](const QLineEdit *c) { return Money::parse(c->text()); };
+    Pagamento p;
+    p.controle = TxtControle->text();
+    p.data = TxtPagamento->estaVazio() ? QDate() : lerData(TxtPagamento->texto());
+    p.juros = valor(TxtJuros);
+    p.desconto = valor(TxtDesconto);
+    p.autoriza = TxtAutorizaP->text();
+    p.descautoriza = LblDescAutorizaP->text();
+    p.emDinheiro = valor(TxtEmDinheiro);
+    p.emCheque = valor(TxtEmCheque);
+    p.emBanco = valor(TxtEmBanco);
+    p.emOutros = valor(TxtEmOutros);
+    p.banco = TxtBanco->text();
+    p.descbanco = LblDescBanco->text();
+    p.agencia = TxtAgencia->text();
+    p.descagencia = LblDescAgencia->text();
+    p.conta = TxtConta->text();
+    p.descconta = LblDescConta->text();
+    p.historico = TxtHistorico->text();
+    p.deschistorico = LblDescHistorico->text();
+    p.documento = TxtDocumentoP->text();
+    p.conciliar = TxtConciliar->text();
+    p.observacaoOutros = TxtObservacaoOutros->text();
+    return p;
+}
+
+bool FrmLancCPagar::CalculaTotais()
+{
+    const Totais t = calculaTotais(Money::parse(TxtValorAtual->text()), pagamento());
+    escreve(TxtValorTotal, formataValor(t.total));
+    escreve(TxtValorPago, formataValor(t.pago));
+    escreve(TxtValorRestante, formataValor(t.restante));
+    if (t.excede) {
+        msg(ctx(), 64, QString::fromUtf8(TextoExcede));
+        return false;
+    }
+    return true;
+}
+
+void FrmLancCPagar::baixa()
+{
+    if (!CmdBaixar->isEnabled())
+        return;
+    QCoreApplication::processEvents();
+    // The panel open for entry makes this the second press.
+    if (TxtPagamento->isEnabled() && TxtPagamento->isVisibleTo(this))
+        segundaBaixa();
+    else
+        primeiraBaixa();
+}
+
+void FrmLancCPagar::primeiraBaixa()
+{
+    MostraPainelBaixa(true);
+    HabilitaPainelBaixa(true);
+    CmdAlterar->setEnabled(false);
+    CmdExcluir->setEnabled(false);
+    escreve(TxtPagamento, QString());
+    escreve(TxtAutorizaP, QString());
+    LblDescAutorizaP->clear();
+    escreve(TxtJuros, QStringLiteral("0,00"));
+    escreve(TxtDesconto, QStringLiteral("0,00"));
+    // Every means is emptied, the other means too: the payment shown is not paid again.
+    for (QLineEdit *c : {TxtEmDinheiro, TxtEmCheque, TxtEmBanco, TxtEmOutros})
+        escreve(c, QString());
+    escreve(TxtValorTotal, TxtValorAtual->text());
+    escreve(TxtValorPago, QStringLiteral("0,00"));
+    escreve(TxtValorRestante, TxtValorAtual->text());
+    escreve(TxtHistorico, QString());
+    LblDescHistorico->clear();
+    escreve(TxtDocumentoP, QString());
+    escreve(TxtObservacaoOutros, TxtObservacao->text());
+
+    // The company's own bank account, when the company is there.
+    auto empresa = ctx().database().table(QStringLiteral("Empresa")).seek(QStringLiteral("Empresa1"),
+                                                                            {TxtEmpresa->text()});
+    if (!empresa.ok())
+        TrataErro(ctx(), empresa.status);
+    else if (empresa.value) {
+        const Row &e = *empresa.value;
+        const QString banco = preenche(e.text(QStringLiteral("banco")), 3);
+        const QString agencia = e.text(QStringLiteral("agencia"));
+        const QString conta = e.text(QStringLiteral("conta"));
+        escreve(TxtBanco, banco);
+        LblDescBanco->setText(BuscaCampo(ctx(), QStringLiteral("Abreviacao"), QStringLiteral("Banco"),
+                                         QStringLiteral("Codigo"), banco, QString()).plainText());
+        escreve(TxtAgencia, agencia);
+        LblDescAgencia->setText(BuscaCampoCondicao(ctx(), QStringLiteral("Nome"), QStringLiteral("Agencia"),
+                                                   QStringLiteral("Codigo = ? AND Agencia = ?"), {banco, agencia})
+                                    .plainText());
+        escreve(TxtConta, conta);
+        LblDescConta->setText(BuscaCampoCondicao(ctx(), QStringLiteral("Correntista"),
+                                                 QStringLiteral("ContaCorrente"),
+                                                 QStringLiteral("Codigo = ? AND Agencia = ? AND Conta = ?"),
+                                                 {banco, agencia, conta})
+                                  .plainText());
+    }
+    TxtPagamento->setFocus();
+}
+
+namespace {
+QWidget *caixaDaBaixa(FrmLancCPagar *f, CampoBaixa c)
+{
+    switch (c) {
+    case CampoBaixa::Pagamento: return f->TxtPagamento;
+    case CampoBaixa::AutorizaP: return f->TxtAutorizaP;
+    case CampoBaixa::EmDinheiro: return f->TxtEmDinheiro;
+    case CampoBaixa::Banco: return f->TxtBanco;
+    case CampoBaixa::Agencia: return f->TxtAgencia;
+    case CampoBaixa::Conta: return f->TxtConta;
+    case CampoBaixa::Historico: return f->TxtHistorico;
+    case CampoBaixa::DocumentoP: return f->TxtDocumentoP;
+    case CampoBaixa::Conciliar: return f->TxtConciliar;
+    }
+    return f->TxtPagamento;
+}
+} // namespace
+
+void FrmLancCPagar::segundaBaixa()
+{
+    const Pagamento p = pagamento();
+    if (auto r = validaBaixa(Money::parse(TxtValorAtual->text()), p)) {
+        msg(ctx(), 64, r->mensagem);
+        focaSeHabilitado(caixaDaBaixa(this, r->campo));
+        return;
+    }
+    if (!pergunta(ctx(), QStringLiteral("Confirma a BAIXA?"), 36, false)) {
+        LimpaTelaFoco();
+        return;
+    }
+    ResultadoBaixa r = efetuaBaixaPerguntando(ctx(), p);
+    if (!r.pago()) {
+        TxtPagamento->setFocus();
+        return;
+    }
+    // The questions come after the commit.
+    if (r.cheque && pergunta(ctx(), QString::fromUtf8(PerguntaCheque), 36, false))
+        emiteCheque(*r.cheque);
+    if (msg(ctx(), 292, QString::fromUtf8(PerguntaRecibo)) == 6)
+        mostraRecibo();
+    LimpaTelaFoco();
+}
+
+void FrmLancCPagar::mostraRecibo()
+{
+    DadosRecibo d;
+    d.fornecedor = TxtFornecedor->text();
+    d.nomeFornecedor = LblDescFornecedor->text();
+    d.valor = Money::parse(TxtValorPago->text());
+    d.proveniente = TxtObservacao->text();
+    d.data = TxtData->estaVazio() ? QDate() : lerData(TxtData->texto());
+    ResultadoRecibo r = geraReciboPerguntando(ctx(), d);
+    if (!r.gerado())
+        return;
+    VisRelatorio vis(ctx());
+    vis.setTitle(QString::fromUtf8(TituloReciboPagamento));
+    vis.setFileName(BuscaDiretorioBanco(ctx()) + QStringLiteral("Recibo.rpt"));
+    vis.setSelectionFormula(formulaRecibo(r.codigo));
+    vis.setDataFile(ctx().database().name());
+    vis.Visualizar();
+}
+
+void FrmLancCPagar::emiteCheque(const ChequeHandOver &h)
+{
+    ctx().st.Origem = QStringLiteral("CPagar");
+    ctx().nav().showModal(QStringLiteral("FrmImpChequeA"), [h](QWidget *w) { entregaCheque(w, h); });
+    ctx().st.Origem.clear();
+}
+
+void FrmLancCPagar::entregaCheque(QWidget *w, const ChequeHandOver &h)
+{
+    if (!w)
+        return;
+    w->setProperty("ParaExterno", true);
+    const std::pair<const char *, QString> campos[] = {
+        {"TxtBanco", h.banco},
+        {"LblDescBanco", h.descbanco},
+        {"TxtAgencia", h.agencia},
+        {"LblDescAgencia", h.descagencia},
+        {"TxtConta", h.conta},
+        {"LblDescConta", h.descconta},
+        {"TxtCheque", h.cheque},
+        {"TxtValor", formataValor(h.valor)},
+        {"TxtData", formataData(h.data)},
+        {"TxtEmpresa", h.empresa},
+        {"LblDescEmpresa", h.descempresa},
+        {"TxtGrupo", h.grupo},
+        {"LblDescGrupo", h.descgrupo},
+        {"TxtAutoriza", h.autoriza},
+        {"LblDescAutoriza", h.descautoriza},
+        {"TxtObservacao", h.observacao},
+        {"TxtNominal", h.nominal}};
+    for (const auto &[nome, texto] : campos) {
+        const QString n = QString::fromLatin1(nome);
+        if (auto *c = w->findChild<QLineEdit *>(n))
+            escreve(c, texto);
+        else if (auto *l = w->findChild<QLabel *>(n))
+            l->setText(texto);
+        else
+            w->setProperty(nome, texto);
+    }
+}
+
+void FrmLancCPagar::escolheCheques()
+{
+    for (;;) {
+        if (TxtAutorizaP->text().isEmpty()) {
+            focaSeHabilitado(TxtAutorizaP);
+            return;
+        }
+        FrmBaixaCheque::seleciona(ctx(), ctx().today(), QStringLiteral("Pagamento ") + LblDescFornecedor->text());
+        auto total = cheques::totalSelecionado(ctx());
+        if (!total.ok()) {
+            TrataErro(ctx(), total.status);
+            return;
+        }
+        escreve(TxtEmCheque, total.value.isZero() ? QString() : formataValor(total.value));
+        if (!TxtEmCheque->text().isEmpty() && !CalculaTotais())
+            continue; // over the total: the selection opens again
+        TxtEmCheque->setFocus();
+        return;
+    }
+}
+
+void FrmLancCPagar::extorna()
+{
+    if (!CmdExtornar->isEnabled())
+        return;
+    if (!pergunta(ctx(), QStringLiteral("Confirma o EXTORNO do último pagamento para este título?"), 36, false)) {
+        LimpaTelaFoco();
+        return;
+    }
+    ResultadoExtorno r = efetuaExtornoPerguntando(ctx(), TxtControle->text(), CodigoUltimaBaixa);
+    if (r.feito())
+        LimpaTelaFoco();
+    else
+        CmdLimpar->setFocus();
 }
 
 KELMO_FORM(FrmLancCPagar);

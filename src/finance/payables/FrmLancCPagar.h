@@ -1,4 +1,5 @@
 #pragma once
+#include "finance/payables/BaixaRegras.h"
 #include "finance/payables/TituloRegras.h"
 #include "finance/payables/VisaoTitulo.h"
 #include "ui/patterns/FormBase.h"
@@ -74,12 +75,29 @@ public:
     void geraCodigoPagamento();
     void calendario(DateBox *caixa, QWidget *guarda, const std::function<void()> &depois);
 
+    // The payment panel as its boxes hold it.
+    pagar::Pagamento pagamento() const;
+    // The panel's totals worked out again; false after the overpayment message.
+    bool CalculaTotais();
+    void baixa();
+    void escolheCheques();
+    void extorna();
+    // The cheque form opened for the payment's bank part.
+    void emiteCheque(const pagar::ChequeHandOver &h);
+    // What the cheque form is given: its controls of those names take the texts,
+    // `ParaExterno` is set.
+    static void entregaCheque(QWidget *chequeForm, const pagar::ChequeHandOver &h);
+
 private:
     void monta();
     void liga();
     void aplica(const pagar::Comandos &c);
     void mostraVisao(const pagar::VisaoTitulo &v);
     void saiControle();
+    void ligaPainel();
+    void primeiraBaixa();
+    void segundaBaixa();
+    void mostraRecibo();
     void focaSeHabilitado(QWidget *w);
     bool painelVisivel_ = false;
     bool cabecalhoHabilitado_ = true;
