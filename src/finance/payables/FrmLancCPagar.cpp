@@ -18,6 +18,7 @@
 #include "finance/payables/TituloRegras.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/RegisterFormA.h"
 #include <QCoreApplication>
 #include <QFrame>
@@ -304,6 +305,7 @@ void FrmLancCPagar::liga()
     semBrancoInicial(TxtDocumento);
     semBrancoInicial(TxtObservacao);
     ligaPainel();
+    ligaCodigos();
     aoEnter(TxtObservacao, [this] {
         if (CmdMudarGrupo->text() == QLatin1String("&Regravar"))
             CmdMudarGrupo->setFocus();
@@ -385,6 +387,168 @@ void FrmLancCPagar::ligaPainel()
     nomeProprioAoDigitar(TxtObservacaoOutros);
     semBrancoInicial(TxtObservacaoOutros);
     semBrancoInicial(TxtDocumentoP);
+}
+
+// The five code boxes of the title: typed and sought, picked from the lookup, or
+// registered on the spot; padded, described, and checked again on leaving.
+void FrmLancCPagar::ligaCodigos()
+{
+    struct Membro {
+        QLineEdit *caixa;
+        QToolButton *botao;
+        QLabel *descricao;
+        const char *tabela, *indice, *campo;
+        int largura;
+        QString AppState::*devolucao;
+        const char *pesquisa, *cadastro;
+        QLineEdit *guarda;
+        bool guardaBotao;
+        const char *pergunta, *recusa, *dica, *dicaBotao;
+        std::function<void()> proximo;
+        bool verificaDocumento;
+    };
+    const Membro membros[] = {
+        {TxtEmpresa, CmdEmpresa, LblDescEmpresa, "Empresa", "Empresa1", "abreviacao", 3, &AppState::CodEmpresa,
+         "PesquisaEmpresa", "FrmEmpresa", TxtControle, false,
+         "Atenção!!! Esta empresa não está cadastrada. Deseja cadastrar?",
+         "Atenção!!! Esta empresa não está cadastrada.",
+         "Digite aqui o código da empresa ou Pressione <Enter> p/ consultar.",
+         "Abre uma janela de consulta de empresas cadastradas.", [this] { focaSeHabilitado(TxtDocumento); }, false},
+        {TxtTipoDoc, CmdTipoDoc, LblDescTipoDoc, "TipoDocumento", "TipoDocumento1", "descricao", 3,
+         &AppState::CodTipoDocumento, "PesquisaTipoDocumento", "FrmTipoDocumento", TxtDocumento, true,
+         "Atenção!!! Este tipo de documento não está cadastrado. Deseja cadastrar?",
+         "Atenção!!! Este tipo de documento não está cadastrado.",
+         "Digite aqui o código do tipo de documento ou pressione <Enter> para consultar.",
+         "Abre uma janela de consulta de tipos de documentos cadastrados.",
+         [this] { focaSeHabilitado(TxtFornecedor); }, false},
+        {TxtFornecedor, CmdFornecedor, LblDescFornecedor, "Fornecedores", "fornecedor1", "fantasia", 5,
+         &AppState::CodFornecedor, "PesquisaFornecedor", "FrmFornecedor", TxtTipoDoc, true,
+         "Atenção!!! Este fornecedor não está cadastrado. Deseja cadastrar?",
+         "Atenção!!! Este fornecedor não está cadastrado.",
+         "Digite aqui o código do fornecedor ou pressione <Enter> para consulta.",
+         "Abre uma janela de consulta de fornecedores cadastrados.", [this] { focaSeHabilitado(TxtGrupo); }, true},
+        {TxtGrupo, CmdGrupo, LblDescGrupo, "PlanoConta", "PlanoConta1", "Descricao", 4, &AppState::CodPlanoConta,
+         "PesquisaPlanoConta", "FrmPlanoConta", TxtFornecedor, true,
+         "Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?",
+         "Atenção!!! Esta conta não está cadastrada.", "Digite aqui o grupo ou pressione <Enter> para consultar.",
+         "Abre uma janela de consulta de grupos cadastrados.",
+         [this] {
+             if (TxtAutoriza->isEnabled())
+                 TxtAutoriza->setFocus();
+             else if (TxtObservacao->isEnabled())
+                 TxtObservacao->setFocus();
+             else
+                 focaSeHabilitado(CmdMudarGrupo);
+         },
+         false},
+        {TxtAutoriza, CmdAutoriza, LblDescAutoriza, "Autorizacao", "Autorizacao1", "nome", 3,
+         &AppState::CodAutorizador, "PesquisaAutorizador", "FrmAutorizadores", TxtGrupo, true,
+         "Atenção!!! Este autorizador não está cadastrado. Deseja cadastrar?",
+         "Atenção!!! Este autorizador não está cadastrado.",
+         "Digite aqui o código do autorizador ou pressione <Enter> para consultar.",
+         "Abre uma janela de consulta de autorizadores cadastrados.", [this] { focaSeHabilitado(TxtObservacao); },
+         false},
+    };
+    for (const Membro &m : membros) {
+        ForeignCodeSpec spec;
+        spec.tabela = QString::fromLatin1(m.tabela);
+        spec.indice = QString::fromLatin1(m.indice);
+        spec.largura = m.largura;
+        spec.pergunta = QString::fromUtf8(m.pergunta);
+        spec.perguntaPendente = false;
+        spec.cadastro = QString::fromLatin1(m.cadastro);
+        spec.pesquisa = QString::fromLatin1(m.pesquisa);
+        spec.devolucao = m.devolucao;
+        auto *campo = new ForeignCodeField(this, m.caixa, spec);
+        QLineEdit *caixa = m.caixa;
+        QLabel *descricao = m.descricao;
+        const QString coluna = QString::fromLatin1(m.campo);
+        const int largura = m.largura;
+        const auto proximo = m.proximo;
+        const bool verifica = m.verificaDocumento;
+        const QString recusa = QString::fromUtf8(m.recusa);
+        campo->aoEncontrar = [caixa, largura, proximo](const Row &, ForeignCodeField::Origem) {
+            escreve(caixa, preenche(caixa->text(), largura));
+            proximo();
+        };
+        campo->aoRecusar = [caixa] { escreve(caixa, QString()); };
+        // Any text that is no number is dropped; an empty box has no description.
+        aoMudar(caixa, [caixa, descricao](const QString &texto) {
+            bool numero = false;
+            texto.toLongLong(&numero);
+            if (!texto.isEmpty() && !numero) {
+                escreve(caixa, QString());
+                return;
+            }
+            if (texto.isEmpty())
+                descricao->clear();
+        });
+        if (QLineEdit *guarda = m.guarda)
+            exigePreenchido(caixa, guarda);
+        aoSair(caixa, [this, campo, caixa, descricao, coluna, largura, verifica, recusa] {
+            if (caixa->text().isEmpty())
+                return;
+            escreve(caixa, preenche(caixa->text(), largura));
+            auto r = campo->busca(caixa->text());
+            if (!r.ok()) {
+                TrataErro(ctx(), r.status);
+                return;
+            }
+            if (!r.value) {
+                msg(ctx(), 16, recusa);
+                escreve(caixa, QString());
+                caixa->setFocus();
+                return;
+            }
+            descricao->setText(r.value->text(coluna));
+            if (verifica)
+                verificaDocumento();
+        });
+        QLineEdit *guardaBotao = m.guardaBotao ? m.guarda : nullptr;
+        QString AppState::*devolucao = m.devolucao;
+        const QString pesquisa = QString::fromLatin1(m.pesquisa);
+        connect(m.botao, &QToolButton::clicked, this,
+                [this, campo, caixa, descricao, coluna, largura, verifica, proximo, guardaBotao, devolucao, pesquisa] {
+                    if (guardaBotao && guardaBotao->text().isEmpty()) {
+                        focaSeHabilitado(guardaBotao);
+                        return;
+                    }
+                    ctx().st.*devolucao = QString();
+                    ctx().nav().showModal(pesquisa);
+                    const QString escolhido = ctx().st.*devolucao;
+                    if (!escolhido.isEmpty()) {
+                        auto r = campo->busca(escolhido);
+                        if (!r.ok())
+                            TrataErro(ctx(), r.status);
+                        else if (r.value) {
+                            escreve(caixa, preenche(escolhido, largura));
+                            descricao->setText(r.value->text(coluna));
+                            if (verifica)
+                                verificaDocumento();
+                            proximo();
+                            return;
+                        }
+                    }
+                    focaSeHabilitado(caixa);
+                });
+        setDica(m.caixa, QString::fromUtf8(m.dica));
+        setDica(m.botao, QString::fromUtf8(m.dicaBotao));
+    }
+}
+
+// Another title of the same document, type and supplier is shown, with the warning.
+void FrmLancCPagar::verificaDocumento()
+{
+    auto r = pagar::verificaDocumento(ctx().database(), titulo());
+    if (!r.ok()) {
+        TrataErro(ctx(), r.status);
+        return;
+    }
+    if (!r.value || preenche(*r.value, 5) == preenche(TxtControle->text(), 5))
+        return;
+    MostraTitulo(*r.value);
+    QCoreApplication::processEvents();
+    msg(ctx(), 16, QString::fromUtf8(TextoDocumentoRepetido));
 }
 
 void FrmLancCPagar::focaSeHabilitado(QWidget *w)

@@ -95,6 +95,8 @@ private:
     void mostraVisao(const pagar::VisaoTitulo &v);
     void saiControle();
     void ligaPainel();
+    void ligaCodigos();
+    void verificaDocumento();
     void primeiraBaixa();
     void segundaBaixa();
     void mostraRecibo();

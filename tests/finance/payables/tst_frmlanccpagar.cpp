@@ -50,6 +50,13 @@ QString modo(FrmLancCPagar &f)
         .join(' ');
 }
 
+// The company and document type the title fields seek.
+void cadastros(TestContext &t)
+{
+    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
+                                           {"abreviacao", "KELMO"}}).ok());
+}
+
 void marca(TestContext &t, const QString &controle, const Row &mudancas)
 {
     Row r = tituloGuardado(t, controle);
@@ -106,6 +113,7 @@ private slots:
         QFETCH(QString, foco);
         TestContext t;
         cenario(t);
+        cadastros(t);
         if (pago >= 0)
             marca(t, "00001", {{"Baixado", baixado}, {"ValorPago", Money::fromCents(pago)},
                                {"DataPagamento", QDate(2024, 3, 4)}});
@@ -136,6 +144,7 @@ private slots:
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         f.CmdLimpar->setFocus();
@@ -151,6 +160,7 @@ private slots:
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         f.LimpaTela();
@@ -185,6 +195,7 @@ private slots:
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         f.LimpaTela();
@@ -208,6 +219,7 @@ private slots:
         QFETCH(bool, finaliza);
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         f.LimpaTela();
@@ -254,6 +266,7 @@ private slots:
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         QVERIFY(f.MostraTitulo("00001"));
@@ -291,6 +304,7 @@ private slots:
         QFETCH(int, fichas);
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         QVERIFY(f.MostraTitulo("00001"));
@@ -315,6 +329,7 @@ private slots:
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         const QString antes = retratoPagar(t.db());
         for (const char *p : {"titulo", "ficha"}) {
             Exclusao e = excluiTitulo(t.ctx, "00001", [p](const QString &passo) {
@@ -330,6 +345,7 @@ private slots:
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         marca(t, "00001", {{"Baixado", "S"}, {"ValorPago", Money::fromCents(50000)}});
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
@@ -360,6 +376,7 @@ private slots:
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         f.LimpaTela();
@@ -371,6 +388,7 @@ private slots:
         QCOMPARE(f.TxtDocumento->text(), QString("NF77"));
         QVERIFY(f.TxtEmpresa->hasFocus());
         f.LimpaTela();
+        preenche(f);
 
         struct Caso {
             QToolButton *botao;
@@ -392,6 +410,7 @@ private slots:
             c.botao->click();
             QVERIFY(c.guarda->hasFocus());
             escreve(c.guarda, c.guarda == f.TxtGrupo ? QString("0300") : QString("01/03/2024"));
+            c.caixa->setFocus();
             escreve(c.caixa, QString());
             escolha.clear();
             c.botao->click();
@@ -404,10 +423,94 @@ private slots:
         }
     }
 
+    void camposDeCodigo_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("resposta"); // to the register question; -1: none asked
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("empresa achada") << "TxtEmpresa" << "1" << -1 << "001" << "KELMO" << "TxtDocumento";
+        QTest::newRow("empresa não cadastrada, não") << "TxtEmpresa" << "9" << 7 << "" << "" << "TxtEmpresa";
+        QTest::newRow("fornecedor achado") << "TxtFornecedor" << "7" << -1 << "00007" << "PESOS & CIA"
+                                           << "TxtGrupo";
+        QTest::newRow("conta achada") << "TxtGrupo" << "300" << -1 << "0300" << "DESPESAS" << "TxtAutoriza";
+        QTest::newRow("conta não cadastrada") << "TxtGrupo" << "12" << 7 << "" << "" << "TxtGrupo";
+    }
+    void camposDeCodigo()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, digitado);
+        QFETCH(int, resposta);
+        QFETCH(QString, depois);
+        QFETCH(QString, descricao);
+        QFETCH(QString, foco);
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f);
+        auto *c = f.findChild<QLineEdit *>(caixa);
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+        escreve(c, digitado);
+        if (resposta >= 0)
+            t.msgs->answer(resposta);
+        enter(c);
+        QCOMPARE(c->text(), depois);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), foco);
+        auto *rotulo = f.findChild<QLabel *>("LblDesc" + caixa.mid(3));
+        QTRY_COMPARE(rotulo->text(), descricao);
+    }
+
+    void codigoRecusadoAoSair()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f);
+        f.TxtAutoriza->setFocus();
+        escreve(f.TxtAutoriza, "5");
+        t.msgs->answer(0);
+        f.TxtObservacao->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString("Atenção!!! Este autorizador não está cadastrado."));
+        QCOMPARE(t.msgs->lastStyle(), 16);
+        QVERIFY(f.TxtAutoriza->text().isEmpty());
+        QTRY_VERIFY(f.TxtAutoriza->hasFocus());
+        // The lookup button of a box whose guard is empty only moves the focus.
+        escreve(f.TxtGrupo, QString());
+        f.CmdAutoriza->click();
+        QVERIFY(t.nav->opened.isEmpty());
+    }
+
+    void documentoRepetidoDoFornecedor()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f, "NF77");
+        f.TxtFornecedor->setFocus();
+        t.msgs->answer(0);
+        f.TxtGrupo->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString::fromUtf8(TextoDocumentoRepetido));
+        QCOMPARE(f.TxtControle->text(), QString("00001"));
+        QVERIFY(f.CmdAlterar->isEnabled());
+    }
+
     void numeroDoPagamento()
     {
         TestContext t;
         cenario(t);
+        cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         marca(t, "00001", {{"ValorPago", Money::fromCents(100)}});

@@ -27,6 +27,10 @@ void empresa(TestContext &t)
                                            {"conta", k.conta}}).ok());
     QVERIFY(t.db().exec("DELETE FROM Parametros").ok());
     QVERIFY(t.db().table("Parametros").insert({{"EmpresaPadrao", "001"}}).ok());
+    // The title's purchase authoriser and the payment's.
+    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
+    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
+    QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
 }
 
 // The panel filled for a cash payment of the whole title.
