@@ -1,0 +1,1183 @@
+// The payables screen "Lançamento de Contas a Pagar".
+#include "finance/payables/FrmLancCPagar.h"
+#include "core/AppContext.h"
+#include "core/Formatacao.h"
+#include "core/Mensagens.h"
+#include "core/Navigator.h"
+#include "core/Validacoes.h"
+#include "core/Consultas.h"
+#include "core/Inicializacao.h"
+#include "finance/cheques/BaixaChequeRegras.h"
+#include "finance/cheques/FrmBaixaCheque.h"
+#include "finance/ledger/DocumentNumbers.h"
+#include "finance/payables/ExtornoRegras.h"
+#include "finance/payables/ReciboPagamento.h"
+#include "tools/relatorio/VisRelatorio.h"
+#include "finance/payables/FrmParcelasCP.h"
+#include "finance/payables/LancCPagarRegras.h"
+#include "finance/payables/TituloRegras.h"
+#include "ui/patterns/DateBox.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/ForeignCodeField.h"
+#include "ui/patterns/RegisterFormA.h"
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace kelmo {
+
+using namespace pagar;
+
+namespace {
+
+constexpr int kAlturaFechado = 4945;
+constexpr int kAlturaAberto = 8610;
+constexpr int kLargura = 10890;
+
+} // namespace
+
+FrmLancCPagar::FrmLancCPagar(AppContext &ctx, QWidget *parent)
+    : FormBase(ctx, parent, QStringLiteral("FrmLancCPagar"), QStringLiteral("Lançamento de Contas a Pagar"))
+{
+    monta();
+    liga();
+    setCentreOffset(-210);
+    // The designed state: the new mode, with the re-file button still enabled under
+    // the alter button (clearing the screen disables it).
+    aplica(comandosLimpos());
+    CmdMudarGrupo->setEnabled(true);
+    escreve(TxtData, ctx.today().toString(QStringLiteral("dd/MM/yyyy")));
+    escreve(TxtParcela, QStringLiteral("01"));
+    escreve(TxtQtdParcelas, QStringLiteral("30"));
+    escreve(TxtConciliar, QStringLiteral("N"));
+}
+
+// ---------------------------------------------------------------- layout
+
+void FrmLancCPagar::monta()
+{
+    setSizeTwips(kLargura, kAlturaFechado);
+    QFont fixa(QStringLiteral("Courier New"), 9);
+    fixa.setStyleHint(QFont::Monospace);
+
+    QWidget *pai = this;
+    auto rotulo = [&](const char *nome, const QString &texto, int l, int t, int w, int h = 255) {
+        auto *x = new QLabel(texto, pai);
+        x->setObjectName(QString::fromLatin1(nome));
+        x->setFont(fixa);
+        place(x, l, t, w, h);
+        return x;
+    };
+    auto descricao = [&](const char *nome, int l, int t, int w) {
+        QLabel *x = rotulo(nome, QString(), l, t, w, 285);
+        x->setFrameShape(QFrame::Panel);
+        x->setFrameShadow(QFrame::Sunken);
+        return x;
+    };
+    auto caixa = [&](const char *nome, int l, int t, int w, int maximo, bool direita = false) {
+        auto *x = new QLineEdit(pai);
+        x->setObjectName(QString::fromLatin1(nome));
+        x->setFont(fixa);
+        if (maximo > 0)
+            x->setMaxLength(maximo);
+        if (direita)
+            x->setAlignment(Qt::AlignRight);
+        place(x, l, t, w, 285);
+        corFoco(x);
+        return x;
+    };
+    auto data = [&](const char *nome, int l, int t) {
+        auto *x = new DateBox(ctx(), pai);
+        x->setObjectName(QString::fromLatin1(nome));
+        x->setFont(fixa);
+        x->setValidador([this](QString &s) { return ValidaData(ctx(), s); }, DateBox::Aviso::DoValidador);
+        place(x, l, t, 1215, 285);
+        corFoco(x, 0, 0);
+        return x;
+    };
+    auto lupa = [&](const char *nome, int l, int t) {
+        auto *b = new QToolButton(pai);
+        b->setObjectName(QString::fromLatin1(nome));
+        place(b, l, t - 20, 375, 330);
+        return b;
+    };
+    auto grande = [&](const char *nome, const QString &texto, int t, int h = 855) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(texto);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        place(b, 9780, t, 975, h);
+        return b;
+    };
+
+    // The title box, row by row.
+    auto linha = [](int r) { return 240 + (r - 1) * 420; };
+    rotulo("Label1", QStringLiteral("Controle.......:"), 240, linha(1), 1800);
+    TxtControle = caixa("TxtControle", 2040, linha(1), 735, 5);
+    CmdControle = lupa("CmdControle", 2820, linha(1));
+    rotulo("Label2", QStringLiteral("Empresa........:"), 240, linha(2), 1800);
+    TxtEmpresa = caixa("TxtEmpresa", 2040, linha(2), 555, 3);
+    CmdEmpresa = lupa("CmdEmpresa", 2640, linha(2));
+    LblDescEmpresa = descricao("LblDescEmpresa", 3060, linha(2), 6300);
+    rotulo("Label3", QStringLiteral("Documento nº...:"), 240, linha(3), 1800);
+    TxtDocumento = caixa("TxtDocumento", 2040, linha(3), 1455, 10, true);
+    CmdGeraCodigo2 = lupa("CmdGeraCodigo2", 3540, linha(3));
+    CmdGeraCodigo2->setText(QStringLiteral("&N#"));
+    rotulo("Label4", QStringLiteral("Tipo Doc.:"), 4080, linha(3), 1080);
+    TxtTipoDoc = caixa("TxtTipoDoc", 5160, linha(3), 555, 3);
+    CmdTipoDoc = lupa("CmdTipoDoc", 5760, linha(3));
+    LblDescTipoDoc = descricao("LblDescTipoDoc", 6180, linha(3), 3180);
+    rotulo("Label5", QStringLiteral("Fornecedor.....:"), 240, linha(4), 1800);
+    TxtFornecedor = caixa("TxtFornecedor", 2040, linha(4), 735, 5);
+    CmdFornecedor = lupa("CmdFornecedor", 2820, linha(4));
+    LblDescFornecedor = descricao("LblDescFornecedor", 3240, linha(4), 6120);
+    LblGrupo = rotulo("LblGrupo", QStringLiteral("Conta..........:"), 240, linha(5), 1800);
+    TxtGrupo = caixa("TxtGrupo", 2040, linha(5), 675, 4);
+    CmdGrupo = lupa("CmdGrupo", 2760, linha(5));
+    LblDescGrupo = descricao("LblDescGrupo", 3180, linha(5), 6180);
+    rotulo("Label6", QStringLiteral("Autoriza Compra:"), 240, linha(6), 1800);
+    TxtAutoriza = caixa("TxtAutoriza", 2040, linha(6), 555, 3);
+    CmdAutoriza = lupa("CmdAutoriza", 2640, linha(6));
+    LblDescAutoriza = descricao("LblDescAutoriza", 3060, linha(6), 6300);
+    LblObservacao = rotulo("LblObservacao", QStringLiteral("Observação.....:"), 240, linha(7), 1800);
+    TxtObservacao = caixa("TxtObservacao", 2040, linha(7), 7320, 200);
+    auto *sep = new QFrame(this);
+    sep->setFrameShape(QFrame::HLine);
+    place(sep, 120, linha(7) + 345, 9480, 30);
+    rotulo("Label7", QStringLiteral("Emissão...:"), 240, linha(8), 1200);
+    TxtEmissao = data("TxtEmissao", 1440, linha(8));
+    CmdEmissao = lupa("CmdEmissao", 2700, linha(8));
+    rotulo("Label8", QStringLiteral("Processamento:"), 3240, linha(8), 1560);
+    TxtData = data("TxtData", 4800, linha(8));
+    CmdData = lupa("CmdData", 6060, linha(8));
+    rotulo("Label9", QStringLiteral("Qtd. de Parcelas...:"), 6540, linha(8), 2160);
+    TxtParcela = caixa("TxtParcela", 8760, linha(8), 435, 2);
+    TxtParcela->setAlignment(Qt::AlignCenter);
+    rotulo("Label10", QStringLiteral("Vencimento:"), 240, linha(9), 1200);
+    TxtVencimento = data("TxtVencimento", 1440, linha(9));
+    CmdVencimento = lupa("CmdVencimento", 2700, linha(9));
+    LblQtdParcelas = rotulo("LblQtdParcelas", QStringLiteral("Qtd. Dias p/ demais Parcelas:"), 3240, linha(9), 3000);
+    TxtQtdParcelas = caixa("TxtQtdParcelas", 6240, linha(9), 435, 2);
+    TxtQtdParcelas->setAlignment(Qt::AlignCenter);
+    LblQtdParcelas->hide();
+    TxtQtdParcelas->hide();
+    rotulo("Label11", QStringLiteral("Valor...:"), 6780, linha(9), 960);
+    TxtValor = caixa("TxtValor", 7740, linha(9), 1455, 10, true);
+
+    // The payment panel.
+    FraBaixa = new QFrame(this);
+    FraBaixa->setObjectName(QStringLiteral("FraBaixa"));
+    FraBaixa->setFrameShape(QFrame::StyledPanel);
+    place(FraBaixa, 120, 4140, 9540, 3660);
+    pai = FraBaixa;
+    auto pl = [](int r) { return 120 + (r - 1) * 390; };
+    rotulo("Label20", QStringLiteral("Data Pagamento:"), 120, pl(1), 1680);
+    TxtPagamento = data("TxtPagamento", 1800, pl(1));
+    CmdPagamento = lupa("CmdPagamento", 3060, pl(1));
+    rotulo("Label21", QStringLiteral("Autoriza Pagto:"), 3540, pl(1), 1680);
+    TxtAutorizaP = caixa("TxtAutorizaP", 5220, pl(1), 555, 3);
+    CmdAutorizaP = lupa("CmdAutorizaP", 5820, pl(1));
+    LblDescAutorizaP = descricao("LblDescAutorizaP", 6240, pl(1), 3180);
+    rotulo("Label22", QStringLiteral("Valor Atual...:"), 120, pl(2), 1680);
+    TxtValorAtual = caixa("TxtValorAtual", 1800, pl(2), 1335, 12, true);
+    rotulo("Label23", QStringLiteral("Juros:"), 3540, pl(2), 720);
+    TxtJuros = caixa("TxtJuros", 4260, pl(2), 1215, 10, true);
+    rotulo("Label24", QStringLiteral("Desconto:"), 5640, pl(2), 1080);
+    TxtDesconto = caixa("TxtDesconto", 6720, pl(2), 1215, 10, true);
+    rotulo("Label25", QStringLiteral("Dinheiro......:"), 120, pl(3), 1680);
+    TxtEmDinheiro = caixa("TxtEmDinheiro", 1800, pl(3), 1335, 10, true);
+    rotulo("Label26", QStringLiteral("Cheque....:"), 120, pl(4), 1200);
+    CmdCheque = lupa("CmdCheque", 1380, pl(4));
+    TxtEmCheque = caixa("TxtEmCheque", 1800, pl(4), 1335, 10, true);
+    LblEmNota = rotulo("LblEmNota", QStringLiteral("Contas Receber:"), 120, pl(5), 1680);
+    TxtEmNota = caixa("TxtEmNota", 1800, pl(5), 1335, 10, true);
+    rotulo("Label27", QStringLiteral("Valor Total...:"), 120, pl(6), 1680);
+    TxtValorTotal = caixa("TxtValorTotal", 1800, pl(6), 1335, 12, true);
+    LblValorPago = rotulo("LblValorPago", QStringLiteral("Valor a Pagar.:"), 120, pl(7), 1680);
+    TxtValorPago = caixa("TxtValorPago", 1800, pl(7), 1335, 12, true);
+    rotulo("Label28", QStringLiteral("Valor Restante:"), 120, pl(8), 1680);
+    TxtValorRestante = caixa("TxtValorRestante", 1800, pl(8), 1335, 12, true);
+    rotulo("Label29", QStringLiteral("Banco..:"), 3540, pl(3), 960);
+    TxtBanco = caixa("TxtBanco", 4500, pl(3), 555, 3);
+    CmdBanco = lupa("CmdBanco", 5100, pl(3));
+    LblDescBanco = descricao("LblDescBanco", 5520, pl(3), 3900);
+    rotulo("Label30", QStringLiteral("Agência:"), 3540, pl(4), 960);
+    TxtAgencia = caixa("TxtAgencia", 4500, pl(4), 1095, 10);
+    CmdAgencia = lupa("CmdAgencia", 5640, pl(4));
+    LblDescAgencia = descricao("LblDescAgencia", 6060, pl(4), 3360);
+    rotulo("Label31", QStringLiteral("Conta..:"), 3540, pl(5), 960);
+    TxtConta = caixa("TxtConta", 4500, pl(5), 1455, 15);
+    CmdConta = lupa("CmdConta", 6000, pl(5));
+    LblDescConta = descricao("LblDescConta", 6420, pl(5), 3000);
+    rotulo("Label32", QStringLiteral("Valor........:"), 3540, pl(6), 1560);
+    TxtEmBanco = caixa("TxtEmBanco", 5100, pl(6), 1335, 10, true);
+    rotulo("Label33", QStringLiteral("Histórico....:"), 3540, pl(7), 1560);
+    TxtHistorico = caixa("TxtHistorico", 5100, pl(7), 555, 3);
+    CmdHistorico = lupa("CmdHistorico", 5700, pl(7));
+    LblDescHistorico = descricao("LblDescHistorico", 6120, pl(7), 3300);
+    rotulo("Label34", QStringLiteral("Documento....:"), 3540, pl(8), 1560);
+    TxtDocumentoP = caixa("TxtDocumentoP", 5100, pl(8), 1335, 10, true);
+    CmdGeraCodigo = lupa("CmdGeraCodigo", 6480, pl(8));
+    CmdGeraCodigo->setText(QStringLiteral("&N#"));
+    rotulo("Label35", QStringLiteral("Conciliar:"), 7020, pl(8), 1080);
+    TxtConciliar = caixa("TxtConciliar", 8100, pl(8), 315, 1);
+    rotulo("Label36", QStringLiteral("Outros........:"), 120, pl(9), 1680);
+    TxtEmOutros = caixa("TxtEmOutros", 1800, pl(9), 1335, 10, true);
+    rotulo("Label37", QStringLiteral("Observação...:"), 3540, pl(9), 1560);
+    TxtObservacaoOutros = caixa("TxtObservacaoOutros", 5100, pl(9), 4320, 200);
+    FraBaixa->hide();
+
+    // The button column; the lower button of each pair is made first, so that the
+    // upper one covers it.
+    CmdBaixar = grande("CmdBaixar", QStringLiteral("&Baixar"), 120);
+    CmdExtornar = grande("CmdExtornar", QStringLiteral("E&xtorna"), 960);
+    CmdMudarGrupo = grande("CmdMudarGrupo", QStringLiteral("Alte&rar"), 1200, 375);
+    CmdGravar = grande("CmdGravar", QStringLiteral("&Grava"), 120);
+    CmdAlterar = grande("CmdAlterar", QStringLiteral("&Altera"), 960);
+    CmdExcluir = grande("CmdExcluir", QStringLiteral("&Exclui"), 1800);
+    CmdLimpar = grande("CmdLimpar", QStringLiteral("&Limpa"), 2640);
+    cmdFechar = grande("cmdFechar", QStringLiteral("Fecha"), 3600);
+    setMensagemGeometry(0, 4200, 9555, 285);
+
+    setDica(nullptr, QStringLiteral("Tela para lançamento em contas a pagar."));
+    setDica(CmdGravar, QStringLiteral("Grava o registro contido nos campos."));
+    setDica(CmdAlterar, QStringLiteral("Grava a alteração feita no registro."));
+    setDica(CmdExcluir, QStringLiteral("Exclui o registro contido nos campos."));
+    setDica(CmdLimpar, QStringLiteral("Limpa os campos da tela."));
+    setDica(cmdFechar, QStringLiteral("Fecha a janela atual."));
+    setDica(CmdGeraCodigo, QStringLiteral("Gera internamente um nº p/ o seu documento."));
+    setDica(CmdEmissao, QStringLiteral("Abre um calendário para seleção ou visualização de datas."));
+    setDica(CmdData, QStringLiteral("Abre um calendário p/ seleção ou visualização de datas."));
+    setDica(CmdVencimento, QStringLiteral("Abre um calendário p/ seleção ou visualização de datas."));
+}
+
+// ---------------------------------------------------------------- wiring
+
+void FrmLancCPagar::liga()
+{
+    connect(CmdGravar, &QToolButton::clicked, this, [this] { grava(); });
+    connect(CmdAlterar, &QToolButton::clicked, this, [this] { altera(); });
+    connect(CmdExcluir, &QToolButton::clicked, this, [this] { exclui(); });
+    connect(CmdMudarGrupo, &QToolButton::clicked, this, [this] { mudaGrupo(); });
+    connect(CmdBaixar, &QToolButton::clicked, this, [this] { baixa(); });
+    connect(CmdExtornar, &QToolButton::clicked, this, [this] { extorna(); });
+    connect(CmdCheque, &QToolButton::clicked, this, [this] { escolheCheques(); });
+    connect(CmdLimpar, &QToolButton::clicked, this, [this] { LimpaTelaFoco(); });
+    connect(CmdControle, &QToolButton::clicked, this, [this] { pesquisaControle(); });
+    connect(CmdGeraCodigo2, &QToolButton::clicked, this, [this] { geraCodigoTitulo(); });
+    connect(CmdGeraCodigo, &QToolButton::clicked, this, [this] { geraCodigoPagamento(); });
+    connect(CmdEmissao, &QToolButton::clicked, this,
+            [this] { calendario(TxtEmissao, TxtGrupo, [this] { focaSeHabilitado(TxtData); }); });
+    connect(CmdData, &QToolButton::clicked, this, [this] {
+        calendario(TxtData, TxtEmissao,
+                   [this] { TxtParcela->isEnabled() ? TxtParcela->setFocus() : TxtVencimento->setFocus(); });
+    });
+    connect(CmdVencimento, &QToolButton::clicked, this, [this] {
+        calendario(TxtVencimento, TxtEmissao, [this] {
+            if (TxtQtdParcelas->isVisibleTo(this) && TxtQtdParcelas->isEnabled())
+                TxtQtdParcelas->setFocus();
+            else
+                TxtValor->setFocus();
+        });
+    });
+    fechaSoComMouse(this, cmdFechar);
+
+    // The title number: digits only; an empty box takes the next free number.
+    codigoNumerico(TxtControle);
+    aoEnter(TxtControle, [this] { focaSeHabilitado(TxtEmpresa); });
+    aoEntrar(TxtControle, [this] {
+        if (!TxtControle->text().isEmpty())
+            return;
+        auto n = novoControle(ctx().database());
+        if (!n.ok()) {
+            TrataErro(ctx(), n.status);
+            return;
+        }
+        escreve(TxtControle, formata(n.value, 5));
+        TxtControle->selectAll();
+    });
+    aoSair(TxtControle, [this] { saiControle(); });
+    for (QLineEdit *c : {TxtEmpresa, TxtTipoDoc, TxtFornecedor, TxtGrupo, TxtAutoriza, TxtParcela, TxtQtdParcelas})
+        codigoNumerico(c);
+    semBrancoInicial(TxtDocumento);
+    semBrancoInicial(TxtObservacao);
+    ligaPainel();
+    ligaCodigos();
+    aoEnter(TxtObservacao, [this] {
+        if (CmdMudarGrupo->text() == QLatin1String("&Regravar"))
+            CmdMudarGrupo->setFocus();
+        else if (TxtEmissao->isEnabled())
+            TxtEmissao->setFocus();
+        else
+            CmdMudarGrupo->setFocus();
+    });
+}
+
+// The payment panel's own fields: the date not before today, the amounts with the
+// totals, the reconciliation flag and the note.
+void FrmLancCPagar::ligaPainel()
+{
+    TxtPagamento->setValidador(
+        [this](QString &s) {
+            if (!ValidaData(ctx(), s))
+                return false;
+            if (lerData(s) < ctx().today()) {
+                msg(ctx(), 64,
+                    QStringLiteral("ATENÇÃO!!! Não é permitido data de pagamento de Títulos menos que a data de hoje. "
+                                   "VERIFIQUE!!!"));
+                return false;
+            }
+            return true;
+        },
+        DateBox::Aviso::DoValidador);
+    connect(CmdPagamento, &QToolButton::clicked, this, [this] {
+        const QString d = escolheData(ctx());
+        if (d.isEmpty()) {
+            TxtPagamento->setFocus();
+            return;
+        }
+        escreve(TxtPagamento, d);
+        TxtAutorizaP->setFocus();
+    });
+    setDica(CmdPagamento, QStringLiteral("Abre um calendário p/ seleção ou visualização de datas."));
+    for (QLineEdit *c : {TxtJuros, TxtDesconto}) {
+        aoSair(c, [this, c] {
+            auto m = Money::parse(c->text());
+            escreve(c, formataValor(m.value_or(Money())));
+            CalculaTotais();
+        });
+    }
+    for (QLineEdit *c : {TxtEmDinheiro, TxtEmBanco, TxtEmOutros}) {
+        aoSair(c, [this, c] {
+            auto m = Money::parse(c->text());
+            if (!m) {
+                CalculaTotais();
+                escreve(c, QString());
+                return;
+            }
+            escreve(c, formataValor(m));
+            if (*m <= Money()) {
+                msg(ctx(), 64, QStringLiteral("Digite um valor maior que zero."));
+                escreve(c, QString());
+                c->setFocus();
+                return;
+            }
+            if (!CalculaTotais()) {
+                escreve(c, QString());
+                c->setFocus();
+            }
+        });
+    }
+    TxtEmCheque->setReadOnly(true);
+    TxtConciliar->setMaxLength(1);
+    aoMudar(TxtConciliar, [this](const QString &texto) {
+        const QString t = texto.toUpper();
+        if (t != texto || (!t.isEmpty() && t != QLatin1String("S") && t != QLatin1String("N")))
+            escreve(TxtConciliar, t == QLatin1String("S") || t == QLatin1String("N") ? t : QString());
+    });
+    aoSair(TxtConciliar, [this] {
+        if (!TxtConciliar->text().isEmpty())
+            return;
+        msg(ctx(), 16, QStringLiteral("Atenção!!! Você deve preencher este campo com 'S' ou 'N'."));
+        TxtConciliar->setFocus();
+    });
+    nomeProprioAoDigitar(TxtObservacaoOutros);
+    semBrancoInicial(TxtObservacaoOutros);
+    semBrancoInicial(TxtDocumentoP);
+}
+
+// The five code boxes of the title: typed and sought, picked from the lookup, or
+// registered on the spot; padded, described, and checked again on leaving.
+void FrmLancCPagar::ligaCodigos()
+{
+    struct Membro {
+        QLineEdit *caixa;
+        QToolButton *botao;
+        QLabel *descricao;
+        const char *tabela, *indice, *campo;
+        int largura;
+        QString AppState::*devolucao;
+        const char *pesquisa, *cadastro;
+        QLineEdit *guarda;
+        bool guardaBotao;
+        const char *pergunta, *recusa, *dica, *dicaBotao;
+        std::function<void()> proximo;
+        bool verificaDocumento;
+    };
+    const Membro membros[] = {
+        {TxtEmpresa, CmdEmpresa, LblDescEmpresa, "Empresa", "Empresa1", "abreviacao", 3, &AppState::CodEmpresa,
+         "PesquisaEmpresa", "FrmEmpresa", TxtControle, false,
+         "Atenção!!! Esta empresa não está cadastrada. Deseja cadastrar?",
+         "Atenção!!! Esta empresa não está cadastrada.",
+         "Digite aqui o código da empresa ou Pressione <Enter> p/ consultar.",
+         "Abre uma janela de consulta de empresas cadastradas.", [this] { focaSeHabilitado(TxtDocumento); }, false},
+        {TxtTipoDoc, CmdTipoDoc, LblDescTipoDoc, "TipoDocumento", "TipoDocumento1", "descricao", 3,
+         &AppState::CodTipoDocumento, "PesquisaTipoDocumento", "FrmTipoDocumento", TxtDocumento, true,
+         "Atenção!!! Este tipo de documento não está cadastrado. Deseja cadastrar?",
+         "Atenção!!! Este tipo de documento não está cadastrado.",
+         "Digite aqui o código do tipo de documento ou pressione <Enter> para consultar.",
+         "Abre uma janela de consulta de tipos de documentos cadastrados.",
+         [this] { focaSeHabilitado(TxtFornecedor); }, false},
+        {TxtFornecedor, CmdFornecedor, LblDescFornecedor, "Fornecedores", "fornecedor1", "fantasia", 5,
+         &AppState::CodFornecedor, "PesquisaFornecedor", "FrmFornecedor", TxtTipoDoc, true,
+         "Atenção!!! Este fornecedor não está cadastrado. Deseja cadastrar?",
+         "Atenção!!! Este fornecedor não está cadastrado.",
+         "Digite aqui o código do fornecedor ou pressione <Enter> para consulta.",
+         "Abre uma janela de consulta de fornecedores cadastrados.", [this] { focaSeHabilitado(TxtGrupo); }, true},
+        {TxtGrupo, CmdGrupo, LblDescGrupo, "PlanoConta", "PlanoConta1", "Descricao", 4, &AppState::CodPlanoConta,
+         "PesquisaPlanoConta", "FrmPlanoConta", TxtFornecedor, true,
+         "Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?",
+         "Atenção!!! Esta conta não está cadastrada.", "Digite aqui o grupo ou pressione <Enter> para consultar.",
+         "Abre uma janela de consulta de grupos cadastrados.",
+         [this] {
+             if (TxtAutoriza->isEnabled())
+                 TxtAutoriza->setFocus();
+             else if (TxtObservacao->isEnabled())
+                 TxtObservacao->setFocus();
+             else
+                 focaSeHabilitado(CmdMudarGrupo);
+         },
+         false},
+        {TxtAutoriza, CmdAutoriza, LblDescAutoriza, "Autorizacao", "Autorizacao1", "nome", 3,
+         &AppState::CodAutorizador, "PesquisaAutorizador", "FrmAutorizadores", TxtGrupo, true,
+         "Atenção!!! Este autorizador não está cadastrado. Deseja cadastrar?",
+         "Atenção!!! Este autorizador não está cadastrado.",
+         "Digite aqui o código do autorizador ou pressione <Enter> para consultar.",
+         "Abre uma janela de consulta de autorizadores cadastrados.", [this] { focaSeHabilitado(TxtObservacao); },
+         false},
+    };
+    for (const Membro &m : membros) {
+        ForeignCodeSpec spec;
+        spec.tabela = QString::fromLatin1(m.tabela);
+        spec.indice = QString::fromLatin1(m.indice);
+        spec.largura = m.largura;
+        spec.pergunta = QString::fromUtf8(m.pergunta);
+        spec.perguntaPendente = false;
+        spec.cadastro = QString::fromLatin1(m.cadastro);
+        spec.pesquisa = QString::fromLatin1(m.pesquisa);
+        spec.devolucao = m.devolucao;
+        auto *campo = new ForeignCodeField(this, m.caixa, spec);
+        QLineEdit *caixa = m.caixa;
+        QLabel *descricao = m.descricao;
+        const QString coluna = QString::fromLatin1(m.campo);
+        const int largura = m.largura;
+        const auto proximo = m.proximo;
+        const bool verifica = m.verificaDocumento;
+        const QString recusa = QString::fromUtf8(m.recusa);
+        campo->aoEncontrar = [caixa, largura, proximo](const Row &, ForeignCodeField::Origem) {
+            escreve(caixa, preenche(caixa->text(), largura));
+            proximo();
+        };
+        campo->aoRecusar = [caixa] { escreve(caixa, QString()); };
+        // Any text that is no number is dropped; an empty box has no description.
+        aoMudar(caixa, [caixa, descricao](const QString &texto) {
+            bool numero = false;
+            texto.toLongLong(&numero);
+            if (!texto.isEmpty() && !numero) {
+                escreve(caixa, QString());
+                return;
+            }
+            if (texto.isEmpty())
+                descricao->clear();
+        });
+        if (QLineEdit *guarda = m.guarda)
+            exigePreenchido(caixa, guarda);
+        aoSair(caixa, [this, campo, caixa, descricao, coluna, largura, verifica, recusa] {
+            if (caixa->text().isEmpty())
+                return;
+            escreve(caixa, preenche(caixa->text(), largura));
+            auto r = campo->busca(caixa->text());
+            if (!r.ok()) {
+                TrataErro(ctx(), r.status);
+                return;
+            }
+            if (!r.value) {
+                msg(ctx(), 16, recusa);
+                escreve(caixa, QString());
+                caixa->setFocus();
+                return;
+            }
+            descricao->setText(r.value->text(coluna));
+            if (verifica)
+                verificaDocumento();
+        });
+        QLineEdit *guardaBotao = m.guardaBotao ? m.guarda : nullptr;
+        QString AppState::*devolucao = m.devolucao;
+        const QString pesquisa = QString::fromLatin1(m.pesquisa);
+        connect(m.botao, &QToolButton::clicked, this,
+                [this, campo, caixa, descricao, coluna, largura, verifica, proximo, guardaBotao, devolucao, pesquisa] {
+                    if (guardaBotao && guardaBotao->text().isEmpty()) {
+                        focaSeHabilitado(guardaBotao);
+                        return;
+                    }
+                    ctx().st.*devolucao = QString();
+                    ctx().nav().showModal(pesquisa);
+                    const QString escolhido = ctx().st.*devolucao;
+                    if (!escolhido.isEmpty()) {
+                        auto r = campo->busca(escolhido);
+                        if (!r.ok())
+                            TrataErro(ctx(), r.status);
+                        else if (r.value) {
+                            escreve(caixa, preenche(escolhido, largura));
+                            descricao->setText(r.value->text(coluna));
+                            if (verifica)
+                                verificaDocumento();
+                            proximo();
+                            return;
+                        }
+                    }
+                    focaSeHabilitado(caixa);
+                });
+        setDica(m.caixa, QString::fromUtf8(m.dica));
+        setDica(m.botao, QString::fromUtf8(m.dicaBotao));
+    }
+}
+
+// Another title of the same document, type and supplier is shown, with the warning.
+void FrmLancCPagar::verificaDocumento()
+{
+    auto r = pagar::verificaDocumento(ctx().database(), titulo());
+    if (!r.ok()) {
+        TrataErro(ctx(), r.status);
+        return;
+    }
+    if (!r.value || preenche(*r.value, 5) == preenche(TxtControle->text(), 5))
+        return;
+    MostraTitulo(*r.value);
+    QCoreApplication::processEvents();
+    msg(ctx(), 16, QString::fromUtf8(TextoDocumentoRepetido));
+}
+
+void FrmLancCPagar::focaSeHabilitado(QWidget *w)
+{
+    if (w->isEnabled())
+        w->setFocus();
+}
+
+void FrmLancCPagar::saiControle()
+{
+    if (!TxtControle->isEnabled())
+        return;
+    Database &db = ctx().database();
+    auto proximo = novoControle(db);
+    if (!proximo.ok()) {
+        TrataErro(ctx(), proximo.status);
+        return;
+    }
+    if (TxtControle->text().isEmpty()) {
+        escreve(TxtControle, formata(proximo.value, 5));
+        return;
+    }
+    const QString numero = preenche(TxtControle->text(), 5);
+    escreve(TxtControle, numero);
+    if (MostraTitulo(numero))
+        return;
+    if (numero.toLongLong() > proximo.value)
+        escreve(TxtControle, formata(proximo.value, 5));
+}
+
+// ---------------------------------------------------------------- modes
+
+void FrmLancCPagar::aplica(const Comandos &c)
+{
+    CmdGravar->setVisible(c.gravarVisivel);
+    CmdGravar->setEnabled(c.gravar);
+    CmdBaixar->setEnabled(c.baixar);
+    CmdAlterar->setVisible(c.alterarVisivel);
+    CmdAlterar->setEnabled(c.alterar);
+    CmdExtornar->setEnabled(c.extornar);
+    CmdExcluir->setEnabled(c.excluir);
+    CmdMudarGrupo->setEnabled(c.mudarGrupo);
+    MostraPainelBaixa(c.painelVisivel);
+    HabilitaPainelBaixa(c.painelHabilitado);
+    HabilitaCabecalho(c.cabecalhoHabilitado);
+    TxtParcela->setEnabled(c.parcelaHabilitada);
+    if (!c.foco.isEmpty())
+        if (auto *w = findChild<QWidget *>(c.foco))
+            w->setFocus();
+}
+
+void FrmLancCPagar::MostraPainelBaixa(bool mostra)
+{
+    if (mostra == painelVisivel_)
+        return;
+    painelVisivel_ = mostra;
+    FraBaixa->setVisible(mostra);
+    HabilitaCabecalho(!mostra);
+    const int x = geometry().x(), y = geometry().y(), h0 = height();
+    setSizeTwips(kLargura, mostra ? kAlturaAberto : kAlturaFechado);
+    if (mostra)
+        setMensagemGeometry(0, 7920, 10650, 285);
+    else
+        setMensagemGeometry(0, 4200, 9555, 285);
+    place(CmdAlterar, 9780, mostra ? 1860 : 960, 975, 855);
+    place(CmdExtornar, 9780, mostra ? 1860 : 960, 975, 855);
+    place(CmdExcluir, 9780, mostra ? 3540 : 1800, 975, 855);
+    place(CmdLimpar, 9780, mostra ? 5280 : 2640, 975, 855);
+    place(cmdFechar, 9780, mostra ? 6960 : 3600, 975, 855);
+    // Re-centred on the same middle.
+    if (isVisible())
+        move(x, y - (height() - h0) / 2);
+}
+
+void FrmLancCPagar::HabilitaPainelBaixa(bool habilita)
+{
+    FraBaixa->setEnabled(habilita);
+}
+
+void FrmLancCPagar::HabilitaCabecalho(bool habilita)
+{
+    if (habilita == cabecalhoHabilitado_)
+        return;
+    cabecalhoHabilitado_ = habilita;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             TxtControle, CmdControle, TxtEmpresa, CmdEmpresa, LblDescEmpresa, TxtDocumento, CmdGeraCodigo2,
+             TxtTipoDoc, CmdTipoDoc, LblDescTipoDoc, TxtFornecedor, CmdFornecedor, LblDescFornecedor, LblGrupo,
+             TxtGrupo, CmdGrupo, LblDescGrupo, TxtAutoriza, CmdAutoriza, LblDescAutoriza, LblObservacao,
+             TxtObservacao, TxtEmissao, CmdEmissao, TxtData, CmdData, TxtVencimento, CmdVencimento, TxtValor})
+        w->setEnabled(habilita);
+}
+
+// ---------------------------------------------------------------- showing and clearing
+
+bool FrmLancCPagar::MostraTitulo(const QString &controle)
+{
+    auto v = mostraTitulo(ctx().database(), controle);
+    if (!v.ok()) {
+        TrataErro(ctx(), v.status);
+        return false;
+    }
+    if (!v.value)
+        return false;
+    mostraVisao(*v.value);
+    return true;
+}
+
+void FrmLancCPagar::mostraVisao(const VisaoTitulo &v)
+{
+    const std::pair<QLineEdit *, QString> caixas[] = {
+        {TxtControle, v.controle},     {TxtEmpresa, v.empresa},
+        {TxtDocumento, v.documento},   {TxtTipoDoc, v.tipodoc},
+        {TxtFornecedor, v.fornecedor}, {TxtGrupo, v.grupo},
+        {TxtAutoriza, v.autoriza},     {TxtObservacao, v.observacao},
+        {TxtEmissao, v.emissao},       {TxtData, v.processamento},
+        {TxtVencimento, v.vencimento}, {TxtValor, v.valor},
+        {TxtParcela, v.parcela},       {TxtValorAtual, v.valorAtual},
+        {TxtPagamento, v.pagamento},   {TxtJuros, v.juros},
+        {TxtDesconto, v.desconto},     {TxtValorPago, v.valorPago},
+        {TxtValorTotal, v.valorTotal}, {TxtValorRestante, v.valorRestante},
+        {TxtEmDinheiro, v.emDinheiro}, {TxtEmCheque, v.emCheque},
+        {TxtEmBanco, v.emBanco},       {TxtEmNota, v.emNota},
+        {TxtEmOutros, v.emOutros},     {TxtHistorico, v.historico},
+        {TxtBanco, v.banco},           {TxtAgencia, v.agencia},
+        {TxtConta, v.conta},           {TxtDocumentoP, v.documentoP},
+        {TxtAutorizaP, v.autorizaP}};
+    for (const auto &[caixa, texto] : caixas)
+        escreve(caixa, texto);
+    if (v.estado != Estado::Aberto)
+        escreve(TxtConciliar, v.conciliar);
+    const std::pair<QLabel *, QString> rotulos[] = {
+        {LblDescEmpresa, v.descempresa},   {LblDescTipoDoc, v.desctipodoc}, {LblDescFornecedor, v.descfornecedor},
+        {LblDescGrupo, v.descgrupo},       {LblDescAutoriza, v.descautoriza}, {LblDescHistorico, v.deschistorico},
+        {LblDescBanco, v.descbanco},       {LblDescAgencia, v.descagencia}, {LblDescConta, v.descconta},
+        {LblDescAutorizaP, v.descautorizaP}};
+    for (const auto &[rotulo, texto] : rotulos)
+        rotulo->setText(texto);
+    if (!v.legendaValorPago.isEmpty())
+        LblValorPago->setText(v.legendaValorPago);
+    LblEmNota->setVisible(v.emNotaVisivel);
+    TxtEmNota->setVisible(v.emNotaVisivel);
+    CodigoUltimaBaixa = v.codigoUltimaBaixa;
+    aplica(v.comandos);
+}
+
+void FrmLancCPagar::LimpaTela()
+{
+    if (DbStatus st = limpaTela(ctx()); !st.ok())
+        TrataErro(ctx(), st);
+    for (QLineEdit *c : findChildren<QLineEdit *>())
+        escreve(c, qobject_cast<DateBox *>(c) ? QString::fromLatin1(DateBox::Vazia) : QString());
+    for (QLabel *l : {LblDescEmpresa, LblDescTipoDoc, LblDescFornecedor, LblDescGrupo, LblDescAutoriza,
+                      LblDescAutorizaP, LblDescBanco, LblDescAgencia, LblDescConta, LblDescHistorico})
+        l->clear();
+    escreve(TxtData, ctx().today().toString(QStringLiteral("dd/MM/yyyy")));
+    escreve(TxtParcela, QStringLiteral("01"));
+    escreve(TxtQtdParcelas, QStringLiteral("30"));
+    escreve(TxtConciliar, QStringLiteral("N"));
+    LblValorPago->setText(QStringLiteral("Valor a Pagar.:"));
+    LblEmNota->hide();
+    TxtEmNota->hide();
+    CodigoGerado.clear();
+    CodigoUltimaBaixa.clear();
+    limpaCores();
+    Comandos c = comandosLimpos();
+    c.foco.clear();
+    aplica(c);
+}
+
+void FrmLancCPagar::LimpaTelaFoco()
+{
+    LimpaTela();
+    TxtControle->setFocus();
+}
+
+// ---------------------------------------------------------------- title commands
+
+Titulo FrmLancCPagar::titulo() const
+{
+    auto dataDe = [](const DateBox *c) { return c->estaVazio() ? QDate() : lerData(c->texto()); };
+    Titulo t;
+    t.controle = TxtControle->text();
+    t.empresa = TxtEmpresa->text();
+    t.descempresa = LblDescEmpresa->text();
+    t.documento = TxtDocumento->text();
+    t.tipodoc = TxtTipoDoc->text();
+    t.desctipodoc = LblDescTipoDoc->text();
+    t.fornecedor = TxtFornecedor->text();
+    t.descfornecedor = LblDescFornecedor->text();
+    t.grupo = TxtGrupo->text();
+    t.descgrupo = LblDescGrupo->text();
+    t.emissao = dataDe(TxtEmissao);
+    t.processamento = dataDe(TxtData);
+    t.vencimento = dataDe(TxtVencimento);
+    t.valor = Money::parse(TxtValor->text());
+    t.autoriza = TxtAutoriza->text();
+    t.descautoriza = LblDescAutoriza->text();
+    t.observacao = TxtObservacao->text();
+    t.quantidadeParcelas = preenche(TxtParcela->text().isEmpty() ? QStringLiteral("1") : TxtParcela->text(), 2);
+    return t;
+}
+
+namespace {
+QLineEdit *caixaDo(FrmLancCPagar *f, pagar::Campo c)
+{
+    switch (c) {
+    case pagar::Campo::Controle: return f->TxtControle;
+    case pagar::Campo::Empresa: return f->TxtEmpresa;
+    case pagar::Campo::Documento: return f->TxtDocumento;
+    case pagar::Campo::TipoDoc: return f->TxtTipoDoc;
+    case pagar::Campo::Fornecedor: return f->TxtFornecedor;
+    case pagar::Campo::Grupo: return f->TxtGrupo;
+    case pagar::Campo::Emissao: return f->TxtEmissao;
+    case pagar::Campo::Processamento: return f->TxtData;
+    case pagar::Campo::Vencimento: return f->TxtVencimento;
+    case pagar::Campo::Valor: return f->TxtValor;
+    case pagar::Campo::Autoriza: return f->TxtAutoriza;
+    }
+    return f->TxtControle;
+}
+} // namespace
+
+void FrmLancCPagar::grava()
+{
+    if (!CmdGravar->isEnabled())
+        return;
+    QCoreApplication::processEvents();
+    Titulo t = titulo();
+    if (auto r = validaLancamento(t)) {
+        msg(ctx(), 64, r->mensagem);
+        focaSeHabilitado(caixaDo(this, r->campo));
+        return;
+    }
+    const int parcelas = TxtParcela->text().toInt();
+    if (parcelas > 1) {
+        PedidoParcelas p;
+        p.cabecalho = t;
+        p.numero = parcelas;
+        p.dias = TxtQtdParcelas->text();
+        const QString retorno = abreParcelas(ctx(), p);
+        if (retorno.isEmpty())
+            return; // refused before the plan opened; the screen stays
+        if (retorno != QLatin1String("Cancelado")) {
+            LimpaTelaFoco();
+            return;
+        }
+        escreve(TxtParcela, QStringLiteral("01"));
+        t.quantidadeParcelas = QStringLiteral("01");
+    } else if (!CodigoGerado.isEmpty()) {
+        // The proposed document number is stored with the single title; a failure
+        // to store it does not stop the save.
+        DocumentNumbers(ctx()).store(CodigoGerado.toLongLong());
+    }
+    Gravacao g = gravaTituloPerguntando(ctx(), t, true);
+    if (!g.feito()) {
+        if (!g.mensagem().isEmpty())
+            msg(ctx(), 16, g.mensagem());
+        focaSeHabilitado(TxtValor);
+        return;
+    }
+    LimpaTelaFoco();
+}
+
+void FrmLancCPagar::altera()
+{
+    if (!CmdAlterar->isEnabled())
+        return;
+    QCoreApplication::processEvents();
+    Titulo t = titulo();
+    if (auto r = validaLancamento(t)) {
+        msg(ctx(), 64, r->mensagem);
+        focaSeHabilitado(caixaDo(this, r->campo));
+        return;
+    }
+    Gravacao g = gravaTituloPerguntando(ctx(), t, false);
+    if (!g.feito()) {
+        if (!g.mensagem().isEmpty())
+            msg(ctx(), 16, g.mensagem());
+        focaSeHabilitado(TxtValor);
+        return;
+    }
+    LimpaTelaFoco();
+}
+
+void FrmLancCPagar::exclui()
+{
+    if (!CmdExcluir->isEnabled())
+        return;
+    QCoreApplication::processEvents();
+    if (perguntaPendente(QStringLiteral("Elimina o registro atual?"))) {
+        Exclusao e = excluiTitulo(ctx(), TxtControle->text());
+        if (e.fim == Exclusao::Fim::Falhou)
+            mostraErro(ctx(), e.status);
+        else if (!e.mensagem().isEmpty())
+            msg(ctx(), 16, e.mensagem());
+    }
+    LimpaTelaFoco();
+}
+
+void FrmLancCPagar::mudaGrupo()
+{
+    if (CmdMudarGrupo->text() != QLatin1String("&Regravar")) {
+        for (QWidget *w : std::initializer_list<QWidget *>{LblGrupo, TxtGrupo, CmdGrupo, LblDescGrupo, LblObservacao,
+                                                           TxtObservacao})
+            w->setEnabled(true);
+        CmdMudarGrupo->setText(QStringLiteral("&Regravar"));
+        TxtGrupo->setFocus();
+        return;
+    }
+    CmdMudarGrupo->setText(QStringLiteral("Alte&rar"));
+    auto r = pagar::mudaGrupo(ctx().database(), TxtControle->text(), TxtGrupo->text(), LblDescGrupo->text(),
+                              TxtObservacao->text());
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    LimpaTelaFoco();
+}
+
+void FrmLancCPagar::pesquisaControle()
+{
+    ctx().st.CodDocumento.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaDocumentoCP"));
+    if (!ctx().st.CodDocumento.isEmpty())
+        MostraTitulo(ctx().st.CodDocumento);
+    focaSeHabilitado(TxtEmpresa);
+}
+
+void FrmLancCPagar::geraCodigoTitulo()
+{
+    if (TxtEmpresa->text().isEmpty()) {
+        focaSeHabilitado(TxtEmpresa);
+        return;
+    }
+    if (!TxtDocumento->text().isEmpty())
+        return;
+    auto o = DocumentNumbers(ctx()).propose();
+    if (!o.ok()) {
+        if (o.result == DocumentNumbers::Outcome::Result::Failed)
+            mostraErro(ctx(), o.status);
+        else
+            msg(ctx(), 16, o.message());
+        return;
+    }
+    CodigoGerado = QString::number(o.number.value);
+    escreve(TxtDocumento, o.number.document);
+    TxtTipoDoc->setFocus();
+}
+
+void FrmLancCPagar::geraCodigoPagamento()
+{
+    if (TxtHistorico->text().isEmpty()) {
+        focaSeHabilitado(TxtHistorico);
+        return;
+    }
+    if (!TxtDocumentoP->text().isEmpty())
+        return;
+    auto o = DocumentNumbers(ctx()).issue();
+    if (!o.ok()) {
+        if (o.result == DocumentNumbers::Outcome::Result::Failed)
+            mostraErro(ctx(), o.status);
+        else
+            msg(ctx(), 16, o.message());
+        return;
+    }
+    escreve(TxtDocumentoP, o.number.document);
+}
+
+void FrmLancCPagar::calendario(DateBox *caixa, QWidget *guarda, const std::function<void()> &depois)
+{
+    bool vazia = false;
+    if (auto *d = qobject_cast<DateBox *>(guarda))
+        vazia = d->estaVazio();
+    else if (auto *g = qobject_cast<QLineEdit *>(guarda))
+        vazia = g->text().isEmpty();
+    if (vazia) {
+        focaSeHabilitado(guarda);
+        return;
+    }
+    const QString escolhida = escolheData(ctx());
+    if (escolhida.isEmpty()) {
+        caixa->setFocus();
+        return;
+    }
+    escreve(caixa, escolhida);
+    depois();
+}
+
+// ---------------------------------------------------------------- payment
+
+Pagamento FrmLancCPagar::pagamento() const
+{
+    auto valor = [](const QLineEdit *c) { return Money::parse(c->text()); };
+    Pagamento p;
+    p.controle = TxtControle->text();
+    p.data = TxtPagamento->estaVazio() ? QDate() : lerData(TxtPagamento->texto());
+    p.juros = valor(TxtJuros);
+    p.desconto = valor(TxtDesconto);
+    p.autoriza = TxtAutorizaP->text();
+    p.descautoriza = LblDescAutorizaP->text();
+    p.emDinheiro = valor(TxtEmDinheiro);
+    p.emCheque = valor(TxtEmCheque);
+    p.emBanco = valor(TxtEmBanco);
+    p.emOutros = valor(TxtEmOutros);
+    p.banco = TxtBanco->text();
+    p.descbanco = LblDescBanco->text();
+    p.agencia = TxtAgencia->text();
+    p.descagencia = LblDescAgencia->text();
+    p.conta = TxtConta->text();
+    p.descconta = LblDescConta->text();
+    p.historico = TxtHistorico->text();
+    p.deschistorico = LblDescHistorico->text();
+    p.documento = TxtDocumentoP->text();
+    p.conciliar = TxtConciliar->text();
+    p.observacaoOutros = TxtObservacaoOutros->text();
+    return p;
+}
+
+bool FrmLancCPagar::CalculaTotais()
+{
+    const Totais t = calculaTotais(Money::parse(TxtValorAtual->text()), pagamento());
+    escreve(TxtValorTotal, formataValor(t.total));
+    escreve(TxtValorPago, formataValor(t.pago));
+    escreve(TxtValorRestante, formataValor(t.restante));
+    if (t.excede) {
+        msg(ctx(), 64, QString::fromUtf8(TextoExcede));
+        return false;
+    }
+    return true;
+}
+
+void FrmLancCPagar::baixa()
+{
+    if (!CmdBaixar->isEnabled())
+        return;
+    QCoreApplication::processEvents();
+    // The panel open for entry makes this the second press.
+    if (TxtPagamento->isEnabled() && TxtPagamento->isVisibleTo(this))
+        segundaBaixa();
+    else
+        primeiraBaixa();
+}
+
+void FrmLancCPagar::primeiraBaixa()
+{
+    MostraPainelBaixa(true);
+    HabilitaPainelBaixa(true);
+    CmdAlterar->setEnabled(false);
+    CmdExcluir->setEnabled(false);
+    escreve(TxtPagamento, QString());
+    escreve(TxtAutorizaP, QString());
+    LblDescAutorizaP->clear();
+    escreve(TxtJuros, QStringLiteral("0,00"));
+    escreve(TxtDesconto, QStringLiteral("0,00"));
+    // Every means is emptied, the other means too: the payment shown is not paid again.
+    for (QLineEdit *c : {TxtEmDinheiro, TxtEmCheque, TxtEmBanco, TxtEmOutros})
+        escreve(c, QString());
+    escreve(TxtValorTotal, TxtValorAtual->text());
+    escreve(TxtValorPago, QStringLiteral("0,00"));
+    escreve(TxtValorRestante, TxtValorAtual->text());
+    escreve(TxtHistorico, QString());
+    LblDescHistorico->clear();
+    escreve(TxtDocumentoP, QString());
+    escreve(TxtObservacaoOutros, TxtObservacao->text());
+
+    // The company's own bank account, when the company is there.
+    auto empresa = ctx().database().table(QStringLiteral("Empresa")).seek(QStringLiteral("Empresa1"),
+                                                                            {TxtEmpresa->text()});
+    if (!empresa.ok())
+        TrataErro(ctx(), empresa.status);
+    else if (empresa.value) {
+        const Row &e = *empresa.value;
+        const QString banco = preenche(e.text(QStringLiteral("banco")), 3);
+        const QString agencia = e.text(QStringLiteral("agencia"));
+        const QString conta = e.text(QStringLiteral("conta"));
+        escreve(TxtBanco, banco);
+        LblDescBanco->setText(BuscaCampo(ctx(), QStringLiteral("Abreviacao"), QStringLiteral("Banco"),
+                                         QStringLiteral("Codigo"), banco, QString()).plainText());
+        escreve(TxtAgencia, agencia);
+        LblDescAgencia->setText(BuscaCampoCondicao(ctx(), QStringLiteral("Nome"), QStringLiteral("Agencia"),
+                                                   QStringLiteral("Codigo = ? AND Agencia = ?"), {banco, agencia})
+                                    .plainText());
+        escreve(TxtConta, conta);
+        LblDescConta->setText(BuscaCampoCondicao(ctx(), QStringLiteral("Correntista"),
+                                                 QStringLiteral("ContaCorrente"),
+                                                 QStringLiteral("Codigo = ? AND Agencia = ? AND Conta = ?"),
+                                                 {banco, agencia, conta})
+                                  .plainText());
+    }
+    TxtPagamento->setFocus();
+}
+
+namespace {
+QWidget *caixaDaBaixa(FrmLancCPagar *f, CampoBaixa c)
+{
+    switch (c) {
+    case CampoBaixa::Pagamento: return f->TxtPagamento;
+    case CampoBaixa::AutorizaP: return f->TxtAutorizaP;
+    case CampoBaixa::EmDinheiro: return f->TxtEmDinheiro;
+    case CampoBaixa::Banco: return f->TxtBanco;
+    case CampoBaixa::Agencia: return f->TxtAgencia;
+    case CampoBaixa::Conta: return f->TxtConta;
+    case CampoBaixa::Historico: return f->TxtHistorico;
+    case CampoBaixa::DocumentoP: return f->TxtDocumentoP;
+    case CampoBaixa::Conciliar: return f->TxtConciliar;
+    }
+    return f->TxtPagamento;
+}
+} // namespace
+
+void FrmLancCPagar::segundaBaixa()
+{
+    const Pagamento p = pagamento();
+    if (auto r = validaBaixa(Money::parse(TxtValorAtual->text()), p)) {
+        msg(ctx(), 64, r->mensagem);
+        focaSeHabilitado(caixaDaBaixa(this, r->campo));
+        return;
+    }
+    if (!pergunta(ctx(), QStringLiteral("Confirma a BAIXA?"), 36, false)) {
+        LimpaTelaFoco();
+        return;
+    }
+    ResultadoBaixa r = efetuaBaixaPerguntando(ctx(), p);
+    if (!r.pago()) {
+        TxtPagamento->setFocus();
+        return;
+    }
+    // The questions come after the commit.
+    if (r.cheque && pergunta(ctx(), QString::fromUtf8(PerguntaCheque), 36, false))
+        emiteCheque(*r.cheque);
+    if (msg(ctx(), 292, QString::fromUtf8(PerguntaRecibo)) == 6)
+        mostraRecibo();
+    LimpaTelaFoco();
+}
+
+void FrmLancCPagar::mostraRecibo()
+{
+    DadosRecibo d;
+    d.fornecedor = TxtFornecedor->text();
+    d.nomeFornecedor = LblDescFornecedor->text();
+    d.valor = Money::parse(TxtValorPago->text());
+    d.proveniente = TxtObservacao->text();
+    d.data = TxtData->estaVazio() ? QDate() : lerData(TxtData->texto());
+    ResultadoRecibo r = geraReciboPerguntando(ctx(), d);
+    if (!r.gerado())
+        return;
+    VisRelatorio vis(ctx());
+    vis.setTitle(QString::fromUtf8(TituloReciboPagamento));
+    vis.setFileName(BuscaDiretorioBanco(ctx()) + QStringLiteral("Recibo.rpt"));
+    vis.setSelectionFormula(formulaRecibo(r.codigo));
+    vis.setDataFile(ctx().database().name());
+    vis.Visualizar();
+}
+
+void FrmLancCPagar::emiteCheque(const ChequeHandOver &h)
+{
+    ctx().st.Origem = QStringLiteral("CPagar");
+    ctx().nav().showModal(QStringLiteral("FrmImpChequeA"), [h](QWidget *w) { entregaCheque(w, h); });
+    ctx().st.Origem.clear();
+}
+
+void FrmLancCPagar::entregaCheque(QWidget *w, const ChequeHandOver &h)
+{
+    if (!w)
+        return;
+    w->setProperty("ParaExterno", true);
+    const std::pair<const char *, QString> campos[] = {
+        {"TxtBanco", h.banco},
+        {"LblDescBanco", h.descbanco},
+        {"TxtAgencia", h.agencia},
+        {"LblDescAgencia", h.descagencia},
+        {"TxtConta", h.conta},
+        {"LblDescConta", h.descconta},
+        {"TxtCheque", h.cheque},
+        {"TxtValor", formataValor(h.valor)},
+        {"TxtData", formataData(h.data)},
+        {"TxtEmpresa", h.empresa},
+        {"LblDescEmpresa", h.descempresa},
+        {"TxtGrupo", h.grupo},
+        {"LblDescGrupo", h.descgrupo},
+        {"TxtAutoriza", h.autoriza},
+        {"LblDescAutoriza", h.descautoriza},
+        {"TxtObservacao", h.observacao},
+        {"TxtNominal", h.nominal}};
+    for (const auto &[nome, texto] : campos) {
+        const QString n = QString::fromLatin1(nome);
+        if (auto *c = w->findChild<QLineEdit *>(n))
+            escreve(c, texto);
+        else if (auto *l = w->findChild<QLabel *>(n))
+            l->setText(texto);
+        else
+            w->setProperty(nome, texto);
+    }
+}
+
+void FrmLancCPagar::escolheCheques()
+{
+    for (;;) {
+        if (TxtAutorizaP->text().isEmpty()) {
+            focaSeHabilitado(TxtAutorizaP);
+            return;
+        }
+        FrmBaixaCheque::seleciona(ctx(), ctx().today(), QStringLiteral("Pagamento ") + LblDescFornecedor->text());
+        auto total = cheques::totalSelecionado(ctx());
+        if (!total.ok()) {
+            TrataErro(ctx(), total.status);
+            return;
+        }
+        escreve(TxtEmCheque, total.value.isZero() ? QString() : formataValor(total.value));
+        if (!TxtEmCheque->text().isEmpty() && !CalculaTotais())
+            continue; // over the total: the selection opens again
+        TxtEmCheque->setFocus();
+        return;
+    }
+}
+
+void FrmLancCPagar::extorna()
+{
+    if (!CmdExtornar->isEnabled())
+        return;
+    if (!pergunta(ctx(), QStringLiteral("Confirma o EXTORNO do último pagamento para este título?"), 36, false)) {
+        LimpaTelaFoco();
+        return;
+    }
+    ResultadoExtorno r = efetuaExtornoPerguntando(ctx(), TxtControle->text(), CodigoUltimaBaixa);
+    if (r.feito())
+        LimpaTelaFoco();
+    else
+        CmdLimpar->setFocus();
+}
+
+KELMO_FORM(FrmLancCPagar);
+
+} // namespace kelmo

@@ -1,0 +1,530 @@
+#include "PagarFixture.h"
+#include "core/AppContext.h"
+#include "core/Navigator.h"
+#include "finance/payables/FrmLancCPagar.h"
+#include "finance/payables/FrmParcelasCP.h"
+#include "finance/payables/LancCPagarRegras.h"
+#include "support/FormDriver.h"
+#include "ui/patterns/DateBox.h"
+#include "ui/patterns/FieldKit.h"
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace kelmo;
+using namespace kelmo::pagar;
+using namespace kelmo::test;
+
+namespace {
+
+// The title's boxes filled as a user would leave them, number 00002.
+void preenche(FrmLancCPagar &f, const QString &documento = "NF90")
+{
+    escreve(f.TxtControle, "00002");
+    escreve(f.TxtEmpresa, "001");
+    f.LblDescEmpresa->setText("KELMO");
+    escreve(f.TxtDocumento, documento);
+    escreve(f.TxtTipoDoc, "001");
+    escreve(f.TxtFornecedor, "00007");
+    f.LblDescFornecedor->setText("PESOS & CIA");
+    escreve(f.TxtGrupo, "0300");
+    f.LblDescGrupo->setText("DESPESAS");
+    escreve(f.TxtAutoriza, "003");
+    escreve(f.TxtEmissao, "01/03/2024");
+    escreve(f.TxtData, "05/03/2024");
+    escreve(f.TxtVencimento, "05/04/2024");
+    escreve(f.TxtValor, "120,00");
+}
+
+// The state of the button column and the panel, as one line.
+QString modo(FrmLancCPagar &f)
+{
+    auto b = [](QWidget *w) { return QString(w->isVisibleTo(w->window()) ? "v" : "-") + (w->isEnabled() ? "e" : "-"); };
+    return QStringList{"gravar:" + b(f.CmdGravar),       "baixar:" + b(f.CmdBaixar),
+                       "alterar:" + b(f.CmdAlterar),     "extornar:" + b(f.CmdExtornar),
+                       "excluir:" + b(f.CmdExcluir),     "grupo:" + b(f.CmdMudarGrupo),
+                       "painel:" + b(f.FraBaixa),        "cabecalho:" + b(f.TxtEmpresa),
+                       "parcela:" + b(f.TxtParcela)}
+        .join(' ');
+}
+
+// The company and document type the title fields seek.
+void cadastros(TestContext &t)
+{
+    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
+                                           {"abreviacao", "KELMO"}}).ok());
+}
+
+void marca(TestContext &t, const QString &controle, const Row &mudancas)
+{
+    Row r = tituloGuardado(t, controle);
+    QVERIFY(t.db().table("ContaPagar").update(r.regId(), mudancas).ok());
+}
+
+} // namespace
+
+class TstFrmLancCPagar : public QObject {
+    Q_OBJECT
+private slots:
+    void abertoPeloMenu()
+    {
+        QVERIFY(FormRegistry::instance().has("FrmLancCPagar"));
+        TestContext t;
+        auto f = abreForm<FrmLancCPagar>(t, "FrmLancCPagar");
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("Lançamento de Contas a Pagar"));
+        QCOMPARE(f->height(), FormBase::tw(4945));
+        QCOMPARE(f->TxtData->text(), QString("05/03/2024"));
+        QCOMPARE(f->TxtParcela->text(), QString("01"));
+        // The designed state: the new mode with the re-file button still enabled.
+        QCOMPARE(modo(*f), QString("gravar:ve baixar:v- alterar:v- extornar:v- excluir:v- grupo:ve painel:-- "
+                                   "cabecalho:ve parcela:ve"));
+        f->LimpaTela();
+        QVERIFY(!f->CmdMudarGrupo->isEnabled());
+        QCOMPARE(f->TxtParcela->text(), QString("01"));
+    }
+
+    void modos_data()
+    {
+        QTest::addColumn<QString>("baixado");
+        QTest::addColumn<qint64>("pago");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("aberto") << "N" << qint64(-1)
+                                << "gravar:-- baixar:ve alterar:ve extornar:v- excluir:ve grupo:v- painel:-- "
+                                   "cabecalho:ve parcela:v-"
+                                << "";
+        QTest::newRow("parcial") << "N" << qint64(10000)
+                                 << "gravar:-- baixar:ve alterar:-- extornar:ve excluir:v- grupo:ve painel:v- "
+                                    "cabecalho:v- parcela:v-"
+                                 << "CmdBaixar";
+        QTest::newRow("pago") << "S" << qint64(50000)
+                              << "gravar:-- baixar:v- alterar:-- extornar:ve excluir:v- grupo:ve painel:v- "
+                                 "cabecalho:v- parcela:v-"
+                              << "CmdLimpar";
+    }
+    void modos()
+    {
+        QFETCH(QString, baixado);
+        QFETCH(qint64, pago);
+        QFETCH(QString, esperado);
+        QFETCH(QString, foco);
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        if (pago >= 0)
+            marca(t, "00001", {{"Baixado", baixado}, {"ValorPago", Money::fromCents(pago)},
+                               {"DataPagamento", QDate(2024, 3, 4)}});
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.CmdLimpar->setFocus();
+        f.CmdLimpar->click();
+        QTRY_COMPARE(f.TxtControle->text(), QString("00002"));
+        // A number typed and left loads the title.
+        escreve(f.TxtControle, "1");
+        f.TxtEmpresa->setFocus();
+        QTRY_COMPARE(f.TxtDocumento->text(), QString("NF77"));
+        QCOMPARE(f.TxtControle->text(), QString("00001"));
+        QCOMPARE(f.TxtParcela->text(), QString("01"));
+        QCOMPARE(modo(f), esperado);
+        QCOMPARE(f.height(), FormBase::tw(pago >= 0 ? 8610 : 4945));
+        if (!foco.isEmpty())
+            QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+        // Clearing returns to the new mode from any of them.
+        f.CmdLimpar->click();
+        QCOMPARE(modo(f), QString("gravar:ve baixar:v- alterar:v- extornar:v- excluir:v- grupo:v- painel:-- "
+                                  "cabecalho:ve parcela:ve"));
+        QCOMPARE(f.height(), FormBase::tw(4945));
+        QCOMPARE(f.TxtDocumento->text(), QString());
+    }
+
+    void numeroLivreOuAcimaDoProximo()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.CmdLimpar->setFocus();
+        f.CmdLimpar->click();
+        QTRY_COMPARE(f.TxtControle->text(), QString("00002"));
+        escreve(f.TxtControle, "9");
+        f.TxtEmpresa->setFocus();
+        QTRY_COMPARE(f.TxtControle->text(), QString("00002"));
+        QVERIFY(f.CmdGravar->isEnabled());
+    }
+
+    void gravaComNumeroGerado()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f, QString());
+        // Without a company the button only moves the focus.
+        escreve(f.TxtEmpresa, QString());
+        f.CmdGeraCodigo2->click();
+        QVERIFY(f.TxtEmpresa->hasFocus());
+        QVERIFY(f.TxtDocumento->text().isEmpty());
+        escreve(f.TxtEmpresa, "001");
+        f.CmdGeraCodigo2->click();
+        QCOMPARE(f.TxtDocumento->text(), QString("05031"));
+        QCOMPARE(f.CodigoGerado, QString("1"));
+        QCOMPARE(t.db().table("GeraCodigo").count().value, 0);
+        // A document already there is never replaced.
+        f.CmdGeraCodigo2->click();
+        QCOMPARE(f.TxtDocumento->text(), QString("05031"));
+        f.CmdGravar->click();
+        auto gerados = linhas(t, "GeraCodigo", "geracodigo1");
+        QCOMPARE(gerados.size(), 1);
+        QCOMPARE(gerados[0].text("codigo"), QString("000001"));
+        Row r = tituloGuardado(t, "00002");
+        QCOMPARE(r.text("Documento"), QString("05031"));
+        QCOMPARE(r.text("QuantidadeParcelas"), QString("01"));
+        QCOMPARE(r.money("Valor"), Money::fromCents(12000));
+        QVERIFY(f.CodigoGerado.isEmpty());
+        QVERIFY(f.TxtControle->hasFocus());
+        QVERIFY(f.CmdGravar->isEnabled());
+    }
+
+    void gravaRecusaCampoVazio()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f);
+        escreve(f.TxtFornecedor, QString());
+        t.msgs->answer(0);
+        f.CmdGravar->click();
+        QCOMPARE(t.msgs->lastStyle(), 64);
+        QVERIFY(f.TxtFornecedor->hasFocus());
+        QCOMPARE(t.db().table("ContaPagar").count().value, 1);
+    }
+
+    void parcelas_data()
+    {
+        QTest::addColumn<bool>("finaliza");
+        QTest::newRow("declinado: um título") << false;
+        QTest::newRow("finalizado: três títulos") << true;
+    }
+    void parcelas()
+    {
+        QFETCH(bool, finaliza);
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f, "NF12345678");
+        escreve(f.TxtParcela, "03");
+        escreve(f.TxtDocumento, QString());
+        escreve(f.TxtEmpresa, "001");
+        f.CmdGeraCodigo2->click();
+        QVERIFY(!f.CodigoGerado.isEmpty());
+        escreve(f.TxtDocumento, "NF12345678");
+        bool visto = false;
+        std::function<void()> joga = [&] {
+            auto *p = qobject_cast<FrmParcelasCP *>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) {
+                QTimer::singleShot(0, &f, joga);
+                return;
+            }
+            visto = true;
+            if (finaliza) {
+                p->CmdFinalizar->click();
+            } else {
+                t.msgs->answer(7);
+                p->close();
+            }
+        };
+        QTimer::singleShot(0, &f, joga);
+        f.CmdGravar->click();
+        QVERIFY(visto);
+        QCOMPARE(t.db().table("GeraCodigo").count().value, 0);
+        if (finaliza) {
+            QCOMPARE(t.db().table("ContaPagar").count().value, 4);
+            QCOMPARE(tituloGuardado(t, "00004").text("Documento"), QString("NF12345/3"));
+        } else {
+            QCOMPARE(t.db().table("ContaPagar").count().value, 2);
+            Row r = tituloGuardado(t, "00002");
+            QCOMPARE(r.text("QuantidadeParcelas"), QString("01"));
+            QCOMPARE(r.text("Documento"), QString("NF12345678"));
+        }
+        QCOMPARE(f.TxtParcela->text(), QString("01"));
+        QVERIFY(f.TxtDocumento->text().isEmpty());
+    }
+
+    void alteraETituloMudadoEmOutraEstacao()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        escreve(f.TxtValor, "450,00");
+        f.CmdAlterar->click();
+        QCOMPARE(tituloGuardado(t).money("ValorAtual"), Money::fromCents(45000));
+        QVERIFY(f.CmdGravar->isEnabled());
+
+        // Paid meanwhile on another workstation: the alteration is refused.
+        QVERIFY(f.MostraTitulo("00001"));
+        marca(t, "00001", {{"ValorPago", Money::fromCents(100)}});
+        escreve(f.TxtValor, "10,00");
+        t.msgs->answer(0);
+        f.CmdAlterar->click();
+        QCOMPARE(t.msgs->lastStyle(), 16);
+        QCOMPARE(tituloGuardado(t).money("Valor"), Money::fromCents(45000));
+        QVERIFY(f.CmdAlterar->isEnabled());
+    }
+
+    void exclui_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("pagoNoMeio");
+        QTest::addColumn<int>("titulos");
+        QTest::addColumn<int>("fichas");
+        QTest::newRow("sim") << 6 << false << 0 << 0;
+        QTest::newRow("não") << 7 << false << 1 << 1;
+        QTest::newRow("pago em outra estação") << 6 << true << 1 << 1;
+    }
+    void exclui()
+    {
+        QFETCH(int, resposta);
+        QFETCH(bool, pagoNoMeio);
+        QFETCH(int, titulos);
+        QFETCH(int, fichas);
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        QVERIFY(f.CmdExcluir->isEnabled());
+        if (pagoNoMeio)
+            marca(t, "00001", {{"ValorPago", Money::fromCents(100)}});
+        t.msgs->answer(resposta);
+        if (pagoNoMeio)
+            t.msgs->answer(0);
+        f.CmdExcluir->click();
+        QCOMPARE(t.msgs->shown.first().text, QString("Elimina o registro atual?"));
+        if (pagoNoMeio)
+            QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoExclusaoNaoAberto));
+        QCOMPARE(t.db().table("ContaPagar").count().value, titulos);
+        QCOMPARE(t.db().table("LancFornecedor").count().value, fichas);
+        // Answered either way, the screen is cleared.
+        QVERIFY(f.TxtDocumento->text().isEmpty());
+        QVERIFY(f.CmdGravar->isEnabled());
+    }
+
+    void excluiTudoOuNada()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        const QString antes = retratoPagar(t.db());
+        for (const char *p : {"titulo", "ficha"}) {
+            Exclusao e = excluiTitulo(t.ctx, "00001", [p](const QString &passo) {
+                return passo == QLatin1String(p) ? DbStatus::error(DbCode::Other, "falha") : DbStatus();
+            });
+            QCOMPARE(int(e.fim), int(Exclusao::Fim::Falhou));
+            QCOMPARE(retratoPagar(t.db()), antes);
+        }
+        QCOMPARE(int(excluiTitulo(t.ctx, "00099").fim), int(Exclusao::Fim::NaoEncontrado));
+    }
+
+    void mudaGrupo()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        marca(t, "00001", {{"Baixado", "S"}, {"ValorPago", Money::fromCents(50000)}});
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        QVERIFY(!f.TxtGrupo->isEnabled());
+        f.CmdMudarGrupo->click();
+        QCOMPARE(f.CmdMudarGrupo->text(), QString("&Regravar"));
+        QVERIFY(f.TxtGrupo->isEnabled());
+        QVERIFY(f.TxtObservacao->isEnabled());
+        QVERIFY(!f.TxtEmpresa->isEnabled());
+        QVERIFY(f.TxtGrupo->hasFocus());
+        escreve(f.TxtGrupo, "0400");
+        f.LblDescGrupo->setText("MANUTENCAO");
+        escreve(f.TxtObservacao, "outra conta");
+        f.CmdMudarGrupo->click();
+        QCOMPARE(f.CmdMudarGrupo->text(), QString("Alte&rar"));
+        Row r = tituloGuardado(t);
+        QCOMPARE(r.text("Grupo"), QString("0400"));
+        QCOMPARE(r.text("DescGrupo"), QString("MANUTENCAO"));
+        QCOMPARE(r.text("Observacao"), QString("outra conta"));
+        QCOMPARE(r.text("Baixado"), QString("S"));
+        QVERIFY(f.TxtGrupo->text().isEmpty());
+        // A title gone meanwhile: nothing written, the screen cleared.
+        QCOMPARE(pagar::mudaGrupo(t.db(), "00099", "0400", "X", "").value, false);
+    }
+
+    void pesquisaECalendarios()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        t.nav->onOpen["PesquisaDocumentoCP"] = [&] {
+            t.ctx.st.CodDocumento = "00001";
+            return 1;
+        };
+        f.CmdControle->click();
+        QCOMPARE(f.TxtDocumento->text(), QString("NF77"));
+        QVERIFY(f.TxtEmpresa->hasFocus());
+        f.LimpaTela();
+        preenche(f);
+
+        struct Caso {
+            QToolButton *botao;
+            QLineEdit *guarda;
+            DateBox *caixa;
+            QWidget *depois;
+        };
+        const Caso casos[] = {{f.CmdEmissao, f.TxtGrupo, f.TxtEmissao, f.TxtData},
+                              {f.CmdData, f.TxtEmissao, f.TxtData, f.TxtParcela},
+                              {f.CmdVencimento, f.TxtEmissao, f.TxtVencimento, f.TxtValor}};
+        QString escolha;
+        t.nav->onOpen["FrmCalen"] = [&] {
+            t.ctx.st.DataCalendario = escolha;
+            return 1;
+        };
+        for (const Caso &c : casos) {
+            escreve(c.guarda, QString());
+            f.CmdLimpar->setFocus();
+            c.botao->click();
+            QVERIFY(c.guarda->hasFocus());
+            escreve(c.guarda, c.guarda == f.TxtGrupo ? QString("0300") : QString("01/03/2024"));
+            c.caixa->setFocus();
+            escreve(c.caixa, QString());
+            escolha.clear();
+            c.botao->click();
+            QVERIFY(c.caixa->estaVazio());
+            QVERIFY(c.caixa->hasFocus());
+            escolha = "10/03/2024";
+            c.botao->click();
+            QCOMPARE(c.caixa->texto(), QString("10/03/2024"));
+            QVERIFY(c.depois->hasFocus());
+        }
+    }
+
+    void camposDeCodigo_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("resposta"); // to the register question; -1: none asked
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("empresa achada") << "TxtEmpresa" << "1" << -1 << "001" << "KELMO" << "TxtDocumento";
+        QTest::newRow("empresa não cadastrada, não") << "TxtEmpresa" << "9" << 7 << "" << "" << "TxtEmpresa";
+        QTest::newRow("fornecedor achado") << "TxtFornecedor" << "7" << -1 << "00007" << "PESOS & CIA"
+                                           << "TxtGrupo";
+        QTest::newRow("conta achada") << "TxtGrupo" << "300" << -1 << "0300" << "DESPESAS" << "TxtAutoriza";
+        QTest::newRow("conta não cadastrada") << "TxtGrupo" << "12" << 7 << "" << "" << "TxtGrupo";
+    }
+    void camposDeCodigo()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, digitado);
+        QFETCH(int, resposta);
+        QFETCH(QString, depois);
+        QFETCH(QString, descricao);
+        QFETCH(QString, foco);
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f);
+        auto *c = f.findChild<QLineEdit *>(caixa);
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+        escreve(c, digitado);
+        if (resposta >= 0)
+            t.msgs->answer(resposta);
+        enter(c);
+        QCOMPARE(c->text(), depois);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), foco);
+        auto *rotulo = f.findChild<QLabel *>("LblDesc" + caixa.mid(3));
+        QTRY_COMPARE(rotulo->text(), descricao);
+    }
+
+    void codigoRecusadoAoSair()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f);
+        f.TxtAutoriza->setFocus();
+        escreve(f.TxtAutoriza, "5");
+        t.msgs->answer(0);
+        f.TxtObservacao->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString("Atenção!!! Este autorizador não está cadastrado."));
+        QCOMPARE(t.msgs->lastStyle(), 16);
+        QVERIFY(f.TxtAutoriza->text().isEmpty());
+        QTRY_VERIFY(f.TxtAutoriza->hasFocus());
+        // The lookup button of a box whose guard is empty only moves the focus.
+        escreve(f.TxtGrupo, QString());
+        f.CmdAutoriza->click();
+        QVERIFY(t.nav->opened.isEmpty());
+    }
+
+    void documentoRepetidoDoFornecedor()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f, "NF77");
+        f.TxtFornecedor->setFocus();
+        t.msgs->answer(0);
+        f.TxtGrupo->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString::fromUtf8(TextoDocumentoRepetido));
+        QCOMPARE(f.TxtControle->text(), QString("00001"));
+        QVERIFY(f.CmdAlterar->isEnabled());
+    }
+
+    void numeroDoPagamento()
+    {
+        TestContext t;
+        cenario(t);
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        marca(t, "00001", {{"ValorPago", Money::fromCents(100)}});
+        QVERIFY(f.MostraTitulo("00001"));
+        f.HabilitaPainelBaixa(true);
+        f.CmdGeraCodigo->click();
+        QVERIFY(f.TxtHistorico->hasFocus());
+        escreve(f.TxtDocumentoP, QString());
+        escreve(f.TxtHistorico, "002");
+        f.CmdGeraCodigo->click();
+        QCOMPARE(f.TxtDocumentoP->text(), QString("05031"));
+        QCOMPARE(linhas(t, "GeraCodigo", "geracodigo1").size(), 1);
+    }
+};
+
+QTEST_MAIN(TstFrmLancCPagar)
+#include "tst_frmlanccpagar.moc"

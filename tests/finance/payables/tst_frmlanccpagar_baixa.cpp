@@ -1,0 +1,331 @@
+#include "PagarFixture.h"
+#include "core/AppContext.h"
+#include "core/Inicializacao.h"
+#include "finance/payables/ExtornoRegras.h"
+#include "finance/payables/FrmLancCPagar.h"
+#include "finance/payables/ReciboPagamento.h"
+#include "support/FormDriver.h"
+#include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/DateBox.h"
+#include "ui/patterns/FieldKit.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace kelmo;
+using namespace kelmo::pagar;
+using namespace kelmo::test;
+
+namespace {
+
+// Company 001 with the fixture's bank account as its own, and as the default company.
+void empresa(TestContext &t)
+{
+    AccountKey k;
+    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
+                                           {"abreviacao", "KELMO"}, {"banco", k.banco}, {"agencia", k.agencia},
+                                           {"conta", k.conta}}).ok());
+    QVERIFY(t.db().exec("DELETE FROM Parametros").ok());
+    QVERIFY(t.db().table("Parametros").insert({{"EmpresaPadrao", "001"}}).ok());
+    // The title's purchase authoriser and the payment's.
+    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
+    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
+    QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
+}
+
+// The panel filled for a cash payment of the whole title.
+void emDinheiro(FrmLancCPagar &f, const QString &valor = "500,00")
+{
+    escreve(f.TxtPagamento, "06/03/2024");
+    escreve(f.TxtAutorizaP, "004");
+    f.LblDescAutorizaP->setText("ANA");
+    escreve(f.TxtEmDinheiro, valor);
+    QVERIFY(f.CalculaTotais());
+}
+
+bool painelAberto(FrmLancCPagar &f)
+{
+    return f.FraBaixa->isVisibleTo(&f) && f.TxtPagamento->isEnabled();
+}
+
+} // namespace
+
+class TstFrmLancCPagarBaixa : public QObject {
+    Q_OBJECT
+private slots:
+    void primeiraPressao()
+    {
+        TestContext t;
+        cenario(t);
+        empresa(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        escreve(f.TxtEmOutros, "12,00");
+        escreve(f.TxtConciliar, "S");
+        f.CmdBaixar->click();
+        QVERIFY(painelAberto(f));
+        QVERIFY(!f.TxtEmpresa->isEnabled());
+        QVERIFY(!f.CmdAlterar->isEnabled());
+        QVERIFY(!f.CmdExcluir->isEnabled());
+        QVERIFY(!f.CmdGravar->isVisibleTo(&f));
+        QVERIFY(f.TxtPagamento->estaVazio());
+        QCOMPARE(f.TxtJuros->text(), QString("0,00"));
+        QCOMPARE(f.TxtDesconto->text(), QString("0,00"));
+        QVERIFY(f.TxtEmOutros->text().isEmpty()); // all four means emptied
+        QCOMPARE(f.TxtValorTotal->text(), QString("500,00"));
+        QCOMPARE(f.TxtValorPago->text(), QString("0,00"));
+        QCOMPARE(f.TxtValorRestante->text(), QString("500,00"));
+        QCOMPARE(f.TxtObservacaoOutros->text(), QString("compra de halteres"));
+        QCOMPARE(f.TxtConciliar->text(), QString("S")); // kept
+        AccountKey k;
+        QCOMPARE(f.TxtBanco->text(), k.banco);
+        QCOMPARE(f.TxtAgencia->text(), k.agencia);
+        QCOMPARE(f.TxtConta->text(), k.conta);
+        QCOMPARE(f.height(), FormBase::tw(8610));
+        QVERIFY(f.TxtPagamento->hasFocus());
+    }
+
+    void segundaPressaoETerceira()
+    {
+        TestContext t;
+        cenario(t);
+        empresa(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        f.CmdBaixar->click();
+        // A check refused: the panel stays.
+        t.msgs->answer(0);
+        f.CmdBaixar->click();
+        QCOMPARE(t.msgs->lastStyle(), 64);
+        QVERIFY(f.TxtPagamento->hasFocus());
+        QVERIFY(painelAberto(f));
+        // Paid on another workstation meanwhile: rolled back, the panel kept.
+        emDinheiro(f);
+        Row r = tituloGuardado(t);
+        QVERIFY(t.db().table("ContaPagar").update(r.regId(), {{"Baixado", "S"}}).ok());
+        t.msgs->lenient = true;
+        t.msgs->answer(6);
+        f.CmdBaixar->click();
+        QVERIFY(painelAberto(f));
+        QCOMPARE(f.TxtEmDinheiro->text(), QString("500,00"));
+        QCOMPARE(t.db().table("ContaPagarBaixa").count().value, 0);
+        // A third press is a second press again.
+        QVERIFY(t.db().table("ContaPagar").update(r.regId(), {{"Baixado", "N"}}).ok());
+        t.msgs->lenient = false;
+        t.msgs->clear();
+        t.msgs->answer(6); // Confirma a BAIXA?
+        t.msgs->answer(7); // no receipt
+        f.CmdBaixar->click();
+        QCOMPARE(t.msgs->shown.first().text, QString("Confirma a BAIXA?"));
+        QCOMPARE(t.db().table("ContaPagarBaixa").count().value, 1);
+        QCOMPARE(tituloGuardado(t).text("Baixado"), QString("S"));
+        QVERIFY(!f.FraBaixa->isVisibleTo(&f));
+        QVERIFY(f.CmdGravar->isEnabled());
+    }
+
+    void confirmacaoRecusada()
+    {
+        TestContext t;
+        cenario(t);
+        empresa(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        const QString antes = retratoPagar(t.db());
+        f.CmdBaixar->click();
+        emDinheiro(f);
+        t.msgs->answer(7);
+        f.CmdBaixar->click();
+        QCOMPARE(retratoPagar(t.db()), antes);
+        QVERIFY(!f.FraBaixa->isVisibleTo(&f));
+        QVERIFY(f.TxtDocumento->text().isEmpty());
+    }
+
+    void recibo()
+    {
+        TestContext t;
+        cenario(t);
+        empresa(t);
+        CapturaRelatorios cap(t.ctx);
+        QStringList janelas;
+        t.nav->ctx = &t.ctx;
+        t.nav->driver = [&](const QString &nome, QWidget *w) {
+            if (auto *j = qobject_cast<JanelaRelatorio *>(w)) {
+                j->tmrLoad();
+                janelas << nome + "=" + j->windowTitle();
+            }
+            return 0;
+        };
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        f.CmdBaixar->click();
+        emDinheiro(f, "200,00");
+        t.msgs->answer(6);
+        t.msgs->answer(6);
+        f.CmdBaixar->click();
+        QCOMPARE(t.msgs->shown.last().text, QString::fromUtf8(PerguntaRecibo));
+        QCOMPARE(t.msgs->shown.last().style, 292);
+        QCOMPARE(janelas, QStringList{"VisRelatorio=" + QString::fromUtf8(TituloReciboPagamento)});
+        QCOMPARE(cap.execucoes.size(), 1);
+        const auto recibos = linhas(t, "Recibo", "Recibo1");
+        QCOMPARE(recibos.size(), 1);
+        QCOMPARE(cap.execucoes[0].pedido.fileName, BuscaDiretorioBanco(t.ctx) + "Recibo.rpt");
+        QCOMPARE(cap.execucoes[0].pedido.selectionText, formulaRecibo(recibos[0].text("Codigo")));
+        QCOMPARE(tituloGuardado(t).text("Baixado"), QString("N"));
+    }
+
+    void entregaDoCheque()
+    {
+        TestContext t;
+        FrmLancCPagar f(t.ctx, nullptr);
+        ChequeHandOver h;
+        h.banco = "001";
+        h.descbanco = "BB";
+        h.agencia = "1234";
+        h.conta = "56789-0";
+        h.cheque = "000123";
+        h.valor = Money::fromCents(12345);
+        h.data = QDate(2024, 3, 6);
+        h.empresa = "001";
+        h.autoriza = "004";
+        h.descautoriza = "ANA";
+        h.observacao = "compra";
+        h.nominal = "Pesos e Companhia Ltda";
+        QString origem;
+        QWidget alvo;
+        auto *valor = new QLineEdit(&alvo);
+        valor->setObjectName("TxtValor");
+        auto *banco = new QLabel(&alvo);
+        banco->setObjectName("LblDescBanco");
+        t.nav->onOpen["FrmImpChequeA"] = [&] {
+            origem = t.ctx.st.Origem;
+            return 0;
+        };
+        f.emiteCheque(h);
+        QCOMPARE(origem, QString("CPagar"));
+        QVERIFY(t.ctx.st.Origem.isEmpty());
+        QCOMPARE(t.nav->opened.last(), QString("FrmImpChequeA"));
+        FrmLancCPagar::entregaCheque(&alvo, h);
+        QCOMPARE(alvo.property("ParaExterno").toBool(), true);
+        QCOMPARE(valor->text(), QString("123,45"));
+        QCOMPARE(banco->text(), QString("BB"));
+        QCOMPARE(alvo.property("TxtCheque").toString(), QString("000123"));
+        QCOMPARE(alvo.property("TxtData").toString(), QString("06/03/2024"));
+        QCOMPARE(alvo.property("TxtAutoriza").toString(), QString("004"));
+        QCOMPARE(alvo.property("TxtNominal").toString(), QString("Pesos e Companhia Ltda"));
+    }
+
+    void chequesEscolhidos()
+    {
+        TestContext t;
+        cenario(t);
+        empresa(t);
+        auto k1 = chequeRecebido(t, "000001", 30000);
+        auto k2 = chequeRecebido(t, "000002", 40000);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        f.CmdBaixar->click();
+        // Without the payment's authoriser only the focus moves.
+        f.CmdCheque->click();
+        QVERIFY(f.TxtAutorizaP->hasFocus());
+        QVERIFY(t.nav->opened.isEmpty());
+        escreve(f.TxtAutorizaP, "004");
+        int aberturas = 0;
+        t.nav->onOpen["FrmBaixaCheque"] = [&] {
+            ++aberturas;
+            if (aberturas == 1) {
+                cheques::escolhe(t.ctx, k1);
+                cheques::escolhe(t.ctx, k2);
+            } else {
+                cheques::retira(t.ctx, k2);
+            }
+            return 0;
+        };
+        t.msgs->answer(0); // over the total
+        f.CmdCheque->click();
+        QCOMPARE(aberturas, 2);
+        QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoExcede));
+        QCOMPARE(f.TxtEmCheque->text(), QString("300,00"));
+        QCOMPARE(f.TxtValorPago->text(), QString("300,00"));
+        QVERIFY(f.TxtEmCheque->hasFocus());
+    }
+
+    void camposDoPainel()
+    {
+        TestContext t;
+        cenario(t);
+        empresa(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        f.CmdBaixar->click();
+        // A payment date before today is refused and the box reset.
+        f.TxtPagamento->setFocus();
+        escreve(f.TxtPagamento, "04/03/2024");
+        t.msgs->answer(0);
+        f.TxtJuros->setFocus();
+        QTRY_VERIFY(f.TxtPagamento->hasFocus());
+        QVERIFY(t.msgs->lastText().startsWith("ATENÇÃO!!! Não é permitido data de pagamento"));
+        QVERIFY(f.TxtPagamento->estaVazio());
+        escreve(f.TxtPagamento, "05/03/2024");
+        escreve(f.TxtAutorizaP, "004");
+        // Amounts: zero refused, an overpayment emptied, the totals kept up.
+        f.TxtEmDinheiro->setFocus();
+        escreve(f.TxtEmDinheiro, "0");
+        t.msgs->answer(0);
+        f.TxtEmOutros->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString("Digite um valor maior que zero."));
+        QVERIFY(f.TxtEmDinheiro->text().isEmpty());
+        QTRY_VERIFY(f.TxtEmDinheiro->hasFocus());
+        escreve(f.TxtEmDinheiro, "600");
+        t.msgs->answer(0);
+        f.TxtEmOutros->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString::fromUtf8(TextoExcede));
+        QVERIFY(f.TxtEmDinheiro->text().isEmpty());
+        QTRY_VERIFY(f.TxtEmDinheiro->hasFocus());
+        escreve(f.TxtEmDinheiro, "150");
+        f.TxtEmOutros->setFocus();
+        QTRY_COMPARE(f.TxtValorRestante->text(), QString("350,00"));
+        QCOMPARE(f.TxtEmDinheiro->text(), QString("150,00"));
+        QCOMPARE(f.TxtValorPago->text(), QString("150,00"));
+        // The reconciliation flag: upper case, S or N only.
+        escreve(f.TxtConciliar, "s");
+        QCOMPARE(f.TxtConciliar->text(), QString("S"));
+        escreve(f.TxtConciliar, "x");
+        QVERIFY(f.TxtConciliar->text().isEmpty());
+    }
+
+    void extorno_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("sim") << 6;
+        QTest::newRow("não") << 7;
+    }
+    void extorno()
+    {
+        QFETCH(int, resposta);
+        TestContext t;
+        cenario(t);
+        Pagamento p = pagamento();
+        p.emDinheiro = Money::fromCents(20000);
+        QVERIFY(efetuaBaixa(t.ctx, p).pago());
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        QVERIFY(f.CmdExtornar->isEnabled());
+        QVERIFY(!f.CodigoUltimaBaixa.isEmpty());
+        t.msgs->answer(resposta);
+        f.CmdExtornar->click();
+        QCOMPARE(t.msgs->shown.first().text, QString("Confirma o EXTORNO do último pagamento para este título?"));
+        QCOMPARE(t.db().table("ContaPagarBaixa").count().value, resposta == 6 ? 0 : 1);
+        QVERIFY(!f.FraBaixa->isVisibleTo(&f));
+        QVERIFY(f.CmdGravar->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstFrmLancCPagarBaixa)
+#include "tst_frmlanccpagar_baixa.moc"
