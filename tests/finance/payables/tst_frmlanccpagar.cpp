@@ -239,7 +239,7 @@ private slots:
             }
             visto = true;
             if (finaliza) {
-                p->CmdFinalizar->click();
+                QTest::mouseClick(p->CmdFinalizar, Qt::LeftButton);
             } else {
                 t.msgs->answer(7);
                 p->close();
