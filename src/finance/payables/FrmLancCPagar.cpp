@@ -802,7 +802,14 @@ void FrmLancCPagar::grava()
         // to store it does not stop the save.
         DocumentNumbers(ctx()).store(CodigoGerado.toLongLong());
     }
-    Gravacao g = gravaTituloPerguntando(ctx(), t, true);
+    gravaETermina(t, true);
+}
+
+// Stores the title (new or altered); a refusal is shown and the screen kept, a
+// stored title clears it for the next one.
+void FrmLancCPagar::gravaETermina(pagar::Titulo &t, bool novo)
+{
+    Gravacao g = gravaTituloPerguntando(ctx(), t, novo);
     if (!g.feito()) {
         if (!g.mensagem().isEmpty())
             msg(ctx(), 16, g.mensagem());
@@ -823,14 +830,7 @@ void FrmLancCPagar::altera()
         focaSeHabilitado(caixaDo(this, r->campo));
         return;
     }
-    Gravacao g = gravaTituloPerguntando(ctx(), t, false);
-    if (!g.feito()) {
-        if (!g.mensagem().isEmpty())
-            msg(ctx(), 16, g.mensagem());
-        focaSeHabilitado(TxtValor);
-        return;
-    }
-    LimpaTelaFoco();
+    gravaETermina(t, false);
 }
 
 void FrmLancCPagar::exclui()

@@ -67,6 +67,7 @@ public:
 
     // Commands.
     void grava();
+    void gravaETermina(pagar::Titulo &t, bool novo);
     void altera();
     void exclui();
     void mudaGrupo();
