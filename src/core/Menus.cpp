@@ -205,6 +205,7 @@ QList<DefinicaoMenu> monta()
                     abre("MnuRelCCEC", "Conciliado", "RelExtratoConciliado"),
                     abre("MnuRelCCEG", "Geral", "RelExtratoGeral"),
                 }),
+                abre("MnuRelCCB", "Balancete de Empresa", "RelBalanco"),
             }),
             sub("MnuRelCR", "Contas a Receber", {
                 sub("MnuRelCRCH", "Cheques", {

@@ -82,6 +82,7 @@ const QMap<QString, QStringList> &esperado()
              "MnuRelCPAE=RelCPEA", "MnuRelCPBDP=RelCPPB", "MnuRelCPBF=RelCPFB", "MnuCPBCO=RelCPPCB",
              "MnuCPBE=RelCPEB", "MnuRelCPBFMP=RelCPFmP",
              "MnuRelCCEAC=RelExtratoAConciliar", "MnuRelCCEC=RelExtratoConciliado", "MnuRelCCEG=RelExtratoGeral",
+             "MnuRelCCB=RelBalanco",
              "MnuRelCRCHABCL=RelChequeCA", "MnuRelCRCHABV=RelChequeA", "RelCHBCL=RelChequeCB",
              "RelCHBDB=RelChequePB", "RelCRCHBLD=RelChequeDB", "MnuRelCRCHBVe=RelChequeB",
              "SSCommand2=FrmPontoEntrada", "CmdFichaForn=FrmFichaFornecedor", "CmdBaixa=FrmBaixaCheque",

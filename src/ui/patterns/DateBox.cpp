@@ -81,7 +81,10 @@ void DateBox::calendario()
     if (data.isEmpty())
         return setFocus();
     escreve(this, data);
-    segue();
+    if (aposCalendario_)
+        aposCalendario_();
+    else
+        segue();
 }
 
 QString escolheData(AppContext &ctx)

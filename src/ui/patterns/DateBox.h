@@ -33,6 +33,8 @@ public:
     void setProximo(std::function<void()> fn) { proximo_ = std::move(fn); }
     // What Ctrl+Enter does instead (a form's own lookup of the dates it stores).
     void setCtrlEnter(std::function<void()> fn) { ctrlEnter_ = std::move(fn); }
+    // Where the focus goes after a date picked in the calendar (default: as after Enter).
+    void setAposCalendario(std::function<void()> fn) { aposCalendario_ = std::move(fn); }
 
     // The check run on leaving; public so that a form can run it before it saves.
     bool valida();
@@ -48,6 +50,7 @@ private:
     Aviso aviso_ = Aviso::DaCaixa;
     std::function<void()> proximo_;
     std::function<void()> ctrlEnter_;
+    std::function<void()> aposCalendario_;
 };
 
 // Opens the calendar with `DataCalendario` emptied first, so that a calendar closed
