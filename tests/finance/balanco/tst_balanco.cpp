@@ -79,7 +79,10 @@ void dados(TestContext &t)
     lancamento(t, "001", "0005", "Aluguel", "003", "Transferência", "000015", mar.addDays(16), 7);
     lancamento(t, "001", "0004", "Despesas", "004", "Ajuste", "000016", mar.addDays(17), 3);
     lancamento(t, "001", "0007", "Avulsa", "002", "Despesa", "000017", mar.addDays(19), 12);
-    lancamento(t, "001", "0099", "Conta Antiga", "001", "Receita", "000018", mar.addDays(20), 9);
+    // An account no longer in the chart, stored with a description too long for
+    // the line: its text keeps 60 characters, clear of the amounts.
+    lancamento(t, "001", "0099", "Conta Antiga de Receitas Diversas da Academia Corpo Livre", "001", "Receita",
+               "000018", mar.addDays(20), 9);
     lancamento(t, "001", "0009", "Outros", "001", "Receita", "000019", mar.addDays(21), 1);
     lancamento(t, "001", "0003", "Vendas", "002", "Despesa", "000020", QDate(2024, 3, 31), 2);
     lancamento(t, "001", "0002", "Mensalidades", "001", "Receita", "000021", QDate(2024, 2, 29), 999);
@@ -248,7 +251,7 @@ void TstBalanco::relatorio_data()
                        "17/03/2024 000015 Transferência",
                        "0007 - Avulsa D:12,00 C:0,00",
                        "20/03/2024 000017 Despesa D:12,00",
-                       "0099 - Conta Antiga D:0,00 C:9,00",
+                       "0099 - Conta Antiga de Receitas Diversas da Academia Corpo L D:0,00 C:9,00",
                        "21/03/2024 000018 Receita C:9,00",
                        "Total do período D:79,00 C:190,00"};
     QTest::newRow("synthetic: the account lines only")
@@ -262,7 +265,7 @@ void TstBalanco::relatorio_data()
                        "2 - Despesas D:65,00 C:0,00",
                        "  2.1 - Aluguel D:65,00 C:0,00",
                        "0007 - Avulsa D:12,00 C:0,00",
-                       "0099 - Conta Antiga D:0,00 C:9,00",
+                       "0099 - Conta Antiga de Receitas Diversas da Academia Corpo L D:0,00 C:9,00",
                        "Total do período D:79,00 C:190,00"};
     QTest::newRow("another company: its own entries only")
         << "002" << int(Tipo::Analitico) << mar1 << mar31
