@@ -271,8 +271,9 @@ void TstImpressaoCheque::cidadeDaAgencia()
 
 void TstImpressaoCheque::impressoraDaAplicacao()
 {
-    // Through the application's printer (a PDF file): the copy on its own paper, in
-    // landscape, 190 x 160 mm.
+    // Through the application's printer (a PDF file): the cheque on the printer's
+    // paper in landscape, the copy on its own paper, 190 x 160 mm; the printer keeps
+    // its own settings.
     TestContext t;
     const QString pdf = QDir(t.dir()).filePath("copia.pdf");
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -280,20 +281,35 @@ void TstImpressaoCheque::impressoraDaAplicacao()
     printer->setOutputFileName(pdf);
     QPrinter *pr = printer.get();
     t.ctx.setPrinter(std::move(printer));
+    const QRegularExpression caixa(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    auto mediaBox = [&] {
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly))
+            return QSizeF();
+        const auto m = caixa.match(QString::fromLatin1(f.readAll()));
+        return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+    };
+    // The cheque: the printer's paper (A4) in landscape.
+    pr->setPageSize(QPageSize(QPageSize::A4));
+    pr->setPageOrientation(QPageLayout::Portrait);
     const QPageLayout antes = pr->pageLayout();
+    responde(t, {S, S, N, N});
+    QVERIFY(DialogoImpressaoCheque(t.ctx, cheque(), [] { return QStringLiteral("Campinas"); }).chequeImpresso);
+    QSizeF folha = mediaBox();
+    QVERIFY2(std::abs(folha.width() - 842) < 1.5 && std::abs(folha.height() - 595) < 1.5,
+             qPrintable(QString::number(folha.width())));
+    QCOMPARE(pr->pageLayout().orientation(), QPageLayout::Portrait);
+    if (!qEnvironmentVariableIsEmpty("KELMO_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("KELMO_KEEP_PDF") + "cheque.pdf");
+    QFile::remove(pdf);
+    t.msgs->clear();
     responde(t, {S, N, N, S, N});
     const ResultadoImpressao r = DialogoImpressaoCheque(t.ctx, cheque(), [] { return QStringLiteral("Campinas"); });
     QCOMPARE(r.copias, 1);
-    QFile f(pdf);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    QVERIFY(bytes.startsWith("%PDF-"));
+    folha = mediaBox();
     // 190 x 160 mm is 538.6 x 453.6 points, wider than high.
-    const QRegularExpression caixa(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
-    const auto m = caixa.match(QString::fromLatin1(bytes));
-    QVERIFY(m.hasMatch());
-    QVERIFY2(std::abs(m.captured(1).toDouble() - 538.6) < 1.5, qPrintable(m.captured(0)));
-    QVERIFY2(std::abs(m.captured(2).toDouble() - 453.6) < 1.5, qPrintable(m.captured(0)));
+    QVERIFY2(std::abs(folha.width() - 538.6) < 1.5 && std::abs(folha.height() - 453.6) < 1.5,
+             qPrintable(QString::number(folha.width())));
     // The printer has its own paper back.
     QVERIFY(pr->pageLayout().isEquivalentTo(antes));
     if (!qEnvironmentVariableIsEmpty("KELMO_KEEP_PDF"))
