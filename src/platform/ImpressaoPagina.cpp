@@ -1,4 +1,5 @@
 #include "platform/ImpressaoPagina.h"
+#include <QPageSize>
 #include <QPrinter>
 #include <cmath>
 
@@ -39,6 +40,60 @@ void ImpressaoPagina::inicia()
     pagina_ = 1;
     CurrentX = CurrentY = 0;
     terminado_ = abandonado_ = false;
+}
+
+void ImpressaoPagina::aplicaFolha(const QPageLayout &folha)
+{
+    folha_ = folha;
+    const QRectF papel = folha.fullRect(QPageLayout::Point);
+    const QRectF area = folha.paintRect(QPageLayout::Point);
+    doc_.pageSize = papel.size() * 20;
+    doc_.landscape = folha.orientation() == QPageLayout::Landscape;
+    area_ = area.size() * 20;
+    offset_ = (area.topLeft() - papel.topLeft()) * 20;
+}
+
+void ImpressaoPagina::setPaisagem(bool paisagem)
+{
+    if (printer_) {
+        QPageLayout folha = folha_ ? *folha_ : printer_->pageLayout();
+        folha.setOrientation(paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+        aplicaFolha(folha);
+        return;
+    }
+    const QSizeF papel = doc_.pageSize;
+    if ((papel.width() > papel.height()) != paisagem) {
+        doc_.pageSize = papel.transposed();
+        area_ = area_.transposed();
+        offset_ = QPointF(offset_.y(), offset_.x());
+    }
+    doc_.landscape = paisagem;
+}
+
+bool ImpressaoPagina::setTamanhoPapel(QSizeF papel)
+{
+    if (papel.width() <= 0 || papel.height() <= 0)
+        return false;
+    const bool deitado = papel.width() > papel.height();
+    if (printer_) {
+        // Tried on the printer, which then gets its own paper back until the job.
+        const QSizeF pe = deitado ? papel.transposed() : papel;
+        const QPageSize tamanho(pe / 1440.0, QPageSize::Inch, QString(), QPageSize::ExactMatch);
+        const QPageLayout antes = printer_->pageLayout();
+        const bool aceito = printer_->setPageSize(tamanho);
+        QPageLayout folha = printer_->pageLayout();
+        printer_->setPageLayout(antes);
+        if (!aceito)
+            return false;
+        folha.setOrientation(deitado ? QPageLayout::Landscape : QPageLayout::Portrait);
+        aplicaFolha(folha);
+        return true;
+    }
+    const QSizeF margemFim = doc_.pageSize - area_ - QSizeF(offset_.x(), offset_.y());
+    doc_.pageSize = papel;
+    doc_.landscape = deitado;
+    area_ = papel - QSizeF(offset_.x(), offset_.y()) - margemFim;
+    return true;
 }
 
 report::DocPage &ImpressaoPagina::paginaAtual()
@@ -143,7 +198,18 @@ bool ImpressaoPagina::fimDocumento(QString *erro)
     terminado_ = true;
     if (!printer_)
         return true;
-    return doc_.print(*printer_, erro);
+    if (!folha_)
+        return doc_.print(*printer_, erro);
+    const QPageLayout antes = printer_->pageLayout();
+    bool ok = printer_->setPageLayout(*folha_);
+    if (!ok) {
+        if (erro)
+            *erro = QStringLiteral("A impressora não aceitou o papel ou a orientação da página.");
+    } else {
+        ok = doc_.print(*printer_, erro);
+    }
+    printer_->setPageLayout(antes);
+    return ok;
 }
 
 void ImpressaoPagina::abandona()

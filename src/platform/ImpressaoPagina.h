@@ -2,11 +2,13 @@
 #include "platform/report/Document.h"
 #include <QDateTime>
 #include <QList>
+#include <QPageLayout>
 #include <QPair>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QPrinter;
 
@@ -28,6 +30,18 @@ public:
     // or the area given (twips).
     ImpressaoPagina();
     ImpressaoPagina(QSizeF area, QPointF offset, QSizeF paper);
+
+    // The page in landscape (true) or portrait: the paper and the printable area
+    // turn with it, and a printer takes the job so (its own setting is put back
+    // after the job).
+    void setPaisagem(bool paisagem);
+    bool paisagem() const { return doc_.landscape; }
+    // A paper of its own size, width x height in twips as the page lies (wider than
+    // high lies in landscape); the printable area keeps the margins. False when the
+    // printer cannot take that size, and nothing changes; a printer takes the job
+    // on it and has its own paper back afterwards.
+    bool setTamanhoPapel(QSizeF papel);
+    QSizeF tamanhoPapel() const { return doc_.pageSize; }
 
     // Font: name as the system names it ("Courier New", "Times New Roman"), size in points.
     void setFonte(const QString &nome, double tamanho, bool negrito = false);
@@ -83,8 +97,10 @@ public:
 private:
     void inicia();
     report::DocPage &paginaAtual();
+    void aplicaFolha(const QPageLayout &folha);
 
     QPrinter *printer_ = nullptr;
+    std::optional<QPageLayout> folha_; // the printer's page for this job, when set here
     QSizeF area_;
     QPointF offset_;
     report::DocFont fonte_;
