@@ -757,7 +757,9 @@ void FrmLancCPagar::ligaCodigo(const CampoCodigo &m)
     const QString recusa = m.recusa;
     const bool verifica = m.verificaDocumento, soDebito = m.soDebito;
     aoSair(caixa, [this, campo, caixa, descricao, coluna, preencheCaixa, verifica, soDebito, recusa] {
-        if (caixa->text().isEmpty())
+        // A box switched off under the focus (the title when the panel opens) is not
+        // being left by the user.
+        if (caixa->text().isEmpty() || !caixa->isEnabled())
             return;
         escreve(caixa, preencheCaixa(caixa->text()));
         auto r = campo->busca(caixa->text());

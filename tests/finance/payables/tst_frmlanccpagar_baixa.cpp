@@ -383,12 +383,14 @@ private slots:
         QTRY_COMPARE(t.msgs->lastText(), QString("Digite um valor maior que zero."));
         QVERIFY(f.TxtEmDinheiro->text().isEmpty());
         QTRY_VERIFY(f.TxtEmDinheiro->hasFocus());
+        QCoreApplication::processEvents(); // the other box's leave check, due on the way back
         escreve(f.TxtEmDinheiro, "600");
         t.msgs->answer(0);
         f.TxtEmOutros->setFocus();
         QTRY_COMPARE(t.msgs->lastText(), QString::fromUtf8(TextoExcede));
         QVERIFY(f.TxtEmDinheiro->text().isEmpty());
         QTRY_VERIFY(f.TxtEmDinheiro->hasFocus());
+        QCoreApplication::processEvents();
         escreve(f.TxtEmDinheiro, "150");
         f.TxtEmOutros->setFocus();
         QTRY_COMPARE(f.TxtValorRestante->text(), QString("350,00"));
