@@ -258,6 +258,16 @@ void FrmLancCPagar::monta()
     cmdFechar = grande("cmdFechar", QStringLiteral("Fecha"), 3600);
     setMensagemGeometry(0, 4200, 9555, 285);
 
+    // Tab: the panel up to the reconciliation flag, the command column, then the other
+    // means and their note; the current value, the receivable notes and the totals are
+    // skipped.
+    for (QLineEdit *c : {TxtValorAtual, TxtEmNota, TxtValorTotal, TxtValorPago, TxtValorRestante})
+        c->setFocusPolicy(Qt::ClickFocus);
+    QWidget *ordem[] = {TxtConciliar, CmdBaixar,  CmdGravar, CmdAlterar, CmdExtornar, CmdMudarGrupo,
+                        CmdExcluir,   CmdLimpar,  cmdFechar, TxtEmOutros, TxtObservacaoOutros};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
+
     setDica(nullptr, QStringLiteral("Tela para lançamento em contas a pagar."));
     setDica(CmdGravar, QStringLiteral("Grava o registro contido nos campos."));
     setDica(CmdAlterar, QStringLiteral("Grava a alteração feita no registro."));
@@ -588,10 +598,8 @@ void FrmLancCPagar::ligaPainel()
     aoEnter(TxtValorAtual, [this] { TxtJuros->setFocus(); });
     for (QLineEdit *c : {TxtValorTotal, TxtValorPago, TxtValorRestante}) {
         c->setReadOnly(true);
-        c->setFocusPolicy(Qt::ClickFocus);
         aoEnter(c, [this] { focaSeHabilitado(TxtEmDinheiro); });
     }
-    TxtValorAtual->setFocusPolicy(Qt::ClickFocus);
 
     // The bank document: one already posted to the account under this history is refused.
     semBrancoInicial(TxtDocumentoP);

@@ -338,6 +338,32 @@ private slots:
         QVERIFY(t.msgs->shown.isEmpty());
     }
 
+    // Tab through the panel: the boxes in order, the command column after the
+    // reconciliation flag, then the other means.
+    void tabDoPainel()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        QStringList vistos;
+        QWidget *w = f.TxtPagamento;
+        for (int i = 0; i < 40 && w != f.TxtObservacaoOutros; ++i) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f) || !w->isEnabled());
+            vistos << w->objectName();
+        }
+        const QStringList esperado{"CmdPagamento", "TxtAutorizaP", "CmdAutorizaP", "TxtJuros", "TxtDesconto",
+                                   "TxtEmDinheiro", "CmdCheque", "TxtEmCheque", "TxtBanco", "CmdBanco",
+                                   "TxtAgencia", "CmdAgencia", "TxtConta", "CmdConta", "TxtEmBanco",
+                                   "TxtHistorico", "CmdHistorico", "TxtDocumentoP", "CmdGeraCodigo",
+                                   "TxtConciliar", "CmdBaixar", "CmdLimpar", "cmdFechar", "TxtEmOutros",
+                                   "TxtObservacaoOutros"};
+        QCOMPARE(vistos, esperado);
+    }
+
     void teclasDoPainel()
     {
         TestContext t;
