@@ -313,6 +313,7 @@ void FrmLancCPagar::liga()
 
     // The title number: digits only; an empty box takes the next free number.
     codigoNumerico(TxtControle);
+    soDigitos(TxtControle);
     aoEnter(TxtControle, [this] { focaSeHabilitado(TxtEmpresa); });
     aoEntrar(TxtControle, [this] {
         if (!TxtControle->text().isEmpty())

@@ -225,6 +225,21 @@ private slots:
         QVERIFY(f.TxtQtdParcelas->text().isEmpty());
     }
 
+    void controleSoDigitos()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        foca(f.TxtControle);
+        escreve(f.TxtControle, QString());
+        digita(f.TxtControle, "1a 2");
+        QCOMPARE(f.TxtControle->text(), QString("12"));
+        escreve(f.TxtControle, "1x");
+        QVERIFY(f.TxtControle->text().isEmpty());
+    }
+
     void observacaoEmNomeProprio()
     {
         TestContext t;
