@@ -10,7 +10,9 @@
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
 #include "finance/ledger/DocumentNumbers.h"
+#include "finance/payables/CamposCodigoPagar.h"
 #include "finance/payables/ExtornoRegras.h"
+#include "finance/payables/ParcelasRegras.h"
 #include "finance/payables/ReciboPagamento.h"
 #include "tools/relatorio/VisRelatorio.h"
 #include "finance/payables/FrmParcelasCP.h"
@@ -98,6 +100,16 @@ void FrmLancCPagar::monta()
         corFoco(x, 0, 0);
         return x;
     };
+    // The caption-less frame around a date box that carries its hint.
+    auto moldura = [&](const char *nome, DateBox *d) {
+        auto *x = new QLabel(pai);
+        x->setObjectName(QString::fromLatin1(nome));
+        x->setAttribute(Qt::WA_TranslucentBackground);
+        const QRect g = d->geometry();
+        x->setGeometry(g.adjusted(-4, -4, 4, 4));
+        x->lower();
+        return x;
+    };
     auto lupa = [&](const char *nome, int l, int t) {
         auto *b = new QToolButton(pai);
         b->setObjectName(QString::fromLatin1(nome));
@@ -149,15 +161,18 @@ void FrmLancCPagar::monta()
     place(sep, 120, linha(7) + 345, 9480, 30);
     rotulo("Label7", QStringLiteral("Emissão...:"), 240, linha(8), 1200);
     TxtEmissao = data("TxtEmissao", 1440, linha(8));
+    MovEmissao = moldura("MovEmissao", TxtEmissao);
     CmdEmissao = lupa("CmdEmissao", 2700, linha(8));
     rotulo("Label8", QStringLiteral("Processamento:"), 3240, linha(8), 1560);
     TxtData = data("TxtData", 4800, linha(8));
+    MovData = moldura("MovData", TxtData);
     CmdData = lupa("CmdData", 6060, linha(8));
     rotulo("Label9", QStringLiteral("Qtd. de Parcelas...:"), 6540, linha(8), 2160);
     TxtParcela = caixa("TxtParcela", 8760, linha(8), 435, 2);
     TxtParcela->setAlignment(Qt::AlignCenter);
     rotulo("Label10", QStringLiteral("Vencimento:"), 240, linha(9), 1200);
     TxtVencimento = data("TxtVencimento", 1440, linha(9));
+    MovVencimento = moldura("MovVencimento", TxtVencimento);
     CmdVencimento = lupa("CmdVencimento", 2700, linha(9));
     LblQtdParcelas = rotulo("LblQtdParcelas", QStringLiteral("Qtd. Dias p/ demais Parcelas:"), 3240, linha(9), 3000);
     TxtQtdParcelas = caixa("TxtQtdParcelas", 6240, linha(9), 435, 2);
@@ -176,6 +191,7 @@ void FrmLancCPagar::monta()
     auto pl = [](int r) { return 120 + (r - 1) * 390; };
     rotulo("Label20", QStringLiteral("Data Pagamento:"), 120, pl(1), 1680);
     TxtPagamento = data("TxtPagamento", 1800, pl(1));
+    MovPagamento = moldura("MovPagamento", TxtPagamento);
     CmdPagamento = lupa("CmdPagamento", 3060, pl(1));
     rotulo("Label21", QStringLiteral("Autoriza Pagto:"), 3540, pl(1), 1680);
     TxtAutorizaP = caixa("TxtAutorizaP", 5220, pl(1), 555, 3);
@@ -226,7 +242,7 @@ void FrmLancCPagar::monta()
     TxtConciliar = caixa("TxtConciliar", 8100, pl(8), 315, 1);
     rotulo("Label36", QStringLiteral("Outros........:"), 120, pl(9), 1680);
     TxtEmOutros = caixa("TxtEmOutros", 1800, pl(9), 1335, 10, true);
-    rotulo("Label37", QStringLiteral("Observação...:"), 3540, pl(9), 1560);
+    LblObservacaoOutros = rotulo("Label37", QStringLiteral("Observação...:"), 3540, pl(9), 1560);
     TxtObservacaoOutros = caixa("TxtObservacaoOutros", 5100, pl(9), 4320, 200);
     FraBaixa->hide();
 
@@ -241,6 +257,16 @@ void FrmLancCPagar::monta()
     CmdLimpar = grande("CmdLimpar", QStringLiteral("&Limpa"), 2640);
     cmdFechar = grande("cmdFechar", QStringLiteral("Fecha"), 3600);
     setMensagemGeometry(0, 4200, 9555, 285);
+
+    // Tab: the panel up to the reconciliation flag, the command column, then the other
+    // means and their note; the current value, the receivable notes and the totals are
+    // skipped.
+    for (QLineEdit *c : {TxtValorAtual, TxtEmNota, TxtValorTotal, TxtValorPago, TxtValorRestante})
+        c->setFocusPolicy(Qt::ClickFocus);
+    QWidget *ordem[] = {TxtConciliar, CmdBaixar,  CmdGravar, CmdAlterar, CmdExtornar, CmdMudarGrupo,
+                        CmdExcluir,   CmdLimpar,  cmdFechar, TxtEmOutros, TxtObservacaoOutros};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
 
     setDica(nullptr, QStringLiteral("Tela para lançamento em contas a pagar."));
     setDica(CmdGravar, QStringLiteral("Grava o registro contido nos campos."));
@@ -287,6 +313,7 @@ void FrmLancCPagar::liga()
 
     // The title number: digits only; an empty box takes the next free number.
     codigoNumerico(TxtControle);
+    soDigitos(TxtControle);
     aoEnter(TxtControle, [this] { focaSeHabilitado(TxtEmpresa); });
     aoEntrar(TxtControle, [this] {
         if (!TxtControle->text().isEmpty())
@@ -300,10 +327,7 @@ void FrmLancCPagar::liga()
         TxtControle->selectAll();
     });
     aoSair(TxtControle, [this] { saiControle(); });
-    for (QLineEdit *c : {TxtEmpresa, TxtTipoDoc, TxtFornecedor, TxtGrupo, TxtAutoriza, TxtParcela, TxtQtdParcelas})
-        codigoNumerico(c);
-    semBrancoInicial(TxtDocumento);
-    semBrancoInicial(TxtObservacao);
+    ligaTitulo();
     ligaPainel();
     ligaCodigos();
     aoEnter(TxtObservacao, [this] {
@@ -316,8 +340,160 @@ void FrmLancCPagar::liga()
     });
 }
 
+// The title's own fields: guards, keys, formats and the Enter chain.
+void FrmLancCPagar::ligaTitulo()
+{
+    semBrancoInicial(TxtDocumento);
+    exige(TxtDocumento, TxtEmpresa);
+    aoEnter(TxtDocumento, [this] { focaSeHabilitado(TxtTipoDoc); });
+    semBrancoInicial(TxtObservacao);
+    nomeProprioAoDigitar(TxtObservacao);
+    exige(TxtObservacao, TxtAutoriza);
+
+    // The dates: Enter in an empty box gives today (the box does it), then on.
+    exige(TxtEmissao, TxtGrupo);
+    exige(TxtData, TxtEmissao);
+    exige(TxtVencimento, TxtEmissao);
+    TxtEmissao->setProximo([this] { focaSeHabilitado(TxtData); });
+    TxtData->setProximo([this] { TxtParcela->isEnabled() ? TxtParcela->setFocus() : TxtVencimento->setFocus(); });
+    TxtVencimento->setProximo([this] {
+        if (TxtQtdParcelas->isVisibleTo(this) && TxtQtdParcelas->isEnabled())
+            TxtQtdParcelas->setFocus();
+        else
+            TxtValor->setFocus();
+    });
+
+    // The number of installments, 1 to 24; above 1 the day count shows.
+    exige(TxtParcela, TxtEmissao);
+    codigoNumerico(TxtParcela);
+    soDigitos(TxtParcela);
+    aoEnter(TxtParcela, [this] {
+        if (!TxtParcela->text().isEmpty())
+            focaSeHabilitado(TxtVencimento);
+    });
+    aoSair(TxtParcela, [this] {
+        if (TxtParcela->text().isEmpty())
+            return;
+        const QString n = FormataValor(TextoParaValor(TxtParcela->text(), Value()), QStringLiteral("00"));
+        escreve(TxtParcela, n);
+        const int v = n.toInt();
+        if (v < 1 || v > 24) {
+            msg(ctx(), 64, QStringLiteral("Por favor, digite um valor entre 1 e 24."));
+            TxtParcela->setFocus();
+            escreve(TxtParcela, QString());
+            return;
+        }
+        LblQtdParcelas->setVisible(v > 1);
+        TxtQtdParcelas->setVisible(v > 1);
+    });
+
+    // The days between the installments.
+    codigoNumerico(TxtQtdParcelas);
+    aoTeclar(TxtQtdParcelas, [this](QKeyEvent *ev) {
+        if (ev->text() != QLatin1String("."))
+            return false;
+        TxtQtdParcelas->insert(QStringLiteral(","));
+        return true;
+    });
+    auto dias = [this](const QString &texto) {
+        return FormataValor(TextoParaValor(texto, Value()), QStringLiteral("00"));
+    };
+    aoEnter(TxtQtdParcelas, [this, dias] {
+        escreve(TxtQtdParcelas, dias(TxtQtdParcelas->text()));
+        focaSeHabilitado(TxtValor);
+    });
+    aoSair(TxtQtdParcelas, [this, dias] {
+        if (!TxtQtdParcelas->text().isEmpty())
+            escreve(TxtQtdParcelas, dias(TxtQtdParcelas->text()));
+    });
+
+    // The amount.
+    exige(TxtValor, TxtVencimento);
+    teclasDeValor(TxtValor);
+    aoMudar(TxtValor, [this](const QString &t) {
+        if (valorApagaAoMudar(t))
+            escreve(TxtValor, QString());
+    });
+    aoEnter(TxtValor, [this] {
+        if (TxtValor->text().isEmpty())
+            return;
+        for (QWidget *w : std::initializer_list<QWidget *>{CmdGravar, CmdAlterar, CmdBaixar, CmdExtornar})
+            if (w->isEnabled() && w->isVisibleTo(this))
+                return w->setFocus();
+        CmdLimpar->setFocus();
+    });
+    aoSair(TxtValor, [this] { saiValor(TxtValor, [] {}); });
+
+    setDica(TxtControle, QStringLiteral("Digite o código de controle ou pressione <Enter> para número sequencial."));
+    setDica(TxtDocumento, QStringLiteral("Digite aqui o número do documento."));
+    setDica(TxtObservacao, QStringLiteral("Digite aqui quaisquer informações sobre o lançamento."));
+    setDica(TxtParcela, QStringLiteral("Informe a quantidade de parcelas para este título."));
+    setDica(TxtQtdParcelas, QStringLiteral("Informe a qtd. de dias p/ vencimento das demais parcelas."));
+    setDica(TxtValor, QStringLiteral("Digite aqui o valor do documento."));
+    const std::pair<QLabel *, const char *> movs[] = {
+        {MovEmissao, "Digite aqui a data de emissão do documento."},
+        {MovData, "Digite aqui a data de processamento do documento."},
+        {MovVencimento, "Digite aqui a data de vencimento do documento."},
+        {MovPagamento, "Digite aqui a data de pagamento da conta."}};
+    for (const auto &[mov, dica] : movs)
+        setDica(mov, QString::fromUtf8(dica));
+}
+
+// Leaving an amount box: no number empties it without a word (`semNumero` runs
+// first); otherwise it is formatted, and an amount of zero or less is refused.
+// False when the box was refused or emptied.
+bool FrmLancCPagar::saiValor(QLineEdit *c, const std::function<void()> &semNumero)
+{
+    auto m = Money::parse(c->text());
+    if (!m) {
+        semNumero();
+        escreve(c, QString());
+        return false;
+    }
+    escreve(c, formataValor(m));
+    if (*m <= Money()) {
+        msg(ctx(), 64, QStringLiteral("Digite um valor maior que zero."));
+        escreve(c, QString());
+        c->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// Digits and the control keys only.
+void FrmLancCPagar::soDigitos(QLineEdit *c)
+{
+    aoTeclar(c, [](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.isEmpty() || t[0].unicode() < 32)
+            return false;
+        return t[0] < u'0' || t[0] > u'9';
+    });
+}
+
+// Digits, and one decimal comma typed with the point or the comma.
+void FrmLancCPagar::teclasDeValor(QLineEdit *c)
+{
+    aoTeclar(c, [c](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.isEmpty() || t[0].unicode() < 32)
+            return false;
+        switch (teclaValor(t[0], c->text(), c->selectedText())) {
+        case TeclaValor::Entra:
+            return false;
+        case TeclaValor::Virgula:
+            c->insert(QStringLiteral(","));
+            return true;
+        case TeclaValor::Descarta:
+            return true;
+        }
+        return true;
+    });
+}
+
 // The payment panel's own fields: the date not before today, the amounts with the
-// totals, the reconciliation flag and the note.
+// totals, the bank document, the reconciliation flag and the note; their guards,
+// keys and the Enter table.
 void FrmLancCPagar::ligaPainel()
 {
     TxtPagamento->setValidador(
@@ -333,6 +509,7 @@ void FrmLancCPagar::ligaPainel()
             return true;
         },
         DateBox::Aviso::DoValidador);
+    TxtPagamento->setProximo([this] { TxtAutorizaP->setFocus(); });
     connect(CmdPagamento, &QToolButton::clicked, this, [this] {
         const QString d = escolheData(ctx());
         if (d.isEmpty()) {
@@ -342,8 +519,20 @@ void FrmLancCPagar::ligaPainel()
         escreve(TxtPagamento, d);
         TxtAutorizaP->setFocus();
     });
-    setDica(CmdPagamento, QStringLiteral("Abre um calendário p/ seleção ou visualização de datas."));
+
+    // Guards: the amounts and the note wait for the payment's authoriser, the bank
+    // document for the bank history.
+    for (QLineEdit *c : {TxtJuros, TxtDesconto, TxtEmDinheiro, TxtEmCheque, TxtEmOutros, TxtObservacaoOutros})
+        exige(c, TxtAutorizaP);
+    exige(TxtDocumentoP, TxtHistorico);
+
+    for (QLineEdit *c : {TxtJuros, TxtDesconto, TxtEmDinheiro, TxtEmCheque, TxtEmBanco, TxtEmOutros})
+        teclasDeValor(c);
     for (QLineEdit *c : {TxtJuros, TxtDesconto}) {
+        aoMudar(c, [c](const QString &t) {
+            if (valorApagaAoMudar(t))
+                escreve(c, QString());
+        });
         aoSair(c, [this, c] {
             auto m = Money::parse(c->text());
             escreve(c, formataValor(m.value_or(Money())));
@@ -352,27 +541,95 @@ void FrmLancCPagar::ligaPainel()
     }
     for (QLineEdit *c : {TxtEmDinheiro, TxtEmBanco, TxtEmOutros}) {
         aoSair(c, [this, c] {
-            auto m = Money::parse(c->text());
-            if (!m) {
-                CalculaTotais();
-                escreve(c, QString());
+            if (!saiValor(c, [this] { CalculaTotais(); }))
                 return;
-            }
-            escreve(c, formataValor(m));
-            if (*m <= Money()) {
-                msg(ctx(), 64, QStringLiteral("Digite um valor maior que zero."));
-                escreve(c, QString());
-                c->setFocus();
-                return;
-            }
             if (!CalculaTotais()) {
                 escreve(c, QString());
                 c->setFocus();
             }
         });
     }
+    // The cheque amount comes from the received cheques chosen; over the total, the
+    // choice opens again.
     TxtEmCheque->setReadOnly(true);
+    aoSair(TxtEmCheque, [this] {
+        if (!saiValor(TxtEmCheque, [this] { CalculaTotais(); }))
+            return;
+        if (!CalculaTotais()) {
+            escreve(TxtEmCheque, QString());
+            escolheCheques();
+        }
+    });
+
+    // Enter, per field.
+    auto zeroEAvanca = [this](QLineEdit *c, QWidget *proximo) {
+        aoEnter(c, [c, proximo] {
+            if (c->text().isEmpty())
+                escreve(c, QStringLiteral("0,00"));
+            proximo->setFocus();
+        });
+    };
+    zeroEAvanca(TxtJuros, TxtDesconto);
+    zeroEAvanca(TxtDesconto, TxtEmDinheiro);
+    aoEnter(TxtEmDinheiro, [this] { TxtEmCheque->setFocus(); });
+    aoEnter(TxtEmCheque, [this] {
+        if (restaPagar(TxtValorRestante->text()))
+            TxtBanco->setFocus();
+        else
+            CmdBaixar->setFocus();
+    });
+    aoEnter(TxtEmBanco, [this] {
+        if (!TxtEmBanco->text().isEmpty())
+            TxtHistorico->setFocus();
+        else
+            CmdBaixar->setFocus();
+    });
+    aoEnter(TxtDocumentoP, [this] { TxtConciliar->setFocus(); });
+    aoEnter(TxtConciliar, [this] {
+        if (TxtConciliar->text().isEmpty())
+            return;
+        if (restaPagar(TxtValorRestante->text()))
+            TxtEmOutros->setFocus();
+        else
+            CmdBaixar->setFocus();
+    });
+    aoEnter(TxtEmOutros, [this] { TxtObservacaoOutros->setFocus(); });
+    aoEnter(TxtObservacaoOutros, [this] { CmdBaixar->setFocus(); });
+    TxtValorAtual->setReadOnly(true);
+    aoEnter(TxtValorAtual, [this] { TxtJuros->setFocus(); });
+    for (QLineEdit *c : {TxtValorTotal, TxtValorPago, TxtValorRestante}) {
+        c->setReadOnly(true);
+        aoEnter(c, [this] { focaSeHabilitado(TxtEmDinheiro); });
+    }
+
+    // The bank document: one already posted to the account under this history is refused.
+    semBrancoInicial(TxtDocumentoP);
+    aoSair(TxtDocumentoP, [this] {
+        if (TxtDocumentoP->text().isEmpty())
+            return;
+        auto r = verificaDocumentoBanco(ctx().database(), pagamento());
+        if (!r.ok()) {
+            mostraErro(ctx(), r.status);
+            return;
+        }
+        if (!r.value)
+            return;
+        msg(ctx(), 16, QString::fromUtf8(TextoDocumentoBanco), true);
+        escreve(TxtDocumentoP, QString());
+        TxtDocumentoP->setFocus();
+    });
+
+    // The reconciliation flag: S or N, upper case.
     TxtConciliar->setMaxLength(1);
+    aoTeclar(TxtConciliar, [this](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.isEmpty() || t[0].unicode() < 32)
+            return false;
+        const QString u = t.toUpper();
+        if (u == QLatin1String("S") || u == QLatin1String("N"))
+            TxtConciliar->insert(u);
+        return true;
+    });
     aoMudar(TxtConciliar, [this](const QString &texto) {
         const QString t = texto.toUpper();
         if (t != texto || (!t.isEmpty() && t != QLatin1String("S") && t != QLatin1String("N")))
@@ -386,155 +643,229 @@ void FrmLancCPagar::ligaPainel()
     });
     nomeProprioAoDigitar(TxtObservacaoOutros);
     semBrancoInicial(TxtObservacaoOutros);
-    semBrancoInicial(TxtDocumentoP);
+
+    const std::pair<QWidget *, const char *> dicas[] = {
+        {CmdPagamento, "Abre um calendário p/ seleção ou visualização de datas."},
+        {TxtJuros, "Digite aqui se houve acréscimos no valor do documento."},
+        {TxtDesconto, "Digite aqui se houve desconto no valor do documento."},
+        {TxtEmDinheiro, "Informa o valor total pago em dinheiro."},
+        {TxtEmCheque, "Informa o valor total pago em cheque."},
+        {TxtEmBanco, "Informa o valor total pago em dinheiro."},
+        {TxtEmOutros, "Informa o valor total pago em outras formas."},
+        {TxtObservacaoOutros, "Digite aqui quaisquer informações de pagamento sobre o lançamento."},
+        {TxtDocumentoP, "Digite aqui o nº do documento."},
+        {TxtConciliar, "Informe aqui se este lançamento será conciliado direto no Conta Corrente."},
+        {TxtValorAtual, "Informa o valor total pago no documento."},
+        {TxtValorPago, "Informa o valor total pago no documento."},
+        {TxtValorRestante, "Informa o valor restante a pagar no documento."},
+        {TxtValorTotal, "Informa o valor total a pagar no documento."}};
+    for (const auto &[w, dica] : dicas)
+        setDica(w, QString::fromUtf8(dica));
 }
 
-// The five code boxes of the title: typed and sought, picked from the lookup, or
-// registered on the spot; padded, described, and checked again on leaving.
+// The ten code boxes, the title's and the payment's, one behaviour: typed and
+// sought, picked from the lookup, or registered on the spot; padded, described,
+// and checked again on leaving. What differs is in the table of the fields.
 void FrmLancCPagar::ligaCodigos()
 {
-    struct Membro {
-        QLineEdit *caixa;
-        QToolButton *botao;
-        QLabel *descricao;
-        const char *tabela, *indice, *campo;
-        int largura;
-        QString AppState::*devolucao;
-        const char *pesquisa, *cadastro;
-        QLineEdit *guarda;
-        bool guardaBotao;
-        const char *pergunta, *recusa, *dica, *dicaBotao;
-        std::function<void()> proximo;
-        bool verificaDocumento;
-    };
-    const Membro membros[] = {
-        {TxtEmpresa, CmdEmpresa, LblDescEmpresa, "Empresa", "Empresa1", "abreviacao", 3, &AppState::CodEmpresa,
-         "PesquisaEmpresa", "FrmEmpresa", TxtControle, false,
-         "Atenção!!! Esta empresa não está cadastrada. Deseja cadastrar?",
-         "Atenção!!! Esta empresa não está cadastrada.",
-         "Digite aqui o código da empresa ou Pressione <Enter> p/ consultar.",
-         "Abre uma janela de consulta de empresas cadastradas.", [this] { focaSeHabilitado(TxtDocumento); }, false},
-        {TxtTipoDoc, CmdTipoDoc, LblDescTipoDoc, "TipoDocumento", "TipoDocumento1", "descricao", 3,
-         &AppState::CodTipoDocumento, "PesquisaTipoDocumento", "FrmTipoDocumento", TxtDocumento, true,
-         "Atenção!!! Este tipo de documento não está cadastrado. Deseja cadastrar?",
-         "Atenção!!! Este tipo de documento não está cadastrado.",
-         "Digite aqui o código do tipo de documento ou pressione <Enter> para consultar.",
-         "Abre uma janela de consulta de tipos de documentos cadastrados.",
-         [this] { focaSeHabilitado(TxtFornecedor); }, false},
-        {TxtFornecedor, CmdFornecedor, LblDescFornecedor, "Fornecedores", "fornecedor1", "fantasia", 5,
-         &AppState::CodFornecedor, "PesquisaFornecedor", "FrmFornecedor", TxtTipoDoc, true,
-         "Atenção!!! Este fornecedor não está cadastrado. Deseja cadastrar?",
-         "Atenção!!! Este fornecedor não está cadastrado.",
-         "Digite aqui o código do fornecedor ou pressione <Enter> para consulta.",
-         "Abre uma janela de consulta de fornecedores cadastrados.", [this] { focaSeHabilitado(TxtGrupo); }, true},
-        {TxtGrupo, CmdGrupo, LblDescGrupo, "PlanoConta", "PlanoConta1", "Descricao", 4, &AppState::CodPlanoConta,
-         "PesquisaPlanoConta", "FrmPlanoConta", TxtFornecedor, true,
-         "Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?",
-         "Atenção!!! Esta conta não está cadastrada.", "Digite aqui o grupo ou pressione <Enter> para consultar.",
-         "Abre uma janela de consulta de grupos cadastrados.",
-         [this] {
-             if (TxtAutoriza->isEnabled())
-                 TxtAutoriza->setFocus();
-             else if (TxtObservacao->isEnabled())
-                 TxtObservacao->setFocus();
-             else
-                 focaSeHabilitado(CmdMudarGrupo);
-         },
-         false},
-        {TxtAutoriza, CmdAutoriza, LblDescAutoriza, "Autorizacao", "Autorizacao1", "nome", 3,
-         &AppState::CodAutorizador, "PesquisaAutorizador", "FrmAutorizadores", TxtGrupo, true,
-         "Atenção!!! Este autorizador não está cadastrado. Deseja cadastrar?",
-         "Atenção!!! Este autorizador não está cadastrado.",
-         "Digite aqui o código do autorizador ou pressione <Enter> para consultar.",
-         "Abre uma janela de consulta de autorizadores cadastrados.", [this] { focaSeHabilitado(TxtObservacao); },
-         false},
-    };
-    for (const Membro &m : membros) {
-        ForeignCodeSpec spec;
-        spec.tabela = QString::fromLatin1(m.tabela);
-        spec.indice = QString::fromLatin1(m.indice);
-        spec.largura = m.largura;
-        spec.pergunta = QString::fromUtf8(m.pergunta);
-        spec.perguntaPendente = false;
-        spec.cadastro = QString::fromLatin1(m.cadastro);
-        spec.pesquisa = QString::fromLatin1(m.pesquisa);
-        spec.devolucao = m.devolucao;
-        auto *campo = new ForeignCodeField(this, m.caixa, spec);
-        QLineEdit *caixa = m.caixa;
-        QLabel *descricao = m.descricao;
-        const QString coluna = QString::fromLatin1(m.campo);
-        const int largura = m.largura;
-        const auto proximo = m.proximo;
-        const bool verifica = m.verificaDocumento;
-        const QString recusa = QString::fromUtf8(m.recusa);
-        campo->aoEncontrar = [caixa, largura, proximo](const Row &, ForeignCodeField::Origem) {
-            escreve(caixa, preenche(caixa->text(), largura));
-            proximo();
-        };
-        campo->aoRecusar = [caixa] { escreve(caixa, QString()); };
-        // Any text that is no number is dropped; an empty box has no description.
-        aoMudar(caixa, [caixa, descricao](const QString &texto) {
-            bool numero = false;
-            texto.toLongLong(&numero);
-            if (!texto.isEmpty() && !numero) {
-                escreve(caixa, QString());
-                return;
-            }
-            if (texto.isEmpty())
-                descricao->clear();
-        });
-        if (QLineEdit *guarda = m.guarda)
-            exigePreenchido(caixa, guarda);
-        aoSair(caixa, [this, campo, caixa, descricao, coluna, largura, verifica, recusa] {
-            if (caixa->text().isEmpty())
-                return;
-            escreve(caixa, preenche(caixa->text(), largura));
-            auto r = campo->busca(caixa->text());
-            if (!r.ok()) {
-                TrataErro(ctx(), r.status);
-                return;
-            }
-            if (!r.value) {
-                msg(ctx(), 16, recusa);
-                escreve(caixa, QString());
-                caixa->setFocus();
-                return;
-            }
-            descricao->setText(r.value->text(coluna));
-            if (verifica)
-                verificaDocumento();
-        });
-        QLineEdit *guardaBotao = m.guardaBotao ? m.guarda : nullptr;
-        QString AppState::*devolucao = m.devolucao;
-        const QString pesquisa = QString::fromLatin1(m.pesquisa);
-        connect(m.botao, &QToolButton::clicked, this,
-                [this, campo, caixa, descricao, coluna, largura, verifica, proximo, guardaBotao, devolucao, pesquisa] {
-                    if (guardaBotao && guardaBotao->text().isEmpty()) {
-                        focaSeHabilitado(guardaBotao);
-                        return;
-                    }
-                    ctx().st.*devolucao = QString();
-                    ctx().nav().showModal(pesquisa);
-                    const QString escolhido = ctx().st.*devolucao;
-                    if (!escolhido.isEmpty()) {
-                        auto r = campo->busca(escolhido);
-                        if (!r.ok())
-                            TrataErro(ctx(), r.status);
-                        else if (r.value) {
-                            escreve(caixa, preenche(escolhido, largura));
-                            descricao->setText(r.value->text(coluna));
-                            if (verifica)
-                                verificaDocumento();
-                            proximo();
-                            return;
-                        }
-                    }
-                    focaSeHabilitado(caixa);
-                });
-        setDica(m.caixa, QString::fromUtf8(m.dica));
-        setDica(m.botao, QString::fromUtf8(m.dicaBotao));
-    }
+    for (const CampoCodigo &m : camposCodigo())
+        ligaCodigo(m);
 }
+
+void FrmLancCPagar::ligaCodigo(const CampoCodigo &m)
+{
+    auto *caixa = findChild<QLineEdit *>(m.caixa);
+    auto *botao = findChild<QToolButton *>(m.botao);
+    auto *descricao = findChild<QLabel *>(m.descricao);
+    QWidget *guarda = findChild<QWidget *>(m.guarda);
+    QWidget *guardaBotao = m.guardaBotao.isEmpty() ? nullptr : findChild<QWidget *>(m.guardaBotao);
+    Q_ASSERT(caixa && botao && descricao && guarda);
+    QList<QLineEdit *> antes, juntos;
+    for (const QString &n : m.antes)
+        antes.append(findChild<QLineEdit *>(n));
+    for (const QString &n : m.apagaJunto)
+        juntos.append(findChild<QLineEdit *>(n));
+    const int largura = m.largura;
+    const QString coluna = m.coluna;
+    auto preencheCaixa = [largura](const QString &s) { return largura > 0 ? preenche(s, largura) : s; };
+
+    ForeignCodeSpec spec;
+    spec.tabela = m.tabela;
+    spec.indice = m.indice;
+    spec.largura = largura;
+    spec.pergunta = m.pergunta;
+    spec.perguntaPendente = false;
+    spec.cadastro = m.cadastro;
+    spec.pesquisa = m.pesquisa;
+    spec.devolucao = m.devolucao;
+    spec.preencheAntes = true;
+    spec.limpaDevolucao = m.aposPesquisa == Esvazia::Sempre;
+    spec.limpaAposCadastro = m.aposCadastro == Esvazia::Sempre;
+    if (!antes.isEmpty())
+        spec.chaveAntes = [antes] {
+            Params p;
+            for (QLineEdit *c : antes)
+                p.append(c->text());
+            return p;
+        };
+    auto *campo = new ForeignCodeField(this, caixa, spec);
+    // The chain's earlier boxes go to the lookup and the register as their filters.
+    auto filtros = [this, antes] {
+        for (int i = 0; i < antes.size(); ++i)
+            ctx().st.*filtroDaCadeia(i) = antes[i]->text();
+    };
+    if (!antes.isEmpty()) {
+        campo->antesDaPesquisa = filtros;
+        campo->antesDoCadastro = filtros;
+    }
+    const QStringList proximo = m.proximo;
+    campo->aoEncontrar = [this, caixa, preencheCaixa, proximo](const Row &, ForeignCodeField::Origem) {
+        escreve(caixa, preencheCaixa(caixa->text()));
+        focaPrimeiro(proximo);
+    };
+    campo->aoRecusar = [caixa] { escreve(caixa, QString()); };
+    if (m.caixa == QLatin1String("TxtBanco"))
+        // Enter in the empty bank box and nothing picked: the bank part is skipped.
+        campo->aoVoltarVazio = [this, caixa](ForeignCodeField::Origem o) {
+            if (o != ForeignCodeField::Origem::Pesquisa)
+                return caixa->setFocus();
+            if (restaPagar(TxtValorRestante->text()))
+                TxtEmOutros->setFocus();
+            else
+                CmdBaixar->setFocus();
+        };
+
+    // Change: a text that is no code empties the box; an empty box empties its
+    // description and the boxes of the chain after it.
+    const bool numerico = m.numerico;
+    aoMudar(caixa, [caixa, descricao, juntos, numerico](const QString &texto) {
+        if (numerico && !texto.isEmpty() && !ehCodigo(texto)) {
+            escreve(caixa, QString());
+            return;
+        }
+        if (!texto.isEmpty())
+            return;
+        descricao->clear();
+        for (QLineEdit *j : juntos)
+            escreve(j, QString());
+    });
+    // Keys: digits only in a numeric code; agency and account as typed, but for a
+    // leading blank.
+    if (numerico)
+        aoTeclar(caixa, [](QKeyEvent *ev) {
+            const QString t = ev->text();
+            if (t.isEmpty() || t[0].unicode() < 32)
+                return false;
+            return t[0] < u'0' || t[0] > u'9';
+        });
+    else
+        semBrancoInicial(caixa);
+    exige(caixa, guarda);
+
+    // Leaving: the code padded and sought; one not registered is refused.
+    const QString recusa = m.recusa;
+    const bool verifica = m.verificaDocumento, soDebito = m.soDebito;
+    aoSair(caixa, [this, campo, caixa, descricao, coluna, preencheCaixa, verifica, soDebito, recusa] {
+        // A box switched off under the focus (the title when the panel opens) is not
+        // being left by the user.
+        if (caixa->text().isEmpty() || !caixa->isEnabled())
+            return;
+        escreve(caixa, preencheCaixa(caixa->text()));
+        auto r = campo->busca(caixa->text());
+        if (!r.ok()) {
+            mostraErro(ctx(), r.status);
+            return;
+        }
+        if (!r.value) {
+            msg(ctx(), 16, recusa);
+            escreve(caixa, QString());
+            caixa->setFocus();
+            return;
+        }
+        descricao->setText(r.value->text(coluna));
+        if (soDebito && historicoDeCredito(*r.value)) {
+            msg(ctx(), 16, QString::fromUtf8(TextoHistoricoCredito));
+            escreve(caixa, QString());
+            caixa->setFocus();
+            return;
+        }
+        if (verifica)
+            verificaDocumento();
+    });
+
+    // The lookup button.
+    const CampoCodigo *membro = &m; // the table lives as long as the program
+    connect(botao, &QToolButton::clicked, this,
+            [this, membro, campo, caixa, descricao, guardaBotao, antes, filtros, preencheCaixa] {
+                const CampoCodigo &mb = *membro;
+                if (guardaBotao && vazia(guardaBotao)) {
+                    focaSeHabilitado(guardaBotao);
+                    return;
+                }
+                AppState &st = ctx().st;
+                st.*mb.devolucao = QString();
+                filtros();
+                ctx().nav().showModal(mb.pesquisa);
+                if (mb.pagamento)
+                    for (int i = 0; i < antes.size(); ++i)
+                        (st.*filtroDaCadeia(i)).clear();
+                const QString escolhido = st.*mb.devolucao;
+                if (mb.botaoEsvaziaSemEscolha)
+                    escreve(caixa, preencheCaixa(escolhido));
+                bool achou = false;
+                if (!escolhido.isEmpty()) {
+                    auto r = campo->busca(escolhido);
+                    if (!r.ok()) {
+                        mostraErro(ctx(), r.status);
+                    } else if (r.value) {
+                        achou = true;
+                        escreve(caixa, preencheCaixa(escolhido));
+                        descricao->setText(r.value->text(mb.coluna));
+                        if (mb.verificaDocumento)
+                            verificaDocumento();
+                    }
+                }
+                if (mb.aposBotao == Esvazia::Sempre || (mb.aposBotao == Esvazia::SeNaoAchou && !achou))
+                    (st.*mb.devolucao).clear();
+                if (achou) {
+                    focaPrimeiro(mb.proximoBotao);
+                    if (!mb.botaoVoltaACaixa)
+                        return;
+                }
+                focaSeHabilitado(caixa);
+            });
+    setDica(caixa, m.dica);
+    setDica(botao, m.dicaBotao);
+}
+
+void FrmLancCPagar::focaPrimeiro(const QStringList &nomes)
+{
+    for (const QString &n : nomes)
+        if (auto *w = findChild<QWidget *>(n); w && w->isEnabled()) {
+            w->setFocus();
+            return;
+        }
+}
+
+// A box of a date counts as empty while it shows the empty mask.
+bool FrmLancCPagar::vazia(const QWidget *w)
+{
+    if (auto *d = qobject_cast<const DateBox *>(w))
+        return d->estaVazio();
+    if (auto *c = qobject_cast<const QLineEdit *>(w))
+        return c->text().isEmpty();
+    return false;
+}
+
+// Entered while `antes` is empty, the box hands the focus to it (when it can take it).
+void FrmLancCPagar::exige(QWidget *box, QWidget *antes)
+{
+    aoEntrar(box, [this, box, antes] {
+        if (box->hasFocus() && vazia(antes) && antes->isEnabled())
+            antes->setFocus();
+    });
+}
+
 
 // Another title of the same document, type and supplier is shown, with the warning.
 void FrmLancCPagar::verificaDocumento()
@@ -626,6 +957,9 @@ void FrmLancCPagar::MostraPainelBaixa(bool mostra)
 void FrmLancCPagar::HabilitaPainelBaixa(bool habilita)
 {
     FraBaixa->setEnabled(habilita);
+    // The other-means note is entered with a payment; a payment shown has none.
+    LblObservacaoOutros->setVisible(habilita);
+    TxtObservacaoOutros->setVisible(habilita);
 }
 
 void FrmLancCPagar::HabilitaCabecalho(bool habilita)
@@ -706,6 +1040,8 @@ void FrmLancCPagar::LimpaTela()
     escreve(TxtData, ctx().today().toString(QStringLiteral("dd/MM/yyyy")));
     escreve(TxtParcela, QStringLiteral("01"));
     escreve(TxtQtdParcelas, QStringLiteral("30"));
+    LblQtdParcelas->hide();
+    TxtQtdParcelas->hide();
     escreve(TxtConciliar, QStringLiteral("N"));
     LblValorPago->setText(QStringLiteral("Valor a Pagar.:"));
     LblEmNota->hide();

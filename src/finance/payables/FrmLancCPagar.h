@@ -1,5 +1,6 @@
 #pragma once
 #include "finance/payables/BaixaRegras.h"
+#include "finance/payables/CamposCodigoPagar.h"
 #include "finance/payables/TituloRegras.h"
 #include "finance/payables/VisaoTitulo.h"
 #include "ui/patterns/FormBase.h"
@@ -26,6 +27,7 @@ public:
               *TxtFornecedor = nullptr, *TxtGrupo = nullptr, *TxtAutoriza = nullptr, *TxtObservacao = nullptr,
               *TxtParcela = nullptr, *TxtQtdParcelas = nullptr, *TxtValor = nullptr;
     DateBox *TxtEmissao = nullptr, *TxtData = nullptr, *TxtVencimento = nullptr;
+    QLabel *MovEmissao = nullptr, *MovData = nullptr, *MovVencimento = nullptr;
     QLabel *LblDescEmpresa = nullptr, *LblDescTipoDoc = nullptr, *LblDescFornecedor = nullptr,
            *LblDescGrupo = nullptr, *LblDescAutoriza = nullptr, *LblGrupo = nullptr, *LblObservacao = nullptr,
            *LblQtdParcelas = nullptr;
@@ -42,7 +44,8 @@ public:
               *TxtConta = nullptr, *TxtEmBanco = nullptr, *TxtHistorico = nullptr, *TxtDocumentoP = nullptr,
               *TxtConciliar = nullptr, *TxtEmOutros = nullptr, *TxtObservacaoOutros = nullptr;
     QLabel *LblDescAutorizaP = nullptr, *LblDescBanco = nullptr, *LblDescAgencia = nullptr, *LblDescConta = nullptr,
-           *LblDescHistorico = nullptr, *LblValorPago = nullptr, *LblEmNota = nullptr;
+           *LblDescHistorico = nullptr, *LblValorPago = nullptr, *LblEmNota = nullptr, *MovPagamento = nullptr,
+           *LblObservacaoOutros = nullptr;
     QToolButton *CmdPagamento = nullptr, *CmdAutorizaP = nullptr, *CmdCheque = nullptr, *CmdBanco = nullptr,
                 *CmdAgencia = nullptr, *CmdConta = nullptr, *CmdHistorico = nullptr, *CmdGeraCodigo = nullptr;
 
@@ -96,7 +99,15 @@ private:
     void mostraVisao(const pagar::VisaoTitulo &v);
     void saiControle();
     void ligaPainel();
+    void ligaTitulo();
     void ligaCodigos();
+    void ligaCodigo(const pagar::CampoCodigo &m);
+    void focaPrimeiro(const QStringList &nomes);
+    static bool vazia(const QWidget *w);
+    void exige(QWidget *box, QWidget *antes);
+    bool saiValor(QLineEdit *c, const std::function<void()> &semNumero);
+    static void soDigitos(QLineEdit *c);
+    static void teclasDeValor(QLineEdit *c);
     void verificaDocumento();
     void primeiraBaixa();
     void segundaBaixa();

@@ -25,12 +25,16 @@ ForeignCodeField::ForeignCodeField(FormBase *form, QLineEdit *campo, ForeignCode
 DbResult<std::optional<Row>> ForeignCodeField::busca(const QString &codigo) const
 {
     const QString chave = spec_.largura > 0 && ehNumero(codigo) ? formataCodigo(codigo, spec_.largura) : codigo;
-    return kelmo::busca(form_->ctx(), spec_.tabela, spec_.indice, {chave});
+    Params chaves = spec_.chaveAntes ? spec_.chaveAntes() : Params();
+    chaves.append(chave);
+    return kelmo::busca(form_->ctx(), spec_.tabela, spec_.indice, chaves);
 }
 
 void ForeignCodeField::confirma()
 {
     AppContext &ctx = form_->ctx();
+    if (spec_.preencheAntes && spec_.largura > 0 && ehNumero(campo_->text()))
+        escreve(campo_, formataCodigo(campo_->text(), spec_.largura));
     auto r = busca(campo_->text());
     if (!r.ok()) {
         mostraErro(ctx, r.status);
@@ -57,6 +61,8 @@ void ForeignCodeField::confirma()
 
 void ForeignCodeField::pesquisa()
 {
+    if (antesDaPesquisa)
+        antesDaPesquisa();
     volta(Origem::Pesquisa, devolve(form_->ctx(), devolucao(Origem::Pesquisa, QString())));
 }
 
@@ -72,7 +78,8 @@ Devolucao ForeignCodeField::devolucao(Origem origem, const QString &inicial)
                 return busca(campo_->text());
             },
             .apara = cadastro ? spec_.aparaCadastro : spec_.aparaPesquisa,
-            .limpa = spec_.limpaDevolucao ? Devolucao::Limpa::Sempre : Devolucao::Limpa::Nunca};
+            .limpa = spec_.limpaDevolucao || (cadastro && spec_.limpaAposCadastro) ? Devolucao::Limpa::Sempre
+                                                                                   : Devolucao::Limpa::Nunca};
 }
 
 void ForeignCodeField::volta(Origem origem, const Devolvido &r)

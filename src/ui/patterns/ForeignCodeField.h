@@ -23,6 +23,11 @@ struct ForeignCodeSpec {
     bool aparaCadastro = false;  // blanks at both ends of the value the register hands back are removed
     bool aparaPesquisa = false;  // the same for the value the lookup hands back
     bool limpaDevolucao = false; // the hand-back variable is cleared once read
+    bool limpaAposCadastro = false; // the same, only for what the register hands back
+    bool preencheAntes = false;  // Enter pads a numeric key in the field before seeking it
+    // Keys that come before the field's own in the index (the bank of an agency, ...);
+    // none by default.
+    std::function<Params()> chaveAntes = {};
 };
 
 // The "not found: register it?" protocol of a foreign-key field:
@@ -45,6 +50,8 @@ public:
     std::function<void()> antesDoCadastro;
     // The register or the lookup handed nothing back (default: the field takes the focus).
     std::function<void(Origem)> aoVoltarVazio;
+    // Right before the lookup opens (the filters it reads).
+    std::function<void()> antesDaPesquisa;
 
     void confirma(); // Enter on a key
     void pesquisa(); // Enter in the empty field, or a lookup button

@@ -8,6 +8,8 @@
 #include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "core/Navigator.h"
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -218,6 +220,106 @@ private slots:
         QCOMPARE(alvo.property("TxtNominal").toString(), QString("Pesos e Companhia Ltda"));
     }
 
+    // A whole payment through the bank, as typed, up to the cheque form: what the
+    // cheque form is handed.
+    void pagamentoPeloBancoAteOCheque()
+    {
+        TestContext t;
+        cenario(t);
+        empresa(t);
+        AccountKey k;
+        QVERIFY(t.db().table("Banco").insert({{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
+        QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", k.agencia}, {"nome", "CENTRO"}}).ok());
+        // The cheque form stands in as a window with the boxes and labels it is handed.
+        const FormFactory *registrado = FormRegistry::instance().find("FrmImpChequeA");
+        const FormFactory anterior = registrado ? *registrado : FormFactory();
+        FormRegistry::instance().add("FrmImpChequeA", [](AppContext &, QWidget *pai) -> QWidget * {
+            auto *w = new QDialog(pai);
+            for (const char *n : {"TxtBanco", "TxtAgencia", "TxtConta", "TxtCheque", "TxtValor", "TxtData",
+                                  "TxtEmpresa", "TxtGrupo", "TxtAutoriza", "TxtObservacao", "TxtNominal"})
+                (new QLineEdit(w))->setObjectName(n);
+            for (const char *n : {"LblDescBanco", "LblDescAgencia", "LblDescConta", "LblDescEmpresa", "LblDescGrupo",
+                                  "LblDescAutoriza"})
+                (new QLabel(w))->setObjectName(n);
+            return w;
+        });
+        QMap<QString, QString> entregue;
+        QString origem;
+        bool paraExterno = false;
+        t.nav->ctx = &t.ctx;
+        t.nav->driver = [&](const QString &nome, QWidget *w) {
+            if (nome != "FrmImpChequeA")
+                return 0;
+            origem = t.ctx.st.Origem;
+            paraExterno = w->property("ParaExterno").toBool();
+            for (QLineEdit *c : w->findChildren<QLineEdit *>())
+                entregue[c->objectName()] = c->text();
+            for (QLabel *l : w->findChildren<QLabel *>())
+                entregue[l->objectName()] = l->text();
+            return 0;
+        };
+
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        f.CmdBaixar->click();
+        QCOMPARE(f.TxtBanco->text(), k.banco);
+        foca(f.TxtPagamento);
+        enter(f.TxtPagamento); // today
+        QTRY_VERIFY(f.TxtAutorizaP->hasFocus());
+        escreve(f.TxtAutorizaP, "4");
+        enter(f.TxtAutorizaP);
+        QTRY_VERIFY(f.TxtJuros->hasFocus());
+        QTRY_COMPARE(f.LblDescAutorizaP->text(), QString("ANA"));
+        foca(f.TxtEmBanco);
+        escreve(f.TxtEmBanco, "500");
+        enter(f.TxtEmBanco);
+        QTRY_VERIFY(f.TxtHistorico->hasFocus());
+        QTRY_COMPARE(f.TxtValorRestante->text(), QString("0,00"));
+        escreve(f.TxtHistorico, "1");
+        enter(f.TxtHistorico);
+        QTRY_VERIFY(f.TxtDocumentoP->hasFocus());
+        QTRY_COMPARE(f.LblDescHistorico->text(), QString("CHEQUE"));
+        escreve(f.TxtDocumentoP, "000123");
+        enter(f.TxtDocumentoP);
+        QTRY_VERIFY(f.TxtConciliar->hasFocus());
+        enter(f.TxtConciliar); // nothing left to pay: on to the payment command
+        QTRY_VERIFY(f.CmdBaixar->hasFocus());
+        QVERIFY(t.msgs->shown.isEmpty());
+
+        t.msgs->answer(6); // Confirma a BAIXA?
+        t.msgs->answer(6); // the cheque
+        t.msgs->answer(7); // no receipt
+        f.CmdBaixar->click();
+        QCOMPARE(t.msgs->shown.size(), 3);
+        QCOMPARE(t.msgs->shown[1].text, QString::fromUtf8(PerguntaCheque));
+        QCOMPARE(t.msgs->shown[2].text, QString::fromUtf8(PerguntaRecibo));
+        QCOMPARE(tituloGuardado(t).text("Baixado"), QString("S"));
+        const auto banco = linhas(t, "LancContaCorrente", "Lancamento6");
+        QCOMPARE(banco.size(), 1);
+        QCOMPARE(banco[0].text("historico"), QString("001"));
+        QCOMPARE(banco[0].text("documento"), QString("000123"));
+        QCOMPARE(banco[0].money("valor"), Money::fromCents(50000));
+
+        QCOMPARE(origem, QString("CPagar"));
+        QVERIFY(t.ctx.st.Origem.isEmpty());
+        QVERIFY(paraExterno);
+        const QMap<QString, QString> esperado{
+            {"TxtBanco", k.banco},           {"LblDescBanco", "BB"},
+            {"TxtAgencia", k.agencia},       {"LblDescAgencia", "CENTRO"},
+            {"TxtConta", k.conta},           {"LblDescConta", "ACADEMIA KELMO"},
+            {"TxtCheque", "000123"},         {"TxtValor", "500,00"},
+            {"TxtData", "05/03/2024"},       {"TxtEmpresa", "001"},
+            {"LblDescEmpresa", "KELMO"},     {"TxtGrupo", "0300"},
+            {"LblDescGrupo", "DESPESAS"},    {"TxtAutoriza", "004"},
+            {"LblDescAutoriza", "ANA"},      {"TxtObservacao", "compra de halteres"},
+            {"TxtNominal", "Pesos e Companhia Ltda"}};
+        QCOMPARE(entregue, esperado);
+        QVERIFY(!f.FraBaixa->isVisibleTo(&f));
+        if (anterior)
+            FormRegistry::instance().add("FrmImpChequeA", anterior);
+    }
+
     void chequesEscolhidos()
     {
         TestContext t;
@@ -281,12 +383,14 @@ private slots:
         QTRY_COMPARE(t.msgs->lastText(), QString("Digite um valor maior que zero."));
         QVERIFY(f.TxtEmDinheiro->text().isEmpty());
         QTRY_VERIFY(f.TxtEmDinheiro->hasFocus());
+        QCoreApplication::processEvents(); // the other box's leave check, due on the way back
         escreve(f.TxtEmDinheiro, "600");
         t.msgs->answer(0);
         f.TxtEmOutros->setFocus();
         QTRY_COMPARE(t.msgs->lastText(), QString::fromUtf8(TextoExcede));
         QVERIFY(f.TxtEmDinheiro->text().isEmpty());
         QTRY_VERIFY(f.TxtEmDinheiro->hasFocus());
+        QCoreApplication::processEvents();
         escreve(f.TxtEmDinheiro, "150");
         f.TxtEmOutros->setFocus();
         QTRY_COMPARE(f.TxtValorRestante->text(), QString("350,00"));

@@ -1,0 +1,485 @@
+// The payables screen's own boxes: the title's keys, formats and Enter chain, and
+// the payment panel's Enter table, amount keys, bank document and note.
+#include "PagarFixture.h"
+#include "core/AppContext.h"
+#include "finance/payables/FrmLancCPagar.h"
+#include "support/FormDriver.h"
+#include "ui/patterns/DateBox.h"
+#include "ui/patterns/FieldKit.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace kelmo;
+using namespace kelmo::pagar;
+using namespace kelmo::test;
+
+namespace {
+
+void cadastros(TestContext &t)
+{
+    cenario(t);
+    AccountKey k;
+    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
+                                           {"abreviacao", "KELMO"}, {"banco", k.banco}, {"agencia", k.agencia},
+                                           {"conta", k.conta}}).ok());
+    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
+}
+
+// A new title with every box filled, number 00002.
+void tituloNovo(FrmLancCPagar &f)
+{
+    f.LimpaTela();
+    escreve(f.TxtControle, "00002");
+    escreve(f.TxtEmpresa, "001");
+    escreve(f.TxtDocumento, "NF90");
+    escreve(f.TxtTipoDoc, "001");
+    escreve(f.TxtFornecedor, "00007");
+    escreve(f.TxtGrupo, "0300");
+    escreve(f.TxtAutoriza, "003");
+    escreve(f.TxtEmissao, "01/03/2024");
+    escreve(f.TxtVencimento, "05/04/2024");
+    escreve(f.TxtValor, "120,00");
+}
+
+// Title 00001 in the paying mode with the date and the authoriser given.
+void pagando(FrmLancCPagar &f)
+{
+    QVERIFY(f.MostraTitulo("00001"));
+    f.CmdBaixar->click();
+    escreve(f.TxtPagamento, "05/03/2024");
+    escreve(f.TxtAutorizaP, "004");
+    f.LblDescAutorizaP->setText("ANA");
+}
+
+QString focado()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+} // namespace
+
+class TstFrmLancCPagarCampos : public QObject {
+    Q_OBJECT
+private slots:
+    void parcelas_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("fica");
+        QTest::addColumn<bool>("dias");    // the day count shown
+        QTest::addColumn<bool>("recusado"); // "Por favor, digite um valor entre 1 e 24."
+        QTest::newRow("1") << "1" << "01" << false << false;
+        QTest::newRow("3") << "3" << "03" << true << false;
+        QTest::newRow("24") << "24" << "24" << true << false;
+        QTest::newRow("0") << "0" << "" << false << true;
+        QTest::newRow("25") << "25" << "" << false << true;
+        QTest::newRow("vazio") << "" << "" << false << false;
+    }
+    void parcelas()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, fica);
+        QFETCH(bool, dias);
+        QFETCH(bool, recusado);
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        tituloNovo(f);
+        foca(f.TxtParcela);
+        escreve(f.TxtParcela, QString());
+        digita(f.TxtParcela, digitado + "x");
+        QCOMPARE(f.TxtParcela->text(), digitado);
+        if (recusado)
+            t.msgs->answer(0);
+        f.TxtVencimento->setFocus();
+        if (recusado) {
+            QTRY_COMPARE(t.msgs->lastText(), QString("Por favor, digite um valor entre 1 e 24."));
+            QCOMPARE(t.msgs->lastStyle(), 64);
+            QTRY_COMPARE(focado(), QString("TxtParcela"));
+        } else {
+            QTRY_COMPARE(focado(), QString("TxtVencimento"));
+            QCoreApplication::processEvents();
+            QVERIFY(t.msgs->shown.isEmpty());
+        }
+        QCOMPARE(f.TxtParcela->text(), fica);
+        QCOMPARE(f.TxtQtdParcelas->isVisibleTo(&f), dias);
+        QCOMPARE(f.LblQtdParcelas->isVisibleTo(&f), dias);
+        // Clearing hides the day count again.
+        f.LimpaTela();
+        QVERIFY(!f.TxtQtdParcelas->isVisibleTo(&f));
+    }
+
+    void valorDoTitulo()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        tituloNovo(f);
+        escreve(f.TxtValor, QString());
+        foca(f.TxtValor);
+        digita(f.TxtValor, "1234.5,x");
+        QCOMPARE(f.TxtValor->text(), QString("1234,5")); // a point types the comma; a second is refused
+        f.TxtValor->selectAll();
+        digita(f.TxtValor, "7,");
+        QCOMPARE(f.TxtValor->text(), QString("7,")); // the comma inside the selection does not count
+        escreve(f.TxtValor, "1234,5");
+        f.CmdGravar->setFocus();
+        QTRY_COMPARE(f.TxtValor->text(), QString("1.234,50"));
+        // Zero is refused.
+        foca(f.TxtValor);
+        escreve(f.TxtValor, "0,00");
+        t.msgs->answer(0);
+        f.CmdGravar->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString("Digite um valor maior que zero."));
+        QCOMPARE(t.msgs->lastStyle(), 64);
+        QVERIFY(f.TxtValor->text().isEmpty());
+        QTRY_COMPARE(focado(), QString("TxtValor"));
+        // What is no number is emptied at once.
+        escreve(f.TxtValor, "12a");
+        QVERIFY(f.TxtValor->text().isEmpty());
+        escreve(f.TxtValor, ",");
+        QCOMPARE(f.TxtValor->text(), QString(","));
+    }
+
+    // Enter through the title, box by box.
+    void enterDoTitulo_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("antes"); // what the box holds ("-": as filled)
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("controle") << "TxtControle" << "-" << "00002" << "TxtEmpresa";
+        QTest::newRow("documento") << "TxtDocumento" << "-" << "NF90" << "TxtTipoDoc";
+        QTest::newRow("observação") << "TxtObservacao" << "nota" << "Nota" << "TxtEmissao";
+        QTest::newRow("emissão vazia: hoje") << "TxtEmissao" << "__/__/____" << "05/03/2024" << "TxtData";
+        QTest::newRow("processamento") << "TxtData" << "-" << "05/03/2024" << "TxtParcela";
+        QTest::newRow("parcelas") << "TxtParcela" << "-" << "01" << "TxtVencimento";
+        QTest::newRow("parcelas vazia") << "TxtParcela" << "" << "" << "TxtParcela";
+        QTest::newRow("vencimento") << "TxtVencimento" << "-" << "05/04/2024" << "TxtValor";
+        QTest::newRow("valor, título novo") << "TxtValor" << "-" << "120,00" << "CmdGravar";
+        QTest::newRow("valor vazio") << "TxtValor" << "" << "" << "TxtValor";
+    }
+    void enterDoTitulo()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, antes);
+        QFETCH(QString, depois);
+        QFETCH(QString, foco);
+        TestContext t;
+        cadastros(t);
+        QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
+        QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        tituloNovo(f);
+        auto *c = f.findChild<QLineEdit *>(caixa);
+        foca(c);
+        QTRY_COMPARE(focado(), caixa);
+        if (antes != "-") {
+            escreve(c, antes);
+            if (caixa == "TxtObservacao") {
+                escreve(c, QString());
+                digita(c, antes);
+            }
+        }
+        t.msgs->lenient = true;
+        enter(c);
+        QTRY_COMPARE(focado(), foco);
+        auto *d = qobject_cast<DateBox *>(c);
+        QCOMPARE(d ? d->texto() : c->text(), depois);
+    }
+
+    void enterNoValorDeUmTituloAberto()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        foca(f.TxtValor);
+        enter(f.TxtValor);
+        QTRY_COMPARE(focado(), QString("CmdAlterar"));
+    }
+
+    void diasEntreParcelas()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        tituloNovo(f);
+        escreve(f.TxtParcela, "03");
+        f.TxtQtdParcelas->show();
+        foca(f.TxtQtdParcelas);
+        escreve(f.TxtQtdParcelas, QString());
+        enter(f.TxtQtdParcelas);
+        QCOMPARE(f.TxtQtdParcelas->text(), QString("00"));
+        QTRY_COMPARE(focado(), QString("TxtValor"));
+        foca(f.TxtQtdParcelas);
+        escreve(f.TxtQtdParcelas, "7");
+        f.TxtValor->setFocus();
+        QTRY_COMPARE(f.TxtQtdParcelas->text(), QString("07"));
+        escreve(f.TxtQtdParcelas, "x");
+        QVERIFY(f.TxtQtdParcelas->text().isEmpty());
+    }
+
+    void controleSoDigitos()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        foca(f.TxtControle);
+        escreve(f.TxtControle, QString());
+        digita(f.TxtControle, "1a 2");
+        QCOMPARE(f.TxtControle->text(), QString("12"));
+        escreve(f.TxtControle, "1x");
+        QVERIFY(f.TxtControle->text().isEmpty());
+    }
+
+    void observacaoEmNomeProprio()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        tituloNovo(f);
+        foca(f.TxtObservacao);
+        digita(f.TxtObservacao, " nota fiscal");
+        QCOMPARE(f.TxtObservacao->text(), QString("Nota Fiscal"));
+    }
+
+    void dicasDasDatas_data()
+    {
+        QTest::addColumn<QString>("moldura");
+        QTest::addColumn<QString>("dica");
+        QTest::newRow("emissão") << "MovEmissao" << "Digite aqui a data de emissão do documento.";
+        QTest::newRow("processamento") << "MovData" << "Digite aqui a data de processamento do documento.";
+        QTest::newRow("vencimento") << "MovVencimento" << "Digite aqui a data de vencimento do documento.";
+        QTest::newRow("pagamento") << "MovPagamento" << "Digite aqui a data de pagamento da conta.";
+    }
+    void dicasDasDatas()
+    {
+        QFETCH(QString, moldura);
+        QFETCH(QString, dica);
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        auto *m = f.findChild<QLabel *>(moldura);
+        QVERIFY(m);
+        QTest::mouseMove(m, QPoint(1, 1));
+        QCOMPARE(f.mensagem()->text(), dica);
+    }
+
+    // Enter through the payment panel, box by box.
+    void enterDoPainel_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("antes");    // "-": as the first press left it
+        QTest::addColumn<QString>("restante"); // the remaining total
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("pagamento vazio: hoje") << "TxtPagamento" << "__/__/____" << "500,00" << "05/03/2024"
+                                               << "TxtAutorizaP";
+        QTest::newRow("juros vazio") << "TxtJuros" << "" << "500,00" << "0,00" << "TxtDesconto";
+        QTest::newRow("desconto vazio") << "TxtDesconto" << "" << "500,00" << "0,00" << "TxtEmDinheiro";
+        QTest::newRow("dinheiro") << "TxtEmDinheiro" << "" << "500,00" << "" << "TxtEmCheque";
+        QTest::newRow("cheque, resta") << "TxtEmCheque" << "" << "500,00" << "" << "TxtBanco";
+        QTest::newRow("cheque, nada resta") << "TxtEmCheque" << "" << "0,00" << "" << "CmdBaixar";
+        QTest::newRow("banco com valor") << "TxtEmBanco" << "100" << "500,00" << "100,00" << "TxtHistorico";
+        QTest::newRow("banco sem valor") << "TxtEmBanco" << "" << "500,00" << "" << "CmdBaixar";
+        QTest::newRow("documento") << "TxtDocumentoP" << "D1" << "500,00" << "D1" << "TxtConciliar";
+        QTest::newRow("conciliar, resta") << "TxtConciliar" << "N" << "500,00" << "N" << "TxtEmOutros";
+        QTest::newRow("conciliar, nada resta") << "TxtConciliar" << "N" << "0,00" << "N" << "CmdBaixar";
+        QTest::newRow("conciliar vazio") << "TxtConciliar" << "" << "500,00" << "" << "TxtConciliar";
+        QTest::newRow("outros") << "TxtEmOutros" << "" << "500,00" << "" << "TxtObservacaoOutros";
+        QTest::newRow("nota") << "TxtObservacaoOutros" << "-" << "500,00" << "compra de halteres" << "CmdBaixar";
+    }
+    void enterDoPainel()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, antes);
+        QFETCH(QString, restante);
+        QFETCH(QString, depois);
+        QFETCH(QString, foco);
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        escreve(f.TxtHistorico, "002");
+        escreve(f.TxtValorRestante, restante);
+        auto *c = f.findChild<QLineEdit *>(caixa);
+        foca(c);
+        QTRY_COMPARE(focado(), caixa);
+        if (antes != "-")
+            escreve(c, antes);
+        t.msgs->lenient = true;
+        enter(c);
+        QTRY_COMPARE(focado(), foco);
+        auto *d = qobject_cast<DateBox *>(c);
+        QCOMPARE(d ? d->texto() : c->text(), depois);
+    }
+
+    // The payment date's calendar: a date picked goes in as it is (the box is not
+    // entered, so a past date stays), nothing picked puts the focus in the box.
+    void calendarioDoPagamento()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        QString escolha;
+        t.nav->onOpen["FrmCalen"] = [&] {
+            t.ctx.st.DataCalendario = escolha;
+            return 1;
+        };
+        f.CmdLimpar->setFocus();
+        f.CmdPagamento->click();
+        QTRY_COMPARE(focado(), QString("TxtPagamento"));
+        QCOMPARE(f.TxtPagamento->texto(), QString("05/03/2024"));
+        f.CmdLimpar->setFocus();
+        QCoreApplication::processEvents();
+        escolha = "01/03/2024";
+        f.CmdPagamento->click();
+        QCOMPARE(f.TxtPagamento->texto(), QString("01/03/2024"));
+        QTRY_COMPARE(focado(), QString("TxtAutorizaP"));
+        QVERIFY(t.msgs->shown.isEmpty());
+    }
+
+    // Tab through the panel: the boxes in order, the command column after the
+    // reconciliation flag, then the other means.
+    void tabDoPainel()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        QStringList vistos;
+        QWidget *w = f.TxtPagamento;
+        for (int i = 0; i < 40 && w != f.TxtObservacaoOutros; ++i) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f) || !w->isEnabled());
+            vistos << w->objectName();
+        }
+        const QStringList esperado{"CmdPagamento", "TxtAutorizaP", "CmdAutorizaP", "TxtJuros", "TxtDesconto",
+                                   "TxtEmDinheiro", "CmdCheque", "TxtEmCheque", "TxtBanco", "CmdBanco",
+                                   "TxtAgencia", "CmdAgencia", "TxtConta", "CmdConta", "TxtEmBanco",
+                                   "TxtHistorico", "CmdHistorico", "TxtDocumentoP", "CmdGeraCodigo",
+                                   "TxtConciliar", "CmdBaixar", "CmdLimpar", "cmdFechar", "TxtEmOutros",
+                                   "TxtObservacaoOutros"};
+        QCOMPARE(vistos, esperado);
+    }
+
+    void teclasDoPainel()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        for (QLineEdit *c : {f.TxtJuros, f.TxtDesconto, f.TxtEmDinheiro, f.TxtEmBanco, f.TxtEmOutros}) {
+            escreve(c, QString());
+            foca(c);
+            digita(c, "12.5,a");
+            QCOMPARE(c->text(), QString("12,5"));
+        }
+        // Interest and discount: a lone comma is kept while typing, "0,00" on leaving.
+        escreve(f.TxtJuros, ",");
+        QCOMPARE(f.TxtJuros->text(), QString(","));
+        foca(f.TxtJuros);
+        f.TxtDesconto->setFocus();
+        QTRY_COMPARE(f.TxtJuros->text(), QString("0,00"));
+        // The reconciliation flag: s becomes S, other letters are dropped.
+        escreve(f.TxtConciliar, QString());
+        foca(f.TxtConciliar);
+        digita(f.TxtConciliar, "x");
+        QVERIFY(f.TxtConciliar->text().isEmpty());
+        digita(f.TxtConciliar, "s");
+        QCOMPARE(f.TxtConciliar->text(), QString("S"));
+        // The payment note in proper case while typed at the end.
+        escreve(f.TxtObservacaoOutros, QString());
+        foca(f.TxtObservacaoOutros);
+        digita(f.TxtObservacaoOutros, " pagamento parcial do boleto");
+        QCOMPARE(f.TxtObservacaoOutros->text(), QString("Pagamento Parcial Do Boleto"));
+    }
+
+    // A bank document already posted to the account under this history is refused.
+    void documentoDoBancoRepetido()
+    {
+        TestContext t;
+        cadastros(t);
+        AccountKey k;
+        QVERIFY(t.db().table("LancContaCorrente").insert({{"banco", k.banco}, {"agencia", k.agencia},
+                                                          {"conta", k.conta}, {"historico", "002"},
+                                                          {"documento", "D77"}, {"valor", Money::fromCents(1000)}}).ok());
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        escreve(f.TxtEmBanco, "100,00");
+        escreve(f.TxtHistorico, "002");
+        foca(f.TxtDocumentoP);
+        escreve(f.TxtDocumentoP, "D78");
+        f.TxtConciliar->setFocus();
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(focado(), QString("TxtConciliar"));
+        QVERIFY(t.msgs->shown.isEmpty());
+        foca(f.TxtDocumentoP);
+        escreve(f.TxtDocumentoP, "D77");
+        t.msgs->answer(0);
+        f.TxtConciliar->setFocus();
+        QTRY_COMPARE(t.msgs->lastText(), QString::fromUtf8(TextoDocumentoBanco));
+        QCOMPARE(t.msgs->lastStyle(), 16);
+        QVERIFY(t.msgs->beeps > 0);
+        QVERIFY(f.TxtDocumentoP->text().isEmpty());
+        QTRY_COMPARE(focado(), QString("TxtDocumentoP"));
+    }
+
+    // A cheque amount over the total is emptied and the cheque choice opens again.
+    void chequeAlemDoTotalReabreAEscolha()
+    {
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        pagando(f);
+        escreve(f.TxtEmDinheiro, "400,00");
+        QVERIFY(f.CalculaTotais());
+        foca(f.TxtEmCheque);
+        escreve(f.TxtEmCheque, "200,00");
+        t.nav->onOpen["FrmBaixaCheque"] = [] { return 0; };
+        t.msgs->answer(0);
+        f.TxtEmOutros->setFocus();
+        QTRY_COMPARE(t.nav->opened, QStringList{"FrmBaixaCheque"});
+        QCOMPARE(t.msgs->shown.first().text, QString::fromUtf8(TextoExcede));
+        QVERIFY(f.TxtEmCheque->text().isEmpty());
+    }
+
+    // The other-means note is entered with a payment and hidden while one is shown.
+    void notaDeOutrosSoAoPagar()
+    {
+        TestContext t;
+        cadastros(t);
+        Pagamento p = pagamento();
+        p.emDinheiro = Money::fromCents(20000);
+        QVERIFY(efetuaBaixa(t.ctx, p).pago());
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        QVERIFY(f.MostraTitulo("00001"));
+        QVERIFY(f.FraBaixa->isVisibleTo(&f));
+        QVERIFY(!f.TxtObservacaoOutros->isVisibleTo(&f));
+        f.CmdBaixar->click();
+        QVERIFY(f.TxtObservacaoOutros->isVisibleTo(&f));
+    }
+};
+
+QTEST_MAIN(TstFrmLancCPagarCampos)
+#include "tst_frmlanccpagar_campos.moc"
