@@ -465,7 +465,7 @@ void FrmImpChequeA::limpa()
 {
     for (QToolButton *b : {CmdGravar, CmdExcluir, CmdImprimir})
         b->setEnabled(false);
-    if (!TxtCheque->text().isEmpty() || LstDados->isVisible() || OptSim->isChecked())
+    if (!TxtCheque->text().isEmpty() || !LstDados->isHidden())
         LimpaCamposCheque();
     else
         LimpaTela();
