@@ -51,8 +51,6 @@ QList<Row> fichaDe(TestContext &t, const QString &controle, const QString &histo
 class TstEmissaoRegras : public QObject {
     Q_OBJECT
 private slots:
-    void init() { }
-
     // The worked example: a stand-alone cheque of 100,00 on an account of 1.000,00
     // with 500,00 of debits, then its delete.
     void gravaEExcluiAvulso()
@@ -412,6 +410,58 @@ private slots:
         QCOMPARE(fichaDe(t, "00001", "021").size(), 0);
         QCOMPARE(fichaDe(t, "00001", "020").size(), 1);
         QCOMPARE(fichaDe(t, "00002", "020").size(), 1);
+    }
+
+    // What one title is settled at: its amount plus interest less discount less what
+    // was paid, whatever its ValorAtual says; the card shows what it owed before.
+    void valorDaBaixa_data()
+    {
+        QTest::addColumn<qint64>("valor");
+        QTest::addColumn<QVariant>("juros");
+        QTest::addColumn<QVariant>("desconto");
+        QTest::addColumn<QVariant>("pago");
+        QTest::addColumn<QVariant>("atual");
+        QTest::addColumn<qint64>("baixa");
+        QTest::addColumn<qint64>("pagoDepois");
+        QTest::addColumn<qint64>("ficha");
+        const QVariant nulo;
+        QTest::newRow("aberto") << qint64(50000) << nulo << nulo << nulo << QVariant(qint64(50000)) << qint64(50000)
+                                << qint64(50000) << qint64(50000);
+        QTest::newRow("juros-e-parcial") << qint64(100000) << QVariant(qint64(5000)) << nulo << QVariant(qint64(30000))
+                                         << QVariant(qint64(75000)) << qint64(75000) << qint64(105000)
+                                         << qint64(75000);
+        QTest::newRow("desconto") << qint64(50000) << nulo << QVariant(qint64(2000)) << QVariant(qint64(10000))
+                                  << QVariant(qint64(38000)) << qint64(38000) << qint64(48000) << qint64(38000);
+        QTest::newRow("sem-saldo-guardado") << qint64(50000) << nulo << nulo << nulo << nulo << qint64(50000)
+                                            << qint64(50000) << qint64(50000);
+    }
+    void valorDaBaixa()
+    {
+        QFETCH(qint64, valor);
+        QFETCH(QVariant, juros);
+        QFETCH(QVariant, desconto);
+        QFETCH(QVariant, pago);
+        QFETCH(QVariant, atual);
+        QFETCH(qint64, baixa);
+        QFETCH(qint64, pagoDepois);
+        QFETCH(qint64, ficha);
+        TestContext t;
+        cenario(t);
+        auto v = [](const QVariant &x) { return x.isValid() ? Value(Money::fromCents(x.toLongLong())) : Value::null(); };
+        QVERIFY(t.db().exec("UPDATE ContaPagar SET Valor = ?, Juros = ?, Desconto = ?, ValorPago = ?, ValorAtual = ?",
+                            {Money::fromCents(valor), v(juros), v(desconto), v(pago), v(atual)}).ok());
+        escolheTitulo(t.ctx, "1");
+        QVERIFY(grava(t, chequePadrao("000100", 1000), Modo::Avulso, true).gravado());
+        const Row ti = tituloGuardado(t);
+        QCOMPARE(ti.money("ValorPago"), Money::fromCents(pagoDepois));
+        QCOMPARE(ti.money("ValorAtual"), Money());
+        QCOMPARE(ti.text("Baixado"), QString("S"));
+        const Row b = linhas(t, "ContaPagarBaixa", "ContaPagarBaixa1").at(0);
+        QCOMPARE(b.money("Valor"), Money::fromCents(baixa));
+        QCOMPARE(b.money("EmBanco"), Money::fromCents(baixa));
+        QCOMPARE(fichaDe(t, "00001", "021").at(0).money("Valor"), Money::fromCents(ficha));
+        // The cheque's own amount (10,00) moved the account.
+        QCOMPARE(saldos(t.db(), AccountKey{}).saldoatual, Money::fromCents(99000));
     }
 
     // A chosen title gone or paid meanwhile refuses the save, naming it.

@@ -437,6 +437,40 @@ private slots:
         l2->setCurrentRow(3);
         QTest::keyClick(l2, Qt::Key_Return);
         QCOMPARE(t.ctx.st.NumCheque.trimmed(), QString());
+        // The return button leaves the hand-back as it was.
+        t.ctx.st.NumCheque = "x";
+        auto g = abreForm<FormBase>(t, "PesquisaCheque");
+        g->findChild<QListWidget *>("LstDocumento")->setCurrentRow(0);
+        g->findChild<QToolButton *>("CmdVoltar")->click();
+        QCOMPARE(g->result(), int(QDialog::Rejected));
+        QCOMPARE(t.ctx.st.NumCheque, QString("x"));
+    }
+
+    // A delete refused by the bank side changes nothing and clears the cheque.
+    void exclusaoRecusada()
+    {
+        TestContext t;
+        registros(t);
+        Cheque a = chequePadrao("000100", 10000);
+        QVERIFY(gravaCheque(t.ctx, a, Modo::Avulso, false).gravado());
+        QVERIFY(BankLedger(t.ctx).reconcile(chave(AccountKey{}, "001", "000100")).done());
+        const QString antes = retratoEmissao(t.db());
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        preenche(*f, "000100", "100,00");
+        t.msgs->answer(6);
+        t.msgs->answer(0);
+        f->CmdExcluir->click();
+        QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoConciliado));
+        QCOMPARE(retratoEmissao(t.db()), antes);
+        QCOMPARE(f->TxtCheque->text(), QString());
+        QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
+        // A number changed to one not issued: the refusal before the question.
+        preenche(*f, "000999", "100,00");
+        t.msgs->answer(0);
+        f->exclui();
+        QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoNaoEncontrado));
+        QCOMPARE(f->TxtCheque->text(), QString());
     }
 };
 
