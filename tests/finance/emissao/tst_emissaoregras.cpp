@@ -663,6 +663,24 @@ private slots:
         QCOMPARE(haCheques(t.db()).value, true);
     }
 
+    // A database whose Cheque1 was a plain index gets the key.
+    void chaveDosCheques()
+    {
+        TestContext t;
+        QVERIFY(t.db().exec("DROP INDEX ix_cheque_cheque1").ok());
+        QVERIFY(t.db().exec("CREATE INDEX ix_cheque_cheque1 ON Cheque (Banco, Agencia, Conta, Cheque)").ok());
+        const Row linha{{"Banco", "001"}, {"Agencia", "1"}, {"Conta", "2"}, {"Cheque", "3"}};
+        QVERIFY(t.db().table("Cheque").insert(linha).ok());
+        std::optional<Migration> m;
+        for (const Migration &x : Catalogue::instance().migrations())
+            if (x.version == 8)
+                m = x;
+        QVERIFY(m);
+        QVERIFY(m->run(t.db()).ok());
+        auto dup = t.db().table("Cheque").insert(linha);
+        QCOMPARE(dup.status.code(), int(DbCode::DuplicateKey));
+    }
+
     void validacao_data()
     {
         QTest::addColumn<int>("vazio"); // which box is left empty, -1 none
