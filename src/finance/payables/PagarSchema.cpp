@@ -37,11 +37,6 @@ KELMO_SCHEMA(pagarTables)
                    text("DescHistorico", 50), text("CodigoVenda", 5), memo("Observacoes")},
                   {index("LancFornecedor6", {"Codigo2"}, true), index("LancFornecedor7", {"CodigoVenda"}),
                    index("LancFornecedor5", {"Cliente", "Processamento", "Codigo2"})}});
-    // The cheques issued, as far as the reversal of a payment looks them up (cheque
-    // issuing owns the rest of the table).
-    cat.addTable({QStringLiteral("Cheque"),
-                  {text("Banco", 3), text("Agencia", 10), text("Conta", 15), text("Cheque", 10)},
-                  {index("Cheque1", {"Banco", "Agencia", "Conta", "Cheque"})}});
 }
 
 } // namespace kelmo

@@ -1,0 +1,854 @@
+// The cheque form "Emissão de Cheques Avulsos".
+#include "finance/emissao/FrmImpChequeA.h"
+#include "core/AppContext.h"
+#include "core/Codigo.h"
+#include "core/Formatacao.h"
+#include "core/Mensagens.h"
+#include "core/Navigator.h"
+#include "core/TableGateway.h"
+#include "finance/bancos/AgenciaRegras.h"
+#include "finance/bancos/BancoRegras.h"
+#include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/ChaveConta.h"
+#include "finance/contas/ContaCorrenteRegras.h"
+#include "finance/emissao/ImpressaoCheque.h"
+#include "finance/empresas/EmpresaRegras.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/MaskedEdit.h"
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kelmo {
+
+using namespace emissao;
+
+namespace {
+const QColor kAzul(0, 0, 128); // palette colour 1
+const QString kDataVazia = QStringLiteral("__/__/____");
+
+bool digitos(const QString &t)
+{
+    for (QChar c : t)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+} // namespace
+
+FrmImpChequeA::FrmImpChequeA(AppContext &ctx, QWidget *parent)
+    : FormBase(ctx, parent, QStringLiteral("FrmImpChequeA"), QStringLiteral("Emissão de Cheques Avulsos"))
+{
+    monta();
+    liga();
+    // Opening: the tables readable, today's issue date, nothing chosen by this form;
+    // no box is cleared (the payables fill them before the form comes up).
+    abreTabelas(ctx, {QStringLiteral("Banco"), QStringLiteral("agencia"), QStringLiteral("ContaCorrente"),
+                      QStringLiteral("Cheque"), QStringLiteral("LancContaCorrente"), QStringLiteral("ContaPagar"),
+                      QStringLiteral("ContaPagarBaixa"), QStringLiteral("ContaSelecionada"),
+                      QStringLiteral("Historico"), QStringLiteral("Empresa"), QStringLiteral("PlanoConta"),
+                      QStringLiteral("LancFornecedor"), QStringLiteral("Fornecedores"), QStringLiteral("Autorizacao")});
+    hoje();
+    QtdSelecionadas = 0;
+    OptNao->setChecked(true);
+    mostraSelecao(false);
+}
+
+// ---------------------------------------------------------------- layout
+
+void FrmImpChequeA::monta()
+{
+    setSizeTwips(9660, 7680);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    QFont fixa(QStringLiteral("Courier New"), 9);
+    fixa.setStyleHint(QFont::Monospace);
+    QFont lista(QStringLiteral("Courier New"));
+    lista.setPointSizeF(8.25);
+    lista.setStyleHint(QFont::Monospace);
+
+    auto rotulo = [&](const char *nome, const QString &texto, int l, int t, int w, int h = 255) {
+        auto *x = new QLabel(texto, this);
+        x->setObjectName(QString::fromLatin1(nome));
+        x->setFont(fixa);
+        place(x, l, t, w, h);
+        return x;
+    };
+    auto descricao = [&](const char *nome, int l, int t, int w) {
+        QLabel *x = rotulo(nome, QString(), l, t, w, 285);
+        x->setFrameShape(QFrame::Panel);
+        x->setFrameShadow(QFrame::Sunken);
+        return x;
+    };
+    auto caixa = [&](const char *nome, int l, int t, int w, int maximo) {
+        auto *x = new QLineEdit(this);
+        x->setObjectName(QString::fromLatin1(nome));
+        x->setFont(fixa);
+        x->setMaxLength(maximo);
+        place(x, l, t, w, 285);
+        corFoco(x);
+        return x;
+    };
+    auto lupa = [&](const char *nome, int l, int t) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(QStringLiteral("…"));
+        place(b, l, t - 20, 375, 330);
+        return b;
+    };
+    auto grande = [&](const char *nome, const QString &texto, int t) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(texto);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFocusPolicy(Qt::StrongFocus);
+        place(b, 8520, t, 975, 855);
+        return b;
+    };
+
+    rotulo("Label1", QStringLiteral("Banco....:"), 240, 240, 1080);
+    TxtBanco = caixa("TxtBanco", 1320, 240, 555, 3);
+    CmdBanco = lupa("CmdBanco", 1920, 240);
+    LblDescBanco = descricao("LblDescBanco", 2340, 240, 2700);
+    CmdPesquisaContaC = new QPushButton(QStringLiteral("Pesquisa Contas"), this);
+    CmdPesquisaContaC->setObjectName(QStringLiteral("CmdPesquisaContaC"));
+    place(CmdPesquisaContaC, 5760, 180, 2280, 375);
+
+    rotulo("Label2", QStringLiteral("Agência..:"), 240, 660, 1080);
+    TxtAgencia = caixa("TxtAgencia", 1320, 660, 1335, 10);
+    CmdAgencia = lupa("CmdAgencia", 2700, 660);
+    LblDescAgencia = descricao("LblDescAgencia", 3120, 660, 3600);
+
+    rotulo("Label3", QStringLiteral("Conta....:"), 240, 1080, 1080);
+    TxtConta = caixa("TxtConta", 1320, 1080, 1815, 15);
+    CmdConta = lupa("CmdConta", 3180, 1080);
+    LblDescConta = descricao("LblDescConta", 3600, 1080, 4440);
+
+    rotulo("Label4", QStringLiteral("Baixar do Contas a Pagar.?"), 240, 1560, 2880);
+    OptNao = new QRadioButton(QStringLiteral("Não"), this);
+    OptNao->setObjectName(QStringLiteral("OptNao"));
+    place(OptNao, 3180, 1530, 735, 315);
+    OptSim = new QRadioButton(QStringLiteral("Sim"), this);
+    OptSim->setObjectName(QStringLiteral("OptSim"));
+    place(OptSim, 3960, 1530, 735, 315);
+    Label44 = rotulo("Label44", QStringLiteral("Codigo no C.Pagar.:"), 4800, 1560, 2040);
+    TxtCp = caixa("TxtCp", 6840, 1560, 735, 5);
+    CmdPesquisaCP = lupa("CmdPesquisaCP", 7620, 1560);
+    LstDados = new QListWidget(this);
+    LstDados->setObjectName(QStringLiteral("LstDados"));
+    LstDados->setFont(lista);
+    place(LstDados, 240, 1920, 8040, 1080);
+
+    rotulo("Label5", QStringLiteral("N.º Cheque.....:"), 240, 3120, 1800);
+    TxtCheque = caixa("TxtCheque", 2040, 3120, 1335, 10);
+    CmdCheque = lupa("CmdCheque", 3420, 3120);
+
+    rotulo("Label6", QStringLiteral("Data Vencimento:"), 240, 3540, 1800);
+    LblMov1 = rotulo("LblMov1", QString(), 2010, 3510, 1395, 345);
+    TxtData = new MaskedEdit(QString::fromLatin1(MaskedEdit::Data), this);
+    TxtData->setObjectName(QStringLiteral("TxtData"));
+    TxtData->setFont(fixa);
+    TxtData->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
+    place(TxtData, 2040, 3540, 1335, 285);
+    corFoco(TxtData, 0, 0);
+    CmdCalendario1 = lupa("CmdCalendario1", 3420, 3540);
+    rotulo("Label7", QStringLiteral("Processamento.:"), 4080, 3540, 1680);
+    LblProcessamento = descricao("LblProcessamento", 5760, 3540, 1335);
+
+    rotulo("Label8", QStringLiteral("Valor..........:"), 240, 3960, 1800);
+    TxtValor = caixa("TxtValor", 2040, 3960, 1575, 10);
+    TxtValor->setAlignment(Qt::AlignRight);
+    rotulo("Label9", QStringLiteral("Empresa.:"), 3780, 3960, 1000);
+    TxtEmpresa = caixa("TxtEmpresa", 4800, 3960, 555, 3);
+    CmdEmpresa = lupa("CmdEmpresa", 5400, 3960);
+    LblDescEmpresa = descricao("LblDescEmpresa", 5820, 3960, 2460);
+
+    rotulo("Label10", QStringLiteral("Conta..........:"), 240, 4380, 1800);
+    TxtGrupo = caixa("TxtGrupo", 2040, 4380, 675, 4);
+    CmdGrupo = lupa("CmdGrupo", 2760, 4380);
+    LblDescGrupo = descricao("LblDescGrupo", 3180, 4380, 5100);
+
+    rotulo("Label11", QStringLiteral("Autoriza Pag...:"), 240, 4800, 1800);
+    TxtAutoriza = caixa("TxtAutoriza", 2040, 4800, 555, 3);
+    CmdAutoriza = lupa("CmdAutoriza", 2640, 4800);
+    LblDescAutoriza = descricao("LblDescAutoriza", 3060, 4800, 5220);
+
+    rotulo("Label12", QStringLiteral("Nominal........:"), 240, 5220, 1800);
+    TxtNominal = caixa("TxtNominal", 2040, 5220, 6240, 50);
+    rotulo("Label13", QStringLiteral("Observação.....:"), 240, 5640, 1800);
+    TxtObservacao = caixa("TxtObservacao", 2040, 5640, 6240, 200);
+
+    CmdGravar = grande("CmdGravar", QStringLiteral("&Grava"), 120);
+    CmdExcluir = grande("CmdExcluir", QStringLiteral("&Exclui"), 1080);
+    CmdLimpar = grande("CmdLimpar", QStringLiteral("&Limpa"), 2040);
+    CmdImprimir = grande("CmdImprimir", QStringLiteral("&Imprime"), 3000);
+    cmdFechar = grande("cmdFechar", QStringLiteral("Fecha"), 3960);
+    fechaSoComMouse(this, cmdFechar);
+
+    setMensagemGeometry(0, 7305, 9660, 375);
+
+    QWidget *ordem[] = {TxtBanco, TxtAgencia, TxtConta, OptNao, OptSim, TxtCp, TxtCheque, TxtData, TxtValor,
+                        TxtEmpresa, TxtGrupo, TxtAutoriza, TxtNominal, TxtObservacao, CmdGravar, CmdExcluir,
+                        CmdLimpar, CmdImprimir, cmdFechar};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+        setTabOrder(ordem[i], ordem[i + 1]);
+
+    setDica(nullptr, QStringLiteral("Tela de Emissão de Cheques Avulsos."));
+    const std::pair<QWidget *, const char *> dicas[] = {
+        {LblMov1, "Digite aqui a data de vencimento."},
+        {LblProcessamento, "Informa a data em que foi processado o cheque."},
+        {CmdCheque, "Abre uma janela de consulta de documentos cadastrados."},
+        {CmdGravar, "Grava o registro contido nos campos."},
+        {CmdExcluir, "Exclui o registro contido nos campos."},
+        {CmdLimpar, "Limpa os campos da tela."},
+        {cmdFechar, "Fecha a janela atual."},
+        {CmdBanco, "Abre uma janela de consulta de bancos cadastrados."},
+        {CmdAgencia, "Abre uma janela de consulta de agências cadastradas."},
+        {CmdConta, "Abre uma janela de consulta de contas correntes cadastradas."},
+        {CmdEmpresa, "Abre uma janela de consulta de empresas cadastradas."},
+        {CmdGrupo, "Abre uma janela de consulta de contas cadastradas."},
+        {CmdCalendario1, "Abre um calendário p/ seleção ou visualização de datas."},
+    };
+    for (const auto &[w, s] : dicas)
+        setDica(w, QString::fromUtf8(s));
+}
+
+void FrmImpChequeA::liga()
+{
+    connect(CmdGravar, &QToolButton::clicked, this, [this] { grava(); });
+    connect(CmdExcluir, &QToolButton::clicked, this, [this] { exclui(); });
+    connect(CmdLimpar, &QToolButton::clicked, this, [this] { limpa(); });
+    connect(CmdImprimir, &QToolButton::clicked, this, [this] { imprime(); });
+    connect(CmdCheque, &QToolButton::clicked, this, [this] { pesquisaCheque(); });
+    connect(CmdBanco, &QToolButton::clicked, this, [this] { pesquisaBanco(); });
+    connect(CmdAgencia, &QToolButton::clicked, this, [this] { pesquisaAgencia(); });
+    connect(CmdConta, &QToolButton::clicked, this, [this] { pesquisaConta(); });
+    connect(CmdPesquisaContaC, &QPushButton::clicked, this, [this] { pesquisaContaC(); });
+    connect(CmdEmpresa, &QToolButton::clicked, this, [this] { pesquisaEmpresa(); });
+    connect(CmdGrupo, &QToolButton::clicked, this, [this] { pesquisaGrupo(); });
+    connect(CmdAutoriza, &QToolButton::clicked, this, [this] { pesquisaAutoriza(); });
+    connect(CmdCalendario1, &QToolButton::clicked, this, [this] { calendario(); });
+    connect(CmdPesquisaCP, &QToolButton::clicked, this, [this] { pesquisaCP(); });
+
+    // The payables choice.
+    connect(OptSim, &QRadioButton::clicked, this, [this] { mostraSelecao(true); });
+    connect(OptNao, &QRadioButton::clicked, this, [this] { mostraSelecao(false); });
+    aoEnter(OptSim, [this] { TxtCp->setFocus(); });
+    aoEnter(OptNao, [this] { TxtCheque->setFocus(); });
+    aoMudar(TxtCp, [this](const QString &t) {
+        if (!t.isEmpty() && !digitos(t))
+            escreve(TxtCp, QString());
+    });
+    aoEnter(TxtCp, [this] { enterCp(); });
+    connect(LstDados, &QListWidget::itemDoubleClicked, this, [this] { retiraDaLista(); });
+
+    // Until the number box checks a number against the issued cheques, a number
+    // typed for a new cheque makes it savable.
+    aoMudar(TxtCheque, [this](const QString &t) {
+        if (!t.isEmpty() && TxtValor->isEnabled() && TxtEmpresa->isEnabled())
+            CmdGravar->setEnabled(true);
+    });
+}
+
+// ---------------------------------------------------------------- modes
+
+void FrmImpChequeA::setParaExterno(bool on)
+{
+    paraExterno_ = on;
+    if (on)
+        modoPagar_ = true;
+}
+
+bool FrmImpChequeA::modoPagar() const
+{
+    if (!modoPagar_ || !entregue_)
+        return false;
+    const ChaveCheque k = chave();
+    return k.banco == entregue_->banco && k.agencia == entregue_->agencia && k.conta == entregue_->conta
+        && k.cheque == entregue_->cheque;
+}
+
+void FrmImpChequeA::showEvent(QShowEvent *ev)
+{
+    FormBase::showEvent(ev);
+    if (!paraExterno_)
+        return;
+    // The hand-over taken up: the handed-over cheque is the one saved without a
+    // posting, its boxes stay as filled and the date is the next to look at.
+    paraExterno_ = false;
+    entregue_ = chave();
+    OptSim->setEnabled(false);
+    QTimer::singleShot(0, this, [this] { TxtData->setFocus(); });
+}
+
+void FrmImpChequeA::done(int r)
+{
+    LimpaSelecao();
+    if (ctx().st.Origem == QLatin1String("CPagar"))
+        ctx().st.Origem.clear();
+    modoPagar_ = false;
+    entregue_.reset();
+    OptSim->setEnabled(true);
+    FormBase::done(r);
+}
+
+// ---------------------------------------------------------------- shared routines
+
+void FrmImpChequeA::hoje()
+{
+    LblProcessamento->setText(ctx().today().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+ChaveCheque FrmImpChequeA::chave() const
+{
+    return {codigoBanco(TxtBanco->text()), TxtAgencia->text(), TxtConta->text(), TxtCheque->text()};
+}
+
+Cheque FrmImpChequeA::cheque() const
+{
+    Cheque c;
+    c.banco = codigoBanco(TxtBanco->text());
+    c.descbanco = LblDescBanco->text();
+    c.agencia = TxtAgencia->text();
+    c.descagencia = LblDescAgencia->text();
+    c.conta = TxtConta->text();
+    c.correntista = LblDescConta->text();
+    c.cheque = TxtCheque->text();
+    c.vencimento = lerData(TxtData->texto());
+    c.processamento = lerData(LblProcessamento->text());
+    c.valor = Money::parse(TxtValor->text()).value_or(Money());
+    c.empresa = TxtEmpresa->text();
+    c.descempresa = LblDescEmpresa->text();
+    c.grupo = TxtGrupo->text();
+    c.descgrupo = LblDescGrupo->text();
+    c.tipogrupo = TipoGrupo;
+    c.autoriza = TxtAutoriza->text();
+    c.descautoriza = LblDescAutoriza->text();
+    c.nominal = TxtNominal->text();
+    c.observacao = TxtObservacao->text();
+    return c;
+}
+
+void FrmImpChequeA::pintaFoco(QWidget *w)
+{
+    w->setFocus();
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, kAzul);
+    p.setColor(QPalette::Text, Qt::white);
+    w->setPalette(p);
+}
+
+void FrmImpChequeA::habilitaDetalhe(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{TxtData, TxtValor, TxtEmpresa, TxtGrupo, TxtObservacao,
+                                                       TxtAutoriza, TxtNominal, CmdEmpresa, CmdGrupo, CmdAutoriza})
+        w->setEnabled(on);
+}
+
+// The cheque's details emptied (the lookup button's and the clear routines' part).
+void FrmImpChequeA::limpaDetalhe()
+{
+    escreve(TxtCheque, QString());
+    TxtData->setTexto(QString());
+    for (QLineEdit *b : {TxtValor, TxtEmpresa, TxtGrupo, TxtObservacao, TxtAutoriza, TxtNominal})
+        escreve(b, QString());
+    for (QLabel *l : {LblDescEmpresa, LblDescGrupo, LblDescAutoriza})
+        l->clear();
+    TipoGrupo.clear();
+}
+
+// What a new bank or account choice empties.
+void FrmImpChequeA::limpaCamposDaConta()
+{
+    escreve(TxtCheque, QString());
+    TxtData->setTexto(QString());
+    for (QLineEdit *b : {TxtValor, TxtEmpresa, TxtGrupo, TxtObservacao})
+        escreve(b, QString());
+    LblDescEmpresa->clear();
+    LblDescGrupo->clear();
+    TipoGrupo.clear();
+}
+
+void FrmImpChequeA::LimpaSelecao()
+{
+    if (DbStatus st = emissao::limpaSelecao(ctx()); !st.ok())
+        TrataErro(ctx(), st);
+}
+
+void FrmImpChequeA::LimpaCamposCheque()
+{
+    limpaDetalhe();
+    escreve(TxtCp, QString());
+    hoje();
+    OptNao->setChecked(true);
+    mostraSelecao(false);
+    habilitaDetalhe(true);
+    QtdSelecionadas = 0;
+    LstDados->clear();
+    LimpaSelecao();
+    limpaCores();
+    OptNao->setFocus();
+}
+
+void FrmImpChequeA::LimpaTela()
+{
+    for (QLineEdit *b : {TxtBanco, TxtAgencia, TxtConta})
+        escreve(b, QString());
+    for (QLabel *l : {LblDescBanco, LblDescAgencia, LblDescConta})
+        l->clear();
+    LimpaCamposCheque();
+    TxtBanco->setFocus();
+}
+
+void FrmImpChequeA::mostraSelecao(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Label44, TxtCp, CmdPesquisaCP, LstDados})
+        w->setVisible(on);
+}
+
+// ---------------------------------------------------------------- save, delete, clear
+
+void FrmImpChequeA::grava()
+{
+    if (!ChecaPermissao(ctx(), ctx().st.PermiteGravar))
+        return LimpaTela();
+    const Tela tela{TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text(),
+                    TxtData->texto(),  TxtValor->text(),   TxtEmpresa->text(), TxtGrupo->text()};
+    if (const auto recusa = validaCheque(tela)) {
+        msg(ctx(), 64, recusa->mensagem, true);
+        QWidget *caixas[] = {TxtBanco, TxtAgencia, TxtConta, TxtCheque, TxtData, TxtValor, TxtEmpresa, TxtGrupo};
+        return pintaFoco(caixas[int(recusa->campo)]);
+    }
+    Cheque c = cheque();
+    const Modo modo = modoPagar() ? Modo::Pagar : Modo::Avulso;
+    const ResultadoGravacao r = gravaChequePerguntando(ctx(), c, modo, OptSim->isChecked() && OptSim->isEnabled());
+    if (!r.gravado())
+        return; // nothing was written: the cheque stays on the screen
+    escreve(TxtBanco, c.banco);
+    TipoGrupo = c.tipogrupo;
+    if (modo == Modo::Pagar) {
+        // The handed-over cheque is saved: the next one is a cheque of its own.
+        modoPagar_ = false;
+        entregue_.reset();
+        OptSim->setEnabled(true);
+    }
+    if (const ImprimeCheque &imprime = impressaoCheque())
+        imprime(ctx(), this, {c, NomeBanco, CidadeAgencia});
+    limpa();
+}
+
+void FrmImpChequeA::exclui()
+{
+    if (!ChecaPermissao(ctx(), ctx().st.PermiteExcluir))
+        return LimpaTela();
+    const ChaveCheque k = chave();
+    auto achado = buscaCheque(ctx().database(), k);
+    if (!achado.ok()) {
+        mostraErro(ctx(), achado.status);
+        return;
+    }
+    if (!achado.value) {
+        msg(ctx(), 16, QString::fromUtf8(TextoNaoEncontrado), true);
+        return limpa();
+    }
+    if (perguntaPendente(QString::fromUtf8(PerguntaExclui)))
+        excluiChequePerguntando(ctx(), k);
+    limpa();
+}
+
+void FrmImpChequeA::limpa()
+{
+    for (QToolButton *b : {CmdGravar, CmdExcluir, CmdImprimir})
+        b->setEnabled(false);
+    if (!TxtCheque->text().isEmpty() || !LstDados->isHidden())
+        LimpaCamposCheque();
+    else
+        LimpaTela();
+}
+
+void FrmImpChequeA::imprime()
+{
+    if (const ImprimeCheque &imprime = impressaoCheque())
+        imprime(ctx(), this, {cheque(), NomeBanco, CidadeAgencia});
+}
+
+// ---------------------------------------------------------------- an issued cheque
+
+void FrmImpChequeA::pesquisaCheque()
+{
+    if (TxtConta->text().isEmpty())
+        return TxtConta->setFocus();
+    habilitaDetalhe(true);
+    limpaDetalhe();
+    AppState &st = ctx().st;
+    st.CodBanco = TxtBanco->text();
+    st.CodAgencia = TxtAgencia->text().trimmed();
+    st.CodConta = TxtConta->text().trimmed();
+    ctx().nav().showModal(QStringLiteral("PesquisaCheque"));
+    st.CodBanco.clear();
+    st.CodAgencia.clear();
+    st.CodConta.clear();
+    escreve(TxtCheque, st.NumCheque.trimmed());
+    st.NumCheque.clear();
+    if (TxtCheque->text().isEmpty()) {
+        CmdGravar->setEnabled(true);
+        CmdExcluir->setEnabled(false);
+        CmdImprimir->setEnabled(false);
+        return pintaFoco(TxtCheque);
+    }
+    auto r = buscaCheque(ctx().database(),
+                         {TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text()});
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    if (!r.ok() || !r.value) {
+        CmdGravar->setEnabled(true);
+        CmdExcluir->setEnabled(false);
+        CmdImprimir->setEnabled(false);
+        escreve(TxtCheque, QString());
+        return TxtCheque->setFocus();
+    }
+    const Cheque c = chequeDe(*r.value);
+    TxtData->setTexto(c.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+    LblProcessamento->setText(c.processamento.toString(QStringLiteral("dd/MM/yyyy")));
+    escreve(TxtValor, c.valor.format(2, true));
+    escreve(TxtEmpresa, formataCodigo(c.empresa, 3));
+    LblDescEmpresa->setText(c.descempresa);
+    escreve(TxtGrupo, formataCodigo(c.grupo, 4));
+    LblDescGrupo->setText(c.descgrupo);
+    escreve(TxtAutoriza, formataCodigo(c.autoriza, 3));
+    LblDescAutoriza->setText(c.descautoriza);
+    escreve(TxtNominal, c.nominal);
+    escreve(TxtObservacao, c.observacao);
+    habilitaDetalhe(false);
+    CmdGravar->setEnabled(false);
+    CmdExcluir->setEnabled(true);
+    CmdImprimir->setEnabled(true);
+    CmdLimpar->setEnabled(true);
+    CmdLimpar->setFocus();
+}
+
+// ---------------------------------------------------------------- bank, agency, account
+
+bool FrmImpChequeA::mostraBanco()
+{
+    auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    if (!r.ok() || !r.value)
+        return false;
+    LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
+    NomeBanco = r.value->text(QStringLiteral("nome"));
+    return true;
+}
+
+bool FrmImpChequeA::mostraAgencia()
+{
+    auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    if (!r.ok() || !r.value)
+        return false;
+    LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
+    CidadeAgencia = r.value->text(QStringLiteral("cidade"));
+    return true;
+}
+
+bool FrmImpChequeA::mostraConta()
+{
+    auto r = contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text());
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    if (!r.ok() || !r.value)
+        return false;
+    LblDescConta->setText(r.value->text(QStringLiteral("correntista")));
+    return true;
+}
+
+void FrmImpChequeA::pesquisaBanco()
+{
+    escreve(TxtBanco, QString());
+    LblDescBanco->clear();
+    limpaCamposDaConta();
+    escreve(TxtBanco, formataCodigo(contas::pesquisaBanco(ctx()), 3));
+    if (TxtBanco->text().isEmpty())
+        return TxtBanco->setFocus();
+    if (!mostraBanco())
+        return;
+    CmdLimpar->setEnabled(true);
+    TxtAgencia->setFocus();
+}
+
+void FrmImpChequeA::pesquisaAgencia()
+{
+    if (TxtBanco->text().isEmpty())
+        return TxtBanco->setFocus();
+    LblDescAgencia->clear();
+    escreve(TxtAgencia, contas::pesquisaAgencia(ctx(), TxtBanco->text()));
+    if (TxtAgencia->text().isEmpty())
+        return TxtAgencia->setFocus();
+    if (mostraAgencia())
+        TxtConta->setFocus();
+}
+
+void FrmImpChequeA::pesquisaConta()
+{
+    if (TxtAgencia->text().isEmpty())
+        return TxtAgencia->setFocus();
+    escreve(TxtConta, QString());
+    LblDescConta->clear();
+    limpaCamposDaConta();
+    escreve(TxtConta, contas::pesquisaConta(ctx(), TxtBanco->text(), TxtAgencia->text().trimmed()));
+    if (TxtConta->text().isEmpty())
+        return TxtConta->setFocus();
+    if (mostraConta())
+        OptNao->setFocus();
+}
+
+void FrmImpChequeA::pesquisaContaC()
+{
+    LimpaTela();
+    const contas::ChaveConta k = contas::pesquisaContaCorrente(ctx());
+    escreve(TxtBanco, k.banco.trimmed());
+    if (TxtBanco->text().isEmpty())
+        TxtBanco->setFocus();
+    else
+        mostraBanco();
+    escreve(TxtAgencia, k.agencia.trimmed());
+    if (TxtAgencia->text().isEmpty())
+        TxtAgencia->setFocus();
+    else
+        mostraAgencia();
+    escreve(TxtConta, k.conta.trimmed());
+    if (TxtConta->text().isEmpty())
+        return TxtConta->setFocus();
+    if (mostraConta())
+        OptNao->setFocus();
+}
+
+// ---------------------------------------------------------------- company, account plan, authoriser, date
+
+namespace {
+bool semValor(const QLineEdit *b) { return b->text().isEmpty() || b->text() == QLatin1String("0,00"); }
+} // namespace
+
+void FrmImpChequeA::pesquisaEmpresa()
+{
+    if (semValor(TxtValor))
+        return TxtValor->setFocus();
+    escreve(TxtEmpresa, QString());
+    LblDescEmpresa->clear();
+    QString &cod = ctx().st.CodEmpresa;
+    cod.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaEmpresa"));
+    escreve(TxtEmpresa, formataCodigo(cod, 3));
+    if (TxtEmpresa->text().isEmpty())
+        return TxtEmpresa->setFocus();
+    auto r = empresas::buscaEmpresa(ctx(), TxtEmpresa->text());
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    if (!r.ok() || !r.value)
+        return;
+    LblDescEmpresa->setText(r.value->text(QStringLiteral("abreviacao")));
+    CmdLimpar->setEnabled(true);
+    (TxtGrupo->isEnabled() ? TxtGrupo : TxtAutoriza)->setFocus();
+}
+
+void FrmImpChequeA::pesquisaGrupo()
+{
+    if (TxtCheque->text().isEmpty())
+        return TxtCheque->setFocus();
+    if (semValor(TxtValor))
+        return TxtValor->setFocus();
+    QString &cod = ctx().st.CodPlanoConta;
+    cod.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaPlanoConta"));
+    if (cod.isEmpty())
+        return TxtGrupo->setFocus();
+    auto r = contabil::buscaConta(ctx().database(), formataCodigo(cod, 4));
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    if (!r.ok() || !r.value) {
+        TxtGrupo->setFocus();
+    } else {
+        escreve(TxtGrupo, formataCodigo(cod, 4));
+        LblDescGrupo->setText(r.value->text(QStringLiteral("Descricao")));
+        TipoGrupo = r.value->text(QStringLiteral("Tipo"));
+        CmdLimpar->setEnabled(true);
+        TxtAutoriza->setFocus();
+    }
+    cod.clear();
+}
+
+void FrmImpChequeA::pesquisaAutoriza()
+{
+    if (TxtGrupo->text().isEmpty())
+        return TxtGrupo->setFocus();
+    escreve(TxtAutoriza, QString());
+    QString &cod = ctx().st.CodAutorizador;
+    cod.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaAutorizador"));
+    escreve(TxtAutoriza, formataCodigo(cod, 3));
+    if (!TxtAutoriza->text().isEmpty()) {
+        auto r = busca(ctx(), QStringLiteral("Autorizacao"), QStringLiteral("Autorizacao1"), {TxtAutoriza->text()});
+        if (!r.ok())
+            mostraErro(ctx(), r.status);
+        if (r.ok() && r.value) {
+            LblDescAutoriza->setText(r.value->text(QStringLiteral("nome")));
+            CmdLimpar->setEnabled(true);
+            return TxtNominal->setFocus();
+        }
+    }
+    TxtAutoriza->setFocus();
+}
+
+void FrmImpChequeA::calendario()
+{
+    if (TxtCheque->text().isEmpty())
+        return TxtCheque->setFocus();
+    QString &data = ctx().st.DataCalendario;
+    data.clear();
+    ctx().nav().showModal(QStringLiteral("FrmCalen"));
+    if (data.isEmpty())
+        return;
+    TxtData->setTexto(data);
+    TxtValor->setFocus();
+}
+
+// ---------------------------------------------------------------- the payables chosen
+
+void FrmImpChequeA::acrescenta(const QString &codigo, bool digitado)
+{
+    auto r = escolheTitulo(ctx(), codigo);
+    if (!r.ok() && r.value != Escolha::Escolhido) {
+        TrataErro(ctx(), r.status);
+        return;
+    }
+    if (!r.ok())
+        TrataErro(ctx(), r.status); // the row not stored: the list tells
+    switch (r.value) {
+    case Escolha::NaoCadastrado:
+        if (!digitado)
+            return;
+        msg(ctx(), 16, QStringLiteral("Atenção!!! Esta codigo de conta não está cadastrado no sistema. Verifique!!!"),
+            true);
+        escreve(TxtCp, QString());
+        return TxtCp->setFocus();
+    case Escolha::JaBaixado:
+        if (!digitado)
+            return;
+        msg(ctx(), 16, QStringLiteral("Atenção!!! Este conta já foi baixada."), true);
+        escreve(TxtCp, QString());
+        return TxtCp->setFocus();
+    case Escolha::JaEscolhido:
+        msg(ctx(), 16,
+            digitado ? QStringLiteral("Atenção!!! Este codigo de conta já foi selecionado para baixa.")
+                     : QStringLiteral("Atenção!!! Este código de conta já foi selecionado para baixa."),
+            true);
+        escreve(TxtCp, QString());
+        ListaDados();
+        if (digitado)
+            TxtCp->setFocus();
+        return;
+    case Escolha::Escolhido:
+        ListaDados();
+        escreve(TxtCp, QString());
+        if (digitado)
+            TxtCp->setFocus();
+        return;
+    }
+}
+
+void FrmImpChequeA::pesquisaCP()
+{
+    QString &cod = ctx().st.CodDocumento;
+    cod.clear();
+    ctx().nav().showModal(QStringLiteral("PesquisaDocumentoCP"));
+    escreve(TxtCp, formataCodigo(cod, 5));
+    if (TxtCp->text().isEmpty())
+        return TxtCheque->setFocus();
+    acrescenta(TxtCp->text(), false);
+}
+
+void FrmImpChequeA::enterCp()
+{
+    if (TxtCp->text().isEmpty())
+        return pesquisaCP();
+    escreve(TxtCp, formataCodigo(TxtCp->text(), 5));
+    acrescenta(TxtCp->text(), true);
+}
+
+void FrmImpChequeA::retiraDaLista()
+{
+    QListWidgetItem *it = LstDados->currentItem();
+    const QString codigo = it ? tituloDaLinha(it->text()) : QString();
+    if (codigo.isEmpty())
+        return;
+    auto r = retiraTitulo(ctx(), codigo);
+    if (!r.ok())
+        TrataErro(ctx(), r.status);
+    if (!r.value)
+        return;
+    ListaDados();
+    escreve(TxtCp, QString());
+}
+
+void FrmImpChequeA::ListaDados()
+{
+    LstDados->clear();
+    auto r = listaDados(ctx());
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return;
+    }
+    const Lista &l = r.value;
+    QtdSelecionadas = l.escolhidos;
+    LstDados->addItems(l.linhas);
+    for (const Row &t : l.titulos) {
+        if (QtdSelecionadas == 1) {
+            escreve(TxtGrupo, t.text(QStringLiteral("Grupo")));
+            TipoGrupo.clear(); // looked up again at the save
+            LblDescGrupo->setText(t.text(QStringLiteral("DescGrupo")));
+            escreve(TxtObservacao, t.text(QStringLiteral("Observacao")));
+            auto nome = buscaNominal(ctx().database(), t.text(QStringLiteral("DescFornecedor")));
+            if (!nome.ok())
+                mostraErro(ctx(), nome.status);
+            escreve(TxtNominal, nome.value);
+            TxtValor->setEnabled(true);
+            TxtGrupo->setEnabled(false);
+            CmdGrupo->setEnabled(false);
+        } else {
+            escreve(TxtGrupo, QString());
+            TipoGrupo.clear();
+            LblDescGrupo->clear();
+            escreve(TxtObservacao, QString());
+            escreve(TxtNominal, QString());
+            TxtValor->setEnabled(false);
+            TxtGrupo->setEnabled(true);
+            CmdGrupo->setEnabled(true);
+        }
+    }
+    if (l.escolhidos > 0) {
+        escreve(TxtValor, l.total.format(2, true));
+        ValorSelecionado = l.total;
+    } else {
+        // Nothing chosen any more: the amount and the account are the user's again.
+        for (QLineEdit *b : {TxtValor, TxtGrupo, TxtNominal})
+            escreve(b, QString());
+        LblDescGrupo->clear();
+        TipoGrupo.clear();
+        TxtValor->setEnabled(true);
+        TxtGrupo->setEnabled(true);
+        CmdGrupo->setEnabled(true);
+        TxtCp->setFocus();
+    }
+    CmdLimpar->setEnabled(true);
+}
+
+KELMO_FORM(FrmImpChequeA);
+
+} // namespace kelmo

@@ -1,0 +1,103 @@
+#pragma once
+#include "finance/emissao/EmissaoRegras.h"
+#include "ui/patterns/FormBase.h"
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace kelmo {
+
+class MaskedEdit;
+
+// "Emissão de Cheques Avulsos": issues cheques on the company's bank accounts. A
+// save stores the cheque, posts it to its account and settles the payables chosen
+// for it, all in one transaction, and then runs the print step; an issued cheque
+// is shown again, reprinted or deleted (all of it undone), never altered.
+//
+// Handed over by the payables screen (which sets ParaExterno and fills the boxes by
+// their names), the form is in payables mode for that cheque only: its save posts
+// no entry and moves no balance, since the payment did both. The mode ends once
+// that cheque is saved or the form closes.
+class FrmImpChequeA : public FormBase {
+    Q_OBJECT
+    Q_PROPERTY(bool ParaExterno READ paraExterno WRITE setParaExterno)
+public:
+    FrmImpChequeA(AppContext &ctx, QWidget *parent);
+
+    QLineEdit *TxtBanco, *TxtAgencia, *TxtConta, *TxtCp, *TxtCheque, *TxtValor, *TxtEmpresa, *TxtGrupo,
+        *TxtAutoriza, *TxtNominal, *TxtObservacao;
+    MaskedEdit *TxtData;
+    QLabel *LblDescBanco, *LblDescAgencia, *LblDescConta, *LblProcessamento, *LblDescEmpresa, *LblDescGrupo,
+        *LblDescAutoriza, *Label44, *LblMov1;
+    QRadioButton *OptNao, *OptSim;
+    QListWidget *LstDados;
+    QToolButton *CmdBanco, *CmdAgencia, *CmdConta, *CmdPesquisaCP, *CmdCheque, *CmdCalendario1, *CmdEmpresa,
+        *CmdGrupo, *CmdAutoriza;
+    QPushButton *CmdPesquisaContaC;
+    QToolButton *CmdGravar, *CmdExcluir, *CmdLimpar, *CmdImprimir, *cmdFechar;
+
+    // Form variables.
+    QString NomeBanco, CidadeAgencia, TipoGrupo;
+    int QtdSelecionadas = 0;  // rows of this workstation's choice
+    Money ValorSelecionado;   // the total of the list
+
+    bool paraExterno() const { return paraExterno_; }
+    void setParaExterno(bool on);
+    // Whether a save now would be the handed-over cheque's (no posting).
+    bool modoPagar() const;
+
+    void LimpaCamposCheque();
+    void LimpaTela();
+    void ListaDados();
+    void LimpaSelecao();
+
+    // The commands, as their buttons run them.
+    void grava();
+    void exclui();
+    void limpa();
+    void imprime();
+    void pesquisaCheque();
+    void pesquisaBanco();
+    void pesquisaAgencia();
+    void pesquisaConta();
+    void pesquisaContaC();
+    void pesquisaEmpresa();
+    void pesquisaGrupo();
+    void pesquisaAutoriza();
+    void calendario();
+    void pesquisaCP();
+    void enterCp();
+    void retiraDaLista();
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *ev) override;
+
+private:
+    void monta();
+    void liga();
+    emissao::Cheque cheque() const;
+    emissao::ChaveCheque chave() const;
+    void habilitaDetalhe(bool on);
+    void limpaDetalhe();
+    void limpaCamposDaConta();
+    void pintaFoco(QWidget *w);
+    void hoje();
+    void mostraSelecao(bool on);
+    void acrescenta(const QString &codigo, bool digitado);
+    bool mostraBanco();
+    bool mostraAgencia();
+    bool mostraConta();
+
+    bool paraExterno_ = false;
+    bool modoPagar_ = false;
+    std::optional<emissao::ChaveCheque> entregue_; // the handed-over cheque
+};
+
+} // namespace kelmo

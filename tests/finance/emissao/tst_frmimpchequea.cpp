@@ -1,0 +1,478 @@
+#include "EmissaoFixture.h"
+#include "finance/emissao/FrmImpChequeA.h"
+#include "finance/emissao/ImpressaoCheque.h"
+#include "finance/payables/FrmLancCPagar.h"
+#include "support/FormDriver.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/MaskedEdit.h"
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace kelmo;
+using namespace kelmo::emissao;
+using namespace kelmo::test;
+
+namespace {
+
+void registros(TestContext &t)
+{
+    cenario(t);
+    QVERIFY(t.db().table("Banco").insert({{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
+    QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"},
+                                            {"cidade", "Porto Alegre"}}).ok());
+    QVERIFY(t.db().table("Empresa").insert({{"codigo", "001"}, {"abreviacao", "KELMO"}}).ok());
+}
+
+// The account picked and a new cheque typed.
+void preenche(FrmImpChequeA &f, const QString &numero, const QString &valor)
+{
+    AccountKey k;
+    escreve(f.TxtBanco, k.banco);
+    f.LblDescBanco->setText("BB");
+    escreve(f.TxtAgencia, k.agencia);
+    f.LblDescAgencia->setText("CENTRO");
+    escreve(f.TxtConta, k.conta);
+    f.LblDescConta->setText("ACADEMIA KELMO");
+    escreve(f.TxtCheque, numero);
+    f.TxtData->setTexto("10/03/2024");
+    escreve(f.TxtValor, valor);
+    escreve(f.TxtEmpresa, "001");
+    f.LblDescEmpresa->setText("KELMO");
+    escreve(f.TxtGrupo, "0300");
+    f.LblDescGrupo->setText("DESPESAS");
+    escreve(f.TxtAutoriza, "004");
+    escreve(f.TxtNominal, "Fulano");
+}
+
+QString botoes(FrmImpChequeA &f)
+{
+    QString s;
+    for (QToolButton *b : {f.CmdGravar, f.CmdExcluir, f.CmdImprimir})
+        s += b->isEnabled() ? u'1' : u'0';
+    return s;
+}
+
+// Records the print step's calls while a test runs.
+struct Impressoes {
+    QList<ChequeImpressao> feitas;
+    Impressoes()
+    {
+        impressaoCheque() = [this](AppContext &, QWidget *, const ChequeImpressao &c) { feitas << c; };
+    }
+    ~Impressoes() { impressaoCheque() = {}; }
+};
+
+} // namespace
+
+class TstFrmImpChequeA : public QObject {
+    Q_OBJECT
+private slots:
+    // From the menu: a cheque saved, posted and printed, found again through the
+    // lookup and deleted with the balance restored.
+    void gravaMostraExclui()
+    {
+        TestContext t;
+        registros(t);
+        Impressoes imp;
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        QCOMPARE(botoes(*f), QString("111"));
+        QVERIFY(f->OptNao->isChecked());
+        QVERIFY(!f->LstDados->isVisible());
+        QCOMPARE(f->LblProcessamento->text(), QString("05/03/2024"));
+        preenche(*f, "000100", "100,00");
+        f->CmdGravar->click();
+        QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 1);
+        QCOMPARE(saldos(t.db(), AccountKey{}).saldoatual, Money::fromCents(90000));
+        QCOMPARE(imp.feitas.size(), 1);
+        QCOMPARE(imp.feitas[0].cheque.cheque, QString("000100"));
+        QCOMPARE(imp.feitas[0].cheque.tipogrupo, QString("D"));
+        // Cleared to the account for the next cheque.
+        QCOMPARE(f->TxtBanco->text(), QString("001"));
+        QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
+        QCOMPARE(f->TxtCheque->text(), QString());
+        QVERIFY(f->TxtData->estaVazio());
+        QCOMPARE(botoes(*f), QString("000"));
+
+        // Shown again through the lookup.
+        QString banco, conta;
+        t.nav->onOpen["PesquisaCheque"] = [&] {
+            banco = t.ctx.st.CodBanco;
+            conta = t.ctx.st.CodConta;
+            t.ctx.st.NumCheque = "000100    ";
+            return 1;
+        };
+        f->CmdCheque->click();
+        QCOMPARE(banco, QString("001"));
+        QCOMPARE(conta, AccountKey{}.conta);
+        QVERIFY(t.ctx.st.CodBanco.isEmpty());
+        QCOMPARE(f->TxtCheque->text(), QString("000100"));
+        QCOMPARE(f->TxtValor->text(), QString("100,00"));
+        QCOMPARE(f->TxtData->texto(), QString("10/03/2024"));
+        QCOMPARE(f->TxtGrupo->text(), QString("0300"));
+        QVERIFY(!f->TxtValor->isEnabled());
+        QVERIFY(!f->CmdEmpresa->isEnabled());
+        QCOMPARE(botoes(*f), QString("011"));
+        QVERIFY(t.ctx.st.NumCheque.isEmpty());
+        f->CmdImprimir->click();
+        QCOMPARE(imp.feitas.size(), 2);
+
+        // Deleted: the balance back, the screen cleared and editable again.
+        t.msgs->answer(6);
+        f->CmdExcluir->click();
+        QCOMPARE(t.msgs->shown.last().text, QString::fromUtf8(PerguntaExclui));
+        QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 0);
+        QCOMPARE(saldos(t.db(), AccountKey{}).saldoatual, Money::fromCents(100000));
+        QVERIFY(f->TxtValor->isEnabled());
+        QVERIFY(f->CmdEmpresa->isEnabled());
+        QCOMPARE(f->TxtCheque->text(), QString());
+    }
+
+    // A refused save prints nothing and keeps the cheque on the screen.
+    void recusaNaoImprime()
+    {
+        TestContext t;
+        registros(t);
+        Impressoes imp;
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        preenche(*f, "000100", "0,00");
+        t.msgs->answer(0);
+        f->CmdGravar->click();
+        QCOMPARE(t.msgs->lastStyle(), 64);
+        QCOMPARE(t.msgs->lastText(), QString("O campo referente ao valor não deve ficar vazio ou ser igual a zero."));
+        QCOMPARE(QApplication::focusWidget(), f->TxtValor);
+        escreve(f->TxtValor, "100,00");
+        f->CmdGravar->click();
+        QCOMPARE(imp.feitas.size(), 1);
+        // The same number again: refused after the message, nothing printed.
+        preenche(*f, "000100", "100,00");
+        t.msgs->answer(0);
+        f->CmdGravar->click();
+        QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoRepetido));
+        QCOMPARE(imp.feitas.size(), 1);
+        QCOMPARE(f->TxtCheque->text(), QString("000100"));
+        QCOMPARE(f->TxtValor->text(), QString("100,00"));
+        QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 1);
+    }
+
+    // Handed over by the payables: the handed-over cheque is saved without a second
+    // posting; a second cheque saved afterwards posts its entry and its debit.
+    void modoPagar()
+    {
+        TestContext t;
+        registros(t);
+        pagar::Pagamento p = pagamento();
+        comBanco(p, 20000, "001", "N", "000100");
+        pagar::ResultadoBaixa pago = pagar::efetuaBaixa(t.ctx, p);
+        QVERIFY(pago.pago() && pago.cheque);
+        const Saldos s0 = saldos(t.db(), AccountKey{});
+        t.ctx.st.Origem = "CPagar";
+        FrmImpChequeA f(t.ctx, nullptr);
+        FrmLancCPagar::entregaCheque(&f, *pago.cheque);
+        QVERIFY(abre(&f));
+        QCoreApplication::processEvents();
+        QVERIFY(!f.paraExterno());
+        QVERIFY(f.modoPagar());
+        QVERIFY(!f.OptSim->isEnabled());
+        QCOMPARE(f.TxtCheque->text(), QString("000100"));
+        QCOMPARE(f.TxtValor->text(), QString("200,00"));
+        QCOMPARE(f.TxtNominal->text(), QString("Pesos e Companhia Ltda"));
+        QCOMPARE(QApplication::focusWidget(), f.TxtData);
+        f.CmdGravar->click();
+        QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 1);
+        Saldos s1 = saldos(t.db(), AccountKey{});
+        QCOMPARE(s1.saldoatual, s0.saldoatual);
+        QCOMPARE(s1.totaldebito, s0.totaldebito);
+        QVERIFY(!f.modoPagar());
+        QVERIFY(f.OptSim->isEnabled());
+        // The next cheque is a cheque of its own.
+        escreve(f.TxtCheque, "000101");
+        f.TxtData->setTexto("10/03/2024");
+        escreve(f.TxtValor, "50,00");
+        escreve(f.TxtEmpresa, "001");
+        escreve(f.TxtGrupo, "0300");
+        f.CmdGravar->click();
+        QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 2);
+        QVERIFY(guardado(t.db(), chave(AccountKey{}, "001", "000101")));
+        s1 = saldos(t.db(), AccountKey{});
+        QCOMPARE(s1.saldoatual, s0.saldoatual - Money::fromCents(5000));
+        QCOMPARE(s1.totaldebito, s0.totaldebito + Money::fromCents(5000));
+        f.reject();
+        QVERIFY(t.ctx.st.Origem.isEmpty());
+    }
+
+    // A changed number is no longer the handed-over cheque: it posts.
+    void modoPagarSoDoChequeEntregue()
+    {
+        TestContext t;
+        registros(t);
+        pagar::ChequeHandOver h;
+        AccountKey k;
+        h.banco = k.banco;
+        h.agencia = k.agencia;
+        h.conta = k.conta;
+        h.cheque = "000100";
+        h.valor = Money::fromCents(1000);
+        h.data = QDate(2024, 3, 10);
+        h.empresa = "001";
+        h.grupo = "0300";
+        t.ctx.st.Origem = "CPagar";
+        FrmImpChequeA f(t.ctx, nullptr);
+        FrmLancCPagar::entregaCheque(&f, h);
+        QVERIFY(abre(&f));
+        QVERIFY(f.modoPagar());
+        escreve(f.TxtCheque, "000777");
+        QVERIFY(!f.modoPagar());
+        f.CmdGravar->click();
+        QVERIFY(guardado(t.db(), chave(k, "001", "000777")));
+        f.reject();
+        QVERIFY(t.ctx.st.Origem.isEmpty());
+    }
+
+    // The list follows this workstation's choice: one title, two, one removed, none.
+    void listaPorQuantidade()
+    {
+        TestContext t;
+        t.ctx.workstation = "CAIXA1";
+        registros(t);
+        outroTitulo(t, "00002", 10000);
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        f->OptSim->click();
+        QVERIFY(f->TxtCp->isVisible());
+        QVERIFY(f->LstDados->isVisible());
+
+        // Typed: unknown, then title 1.
+        escreve(f->TxtCp, "99");
+        t.msgs->answer(0);
+        f->enterCp();
+        QCOMPARE(t.msgs->lastText(),
+                 QString("Atenção!!! Esta codigo de conta não está cadastrado no sistema. Verifique!!!"));
+        QCOMPARE(f->TxtCp->text(), QString());
+        escreve(f->TxtCp, "1");
+        f->enterCp();
+        QCOMPARE(f->QtdSelecionadas, 1);
+        QCOMPARE(f->LstDados->count(), 1);
+        QCOMPARE(f->TxtValor->text(), QString("500,00"));
+        QVERIFY(f->TxtValor->isEnabled());
+        QCOMPARE(f->TxtGrupo->text(), QString("0300"));
+        QCOMPARE(f->LblDescGrupo->text(), QString("DESPESAS"));
+        QVERIFY(!f->TxtGrupo->isEnabled());
+        QVERIFY(!f->CmdGrupo->isEnabled());
+        QCOMPARE(f->TxtNominal->text(), QString("Pesos e Companhia Ltda"));
+        QCOMPARE(f->TxtObservacao->text(), QString("compra de halteres"));
+        // The same again, typed.
+        escreve(f->TxtCp, "00001");
+        t.msgs->answer(0);
+        f->enterCp();
+        QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este codigo de conta já foi selecionado para baixa."));
+        QCOMPARE(f->LstDados->count(), 1);
+
+        // Title 2 through the lookup.
+        t.nav->onOpen["PesquisaDocumentoCP"] = [&] {
+            t.ctx.st.CodDocumento = "00002";
+            return 1;
+        };
+        f->CmdPesquisaCP->click();
+        QCOMPARE(f->QtdSelecionadas, 2);
+        QCOMPARE(f->TxtValor->text(), QString("600,00"));
+        QVERIFY(!f->TxtValor->isEnabled());
+        QCOMPARE(f->TxtGrupo->text(), QString());
+        QVERIFY(f->TxtGrupo->isEnabled());
+        QCOMPARE(f->TxtNominal->text(), QString());
+        QCOMPARE(f->TxtObservacao->text(), QString());
+        // Again through the lookup: refused with its own wording.
+        t.msgs->answer(0);
+        f->CmdPesquisaCP->click();
+        QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este código de conta já foi selecionado para baixa."));
+
+        // Another workstation's choice does not show here.
+        t.ctx.workstation = "CAIXA2";
+        QCOMPARE(escolheTitulo(t.ctx, "1").value, Escolha::Escolhido);
+        t.ctx.workstation = "CAIXA1";
+
+        // Title 1 removed: back to one title, the remaining one's balance.
+        f->LstDados->setCurrentRow(0);
+        f->retiraDaLista();
+        QCOMPARE(f->QtdSelecionadas, 1);
+        QCOMPARE(f->TxtValor->text(), QString("100,00"));
+        QVERIFY(f->TxtValor->isEnabled());
+        QCOMPARE(f->TxtGrupo->text(), QString("0300"));
+        // The last one removed: nothing chosen, the amount and account free again.
+        f->LstDados->setCurrentRow(0);
+        f->retiraDaLista();
+        QCOMPARE(f->QtdSelecionadas, 0);
+        QCOMPARE(f->LstDados->count(), 0);
+        QCOMPARE(f->TxtValor->text(), QString());
+        QCOMPARE(f->TxtGrupo->text(), QString());
+        QVERIFY(f->TxtGrupo->isEnabled());
+        // A lookup closed without a choice moves on to the number.
+        t.nav->onOpen["PesquisaDocumentoCP"] = [] { return 0; };
+        f->CmdPesquisaCP->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), f->TxtCheque);
+        f->reject();
+        t.ctx.workstation = "CAIXA2";
+        QCOMPARE(selecionados(t.ctx).value.size(), 1); // closing CAIXA1 kept CAIXA2's
+    }
+
+    // Chosen titles paid by the cheque and reopened by its delete.
+    void pagaEReabre()
+    {
+        TestContext t;
+        registros(t);
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        preenche(*f, "000100", "");
+        f->OptSim->click();
+        escreve(f->TxtCp, "1");
+        f->enterCp();
+        escreve(f->TxtCheque, "000100");
+        escreve(f->TxtEmpresa, "001");
+        f->CmdGravar->click();
+        QCOMPARE(tituloGuardado(t).text("Baixado"), QString("S"));
+        QVERIFY(!f->OptSim->isChecked());
+        QVERIFY(selecionados(t.ctx).value.isEmpty());
+        t.nav->onOpen["PesquisaCheque"] = [&] {
+            t.ctx.st.NumCheque = "000100";
+            return 1;
+        };
+        f->CmdCheque->click();
+        t.msgs->answer(6);
+        f->CmdExcluir->click();
+        QCOMPARE(tituloGuardado(t).text("Baixado"), QString("N"));
+        QCOMPARE(tituloGuardado(t).money("ValorAtual"), Money::fromCents(50000));
+    }
+
+    // The buttons wait for the boxes they depend on.
+    void botoesEsperam()
+    {
+        TestContext t;
+        registros(t);
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        f->CmdAgencia->click();
+        QCOMPARE(QApplication::focusWidget(), f->TxtBanco);
+        f->CmdEmpresa->click();
+        QCOMPARE(QApplication::focusWidget(), f->TxtValor);
+        f->CmdGrupo->click();
+        QCOMPARE(QApplication::focusWidget(), f->TxtCheque);
+        f->CmdAutoriza->click();
+        QCOMPARE(QApplication::focusWidget(), f->TxtGrupo);
+        f->CmdCalendario1->click();
+        QCOMPARE(QApplication::focusWidget(), f->TxtCheque);
+        f->CmdCheque->click();
+        QCOMPARE(QApplication::focusWidget(), f->TxtConta);
+        QVERIFY(t.nav->opened.isEmpty());
+
+        // The bank lookup hands back "1": written "001" with its short name.
+        t.nav->onOpen["PesquisaBanco"] = [&] {
+            t.ctx.st.CodBanco = "1";
+            return 1;
+        };
+        f->CmdBanco->click();
+        QCOMPARE(f->TxtBanco->text(), QString("001"));
+        QCOMPARE(f->LblDescBanco->text(), QString("BB"));
+        QCOMPARE(f->NomeBanco, QString("Banco do Brasil"));
+        t.nav->onOpen["PesquisaAgencia"] = [&] {
+            t.ctx.st.CodAgencia = "1234";
+            return 1;
+        };
+        f->CmdAgencia->click();
+        QCOMPARE(f->LblDescAgencia->text(), QString("CENTRO"));
+        QCOMPARE(f->CidadeAgencia, QString("Porto Alegre"));
+        // The company lookup closed without a choice.
+        escreve(f->TxtValor, "10,00");
+        t.nav->onOpen["PesquisaEmpresa"] = [] { return 0; };
+        f->CmdEmpresa->click();
+        QCOMPARE(f->TxtEmpresa->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), f->TxtEmpresa);
+        // The calendar closed without a date keeps the box.
+        escreve(f->TxtCheque, "000100");
+        f->TxtData->setTexto("01/03/2024");
+        t.nav->onOpen["FrmCalen"] = [] { return 0; };
+        f->CmdCalendario1->click();
+        QCOMPARE(f->TxtData->texto(), QString("01/03/2024"));
+        // The account-plan lookup: type and description.
+        t.nav->onOpen["PesquisaPlanoConta"] = [&] {
+            t.ctx.st.CodPlanoConta = "300";
+            return 1;
+        };
+        f->CmdGrupo->click();
+        QCOMPARE(f->TxtGrupo->text(), QString("0300"));
+        QCOMPARE(f->TipoGrupo, QString("D"));
+        QVERIFY(t.ctx.st.CodPlanoConta.isEmpty());
+    }
+
+    // The issued-cheque lookup lists the account's cheques and hands one back.
+    void pesquisaCheque()
+    {
+        TestContext t;
+        registros(t);
+        Cheque a = chequePadrao("000100", 10000);
+        Cheque b = chequePadrao("000200", 5000);
+        QVERIFY(gravaCheque(t.ctx, a, Modo::Avulso, false).gravado());
+        QVERIFY(gravaCheque(t.ctx, b, Modo::Avulso, false).gravado());
+        AccountKey k;
+        t.ctx.st.CodBanco = k.banco;
+        t.ctx.st.CodAgencia = k.agencia;
+        t.ctx.st.CodConta = k.conta;
+        auto d = abreForm<FormBase>(t, "PesquisaCheque");
+        QVERIFY(d);
+        auto *lista = d->findChild<QListWidget *>("LstDocumento");
+        QCOMPARE(lista->count(), 4);
+        QCOMPARE(d->windowTitle(), QString("Pesquisa de Cheques Emitidos"));
+        // A single click hands nothing back.
+        lista->setCurrentRow(1);
+        QVERIFY(t.ctx.st.NumCheque.isEmpty());
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(t.ctx.st.NumCheque, QString("000200    "));
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        // The total line hands back blanks.
+        t.ctx.st.NumCheque.clear();
+        auto e = abreForm<FormBase>(t, "PesquisaCheque");
+        auto *l2 = e->findChild<QListWidget *>("LstDocumento");
+        l2->setCurrentRow(3);
+        QTest::keyClick(l2, Qt::Key_Return);
+        QCOMPARE(t.ctx.st.NumCheque.trimmed(), QString());
+        // The return button leaves the hand-back as it was.
+        t.ctx.st.NumCheque = "x";
+        auto g = abreForm<FormBase>(t, "PesquisaCheque");
+        g->findChild<QListWidget *>("LstDocumento")->setCurrentRow(0);
+        g->findChild<QToolButton *>("CmdVoltar")->click();
+        QCOMPARE(g->result(), int(QDialog::Rejected));
+        QCOMPARE(t.ctx.st.NumCheque, QString("x"));
+    }
+
+    // A delete refused by the bank side changes nothing and clears the cheque.
+    void exclusaoRecusada()
+    {
+        TestContext t;
+        registros(t);
+        Cheque a = chequePadrao("000100", 10000);
+        QVERIFY(gravaCheque(t.ctx, a, Modo::Avulso, false).gravado());
+        QVERIFY(BankLedger(t.ctx).reconcile(chave(AccountKey{}, "001", "000100")).done());
+        const QString antes = retratoEmissao(t.db());
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        preenche(*f, "000100", "100,00");
+        t.msgs->answer(6);
+        t.msgs->answer(0);
+        f->CmdExcluir->click();
+        QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoConciliado));
+        QCOMPARE(retratoEmissao(t.db()), antes);
+        QCOMPARE(f->TxtCheque->text(), QString());
+        QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
+        // A number changed to one not issued: the refusal before the question.
+        preenche(*f, "000999", "100,00");
+        t.msgs->answer(0);
+        f->exclui();
+        QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoNaoEncontrado));
+        QCOMPARE(f->TxtCheque->text(), QString());
+    }
+};
+
+QTEST_MAIN(TstFrmImpChequeA)
+#include "tst_frmimpchequea.moc"
