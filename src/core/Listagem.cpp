@@ -2,7 +2,6 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
-#include <QPrinter>
 
 namespace kelmo {
 
@@ -74,8 +73,19 @@ QString formataValor2(const Money &m)
 
 QString linhaTotal(const QString &rotulo, qint64 contagem, const Money &soma)
 {
-    return rotulo + campoNumero(formataContagem(contagem), 10) + QString(48, u' ') + QStringLiteral("Valor: ")
-        + campoNumero(formataValor2(soma), 13);
+    const QString n = formataContagem(contagem), v = formataValor2(soma);
+    QString l;
+    l.reserve(rotulo.size() + 10 + 48 + 7 + 13 + 4);
+    l += rotulo;
+    if (n.size() < 10)
+        l.append(QString(10 - n.size(), u' '));
+    l += n;
+    l.append(QString(48, u' '));
+    l += QLatin1String("Valor: ");
+    if (v.size() < 13)
+        l.append(QString(13 - v.size(), u' '));
+    l += v;
+    return l;
 }
 
 static QString dataCurta(const QDate &d)

@@ -15,7 +15,37 @@ const char *const kColunas = "codigo, Agencia, conta, cheque, correntista, codig
 
 QString data(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    int a = 0, m = 0, di = 0;
+    d.getDate(&a, &m, &di);
+    if (a < 1000 || a > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t t[10] = {char16_t(u'0' + di / 10), char16_t(u'0' + di % 10), u'/', char16_t(u'0' + m / 10),
+                            char16_t(u'0' + m % 10), u'/', char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),
+                            char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
+    return QString(reinterpret_cast<const QChar *>(t), 10);
+}
+
+// Fields appended in place: a line is built in one string.
+void dir(QString &l, const QString &t, int n)
+{
+    if (t.size() >= n) {
+        l += QStringView(t).left(n);
+        return;
+    }
+    l.append(QString(n - t.size(), u' '));
+    l += t;
+}
+
+void esq(QString &l, const QString &t, int n)
+{
+    if (t.size() >= n) {
+        l += QStringView(t).left(n);
+        return;
+    }
+    l += t;
+    l.append(QString(n - t.size(), u' '));
 }
 
 bool digitos(const QString &t)
@@ -50,8 +80,17 @@ Money centavos(const Row &r)
 // Bank, agency, account and cheque number: columns 1 to 39 and the blank after them.
 QString inicioDetalhe(const Row &r)
 {
-    return campoDireita(zeros(texto(r, Banco), 3), 3) + u' ' + campoDireita(texto(r, Agencia), 10) + u' '
-        + campoDireita(texto(r, Conta), 15) + u' ' + campoDireita(texto(r, Cheque), 8) + u' ';
+    QString l;
+    l.reserve(108);
+    dir(l, zeros(texto(r, Banco), 3), 3);
+    l += u' ';
+    dir(l, texto(r, Agencia), 10);
+    l += u' ';
+    dir(l, texto(r, Conta), 15);
+    l += u' ';
+    dir(l, texto(r, Cheque), 8);
+    l += u' ';
+    return l;
 }
 
 QString campoValor(const Money &m)
@@ -157,16 +196,27 @@ Params parametros(const Selecao &s)
     return p;
 }
 
+static QString cabecaDia(int estrelas, QLatin1String texto, const QDate &d)
+{
+    const QString dia = data(d);
+    QString l;
+    l.reserve(2 * estrelas + texto.size() + dia.size() + 1);
+    l.append(QString(estrelas, u'*'));
+    l += texto;
+    l += dia;
+    l += u' ';
+    l.append(QString(estrelas, u'*'));
+    return l;
+}
+
 QString cabecaVencimento(const QDate &d)
 {
-    const QString estrelas(31, u'*');
-    return estrelas + QStringLiteral(" Cheques com Vencimento no dia ") + data(d) + u' ' + estrelas;
+    return cabecaDia(31, QLatin1String(" Cheques com Vencimento no dia "), d);
 }
 
 QString cabecaBaixa(const QDate &d)
 {
-    const QString estrelas(34, u'*');
-    return estrelas + QStringLiteral(" Cheques Baixados no dia ") + data(d) + u' ' + estrelas;
+    return cabecaDia(34, QLatin1String(" Cheques Baixados no dia "), d);
 }
 
 QString emitente(const QString &nomeCliente, const QString &correntista, bool papel)
@@ -273,10 +323,13 @@ ModeloListagem modelo(Database &db, Relatorio r, const Selecao &s, std::function
     case Relatorio::CB:
         m.detalhe = [](const Row &l, bool) {
             const Money v = centavos(l);
-            return ModeloListagem::Detalhe{{inicioDetalhe(l) + campoEsquerda(l.textAt(Correntista), 39) + u' '
-                                            + campoEsquerda(data(l.at(Vencimento).toDate()), 10) + u' '
-                                            + campoValor(v)},
-                                           v};
+            QString d = inicioDetalhe(l);
+            esq(d, l.textAt(Correntista), 39);
+            d += u' ';
+            esq(d, data(l.at(Vencimento).toDate()), 10);
+            d += u' ';
+            d += campoValor(v);
+            return ModeloListagem::Detalhe{{d}, v};
         };
         break;
     case Relatorio::DB:
