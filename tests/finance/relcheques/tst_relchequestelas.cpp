@@ -112,6 +112,17 @@ void TstRelChequesTelas::periodo()
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QString("Relatório de Cheques"));
     QVERIFY(f->TxtDataInicial->hasFocus());
+    // A date that is none is refused when the box is left: emptied, and the focus back in it.
+    digita(f->TxtDataInicial, "31022024");
+    t.msgs->answer(Resp::Ok);
+    foca(f->CmdVideo);
+    QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
+    QCOMPARE(f->TxtDataInicial->texto(), kVazia);
+    QVERIFY(f->TxtDataInicial->hasFocus());
+    // A date typed without its year takes the current one.
+    digita(f->TxtDataInicial, "0803");
+    foca(f->TxtDataFinal);
+    QCOMPARE(f->TxtDataInicial->texto(), QString("08/03/2024"));
     struct Caso {
         QString ini, fim, mensagem;
         QWidget *foco;
