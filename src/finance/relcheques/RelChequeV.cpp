@@ -36,7 +36,9 @@ QList<FormularioVideo::Cabeca> cabecas(Relatorio r)
 RelChequeV::RelChequeV(AppContext &ctx, QWidget *parent, Relatorio r)
     : FormularioVideo(ctx, parent, nomeViewer(r)), r_(r)
 {
-    monta(11295, 6495, cabecas(r));
+    // Wide enough for the 106 columns of the widest detail line in the installed
+    // fixed-pitch font, with the list's frame and scroll bar.
+    monta(12300, 6495, cabecas(r));
 }
 
 void RelChequeV::define(const relcheques::Selecao &s)
