@@ -706,6 +706,56 @@ void recibos(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
     carga.termina();
 }
 
+// Received cheques: `chequesRecebidos` rows, their due dates spread evenly over the
+// five years before Hoje, each handed in by a member (the member's code and name),
+// drawn mostly by the member, else by someone else. Cheques due more than ten days
+// before Hoje are settled (nine in ten), a few days after their due date, to one of
+// a few destination places; the others are open. One in eight carries a note.
+void chequesRecebidos(Database &db, Carga &carga, const Tamanho &t, bool sqlite)
+{
+    Rng r(t.semente + 13);
+    const char *const bancos[] = {"001", "033", "104", "237", "341", "399", "745"};
+    const char *const destinos[] = {"Banco do Brasil", "Caixa Econômica", "Bradesco", "Itaú", "Santander",
+                                    "Fornecedor"};
+    for (int i = 0; i < int(std::size(destinos)); ++i)
+        insere(db, QStringLiteral("LocalEC"),
+               {{"codigo", QString::number(i + 1).rightJustified(3, u'0')}, {"descricao", QString::fromUtf8(destinos[i])}});
+    auto alunos = db.select(QStringLiteral("SELECT Codigo, Nome FROM Aluno ORDER BY Codigo"), {},
+                            {{QStringLiteral("codigo"), ColType::Text}, {QStringLiteral("nome"), ColType::Text}});
+    if (!alunos.ok())
+        falha(alunos.status.text());
+    if (alunos.value.isEmpty())
+        falha(QStringLiteral("received cheques need members"));
+    const int dias = 5 * 365 + 1;
+    const QDate inicio = Hoje.addDays(-(dias - 1));
+    ComChaves cheque(carga, QStringLiteral("ChequeC"),
+                     {"codigocliente", "cliente", "codigo", "Agencia", "conta", "cheque", "correntista", "valor",
+                      "processamento", "vencimento", "baixado", "Pagamento", "Destino", "observacao"});
+    for (int k = 0; k < t.chequesRecebidos; ++k) {
+        const Row &a = alunos.value[sorteia(r, int(alunos.value.size()))];
+        const QString nome = a.textAt(1);
+        const QString correntista = sorteia(r, 10) < 8 ? nome : QString::fromUtf8(umDe(r, kSobrenomes)) + QStringLiteral(" Terceiro");
+        const qint64 centavos = 2000 + sorteia(r, 300000);
+        const QByteArray valor = sqlite ? QByteArray::number(centavos * 100)
+                                        : QByteArray::number(centavos / 100) + '.'
+                                              + QByteArray::number(centavos % 100).rightJustified(2, '0');
+        const QDate vencimento = inicio.addDays(qint64(k) * dias / t.chequesRecebidos);
+        const bool baixado = vencimento < Hoje.addDays(-10) && sorteia(r, 10) < 9;
+        const QByteArray pagamento = baixado ? vencimento.addDays(sorteia(r, 6)).toString(Qt::ISODate).toLatin1()
+                                             : QByteArray();
+        const QByteArray destino = baixado ? u8(QString::fromUtf8(umDe(r, destinos))) : QByteArray();
+        const QByteArray nota = sorteia(r, 8) == 0 ? u8(QStringLiteral("Cheque pré-datado")) : QByteArray();
+        cheque.linha(QList<QByteArray>{u8(a.textAt(0)), u8(nome), umDe(r, bancos),
+                                       QByteArray::number(1000 + sorteia(r, 8999)),
+                                       QByteArray::number(10000 + sorteia(r, 89999)),
+                                       QByteArray::number(k + 1).rightJustified(8, '0'), u8(correntista), valor,
+                                       vencimento.addDays(-30).toString(Qt::ISODate).toLatin1(),
+                                       vencimento.toString(Qt::ISODate).toLatin1(), baixado ? "S" : "N", pagamento,
+                                       destino, nota});
+    }
+    carga.termina();
+}
+
 // The bank accounts, their histories and the entries: the accounts in shares of
 // 40, 25, 15, 12 and 8 in a hundred, the entries of one account spread evenly over
 // its twelve histories and over five years of processing dates.
@@ -782,6 +832,8 @@ void preenche(Database &db, const Tamanho &t)
         lancamentosCaixa(db, *carga, t, db.isSQLite());
     if (t.recibos > 0)
         recibos(db, *carga, t, db.isSQLite());
+    if (t.chequesRecebidos > 0)
+        chequesRecebidos(db, *carga, t, db.isSQLite());
     lancamentosBancarios(db, *carga, t, db.isSQLite());
     chavesNuas(db, *carga, cidades, bairros);
     st = db.commit();
@@ -810,6 +862,8 @@ QString impressao(const Tamanho &t)
         add(QStringLiteral("caixa %1").arg(t.lancamentosCaixa));
     if (t.recibos > 0)
         add(QStringLiteral("recibos %1").arg(t.recibos));
+    if (t.chequesRecebidos > 0)
+        add(QStringLiteral("cheques %1").arg(t.chequesRecebidos));
     if (t.lancamentos > 0) // gyms without bank entries keep the databases they had
         add(QStringLiteral("lancamentos %1").arg(t.lancamentos));
     const Catalogue &cat = Catalogue::instance();

@@ -45,6 +45,9 @@ struct Tamanho {
     // Receipts, spread over the five years before Hoje, with 400 suppliers (none by
     // default).
     int recibos = 0;
+    // Cheques received from members, their due dates spread over the five years
+    // before Hoje (none by default): see chequesRecebidos in the generator.
+    int chequesRecebidos = 0;
 };
 
 // The database of that size, built unless a current one is kept: a SQLite file in

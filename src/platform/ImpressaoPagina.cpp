@@ -231,12 +231,18 @@ QStringList ImpressaoPagina::textos() const
 void imprimeCabecalho(ImpressaoPagina &p, const CabecalhoListagem &c, const QDateTime &agora)
 {
     const QString quando = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    p.setFonte(QStringLiteral("Courier New"), 10, false);
-    p.imprime();
-    if (!c.fonte9DepoisDasLinhas)
+    if (c.linhasNaFonteAtual) {
+        p.imprime();
+        p.imprime();
+        p.setFonte(QStringLiteral("Courier New"), 9, false);
+    } else {
+        p.setFonte(QStringLiteral("Courier New"), 10, false);
+        p.imprime();
+        if (!c.fonte9DepoisDasLinhas)
+            p.setFonteTamanho(9);
+        p.imprime();
         p.setFonteTamanho(9);
-    p.imprime();
-    p.setFonteTamanho(9);
+    }
     p.imprime(c.titulo);
     p.imprimeColunas({{1, c.periodo},
                       {c.colunaData, QStringLiteral("Data - ") + quando},

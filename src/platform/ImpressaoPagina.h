@@ -123,6 +123,8 @@ struct CabecalhoListagem {
     int largura = 104;          // dashes of the rules
     QList<QPair<int, QString>> colunas;
     bool fonte9DepoisDasLinhas = false; // both empty lines in 10 pt
+    // Both empty lines in the font the printer has, then Courier New 9 for the rest.
+    bool linhasNaFonteAtual = false;
 };
 void imprimeCabecalho(ImpressaoPagina &p, const CabecalhoListagem &c, const QDateTime &agora);
 

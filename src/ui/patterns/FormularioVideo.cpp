@@ -11,55 +11,9 @@
 
 namespace kelmo {
 
-QString campoDireita(const QString &texto, int largura)
-{
-    return texto.size() >= largura ? texto.left(largura) : QString(largura - texto.size(), u' ') + texto;
-}
-
-QString campoEsquerda(const QString &texto, int largura)
-{
-    return texto.size() >= largura ? texto.left(largura) : texto + QString(largura - texto.size(), u' ');
-}
-
 void SaidaLista::linha(const QString &texto)
 {
     lista_->addItem(texto);
-}
-
-void SaidaImpressa::inicio()
-{
-    l_.cabecalho(p_);
-}
-
-void SaidaImpressa::linha(const QString &texto)
-{
-    p_.quebraPagina(l_.marcaQuebra(), [this] { l_.cabecalho(p_); });
-    p_.imprime(texto);
-}
-
-bool imprimeListagem(AppContext &ctx, Listagem &listagem, ImpressaoPagina &p)
-{
-    // The arrow-with-hourglass pointer while a listing is printed.
-    BusyCursor ocupado(ctx, Ponteiro::Forma::SetaAmpulheta);
-    SaidaImpressa saida(p, listagem);
-    DbStatus st = listagem.constroi(saida);
-    if (!st.ok()) {
-        p.abandona();
-        mostraErro(ctx, st);
-        return false;
-    }
-    QString erro;
-    if (!p.fimDocumento(&erro)) {
-        msg(ctx, 48, QStringLiteral("Não foi possível imprimir.\r") + erro);
-        return false;
-    }
-    return true;
-}
-
-bool imprimeListagem(AppContext &ctx, Listagem &listagem)
-{
-    ImpressaoPagina p(ctx.printer());
-    return imprimeListagem(ctx, listagem, p);
 }
 
 FormularioVideo::FormularioVideo(AppContext &ctx, QWidget *parent, const QString &nome, Fechar fechar)
@@ -105,7 +59,7 @@ void FormularioVideo::monta(int largura, int altura, const QList<Cabeca> &cabeca
     linha(60, faixa - 15, largura - 120, 15, Qt::white);
     for (const Cabeca &c : cabecas) {
         auto *l = new QLabel(c.texto, this);
-        l->setObjectName(QStringLiteral("Lbl") + c.texto);
+        l->setObjectName(c.nome.isEmpty() ? QStringLiteral("Lbl") + c.texto : c.nome);
         l->setAlignment(Qt::AlignCenter);
         QFont lf(report::installedFamily(QStringLiteral("Tahoma")));
         lf.setPointSizeF(8.25);
