@@ -33,6 +33,9 @@ public:
     void setProximo(std::function<void()> fn) { proximo_ = std::move(fn); }
     // What Ctrl+Enter does instead (a form's own lookup of the dates it stores).
     void setCtrlEnter(std::function<void()> fn) { ctrlEnter_ = std::move(fn); }
+    // F2 left to the form, which opens the calendar through its function keys and
+    // then hands the box the date (the report forms); the box's calendar() stays.
+    void setF2DoFormulario(bool sim) { f2DoFormulario_ = sim; }
 
     // The check run on leaving; public so that a form can run it before it saves.
     bool valida();
@@ -48,6 +51,7 @@ private:
     Aviso aviso_ = Aviso::DaCaixa;
     std::function<void()> proximo_;
     std::function<void()> ctrlEnter_;
+    bool f2DoFormulario_ = false;
 };
 
 // Opens the calendar with `DataCalendario` emptied first, so that a calendar closed
