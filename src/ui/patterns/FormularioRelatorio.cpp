@@ -11,13 +11,13 @@
 #include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/FormularioRelatorioRegras.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -41,6 +41,25 @@ void entregaRelatorio(AppContext &ctx, const report::PedidoRelatorio &pedido, Sa
         vis.Visualizar();
     else
         vis.Imprimir();
+}
+
+bool verificaDataLocal(QString &texto)
+{
+    static const QRegularExpression curta(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+    static const QRegularExpression inteira(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));
+    QString t = texto;
+    if (t.endsWith(QStringLiteral("__")) && curta.match(t.left(8)).hasMatch()) {
+        const QDate d = lerData(t.left(8));
+        if (d.isValid())
+            t = d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    if (!inteira.match(t).hasMatch())
+        return false;
+    const QDate d = lerData(t);
+    if (!d.isValid())
+        return false;
+    texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+    return true;
 }
 
 FormularioRelatorio::FormularioRelatorio(AppContext &ctx, QWidget *parent, const QString &nome,
@@ -535,14 +554,21 @@ std::optional<FormularioRelatorio::Periodo> FormularioRelatorio::verificaPeriodo
     return p;
 }
 
+bool FormularioRelatorio::verificaFiltro()
+{
+    if (filtro_ && filtroEscolhido() && codigoFiltro().isEmpty()) {
+        msg(ctx(), 16, filtro_->falta);
+        TxtFiltro->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void FormularioRelatorio::executa(Saida saida)
 {
     AppContext &c = ctx();
-    if (filtro_ && filtroEscolhido() && codigoFiltro().isEmpty()) {
-        msg(c, 16, filtro_->falta);
-        TxtFiltro->setFocus();
+    if (!verificaFiltro())
         return;
-    }
     const std::optional<Periodo> p = verificaPeriodo(mensagemFaltaInicial(), mensagemFaltaFinal());
     if (!p)
         return;

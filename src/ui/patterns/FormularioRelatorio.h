@@ -39,6 +39,12 @@ class DateBox;
 void entregaRelatorio(AppContext &ctx, const report::PedidoRelatorio &pedido,
                       report::Saida saida = report::Saida::Tela);
 
+// The report forms' own date check, which completes nothing from today's date: a
+// box ending in "__" whose first eight characters are a date with a two-digit year
+// takes that date widened ("05/03/24__" -> "05/03/2024"); any other text must be a
+// whole date "dd/mm/yyyy". True, with the text written out, for a date.
+bool verificaDataLocal(QString &texto);
+
 // The filter record of a report form.
 struct FiltroRelatorio {
     // How the option pair works.
@@ -144,8 +150,11 @@ protected:
 
     // ---- the output
     // Runs an output: the filter check, the period check, then under the busy
-    // pointer the pre-check, the report or the message, and LimpaCampos.
-    void executa(report::Saida saida);
+    // pointer the pre-check, the report or the message, and LimpaCampos. The
+    // output buttons call it; a form without a period runs its own.
+    virtual void executa(report::Saida saida);
+    // Output step 1: with "Selecionar" chosen, a record must be given.
+    virtual bool verificaFiltro();
     // Output steps 2 to 4 (dates empty, not valid, reversed); the dates or nothing.
     std::optional<Periodo> verificaPeriodo(const QString &faltaInicial, const QString &faltaFinal);
     // The messages of the empty dates.

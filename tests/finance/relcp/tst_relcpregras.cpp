@@ -7,7 +7,7 @@
 #include "core/Inicializacao.h"
 #include "finance/relcp/RelCPRegras.h"
 #include "platform/report/ReportEngine.h"
-#include "ui/patterns/FormularioRelatorioRegras.h"
+#include "ui/patterns/FormularioRelatorio.h"
 #include <QRegularExpression>
 
 using namespace kelmo;
