@@ -211,6 +211,15 @@ void TstRelCPTelas::empresaNasDuasSaidas()
     clica(botao(f.get(), "CmdLimpar"));
     QVERIFY(empresa->text().isEmpty() && rotulo(f.get(), "LblDescEmpresa")->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), tudo);
+    // Fechar acts only on a mouse release; Esc closes the form from any box.
+    QToolButton *fechar = botao(f.get(), "CmdFechar");
+    fechar->setFocus();
+    enter(fechar);
+    QVERIFY(f->isVisible());
+    foca(ini);
+    QTest::keyClick(ini, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(!f->isVisible());
 }
 
 void TstRelCPTelas::filtroPorFornecedor()
