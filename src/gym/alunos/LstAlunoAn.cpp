@@ -5,7 +5,7 @@
 #include "gym/alunos/ListagensAlunoRegras.h"
 #include "gym/alunos/LstAlunoComum.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/FormBase.h"
+#include "ui/patterns/FormularioRelatorio.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QLabel>
 #include <QToolButton>
@@ -14,7 +14,7 @@ namespace kelmo {
 
 using namespace alunos;
 
-class LstAlunoAn : public FormBase {
+class LstAlunoAn : public FormularioRelatorio {
     Q_OBJECT
 public:
     LstAlunoAn(AppContext &ctx, QWidget *parent);
@@ -45,7 +45,7 @@ MaskedEdit *LstAlunoAn::caixa(const QString &nome, const QString &rotulo, int to
 }
 
 LstAlunoAn::LstAlunoAn(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("LstAlunoAn"), QStringLiteral("Listagem de Alunos"))
+    : FormularioRelatorio(ctx, parent, QStringLiteral("LstAlunoAn"), QStringLiteral("Listagem de Alunos"))
 {
     InicializaSistema(ctx);
     setSizeTwips(4500, 3300);

@@ -7,7 +7,7 @@
 #include "gym/alunos/LstAlunoComum.h"
 #include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/FormBase.h"
+#include "ui/patterns/FormularioRelatorio.h"
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ namespace kelmo {
 
 using namespace alunos;
 
-class LstAlunoCla : public FormBase {
+class LstAlunoCla : public FormularioRelatorio {
     Q_OBJECT
 public:
     LstAlunoCla(AppContext &ctx, QWidget *parent);
@@ -28,7 +28,7 @@ public:
     QLineEdit *TxtClassificacao;
     QToolButton *CmdClassificacao, *CmdLimpar, *CmdVideo, *CmdFechar;
 
-    void LimpaCampos();
+    void LimpaCampos() override;
 
 protected:
     void showEvent(QShowEvent *ev) override;
@@ -69,7 +69,7 @@ QRadioButton *LstAlunoCla::opcao(const QString &nome, const QString &texto, int 
 }
 
 LstAlunoCla::LstAlunoCla(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("LstAlunoCla"), QStringLiteral("Listagem de Alunos"))
+    : FormularioRelatorio(ctx, parent, QStringLiteral("LstAlunoCla"), QStringLiteral("Listagem de Alunos"))
 {
     BusyCursor ocupado(ctx);
     setSizeTwips(5700, 4200);
@@ -138,7 +138,7 @@ LstAlunoCla::LstAlunoCla(AppContext &ctx, QWidget *parent)
 
 void LstAlunoCla::showEvent(QShowEvent *ev)
 {
-    FormBase::showEvent(ev);
+    FormularioRelatorio::showEvent(ev);
     if (!mostrado_) {
         mostrado_ = true;
         OptTudo->setFocus();

@@ -1,30 +1,21 @@
 #include "gym/alunos/LstAlunoComum.h"
-#include "core/AppContext.h"
-#include "core/Inicializacao.h"
-#include "tools/relatorio/VisRelatorio.h"
-#include <QToolButton>
+#include "ui/patterns/FormularioRelatorio.h"
 
 namespace kelmo {
 
 void visualizaListagem(AppContext &ctx, const alunos::PedidoListagem &pedido)
 {
-    VisRelatorio vis(ctx);
-    vis.setTitle(pedido.titulo);
-    vis.setFileName(BuscaDiretorioBanco(ctx) + pedido.arquivo);
-    vis.setDataFile(ctx.database().name());
-    vis.setSelectionFormula(pedido.selecao);
-    vis.Visualizar();
+    report::PedidoRelatorio p;
+    p.titulo = pedido.titulo;
+    p.arquivo = pedido.arquivo;
+    p.selecao = pedido.selecao;
+    p.enviaSelecao = true;
+    entregaRelatorio(ctx, p);
 }
 
 QToolButton *botaoListagem(QWidget *parent, const QString &nome, const QString &texto, QStyle::StandardPixmap icone)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(nome);
-    b->setText(texto);
-    b->setIcon(parent->style()->standardIcon(icone));
-    b->setToolButtonStyle(texto.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
+    return FormularioRelatorio::criaBotao(parent, nome, texto, icone);
 }
 
 } // namespace kelmo

@@ -1,6 +1,7 @@
 #pragma once
 // What the card printing and the member listings share on the screen side: the
-// hand-over to the report viewer and their command buttons.
+// hand-over to the report viewer and their command buttons, both those of the
+// report parameter form (ui/patterns/FormularioRelatorio.h).
 #include "gym/alunos/ListagensAlunoRegras.h"
 #include <QStyle>
 

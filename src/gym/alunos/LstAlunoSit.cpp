@@ -5,7 +5,7 @@
 #include "gym/alunos/LstAlunoComum.h"
 #include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/FormBase.h"
+#include "ui/patterns/FormularioRelatorio.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace kelmo {
 
 using namespace alunos;
 
-class LstAlunoSit : public FormBase {
+class LstAlunoSit : public FormularioRelatorio {
     Q_OBJECT
 public:
     LstAlunoSit(AppContext &ctx, QWidget *parent);
@@ -24,14 +24,14 @@ public:
     QComboBox *CmbSituacao;
     QToolButton *CmdVideo, *CmdFechar;
 
-    void LimpaCampos() { CmbSituacao->setFocus(); }
+    void LimpaCampos() override { CmbSituacao->setFocus(); }
 
 private:
     void video();
 };
 
 LstAlunoSit::LstAlunoSit(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("LstAlunoSit"), QStringLiteral("Listagem de Alunos"))
+    : FormularioRelatorio(ctx, parent, QStringLiteral("LstAlunoSit"), QStringLiteral("Listagem de Alunos"))
 {
     BusyCursor ocupado(ctx);
     setSizeTwips(5100, 3600);

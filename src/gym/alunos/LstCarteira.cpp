@@ -7,7 +7,7 @@
 #include "gym/alunos/ListagensAlunoRegras.h"
 #include "gym/alunos/LstAlunoComum.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/FormBase.h"
+#include "ui/patterns/FormularioRelatorio.h"
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -18,7 +18,7 @@ namespace kelmo {
 
 using namespace alunos;
 
-class LstCarteira : public FormBase {
+class LstCarteira : public FormularioRelatorio {
     Q_OBJECT
 public:
     LstCarteira(AppContext &ctx, QWidget *parent);
@@ -28,7 +28,7 @@ public:
     QListWidget *LstAluno;
     QToolButton *CmdAdicionar, *CmdRemover, *CmdLimpar, *CmdImpressora, *CmdFechar;
 
-    void LimpaCampos();
+    void LimpaCampos() override;
 
 protected:
     void showEvent(QShowEvent *ev) override;
@@ -61,7 +61,7 @@ QRadioButton *LstCarteira::opcao(const QString &nome, const QString &texto, int 
 }
 
 LstCarteira::LstCarteira(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("LstCarteira"), QStringLiteral("Impressão de Carteirinhas"))
+    : FormularioRelatorio(ctx, parent, QStringLiteral("LstCarteira"), QStringLiteral("Impressão de Carteirinhas"))
 {
     setSizeTwips(6900, 5700);
 
@@ -128,7 +128,7 @@ LstCarteira::LstCarteira(AppContext &ctx, QWidget *parent)
 
 void LstCarteira::showEvent(QShowEvent *ev)
 {
-    FormBase::showEvent(ev);
+    FormularioRelatorio::showEvent(ev);
     if (!mostrado_) {
         mostrado_ = true;
         OptTudo->setFocus();

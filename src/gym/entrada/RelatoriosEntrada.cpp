@@ -10,12 +10,10 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/Validacoes.h"
-#include "gym/alunos/LstAlunoComum.h"
 #include "gym/entrada/RelatoriosEntradaRegras.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/FormBase.h"
+#include "ui/patterns/FormularioRelatorio.h"
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -55,26 +53,26 @@ enum class Tipo { Liberacao, Ponto, FrequenciaM };
 
 } // namespace
 
-class RelatorioEntrada : public FormBase {
+class RelatorioEntrada : public FormularioRelatorio {
     Q_OBJECT
 public:
     RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo);
 
-    QLabel *LblTitulo = nullptr;
     QCheckBox *ChkSelecionar = nullptr;
     QLabel *LblCodigo = nullptr, *LblDescCodigo = nullptr;
     QLineEdit *TxtCodigo = nullptr;
     QToolButton *CmdCodigo = nullptr;
-    DateBox *TxtDataInicial = nullptr, *TxtDataFinal = nullptr;
-    QToolButton *CmdDataInicial = nullptr, *CmdDataFinal = nullptr;
     MaskedEdit *TxtMes = nullptr;
     QLabel *LblDescMes = nullptr;
-    QToolButton *CmdVideo = nullptr, *CmdLimpar = nullptr, *CmdFechar = nullptr;
 
-    void LimpaCampos();
+    void LimpaCampos() override;
 
 protected:
     void showEvent(QShowEvent *ev) override;
+    void executa(report::Saida saida) override;
+    QString mensagemFaltaInicial() const override;
+    QString mensagemFaltaFinal() const override;
+    report::PedidoRelatorio pedido(const Periodo &p, report::Saida saida) const override;
 
 private:
     QLabel *rotulo(const QString &nome, const QString &texto, int left, int top, int width);
@@ -91,7 +89,7 @@ private:
     void esvaziaDestino();
     bool teclaMes(QKeyEvent *ev);
     void saiMes();
-    void video();
+    void videoMes();
 
     Tipo tipo_;
     const Escolha *escolha_ = nullptr;
@@ -108,7 +106,7 @@ QLabel *RelatorioEntrada::rotulo(const QString &nome, const QString &texto, int 
 }
 
 RelatorioEntrada::RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo)
-    : FormBase(ctx, parent,
+    : FormularioRelatorio(ctx, parent,
                tipo == Tipo::Liberacao ? QStringLiteral("RelLiberacao")
                : tipo == Tipo::Ponto   ? QStringLiteral("RelPonto")
                                        : QStringLiteral("RelFrequenciaM"),
@@ -122,17 +120,10 @@ RelatorioEntrada::RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo)
         InicializaSistema(ctx);
     setSizeTwips(6000, tipo == Tipo::Liberacao ? 3600 : 4500);
 
-    LblTitulo = new QLabel(tipo == Tipo::Liberacao ? QStringLiteral("Neste Período")
-                           : tipo == Tipo::Ponto   ? QStringLiteral("Por Instrutor")
-                                                   : QStringLiteral("Por Modalidade"),
-                           this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont titulo = LblTitulo->font();
-    titulo.setPointSize(14);
-    titulo.setBold(true);
-    LblTitulo->setFont(titulo);
-    LblTitulo->setAlignment(Qt::AlignCenter);
-    place(LblTitulo, 120, 120, 5760, 420);
+    criaTitulo(tipo == Tipo::Liberacao ? QStringLiteral("Neste Período")
+               : tipo == Tipo::Ponto   ? QStringLiteral("Por Instrutor")
+                                       : QStringLiteral("Por Modalidade"),
+               6000);
 
     int top = 720;
     if (tipo != Tipo::Liberacao) {
@@ -146,12 +137,7 @@ RelatorioEntrada::RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo)
         montaPeriodo(top);
 
     const int botoes = tipo == Tipo::Liberacao ? 2400 : 3300;
-    CmdVideo = botaoListagem(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
-    place(CmdVideo, 1140, botoes, 1095, 855);
-    CmdLimpar = botaoListagem(this, QStringLiteral("CmdLimpar"), QStringLiteral("&Limpar"), QStyle::SP_DialogResetButton);
-    place(CmdLimpar, 2460, botoes, 1095, 855);
-    CmdFechar = botaoListagem(this, QStringLiteral("CmdFechar"), QStringLiteral("Fecha"), QStyle::SP_DialogCloseButton);
-    place(CmdFechar, 3780, botoes, 1095, 855);
+    criaBotoes(botoes, false, true, QStringLiteral("Fecha"), 1140);
 
     QWidget *ultimo = tipo == Tipo::FrequenciaM ? static_cast<QWidget *>(TxtMes) : TxtDataFinal;
     if (ChkSelecionar) {
@@ -169,9 +155,6 @@ RelatorioEntrada::RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo)
     setTabOrder(CmdVideo, CmdLimpar);
     setTabOrder(CmdLimpar, CmdFechar);
 
-    connect(CmdVideo, &QToolButton::clicked, this, &RelatorioEntrada::video);
-    connect(CmdLimpar, &QToolButton::clicked, this, &RelatorioEntrada::LimpaCampos);
-    fechaSoComMouse(this, CmdFechar, FechaBotao::Esquerdo, FechaTeclado::Nada);
     ponteiroPadrao(ctx);
 }
 
@@ -189,7 +172,7 @@ void RelatorioEntrada::montaEscolha(int top)
     TxtCodigo->setMaxLength(e.largura);
     place(TxtCodigo, 2040, top + 390, 135 * e.largura + 120, 315);
     corFoco(TxtCodigo);
-    CmdCodigo = botaoListagem(this, QStringLiteral("Cmd") + nome, QString(), QStyle::SP_FileDialogContentsView);
+    CmdCodigo = criaBotao(this, QStringLiteral("Cmd") + nome, QString(), QStyle::SP_FileDialogContentsView);
     place(CmdCodigo, 2760, top + 390, 420, 315);
     LblDescCodigo = rotulo(QStringLiteral("LblDesc") + nome, QString(), 3240, top + 420, 2640);
     habilitaEscolha(false);
@@ -219,38 +202,7 @@ void RelatorioEntrada::montaEscolha(int top)
 
 void RelatorioEntrada::montaPeriodo(int top)
 {
-    auto caixa = [&](const QString &nome, const QString &texto, int y, QToolButton *&botao) {
-        rotulo(QStringLiteral("Lbl") + nome.mid(3), texto, 360, y + 30, 1680);
-        auto *d = new DateBox(ctx(), this);
-        d->setObjectName(nome);
-        d->setFont(QFont(QStringLiteral("Courier New"), 9));
-        place(d, 2040, y, 1275, 315);
-        corFoco(d);
-        d->setValidador([this](QString &t) { return ValidaData(ctx(), t); }, DateBox::Aviso::DoValidador);
-        botao = botaoListagem(this, QStringLiteral("Cmd") + nome.mid(3), QString(), QStyle::SP_FileDialogDetailedView);
-        place(botao, 3360, y, 420, 315);
-        return d;
-    };
-    TxtDataInicial = caixa(QStringLiteral("TxtDataInicial"), QStringLiteral("Data Inicial..:"), top, CmdDataInicial);
-    TxtDataFinal = caixa(QStringLiteral("TxtDataFinal"), QStringLiteral("Data Final....:"), top + 420, CmdDataFinal);
-    TxtDataInicial->setProximo([this] { TxtDataFinal->setFocus(); });
-    TxtDataFinal->setProximo([this] { CmdVideo->setFocus(); });
-    aoEntrar(TxtDataFinal, [this] {
-        if (TxtDataFinal->hasFocus() && TxtDataInicial->estaVazio())
-            TxtDataInicial->setFocus();
-    });
-    connect(CmdDataInicial, &QToolButton::clicked, this, [this] {
-        TxtDataInicial->setFocus();
-        TxtDataInicial->calendario();
-    });
-    connect(CmdDataFinal, &QToolButton::clicked, this, [this] {
-        if (TxtDataInicial->estaVazio()) {
-            TxtDataInicial->setFocus();
-            return;
-        }
-        TxtDataFinal->setFocus();
-        TxtDataFinal->calendario();
-    });
+    criaPeriodo(top);
 }
 
 void RelatorioEntrada::montaMes(int top)
@@ -281,7 +233,7 @@ void RelatorioEntrada::montaMes(int top)
 
 void RelatorioEntrada::showEvent(QShowEvent *ev)
 {
-    FormBase::showEvent(ev);
+    FormularioRelatorio::showEvent(ev);
     if (!mostrado_) {
         mostrado_ = true;
         if (ChkSelecionar)
@@ -426,67 +378,55 @@ void RelatorioEntrada::LimpaCampos()
     }
 }
 
-void RelatorioEntrada::video()
+void RelatorioEntrada::executa(report::Saida saida)
+{
+    if (tipo_ == Tipo::FrequenciaM)
+        videoMes();
+    else
+        FormularioRelatorio::executa(saida);
+}
+
+QString RelatorioEntrada::mensagemFaltaInicial() const
+{
+    return tipo_ == Tipo::Ponto ? QStringLiteral("Atenção!!! Você deve preencher a data inicial de vencimento.")
+                                : QStringLiteral("Atenção!!! Você deve preencher a data inicial.");
+}
+
+QString RelatorioEntrada::mensagemFaltaFinal() const
+{
+    return tipo_ == Tipo::Ponto ? QStringLiteral("Atenção!!! Você deve preencher a data final de vencimento.")
+                                : QStringLiteral("Atenção!!! Você deve preencher a data final.");
+}
+
+report::PedidoRelatorio RelatorioEntrada::pedido(const Periodo &p, report::Saida) const
+{
+    return tipo_ == Tipo::Ponto
+               ? pedidoPonto(p.textoInicial, p.textoFinal, ChkSelecionar->isChecked(), TxtCodigo->text())
+               : pedidoLiberacao(p.textoInicial, p.textoFinal);
+}
+
+void RelatorioEntrada::videoMes()
 {
     AppContext &c = ctx();
-    PedidoRelatorio pedido;
-    if (tipo_ == Tipo::FrequenciaM) {
-        if (ChkSelecionar->isChecked() && TxtCodigo->text().isEmpty()) {
-            msg(c, 16, QStringLiteral("Atenção!!! Você deve seleionar uma modalidade."));
-            TxtCodigo->setFocus();
-            return;
-        }
-        if (TxtMes->estaVazio()) {
-            msg(c, 16, QStringLiteral("Atenção!!! Você deve preencher o mês para referência."));
-            TxtMes->setFocus();
-            return;
-        }
-        // A month typed and not yet checked (the button pressed straight from its box).
-        const MesVerificado v = verificaMes(TxtMes->texto(), c.today());
-        if (v.estado != MesVerificado::Estado::Valido) {
-            saiMes();
-            return;
-        }
-        pedido = pedidoFrequenciaM(v.texto, ChkSelecionar->isChecked(), TxtCodigo->text());
-    } else {
-        const bool ponto = tipo_ == Tipo::Ponto;
-        if (TxtDataInicial->estaVazio()) {
-            msg(c, 16, ponto ? QStringLiteral("Atenção!!! Você deve preencher a data inicial de vencimento.")
-                             : QStringLiteral("Atenção!!! Você deve preencher a data inicial."));
-            TxtDataInicial->setFocus();
-            return;
-        }
-        if (TxtDataFinal->estaVazio()) {
-            msg(c, 16, ponto ? QStringLiteral("Atenção!!! Você deve preencher a data final de vencimento.")
-                             : QStringLiteral("Atenção!!! Você deve preencher a data final."));
-            TxtDataFinal->setFocus();
-            return;
-        }
-        // Dates typed and not yet checked: checked now, each with its own message.
-        for (DateBox *d : {TxtDataInicial, TxtDataFinal})
-            if (!dataDaCaixa(d->texto()).isValid() && !d->valida())
-                return;
-        if (dataDaCaixa(TxtDataInicial->texto()) > dataDaCaixa(TxtDataFinal->texto())) {
-            msg(c, 16, QStringLiteral("A data final não deve ser menor que a data inicial."));
-            TxtDataFinal->setTexto(QString());
-            TxtDataFinal->setFocus();
-            return;
-        }
-        pedido = ponto ? pedidoPonto(TxtDataInicial->texto(), TxtDataFinal->texto(), ChkSelecionar->isChecked(),
-                                     TxtCodigo->text())
-                       : pedidoLiberacao(TxtDataInicial->texto(), TxtDataFinal->texto());
+    if (ChkSelecionar->isChecked() && TxtCodigo->text().isEmpty()) {
+        msg(c, 16, QStringLiteral("Atenção!!! Você deve seleionar uma modalidade."));
+        TxtCodigo->setFocus();
+        return;
+    }
+    if (TxtMes->estaVazio()) {
+        msg(c, 16, QStringLiteral("Atenção!!! Você deve preencher o mês para referência."));
+        TxtMes->setFocus();
+        return;
+    }
+    // A month typed and not yet checked (the button pressed straight from its box).
+    const MesVerificado v = verificaMes(TxtMes->texto(), c.today());
+    if (v.estado != MesVerificado::Estado::Valido) {
+        saiMes();
+        return;
     }
     {
         BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
-        VisRelatorio vis(c);
-        vis.setTitle(pedido.titulo);
-        vis.setFileName(BuscaDiretorioBanco(c) + pedido.arquivo);
-        vis.setDataFile(c.database().name());
-        for (int i = 0; i < pedido.formulas.size(); ++i)
-            vis.setFormulas(i, pedido.formulas[i]);
-        if (pedido.selecao)
-            vis.setSelectionFormula(pedido.selecao);
-        vis.Visualizar();
+        entregaRelatorio(c, pedidoFrequenciaM(v.texto, ChkSelecionar->isChecked(), TxtCodigo->text()));
         LimpaCampos();
         QCoreApplication::processEvents();
     }

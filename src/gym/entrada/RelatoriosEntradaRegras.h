@@ -3,6 +3,7 @@
 // of their month box: widget-free, the values typed (dates, codes) all the way to the
 // report engine, which binds them.
 #include "platform/report/Formula.h"
+#include "platform/report/PedidoRelatorio.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -10,12 +11,7 @@
 
 namespace kelmo::entrada {
 
-struct PedidoRelatorio {
-    QString titulo;
-    QString arquivo; // the report file's name, looked for in the database's folder
-    QList<report::NamedValue> formulas; // slots 0, 1, ...
-    report::ExprPtr selecao;           // null: not set
-};
+using report::PedidoRelatorio;
 
 constexpr const char *ArquivoLiberacao = "RLiberacao.rpt";
 constexpr const char *ArquivoPonto = "RPonto.rpt";

@@ -10,12 +10,10 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "gym/alunos/ListagensAlunoRegras.h"
-#include "gym/alunos/LstAlunoComum.h"
 #include "gym/mensalidades/RelatoriosMensalidadeRegras.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/FormBase.h"
+#include "ui/patterns/FormularioRelatorio.h"
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -29,34 +27,6 @@ namespace kelmo {
 using namespace mensalidades;
 
 namespace {
-
-// Sets the viewer as the fee reports do, then shows the preview; returns when it closes.
-void visualiza(AppContext &ctx, const QString &titulo, const QString &arquivo, const report::ExprPtr &selecao,
-               const QList<report::NamedValue> &formulas)
-{
-    VisRelatorio vis(ctx);
-    vis.setTitle(titulo);
-    vis.setFileName(BuscaDiretorioBanco(ctx) + arquivo);
-    vis.setDataFile(ctx.database().name());
-    if (selecao)
-        vis.setSelectionFormula(selecao);
-    for (int i = 0; i < formulas.size(); ++i)
-        vis.setFormulas(i, formulas[i]);
-    vis.Visualizar();
-}
-
-QLabel *titulo(QWidget *form, const QString &texto, int largura)
-{
-    auto *l = new QLabel(texto, form);
-    l->setObjectName(QStringLiteral("LblTitulo"));
-    QFont f = l->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(FormBase::tw(120), FormBase::tw(120), FormBase::tw(largura - 240), FormBase::tw(420));
-    return l;
-}
 
 QLabel *rotulo(QWidget *form, const QString &nome, const QString &texto)
 {
@@ -72,25 +42,27 @@ QLabel *rotulo(QWidget *form, const QString &nome, const QString &texto)
 
 // The period forms, and with `porModalidade` the forms by classification: two date
 // boxes with their calendar buttons, Vídeo, Limpar and Fecha.
-class RelMensalPeriodo : public FormBase {
+class RelMensalPeriodo : public FormularioRelatorio {
     Q_OBJECT
 public:
     RelMensalPeriodo(AppContext &ctx, QWidget *parent, const RelatorioMensal &r);
 
-    QLabel *LblTitulo = nullptr, *LblDataInicial = nullptr, *LblDataFinal = nullptr;
-    DateBox *TxtDataInicial = nullptr, *TxtDataFinal = nullptr;
-    QToolButton *CmdDataInicial = nullptr, *CmdDataFinal = nullptr, *CmdVideo = nullptr, *CmdLimpar = nullptr,
-                *CmdFechar = nullptr;
     // By classification only.
     QCheckBox *ChkSelecionar = nullptr;
     QLabel *LblClassificacao = nullptr, *LblDescClassificacao = nullptr;
     QLineEdit *TxtClassificacao = nullptr;
     QToolButton *CmdClassificacao = nullptr;
 
-    void LimpaCampos();
+    void LimpaCampos() override;
 
 protected:
-    void showEvent(QShowEvent *ev) override;
+    QString mensagemFaltaInicial() const override { return QString::fromUtf8(r_.faltaInicial); }
+    QString mensagemFaltaFinal() const override { return QString::fromUtf8(r_.faltaFinal); }
+    QString mensagemSemRegistros() const override { return QString::fromUtf8(NenhumaMensalidade); }
+    bool verificaFiltro() override;
+    DbResult<bool> preChecagem(const Periodo &p) override;
+    report::PedidoRelatorio pedido(const Periodo &p, report::Saida saida) const override;
+    QWidget *primeiroControle() const override;
 
 private:
     void criaModalidade(int top);
@@ -101,72 +73,24 @@ private:
     void pesquisa(bool doBotao);
     void enterClassificacao();
     void saiClassificacao();
-    void calendarioInicial();
-    void calendarioFinal();
-    void video();
 
     const RelatorioMensal &r_;
-    bool mostrado_ = false;
 };
 
 RelMensalPeriodo::RelMensalPeriodo(AppContext &ctx, QWidget *parent, const RelatorioMensal &r)
-    : FormBase(ctx, parent, QString::fromLatin1(r.formulario), QString::fromUtf8(r.legenda)), r_(r)
+    : FormularioRelatorio(ctx, parent, QString::fromLatin1(r.formulario), QString::fromUtf8(r.legenda)), r_(r)
 {
     BusyCursor ocupado(ctx, Ponteiro::Forma::SetaAmpulheta);
     const int largura = 5700;
     const int topo = r.porModalidade ? 1800 : 780;
     setSizeTwips(largura, topo + 2700);
-    LblTitulo = titulo(this, QString::fromUtf8(r.cabecalho), largura);
+    criaTitulo(QString::fromUtf8(r.cabecalho), largura);
     if (r.porModalidade)
         criaModalidade(720);
-
-    const auto linhaData = [&](const QString &nome, const QString &texto, int top, DateBox *&box, QLabel *&lbl,
-                               QToolButton *&cmd) {
-        lbl = rotulo(this, QStringLiteral("Lbl") + nome, texto);
-        place(lbl, 360, top + 30, 1680, 285);
-        box = new DateBox(ctx, this);
-        box->setObjectName(QStringLiteral("Txt") + nome);
-        box->setFont(QFont(QStringLiteral("Courier New"), 9));
-        place(box, 2040, top, 1215, 315);
-        corFoco(box);
-        cmd = botaoListagem(this, QStringLiteral("Cmd") + nome, QString(), QStyle::SP_FileDialogDetailedView);
-        place(cmd, 3300, top, 420, 315);
-    };
-    linhaData(QStringLiteral("DataInicial"), QStringLiteral("Data Inicial..:"), topo, TxtDataInicial, LblDataInicial,
-              CmdDataInicial);
-    linhaData(QStringLiteral("DataFinal"), QStringLiteral("Data Final....:"), topo + 420, TxtDataFinal, LblDataFinal,
-              CmdDataFinal);
-
-    CmdVideo = botaoListagem(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
-    place(CmdVideo, 960, topo + 1200, 1095, 855);
-    CmdLimpar = botaoListagem(this, QStringLiteral("CmdLimpar"), QStringLiteral("&Limpar"), QStyle::SP_DialogResetButton);
-    place(CmdLimpar, 2280, topo + 1200, 1095, 855);
-    CmdFechar = botaoListagem(this, QStringLiteral("CmdFechar"), QStringLiteral("Fecha"), QStyle::SP_DialogCloseButton);
-    place(CmdFechar, 3600, topo + 1200, 1095, 855);
-
-    QWidget *antes = ChkSelecionar ? static_cast<QWidget *>(CmdClassificacao) : nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *>{TxtDataInicial, CmdDataInicial, TxtDataFinal, CmdDataFinal,
-                                                        CmdVideo, CmdLimpar, CmdFechar}) {
-        if (antes)
-            setTabOrder(antes, w);
-        antes = w;
-    }
-
-    TxtDataInicial->setProximo([this] { TxtDataFinal->setFocus(); });
-    TxtDataFinal->setProximo([this] { CmdVideo->setFocus(); });
-    aoEntrar(TxtDataInicial, [this] {
-        if (TxtDataInicial->hasFocus() && semCodigo())
-            TxtClassificacao->setFocus();
-    });
-    aoEntrar(TxtDataFinal, [this] {
-        if (TxtDataFinal->hasFocus() && TxtDataInicial->estaVazio())
-            TxtDataInicial->setFocus();
-    });
-    connect(CmdDataInicial, &QToolButton::clicked, this, &RelMensalPeriodo::calendarioInicial);
-    connect(CmdDataFinal, &QToolButton::clicked, this, &RelMensalPeriodo::calendarioFinal);
-    connect(CmdVideo, &QToolButton::clicked, this, &RelMensalPeriodo::video);
-    connect(CmdLimpar, &QToolButton::clicked, this, &RelMensalPeriodo::LimpaCampos);
-    fechaSoComMouse(this, CmdFechar, FechaBotao::Esquerdo, FechaTeclado::Nada);
+    criaPeriodo(topo);
+    criaBotoes(topo + 1200, false, true, QStringLiteral("Fecha"), 960);
+    ordemTab({ChkSelecionar, TxtClassificacao, CmdClassificacao});
+    setAntesDaDataInicial([this]() -> QWidget * { return semCodigo() ? TxtClassificacao : nullptr; });
     ponteiroPadrao(ctx);
 }
 
@@ -183,7 +107,7 @@ void RelMensalPeriodo::criaModalidade(int top)
     TxtClassificacao->setMaxLength(3);
     place(TxtClassificacao, 2040, top + 420, 495, 315);
     corFoco(TxtClassificacao);
-    CmdClassificacao = botaoListagem(this, QStringLiteral("CmdClassificacao"), QString(), QStyle::SP_FileDialogContentsView);
+    CmdClassificacao = criaBotao(this, QStringLiteral("CmdClassificacao"), QString(), QStyle::SP_FileDialogContentsView);
     place(CmdClassificacao, 2580, top + 420, 420, 315);
     LblDescClassificacao = rotulo(this, QStringLiteral("LblDescClassificacao"), QString());
     place(LblDescClassificacao, 3060, top + 450, 2520, 285);
@@ -214,16 +138,11 @@ void RelMensalPeriodo::criaModalidade(int top)
     filtro(false);
 }
 
-void RelMensalPeriodo::showEvent(QShowEvent *ev)
+QWidget *RelMensalPeriodo::primeiroControle() const
 {
-    FormBase::showEvent(ev);
-    if (!mostrado_) {
-        mostrado_ = true;
-        if (ChkSelecionar)
-            ChkSelecionar->setFocus();
-        else
-            TxtDataInicial->setFocus();
-    }
+    if (ChkSelecionar)
+        return ChkSelecionar;
+    return TxtDataInicial;
 }
 
 void RelMensalPeriodo::filtro(bool ligado)
@@ -290,20 +209,6 @@ void RelMensalPeriodo::saiClassificacao()
     }
 }
 
-void RelMensalPeriodo::calendarioInicial()
-{
-    if (semCodigo())
-        return TxtClassificacao->setFocus();
-    TxtDataInicial->calendario();
-}
-
-void RelMensalPeriodo::calendarioFinal()
-{
-    if (TxtDataInicial->estaVazio())
-        return TxtDataInicial->setFocus();
-    TxtDataFinal->calendario();
-}
-
 void RelMensalPeriodo::LimpaCampos()
 {
     if (ChkSelecionar) {
@@ -318,62 +223,34 @@ void RelMensalPeriodo::LimpaCampos()
         TxtDataInicial->setFocus();
 }
 
-void RelMensalPeriodo::video()
+bool RelMensalPeriodo::verificaFiltro()
 {
-    AppContext &c = ctx();
     if (semCodigo()) {
-        msg(c, 16, QString::fromUtf8(ModalidadeObrigatoria));
+        msg(ctx(), 16, QString::fromUtf8(ModalidadeObrigatoria));
         TxtClassificacao->setFocus();
-        return;
+        return false;
     }
-    if (TxtDataInicial->estaVazio()) {
-        msg(c, 16, QString::fromUtf8(r_.faltaInicial));
-        TxtDataInicial->setFocus();
-        return;
-    }
-    if (TxtDataFinal->estaVazio()) {
-        msg(c, 16, QString::fromUtf8(r_.faltaFinal));
-        TxtDataFinal->setFocus();
-        return;
-    }
-    // A date typed and not yet checked (the button pressed from its box).
-    if (!TxtDataInicial->valida() || !TxtDataFinal->valida())
-        return;
-    const QDate inicial = lerData(TxtDataInicial->texto()), final = lerData(TxtDataFinal->texto());
-    if (inicial > final) {
-        msg(c, 16, QString::fromUtf8(DataFinalMenor));
-        TxtDataFinal->setTexto(QString());
-        TxtDataFinal->setFocus();
-        return;
-    }
-    {
-        BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
-        const QString titulo = tituloPeriodo(r_, TxtDataInicial->texto(), TxtDataFinal->texto());
-        const QList<report::NamedValue> formulas{formulaData(QStringLiteral("DataInicial"), inicial),
-                                                 formulaData(QStringLiteral("DataFinal"), final)};
-        const QString arquivo = QString::fromLatin1(r_.arquivo);
-        if (r_.porModalidade) {
-            // No check of the period: the report itself reads the fees.
-            const bool uma = ChkSelecionar->isChecked();
-            const report::ExprPtr selecao =
-                uma ? selecaoModalidade(alunos::codigoClassificacao(TxtClassificacao->text())) : nullptr;
-            visualiza(c, titulo, arquivo, selecao, formulas);
-        } else {
-            const DbResult<bool> existe = existemMensalidades(c, r_.cobertura, inicial, final);
-            if (!existe.ok()) {
-                ponteiroPadrao(c);
-                mostraErro(c, existe.status);
-            } else if (!existe.value) {
-                ponteiroPadrao(c);
-                msg(c, 16, QString::fromUtf8(NenhumaMensalidade));
-            } else {
-                visualiza(c, titulo, arquivo, nullptr, formulas);
-            }
-        }
-        LimpaCampos();
-        QCoreApplication::processEvents();
-    }
-    ponteiroPadrao(c);
+    return true;
+}
+
+DbResult<bool> RelMensalPeriodo::preChecagem(const Periodo &p)
+{
+    // By modality no check of the period: the report itself reads the fees.
+    if (r_.porModalidade)
+        return {true, DbStatus()};
+    return existemMensalidades(ctx(), r_.cobertura, p.inicial, p.final);
+}
+
+report::PedidoRelatorio RelMensalPeriodo::pedido(const Periodo &p, report::Saida) const
+{
+    report::PedidoRelatorio pedido;
+    pedido.titulo = tituloPeriodo(r_, p.textoInicial, p.textoFinal);
+    pedido.arquivo = QString::fromLatin1(r_.arquivo);
+    pedido.formulas = {formulaData(QStringLiteral("DataInicial"), p.inicial),
+                       formulaData(QStringLiteral("DataFinal"), p.final)};
+    if (r_.porModalidade && ChkSelecionar->isChecked())
+        pedido.selecao = selecaoModalidade(alunos::codigoClassificacao(TxtClassificacao->text()));
+    return pedido;
 }
 
 #define KELMO_REL_MENSAL(Nome)                                                                    \
@@ -393,18 +270,18 @@ KELMO_REL_MENSAL(RelMensalAM);
 
 // ---------------------------------------------------------------- by attendance
 
-class RelMensalAF : public FormBase {
+class RelMensalAF : public FormularioRelatorio {
     Q_OBJECT
 public:
     RelMensalAF(AppContext &ctx, QWidget *parent);
 
-    QLabel *LblTitulo = nullptr, *LblDescricao = nullptr, *LblDias = nullptr;
+    QLabel *LblDescricao = nullptr, *LblDias = nullptr;
     QWidget *GrpFiltro = nullptr;
     QRadioButton *OptMinimo = nullptr, *OptMaximo = nullptr;
     QLineEdit *TxtDias = nullptr;
     QToolButton *CmdVideo = nullptr, *CmdLimpar = nullptr, *CmdFechar = nullptr;
 
-    void LimpaCampos();
+    void LimpaCampos() override;
 
 protected:
     void showEvent(QShowEvent *ev) override;
@@ -416,12 +293,12 @@ private:
 };
 
 RelMensalAF::RelMensalAF(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("RelMensalAF"), QStringLiteral("Relatório de Mensalidades"))
+    : FormularioRelatorio(ctx, parent, QStringLiteral("RelMensalAF"), QStringLiteral("Relatório de Mensalidades"))
 {
     BusyCursor ocupado(ctx, Ponteiro::Forma::SetaAmpulheta);
     const int largura = 5700;
     setSizeTwips(largura, 3900);
-    LblTitulo = titulo(this, QStringLiteral("Por Frequência dos Alunos"), largura);
+    criaTitulo(QStringLiteral("Por Frequência dos Alunos"), largura);
     LblDescricao = new QLabel(QStringLiteral("Filtrar as mensalidades de alunos com última frequência"), this);
     LblDescricao->setObjectName(QStringLiteral("LblDescricao"));
     LblDescricao->setWordWrap(true);
@@ -445,11 +322,11 @@ RelMensalAF::RelMensalAF(AppContext &ctx, QWidget *parent)
     LblDias->setObjectName(QStringLiteral("LblDias"));
     place(LblDias, 3120, 1455, 600, 285);
 
-    CmdVideo = botaoListagem(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
+    CmdVideo = criaBotao(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
     place(CmdVideo, 960, 2400, 1095, 855);
-    CmdLimpar = botaoListagem(this, QStringLiteral("CmdLimpar"), QStringLiteral("&Limpar"), QStyle::SP_DialogResetButton);
+    CmdLimpar = criaBotao(this, QStringLiteral("CmdLimpar"), QStringLiteral("&Limpar"), QStyle::SP_DialogResetButton);
     place(CmdLimpar, 2280, 2400, 1095, 855);
-    CmdFechar = botaoListagem(this, QStringLiteral("CmdFechar"), QStringLiteral("Fecha"), QStyle::SP_DialogCloseButton);
+    CmdFechar = criaBotao(this, QStringLiteral("CmdFechar"), QStringLiteral("Fecha"), QStyle::SP_DialogCloseButton);
     place(CmdFechar, 3600, 2400, 1095, 855);
     setTabOrder(OptMaximo, OptMinimo);
     setTabOrder(OptMinimo, TxtDias);
@@ -481,7 +358,7 @@ RelMensalAF::RelMensalAF(AppContext &ctx, QWidget *parent)
 
 void RelMensalAF::showEvent(QShowEvent *ev)
 {
-    FormBase::showEvent(ev);
+    FormularioRelatorio::showEvent(ev);
     if (!mostrado_) {
         mostrado_ = true;
         OptMaximo->setFocus();
@@ -514,8 +391,8 @@ void RelMensalAF::video()
         BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
         const bool aMaisDe = OptMinimo->isChecked();
         const QString dias = TxtDias->text();
-        visualiza(c, QString::fromUtf8(TituloFrequencia), QString::fromLatin1(ArquivoFrequencia),
-                  selecaoFrequencia(aMaisDe, dias.toLongLong()), {formulaDias(dias), formulaFreqTipo(aMaisDe)});
+        entregaRelatorio(c, {QString::fromUtf8(TituloFrequencia), QString::fromLatin1(ArquivoFrequencia),
+                             {formulaDias(dias), formulaFreqTipo(aMaisDe)}, selecaoFrequencia(aMaisDe, dias.toLongLong())});
         LimpaCampos();
         QCoreApplication::processEvents();
     }

@@ -38,11 +38,6 @@ const RelatorioMensal *relatorioMensal(const QString &formulario)
     return nullptr;
 }
 
-report::NamedValue formulaData(const QString &nome, const QDate &data)
-{
-    return {nome, Value(data)};
-}
-
 QString tituloPeriodo(const RelatorioMensal &r, const QString &inicial, const QString &final)
 {
     return QString::fromUtf8(r.titulo) + inicial + QStringLiteral(" a ") + final + u'.';

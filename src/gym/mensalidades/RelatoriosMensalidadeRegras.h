@@ -5,6 +5,7 @@
 // and formulas typed values: nothing typed reaches the report as text to parse.
 #include "data/Database.h"
 #include "platform/report/Formula.h"
+#include "platform/report/PedidoRelatorio.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -45,7 +46,7 @@ constexpr const char *DataFinalMenor = "A data final não deve ser menor que a d
 constexpr const char *ModalidadeObrigatoria = "Atenção!!! Você deve seleionar uma modalidade.";
 
 // "DataInicial = Date(2024, 03, 05)".
-report::NamedValue formulaData(const QString &nome, const QDate &data);
+using report::formulaData;
 // The viewer's title: the report's text, the two dates as typed, " a " and ".".
 QString tituloPeriodo(const RelatorioMensal &r, const QString &inicial, const QString &final);
 

@@ -15,7 +15,7 @@ DateBox::DateBox(AppContext &ctx, QWidget *parent, Tipo tipo)
     setValidador({});
     aoTeclar(this, [this](QKeyEvent *ev) {
         const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (ev->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
+        if (ev->key() == Qt::Key_F2 && mods == Qt::NoModifier && !f2DoFormulario_) {
             calendario();
             return true;
         }

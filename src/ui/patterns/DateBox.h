@@ -35,6 +35,9 @@ public:
     void setCtrlEnter(std::function<void()> fn) { ctrlEnter_ = std::move(fn); }
     // Where the focus goes after a date picked in the calendar (default: as after Enter).
     void setAposCalendario(std::function<void()> fn) { aposCalendario_ = std::move(fn); }
+    // F2 left to the form, which opens the calendar through its function keys and
+    // then hands the box the date (the report forms); the box's calendar() stays.
+    void setF2DoFormulario(bool sim) { f2DoFormulario_ = sim; }
 
     // The check run on leaving; public so that a form can run it before it saves.
     bool valida();
@@ -51,6 +54,7 @@ private:
     std::function<void()> proximo_;
     std::function<void()> ctrlEnter_;
     std::function<void()> aposCalendario_;
+    bool f2DoFormulario_ = false;
 };
 
 // Opens the calendar with `DataCalendario` emptied first, so that a calendar closed
