@@ -3,6 +3,7 @@
 #include "FichaFixture.h"
 #include "finance/fichaforn/FrmFichaFornecedor.h"
 #include "finance/fichaforn/FrmFichaFornecedorV.h"
+#include "finance/fichaforn/PesquisaDocumentoCPF.h"
 #include "support/FormDriver.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
@@ -58,6 +59,8 @@ private slots:
     void entregaAFichaELimpa();
     void fichaDeVerdade();
     void fechaComQualquerBotao();
+    void tabelaQueNaoAbre_data();
+    void tabelaQueNaoAbre();
 };
 
 void TstFrmFichaFornecedor::completaEnquantoDigita()
@@ -431,6 +434,46 @@ void TstFrmFichaFornecedor::fechaComQualquerBotao()
     QTest::mouseRelease(f->cmdFechar, Qt::RightButton);
     QCoreApplication::processEvents();
     QVERIFY(!f->isVisible());
+}
+
+void TstFrmFichaFornecedor::tabelaQueNaoAbre_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<int>("forma"); // 0 the parameters, 1 the card, 2 the payables lookup
+    QTest::newRow("parametros sem fichas") << "LancFornecedor" << 0;
+    QTest::newRow("parametros sem fornecedores") << "Fornecedores" << 0;
+    QTest::newRow("ficha sem historicos") << "Historico" << 1;
+    QTest::newRow("pesquisa sem fornecedores") << "Fornecedores" << 2;
+}
+
+void TstFrmFichaFornecedor::tabelaQueNaoAbre()
+{
+    // A table that cannot be opened is tried a bounded number of times; then the
+    // reason is shown and the form closes.
+    QFETCH(QString, tabela);
+    QFETCH(int, forma);
+    TestContext t;
+    QVERIFY(t.db().exec("DROP TABLE " + tabela + (onPostgres() ? " CASCADE" : "")).ok());
+    t.msgs->lenient = true;
+    std::unique_ptr<QDialog> f;
+    if (forma == 0) {
+        f = std::make_unique<FrmFichaFornecedor>(t.ctx, nullptr);
+    } else if (forma == 1) {
+        auto card = std::make_unique<FrmFichaFornecedorV>(t.ctx, nullptr);
+        fichaforn::ParametrosFicha p;
+        p.codigo = "00007";
+        p.inicio = p.fim = QDate(2024, 3, 5);
+        card->Abre(p);
+        f = std::move(card);
+    } else {
+        f = std::make_unique<PesquisaDocumentoCPF>(t.ctx, nullptr);
+    }
+    int fechou = 0;
+    connect(f.get(), &QDialog::rejected, this, [&] { ++fechou; });
+    QCoreApplication::processEvents();
+    QCOMPARE(fechou, 1);
+    QVERIFY(t.msgs->shown.size() <= 4);
+    QVERIFY(t.msgs->lastText().startsWith("Atenção!!! Não foi possível abrir alguma tabela em seu banco de dados."));
 }
 
 QTEST_MAIN(TstFrmFichaFornecedor)
