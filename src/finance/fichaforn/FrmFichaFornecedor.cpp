@@ -160,8 +160,9 @@ FrmFichaFornecedor::FrmFichaFornecedor(AppContext &ctx, QWidget *parent)
         if (TxtDataFinal->hasFocus() && TxtDataInicial->estaVazio())
             TxtDataInicial->setFocus();
     });
-    TxtDataInicial->setProximo([this] { TxtDataFinal->setFocus(); });
-    TxtDataFinal->setProximo([this] { CmdVideo->setFocus(); });
+    // Enter moves on; a date taken from the calendar with F2 leaves the focus in its box.
+    TxtDataInicial->setProximo([this] { (f2_ ? static_cast<QWidget *>(TxtDataInicial) : TxtDataFinal)->setFocus(); });
+    TxtDataFinal->setProximo([this] { (f2_ ? static_cast<QWidget *>(TxtDataFinal) : CmdVideo)->setFocus(); });
     TxtDataInicial->setCtrlEnter([this] {
         escreve(TxtDataInicial, PrimeiroDiaMes(this->ctx().today()).toString(QStringLiteral("dd/MM/yyyy")));
         TxtDataFinal->setFocus();
@@ -220,6 +221,14 @@ void FrmFichaFornecedor::showEvent(QShowEvent *ev)
         mostrado_ = true;
         TxtCliente->setFocus();
     }
+}
+
+bool FrmFichaFornecedor::eventFilter(QObject *obj, QEvent *ev)
+{
+    // Every key pressed is offered as a shortcut first, before the box's own handling.
+    if (ev->type() == QEvent::ShortcutOverride && (obj == TxtDataInicial || obj == TxtDataFinal))
+        f2_ = static_cast<QKeyEvent *>(ev)->key() == Qt::Key_F2;
+    return FormBase::eventFilter(obj, ev);
 }
 
 bool FrmFichaFornecedor::abreTabelasFicha()

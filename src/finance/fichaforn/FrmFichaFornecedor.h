@@ -30,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *ev) override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     enum class Busca { Achou, NaoAchou, Erro };
@@ -45,6 +46,7 @@ private:
 
     TypeAhead *completa_ = nullptr;
     bool mostrado_ = false;
+    bool f2_ = false; // the key now going to a date box is F2
 };
 
 } // namespace kelmo

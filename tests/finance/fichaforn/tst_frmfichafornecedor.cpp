@@ -276,6 +276,18 @@ void TstFrmFichaFornecedor::datasEntradasEAtalhos()
     foca(f->TxtDataFinal);
     tecla(f->TxtDataFinal, Qt::Key_Return);
     QCOMPARE(f->TxtDataFinal->texto(), QString("05/03/2024"));
+    // F2: the calendar; the date chosen goes into the box, which keeps the focus.
+    t.nav->onOpen["FrmCalen"] = [&] {
+        t.ctx.st.DataCalendario = "20/02/2024";
+        return 1;
+    };
+    foca(f->TxtDataFinal);
+    tecla(f->TxtDataFinal, Qt::Key_F2);
+    QCOMPARE(t.nav->opened.count("FrmCalen"), 1);
+    QCOMPARE(f->TxtDataFinal->texto(), QString("20/02/2024"));
+    QVERIFY(f->TxtDataFinal->hasFocus());
+    t.nav->onOpen.remove("FrmCalen");
+    t.nav->opened.clear();
     // Shift+F2 shows no calendar and puts the date chosen last into the box.
     t.ctx.st.DataCalendario = "15/02/2024";
     foca(f->TxtDataFinal);
