@@ -147,14 +147,15 @@ DbResult<Ficha> montaFicha(Database &db, const QString &fornecedor, const QDate 
         const bool credito = !row.value(QStringLiteral("hcodigo")).isNullOrEmpty()
             && row.text(QStringLiteral("htipo")) != QLatin1String("D");
         const auto somado = credito ? saldo.plus(*valor) : saldo.minus(*valor);
-        if (!somado) {
+        const auto total = credito ? f.credito.plus(*valor) : f.debito.plus(*valor);
+        if (!somado || !total) {
             out.value = Ficha();
             out.status = DbStatus::error(DbCode::Other, QStringLiteral("Atenção!!! O saldo da ficha deste fornecedor "
                                                                        "passa do limite. Verifique!!!"));
             return out;
         }
         if (!dia.isValid() || dia < inicio) {
-            saldo = *somado;
+            saldo = *somado; // brought forward: in no total
             fora = true;
             continue;
         }
@@ -169,10 +170,10 @@ DbResult<Ficha> montaFicha(Database &db, const QString &fornecedor, const QDate 
         textoSaldo = campoValor(saldo);
         const QString historico = row.text(QStringLiteral("DescHistorico"));
         if (credito) {
-            f.credito += *valor;
+            f.credito = *total;
             f.linhas << linhaCredito(dia, numero, historico, *valor, saldo);
         } else {
-            f.debito += *valor;
+            f.debito = *total;
             f.linhas << linhaDebito(dia, numero, historico, *valor, saldo);
         }
         const QString nota = row.text(QStringLiteral("Observacoes"));

@@ -27,6 +27,7 @@ private slots:
     void fichaComSaldoAnterior();
     void ladosNumerosEHistoricos();
     void semLancamentoNoPeriodo();
+    void lancamentoSemData();
     void leituraQueFalhaParaAFicha();
     void numeroDaLinha_data();
     void numeroDaLinha();
@@ -191,6 +192,21 @@ void TstFichaFornecedorRegras::semLancamentoNoPeriodo()
     QVERIFY(f.ok());
     // Only the rules and the totals, with zero totals and an empty closing balance.
     QCOMPARE(f->linhas, QStringList({QString(93, u'-'), totais("      0,00", "      0,00", b(10)), QString(93, u'-')}));
+}
+
+void TstFichaFornecedorRegras::lancamentoSemData()
+{
+    // An entry without a date belongs to no period: it counts in the balance brought forward.
+    TestContext t;
+    historicos(t);
+    lanca(t, {"500002", QDate(2024, 3, 2), "020", "A", 1000});
+    lanca(t, {"500001", QDate(), "020", "SEM DATA", 700});
+    auto f = montaFicha(t.db(), "00007", kIni, kFim);
+    QVERIFY(f.ok());
+    QVERIFY(f->temSaldoAnterior);
+    QCOMPARE(f->linhas[0], linhaSaldoAcumulado(Money::fromCents(700)));
+    QCOMPARE(f->linhas[2].mid(83), QString("     17,00"));
+    QCOMPARE(f->credito, Money::fromCents(1000));
 }
 
 void TstFichaFornecedorRegras::leituraQueFalhaParaAFicha()
