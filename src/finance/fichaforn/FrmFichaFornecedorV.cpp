@@ -144,8 +144,8 @@ FrmFichaFornecedorV::FrmFichaFornecedorV(AppContext &ctx, QWidget *parent)
     setTabOrder(cmdImprimir, CmdConsultaNota);
     setTabOrder(CmdConsultaNota, cmdVoltar);
 
-    // The print button prints the list laid landscape.
-    disconnect(CmdImpressora, &QPushButton::clicked, this, &FormularioVideo::imprime);
+    // The print button prints the list laid landscape (and only so).
+    disconnect(cmdImprimir, &QPushButton::clicked, nullptr, nullptr);
     connect(cmdImprimir, &QPushButton::clicked, this, &FrmFichaFornecedorV::Imprime);
     connect(CmdConsultaNota, &QPushButton::clicked, this,
             [this] { this->ctx().nav().showModal(QStringLiteral("PesquisaDocumentoCPF")); });
