@@ -1,0 +1,41 @@
+#pragma once
+#include "finance/fichaforn/FichaFornecedorRegras.h"
+#include "ui/patterns/FormularioVideo.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace kelmo {
+
+// The supplier ledger card on screen: the entries of one supplier in a period with
+// the balance brought forward, the running balance and the totals; its printout
+// (landscape, for its own job only), the payable of an entry and the lookup of the
+// supplier's payables.
+class FrmFichaFornecedorV : public FormularioVideo {
+    Q_OBJECT
+public:
+    FrmFichaFornecedorV(AppContext &ctx, QWidget *parent);
+
+    // The supplier and the period, as the parameter form held them; builds the card.
+    void Abre(const fichaforn::ParametrosFicha &p);
+    // Builds the card into the list (the tables opened afresh); a failure is shown
+    // and leaves the list empty.
+    void MontaFicha();
+    // The list's lines printed on `p`, under the card's page headers; false (reported)
+    // when the printer failed.
+    bool imprimeEm(ImpressaoPagina &p);
+    // cmdImprimir: the list on the application's printer, laid landscape for this job.
+    void Imprime();
+    QStringList linhas() const;
+
+    QListWidget *LstLanc = nullptr;
+    QPushButton *cmdImprimir = nullptr, *CmdConsultaNota = nullptr, *cmdVoltar = nullptr;
+    QLabel *LblCliente = nullptr;
+
+private:
+    void mostraConta();
+    fichaforn::ParametrosFicha p_;
+};
+
+} // namespace kelmo
