@@ -49,7 +49,8 @@ extratos::Selecao selecao()
 
 const char *const kSaldo = "SELECT saldocatual FROM ContaCorrente WHERE codigo = ? AND agencia = ? AND conta = ?";
 const char *const kLancamentos =
-    "SELECT l.data, l.processamento, l.deschistorico, l.documento, l.observacao, l.valor, l.controle, "
+    "SELECT l.data, l.processamento, l.dataconciliacao, l.deschistorico, l.documento, l.observacao, l.valor, "
+    "l.controle, "
     "l.conciliacao, h.tipo, h.codigo FROM LancContaCorrente l LEFT JOIN Historico h ON h.codigo = l.historico "
     "WHERE l.banco = ? AND l.agencia = ? AND l.conta = ? AND l.conciliacao = 'N' AND l.processamento <= ? "
     "ORDER BY l.processamento";
@@ -85,7 +86,7 @@ int nua(Academia &a)
         qFatal("%s", qPrintable(l.lastError().text()));
     int n = 0;
     while (l.next()) {
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < 11; ++c)
             benchmark::DoNotOptimize(l.value(c));
         ++n;
     }

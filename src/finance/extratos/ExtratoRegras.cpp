@@ -90,27 +90,36 @@ QStringList formasDoBanco(const QString &banco)
     return formas;
 }
 
-DbResult<QList<Lancamento>> lancamentosAConciliar(Database &db, const Selecao &s, DataSelecao por)
+namespace {
+
+// The account's entries (rule A) with `campo` up to the final date, by ascending
+// `campo`, with their signs; `flag` ("N", "S") keeps only the entries whose flag is
+// exactly that, "" keeps every one.
+DbResult<QList<Lancamento>> leLancamentos(Database &db, const Selecao &s, const QString &campo, const QString &flag)
 {
     DbResult<QList<Lancamento>> r;
     const QStringList bancos = formasDoBanco(s.banco);
-    const QString campo = por == DataSelecao::Processamento ? QStringLiteral("processamento") : QStringLiteral("data");
     QStringList marcas(bancos.size(), QStringLiteral("?"));
-    // The rows of the account's index up to the final date: the flag is compared
+    // The flag is compared by the database as the house compares text, then
     // exactly below, as the statements compare it.
     const QString sql =
-        QStringLiteral("SELECT l.data, l.processamento, l.deschistorico, l.documento, l.observacao, l.valor, "
-                       "l.controle, l.conciliacao, h.tipo, h.codigo AS achou "
+        QStringLiteral("SELECT l.data, l.processamento, l.dataconciliacao, l.deschistorico, l.documento, "
+                       "l.observacao, l.valor, l.controle, l.conciliacao, h.tipo, h.codigo AS achou "
                        "FROM LancContaCorrente l LEFT JOIN Historico h ON h.codigo = l.historico "
-                       "WHERE l.banco IN (%1) AND l.agencia = ? AND l.conta = ? AND l.conciliacao = 'N' "
+                       "WHERE l.banco IN (%1) AND l.agencia = ? AND l.conta = ?%3 "
                        "AND l.%2 <= ? ORDER BY l.%2")
-            .arg(marcas.join(QStringLiteral(", ")), campo);
+            .arg(marcas.join(QStringLiteral(", ")), campo,
+                 flag.isEmpty() ? QString() : QStringLiteral(" AND l.conciliacao = ?"));
     Params params;
     for (const QString &b : bancos)
         params << Value(b);
-    params << Value(s.agencia) << Value(s.conta) << Value(s.final_());
+    params << Value(s.agencia) << Value(s.conta);
+    if (!flag.isEmpty())
+        params << Value(flag);
+    params << Value(s.final_());
     static const TypeHints hints{{QStringLiteral("data"), ColType::Date},
                                  {QStringLiteral("processamento"), ColType::Date},
+                                 {QStringLiteral("dataconciliacao"), ColType::Date},
                                  {QStringLiteral("valor"), ColType::Money}};
     auto rows = db.select(sql, params, hints);
     if (!rows.ok()) {
@@ -119,21 +128,37 @@ DbResult<QList<Lancamento>> lancamentosAConciliar(Database &db, const Selecao &s
     }
     r.value.reserve(rows.value.size());
     for (const Row &row : std::as_const(rows.value)) {
-        if (row.textAt(7) != u"N")
+        if (!flag.isEmpty() && row.textAt(8) != flag)
             continue;
         Lancamento l;
         l.data = row.at(0).toDate();
         l.processamento = row.at(1).toDate();
-        l.deschistorico = row.textAt(2);
-        l.documento = row.textAt(3);
-        l.observacao = row.textAt(4);
-        l.valor = row.at(5).toMoney();
-        const Value achou = row.at(9);
-        const bool temHistorico = !achou.isNullOrEmpty();
-        l.sinal = sinalDe(row.textAt(6), temHistorico ? std::optional<QString>(row.textAt(8)) : std::nullopt);
+        l.dataconciliacao = row.at(2).toDate();
+        l.deschistorico = row.textAt(3);
+        l.documento = row.textAt(4);
+        l.observacao = row.textAt(5);
+        l.valor = row.at(6).toMoney();
+        const bool temHistorico = !row.at(10).isNullOrEmpty();
+        l.sinal = sinalDe(row.textAt(7), temHistorico ? std::optional<QString>(row.textAt(9)) : std::nullopt);
         r.value.append(l);
     }
     return r;
+}
+
+} // namespace
+
+DbResult<QList<Lancamento>> lancamentosAConciliar(Database &db, const Selecao &s, DataSelecao por)
+{
+    return leLancamentos(db, s,
+                         por == DataSelecao::Processamento ? QStringLiteral("processamento") : QStringLiteral("data"),
+                         QStringLiteral("N"));
+}
+
+DbResult<QList<Lancamento>> lancamentosDoPeriodo(Database &db, const Selecao &s, Extrato tipo)
+{
+    if (tipo == Extrato::Conciliado)
+        return leLancamentos(db, s, QStringLiteral("dataconciliacao"), QStringLiteral("S"));
+    return leLancamentos(db, s, QStringLiteral("data"), QString());
 }
 
 DbResult<Money> saldoConciliado(Database &db, const Selecao &s)
@@ -428,6 +453,165 @@ QString legendaAConciliarVideo(const Selecao &s)
 {
     return QStringLiteral("Extrato a Conciliar por Vencimento. Período de ") + s.dataInicial + QStringLiteral(" à ") +
            s.dataFinal + u'.';
+}
+
+// ---------------------------------------------------------------- reconciled and general
+
+ExtratoPeriodo calculaPeriodo(const QList<Lancamento> &lancamentos, const QDate &inicial, const QDate &final_,
+                              Extrato tipo)
+{
+    ExtratoPeriodo e;
+    e.tipo = tipo;
+    Money saldo;
+    for (const Lancamento &l : lancamentos) {
+        const QDate d = tipo == Extrato::Conciliado ? l.dataconciliacao : l.data;
+        if (!d.isValid() || d > final_)
+            continue;
+        if (d < inicial) {
+            // Before the period: only until its first entry is met.
+            if (e.itens.isEmpty())
+                saldo = aplica(saldo, l.sinal, l.valor);
+            continue;
+        }
+        if (e.itens.isEmpty())
+            e.saldoAnterior = saldo;
+        saldo = aplica(saldo, l.sinal, l.valor);
+        if (l.sinal == Sinal::Debito)
+            e.debitos += l.valor;
+        else if (l.sinal == Sinal::Credito)
+            e.creditos += l.valor;
+        e.itens.append(Item{l, saldo});
+    }
+    if (e.itens.isEmpty())
+        e.saldoAnterior = saldo;
+    e.saldoFinal = saldo;
+    return e;
+}
+
+DbResult<ExtratoPeriodo> extratoPeriodo(Database &db, const Selecao &s, Extrato tipo)
+{
+    DbResult<ExtratoPeriodo> r;
+    auto l = lancamentosDoPeriodo(db, s, tipo);
+    if (!l.ok()) {
+        r.status = l.status;
+        return r;
+    }
+    r.value = calculaPeriodo(l.value, s.inicial(), s.final_(), tipo);
+    return r;
+}
+
+namespace {
+
+// The date an entry's line begins with: the processing date on the reconciled
+// statement, the due date on the general one.
+QDate dataDaLinha(const ExtratoPeriodo &e, const Lancamento &l)
+{
+    return e.tipo == Extrato::Conciliado ? l.processamento : l.data;
+}
+
+const QString kAnterior = QStringLiteral("S A L D O  A N T E R I O R");
+const QString kAtualPeriodo = QStringLiteral("S A L D O  A T U A L");
+
+void linhaPeriodo(ImpressaoPagina &p, const QString &rotulo, Money saldo)
+{
+    p.tab(14);
+    p.escreve(rotulo);
+    p.tab(62);
+    p.escreve(direita(valorExtrato(saldo), 13));
+    p.imprime();
+    p.imprime();
+}
+
+void fechaPeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e, int linhasDoSaldo)
+{
+    ImpressaoPagina &p = pg.p;
+    pg.testaQuebra();
+    linhaPeriodo(p, kAtualPeriodo, e.saldoFinal);
+    pg.Linhas += linhasDoSaldo;
+    p.imprimeColunas({{1, QStringLiteral("TOTAL DÉBITO...: ") + direita(valorExtrato(e.debitos), 13)},
+                      {56, QStringLiteral("TOTAL CRÉDITO..: ") + direita(valorExtrato(e.creditos), 13)}});
+    pg.Linhas += 1;
+    p.imprime(regua(86));
+}
+
+} // namespace
+
+void imprimePeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e)
+{
+    ImpressaoPagina &p = pg.p;
+    pg.inicia();
+    bool primeira = true;
+    for (const Item &i : e.itens) {
+        pg.testaQuebra();
+        if (primeira) {
+            primeira = false;
+            linhaPeriodo(p, kAnterior, e.saldoAnterior);
+            pg.Linhas += 1;
+        }
+        const Lancamento &l = i.lancamento;
+        p.imprime(dataExtrato(dataDaLinha(e, l)) + u' ' + esquerda(l.deschistorico, 8) + u' ' +
+                  direita(l.documento, 10) + u' ' + esquerda(l.observacao, 15) + u' ' +
+                  direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + u' ' + direita(valorExtrato(i.saldo), 13));
+        pg.Linhas += 1;
+    }
+    fechaPeriodo(pg, e, 1);
+}
+
+void imprimePeriodoVideo(PaginaExtrato &pg, const ExtratoPeriodo &e)
+{
+    ImpressaoPagina &p = pg.p;
+    pg.inicia();
+    bool primeira = true;
+    for (const Item &i : e.itens) {
+        pg.testaQuebra();
+        if (primeira) {
+            primeira = false;
+            linhaPeriodo(p, kAnterior, e.saldoAnterior);
+            pg.Linhas += 2;
+        }
+        const Lancamento &l = i.lancamento;
+        p.imprime(dataExtrato(dataDaLinha(e, l)) + QStringLiteral("   ") + esquerda(l.deschistorico, 30) +
+                  QStringLiteral("  ") + direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + QStringLiteral("  ") +
+                  direita(valorExtrato(i.saldo), 13) + QStringLiteral("  ") + dataExtrato(l.dataconciliacao));
+        p.imprimeColunas({{1, direita(l.documento, 10)}, {14, l.observacao}});
+        p.imprime();
+        pg.Linhas += 3;
+    }
+    fechaPeriodo(pg, e, 2);
+}
+
+QStringList listaPeriodo(const ExtratoPeriodo &e)
+{
+    QStringList l;
+    if (e.comLancamentos())
+        l << QString(13, u' ') + kAnterior + QString(40, u' ') + direita(valorExtrato(e.saldoAnterior), 13) << QString();
+    for (const Item &i : e.itens) {
+        const Lancamento &x = i.lancamento;
+        const QString inicio = dataExtrato(dataDaLinha(e, x)) + QStringLiteral(" | ") + esquerda(x.deschistorico, 30);
+        const QString fim = QStringLiteral(" | ") + dataExtrato(x.dataconciliacao);
+        if (x.sinal == Sinal::Debito)
+            l << inicio + QStringLiteral(" | -") + direita(valorExtrato(x.valor), 13) +
+                     QStringLiteral(" |               | ") + direita(valorExtrato(i.saldo), 13) + fim;
+        else if (x.sinal == Sinal::Credito)
+            l << inicio + QStringLiteral(" |                | ") + direita(valorExtrato(x.valor), 13) +
+                     QStringLiteral(" | ") + direita(valorExtrato(i.saldo), 13) + fim;
+        else
+            continue;
+        l << direita(x.documento, 10) + QStringLiteral(" | ") + x.observacao << QString();
+    }
+    l << QString(13, u' ') + QStringLiteral("S A L D O  A T U A L      ") + QString(40, u' ') +
+             direita(valorExtrato(e.saldoFinal), 13)
+      << QString()
+      << QString(7, u' ') + QStringLiteral("TOTAL DÉBITO...: ") + direita(valorExtrato(e.debitos), 13) +
+             QString(15, u' ') + QStringLiteral("TOTAL CRÉDITO..: ") + direita(valorExtrato(e.creditos), 13);
+    return l;
+}
+
+QString legendaPeriodoVideo(const Selecao &s, Extrato tipo)
+{
+    return (tipo == Extrato::Conciliado ? QStringLiteral("Extrato Conciliado. Período de ")
+                                        : QStringLiteral("Extrato Geral. Período de ")) +
+           s.dataInicial + QStringLiteral(" à ") + s.dataFinal + u'.';
 }
 
 } // namespace kelmo::extratos

@@ -148,4 +148,44 @@ QStringList listaAConciliar(const ExtratoAConciliar &e);
 // The viewer's caption.
 QString legendaAConciliarVideo(const Selecao &s);
 
+// ---- the reconciled and general statements
+
+// What the reconciled statement (entries reconciled in the period, by their
+// reconciliation date) and the general statement (every entry due in the period)
+// show: the balance brought forward (the signed entries of the account before the
+// period), the entries of the period with the running balance after each, the
+// closing balance and the period's debit and credit totals. An entry without a sign
+// is shown and moves no balance and no total, so the closing balance is the balance
+// brought forward plus the credits minus the debits.
+struct ExtratoPeriodo {
+    Extrato tipo = Extrato::Geral;
+    Money saldoAnterior;
+    QList<Item> itens;
+    Money saldoFinal;
+    Money debitos, creditos;
+    bool comLancamentos() const { return !itens.isEmpty(); }
+};
+
+// The account's entries up to the final date by ascending selecting date, with
+// their signs, in one bound query on the account's index: for the reconciled
+// statement those reconciled (`conciliacao` exactly "S") by `dataconciliacao`
+// (Lancamento4), for the general statement every one by `data` (Lancamento3). The
+// account matches by rule A, as for the unreconciled statement.
+DbResult<QList<Lancamento>> lancamentosDoPeriodo(Database &db, const Selecao &s, Extrato tipo);
+ExtratoPeriodo calculaPeriodo(const QList<Lancamento> &lancamentos, const QDate &inicial, const QDate &final_,
+                              Extrato tipo);
+DbResult<ExtratoPeriodo> extratoPeriodo(Database &db, const Selecao &s, Extrato tipo);
+
+// The printout of the selection form, and the viewer's print with two lines and an
+// empty one per entry; up to the end of the document, which is left to the caller.
+void imprimePeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e);
+void imprimePeriodoVideo(PaginaExtrato &pg, const ExtratoPeriodo &e);
+// The items of the viewer's list: entries without a sign are left out.
+QStringList listaPeriodo(const ExtratoPeriodo &e);
+// The viewer's caption: "Extrato Conciliado. Período de ..." or "Extrato Geral. ...".
+QString legendaPeriodoVideo(const Selecao &s, Extrato tipo);
+
+// The message of a period in which the account has no entry to show.
+inline const QString SemRegistros = QStringLiteral("Não existe registros para este intervalo de datas.");
+
 } // namespace kelmo::extratos

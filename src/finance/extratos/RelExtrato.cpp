@@ -7,6 +7,7 @@
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/extratos/RelExtratoAConciliarVideo.h"
+#include "finance/extratos/RelExtratoPeriodoVideo.h"
 #include "platform/ImpressaoPagina.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -774,16 +775,92 @@ void RelExtratoAConciliar::video()
     TxtBanco->setFocus();
 }
 
+RelExtratoPeriodo::RelExtratoPeriodo(AppContext &ctx, QWidget *parent, Extrato tipo, const QString &nome)
+    : RelExtrato(ctx, parent, tipo, nome)
+{
+}
+
+std::optional<extratos::ExtratoPeriodo> RelExtratoPeriodo::procura()
+{
+    DbResult<extratos::ExtratoPeriodo> e;
+    {
+        BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
+        e = extratos::extratoPeriodo(ctx().database(), selecao(), tipo());
+    }
+    if (!e.ok()) {
+        mostraErro(ctx(), e.status);
+        return std::nullopt;
+    }
+    if (!e.value.comLancamentos()) {
+        msg(ctx(), 16, extratos::SemRegistros);
+        resetDatas();
+        TxtDataInicial->setFocus();
+        return std::nullopt;
+    }
+    return e.value;
+}
+
+void RelExtratoPeriodo::imprimir()
+{
+    auto e = procura();
+    if (!e)
+        return;
+    bool impresso = false;
+    {
+        BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
+        const extratos::Selecao s = selecao();
+        const auto v = tipo() == Extrato::Conciliado ? extratos::Variante::Conciliado : extratos::Variante::Geral;
+        impresso = imprimeDocumento([&](ImpressaoPagina &p) {
+            extratos::PaginaExtrato pg(p, v, {ctx().st.MsgTitulo, s, ctx().now()});
+            extratos::imprimePeriodo(pg, *e);
+            return DbStatus();
+        });
+    }
+    // A statement cut short keeps the selection for another try.
+    if (!impresso)
+        return;
+    if (tipo() == Extrato::Geral)
+        return LimpaCampos();
+    // The reconciled statement empties the bank box, which empties the dates when it
+    // takes the focus; agency and account stay.
+    escreve(TxtBanco, QString());
+    resetDatas();
+    TxtBanco->setFocus();
+}
+
+void RelExtratoPeriodo::video()
+{
+    if (!procura())
+        return;
+    const extratos::Selecao s = selecao();
+    ctx().nav().showModal(tipo() == Extrato::Conciliado ? QStringLiteral("RelExtratoConciliadoVideo")
+                                                        : QStringLiteral("RelExtratoGeralVideo"),
+                          [s](QWidget *w) {
+                              if (auto *v = qobject_cast<RelExtratoVideo *>(w))
+                                  v->setSelecao(s);
+                          });
+    escreve(TxtBanco, QString());
+    escreve(TxtAgencia, QString());
+    LblDescAgencia->clear();
+    escreve(TxtConta, QString());
+    LblDescConta->clear();
+    // Entering the bank box empties the dates.
+    resetDatas();
+    TxtBanco->setFocus();
+}
+
 RelExtratoConciliado::RelExtratoConciliado(AppContext &ctx, QWidget *parent)
-    : RelExtrato(ctx, parent, Extrato::Conciliado, QStringLiteral("RelExtratoConciliado"))
+    : RelExtratoPeriodo(ctx, parent, Extrato::Conciliado, QStringLiteral("RelExtratoConciliado"))
 {
 }
 
 RelExtratoGeral::RelExtratoGeral(AppContext &ctx, QWidget *parent)
-    : RelExtrato(ctx, parent, Extrato::Geral, QStringLiteral("RelExtratoGeral"))
+    : RelExtratoPeriodo(ctx, parent, Extrato::Geral, QStringLiteral("RelExtratoGeral"))
 {
 }
 
 KELMO_FORM(RelExtratoAConciliar);
+KELMO_FORM(RelExtratoConciliado);
+KELMO_FORM(RelExtratoGeral);
 
 } // namespace kelmo

@@ -1,6 +1,7 @@
 #pragma once
 #include "finance/extratos/ExtratoRegras.h"
 #include "ui/patterns/FormBase.h"
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -104,14 +105,30 @@ protected:
     void video() override;
 };
 
-// The reconciled and general statements' selection forms.
-class RelExtratoConciliado : public RelExtrato {
+// The reconciled and general statements' selection forms: each command looks for an
+// entry of the period first ("Não existe registros para este intervalo de datas.").
+class RelExtratoPeriodo : public RelExtrato {
+    Q_OBJECT
+public:
+    RelExtratoPeriodo(AppContext &ctx, QWidget *parent, extratos::Extrato tipo, const QString &nome);
+
+protected:
+    void imprimir() override;
+    void video() override;
+
+private:
+    // The statement of the selection, or nothing when the account has no entry in
+    // the period (told to the user, the dates emptied) or the read failed (reported).
+    std::optional<extratos::ExtratoPeriodo> procura();
+};
+
+class RelExtratoConciliado : public RelExtratoPeriodo {
     Q_OBJECT
 public:
     RelExtratoConciliado(AppContext &ctx, QWidget *parent);
 };
 
-class RelExtratoGeral : public RelExtrato {
+class RelExtratoGeral : public RelExtratoPeriodo {
     Q_OBJECT
 public:
     RelExtratoGeral(AppContext &ctx, QWidget *parent);

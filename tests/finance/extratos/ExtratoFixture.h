@@ -41,6 +41,7 @@ struct Entrada {
     QString historico = QStringLiteral("005");
     QString documento;
     QDate data, processamento;
+    QDate dataconciliacao; // none when invalid
     qint64 valor = 0; // cents
     QString conciliacao = QStringLiteral("N");
     QString controle;
@@ -64,6 +65,8 @@ inline void guarda(TestContext &t, const Entrada &e)
           {"controle", e.controle}};
     if (!e.observacao.isEmpty())
         r.set("observacao", e.observacao);
+    if (e.dataconciliacao.isValid())
+        r.set("dataconciliacao", e.dataconciliacao);
     auto ins = t.db().table("LancContaCorrente").insert(r);
     QVERIFY2(ins.ok(), qPrintable(ins.status.text()));
 }

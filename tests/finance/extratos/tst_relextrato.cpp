@@ -6,6 +6,7 @@
 #include "core/Navigator.h"
 #include "finance/extratos/RelExtrato.h"
 #include "finance/extratos/RelExtratoAConciliarVideo.h"
+#include "finance/extratos/RelExtratoVideo.h"
 #include "platform/ImpressaoPagina.h"
 #include "support/FormDriver.h"
 #include "ui/patterns/FieldKit.h"
@@ -101,12 +102,22 @@ private slots:
     void video();
     void videoImprime();
     void videoSemLancamentos();
+    void periodoSemRegistros_data();
+    void periodoSemRegistros();
+    void periodoImprime_data();
+    void periodoImprime();
+    void periodoVideo_data();
+    void periodoVideo();
 };
 
 void TstRelExtrato::registrados()
 {
     QVERIFY(FormRegistry::instance().has("RelExtratoAConciliar"));
     QVERIFY(FormRegistry::instance().has("RelExtratoAConciliarVideo"));
+    QVERIFY(FormRegistry::instance().has("RelExtratoConciliado"));
+    QVERIFY(FormRegistry::instance().has("RelExtratoConciliadoVideo"));
+    QVERIFY(FormRegistry::instance().has("RelExtratoGeral"));
+    QVERIFY(FormRegistry::instance().has("RelExtratoGeralVideo"));
 }
 
 void TstRelExtrato::aoAbrir_data()
@@ -745,6 +756,149 @@ void TstRelExtrato::videoSemLancamentos()
         QCOMPARE(v.LstDescricao->count(), 1);
         QVERIFY(v.LstDescricao->item(0)->text().endsWith(conta == u"56789-0" ? "        43,21" : "         0,00"));
     }
+}
+
+void TstRelExtrato::periodoSemRegistros_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("impressora");
+    QTest::newRow("reconciled print") << int(Extrato::Conciliado) << true;
+    QTest::newRow("reconciled screen") << int(Extrato::Conciliado) << false;
+    QTest::newRow("general print") << int(Extrato::Geral) << true;
+    QTest::newRow("general screen") << int(Extrato::Geral) << false;
+}
+
+// No entry of the account in the period (an unreconciled one for the reconciled
+// statement, one of another account, one after the period): the message, both
+// dates emptied, the focus on the initial date; the account stays.
+void TstRelExtrato::periodoSemRegistros()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, impressora);
+    TestContext t;
+    cenarioExtrato(t);
+    guarda(t, dia("005", "1", QDate(2024, 4, 1), 100));
+    Entrada outra = dia("005", "2", QDate(2024, 3, 2), 100);
+    outra.agencia = "0456";
+    outra.conciliacao = "S";
+    outra.dataconciliacao = QDate(2024, 3, 3);
+    guarda(t, outra);
+    if (tipo == int(Extrato::Conciliado))
+        guarda(t, dia("005", "3", QDate(2024, 3, 2), 100));
+    auto f = criaForm(t, Extrato(tipo));
+    QVERIFY(f);
+    ImpressaoPagina p;
+    f->destinoImpressao = &p;
+    preenche(f.get());
+    respostas(t, {1});
+    clica(impressora ? f->CmdImpressora : f->CmdVideo);
+    QCOMPARE(t.msgs->lastText(), QStringLiteral("Não existe registros para este intervalo de datas."));
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
+    QCOMPARE(f->TxtBanco->text(), QStringLiteral("001"));
+    QCOMPARE(f->TxtConta->text(), QStringLiteral("56789-0"));
+    QVERIFY(p.linhas().isEmpty());
+    QCOMPARE(t.nav->opened.filter("Video").size(), 0);
+}
+
+void TstRelExtrato::periodoImprime_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("agencia"); // what stays in the agency box
+    QTest::newRow("reconciled: the bank emptied") << int(Extrato::Conciliado) << "1234";
+    QTest::newRow("general: the form cleared") << int(Extrato::Geral) << "";
+}
+
+void TstRelExtrato::periodoImprime()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, agencia);
+    TestContext t;
+    cenarioExtrato(t);
+    Entrada e = dia("005", "1", QDate(2024, 3, 2), 1000);
+    e.conciliacao = "S";
+    e.dataconciliacao = QDate(2024, 3, 4);
+    guarda(t, e);
+    auto f = criaForm(t, Extrato(tipo));
+    QVERIFY(f);
+    ImpressaoPagina p;
+    f->destinoImpressao = &p;
+    preenche(f.get());
+    clica(f->CmdImpressora);
+    QVERIFY(t.msgs->shown.isEmpty());
+    QVERIFY(p.terminado());
+    const QString texto = p.textos().join('\n');
+    QVERIFY(texto.contains(tipo == int(Extrato::Geral) ? "Extrato de Conta Corrente Geral. 10:00:00"
+                                                       : "Extrato de Conta Corrente Conciliado. 10:00:00"));
+    QVERIFY(texto.contains(QStringLiteral("TOTAL CRÉDITO..: ") + QStringLiteral("10,00").rightJustified(13)));
+    QCOMPARE(f->TxtBanco->text(), QString());
+    QCOMPARE(f->LblDescBanco->text(), QString());
+    QCOMPARE(f->TxtAgencia->text(), agencia);
+    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(foco(), QStringLiteral("TxtBanco"));
+}
+
+void TstRelExtrato::periodoVideo_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QString>("legenda");
+    QTest::newRow("reconciled") << int(Extrato::Conciliado) << "RelExtratoConciliadoVideo"
+                                << "Extrato Conciliado. Período de 01/03/2024 à 31/03/2024.";
+    QTest::newRow("general") << int(Extrato::Geral) << "RelExtratoGeralVideo"
+                             << "Extrato Geral. Período de 01/03/2024 à 31/03/2024.";
+}
+
+// The viewer lists the entries the search found, an unpadded bank and another
+// letter case included; its print prints them; when it closes the account and the
+// dates are emptied, the bank's label with the bank.
+void TstRelExtrato::periodoVideo()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, viewer);
+    QFETCH(QString, legenda);
+    TestContext t;
+    cenarioExtrato(t);
+    Entrada e = dia("005", "1", QDate(2024, 3, 2), 1000);
+    e.banco = "1";
+    e.conciliacao = "S";
+    e.dataconciliacao = QDate(2024, 3, 4);
+    guarda(t, e);
+    auto f = criaForm(t, Extrato(tipo));
+    QVERIFY(f);
+    preenche(f.get());
+    QStringList itens, impresso;
+    QString titulo;
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        auto *v = qobject_cast<RelExtratoVideo *>(w);
+        if (!v || nome != viewer || !abre(v))
+            return 0;
+        for (int i = 0; i < v->LstDescricao->count(); ++i)
+            itens << v->LstDescricao->item(i)->text();
+        titulo = v->windowTitle();
+        ImpressaoPagina p;
+        v->destinoImpressao = &p;
+        v->imprimeExtrato();
+        impresso = p.textos();
+        QTest::keyClick(v, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        return 0;
+    };
+    clica(f->CmdVideo);
+    QCOMPARE(t.nav->opened.filter("Video"), QStringList{viewer});
+    QCOMPARE(titulo, legenda);
+    QCOMPARE(itens.size(), 2 + 3 + 3);
+    QVERIFY(itens[2].endsWith(" | 04/03/2024"));
+    QVERIFY(impresso.join('\n').contains("  04/03/2024"));
+    for (QLineEdit *b : {f->TxtBanco, f->TxtAgencia, f->TxtConta})
+        QCOMPARE(b->text(), QString());
+    for (QLabel *l : {f->LblDescBanco, f->LblDescAgencia, f->LblDescConta})
+        QCOMPARE(l->text(), QString());
+    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
 }
 
 QTEST_MAIN(TstRelExtrato)
