@@ -75,6 +75,8 @@ RelExtratoVideo::RelExtratoVideo(AppContext &ctx, QWidget *parent, const QString
     TxtDataInicial = data("TxtDataInicial", 7400, linha);
     TxtDataFinal = data("TxtDataFinal", 8900, linha);
 
+    // Releasing any mouse button over the close button closes the viewer.
+    fechaSoComMouse(this, CmdFechar, FechaBotao::Qualquer, FechaTeclado::Nada);
     // The print has a layout of its own, not the list's.
     disconnect(CmdImpressora, &QPushButton::clicked, this, &FormularioVideo::imprime);
     connect(CmdImpressora, &QPushButton::clicked, this, [this] { imprimeExtrato(); });

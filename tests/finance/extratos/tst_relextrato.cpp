@@ -149,6 +149,11 @@ void TstRelExtrato::aoAbrir()
     QCOMPARE(f->CmdImpressora->text(), QStringLiteral("&Impressora"));
     QCOMPARE(f->CmdPesquisaContaC->text(), QStringLiteral("Pesquisa Contas"));
     QCOMPARE(f->TeclouEnter, 0);
+    // The close button: a left-button release only.
+    QTest::mouseClick(f->CmdFechar, Qt::RightButton);
+    QVERIFY(f->isVisible());
+    QTest::mouseClick(f->CmdFechar, Qt::LeftButton);
+    QVERIFY(!f->isVisible());
 }
 
 void TstRelExtrato::checagens_data()
@@ -739,6 +744,9 @@ void TstRelExtrato::videoImprime()
         QVERIFY(l[15].endsWith("       950,00"));
     }
     QVERIFY(t.msgs->shown.isEmpty());
+    // Any mouse button released over the close button closes the viewer.
+    QTest::mouseClick(v.CmdFechar, Qt::RightButton);
+    QVERIFY(!v.isVisible());
 }
 
 // An account without entries: the list holds only the closing item with the
