@@ -85,6 +85,7 @@ private slots:
     void datasCompletadas();
     void dataInvalida();
     void dataFinalPedeInicial();
+    void f2NasDatas();
     void banco();
     void bancoNaoCadastrado();
     void agencia();
@@ -314,6 +315,34 @@ void TstRelExtrato::dataFinalPedeInicial()
     clica(f->CmdCalendario2);
     QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("02/03/2024"));
     QCOMPARE(foco(), QStringLiteral("TxtDataFinal"));
+}
+
+// F2 opens the calendar once: a date picked goes into the box; from the initial date
+// the focus moves on, the final date keeps it. Shift+F2 opens nothing.
+void TstRelExtrato::f2NasDatas()
+{
+    TestContext t;
+    cenarioExtrato(t);
+    auto f = criaForm(t, Extrato::AConciliar);
+    QVERIFY(f);
+    preenche(f.get(), "", "");
+    QString escolhida = "02/03/2024";
+    t.nav->onOpen["FrmCalen"] = [&t, &escolhida] {
+        t.ctx.st.DataCalendario = escolhida;
+        return 1;
+    };
+    QTest::keyClick(f->TxtDataInicial, Qt::Key_F2);
+    QCOMPARE(t.nav->opened.count("FrmCalen"), 1);
+    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("02/03/2024"));
+    QCOMPARE(foco(), QStringLiteral("TxtDataFinal"));
+    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    escolhida = "10/03/2024";
+    QTest::keyClick(f->TxtDataFinal, Qt::Key_F2);
+    QCOMPARE(t.nav->opened.count("FrmCalen"), 2);
+    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("10/03/2024"));
+    QCOMPARE(foco(), QStringLiteral("TxtDataFinal"));
+    QTest::keyClick(f->TxtDataFinal, Qt::Key_F2, Qt::ShiftModifier);
+    QCOMPARE(t.nav->opened.count("FrmCalen"), 2);
 }
 
 void TstRelExtrato::banco()
