@@ -13,6 +13,7 @@
 #include "ui/patterns/MaskedEdit.h"
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -100,6 +101,7 @@ private slots:
     void limpaCampos();
     void imprime();
     void imprimeFalhaMantemSelecao();
+    void impressoraFalhaMantemSelecao();
     void video();
     void videoImprime();
     void videoSemLancamentos();
@@ -692,6 +694,30 @@ void TstRelExtrato::imprimeFalhaMantemSelecao()
     QVERIFY(p.linhas().isEmpty());
     QVERIFY(!p.terminado());
     QCOMPARE(f->TxtBanco->text(), QStringLiteral("001"));
+    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("31/03/2024"));
+}
+
+// A printer that refuses the job: reported, the statement not taken as printed, the
+// selection kept.
+void TstRelExtrato::impressoraFalhaMantemSelecao()
+{
+    TestContext t;
+    cenarioExtrato(t);
+    guarda(t, dia("005", "1", QDate(2024, 3, 2), 1000));
+    auto f = abreForm<RelExtratoAConciliar>(t, "RelExtratoAConciliar");
+    QVERIFY(f);
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(t.dir() + "/nao-existe/extrato.pdf");
+    ImpressaoPagina p(impressora);
+    f->destinoImpressao = &p;
+    preenche(f.get());
+    t.msgs->lenient = true;
+    clica(f->CmdImpressora);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    QCOMPARE(f->TxtBanco->text(), QStringLiteral("001"));
+    QCOMPARE(f->TxtConta->text(), QStringLiteral("56789-0"));
     QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("31/03/2024"));
 }
 
