@@ -1,0 +1,92 @@
+#pragma once
+// What the statement tests share: a bank with two agencies, an account with its
+// reconciled balance, the histories, and entries stored as any screen leaves them.
+#include "data/Database.h"
+#include "finance/extratos/ExtratoRegras.h"
+#include "support/TestContext.h"
+#include <QTest>
+
+namespace kelmo::test {
+
+inline Money centavos(qint64 c) { return Money::fromCents(c); }
+
+// Bank 001 "BB" with agencies 1234 (CENTRO) and 0456 (NORTE); bank 002 "ITAU" with
+// none; account 001/1234/56789-0 of ACADEMIA KELMO with `saldocatual` reconciled
+// (none when `semSaldo`), the same number under agency 0456, and account
+// 001/1234/ABC-1 out of the final balance. Histories 005 "C", 006 "D", 007 "X", 008 "d".
+inline void cenarioExtrato(TestContext &t, Money saldocatual = Money::fromCents(100000), bool semSaldo = false)
+{
+    Database &db = t.db();
+    auto ok = [](const DbResult<Row> &r) { QVERIFY2(r.ok(), qPrintable(r.status.text())); };
+    ok(db.table("Banco").insert({{"codigo", "001"}, {"nome", "BANCO DO BRASIL"}, {"abreviacao", "BB"}}));
+    ok(db.table("Banco").insert({{"codigo", "002"}, {"nome", "ITAU"}, {"abreviacao", "ITAU"}}));
+    ok(db.table("agencia").insert({{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"}}));
+    ok(db.table("agencia").insert({{"codigo", "001"}, {"agencia", "0456"}, {"nome", "NORTE"}}));
+    Row c{{"codigo", "001"}, {"agencia", "1234"}, {"conta", "56789-0"}, {"correntista", "ACADEMIA KELMO"},
+          {"balancofinal", true}};
+    if (!semSaldo)
+        c.set("saldocatual", saldocatual);
+    ok(db.table("ContaCorrente").insert(c));
+    ok(db.table("ContaCorrente").insert({{"codigo", "001"}, {"agencia", "0456"}, {"conta", "56789-0"},
+                                         {"correntista", "OUTRA"}, {"saldocatual", Money::fromCents(777)}}));
+    ok(db.table("ContaCorrente").insert({{"codigo", "001"}, {"agencia", "1234"}, {"conta", "ABC-1"},
+                                         {"correntista", "SEM BALANCO"}, {"balancofinal", false}}));
+    for (auto [cod, tipo] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"005", "C"}, {"006", "D"}, {"007", "X"}, {"008", "d"}})
+        ok(db.table("Historico").insert({{"codigo", cod}, {"descricao", QStringLiteral("HIST ") + QString::fromLatin1(cod)}, {"tipo", tipo}}));
+}
+
+// One entry as stored.
+struct Entrada {
+    QString historico = QStringLiteral("005");
+    QString documento;
+    QDate data, processamento;
+    QDate dataconciliacao; // none when invalid
+    qint64 valor = 0; // cents
+    QString conciliacao = QStringLiteral("N");
+    QString controle;
+    QString observacao;
+    QString banco = QStringLiteral("001"), agencia = QStringLiteral("1234"), conta = QStringLiteral("56789-0");
+    QString deschistorico;
+};
+
+inline void guarda(TestContext &t, const Entrada &e)
+{
+    Row r{{"banco", e.banco},
+          {"agencia", e.agencia},
+          {"conta", e.conta},
+          {"historico", e.historico},
+          {"deschistorico", e.deschistorico.isEmpty() ? QStringLiteral("HIST ") + e.historico : e.deschistorico},
+          {"documento", e.documento},
+          {"data", e.data},
+          {"processamento", e.processamento},
+          {"valor", Money::fromCents(e.valor)},
+          {"conciliacao", e.conciliacao},
+          {"controle", e.controle}};
+    if (!e.observacao.isEmpty())
+        r.set("observacao", e.observacao);
+    if (e.dataconciliacao.isValid())
+        r.set("dataconciliacao", e.dataconciliacao);
+    auto ins = t.db().table("LancContaCorrente").insert(r);
+    QVERIFY2(ins.ok(), qPrintable(ins.status.text()));
+}
+
+// An entry due and processed on the same day.
+inline Entrada dia(const QString &hist, const QString &doc, const QDate &d, qint64 valor)
+{
+    Entrada e;
+    e.historico = hist;
+    e.documento = doc;
+    e.data = d;
+    e.processamento = d;
+    e.valor = valor;
+    return e;
+}
+
+inline extratos::Selecao selecaoMarco(const QString &banco = QStringLiteral("001"))
+{
+    return {banco, QStringLiteral("1234"), QStringLiteral("56789-0"), QStringLiteral("01/03/2024"),
+            QStringLiteral("31/03/2024")};
+}
+
+} // namespace kelmo::test
