@@ -38,7 +38,22 @@ QFont DocFont::qfont() const
 double DocFont::lineHeight() const { return QFontMetricsF(qfont()).lineSpacing(); }
 double DocFont::ascent() const { return QFontMetricsF(qfont()).ascent(); }
 double DocFont::textWidth(const QString &text) const { return QFontMetricsF(qfont()).horizontalAdvance(text); }
-double DocFont::charWidth() const { return QFontMetricsF(qfont()).averageCharWidth(); }
+// The average width the printer reports for a font: the lower-case letters and the
+// space weighted by their frequency in text. The metric twins we print with keep the
+// glyph widths of the fonts they stand for, but their stored average counts every
+// glyph (Liberation Serif says 1163 units where Times New Roman says 821), which would
+// push text placed by column well to the right. A fixed-pitch font gives its one width.
+double DocFont::charWidth() const
+{
+    const QFontMetricsF fm(qfont());
+    static const int pesos[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                  56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    double soma = 0;
+    for (int i = 0; i < 26; ++i)
+        soma += fm.horizontalAdvance(QChar(u'a' + i)) * pesos[i];
+    soma += fm.horizontalAdvance(QChar(u' ')) * pesos[26];
+    return soma / 1000.0;
+}
 
 void Document::paint(QPainter &p, int page) const
 {

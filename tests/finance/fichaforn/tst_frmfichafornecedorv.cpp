@@ -152,7 +152,7 @@ void TstFrmFichaFornecedorV::impressaoEmPaisagem()
             const QString periodo = l[i + 4].texto;
             QVERIFY2(periodo.startsWith("Ficha Financeira do Fornecedor no período de 01/03/2024 a 31/03/2024."),
                      qPrintable(periodo));
-            QVERIFY(periodo.contains("Data - 05/03/24"));
+            QVERIFY2(periodo.contains("Data -   05/03/24"), qPrintable(periodo));
             QVERIFY(periodo.contains("Folha:"));
             QVERIFY(periodo.endsWith(" " + QString::number(pagina)));
             QCOMPARE(l[i + 5].texto, QString(175, u'-'));
