@@ -229,6 +229,14 @@ void FrmImpChequeA::monta()
         {CmdEmpresa, "Abre uma janela de consulta de empresas cadastradas."},
         {CmdGrupo, "Abre uma janela de consulta de contas cadastradas."},
         {CmdCalendario1, "Abre um calendário p/ seleção ou visualização de datas."},
+        {TxtBanco, "Digite aqui o banco ou Pressione <Enter> p/ consultar."},
+        {TxtAgencia, "Digite aqui a agência ou Pressione <Enter> p/ consultar."},
+        {TxtConta, "Digite aqui o nº da conta corrente ou Pressione <Enter> p/ consultar."},
+        {TxtEmpresa, "Digite aqui a empresa ou Pressione <Enter> p/ consultar."},
+        {TxtGrupo, "Digite aqui o código da conta ou pressione <Enter> para consultar."},
+        {TxtCheque, "Digite aqui o número do cheque ou Pressione <Enter> p/ consultar."},
+        {TxtValor, "Digite aqui o valor do documento."},
+        {TxtObservacao, "Digite aqui quaisquer informações sobre o lançamento."},
     };
     for (const auto &[w, s] : dicas)
         setDica(w, QString::fromUtf8(s));

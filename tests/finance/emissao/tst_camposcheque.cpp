@@ -159,6 +159,29 @@ private slots:
         }
     }
 
+    // F2 in the date box takes the calendar's day.
+    void calendarioNaData()
+    {
+        TestContext t;
+        registros(t);
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        preenche(*f);
+        foca(f->TxtData);
+        t.ctx.st.DataCalendario = "antiga";
+        QString antes = "?";
+        t.nav->onOpen["FrmCalen"] = [&] {
+            antes = t.ctx.st.DataCalendario;
+            t.ctx.st.DataCalendario = "20/03/2024";
+            return 1;
+        };
+        QTest::keyClick(f->TxtData, Qt::Key_F2);
+        QCOMPARE(antes, QString());
+        QCOMPARE(f->TxtData->texto(), QString("20/03/2024"));
+        QVERIFY(t.ctx.st.DataCalendario.isEmpty());
+        QCOMPARE(t.nav->opened.count("FrmCalen"), 1);
+    }
+
     // The amount: the point typed as a comma, letters wiping it, Enter's format and
     // where it leads, and no more than the largest amount written out.
     void valor_data()
@@ -442,6 +465,39 @@ private slots:
         QVERIFY(t.nav->opened.isEmpty());
     }
 
+    // A seek the database fails is reported once; nothing is asked and the code stays.
+    void erroNaBusca_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("banco") << "TxtBanco" << "Banco" << "001";
+        QTest::newRow("agência") << "TxtAgencia" << "agencia" << "1234";
+        QTest::newRow("conta") << "TxtConta" << "ContaCorrente" << "999";
+        QTest::newRow("empresa") << "TxtEmpresa" << "Empresa" << "001";
+    }
+    void erroNaBusca()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, tabela);
+        QFETCH(QString, digitado);
+        TestContext t;
+        registros(t);
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        preenche(*f);
+        QLineEdit *box = f->findChild<QLineEdit *>(caixa);
+        foca(box);
+        escreve(box, digitado);
+        QVERIFY(t.db().exec("DROP TABLE " + tabela).ok());
+        t.msgs->answer(Resp::Ok);
+        enter(box);
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QVERIFY(!t.msgs->lastText().contains("Deseja"));
+        QCOMPARE(box->text(), digitado);
+        QVERIFY(t.nav->opened.isEmpty());
+    }
+
     // Registered on the spot: the bank and the account come back through their
     // markers when the register closes; the payables mode is not ended by them.
     void marcadores()
@@ -577,6 +633,23 @@ private slots:
         QVERIFY(f.TxtEmpresa->text().isEmpty());
         QVERIFY(f.TxtGrupo->text().isEmpty());
         QCOMPARE(f.TxtConta->text(), k.conta);
+
+        // A bank registered on the spot replaces "CPagar" with its marker, but the
+        // handed-over cheque is still the one saved without a posting.
+        escreve(f.TxtBanco, QString());
+        digita(f.TxtBanco, "9");
+        t.nav->onOpen["FrmBanco"] = [&] {
+            t.ctx.st.CodBanco = "1";
+            return 1;
+        };
+        t.msgs->answer(Resp::Yes);
+        enter(f.TxtBanco);
+        QCoreApplication::processEvents();
+        QVERIFY(t.ctx.st.Origem.isEmpty());
+        QCOMPARE(f.TxtBanco->text(), QString("001"));
+        escreve(f.TxtConta, k.conta);
+        escreve(f.TxtCheque, "000100");
+        QVERIFY(f.modoPagar());
         f.reject();
     }
 
