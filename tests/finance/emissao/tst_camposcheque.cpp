@@ -266,6 +266,15 @@ private slots:
         QVERIFY(f->TipoGrupo.isEmpty());
         QCOMPARE(botoes(*f), QString("100"));
 
+        // "Sim" with nothing chosen falls back to "Não" on entering the number.
+        foca(f->CmdLimpar);
+        preenche(*f);
+        f->OptSim->click();
+        QVERIFY(f->TxtCp->isVisible());
+        foca(f->TxtCheque);
+        QVERIFY(f->OptNao->isChecked());
+        QVERIFY(!f->TxtCp->isVisible());
+
         // With a payable chosen the amount, account and payee stay.
         preenche(*f);
         f->OptSim->click();
