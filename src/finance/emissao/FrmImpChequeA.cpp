@@ -16,6 +16,7 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,17 @@ using namespace emissao;
 namespace {
 const QColor kAzul(0, 0, 128); // palette colour 1
 const QString kDataVazia = QStringLiteral("__/__/____");
+
+// The bank's name and the agency's city the form last held, kept for its next
+// opening in the same run.
+struct Memoria {
+    QString nomeBanco, cidadeAgencia;
+};
+QHash<const AppContext *, Memoria> &memorias()
+{
+    static QHash<const AppContext *, Memoria> m;
+    return m;
+}
 
 bool digitos(const QString &t)
 {
@@ -55,6 +67,10 @@ FrmImpChequeA::FrmImpChequeA(AppContext &ctx, QWidget *parent)
                       QStringLiteral("Historico"), QStringLiteral("Empresa"), QStringLiteral("PlanoConta"),
                       QStringLiteral("LancFornecedor"), QStringLiteral("Fornecedores"), QStringLiteral("Autorizacao")});
     hoje();
+    const Memoria m = memorias().value(&ctx);
+    NomeBanco = m.nomeBanco;
+    CidadeAgencia = m.cidadeAgencia;
+    TipoGrupo.clear(); // a handed-over cheque takes its type at the save
     QtdSelecionadas = 0;
     OptNao->setChecked(true);
     mostraSelecao(false);
@@ -213,6 +229,14 @@ void FrmImpChequeA::monta()
         {CmdEmpresa, "Abre uma janela de consulta de empresas cadastradas."},
         {CmdGrupo, "Abre uma janela de consulta de contas cadastradas."},
         {CmdCalendario1, "Abre um calendário p/ seleção ou visualização de datas."},
+        {TxtBanco, "Digite aqui o banco ou Pressione <Enter> p/ consultar."},
+        {TxtAgencia, "Digite aqui a agência ou Pressione <Enter> p/ consultar."},
+        {TxtConta, "Digite aqui o nº da conta corrente ou Pressione <Enter> p/ consultar."},
+        {TxtEmpresa, "Digite aqui a empresa ou Pressione <Enter> p/ consultar."},
+        {TxtGrupo, "Digite aqui o código da conta ou pressione <Enter> para consultar."},
+        {TxtCheque, "Digite aqui o número do cheque ou Pressione <Enter> p/ consultar."},
+        {TxtValor, "Digite aqui o valor do documento."},
+        {TxtObservacao, "Digite aqui quaisquer informações sobre o lançamento."},
     };
     for (const auto &[w, s] : dicas)
         setDica(w, QString::fromUtf8(s));
@@ -247,8 +271,14 @@ void FrmImpChequeA::liga()
     aoEnter(TxtCp, [this] { enterCp(); });
     connect(LstDados, &QListWidget::itemDoubleClicked, this, [this] { retiraDaLista(); });
 
-    // Until the number box checks a number against the issued cheques, a number
-    // typed for a new cheque makes it savable.
+    ligaDataValor();
+    ligaNomes();
+    ligaNumero();
+    ligaGrupoAutoriza();
+    ligaContaEmpresa();
+
+    // A number written into the box for a new cheque (the payables' hand-over, the
+    // next cheque after a save) makes it savable.
     aoMudar(TxtCheque, [this](const QString &t) {
         if (!t.isEmpty() && TxtValor->isEnabled() && TxtEmpresa->isEnabled())
             CmdGravar->setEnabled(true);
@@ -294,6 +324,7 @@ void FrmImpChequeA::done(int r)
     modoPagar_ = false;
     entregue_.reset();
     OptSim->setEnabled(true);
+    memorias()[&ctx()] = {NomeBanco, CidadeAgencia};
     FormBase::done(r);
 }
 
@@ -489,47 +520,22 @@ void FrmImpChequeA::pesquisaCheque()
     st.CodBanco = TxtBanco->text();
     st.CodAgencia = TxtAgencia->text().trimmed();
     st.CodConta = TxtConta->text().trimmed();
+    st.NumCheque.clear(); // a lookup closed without a choice leaves the box empty
     ctx().nav().showModal(QStringLiteral("PesquisaCheque"));
     st.CodBanco.clear();
     st.CodAgencia.clear();
     st.CodConta.clear();
     escreve(TxtCheque, st.NumCheque.trimmed());
     st.NumCheque.clear();
-    if (TxtCheque->text().isEmpty()) {
-        CmdGravar->setEnabled(true);
-        CmdExcluir->setEnabled(false);
-        CmdImprimir->setEnabled(false);
-        return pintaFoco(TxtCheque);
+    if (!TxtCheque->text().isEmpty()) {
+        if (const auto c = buscaNumero()) {
+            carregaCheque(*c);
+            return CmdLimpar->setFocus();
+        }
     }
-    auto r = buscaCheque(ctx().database(),
-                         {TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text()});
-    if (!r.ok())
-        mostraErro(ctx(), r.status);
-    if (!r.ok() || !r.value) {
-        CmdGravar->setEnabled(true);
-        CmdExcluir->setEnabled(false);
-        CmdImprimir->setEnabled(false);
-        escreve(TxtCheque, QString());
-        return TxtCheque->setFocus();
-    }
-    const Cheque c = chequeDe(*r.value);
-    TxtData->setTexto(c.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
-    LblProcessamento->setText(c.processamento.toString(QStringLiteral("dd/MM/yyyy")));
-    escreve(TxtValor, c.valor.format(2, true));
-    escreve(TxtEmpresa, formataCodigo(c.empresa, 3));
-    LblDescEmpresa->setText(c.descempresa);
-    escreve(TxtGrupo, formataCodigo(c.grupo, 4));
-    LblDescGrupo->setText(c.descgrupo);
-    escreve(TxtAutoriza, formataCodigo(c.autoriza, 3));
-    LblDescAutoriza->setText(c.descautoriza);
-    escreve(TxtNominal, c.nominal);
-    escreve(TxtObservacao, c.observacao);
-    habilitaDetalhe(false);
-    CmdGravar->setEnabled(false);
-    CmdExcluir->setEnabled(true);
-    CmdImprimir->setEnabled(true);
-    CmdLimpar->setEnabled(true);
-    CmdLimpar->setFocus();
+    estadoNovo();
+    escreve(TxtCheque, QString());
+    pintaFoco(TxtCheque);
 }
 
 // ---------------------------------------------------------------- bank, agency, account
@@ -537,8 +543,9 @@ void FrmImpChequeA::pesquisaCheque()
 bool FrmImpChequeA::mostraBanco()
 {
     auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
+    achouUltimo_ = r.ok();
     if (!r.ok())
-        mostraErro(ctx(), r.status);
+        TrataErro(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
     LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
@@ -549,8 +556,9 @@ bool FrmImpChequeA::mostraBanco()
 bool FrmImpChequeA::mostraAgencia()
 {
     auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
+    achouUltimo_ = r.ok();
     if (!r.ok())
-        mostraErro(ctx(), r.status);
+        TrataErro(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
     LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
@@ -561,8 +569,9 @@ bool FrmImpChequeA::mostraAgencia()
 bool FrmImpChequeA::mostraConta()
 {
     auto r = contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text());
+    achouUltimo_ = r.ok();
     if (!r.ok())
-        mostraErro(ctx(), r.status);
+        TrataErro(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
     LblDescConta->setText(r.value->text(QStringLiteral("correntista")));

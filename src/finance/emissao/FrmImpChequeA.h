@@ -13,6 +13,10 @@ class QToolButton;
 namespace kelmo {
 
 class MaskedEdit;
+class MarcadorCadastro;
+namespace impcheque {
+class ImpressoraCheque;
+}
 
 // "Emissão de Cheques Avulsos": issues cheques on the company's bank accounts. A
 // save stores the cheque, posts it to its account and settles the payables chosen
@@ -76,12 +80,35 @@ public:
 
     void done(int r) override;
 
+    // The printer the cheque's documents go to: none set, the application's.
+    impcheque::ImpressoraCheque *impressora() const { return impressora_; }
+    void setImpressora(impcheque::ImpressoraCheque *p) { impressora_ = p; }
+
 protected:
     void showEvent(QShowEvent *ev) override;
 
 private:
     void monta();
     void liga();
+    // The entry boxes, each part of the form by itself.
+    void ligaDataValor();
+    void ligaNomes();
+    void ligaNumero();
+    void ligaGrupoAutoriza();
+    void ligaContaEmpresa();
+    // The number box: an issued cheque shown, the two button states, the seek.
+    void carregaCheque(const emissao::Cheque &c);
+    void estadoNovo();
+    void entraNumero();
+    void enterNumero();
+    void saiNumero();
+    // Seeks the cheque of the number box; a database error is reported (nothing found).
+    std::optional<emissao::Cheque> buscaNumero();
+    // The cheque details reset on entering the bank, agency or account box.
+    void resetaDetalhes();
+    void entraBanco();
+    void entraConta();
+    bool mostraEmpresa();
     emissao::Cheque cheque() const;
     emissao::ChaveCheque chave() const;
     void habilitaDetalhe(bool on);
@@ -95,7 +122,11 @@ private:
     bool mostraAgencia();
     bool mostraConta();
 
+    impcheque::ImpressoraCheque *impressora_ = nullptr;
     bool paraExterno_ = false;
+    bool enterNaData_ = false;
+    bool achouUltimo_ = true; // the last seek reached the database (false: its error was shown)
+    MarcadorCadastro *marcadorBanco_ = nullptr, *marcadorConta_ = nullptr; // Enter pressed in the date box since it took the focus
     bool modoPagar_ = false;
     std::optional<emissao::ChaveCheque> entregue_; // the handed-over cheque
 };

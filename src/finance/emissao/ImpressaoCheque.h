@@ -1,5 +1,6 @@
 #pragma once
 #include "finance/emissao/EmissaoRegras.h"
+#include "finance/impcheque/LayoutChequeRegras.h"
 #include <functional>
 
 class QWidget;
@@ -18,10 +19,16 @@ struct ChequeImpressao {
     QString cidadeAgencia; // the agency's city
 };
 
+// The cheque as the printing reads it: the form's boxes, labels and names.
+impcheque::ChequeImpresso chequeImpresso(const ChequeImpressao &c);
+
 // The print step of the cheque form: run after a save has been committed and by the
-// print button, with the form (its boxes can be read by name) and the cheque. Does
-// nothing until the printing of cheques is installed here.
+// print button, with the form and the cheque. By default it runs the printing
+// dialogue on the form's printer (FrmImpChequeA::impressora) and keeps the agency's
+// city the dialogue sought again in the form's CidadeAgencia.
 using ImprimeCheque = std::function<void(AppContext &ctx, QWidget *form, const ChequeImpressao &c)>;
 ImprimeCheque &impressaoCheque();
+// The default print step, as installed.
+void imprimeChequeNoFormulario(AppContext &ctx, QWidget *form, const ChequeImpressao &c);
 
 } // namespace kelmo::emissao

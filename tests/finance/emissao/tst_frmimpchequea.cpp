@@ -1,6 +1,7 @@
 #include "EmissaoFixture.h"
 #include "finance/emissao/FrmImpChequeA.h"
 #include "finance/emissao/ImpressaoCheque.h"
+#include "finance/impcheque/ImpressaoChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
 #include "support/FormDriver.h"
 #include "ui/patterns/FieldKit.h"
@@ -11,6 +12,7 @@
 
 using namespace kelmo;
 using namespace kelmo::emissao;
+using kelmo::impcheque::ChequeImpresso;
 using namespace kelmo::test;
 
 namespace {
@@ -56,11 +58,12 @@ QString botoes(FrmImpChequeA &f)
 // Records the print step's calls while a test runs.
 struct Impressoes {
     QList<ChequeImpressao> feitas;
+    ImprimeCheque antes = impressaoCheque();
     Impressoes()
     {
         impressaoCheque() = [this](AppContext &, QWidget *, const ChequeImpressao &c) { feitas << c; };
     }
-    ~Impressoes() { impressaoCheque() = {}; }
+    ~Impressoes() { impressaoCheque() = antes; }
 };
 
 } // namespace
@@ -129,6 +132,58 @@ private slots:
         QCOMPARE(f->TxtCheque->text(), QString());
     }
 
+    // The print step runs the printing dialogue on the form's printer: after a save,
+    // and for an issued cheque called back, from the print button.
+    void imprimeNaImpressora()
+    {
+        TestContext t;
+        registros(t);
+        impcheque::ImpressoraGravadora impressora;
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        f->setImpressora(&impressora);
+        f->CidadeAgencia = "Outra";
+        f->NomeBanco = "Banco do Brasil";
+        preenche(*f, "000100", "100,00");
+        // The payee filled, no post-date mark, the cheque, no copy.
+        respostas(t, {Resp::Yes, Resp::No, Resp::Yes, Resp::No});
+        f->CmdGravar->click();
+        QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 1);
+        QVERIFY(t.msgs->answers.isEmpty());
+        QCOMPARE(impressora.impressos().size(), 1);
+        QCOMPARE(f->CidadeAgencia, QString("Porto Alegre")); // sought again by the dialogue
+
+        // Called back and printed again: the cheque and one copy (no note, no back).
+        t.nav->onOpen["PesquisaCheque"] = [&] {
+            t.ctx.st.NumCheque = "000100";
+            return 1;
+        };
+        f->CmdCheque->click();
+        QVERIFY(f->CmdImprimir->isEnabled());
+        respostas(t, {Resp::No, Resp::No, Resp::Yes, Resp::Yes, Resp::No});
+        f->CmdImprimir->click();
+        QVERIFY(t.msgs->answers.isEmpty());
+        QCOMPARE(impressora.impressos().size(), 3); // the saved one, the cheque again, one copy
+    }
+
+    // What the printing reads of the form's cheque.
+    void chequeImpressoDoFormulario()
+    {
+        const ChequeImpresso c = chequeImpresso({chequePadrao(), "Banco do Brasil", "Porto Alegre"});
+        QCOMPARE(c.banco, QString("1"));
+        QCOMPARE(c.agencia, AccountKey{}.agencia);
+        QCOMPARE(c.conta, AccountKey{}.conta);
+        QCOMPARE(c.numero, QString("000100"));
+        QCOMPARE(c.valor, Money::fromCents(10000));
+        QCOMPARE(c.nominal, QString("Pesos e Companhia Ltda"));
+        QCOMPARE(c.processamento, QDate(2024, 3, 5));
+        QCOMPARE(c.vencimento, QDate(2024, 3, 10));
+        QCOMPARE(c.observacao, QString("pagamento de halteres"));
+        QCOMPARE(c.autorizador, QString("ANA"));
+        QCOMPARE(c.nomeBanco, QString("Banco do Brasil"));
+        QCOMPARE(c.cidadeAgencia, QString("Porto Alegre"));
+    }
+
     // A refused save prints nothing and keeps the cheque on the screen.
     void recusaNaoImprime()
     {
@@ -163,6 +218,7 @@ private slots:
     {
         TestContext t;
         registros(t);
+        Impressoes imp;
         pagar::Pagamento p = pagamento();
         comBanco(p, 20000, "001", "N", "000100");
         pagar::ResultadoBaixa pago = pagar::efetuaBaixa(t.ctx, p);
@@ -178,7 +234,7 @@ private slots:
         QVERIFY(!f.OptSim->isEnabled());
         QCOMPARE(f.TxtCheque->text(), QString("000100"));
         QCOMPARE(f.TxtValor->text(), QString("200,00"));
-        QCOMPARE(f.TxtNominal->text(), QString("Pesos e Companhia Ltda"));
+        QCOMPARE(f.TxtNominal->text(), QString("Pesos E Companhia Ltda")); // re-cased as filled
         QCOMPARE(QApplication::focusWidget(), f.TxtData);
         f.CmdGravar->click();
         QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 1);
@@ -208,6 +264,7 @@ private slots:
     {
         TestContext t;
         registros(t);
+        Impressoes imp;
         pagar::ChequeHandOver h;
         AccountKey k;
         h.banco = k.banco;
@@ -261,8 +318,8 @@ private slots:
         QCOMPARE(f->LblDescGrupo->text(), QString("DESPESAS"));
         QVERIFY(!f->TxtGrupo->isEnabled());
         QVERIFY(!f->CmdGrupo->isEnabled());
-        QCOMPARE(f->TxtNominal->text(), QString("Pesos e Companhia Ltda"));
-        QCOMPARE(f->TxtObservacao->text(), QString("compra de halteres"));
+        QCOMPARE(f->TxtNominal->text(), QString("Pesos E Companhia Ltda"));
+        QCOMPARE(f->TxtObservacao->text(), QString("Compra De Halteres"));
         // The same again, typed.
         escreve(f->TxtCp, "00001");
         t.msgs->answer(0);
@@ -308,11 +365,14 @@ private slots:
         QCOMPARE(f->TxtValor->text(), QString());
         QCOMPARE(f->TxtGrupo->text(), QString());
         QVERIFY(f->TxtGrupo->isEnabled());
-        // A lookup closed without a choice moves on to the number.
+        // A lookup closed without a choice moves on to the number, which sends the
+        // focus back along the boxes it waits for: no account, agency or bank yet.
         t.nav->onOpen["PesquisaDocumentoCP"] = [] { return 0; };
         f->CmdPesquisaCP->click();
-        QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), f->TxtCheque);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), f->TxtBanco);
         f->reject();
         t.ctx.workstation = "CAIXA2";
         QCOMPARE(selecionados(t.ctx).value.size(), 1); // closing CAIXA1 kept CAIXA2's
@@ -323,6 +383,7 @@ private slots:
     {
         TestContext t;
         registros(t);
+        Impressoes imp;
         auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
         QVERIFY(f);
         preenche(*f, "000100", "");
