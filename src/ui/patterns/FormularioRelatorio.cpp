@@ -12,6 +12,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -293,6 +294,7 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
     filtro_ = f;
     const bool habilita = f.estilo == FiltroRelatorio::Estilo::Habilita;
     const bool obrigatorio = f.estilo == FiltroRelatorio::Estilo::Obrigatorio;
+    const bool marca = f.estilo == FiltroRelatorio::Estilo::Marca;
     QWidget *dono = this;
     int y = top;
     if (habilita) {
@@ -302,7 +304,11 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
         dono = GrpFiltro;
         y = 0;
     }
-    if (!obrigatorio) {
+    if (marca) {
+        ChkSelecionar = new QCheckBox(f.optSel, this);
+        ChkSelecionar->setObjectName(f.nomeOptSel);
+        place(ChkSelecionar, 360, top, 3600, 300);
+    } else if (!obrigatorio) {
         OptTudo = new QRadioButton(f.optTudo, dono);
         OptTudo->setObjectName(f.nomeOptTudo);
         OptSel = new QRadioButton(f.optSel, dono);
@@ -327,9 +333,9 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
     LblDescFiltro = criaRotulo(QStringLiteral("LblDesc") + f.nome, QString(), 2640 + 135 * f.largura + 120,
                                top + 480, 2760);
 
-    if (!habilita && !obrigatorio)
+    if (!habilita && !obrigatorio && !marca)
         maiusculasAoDigitar(TxtFiltro);
-    const bool numerico = habilita || obrigatorio;
+    const bool numerico = habilita || obrigatorio || marca;
     aoMudar(TxtFiltro, [this, numerico](const QString &t) {
         if (t.isEmpty())
             LblDescFiltro->clear();
@@ -350,6 +356,17 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
             TxtFiltro->clear();
             LblDescFiltro->clear();
         });
+        return;
+    }
+    if (marca) {
+        connect(ChkSelecionar, &QCheckBox::toggled, this, [this](bool sim) { mostraFiltro(sim); });
+        aoEnter(ChkSelecionar, [this] {
+            if (TxtFiltro->isEnabled())
+                TxtFiltro->setFocus();
+            else
+                TxtDataInicial->setFocus();
+        });
+        mostraFiltro(false);
         return;
     }
 
@@ -389,6 +406,8 @@ bool FormularioRelatorio::filtroEscolhido() const
 {
     if (filtro_ && filtro_->estilo == FiltroRelatorio::Estilo::Obrigatorio)
         return true;
+    if (ChkSelecionar)
+        return ChkSelecionar->isChecked();
     return OptSel && OptSel->isChecked();
 }
 
@@ -402,7 +421,7 @@ void FormularioRelatorio::mostraFiltro(bool sim)
     if (filtro_->estilo == FiltroRelatorio::Estilo::Obrigatorio)
         return;
     for (QWidget *w : std::initializer_list<QWidget *>{LblFiltro, TxtFiltro, CmdFiltro, LblDescFiltro}) {
-        if (filtro_->estilo == FiltroRelatorio::Estilo::Habilita)
+        if (filtro_->estilo == FiltroRelatorio::Estilo::Habilita || filtro_->estilo == FiltroRelatorio::Estilo::Marca)
             w->setEnabled(sim);
         else
             w->setVisible(sim);
@@ -440,7 +459,8 @@ void FormularioRelatorio::enterFiltro()
     if (b == Busca::Achou) {
         TxtDataInicial->setFocus();
     } else if (b == Busca::NaoAchou) {
-        msg(ctx(), 16, filtro_->naoCadastrado, filtro_->bipeNaoCadastrado);
+        msg(ctx(), 16, filtro_->naoCadastradoEnter.isEmpty() ? filtro_->naoCadastrado : filtro_->naoCadastradoEnter,
+            filtro_->bipeNaoCadastrado);
         TxtFiltro->clear();
         TxtFiltro->setFocus();
     }
@@ -459,7 +479,9 @@ void FormularioRelatorio::saiFiltro()
 
 void FormularioRelatorio::saiFiltroComum()
 {
-    if (TxtFiltro->text().isEmpty() || !TxtFiltro->isEnabled() || !TxtFiltro->isVisible())
+    if (TxtFiltro->text().isEmpty() || !TxtFiltro->isVisible())
+        return;
+    if (!TxtFiltro->isEnabled() && filtro_->estilo != FiltroRelatorio::Estilo::Marca)
         return;
     const QString codigo = formataCodigo(TxtFiltro->text(), filtro_->largura);
     escreve(TxtFiltro, codigo);
@@ -473,7 +495,7 @@ void FormularioRelatorio::saiFiltroComum()
 void FormularioRelatorio::pesquisaFiltro(bool doBotao)
 {
     const bool obrigatorio = filtro_->estilo == FiltroRelatorio::Estilo::Obrigatorio;
-    if (doBotao) {
+    if (doBotao && filtro_->estilo != FiltroRelatorio::Estilo::Marca) {
         if (obrigatorio)
             TxtFiltro->clear();
         esvaziaPeriodo();
@@ -543,7 +565,7 @@ void FormularioRelatorio::criaBotoes(int top, bool impressora, bool limpar, cons
 void FormularioRelatorio::ordemTab(const QList<QWidget *> &antes, const QList<QWidget *> &depois)
 {
     QList<QWidget *> ordem = antes;
-    ordem << OptTudo << OptSel << TxtFiltro << CmdFiltro << TxtDataInicial << CmdDataInicial << TxtDataFinal
+    ordem << OptTudo << OptSel << ChkSelecionar << TxtFiltro << CmdFiltro << TxtDataInicial << CmdDataInicial << TxtDataFinal
           << CmdDataFinal;
     ordem << depois;
     ordem << CmdVideo << CmdImpressora << CmdLimpar << CmdFechar;
@@ -561,6 +583,8 @@ QWidget *FormularioRelatorio::primeiroControle() const
 {
     if (OptTudo)
         return OptTudo;
+    if (ChkSelecionar)
+        return ChkSelecionar;
     if (TxtFiltro)
         return TxtFiltro;
     return TxtDataInicial;
@@ -586,6 +610,8 @@ void FormularioRelatorio::LimpaCampos()
         OptTudo->setChecked(true);
         mostraFiltro(false);
     }
+    if (ChkSelecionar)
+        ChkSelecionar->setChecked(false);
     if (QWidget *w = primeiroControle())
         w->setFocus();
 }

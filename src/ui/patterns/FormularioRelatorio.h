@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -65,6 +66,11 @@ struct FiltroRelatorio {
         // hand-back goes into the box as it comes, and the button empties the box
         // first; leaving the box hands its padded code back in the variable.
         Obrigatorio,
+        // One check box (named `nomeOptSel`, captioned `optSel`) instead of the pair,
+        // not ticked at the start; ticking it enables the filter controls; a text
+        // that does not read as a number is emptied at once; entering the box
+        // empties the period; leaving it checks the code even when disabled.
+        Marca,
     };
     Estilo estilo = Estilo::Mostra;
     QString nome;                       // "Empresa": TxtEmpresa, CmdEmpresa, LblEmpresa, LblDescEmpresa
@@ -78,7 +84,8 @@ struct FiltroRelatorio {
     QString AppState::*variavel = nullptr;
     bool esvaziaVariavelDepois = true;  // the hand-back emptied again once read
     QString naoCadastrado;              // a typed code not stored
-    bool bipeNaoCadastrado = true;      // that message with a beep
+    QString naoCadastradoEnter;         // the same on Enter, when it differs
+    bool bipeNaoCadastrado = true;      // those messages with a beep
     QString falta;                      // an output with "Selecionar" and no code
 };
 
@@ -108,6 +115,7 @@ public:
     // The filter record.
     QWidget *GrpFiltro = nullptr;
     QRadioButton *OptTudo = nullptr, *OptSel = nullptr;
+    QCheckBox *ChkSelecionar = nullptr;
     QLabel *LblFiltro = nullptr, *LblDescFiltro = nullptr;
     QLineEdit *TxtFiltro = nullptr;
     QToolButton *CmdFiltro = nullptr;
