@@ -229,7 +229,7 @@ QWidget *FormularioRelatorio::depoisDoPeriodo() const
 
 QWidget *FormularioRelatorio::faltaAntesDaInicial() const
 {
-    if (filtroEscolhido() && codigoFiltro().isEmpty())
+    if (filtro_ && filtro_->exigido && filtroEscolhido() && codigoFiltro().isEmpty())
         return TxtFiltro;
     return antesDaInicial_ ? antesDaInicial_() : nullptr;
 }
@@ -364,7 +364,7 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
             if (TxtFiltro->isEnabled())
                 TxtFiltro->setFocus();
             else
-                TxtDataInicial->setFocus();
+                depoisDoFiltro()->setFocus();
         });
         mostraFiltro(false);
         return;
@@ -394,7 +394,7 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
             if (OptSel->isChecked())
                 TxtFiltro->setFocus();
             else
-                TxtDataInicial->setFocus();
+                depoisDoFiltro()->setFocus();
         });
 
     if (habilita)
@@ -430,8 +430,15 @@ void FormularioRelatorio::mostraFiltro(bool sim)
 
 void FormularioRelatorio::esvaziaPeriodo()
 {
+    if (!TxtDataInicial)
+        return;
     TxtDataInicial->setTexto(QString());
     TxtDataFinal->setTexto(QString());
+}
+
+QWidget *FormularioRelatorio::depoisDoFiltro() const
+{
+    return TxtDataInicial;
 }
 
 FormularioRelatorio::Busca FormularioRelatorio::procuraFiltro(const QString &codigo)
@@ -457,7 +464,7 @@ void FormularioRelatorio::enterFiltro()
     escreve(TxtFiltro, codigo);
     const Busca b = procuraFiltro(codigo);
     if (b == Busca::Achou) {
-        TxtDataInicial->setFocus();
+        depoisDoFiltro()->setFocus();
     } else if (b == Busca::NaoAchou) {
         msg(ctx(), 16, filtro_->naoCadastradoEnter.isEmpty() ? filtro_->naoCadastrado : filtro_->naoCadastradoEnter,
             filtro_->bipeNaoCadastrado);
@@ -481,7 +488,8 @@ void FormularioRelatorio::saiFiltroComum()
 {
     if (TxtFiltro->text().isEmpty() || !TxtFiltro->isVisible())
         return;
-    if (!TxtFiltro->isEnabled() && filtro_->estilo != FiltroRelatorio::Estilo::Marca)
+    if (!TxtFiltro->isEnabled()
+        && (filtro_->estilo != FiltroRelatorio::Estilo::Marca || !filtro_->verificaDesabilitado))
         return;
     const QString codigo = formataCodigo(TxtFiltro->text(), filtro_->largura);
     escreve(TxtFiltro, codigo);
@@ -513,7 +521,7 @@ void FormularioRelatorio::pesquisaFiltro(bool doBotao)
         if (!codigo.isEmpty() && !doBotao)
             escreve(TxtFiltro, formataCodigo(codigo, filtro_->largura));
         if (!TxtFiltro->text().isEmpty() && procuraFiltro(TxtFiltro->text()) == Busca::Achou)
-            TxtDataInicial->setFocus();
+            depoisDoFiltro()->setFocus();
         else if (doBotao)
             TxtFiltro->setFocus();
         return;
@@ -525,7 +533,7 @@ void FormularioRelatorio::pesquisaFiltro(bool doBotao)
     }
     if (procuraFiltro(codigo) == Busca::Achou) {
         escreve(TxtFiltro, codigo);
-        TxtDataInicial->setFocus();
+        depoisDoFiltro()->setFocus();
     } else {
         TxtFiltro->setFocus();
     }
@@ -604,8 +612,7 @@ void FormularioRelatorio::LimpaCampos()
 {
     if (TxtFiltro)
         TxtFiltro->clear();
-    if (TxtDataInicial)
-        esvaziaPeriodo();
+    esvaziaPeriodo();
     if (OptTudo) {
         OptTudo->setChecked(true);
         mostraFiltro(false);
@@ -658,7 +665,7 @@ std::optional<FormularioRelatorio::Periodo> FormularioRelatorio::verificaPeriodo
 
 bool FormularioRelatorio::verificaFiltro()
 {
-    if (filtro_ && filtroEscolhido() && codigoFiltro().isEmpty()) {
+    if (filtro_ && filtro_->exigido && filtroEscolhido() && codigoFiltro().isEmpty()) {
         msg(ctx(), 16, filtro_->falta);
         TxtFiltro->setFocus();
         return false;

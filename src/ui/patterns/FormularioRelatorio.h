@@ -69,7 +69,7 @@ struct FiltroRelatorio {
         // One check box (named `nomeOptSel`, captioned `optSel`) instead of the pair,
         // not ticked at the start; ticking it enables the filter controls; a text
         // that does not read as a number is emptied at once; entering the box
-        // empties the period; leaving it checks the code even when disabled.
+        // empties the period.
         Marca,
     };
     Estilo estilo = Estilo::Mostra;
@@ -86,6 +86,10 @@ struct FiltroRelatorio {
     QString naoCadastrado;              // a typed code not stored
     QString naoCadastradoEnter;         // the same on Enter, when it differs
     bool bipeNaoCadastrado = true;      // those messages with a beep
+    // Whether a chosen filter needs its code (to run, and before the start date).
+    bool exigido = true;
+    // Marca: whether leaving the box checks the code also when it is disabled.
+    bool verificaDesabilitado = true;
     QString falta;                      // an output with "Selecionar" and no code
 };
 
@@ -190,6 +194,10 @@ protected:
     virtual DbResult<bool> preChecagem(const Periodo &p) { Q_UNUSED(p); return DbResult<bool>{true, DbStatus()}; }
     virtual QString mensagemSemRegistros() const;
     virtual QString mensagemDataFinalMenor() const;
+    // Where the focus goes once the filter is given or left off (default: the start date).
+    virtual QWidget *depoisDoFiltro() const;
+    // Empties what the filter comes before (default: the period).
+    virtual void esvaziaPeriodo();
     // Where Enter in the end date goes (default: the first output button).
     virtual QWidget *depoisDoPeriodo() const;
     // What goes to the viewer.
@@ -221,7 +229,6 @@ private:
     void saiFiltro();
     void saiFiltroComum();
     void pesquisaFiltro(bool doBotao);
-    void esvaziaPeriodo();
     void entraData(DateBox *box);
 
     std::optional<FiltroRelatorio> filtro_;
