@@ -333,9 +333,9 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
     LblDescFiltro = criaRotulo(QStringLiteral("LblDesc") + f.nome, QString(), 2640 + 135 * f.largura + 120,
                                top + 480, 2760);
 
-    if (!habilita && !obrigatorio && !marca)
+    const bool numerico = habilita || obrigatorio || marca || f.numerico;
+    if (!numerico)
         maiusculasAoDigitar(TxtFiltro);
-    const bool numerico = habilita || obrigatorio || marca;
     aoMudar(TxtFiltro, [this, numerico](const QString &t) {
         if (t.isEmpty())
             LblDescFiltro->clear();
@@ -371,21 +371,26 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
     }
 
     // An option that takes the focus becomes the chosen one.
-    aoEntrar(OptTudo, [this, habilita] {
+    const bool esvazia = f.numerico && !habilita;
+    aoEntrar(OptTudo, [this, habilita, esvazia] {
         if (!OptTudo->hasFocus())
             return;
         OptTudo->setChecked(true);
         if (!habilita)
             mostraFiltro(false);
+        if (esvazia)
+            TxtFiltro->clear();
     });
-    aoEntrar(OptSel, [this, habilita] {
+    aoEntrar(OptSel, [this, habilita, esvazia] {
         if (!OptSel->hasFocus())
             return;
         OptSel->setChecked(true);
         if (!habilita)
             mostraFiltro(true);
+        if (esvazia)
+            TxtFiltro->clear();
     });
-    if (habilita)
+    if (habilita || esvazia)
         connect(OptSel, &QRadioButton::toggled, this, [this](bool sim) { mostraFiltro(sim); });
     else
         connect(OptSel, &QRadioButton::clicked, this, [this] { mostraFiltro(true); });

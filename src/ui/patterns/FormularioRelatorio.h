@@ -88,6 +88,10 @@ struct FiltroRelatorio {
     bool bipeNaoCadastrado = true;      // those messages with a beep
     // Whether a chosen filter needs its code (to run, and before the start date).
     bool exigido = true;
+    // Mostra: a text that does not read as a number is emptied at once (instead of
+    // the letters upper-cased); an option that takes the focus empties the code,
+    // and toggling the pair shows or hides the filter controls.
+    bool numerico = false;
     // Marca: whether leaving the box checks the code also when it is disabled.
     bool verificaDesabilitado = true;
     QString falta;                      // an output with "Selecionar" and no code
