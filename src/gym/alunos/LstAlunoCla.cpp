@@ -36,20 +36,11 @@ LstAlunoCla::LstAlunoCla(AppContext &ctx, QWidget *parent)
     setSizeTwips(5700, 4200);
     criaTitulo(QStringLiteral("Alunos por Classificação"), 5700);
 
-    FiltroRelatorio f;
-    f.nome = QStringLiteral("Classificacao");
+    FiltroRelatorio f = filtroClassificacao();
     f.optTudo = QStringLiteral("&Todas as Classificações");
     f.optSel = QStringLiteral("&Selecionar Classificação");
     f.rotulo = QStringLiteral("Classificação.:");
-    f.largura = 3;
-    f.tabela = QStringLiteral("Classificacao");
-    f.chave = QStringLiteral("Codigo");
-    f.descricao = QStringLiteral("Descricao");
-    f.pesquisa = QStringLiteral("PesquisaClassificacao");
-    f.variavel = &AppState::CodClassificacao;
     f.naoCadastrado = QStringLiteral("Atenção!!! Esta classificação não foi cadastrada.");
-    f.naoCadastradoEnter = QStringLiteral("Atenção!!! Esta classificação não está cadastrada.");
-    f.bipeNaoCadastrado = false;
     f.numerico = true;
     f.falta = QStringLiteral("Atenção!!! Você deve selecionar um classificação.");
     criaFiltro(f, 1080);

@@ -10,6 +10,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "gym/alunos/ListagensAlunoRegras.h"
+#include "gym/alunos/LstAlunoComum.h"
 #include "gym/mensalidades/RelatoriosMensalidadeRegras.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
@@ -67,21 +68,12 @@ RelMensalPeriodo::RelMensalPeriodo(AppContext &ctx, QWidget *parent, const Relat
 // By classification: the check box with the modality's code, not ticked at the start.
 void RelMensalPeriodo::criaModalidade(int top)
 {
-    FiltroRelatorio f;
+    FiltroRelatorio f = filtroClassificacao();
     f.estilo = FiltroRelatorio::Estilo::Marca;
-    f.nome = QStringLiteral("Classificacao");
     f.nomeOptSel = QStringLiteral("ChkSelecionar");
     f.optSel = QStringLiteral("Selecionar uma Modalidade");
     f.rotulo = QStringLiteral("Modalidade....:");
-    f.largura = 3;
-    f.tabela = QStringLiteral("Classificacao");
-    f.chave = QStringLiteral("Codigo");
-    f.descricao = QStringLiteral("Descricao");
-    f.pesquisa = QStringLiteral("PesquisaClassificacao");
-    f.variavel = &AppState::CodClassificacao;
     f.naoCadastrado = QString::fromUtf8(r_.naoCadastrada);
-    f.naoCadastradoEnter = QStringLiteral("Atenção!!! Esta classificação não está cadastrada.");
-    f.bipeNaoCadastrado = false;
     f.falta = QString::fromUtf8(ModalidadeObrigatoria);
     criaFiltro(f, top);
     place(LblFiltro, 360, top + 450, 1680, 285);

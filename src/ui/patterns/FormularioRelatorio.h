@@ -8,8 +8,9 @@
 //   the check on leaving (ValidaData or the local check that only widens a
 //   two-digit year), and the calendar hand-back policy;
 // - optionally one filter record (a company, a supplier, an account): the option
-//   pair (or none, for a record always required), the code box with its zero padding, seek and "not registered" message,
-//   the lookup and its hand-back;
+//   pair (or one check box, or none for a record always required), the code box
+//   with its zero padding, seek and "not registered" message, the lookup and its
+//   hand-back; the messages, the beep and where the focus goes set per form;
 // - the output run: the filter and period checks, the pre-check, the hand-over to
 //   the viewer for the screen or the printer, and the clearing (LimpaCampos);
 // - the function keys with or without Shift, Esc, and the close button that acts
@@ -37,8 +38,7 @@ class DateBox;
 
 // Sets the viewer's title, report file (in the database's folder), database file,
 // formulas and selection, in that order, then previews (returns when the preview
-// closes) or prints.
-// The report's indexed parameters, when it has any, go in last.
+// closes) or prints. The report's indexed parameters, when it has any, go in last.
 void entregaRelatorio(AppContext &ctx, const report::PedidoRelatorio &pedido,
                       report::Saida saida = report::Saida::Tela, const QMap<int, QString> &parametros = {});
 
