@@ -1,53 +1,38 @@
 #pragma once
 #include "finance/balanco/BalancoRegras.h"
-#include "ui/patterns/FormBase.h"
-
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QToolButton;
+#include "ui/patterns/FormularioRelatorio.h"
 
 namespace kelmo {
 
-class DateBox;
-
 // The company trial balance: a company, a period and the kind, handed to the report
-// viewer with "RelCCBPC.rpt". The entry order company, initial date, final date is
-// kept: a box cannot be used while the one before it is empty, and entering a box
-// empties the ones after it (and a date box itself, unless a date picked in the
-// calendar waits in DataCalendario).
-class RelBalanco : public FormBase {
+// viewer with "RelCCBPC.rpt". The report parameter form with the company always
+// required and the chained period: the entry order company, initial date, final date
+// is kept (a box cannot be used while the one before it is empty, and entering a box
+// empties the ones after it, and a date box itself unless a date picked in the
+// calendar waits in DataCalendario). The form keeps its entries after a report.
+class RelBalanco : public FormularioRelatorio {
     Q_OBJECT
 public:
     RelBalanco(AppContext &ctx, QWidget *parent);
 
-    QLabel *Descricao = nullptr, *LblEmpresa = nullptr, *LblDescEmpresa = nullptr, *LblDataInicial = nullptr,
-           *LblDataFinal = nullptr;
+    // The controls under their own names.
+    QLabel *Descricao = nullptr, *LblEmpresa = nullptr, *LblDescEmpresa = nullptr;
     QLineEdit *TxtEmpresa = nullptr;
-    DateBox *TxtDataInicial = nullptr, *TxtDataFinal = nullptr;
-    QToolButton *CmdPesquisa1 = nullptr, *CmdCalen1 = nullptr, *CmdCalen2 = nullptr, *CmdVideo = nullptr,
-                *CmdLimpar = nullptr, *CmdFechar = nullptr;
+    QToolButton *CmdPesquisa1 = nullptr, *CmdCalen1 = nullptr, *CmdCalen2 = nullptr;
     QRadioButton *OptAnalitico = nullptr, *OptSintetico = nullptr;
 
-    void LimpaCampos();
+    void LimpaCampos() override;
 
 protected:
-    void showEvent(QShowEvent *ev) override;
+    QString mensagemFaltaInicial() const override;
+    QString mensagemFaltaFinal() const override;
+    QString mensagemDataFinalMenor() const override;
+    QWidget *depoisDoPeriodo() const override;
+    report::PedidoRelatorio pedido(const Periodo &p, report::Saida saida) const override;
+    QMap<int, QString> parametros(const Periodo &p) const override;
 
 private:
-    enum class Busca { Achou, NaoAchou, Erro };
-    // Seeks the company (Empresa1); a found one's short name goes to LblDescEmpresa.
-    Busca procura(const QString &codigo);
-    void enterEmpresa();
-    void saiEmpresa();
-    void pesquisa();
-    void entraDataInicial();
-    void entraDataFinal();
-    void calendarioInicial();
-    void calendarioFinal();
-    void video();
-
-    bool mostrado_ = false;
+    balanco::PedidoBalanco pedidoBalanco(const Periodo &p) const;
 };
 
 } // namespace kelmo

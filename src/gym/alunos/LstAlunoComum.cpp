@@ -13,6 +13,21 @@ void visualizaListagem(AppContext &ctx, const alunos::PedidoListagem &pedido)
     entregaRelatorio(ctx, p);
 }
 
+FiltroRelatorio filtroClassificacao()
+{
+    FiltroRelatorio f;
+    f.nome = QStringLiteral("Classificacao");
+    f.largura = 3;
+    f.tabela = QStringLiteral("Classificacao");
+    f.chave = QStringLiteral("Codigo");
+    f.descricao = QStringLiteral("Descricao");
+    f.pesquisa = QStringLiteral("PesquisaClassificacao");
+    f.variavel = &AppState::CodClassificacao;
+    f.naoCadastradoEnter = QStringLiteral("Atenção!!! Esta classificação não está cadastrada.");
+    f.bipeNaoCadastrado = false;
+    return f;
+}
+
 QToolButton *botaoListagem(QWidget *parent, const QString &nome, const QString &texto, QStyle::StandardPixmap icone)
 {
     return FormularioRelatorio::criaBotao(parent, nome, texto, icone);

@@ -10,6 +10,14 @@ class QWidget;
 
 namespace kelmo {
 
+struct FiltroRelatorio;
+
+// The classification (modality) filter of a report form: box TxtClassificacao, its
+// lookup and description, three-digit codes, the Enter message "Esta classificação
+// não está cadastrada.", no beep. The form adds its style, captions and the
+// other messages.
+FiltroRelatorio filtroClassificacao();
+
 // Sets the viewer's title, report file (in the database's folder), database file and
 // selection, then shows the preview; returns when the preview closes.
 void visualizaListagem(AppContext &ctx, const alunos::PedidoListagem &pedido);

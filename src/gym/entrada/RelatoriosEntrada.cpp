@@ -58,52 +58,28 @@ class RelatorioEntrada : public FormularioRelatorio {
 public:
     RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo);
 
-    QCheckBox *ChkSelecionar = nullptr;
-    QLabel *LblCodigo = nullptr, *LblDescCodigo = nullptr;
-    QLineEdit *TxtCodigo = nullptr;
-    QToolButton *CmdCodigo = nullptr;
     MaskedEdit *TxtMes = nullptr;
     QLabel *LblDescMes = nullptr;
 
-    void LimpaCampos() override;
-
 protected:
-    void showEvent(QShowEvent *ev) override;
     void executa(report::Saida saida) override;
+    QWidget *depoisDoFiltro() const override;
+    void esvaziaPeriodo() override;
     QString mensagemFaltaInicial() const override;
     QString mensagemFaltaFinal() const override;
     report::PedidoRelatorio pedido(const Periodo &p, report::Saida saida) const override;
 
 private:
-    QLabel *rotulo(const QString &nome, const QString &texto, int left, int top, int width);
     void montaEscolha(int top);
     void montaPeriodo(int top);
     void montaMes(int top);
-    void habilitaEscolha(bool sim);
-    void primeiroDepoisDaEscolha();
-    enum class Busca { Achou, NaoAchou, Erro };
-    Busca procura(const QString &codigo);
-    void enterCodigo();
-    void saiCodigo();
-    void pesquisa(bool doBotao);
-    void esvaziaDestino();
     bool teclaMes(QKeyEvent *ev);
     void saiMes();
     void videoMes();
 
     Tipo tipo_;
     const Escolha *escolha_ = nullptr;
-    bool mostrado_ = false;
 };
-
-QLabel *RelatorioEntrada::rotulo(const QString &nome, const QString &texto, int left, int top, int width)
-{
-    auto *l = new QLabel(texto, this);
-    l->setObjectName(nome);
-    l->setFont(QFont(QStringLiteral("Courier New"), 9));
-    place(l, left, top, width, 285);
-    return l;
-}
 
 RelatorioEntrada::RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo)
     : FormularioRelatorio(ctx, parent,
@@ -139,65 +115,40 @@ RelatorioEntrada::RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo)
     const int botoes = tipo == Tipo::Liberacao ? 2400 : 3300;
     criaBotoes(botoes, false, true, QStringLiteral("Fecha"), 1140);
 
-    QWidget *ultimo = tipo == Tipo::FrequenciaM ? static_cast<QWidget *>(TxtMes) : TxtDataFinal;
-    if (ChkSelecionar) {
-        setTabOrder(ChkSelecionar, TxtCodigo);
-        setTabOrder(TxtCodigo, CmdCodigo);
-        setTabOrder(CmdCodigo, tipo == Tipo::FrequenciaM ? static_cast<QWidget *>(TxtMes) : TxtDataInicial);
-    }
-    if (TxtDataInicial) {
-        setTabOrder(TxtDataInicial, CmdDataInicial);
-        setTabOrder(CmdDataInicial, TxtDataFinal);
-        setTabOrder(TxtDataFinal, CmdDataFinal);
-        ultimo = CmdDataFinal;
-    }
-    setTabOrder(ultimo, CmdVideo);
-    setTabOrder(CmdVideo, CmdLimpar);
-    setTabOrder(CmdLimpar, CmdFechar);
+    ordemTab({}, {TxtMes});
 
     ponteiroPadrao(ctx);
 }
 
+// The check box with an instructor's or a modality's code, not ticked at the start.
 void RelatorioEntrada::montaEscolha(int top)
 {
     const Escolha &e = *escolha_;
-    const QString nome = QString::fromLatin1(e.caixa);
-    ChkSelecionar = new QCheckBox(QString::fromUtf8(e.chk), this);
-    ChkSelecionar->setObjectName(QStringLiteral("ChkSelecionar"));
+    FiltroRelatorio f;
+    f.estilo = FiltroRelatorio::Estilo::Marca;
+    f.nome = QString::fromLatin1(e.caixa);
+    f.nomeOptSel = QStringLiteral("ChkSelecionar");
+    f.optSel = QString::fromUtf8(e.chk);
+    f.rotulo = QString::fromUtf8(e.rotulo);
+    f.largura = e.largura;
+    f.tabela = QString::fromLatin1(e.tabela);
+    f.chave = QStringLiteral("Codigo");
+    f.descricao = QString::fromLatin1(e.campo);
+    f.pesquisa = QString::fromLatin1(e.pesquisa);
+    f.variavel = e.variavel;
+    f.naoCadastrado = QString::fromUtf8(e.naoFoi);
+    f.naoCadastradoEnter = QString::fromUtf8(e.naoCadastrado);
+    f.bipeNaoCadastrado = false;
+    f.verificaDesabilitado = false;
+    // By instructor a code is not required; by modality it is.
+    f.exigido = tipo_ == Tipo::FrequenciaM;
+    f.falta = QStringLiteral("Atenção!!! Você deve seleionar uma modalidade.");
+    criaFiltro(f, top);
     place(ChkSelecionar, 360, top, 4200, 300);
-    LblCodigo = rotulo(QStringLiteral("Lbl") + nome, QString::fromUtf8(e.rotulo), 360, top + 420, 1680);
-    TxtCodigo = new QLineEdit(this);
-    TxtCodigo->setObjectName(QStringLiteral("Txt") + nome);
-    TxtCodigo->setFont(QFont(QStringLiteral("Courier New"), 9));
-    TxtCodigo->setMaxLength(e.largura);
-    place(TxtCodigo, 2040, top + 390, 135 * e.largura + 120, 315);
-    corFoco(TxtCodigo);
-    CmdCodigo = criaBotao(this, QStringLiteral("Cmd") + nome, QString(), QStyle::SP_FileDialogContentsView);
-    place(CmdCodigo, 2760, top + 390, 420, 315);
-    LblDescCodigo = rotulo(QStringLiteral("LblDesc") + nome, QString(), 3240, top + 420, 2640);
-    habilitaEscolha(false);
-
-    connect(ChkSelecionar, &QCheckBox::toggled, this, &RelatorioEntrada::habilitaEscolha);
-    aoEnter(ChkSelecionar, [this] {
-        if (TxtCodigo->isEnabled())
-            TxtCodigo->setFocus();
-        else
-            primeiroDepoisDaEscolha();
-    });
-    aoMudar(TxtCodigo, [this](const QString &t) {
-        if (t.isEmpty())
-            LblDescCodigo->clear();
-        else if (!ehNumero(t))
-            TxtCodigo->clear(); // a letter wipes what was typed
-    });
-    // Entering the code box empties the period (the month).
-    aoEntrar(TxtCodigo, [this] {
-        if (TxtCodigo->hasFocus())
-            esvaziaDestino();
-    });
-    aoEnter(TxtCodigo, [this] { enterCodigo(); });
-    aoSair(TxtCodigo, [this] { saiCodigo(); });
-    connect(CmdCodigo, &QToolButton::clicked, this, [this] { pesquisa(true); });
+    place(LblFiltro, 360, top + 420, 1680, 285);
+    place(TxtFiltro, 2040, top + 390, 135 * e.largura + 120, 315);
+    place(CmdFiltro, 2760, top + 390, 420, 315);
+    place(LblDescFiltro, 3240, top + 420, 2640, 285);
 }
 
 void RelatorioEntrada::montaPeriodo(int top)
@@ -207,20 +158,20 @@ void RelatorioEntrada::montaPeriodo(int top)
 
 void RelatorioEntrada::montaMes(int top)
 {
-    rotulo(QStringLiteral("LblMes"), QStringLiteral("Referência....:"), 360, top + 30, 1680);
+    criaRotulo(QStringLiteral("LblMes"), QStringLiteral("Referência....:"), 360, top + 30, 1680);
     TxtMes = new MaskedEdit(QStringLiteral("##/####"), this);
     TxtMes->setObjectName(QStringLiteral("TxtMes"));
     TxtMes->setFont(QFont(QStringLiteral("Courier New"), 9));
     place(TxtMes, 2040, top, 915, 315);
     corFoco(TxtMes);
-    LblDescMes = rotulo(QStringLiteral("LblDescMes"), QString(), 3060, top + 30, 2820);
+    LblDescMes = criaRotulo(QStringLiteral("LblDescMes"), QString(), 3060, top + 30, 2820);
     aoMudar(TxtMes, [this](const QString &) {
         if (TxtMes->estaVazio())
             LblDescMes->clear();
     });
     aoEntrar(TxtMes, [this] {
-        if (TxtMes->hasFocus() && ChkSelecionar->isChecked() && TxtCodigo->text().isEmpty())
-            TxtCodigo->setFocus();
+        if (TxtMes->hasFocus() && filtroEscolhido() && codigoFiltro().isEmpty())
+            TxtFiltro->setFocus();
     });
     aoTeclar(TxtMes, [this](QKeyEvent *ev) { return teclaMes(ev); });
     aoEnter(TxtMes, [this] {
@@ -231,98 +182,20 @@ void RelatorioEntrada::montaMes(int top)
     aoSair(TxtMes, [this] { saiMes(); });
 }
 
-void RelatorioEntrada::showEvent(QShowEvent *ev)
-{
-    FormularioRelatorio::showEvent(ev);
-    if (!mostrado_) {
-        mostrado_ = true;
-        if (ChkSelecionar)
-            ChkSelecionar->setFocus();
-        else
-            TxtDataInicial->setFocus();
-    }
-}
-
-void RelatorioEntrada::habilitaEscolha(bool sim)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{LblCodigo, TxtCodigo, CmdCodigo, LblDescCodigo})
-        w->setEnabled(sim);
-}
-
-void RelatorioEntrada::primeiroDepoisDaEscolha()
+QWidget *RelatorioEntrada::depoisDoFiltro() const
 {
     if (TxtMes)
-        TxtMes->setFocus();
-    else
-        TxtDataInicial->setFocus();
+        return TxtMes;
+    return TxtDataInicial;
 }
 
-void RelatorioEntrada::esvaziaDestino()
+// Entering the code box empties the period (the month).
+void RelatorioEntrada::esvaziaPeriodo()
 {
-    if (TxtMes) {
+    if (TxtMes)
         TxtMes->setTexto(QString());
-    } else {
-        TxtDataInicial->setTexto(QString());
-        TxtDataFinal->setTexto(QString());
-    }
-}
-
-RelatorioEntrada::Busca RelatorioEntrada::procura(const QString &codigo)
-{
-    const Escolha &e = *escolha_;
-    auto r = ctx().database().selectOne(
-        QStringLiteral("SELECT %1 FROM %2 WHERE Codigo = ?").arg(QString::fromLatin1(e.campo), QString::fromLatin1(e.tabela)),
-        {Value(codigo)});
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return Busca::Erro;
-    }
-    if (!r.value)
-        return Busca::NaoAchou;
-    escreve(TxtCodigo, codigo);
-    LblDescCodigo->setText(r.value->text(QString::fromLatin1(e.campo)));
-    return Busca::Achou;
-}
-
-void RelatorioEntrada::pesquisa(bool doBotao)
-{
-    AppContext &c = ctx();
-    QString &var = c.st.*(escolha_->variavel);
-    var.clear();
-    c.nav().showModal(QString::fromLatin1(escolha_->pesquisa));
-    const QString codigo = var;
-    var.clear();
-    if (!codigo.isEmpty() && procura(codigo) == Busca::Achou)
-        primeiroDepoisDaEscolha();
-    else if (doBotao)
-        TxtCodigo->setFocus();
-}
-
-void RelatorioEntrada::enterCodigo()
-{
-    if (TxtCodigo->text().isEmpty()) {
-        pesquisa(false);
-        return;
-    }
-    const Busca b = procura(formataCodigo(TxtCodigo->text(), escolha_->largura));
-    if (b == Busca::Achou) {
-        primeiroDepoisDaEscolha();
-    } else if (b == Busca::NaoAchou) {
-        msg(ctx(), 16, QString::fromUtf8(escolha_->naoCadastrado));
-        TxtCodigo->clear();
-        TxtCodigo->setFocus();
-    }
-}
-
-void RelatorioEntrada::saiCodigo()
-{
-    if (TxtCodigo->text().isEmpty() || !TxtCodigo->isEnabled())
-        return;
-    if (procura(formataCodigo(TxtCodigo->text(), escolha_->largura)) == Busca::NaoAchou) {
-        msg(ctx(), 16, QString::fromUtf8(escolha_->naoFoi));
-        TxtCodigo->clear();
-        TxtCodigo->setFocus();
-    }
+    else
+        FormularioRelatorio::esvaziaPeriodo();
 }
 
 bool RelatorioEntrada::teclaMes(QKeyEvent *ev)
@@ -360,24 +233,6 @@ void RelatorioEntrada::saiMes()
     TxtMes->setFocus();
 }
 
-void RelatorioEntrada::LimpaCampos()
-{
-    if (TxtCodigo)
-        TxtCodigo->clear();
-    if (TxtMes)
-        TxtMes->setTexto(QString());
-    if (TxtDataInicial) {
-        TxtDataInicial->setTexto(QString());
-        TxtDataFinal->setTexto(QString());
-    }
-    if (ChkSelecionar) {
-        ChkSelecionar->setChecked(false);
-        ChkSelecionar->setFocus();
-    } else {
-        TxtDataInicial->setFocus();
-    }
-}
-
 void RelatorioEntrada::executa(report::Saida saida)
 {
     if (tipo_ == Tipo::FrequenciaM)
@@ -401,18 +256,15 @@ QString RelatorioEntrada::mensagemFaltaFinal() const
 report::PedidoRelatorio RelatorioEntrada::pedido(const Periodo &p, report::Saida) const
 {
     return tipo_ == Tipo::Ponto
-               ? pedidoPonto(p.textoInicial, p.textoFinal, ChkSelecionar->isChecked(), TxtCodigo->text())
+               ? pedidoPonto(p.textoInicial, p.textoFinal, filtroEscolhido(), codigoFiltro())
                : pedidoLiberacao(p.textoInicial, p.textoFinal);
 }
 
 void RelatorioEntrada::videoMes()
 {
     AppContext &c = ctx();
-    if (ChkSelecionar->isChecked() && TxtCodigo->text().isEmpty()) {
-        msg(c, 16, QStringLiteral("Atenção!!! Você deve seleionar uma modalidade."));
-        TxtCodigo->setFocus();
+    if (!verificaFiltro())
         return;
-    }
     if (TxtMes->estaVazio()) {
         msg(c, 16, QStringLiteral("Atenção!!! Você deve preencher o mês para referência."));
         TxtMes->setFocus();
@@ -426,7 +278,7 @@ void RelatorioEntrada::videoMes()
     }
     {
         BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
-        entregaRelatorio(c, pedidoFrequenciaM(v.texto, ChkSelecionar->isChecked(), TxtCodigo->text()));
+        entregaRelatorio(c, pedidoFrequenciaM(v.texto, filtroEscolhido(), codigoFiltro()));
         LimpaCampos();
         QCoreApplication::processEvents();
     }

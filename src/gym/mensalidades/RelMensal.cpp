@@ -10,6 +10,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "gym/alunos/ListagensAlunoRegras.h"
+#include "gym/alunos/LstAlunoComum.h"
 #include "gym/mensalidades/RelatoriosMensalidadeRegras.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
@@ -26,18 +27,6 @@ namespace kelmo {
 
 using namespace mensalidades;
 
-namespace {
-
-QLabel *rotulo(QWidget *form, const QString &nome, const QString &texto)
-{
-    auto *l = new QLabel(texto, form);
-    l->setObjectName(nome);
-    l->setFont(QFont(QStringLiteral("Courier New"), 9));
-    return l;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- by period
 
 // The period forms, and with `porModalidade` the forms by classification: two date
@@ -47,32 +36,15 @@ class RelMensalPeriodo : public FormularioRelatorio {
 public:
     RelMensalPeriodo(AppContext &ctx, QWidget *parent, const RelatorioMensal &r);
 
-    // By classification only.
-    QCheckBox *ChkSelecionar = nullptr;
-    QLabel *LblClassificacao = nullptr, *LblDescClassificacao = nullptr;
-    QLineEdit *TxtClassificacao = nullptr;
-    QToolButton *CmdClassificacao = nullptr;
-
-    void LimpaCampos() override;
-
 protected:
     QString mensagemFaltaInicial() const override { return QString::fromUtf8(r_.faltaInicial); }
     QString mensagemFaltaFinal() const override { return QString::fromUtf8(r_.faltaFinal); }
     QString mensagemSemRegistros() const override { return QString::fromUtf8(NenhumaMensalidade); }
-    bool verificaFiltro() override;
     DbResult<bool> preChecagem(const Periodo &p) override;
     report::PedidoRelatorio pedido(const Periodo &p, report::Saida saida) const override;
-    QWidget *primeiroControle() const override;
 
 private:
     void criaModalidade(int top);
-    void filtro(bool ligado);
-    bool semCodigo() const { return ChkSelecionar && ChkSelecionar->isChecked() && TxtClassificacao->text().isEmpty(); }
-    enum class Busca { Achou, NaoAchou, Erro };
-    Busca procura(const QString &codigo, bool mostra);
-    void pesquisa(bool doBotao);
-    void enterClassificacao();
-    void saiClassificacao();
 
     const RelatorioMensal &r_;
 };
@@ -89,148 +61,25 @@ RelMensalPeriodo::RelMensalPeriodo(AppContext &ctx, QWidget *parent, const Relat
         criaModalidade(720);
     criaPeriodo(topo);
     criaBotoes(topo + 1200, false, true, QStringLiteral("Fecha"), 960);
-    ordemTab({ChkSelecionar, TxtClassificacao, CmdClassificacao});
-    setAntesDaDataInicial([this]() -> QWidget * { return semCodigo() ? TxtClassificacao : nullptr; });
+    ordemTab();
     ponteiroPadrao(ctx);
 }
 
+// By classification: the check box with the modality's code, not ticked at the start.
 void RelMensalPeriodo::criaModalidade(int top)
 {
-    ChkSelecionar = new QCheckBox(QStringLiteral("Selecionar uma Modalidade"), this);
-    ChkSelecionar->setObjectName(QStringLiteral("ChkSelecionar"));
-    place(ChkSelecionar, 360, top, 3600, 300);
-    LblClassificacao = rotulo(this, QStringLiteral("LblClassificacao"), QStringLiteral("Modalidade....:"));
-    place(LblClassificacao, 360, top + 450, 1680, 285);
-    TxtClassificacao = new QLineEdit(this);
-    TxtClassificacao->setObjectName(QStringLiteral("TxtClassificacao"));
-    TxtClassificacao->setFont(QFont(QStringLiteral("Courier New"), 9));
-    TxtClassificacao->setMaxLength(3);
-    place(TxtClassificacao, 2040, top + 420, 495, 315);
-    corFoco(TxtClassificacao);
-    CmdClassificacao = criaBotao(this, QStringLiteral("CmdClassificacao"), QString(), QStyle::SP_FileDialogContentsView);
-    place(CmdClassificacao, 2580, top + 420, 420, 315);
-    LblDescClassificacao = rotulo(this, QStringLiteral("LblDescClassificacao"), QString());
-    place(LblDescClassificacao, 3060, top + 450, 2520, 285);
-    setTabOrder(ChkSelecionar, TxtClassificacao);
-    setTabOrder(TxtClassificacao, CmdClassificacao);
-
-    connect(ChkSelecionar, &QCheckBox::toggled, this, &RelMensalPeriodo::filtro);
-    aoEnter(ChkSelecionar, [this] {
-        if (TxtClassificacao->isEnabled())
-            TxtClassificacao->setFocus();
-        else
-            TxtDataInicial->setFocus();
-    });
-    // The code comes before the dates: entering it empties them.
-    aoEntrar(TxtClassificacao, [this] {
-        TxtDataInicial->setTexto(QString());
-        TxtDataFinal->setTexto(QString());
-    });
-    aoMudar(TxtClassificacao, [this](const QString &t) {
-        if (t.isEmpty())
-            LblDescClassificacao->clear();
-        else if (!ehNumero(t))
-            TxtClassificacao->clear();
-    });
-    aoEnter(TxtClassificacao, [this] { enterClassificacao(); });
-    aoSair(TxtClassificacao, [this] { saiClassificacao(); });
-    connect(CmdClassificacao, &QToolButton::clicked, this, [this] { pesquisa(true); });
-    filtro(false);
-}
-
-QWidget *RelMensalPeriodo::primeiroControle() const
-{
-    if (ChkSelecionar)
-        return ChkSelecionar;
-    return TxtDataInicial;
-}
-
-void RelMensalPeriodo::filtro(bool ligado)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{LblClassificacao, TxtClassificacao, CmdClassificacao,
-                                                        LblDescClassificacao})
-        w->setEnabled(ligado);
-}
-
-RelMensalPeriodo::Busca RelMensalPeriodo::procura(const QString &codigo, bool mostra)
-{
-    auto r = alunos::buscaClassificacao(ctx(), codigo);
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return Busca::Erro;
-    }
-    if (!r.value)
-        return Busca::NaoAchou;
-    if (mostra)
-        LblDescClassificacao->setText(r.value->text(QStringLiteral("Descricao")));
-    return Busca::Achou;
-}
-
-void RelMensalPeriodo::pesquisa(bool doBotao)
-{
-    AppContext &c = ctx();
-    c.st.CodClassificacao.clear();
-    c.nav().showModal(QStringLiteral("PesquisaClassificacao"));
-    const QString codigo = c.st.CodClassificacao;
-    c.st.CodClassificacao.clear();
-    if (!codigo.isEmpty() && procura(codigo, doBotao) == Busca::Achou) {
-        escreve(TxtClassificacao, codigo);
-        TxtDataInicial->setFocus();
-    } else if (doBotao) {
-        TxtClassificacao->setFocus();
-    }
-}
-
-void RelMensalPeriodo::enterClassificacao()
-{
-    if (TxtClassificacao->text().isEmpty())
-        return pesquisa(false);
-    const QString codigo = alunos::codigoClassificacao(TxtClassificacao->text());
-    escreve(TxtClassificacao, codigo);
-    const Busca b = procura(codigo, false);
-    if (b == Busca::Achou) {
-        TxtDataInicial->setFocus();
-    } else if (b == Busca::NaoAchou) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Esta classificação não está cadastrada."));
-        TxtClassificacao->clear();
-    }
-}
-
-void RelMensalPeriodo::saiClassificacao()
-{
-    if (TxtClassificacao->text().isEmpty())
-        return;
-    const QString codigo = alunos::codigoClassificacao(TxtClassificacao->text());
-    escreve(TxtClassificacao, codigo);
-    if (procura(codigo, true) == Busca::NaoAchou) {
-        msg(ctx(), 16, QString::fromUtf8(r_.naoCadastrada));
-        TxtClassificacao->clear();
-        TxtClassificacao->setFocus();
-    }
-}
-
-void RelMensalPeriodo::LimpaCampos()
-{
-    if (ChkSelecionar) {
-        TxtClassificacao->clear();
-        ChkSelecionar->setChecked(false);
-    }
-    TxtDataInicial->setTexto(QString());
-    TxtDataFinal->setTexto(QString());
-    if (ChkSelecionar)
-        ChkSelecionar->setFocus();
-    else
-        TxtDataInicial->setFocus();
-}
-
-bool RelMensalPeriodo::verificaFiltro()
-{
-    if (semCodigo()) {
-        msg(ctx(), 16, QString::fromUtf8(ModalidadeObrigatoria));
-        TxtClassificacao->setFocus();
-        return false;
-    }
-    return true;
+    FiltroRelatorio f = filtroClassificacao();
+    f.estilo = FiltroRelatorio::Estilo::Marca;
+    f.nomeOptSel = QStringLiteral("ChkSelecionar");
+    f.optSel = QStringLiteral("Selecionar uma Modalidade");
+    f.rotulo = QStringLiteral("Modalidade....:");
+    f.naoCadastrado = QString::fromUtf8(r_.naoCadastrada);
+    f.falta = QString::fromUtf8(ModalidadeObrigatoria);
+    criaFiltro(f, top);
+    place(LblFiltro, 360, top + 450, 1680, 285);
+    place(TxtFiltro, 2040, top + 420, 495, 315);
+    place(CmdFiltro, 2580, top + 420, 420, 315);
+    place(LblDescFiltro, 3060, top + 450, 2520, 285);
 }
 
 DbResult<bool> RelMensalPeriodo::preChecagem(const Periodo &p)
@@ -248,8 +97,8 @@ report::PedidoRelatorio RelMensalPeriodo::pedido(const Periodo &p, report::Saida
     pedido.arquivo = QString::fromLatin1(r_.arquivo);
     pedido.formulas = {formulaData(QStringLiteral("DataInicial"), p.inicial),
                        formulaData(QStringLiteral("DataFinal"), p.final)};
-    if (r_.porModalidade && ChkSelecionar->isChecked())
-        pedido.selecao = selecaoModalidade(alunos::codigoClassificacao(TxtClassificacao->text()));
+    if (r_.porModalidade && filtroEscolhido())
+        pedido.selecao = selecaoModalidade(alunos::codigoClassificacao(codigoFiltro()));
     return pedido;
 }
 

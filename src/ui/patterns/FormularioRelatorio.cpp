@@ -12,6 +12,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,8 @@ namespace kelmo {
 
 using report::Saida;
 
-void entregaRelatorio(AppContext &ctx, const report::PedidoRelatorio &pedido, Saida saida)
+void entregaRelatorio(AppContext &ctx, const report::PedidoRelatorio &pedido, Saida saida,
+                      const QMap<int, QString> &parametros)
 {
     VisRelatorio vis(ctx);
     vis.setTitle(pedido.titulo);
@@ -37,6 +39,8 @@ void entregaRelatorio(AppContext &ctx, const report::PedidoRelatorio &pedido, Sa
         vis.setSelectionFormula(pedido.selecao);
     else if (pedido.enviaSelecao)
         vis.setSelectionFormula(QString());
+    if (!parametros.isEmpty())
+        vis.CR().Parametros = parametros;
     if (saida == Saida::Tela)
         vis.Visualizar();
     else
@@ -108,38 +112,57 @@ void FormularioRelatorio::criaPeriodo(int top, const QString &rotuloInicial, con
 {
     LblDataInicial = criaRotulo(QStringLiteral("LblDataInicial"), rotuloInicial, 360, top + 30, xCaixa - 360);
     LblDataFinal = criaRotulo(QStringLiteral("LblDataFinal"), rotuloFinal, 360, top + 450, xCaixa - 360);
-    TxtDataInicial = new DateBox(ctx(), this);
+    const DateBox::Tipo tipo = encadeado_ ? DateBox::Tipo::Nascimento : DateBox::Tipo::Cadastro;
+    TxtDataInicial = new DateBox(ctx(), this, tipo);
     TxtDataInicial->setObjectName(QStringLiteral("TxtDataInicial"));
     place(TxtDataInicial, xCaixa, top, 1215, 315);
-    TxtDataFinal = new DateBox(ctx(), this);
+    TxtDataFinal = new DateBox(ctx(), this, tipo);
     TxtDataFinal->setObjectName(QStringLiteral("TxtDataFinal"));
     place(TxtDataFinal, xCaixa, top + 420, 1215, 315);
     CmdDataInicial = criaBotao(this, QStringLiteral("CmdDataInicial"), QString(), QStyle::SP_FileDialogDetailedView);
     place(CmdDataInicial, xCaixa + 1260, top, 420, 315);
     CmdDataFinal = criaBotao(this, QStringLiteral("CmdDataFinal"), QString(), QStyle::SP_FileDialogDetailedView);
     place(CmdDataFinal, xCaixa + 1260, top + 420, 420, 315);
-    for (DateBox *d : {TxtDataInicial, TxtDataFinal})
+    for (DateBox *d : {TxtDataInicial, TxtDataFinal}) {
         montaCaixaData(d);
+        if (encadeado_)
+            d->setAoEntrar(MaskedEdit::AoEntrar::CaretNoInicio);
+    }
 
     // The start waits for the filter; the end for the start.
-    aoEntrar(TxtDataInicial, [this] {
-        if (!TxtDataInicial->hasFocus())
-            return;
-        if (QWidget *antes = faltaAntesDaInicial())
-            antes->setFocus();
-    });
-    aoEntrar(TxtDataFinal, [this] {
-        if (TxtDataFinal->hasFocus() && TxtDataInicial->estaVazio())
-            TxtDataInicial->setFocus();
-    });
+    aoEntrar(TxtDataInicial, [this] { entraData(TxtDataInicial); });
+    aoEntrar(TxtDataFinal, [this] { entraData(TxtDataFinal); });
     connect(CmdDataInicial, &QToolButton::clicked, this, [this] { botaoCalendario(TxtDataInicial); });
     connect(CmdDataFinal, &QToolButton::clicked, this, [this] { botaoCalendario(TxtDataFinal); });
+}
+
+void FormularioRelatorio::entraData(DateBox *box)
+{
+    if (!box->hasFocus())
+        return;
+    if (box == TxtDataInicial) {
+        if (QWidget *antes = faltaAntesDaInicial())
+            return antes->setFocus();
+    } else if (TxtDataInicial->estaVazio()) {
+        return TxtDataInicial->setFocus();
+    }
+    if (!encadeado_)
+        return;
+    // The boxes after the one entered start again; a date the calendar handed
+    // back stays.
+    QString &data = ctx().st.DataCalendario;
+    if (box == TxtDataInicial)
+        TxtDataFinal->setTexto(QString());
+    if (data.isEmpty())
+        box->setTexto(QString());
+    data.clear();
+    box->setCursorPosition(0);
 }
 
 void FormularioRelatorio::montaCaixaData(DateBox *box)
 {
     box->setFont(QFont(QStringLiteral("Courier New"), 9));
-    corFoco(box, 0, 10);
+    corFoco(box, 0, encadeado_ ? 0 : 10);
     box->setProximo([this, box] { segueDaData(box); });
     box->setF2DoFormulario(calendario_ != Calendario::DaCaixa);
     if (verificacao_ == Verificacao::Local)
@@ -195,13 +218,18 @@ void FormularioRelatorio::segueDaData(DateBox *box)
 {
     if (box == TxtDataInicial)
         TxtDataFinal->setFocus();
-    else if (CmdVideo)
-        CmdVideo->setFocus();
+    else if (QWidget *w = depoisDoPeriodo())
+        w->setFocus();
+}
+
+QWidget *FormularioRelatorio::depoisDoPeriodo() const
+{
+    return CmdVideo;
 }
 
 QWidget *FormularioRelatorio::faltaAntesDaInicial() const
 {
-    if (filtroEscolhido() && codigoFiltro().isEmpty())
+    if (filtro_ && filtro_->exigido && filtroEscolhido() && codigoFiltro().isEmpty())
         return TxtFiltro;
     return antesDaInicial_ ? antesDaInicial_() : nullptr;
 }
@@ -227,7 +255,8 @@ void FormularioRelatorio::botaoCalendario(DateBox *box)
         return TxtDataInicial->setFocus();
     }
     if (calendario_ == Calendario::DaCaixa) {
-        box->setFocus();
+        if (!encadeado_) // entering a chained box would empty it
+            box->setFocus();
         box->calendario();
         return;
     }
@@ -264,6 +293,8 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
 {
     filtro_ = f;
     const bool habilita = f.estilo == FiltroRelatorio::Estilo::Habilita;
+    const bool obrigatorio = f.estilo == FiltroRelatorio::Estilo::Obrigatorio;
+    const bool marca = f.estilo == FiltroRelatorio::Estilo::Marca;
     QWidget *dono = this;
     int y = top;
     if (habilita) {
@@ -273,16 +304,22 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
         dono = GrpFiltro;
         y = 0;
     }
-    OptTudo = new QRadioButton(f.optTudo, dono);
-    OptTudo->setObjectName(f.nomeOptTudo);
-    OptSel = new QRadioButton(f.optSel, dono);
-    OptSel->setObjectName(f.nomeOptSel);
-    if (habilita) {
-        place(OptTudo, 0, y, 2280, 300);
-        place(OptSel, 2400, y, 2280, 300);
-    } else {
-        place(OptTudo, 360, y, 2640, 300);
-        place(OptSel, 3120, y, 2640, 300);
+    if (marca) {
+        ChkSelecionar = new QCheckBox(f.optSel, this);
+        ChkSelecionar->setObjectName(f.nomeOptSel);
+        place(ChkSelecionar, 360, top, 3600, 300);
+    } else if (!obrigatorio) {
+        OptTudo = new QRadioButton(f.optTudo, dono);
+        OptTudo->setObjectName(f.nomeOptTudo);
+        OptSel = new QRadioButton(f.optSel, dono);
+        OptSel->setObjectName(f.nomeOptSel);
+        if (habilita) {
+            place(OptTudo, 0, y, 2280, 300);
+            place(OptSel, 2400, y, 2280, 300);
+        } else {
+            place(OptTudo, 360, y, 2640, 300);
+            place(OptSel, 3120, y, 2640, 300);
+        }
     }
     LblFiltro = criaRotulo(QStringLiteral("Lbl") + f.nome, f.rotulo, 360, top + 480, 1680);
     TxtFiltro = new QLineEdit(this);
@@ -296,42 +333,16 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
     LblDescFiltro = criaRotulo(QStringLiteral("LblDesc") + f.nome, QString(), 2640 + 135 * f.largura + 120,
                                top + 480, 2760);
 
-    // An option that takes the focus becomes the chosen one.
-    aoEntrar(OptTudo, [this, habilita] {
-        if (!OptTudo->hasFocus())
-            return;
-        OptTudo->setChecked(true);
-        if (!habilita)
-            mostraFiltro(false);
-    });
-    aoEntrar(OptSel, [this, habilita] {
-        if (!OptSel->hasFocus())
-            return;
-        OptSel->setChecked(true);
-        if (!habilita)
-            mostraFiltro(true);
-    });
-    if (habilita)
-        connect(OptSel, &QRadioButton::toggled, this, [this](bool sim) { mostraFiltro(sim); });
-    else
-        connect(OptSel, &QRadioButton::clicked, this, [this] { mostraFiltro(true); });
-    for (QRadioButton *o : {OptTudo, OptSel})
-        aoEnter(o, [this] {
-            if (OptSel->isChecked())
-                TxtFiltro->setFocus();
-            else
-                TxtDataInicial->setFocus();
-        });
-
-    if (!habilita)
+    const bool numerico = habilita || obrigatorio || marca || f.numerico;
+    if (!numerico)
         maiusculasAoDigitar(TxtFiltro);
-    aoMudar(TxtFiltro, [this, habilita](const QString &t) {
+    aoMudar(TxtFiltro, [this, numerico](const QString &t) {
         if (t.isEmpty())
             LblDescFiltro->clear();
-        else if (habilita && !ehNumero(t))
+        else if (numerico && !ehNumero(t))
             TxtFiltro->clear();
     });
-    // Choosing a company starts a new period.
+    // Choosing a record starts a new period.
     if (!habilita)
         aoEntrar(TxtFiltro, [this] {
             if (TxtFiltro->hasFocus())
@@ -340,6 +351,56 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
     aoEnter(TxtFiltro, [this] { enterFiltro(); });
     aoSair(TxtFiltro, [this] { saiFiltro(); });
     connect(CmdFiltro, &QToolButton::clicked, this, [this] { pesquisaFiltro(true); });
+    if (obrigatorio) {
+        aoClicar(TxtFiltro, [this] {
+            TxtFiltro->clear();
+            LblDescFiltro->clear();
+        });
+        return;
+    }
+    if (marca) {
+        connect(ChkSelecionar, &QCheckBox::toggled, this, [this](bool sim) { mostraFiltro(sim); });
+        aoEnter(ChkSelecionar, [this] {
+            if (TxtFiltro->isEnabled())
+                TxtFiltro->setFocus();
+            else
+                depoisDoFiltro()->setFocus();
+        });
+        mostraFiltro(false);
+        return;
+    }
+
+    // An option that takes the focus becomes the chosen one.
+    const bool esvazia = f.numerico && !habilita;
+    aoEntrar(OptTudo, [this, habilita, esvazia] {
+        if (!OptTudo->hasFocus())
+            return;
+        OptTudo->setChecked(true);
+        if (!habilita)
+            mostraFiltro(false);
+        if (esvazia)
+            TxtFiltro->clear();
+    });
+    aoEntrar(OptSel, [this, habilita, esvazia] {
+        if (!OptSel->hasFocus())
+            return;
+        OptSel->setChecked(true);
+        if (!habilita)
+            mostraFiltro(true);
+        if (esvazia)
+            TxtFiltro->clear();
+    });
+    if (habilita || esvazia)
+        connect(OptSel, &QRadioButton::toggled, this, [this](bool sim) { mostraFiltro(sim); });
+    else
+        connect(OptSel, &QRadioButton::clicked, this, [this] { mostraFiltro(true); });
+    for (QRadioButton *o : {OptTudo, OptSel})
+        aoEnter(o, [this] {
+            if (OptSel->isChecked())
+                TxtFiltro->setFocus();
+            else
+                depoisDoFiltro()->setFocus();
+        });
 
     if (habilita)
         OptTudo->setChecked(true);
@@ -348,6 +409,10 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
 
 bool FormularioRelatorio::filtroEscolhido() const
 {
+    if (filtro_ && filtro_->estilo == FiltroRelatorio::Estilo::Obrigatorio)
+        return true;
+    if (ChkSelecionar)
+        return ChkSelecionar->isChecked();
     return OptSel && OptSel->isChecked();
 }
 
@@ -358,8 +423,10 @@ QString FormularioRelatorio::codigoFiltro() const
 
 void FormularioRelatorio::mostraFiltro(bool sim)
 {
+    if (filtro_->estilo == FiltroRelatorio::Estilo::Obrigatorio)
+        return;
     for (QWidget *w : std::initializer_list<QWidget *>{LblFiltro, TxtFiltro, CmdFiltro, LblDescFiltro}) {
-        if (filtro_->estilo == FiltroRelatorio::Estilo::Habilita)
+        if (filtro_->estilo == FiltroRelatorio::Estilo::Habilita || filtro_->estilo == FiltroRelatorio::Estilo::Marca)
             w->setEnabled(sim);
         else
             w->setVisible(sim);
@@ -368,8 +435,15 @@ void FormularioRelatorio::mostraFiltro(bool sim)
 
 void FormularioRelatorio::esvaziaPeriodo()
 {
+    if (!TxtDataInicial)
+        return;
     TxtDataInicial->setTexto(QString());
     TxtDataFinal->setTexto(QString());
+}
+
+QWidget *FormularioRelatorio::depoisDoFiltro() const
+{
+    return TxtDataInicial;
 }
 
 FormularioRelatorio::Busca FormularioRelatorio::procuraFiltro(const QString &codigo)
@@ -395,9 +469,10 @@ void FormularioRelatorio::enterFiltro()
     escreve(TxtFiltro, codigo);
     const Busca b = procuraFiltro(codigo);
     if (b == Busca::Achou) {
-        TxtDataInicial->setFocus();
+        depoisDoFiltro()->setFocus();
     } else if (b == Busca::NaoAchou) {
-        msg(ctx(), 16, filtro_->naoCadastrado, true);
+        msg(ctx(), 16, filtro_->naoCadastradoEnter.isEmpty() ? filtro_->naoCadastrado : filtro_->naoCadastradoEnter,
+            filtro_->bipeNaoCadastrado);
         TxtFiltro->clear();
         TxtFiltro->setFocus();
     }
@@ -405,12 +480,26 @@ void FormularioRelatorio::enterFiltro()
 
 void FormularioRelatorio::saiFiltro()
 {
-    if (TxtFiltro->text().isEmpty() || !TxtFiltro->isEnabled() || !TxtFiltro->isVisible())
+    if (filtro_->estilo == FiltroRelatorio::Estilo::Obrigatorio) {
+        // The padded code, or nothing, is handed back.
+        saiFiltroComum();
+        ctx().st.*(filtro_->variavel) = formataCodigo(TxtFiltro->text(), filtro_->largura);
+        return;
+    }
+    saiFiltroComum();
+}
+
+void FormularioRelatorio::saiFiltroComum()
+{
+    if (TxtFiltro->text().isEmpty() || !TxtFiltro->isVisible())
+        return;
+    if (!TxtFiltro->isEnabled()
+        && (filtro_->estilo != FiltroRelatorio::Estilo::Marca || !filtro_->verificaDesabilitado))
         return;
     const QString codigo = formataCodigo(TxtFiltro->text(), filtro_->largura);
     escreve(TxtFiltro, codigo);
     if (procuraFiltro(codigo) == Busca::NaoAchou) {
-        msg(ctx(), 16, filtro_->naoCadastrado, true);
+        msg(ctx(), 16, filtro_->naoCadastrado, filtro_->bipeNaoCadastrado);
         TxtFiltro->clear();
         TxtFiltro->setFocus();
     }
@@ -418,8 +507,12 @@ void FormularioRelatorio::saiFiltro()
 
 void FormularioRelatorio::pesquisaFiltro(bool doBotao)
 {
-    if (doBotao)
+    const bool obrigatorio = filtro_->estilo == FiltroRelatorio::Estilo::Obrigatorio;
+    if (doBotao && filtro_->estilo != FiltroRelatorio::Estilo::Marca) {
+        if (obrigatorio)
+            TxtFiltro->clear();
         esvaziaPeriodo();
+    }
     AppContext &c = ctx();
     QString &var = c.st.*(filtro_->variavel);
     var.clear();
@@ -427,6 +520,17 @@ void FormularioRelatorio::pesquisaFiltro(bool doBotao)
     const QString codigo = var;
     if (filtro_->esvaziaVariavelDepois)
         var.clear();
+    if (obrigatorio) {
+        // The hand-back goes into the box as it comes; one not stored stays there.
+        escreve(TxtFiltro, codigo);
+        if (!codigo.isEmpty() && !doBotao)
+            escreve(TxtFiltro, formataCodigo(codigo, filtro_->largura));
+        if (!TxtFiltro->text().isEmpty() && procuraFiltro(TxtFiltro->text()) == Busca::Achou)
+            depoisDoFiltro()->setFocus();
+        else if (doBotao)
+            TxtFiltro->setFocus();
+        return;
+    }
     if (codigo.isEmpty()) {
         if (doBotao)
             TxtFiltro->setFocus();
@@ -434,7 +538,7 @@ void FormularioRelatorio::pesquisaFiltro(bool doBotao)
     }
     if (procuraFiltro(codigo) == Busca::Achou) {
         escreve(TxtFiltro, codigo);
-        TxtDataInicial->setFocus();
+        depoisDoFiltro()->setFocus();
     } else {
         TxtFiltro->setFocus();
     }
@@ -474,7 +578,7 @@ void FormularioRelatorio::criaBotoes(int top, bool impressora, bool limpar, cons
 void FormularioRelatorio::ordemTab(const QList<QWidget *> &antes, const QList<QWidget *> &depois)
 {
     QList<QWidget *> ordem = antes;
-    ordem << OptTudo << OptSel << TxtFiltro << CmdFiltro << TxtDataInicial << CmdDataInicial << TxtDataFinal
+    ordem << OptTudo << OptSel << ChkSelecionar << TxtFiltro << CmdFiltro << TxtDataInicial << CmdDataInicial << TxtDataFinal
           << CmdDataFinal;
     ordem << depois;
     ordem << CmdVideo << CmdImpressora << CmdLimpar << CmdFechar;
@@ -492,6 +596,10 @@ QWidget *FormularioRelatorio::primeiroControle() const
 {
     if (OptTudo)
         return OptTudo;
+    if (ChkSelecionar)
+        return ChkSelecionar;
+    if (TxtFiltro)
+        return TxtFiltro;
     return TxtDataInicial;
 }
 
@@ -509,12 +617,13 @@ void FormularioRelatorio::LimpaCampos()
 {
     if (TxtFiltro)
         TxtFiltro->clear();
-    if (TxtDataInicial)
-        esvaziaPeriodo();
+    esvaziaPeriodo();
     if (OptTudo) {
         OptTudo->setChecked(true);
         mostraFiltro(false);
     }
+    if (ChkSelecionar)
+        ChkSelecionar->setChecked(false);
     if (QWidget *w = primeiroControle())
         w->setFocus();
 }
@@ -524,6 +633,11 @@ void FormularioRelatorio::LimpaCampos()
 QString FormularioRelatorio::mensagemSemRegistros() const
 {
     return QStringLiteral("Não existe registros para este intervalo de datas.");
+}
+
+QString FormularioRelatorio::mensagemDataFinalMenor() const
+{
+    return QStringLiteral("A data final não deve ser menor que a data inicial.");
 }
 
 std::optional<FormularioRelatorio::Periodo> FormularioRelatorio::verificaPeriodo(const QString &faltaInicial,
@@ -546,7 +660,7 @@ std::optional<FormularioRelatorio::Periodo> FormularioRelatorio::verificaPeriodo
     Periodo p{lerData(TxtDataInicial->texto()), lerData(TxtDataFinal->texto()), TxtDataInicial->texto(),
               TxtDataFinal->texto()};
     if (p.inicial > p.final) {
-        msg(c, 16, QStringLiteral("A data final não deve ser menor que a data inicial."));
+        msg(c, 16, mensagemDataFinalMenor());
         TxtDataFinal->setTexto(QString());
         TxtDataFinal->setFocus();
         return std::nullopt;
@@ -556,7 +670,7 @@ std::optional<FormularioRelatorio::Periodo> FormularioRelatorio::verificaPeriodo
 
 bool FormularioRelatorio::verificaFiltro()
 {
-    if (filtro_ && filtroEscolhido() && codigoFiltro().isEmpty()) {
+    if (filtro_ && filtro_->exigido && filtroEscolhido() && codigoFiltro().isEmpty()) {
         msg(ctx(), 16, filtro_->falta);
         TxtFiltro->setFocus();
         return false;
@@ -573,6 +687,7 @@ void FormularioRelatorio::executa(Saida saida)
     if (!p)
         return;
     {
+        bool entregue = false;
         BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
         const DbResult<bool> existe = preChecagem(*p);
         if (!existe.ok()) {
@@ -587,10 +702,13 @@ void FormularioRelatorio::executa(Saida saida)
         } else if (!antesDaEntrega(*p)) {
             return;
         } else {
-            entregaRelatorio(c, pedido(*p, saida), saida);
+            entregaRelatorio(c, pedido(*p, saida), saida, parametros(*p));
+            entregue = true;
         }
-        LimpaCampos();
-        QCoreApplication::processEvents();
+        if (!entregue || limpaAposSaida_) {
+            LimpaCampos();
+            QCoreApplication::processEvents();
+        }
     }
     ponteiroPadrao(c);
 }

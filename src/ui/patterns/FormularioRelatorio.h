@@ -8,8 +8,9 @@
 //   the check on leaving (ValidaData or the local check that only widens a
 //   two-digit year), and the calendar hand-back policy;
 // - optionally one filter record (a company, a supplier, an account): the option
-//   pair, the code box with its zero padding, seek and "not registered" message,
-//   the lookup and its hand-back;
+//   pair (or one check box, or none for a record always required), the code box
+//   with its zero padding, seek and "not registered" message, the lookup and its
+//   hand-back; the messages, the beep and where the focus goes set per form;
 // - the output run: the filter and period checks, the pre-check, the hand-over to
 //   the viewer for the screen or the printer, and the clearing (LimpaCampos);
 // - the function keys with or without Shift, Esc, and the close button that acts
@@ -20,10 +21,12 @@
 #include "data/Database.h"
 #include "ui/patterns/FormBase.h"
 #include <QDate>
+#include <QMap>
 #include <QStyle>
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -35,9 +38,9 @@ class DateBox;
 
 // Sets the viewer's title, report file (in the database's folder), database file,
 // formulas and selection, in that order, then previews (returns when the preview
-// closes) or prints.
+// closes) or prints. The report's indexed parameters, when it has any, go in last.
 void entregaRelatorio(AppContext &ctx, const report::PedidoRelatorio &pedido,
-                      report::Saida saida = report::Saida::Tela);
+                      report::Saida saida = report::Saida::Tela, const QMap<int, QString> &parametros = {});
 
 // The report forms' own date check, which completes nothing from today's date: a
 // box ending in "__" whose first eight characters are a date with a two-digit year
@@ -57,6 +60,17 @@ struct FiltroRelatorio {
         // or disables the filter controls; a text that does not read as a number is
         // emptied at once; the dates stay when the box is entered.
         Habilita,
+        // No option pair: the record must always be given (the trial balance's
+        // company). A text that does not read as a number is emptied at once; a click
+        // into the box empties it; entering it empties the period; the lookup's
+        // hand-back goes into the box as it comes, and the button empties the box
+        // first; leaving the box hands its padded code back in the variable.
+        Obrigatorio,
+        // One check box (named `nomeOptSel`, captioned `optSel`) instead of the pair,
+        // not ticked at the start; ticking it enables the filter controls; a text
+        // that does not read as a number is emptied at once; entering the box
+        // empties the period.
+        Marca,
     };
     Estilo estilo = Estilo::Mostra;
     QString nome;                       // "Empresa": TxtEmpresa, CmdEmpresa, LblEmpresa, LblDescEmpresa
@@ -70,6 +84,16 @@ struct FiltroRelatorio {
     QString AppState::*variavel = nullptr;
     bool esvaziaVariavelDepois = true;  // the hand-back emptied again once read
     QString naoCadastrado;              // a typed code not stored
+    QString naoCadastradoEnter;         // the same on Enter, when it differs
+    bool bipeNaoCadastrado = true;      // those messages with a beep
+    // Whether a chosen filter needs its code (to run, and before the start date).
+    bool exigido = true;
+    // Mostra: a text that does not read as a number is emptied at once (instead of
+    // the letters upper-cased); an option that takes the focus empties the code,
+    // and toggling the pair shows or hides the filter controls.
+    bool numerico = false;
+    // Marca: whether leaving the box checks the code also when it is disabled.
+    bool verificaDesabilitado = true;
     QString falta;                      // an output with "Selecionar" and no code
 };
 
@@ -99,6 +123,7 @@ public:
     // The filter record.
     QWidget *GrpFiltro = nullptr;
     QRadioButton *OptTudo = nullptr, *OptSel = nullptr;
+    QCheckBox *ChkSelecionar = nullptr;
     QLabel *LblFiltro = nullptr, *LblDescFiltro = nullptr;
     QLineEdit *TxtFiltro = nullptr;
     QToolButton *CmdFiltro = nullptr;
@@ -139,6 +164,15 @@ protected:
     // Ctrl+Enter: first day of this month in the start box, last day of the start's
     // month in the end box.
     void setCtrlEnterMes(bool sim);
+    // The chained period (call before criaPeriodo): Enter in a date box only moves
+    // on, the caret waits at the start with nothing selected, entering the start
+    // empties the end, and entering a box empties it too unless a date picked in the
+    // calendar waits in DataCalendario; the calendar buttons open the box's own
+    // calendar without entering the box first.
+    void setPeriodoEncadeado(bool sim) { encadeado_ = sim; }
+    // Whether an output that reached the viewer empties the form (default) or keeps
+    // its entries.
+    void setLimpaAposSaida(bool sim) { limpaAposSaida_ = sim; }
     // What must be filled before the start date can be entered (beyond the filter).
     void setAntesDaDataInicial(std::function<QWidget *()> fn) { antesDaInicial_ = std::move(fn); }
 
@@ -163,6 +197,13 @@ protected:
     // Whether the period holds anything to report (default: no pre-check).
     virtual DbResult<bool> preChecagem(const Periodo &p) { Q_UNUSED(p); return DbResult<bool>{true, DbStatus()}; }
     virtual QString mensagemSemRegistros() const;
+    virtual QString mensagemDataFinalMenor() const;
+    // Where the focus goes once the filter is given or left off (default: the start date).
+    virtual QWidget *depoisDoFiltro() const;
+    // Empties what the filter comes before (default: the period).
+    virtual void esvaziaPeriodo();
+    // Where Enter in the end date goes (default: the first output button).
+    virtual QWidget *depoisDoPeriodo() const;
     // What goes to the viewer.
     virtual report::PedidoRelatorio pedido(const Periodo &p, report::Saida saida) const
     {
@@ -173,6 +214,8 @@ protected:
     // Right before the viewer (a form's own step, such as storing its period); a
     // failure reported here stops the run.
     virtual bool antesDaEntrega(const Periodo &p) { Q_UNUSED(p); return true; }
+    // The report's indexed parameters, handed to the viewer with the request.
+    virtual QMap<int, QString> parametros(const Periodo &p) const { Q_UNUSED(p); return {}; }
     virtual QWidget *primeiroControle() const;
 
     bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
@@ -188,14 +231,17 @@ private:
     Busca procuraFiltro(const QString &codigo);
     void enterFiltro();
     void saiFiltro();
+    void saiFiltroComum();
     void pesquisaFiltro(bool doBotao);
-    void esvaziaPeriodo();
+    void entraData(DateBox *box);
 
     std::optional<FiltroRelatorio> filtro_;
     Verificacao verificacao_ = Verificacao::ValidaData;
     Calendario calendario_ = Calendario::DaCaixa;
     std::function<QWidget *()> antesDaInicial_;
     bool teclasComShift_ = false;
+    bool encadeado_ = false;
+    bool limpaAposSaida_ = true;
     bool mostrado_ = false;
 };
 
