@@ -84,6 +84,63 @@ DateBox *caixaData(AppContext &ctx, QWidget *pai, const QString &nome)
     return b;
 }
 
+// The twips placing of the forms, for the helpers below that build their rows.
+struct Twips : FormBase {
+    using FormBase::place;
+};
+
+// One date line of a selection: the caption, the box and its calendar button, named
+// after `qual` ("Inicial"/"Final"); the caption stands 45 twips below the box's top.
+struct LinhaData {
+    int xRotulo, xCaixa, xFigura, y, ladoFigura;
+};
+
+void linhaData(AppContext &ctx, QWidget *pai, const QString &qual, const QString &texto, const LinhaData &g,
+               QLabel *&rot, DateBox *&caixa, QToolButton *&fig)
+{
+    rot = rotulo(pai, QStringLiteral("LblData") + qual, texto);
+    Twips::place(rot, g.xRotulo, g.y + 45, 1515, 255);
+    caixa = caixaData(ctx, pai, QStringLiteral("TxtData") + qual);
+    Twips::place(caixa, g.xCaixa, g.y, 1335, 330);
+    fig = figura(pai, QStringLiteral("CmdData") + qual, QStyle::SP_FileDialogDetailedView);
+    Twips::place(fig, g.xFigura, g.y, g.ladoFigura, g.ladoFigura);
+}
+
+// The two request buttons, side by side on the bottom row.
+void botoesPedido(QWidget *pai, int xVideo, int xImpressora, int largura, QPushButton *&video,
+                  QPushButton *&impressora)
+{
+    video = botao(pai, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
+    Twips::place(video, xVideo, 2160, largura, 855);
+    impressora =
+        botao(pai, QStringLiteral("CmdImpressora"), QStringLiteral("&Impressora"), QStyle::SP_DialogSaveButton);
+    Twips::place(impressora, xImpressora, 2160, largura, 855);
+}
+
+// The wiring both selections give the final date: Enter moves on, Ctrl+Enter fills the
+// last day of the initial date's month, and neither the box nor its calendar is reached
+// while the initial date is empty.
+void ligaDataFinal(DateBox *ini, DateBox *fim, QToolButton *cmdFim, QWidget *seguinte)
+{
+    ini->setProximo([fim] { fim->setFocus(); });
+    fim->setProximo([seguinte] { seguinte->setFocus(); });
+    fim->setCtrlEnter([ini, fim, seguinte] {
+        const QDate d = dataDe(ini);
+        if (d.isValid())
+            escreve(fim, textoData(UltimoDiaMes(d)));
+        seguinte->setFocus();
+    });
+    aoEntrar(fim, [ini, fim] {
+        if (fim->hasFocus() && ini->texto() == kVazia)
+            ini->setFocus();
+    });
+    QObject::connect(cmdFim, &QToolButton::clicked, fim, [ini, fim] {
+        if (ini->texto() == kVazia)
+            return ini->setFocus();
+        fim->calendario();
+    });
+}
+
 QString vazioInicial(Relatorio r)
 {
     return porBaixa(r) ? QStringLiteral("Você deve preencher a data inicial de baixa.")
@@ -172,23 +229,11 @@ RelChequePeriodo::RelChequePeriodo(AppContext &ctx, QWidget *parent, Relatorio r
     setSizeTwips(5175, 3150);
     LblTitulo = titulo(this, tituloSelecao(r));
     place(LblTitulo, 240, 240, 4695, 375);
-    LblDataInicial = rotulo(this, QStringLiteral("LblDataInicial"), QStringLiteral("Data Inicial.:"));
-    place(LblDataInicial, 360, 885, 1515, 255);
-    TxtDataInicial = caixaData(ctx, this, QStringLiteral("TxtDataInicial"));
-    place(TxtDataInicial, 1920, 840, 1335, 330);
-    CmdDataInicial = figura(this, QStringLiteral("CmdDataInicial"), QStyle::SP_FileDialogDetailedView);
-    place(CmdDataInicial, 3360, 840, 330, 330);
-    LblDataFinal = rotulo(this, QStringLiteral("LblDataFinal"), QStringLiteral("Data Final...:"));
-    place(LblDataFinal, 360, 1365, 1515, 255);
-    TxtDataFinal = caixaData(ctx, this, QStringLiteral("TxtDataFinal"));
-    place(TxtDataFinal, 1920, 1320, 1335, 330);
-    CmdDataFinal = figura(this, QStringLiteral("CmdDataFinal"), QStyle::SP_FileDialogDetailedView);
-    place(CmdDataFinal, 3360, 1320, 330, 330);
-    CmdVideo = botao(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
-    place(CmdVideo, 240, 2160, 1455, 855);
-    CmdImpressora = botao(this, QStringLiteral("CmdImpressora"), QStringLiteral("&Impressora"),
-                          QStyle::SP_DialogSaveButton);
-    place(CmdImpressora, 1860, 2160, 1455, 855);
+    linhaData(ctx, this, QStringLiteral("Inicial"), QStringLiteral("Data Inicial.:"), {360, 1920, 3360, 840, 330},
+              LblDataInicial, TxtDataInicial, CmdDataInicial);
+    linhaData(ctx, this, QStringLiteral("Final"), QStringLiteral("Data Final...:"), {360, 1920, 3360, 1320, 330},
+              LblDataFinal, TxtDataFinal, CmdDataFinal);
+    botoesPedido(this, 240, 1860, 1455, CmdVideo, CmdImpressora);
     CmdFechar = botao(this, QStringLiteral("CmdFechar"), QStringLiteral("&Fechar"), QStyle::SP_DialogCloseButton);
     place(CmdFechar, 3480, 2160, 1455, 855);
     setTabOrder(TxtDataInicial, CmdDataInicial);
@@ -200,8 +245,7 @@ RelChequePeriodo::RelChequePeriodo(AppContext &ctx, QWidget *parent, Relatorio r
     corFoco(TxtDataInicial);
     corFoco(TxtDataFinal);
 
-    TxtDataInicial->setProximo([this] { TxtDataFinal->setFocus(); });
-    TxtDataFinal->setProximo([this] { CmdVideo->setFocus(); });
+    ligaDataFinal(TxtDataInicial, TxtDataFinal, CmdDataFinal, CmdVideo);
     // Ctrl+Enter: the whole current month, the first box from today, the last from the first.
     TxtDataInicial->setCtrlEnter([this] {
         const QDate hoje = this->ctx().today();
@@ -211,22 +255,7 @@ RelChequePeriodo::RelChequePeriodo(AppContext &ctx, QWidget *parent, Relatorio r
         else
             TxtDataFinal->setFocus();
     });
-    TxtDataFinal->setCtrlEnter([this] {
-        const QDate ini = dataDe(TxtDataInicial);
-        if (ini.isValid())
-            escreve(TxtDataFinal, textoData(UltimoDiaMes(ini)));
-        CmdVideo->setFocus();
-    });
-    aoEntrar(TxtDataFinal, [this] {
-        if (TxtDataFinal->hasFocus() && TxtDataInicial->texto() == kVazia)
-            TxtDataInicial->setFocus();
-    });
     connect(CmdDataInicial, &QToolButton::clicked, this, [this] { TxtDataInicial->calendario(); });
-    connect(CmdDataFinal, &QToolButton::clicked, this, [this] {
-        if (TxtDataInicial->texto() == kVazia)
-            return TxtDataInicial->setFocus();
-        TxtDataFinal->calendario();
-    });
     connect(CmdVideo, &QPushButton::clicked, this, [this] { pede(false); });
     connect(CmdImpressora, &QPushButton::clicked, this, [this] { pede(true); });
     connect(CmdFechar, &QPushButton::clicked, this, &QWidget::close);
@@ -289,23 +318,11 @@ RelChequeFiltro::RelChequeFiltro(AppContext &ctx, QWidget *parent, Relatorio r)
     place(CmdCodigo, d ? 2280 : 2520, 1080, 375, 330);
     LblDescricao = rotulo(this, QStringLiteral("LblDesc") + nome, QString());
     place(LblDescricao, d ? 2760 : 3000, 1125, d ? 4575 : 4455, 255);
-    LblDataInicial = rotulo(this, QStringLiteral("LblDataInicial"), QStringLiteral("Data Inicial.:"));
-    place(LblDataInicial, 240, 1605, 1515, 255);
-    TxtDataInicial = caixaData(ctx, this, QStringLiteral("TxtDataInicial"));
-    place(TxtDataInicial, 1740, 1560, 1335, 330);
-    CmdDataInicial = figura(this, QStringLiteral("CmdDataInicial"), QStyle::SP_FileDialogDetailedView);
-    place(CmdDataInicial, 3180, 1560, 300, 300);
-    LblDataFinal = rotulo(this, QStringLiteral("LblDataFinal"), QStringLiteral("Data Final...:"));
-    place(LblDataFinal, 4080, 1605, 1515, 255);
-    TxtDataFinal = caixaData(ctx, this, QStringLiteral("TxtDataFinal"));
-    place(TxtDataFinal, 5580, 1560, 1335, 330);
-    CmdDataFinal = figura(this, QStringLiteral("CmdDataFinal"), QStyle::SP_FileDialogDetailedView);
-    place(CmdDataFinal, 7020, 1560, 300, 300);
-    CmdVideo = botao(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
-    place(CmdVideo, 120, 2160, 1215, 855);
-    CmdImpressora = botao(this, QStringLiteral("CmdImpressora"), QStringLiteral("&Impressora"),
-                          QStyle::SP_DialogSaveButton);
-    place(CmdImpressora, 2160, 2160, 1215, 855);
+    linhaData(ctx, this, QStringLiteral("Inicial"), QStringLiteral("Data Inicial.:"), {240, 1740, 3180, 1560, 300},
+              LblDataInicial, TxtDataInicial, CmdDataInicial);
+    linhaData(ctx, this, QStringLiteral("Final"), QStringLiteral("Data Final...:"), {4080, 5580, 7020, 1560, 300},
+              LblDataFinal, TxtDataFinal, CmdDataFinal);
+    botoesPedido(this, 120, 2160, 1215, CmdVideo, CmdImpressora);
     CmdLimpar = botao(this, QStringLiteral("CmdLimpar"), QStringLiteral("&Limpar"), QStyle::SP_DialogResetButton);
     place(CmdLimpar, 4200, 2160, 1215, 855);
     CmdFechar = botao(this, QStringLiteral("CmdFechar"), QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
@@ -364,22 +381,11 @@ RelChequeFiltro::RelChequeFiltro(AppContext &ctx, QWidget *parent, Relatorio r)
         if (TxtDataInicial->hasFocus() && semCodigo())
             TxtCodigo->setFocus();
     });
-    aoEntrar(TxtDataFinal, [this] {
-        if (TxtDataFinal->hasFocus() && TxtDataInicial->texto() == kVazia)
-            TxtDataInicial->setFocus();
-    });
-    TxtDataInicial->setProximo([this] { TxtDataFinal->setFocus(); });
-    TxtDataFinal->setProximo([this] { CmdVideo->setFocus(); });
+    ligaDataFinal(TxtDataInicial, TxtDataFinal, CmdDataFinal, CmdVideo);
     if (d) {
         TxtDataInicial->setCtrlEnter([this] {
             escreve(TxtDataInicial, textoData(PrimeiroDiaMes(this->ctx().today())));
             TxtDataFinal->setFocus();
-        });
-        TxtDataFinal->setCtrlEnter([this] {
-            const QDate ini = dataDe(TxtDataInicial);
-            if (ini.isValid())
-                escreve(TxtDataFinal, textoData(UltimoDiaMes(ini)));
-            CmdVideo->setFocus();
         });
     } else {
         // The client listings' own check: a two-digit year is widened, nothing completed;
@@ -394,11 +400,6 @@ RelChequeFiltro::RelChequeFiltro(AppContext &ctx, QWidget *parent, Relatorio r)
         if (semCodigo())
             return TxtCodigo->setFocus();
         TxtDataInicial->calendario();
-    });
-    connect(CmdDataFinal, &QToolButton::clicked, this, [this] {
-        if (TxtDataInicial->texto() == kVazia)
-            return TxtDataInicial->setFocus();
-        TxtDataFinal->calendario();
     });
     connect(CmdVideo, &QPushButton::clicked, this, [this] { pede(false); });
     connect(CmdImpressora, &QPushButton::clicked, this, [this] { pede(true); });

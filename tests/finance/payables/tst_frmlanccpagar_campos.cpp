@@ -1,6 +1,6 @@
 // The payables screen's own boxes: the title's keys, formats and Enter chain, and
 // the payment panel's Enter table, amount keys, bank document and note.
-#include "PagarFixture.h"
+#include "LancPagarTela.h"
 #include "core/AppContext.h"
 #include "finance/payables/FrmLancCPagar.h"
 #include "support/FormDriver.h"
@@ -19,27 +19,8 @@ namespace {
 void cadastros(TestContext &t)
 {
     cenario(t);
-    AccountKey k;
-    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
-                                           {"abreviacao", "KELMO"}, {"banco", k.banco}, {"agencia", k.agencia},
-                                           {"conta", k.conta}}).ok());
+    empresaComConta(t);
     QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
-}
-
-// A new title with every box filled, number 00002.
-void tituloNovo(FrmLancCPagar &f)
-{
-    f.LimpaTela();
-    escreve(f.TxtControle, "00002");
-    escreve(f.TxtEmpresa, "001");
-    escreve(f.TxtDocumento, "NF90");
-    escreve(f.TxtTipoDoc, "001");
-    escreve(f.TxtFornecedor, "00007");
-    escreve(f.TxtGrupo, "0300");
-    escreve(f.TxtAutoriza, "003");
-    escreve(f.TxtEmissao, "01/03/2024");
-    escreve(f.TxtVencimento, "05/04/2024");
-    escreve(f.TxtValor, "120,00");
 }
 
 // Title 00001 in the paying mode with the date and the authoriser given.
@@ -50,11 +31,6 @@ void pagando(FrmLancCPagar &f)
     escreve(f.TxtPagamento, "05/03/2024");
     escreve(f.TxtAutorizaP, "004");
     f.LblDescAutorizaP->setText("ANA");
-}
-
-QString focado()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 } // namespace
@@ -174,21 +150,15 @@ private slots:
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         tituloNovo(f);
-        auto *c = f.findChild<QLineEdit *>(caixa);
-        foca(c);
-        QTRY_COMPARE(focado(), caixa);
-        if (antes != "-") {
+        enterLeva(t, f, caixa, [&](QLineEdit *c) {
+            if (antes == "-")
+                return;
             escreve(c, antes);
             if (caixa == "TxtObservacao") {
                 escreve(c, QString());
                 digita(c, antes);
             }
-        }
-        t.msgs->lenient = true;
-        enter(c);
-        QTRY_COMPARE(focado(), foco);
-        auto *d = qobject_cast<DateBox *>(c);
-        QCOMPARE(d ? d->texto() : c->text(), depois);
+        }, foco, depois);
     }
 
     void enterNoValorDeUmTituloAberto()
@@ -225,31 +195,58 @@ private slots:
         QVERIFY(f.TxtQtdParcelas->text().isEmpty());
     }
 
-    void controleSoDigitos()
+    // What each box keeps of the keys typed into it, empty and with the focus.
+    void digitacao_data()
+    {
+        QTest::addColumn<QString>("tela"); // "limpa", "título" (a new one) or "pagando"
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("fica");
+        QTest::newRow("controle: só dígitos") << "limpa" << "TxtControle" << "1a 2" << "12";
+        QTest::newRow("observação em nome próprio") << "título" << "TxtObservacao" << " nota fiscal" << "Nota Fiscal";
+        // The amounts: a point types the comma; a second comma and letters are refused.
+        for (const char *c : {"TxtJuros", "TxtDesconto", "TxtEmDinheiro", "TxtEmBanco", "TxtEmOutros"})
+            QTest::newRow(c) << "pagando" << c << "12.5,a" << "12,5";
+        // The reconciliation flag: s becomes S, other letters are dropped.
+        QTest::newRow("conciliar: outra letra") << "pagando" << "TxtConciliar" << "x" << "";
+        QTest::newRow("conciliar: s") << "pagando" << "TxtConciliar" << "s" << "S";
+        // The payment note in proper case while typed at the end.
+        QTest::newRow("nota do pagamento") << "pagando" << "TxtObservacaoOutros" << " pagamento parcial do boleto"
+                                           << "Pagamento Parcial Do Boleto";
+    }
+    void digitacao()
+    {
+        QFETCH(QString, tela);
+        QFETCH(QString, caixa);
+        QFETCH(QString, digitado);
+        QFETCH(QString, fica);
+        TestContext t;
+        cadastros(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        if (tela == "limpa")
+            f.LimpaTela();
+        else if (tela == "título")
+            tituloNovo(f);
+        else
+            pagando(f);
+        auto *c = f.findChild<QLineEdit *>(caixa);
+        QVERIFY(c);
+        escreve(c, QString());
+        foca(c);
+        digita(c, digitado);
+        QCOMPARE(c->text(), fica);
+    }
+
+    void controleEscritoSemDigitos()
     {
         TestContext t;
         cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         f.LimpaTela();
-        foca(f.TxtControle);
-        escreve(f.TxtControle, QString());
-        digita(f.TxtControle, "1a 2");
-        QCOMPARE(f.TxtControle->text(), QString("12"));
         escreve(f.TxtControle, "1x");
         QVERIFY(f.TxtControle->text().isEmpty());
-    }
-
-    void observacaoEmNomeProprio()
-    {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        tituloNovo(f);
-        foca(f.TxtObservacao);
-        digita(f.TxtObservacao, " nota fiscal");
-        QCOMPARE(f.TxtObservacao->text(), QString("Nota Fiscal"));
     }
 
     void dicasDasDatas_data()
@@ -314,16 +311,10 @@ private slots:
         pagando(f);
         escreve(f.TxtHistorico, "002");
         escreve(f.TxtValorRestante, restante);
-        auto *c = f.findChild<QLineEdit *>(caixa);
-        foca(c);
-        QTRY_COMPARE(focado(), caixa);
-        if (antes != "-")
-            escreve(c, antes);
-        t.msgs->lenient = true;
-        enter(c);
-        QTRY_COMPARE(focado(), foco);
-        auto *d = qobject_cast<DateBox *>(c);
-        QCOMPARE(d ? d->texto() : c->text(), depois);
+        enterLeva(t, f, caixa, [&](QLineEdit *c) {
+            if (antes != "-")
+                escreve(c, antes);
+        }, foco, depois);
     }
 
     // The payment date's calendar: a date picked goes in as it is (the box is not
@@ -379,37 +370,19 @@ private slots:
         QCOMPARE(vistos, esperado);
     }
 
-    void teclasDoPainel()
+    void virgulaSozinhaNosJuros()
     {
         TestContext t;
         cadastros(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         pagando(f);
-        for (QLineEdit *c : {f.TxtJuros, f.TxtDesconto, f.TxtEmDinheiro, f.TxtEmBanco, f.TxtEmOutros}) {
-            escreve(c, QString());
-            foca(c);
-            digita(c, "12.5,a");
-            QCOMPARE(c->text(), QString("12,5"));
-        }
         // Interest and discount: a lone comma is kept while typing, "0,00" on leaving.
         escreve(f.TxtJuros, ",");
         QCOMPARE(f.TxtJuros->text(), QString(","));
         foca(f.TxtJuros);
         f.TxtDesconto->setFocus();
         QTRY_COMPARE(f.TxtJuros->text(), QString("0,00"));
-        // The reconciliation flag: s becomes S, other letters are dropped.
-        escreve(f.TxtConciliar, QString());
-        foca(f.TxtConciliar);
-        digita(f.TxtConciliar, "x");
-        QVERIFY(f.TxtConciliar->text().isEmpty());
-        digita(f.TxtConciliar, "s");
-        QCOMPARE(f.TxtConciliar->text(), QString("S"));
-        // The payment note in proper case while typed at the end.
-        escreve(f.TxtObservacaoOutros, QString());
-        foca(f.TxtObservacaoOutros);
-        digita(f.TxtObservacaoOutros, " pagamento parcial do boleto");
-        QCOMPARE(f.TxtObservacaoOutros->text(), QString("Pagamento Parcial Do Boleto"));
     }
 
     // A bank document already posted to the account under this history is refused.

@@ -1,7 +1,7 @@
 // The ten code boxes of the payables screen, the title's five and the payment's
 // five, from one table of cases; then what only the payment's have: the bank
 // chain, the skipped bank part and the debit histories.
-#include "PagarFixture.h"
+#include "LancPagarTela.h"
 #include "core/AppContext.h"
 #include "finance/payables/CamposCodigoPagar.h"
 #include "finance/payables/FrmLancCPagar.h"
@@ -23,10 +23,8 @@ namespace {
 void cadastros(TestContext &t)
 {
     cenario(t);
+    empresaComConta(t);
     AccountKey k;
-    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
-                                           {"abreviacao", "KELMO"}, {"banco", k.banco}, {"agencia", k.agencia},
-                                           {"conta", k.conta}}).ok());
     QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
     QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
     QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
@@ -59,22 +57,6 @@ QList<Membro> membros()
     };
 }
 
-// A title being entered with every box filled (number 00002).
-void tituloNovo(FrmLancCPagar &f)
-{
-    f.LimpaTela();
-    escreve(f.TxtControle, "00002");
-    escreve(f.TxtEmpresa, "001");
-    escreve(f.TxtDocumento, "NF90");
-    escreve(f.TxtTipoDoc, "001");
-    escreve(f.TxtFornecedor, "00007");
-    escreve(f.TxtGrupo, "0300");
-    escreve(f.TxtAutoriza, "003");
-    escreve(f.TxtEmissao, "01/03/2024");
-    escreve(f.TxtVencimento, "05/04/2024");
-    escreve(f.TxtValor, "120,00");
-}
-
 // Title 00001 in the paying mode, the panel filled up to the bank document: the
 // company's account preset, a bank part of 100,00 under history 002.
 void pagando(FrmLancCPagar &f)
@@ -91,11 +73,6 @@ bool doPagamento(const QString &caixa)
 {
     const CampoCodigo *c = campoCodigo(caixa);
     return c && c->pagamento;
-}
-
-QString focado()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 } // namespace

@@ -85,6 +85,12 @@ QString geral(const char *n, const char *v) { return tot("Total Geral >>>> Chequ
 QString cli(const char *n, const char *v) { return tot("Total Cliente >> Cheques: ", n, v); }
 QString loc(const char *n, const char *v) { return tot("Total Local >>>> Cheques: ", n, v); }
 QString nota(const QString &s = {}) { return dir(s, 60); }
+// A settled cheque's line in the listings by date and by place: the issuer, the
+// client's code, the other date and the amount.
+QString baixado(const QString &chave, const char *nome, const char *cliente, const char *data, const char *valor)
+{
+    return chave + esq(QString::fromUtf8(nome), 32) + " " + cliente + " " + data + " " + dir(valor, 13);
+}
 
 QStringList constroi(TestContext &t, Relatorio r, const QString &filtro = {}, bool papel = false)
 {
@@ -138,26 +144,24 @@ void TstRelChequesRegras::listagens_data()
     QTest::newRow("B: settled by due date, client code whole in 74-79")
         << Relatorio::B
         << QStringList{venc("02/03/2024"), "",
-                       ini("001", "1234", "55501", "000102") + esq("MARIA SILVA", 32) + " 000012 06/03/2024 "
-                           + dir("200,00", 13),
+                       baixado(ini("001", "1234", "55501", "000102"), "MARIA SILVA", "000012", "06/03/2024", "200,00"),
                        nota("Depositado"), "", dia("1", "200,00"), R,
                        venc("08/03/2024"), "",
-                       ini("104", "12", "777", "000505") + esq("PEDRO", 32) + " 000007 06/03/2024 " + dir("50,00", 13),
+                       baixado(ini("104", "12", "777", "000505"), "PEDRO", "000007", "06/03/2024", "50,00"),
                        nota(), "", dia("1", "50,00"), R,
                        venc("09/03/2024"), "",
-                       ini("033", "5", "6", "000606") + esq("ROBERTO", 32) + " 000012 07/03/2024 " + dir("99,99", 13),
+                       baixado(ini("033", "5", "6", "000606"), "ROBERTO", "000012", "07/03/2024", "99,99"),
                        nota(), "", dia("1", "99,99"), R,
                        geral("3", "349,99"), R};
     QTest::newRow("PB: settled by settlement date")
         << Relatorio::PB
         << QStringList{baix("06/03/2024"), "",
-                       ini("001", "1234", "55501", "000102") + esq("MARIA SILVA", 32) + " 000012 02/03/2024 "
-                           + dir("200,00", 13),
+                       baixado(ini("001", "1234", "55501", "000102"), "MARIA SILVA", "000012", "02/03/2024", "200,00"),
                        nota("Depositado"),
-                       ini("104", "12", "777", "000505") + esq("PEDRO", 32) + " 000007 08/03/2024 " + dir("50,00", 13),
+                       baixado(ini("104", "12", "777", "000505"), "PEDRO", "000007", "08/03/2024", "50,00"),
                        nota(), "", dia("2", "250,00"), R,
                        baix("07/03/2024"), "",
-                       ini("033", "5", "6", "000606") + esq("ROBERTO", 32) + " 000012 09/03/2024 " + dir("99,99", 13),
+                       baixado(ini("033", "5", "6", "000606"), "ROBERTO", "000012", "09/03/2024", "99,99"),
                        nota(), "", dia("1", "99,99"), R,
                        geral("3", "349,99"), R};
     QTest::newRow("CA: open by client, one name two clients apart")
@@ -191,12 +195,11 @@ void TstRelChequesRegras::listagens_data()
     QTest::newRow("DB: settled by place, one place in two spellings")
         << Relatorio::DB
         << QStringList{"Local de Destino >>> Banco do Brasil", R, baix("06/03/2024"), "",
-                       ini("001", "1234", "55501", "000102") + esq("MARIA SILVA", 32) + " 000012 02/03/2024 "
-                           + dir("200,00", 13),
-                       ini("104", "12", "777", "000505") + esq("PEDRO", 32) + " 000007 08/03/2024 " + dir("50,00", 13),
+                       baixado(ini("001", "1234", "55501", "000102"), "MARIA SILVA", "000012", "02/03/2024", "200,00"),
+                       baixado(ini("104", "12", "777", "000505"), "PEDRO", "000007", "08/03/2024", "50,00"),
                        "", dia("2", "250,00"), R, loc("2", "250,00"), R,
                        "Local de Destino >>> Caixa Econômica", R, baix("07/03/2024"), "",
-                       ini("033", "5", "6", "000606") + esq("ROBERTO", 32) + " 000012 09/03/2024 " + dir("99,99", 13),
+                       baixado(ini("033", "5", "6", "000606"), "ROBERTO", "000012", "09/03/2024", "99,99"),
                        "", dia("1", "99,99"), R, loc("1", "99,99"), RR,
                        geral("3", "349,99"), RR};
 }
