@@ -534,50 +534,51 @@ void fechaPeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e, int linhasDoSaldo)
     p.imprime(regua(86));
 }
 
+// The walk both period layouts share: the previous balance before the first
+// entry, one line block per entry (its height returned by `linha`), then the
+// closing totals. `linhasDoSaldo` is the height of each balance line.
+template <typename Linha>
+void percorrePeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e, int linhasDoSaldo, Linha &&linha)
+{
+    ImpressaoPagina &p = pg.p;
+    pg.inicia();
+    bool primeira = true;
+    for (const Item &i : e.itens) {
+        pg.testaQuebra();
+        if (primeira) {
+            primeira = false;
+            linhaPeriodo(p, kAnterior, e.saldoAnterior);
+            pg.Linhas += linhasDoSaldo;
+        }
+        pg.Linhas += linha(p, i);
+    }
+    fechaPeriodo(pg, e, linhasDoSaldo);
+}
+
 } // namespace
 
 void imprimePeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e)
 {
-    ImpressaoPagina &p = pg.p;
-    pg.inicia();
-    bool primeira = true;
-    for (const Item &i : e.itens) {
-        pg.testaQuebra();
-        if (primeira) {
-            primeira = false;
-            linhaPeriodo(p, kAnterior, e.saldoAnterior);
-            pg.Linhas += 1;
-        }
+    percorrePeriodo(pg, e, 1, [&e](ImpressaoPagina &p, const Item &i) {
         const Lancamento &l = i.lancamento;
         p.imprime(dataExtrato(dataDaLinha(e, l)) + u' ' + esquerda(l.deschistorico, 8) + u' ' +
                   direita(l.documento, 10) + u' ' + esquerda(l.observacao, 15) + u' ' +
                   direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + u' ' + direita(valorExtrato(i.saldo), 13));
-        pg.Linhas += 1;
-    }
-    fechaPeriodo(pg, e, 1);
+        return 1;
+    });
 }
 
 void imprimePeriodoVideo(PaginaExtrato &pg, const ExtratoPeriodo &e)
 {
-    ImpressaoPagina &p = pg.p;
-    pg.inicia();
-    bool primeira = true;
-    for (const Item &i : e.itens) {
-        pg.testaQuebra();
-        if (primeira) {
-            primeira = false;
-            linhaPeriodo(p, kAnterior, e.saldoAnterior);
-            pg.Linhas += 2;
-        }
+    percorrePeriodo(pg, e, 2, [&e](ImpressaoPagina &p, const Item &i) {
         const Lancamento &l = i.lancamento;
         p.imprime(dataExtrato(dataDaLinha(e, l)) + QStringLiteral("   ") + esquerda(l.deschistorico, 30) +
                   QStringLiteral("  ") + direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + QStringLiteral("  ") +
                   direita(valorExtrato(i.saldo), 13) + QStringLiteral("  ") + dataExtrato(l.dataconciliacao));
         p.imprimeColunas({{1, direita(l.documento, 10)}, {14, l.observacao}});
         p.imprime();
-        pg.Linhas += 3;
-    }
-    fechaPeriodo(pg, e, 2);
+        return 3;
+    });
 }
 
 QStringList listaPeriodo(const ExtratoPeriodo &e)

@@ -6,8 +6,7 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contas/ContaCorrenteRegras.h"
-#include "finance/extratos/RelExtratoAConciliarVideo.h"
-#include "finance/extratos/RelExtratoPeriodoVideo.h"
+#include "finance/extratos/RelExtratoVideo.h"
 #include "platform/ImpressaoPagina.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -43,6 +42,21 @@ QString tituloDe(Extrato t)
     case Extrato::Geral: break;
     }
     return QStringLiteral("Extrato Geral");
+}
+
+enum class Achado { Sim, Nao, Erro };
+
+// A lookup's row: its field shown in the label when found, a failed read reported.
+Achado mostraAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLabel *rotulo, const QString &campo)
+{
+    if (!r.ok()) {
+        mostraErro(ctx, r.status);
+        return Achado::Erro;
+    }
+    if (!r.value)
+        return Achado::Nao;
+    rotulo->setText(r.value->text(campo));
+    return Achado::Sim;
 }
 
 } // namespace
@@ -347,22 +361,24 @@ bool RelExtrato::confere(bool impressora)
 
 bool RelExtrato::imprimeDocumento(const std::function<DbStatus(ImpressaoPagina &)> &corpo)
 {
-    std::unique_ptr<ImpressaoPagina> propria;
-    if (!destinoImpressao)
-        propria = std::make_unique<ImpressaoPagina>(ctx().printer());
-    ImpressaoPagina &p = destinoImpressao ? *destinoImpressao : *propria;
-    DbStatus st = corpo(p);
-    if (!st.ok()) {
-        p.abandona();
-        mostraErro(ctx(), st);
-        return false;
-    }
-    QString erro;
-    if (!p.fimDocumento(&erro)) {
-        msg(ctx(), 48, QStringLiteral("Não foi possível imprimir.\r") + erro);
-        return false;
-    }
-    return true;
+    return imprimeExtratoEm(ctx(), destinoImpressao, corpo);
+}
+
+void RelExtrato::abreVideo(const QString &nome)
+{
+    const extratos::Selecao s = selecao();
+    ctx().nav().showModal(nome, [s](QWidget *w) {
+        if (auto *v = qobject_cast<RelExtratoVideo *>(w))
+            v->setSelecao(s);
+    });
+    escreve(TxtBanco, QString());
+    escreve(TxtAgencia, QString());
+    LblDescAgencia->clear();
+    escreve(TxtConta, QString());
+    LblDescConta->clear();
+    // Entering the bank box empties the dates.
+    resetDatas();
+    TxtBanco->setFocus();
 }
 
 // ---------------------------------------------------------------- bank
@@ -389,29 +405,17 @@ void RelExtrato::ligaBanco()
 // the read failed (reported).
 bool RelExtrato::mostraBanco(const QString &codigo)
 {
-    auto r = bancos::buscaBanco(ctx(), codigo);
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
-    return true;
+    return mostraAchado(ctx(), bancos::buscaBanco(ctx(), codigo), LblDescBanco, QStringLiteral("abreviacao")) ==
+           Achado::Sim;
 }
 
 bool RelExtrato::checaBanco()
 {
     escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (r.value) {
-        LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
-        return true;
-    }
+    const Achado a =
+        mostraAchado(ctx(), bancos::buscaBanco(ctx(), TxtBanco->text()), LblDescBanco, QStringLiteral("abreviacao"));
+    if (a != Achado::Nao)
+        return a == Achado::Sim;
     msg(ctx(), 16, QStringLiteral("ATENÇÃO!!! Este banco não está cadastrado no sistema. VERIFIQUE."));
     escreve(TxtBanco, QString());
     LblDescBanco->clear();
@@ -494,28 +498,16 @@ void RelExtrato::ligaAgencia()
 // The agency of the bank box and the agency box as they stand, its name shown.
 bool RelExtrato::mostraAgencia()
 {
-    auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-    return true;
+    return mostraAchado(ctx(), bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text()), LblDescAgencia,
+                        QStringLiteral("nome")) == Achado::Sim;
 }
 
 bool RelExtrato::checaAgencia()
 {
-    auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (r.value) {
-        LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-        return true;
-    }
+    const Achado a = mostraAchado(ctx(), bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text()),
+                                  LblDescAgencia, QStringLiteral("nome"));
+    if (a != Achado::Nao)
+        return a == Achado::Sim;
     msg(ctx(), 16,
         QStringLiteral("ATENÇÃO!!! Esta agência não está cadastrada ou não se encontra relacionada a este banco."),
         true);
@@ -533,6 +525,13 @@ void RelExtrato::enterAgencia()
     }
     escreve(TxtAgencia, QString());
     LblDescAgencia->clear();
+    abrePesquisaAgencia();
+}
+
+// The agency lookup of the bank box; the agency picked is shown and the account
+// box takes the focus, an unknown one is cleared.
+void RelExtrato::abrePesquisaAgencia()
+{
     AppState &st = ctx().st;
     ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
     escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
@@ -559,16 +558,7 @@ void RelExtrato::pesquisaAgencia()
     escreve(TxtAgencia, QString());
     escreve(TxtConta, QString());
     resetDatas();
-    AppState &st = ctx().st;
-    ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    escreve(TxtAgencia, st.CodAgencia.trimmed());
-    if (TxtAgencia->text().isEmpty())
-        return;
-    if (mostraAgencia())
-        TxtConta->setFocus();
-    else
-        escreve(TxtAgencia, QString());
+    abrePesquisaAgencia();
 }
 
 void RelExtrato::pesquisaAgenciaConciliado()
@@ -637,29 +627,18 @@ void RelExtrato::ligaConta()
 // The account of the three boxes as they stand, its holder shown.
 bool RelExtrato::mostraConta()
 {
-    auto r = contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescConta->setText(r.value->text(QStringLiteral("correntista")));
-    return true;
+    return mostraAchado(ctx(), contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text()),
+                        LblDescConta, QStringLiteral("correntista")) == Achado::Sim;
 }
 
 bool RelExtrato::checaConta()
 {
     escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    auto r = contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (r.value) {
-        LblDescConta->setText(r.value->text(QStringLiteral("correntista")));
-        return true;
-    }
+    const Achado a =
+        mostraAchado(ctx(), contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text()),
+                     LblDescConta, QStringLiteral("correntista"));
+    if (a != Achado::Nao)
+        return a == Achado::Sim;
     msg(ctx(), 16,
         QStringLiteral("ATENÇÃO!!! Esta conta corrente não está cadastrada ou não se encontra relacionada a esta "
                        "agência."),
@@ -760,19 +739,7 @@ void RelExtratoAConciliar::imprimir()
 
 void RelExtratoAConciliar::video()
 {
-    const extratos::Selecao s = selecao();
-    ctx().nav().showModal(QStringLiteral("RelExtratoAConciliarVideo"), [s](QWidget *w) {
-        if (auto *v = qobject_cast<RelExtratoAConciliarVideo *>(w))
-            v->setSelecao(s);
-    });
-    escreve(TxtBanco, QString());
-    escreve(TxtAgencia, QString());
-    LblDescAgencia->clear();
-    escreve(TxtConta, QString());
-    LblDescConta->clear();
-    // Entering the bank box empties the dates.
-    resetDatas();
-    TxtBanco->setFocus();
+    abreVideo(QStringLiteral("RelExtratoAConciliarVideo"));
 }
 
 RelExtratoPeriodo::RelExtratoPeriodo(AppContext &ctx, QWidget *parent, Extrato tipo, const QString &nome)
@@ -832,21 +799,8 @@ void RelExtratoPeriodo::video()
 {
     if (!procura())
         return;
-    const extratos::Selecao s = selecao();
-    ctx().nav().showModal(tipo() == Extrato::Conciliado ? QStringLiteral("RelExtratoConciliadoVideo")
-                                                        : QStringLiteral("RelExtratoGeralVideo"),
-                          [s](QWidget *w) {
-                              if (auto *v = qobject_cast<RelExtratoVideo *>(w))
-                                  v->setSelecao(s);
-                          });
-    escreve(TxtBanco, QString());
-    escreve(TxtAgencia, QString());
-    LblDescAgencia->clear();
-    escreve(TxtConta, QString());
-    LblDescConta->clear();
-    // Entering the bank box empties the dates.
-    resetDatas();
-    TxtBanco->setFocus();
+    abreVideo(tipo() == Extrato::Conciliado ? QStringLiteral("RelExtratoConciliadoVideo")
+                                            : QStringLiteral("RelExtratoGeralVideo"));
 }
 
 RelExtratoConciliado::RelExtratoConciliado(AppContext &ctx, QWidget *parent)

@@ -51,6 +51,9 @@ protected:
     // Prints through `corpo` as one document: a failing read or printer is shown
     // and the job dropped; true when the pages went to the printer.
     bool imprimeDocumento(const std::function<DbStatus(ImpressaoPagina &)> &corpo);
+    // Opens the viewer `nome` on the selection; once it closes the bank, agency and
+    // account are emptied and the bank box takes the focus (which empties the dates).
+    void abreVideo(const QString &nome);
     // Both date boxes back to the empty mask.
     void resetDatas();
 
@@ -79,6 +82,7 @@ private:
     void enterAgencia();
     void saiAgencia();
     void pesquisaAgencia();
+    void abrePesquisaAgencia();
     void pesquisaAgenciaConciliado();
     DbResult<bool> verificaAgencia();
 

@@ -96,22 +96,28 @@ void RelExtratoVideo::setSelecao(const extratos::Selecao &s)
 bool RelExtratoVideo::imprimeExtrato()
 {
     BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
-    std::unique_ptr<ImpressaoPagina> propria;
-    if (!destinoImpressao)
-        propria = std::make_unique<ImpressaoPagina>(ctx().printer());
-    ImpressaoPagina &p = destinoImpressao ? *destinoImpressao : *propria;
     extratos::Selecao s = selecao_;
     s.dataInicial = TxtDataInicial->text();
     s.dataFinal = TxtDataFinal->text();
-    DbStatus st = imprimeEm(p, s);
+    return imprimeExtratoEm(ctx(), destinoImpressao, [&](ImpressaoPagina &p) { return imprimeEm(p, s); });
+}
+
+bool imprimeExtratoEm(AppContext &ctx, ImpressaoPagina *destino,
+                      const std::function<DbStatus(ImpressaoPagina &)> &corpo)
+{
+    std::unique_ptr<ImpressaoPagina> propria;
+    if (!destino)
+        propria = std::make_unique<ImpressaoPagina>(ctx.printer());
+    ImpressaoPagina &p = destino ? *destino : *propria;
+    DbStatus st = corpo(p);
     if (!st.ok()) {
         p.abandona();
-        mostraErro(ctx(), st);
+        mostraErro(ctx, st);
         return false;
     }
     QString erro;
     if (!p.fimDocumento(&erro)) {
-        msg(ctx(), 48, QStringLiteral("Não foi possível imprimir.\r") + erro);
+        msg(ctx, 48, QStringLiteral("Não foi possível imprimir.\r") + erro);
         return false;
     }
     return true;

@@ -46,6 +46,12 @@ private:
     extratos::Selecao selecao_;
 };
 
+// Prints a statement through `corpo` as one document, on `destino` or the
+// application's printer when null: a failing read or printer is shown and the job
+// dropped; true when the pages went to the printer.
+bool imprimeExtratoEm(AppContext &ctx, ImpressaoPagina *destino,
+                      const std::function<DbStatus(ImpressaoPagina &)> &corpo);
+
 // A listing that emits the lines a function builds from the database.
 class ListagemExtrato : public Listagem {
 public:

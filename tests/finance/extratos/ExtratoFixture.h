@@ -83,6 +83,34 @@ inline Entrada dia(const QString &hist, const QString &doc, const QDate &d, qint
     return e;
 }
 
+// `n` entries of 1,00 in March 2024 (documents 1 to n, one a day from the 1st,
+// the 29th back to the 1st), each with a twin under agency 0456.
+inline void guardaComOutraAgencia(TestContext &t, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const QDate em(2024, 3, 1 + i % 28);
+        guarda(t, dia(QStringLiteral("005"), QString::number(i + 1), em, 100));
+        Entrada outra = dia(QStringLiteral("005"), QString::number(i + 1), em, 100);
+        outra.agencia = QStringLiteral("0456");
+        guarda(t, outra);
+    }
+}
+
+// The entries rule A tells apart, each made by `faz(documento, dias depois do
+// primeiro, centavos)`: document 1 under the unpadded bank "1", document 2 under
+// the account in lower case "abc-1", document 3 under agency 0456.
+template <typename Faz>
+QList<Entrada> entradasRegraA(Faz faz)
+{
+    Entrada curto = faz(QStringLiteral("1"), 0, 100);
+    curto.banco = QStringLiteral("1");
+    Entrada caixa = faz(QStringLiteral("2"), 1, 200);
+    caixa.conta = QStringLiteral("abc-1");
+    Entrada outra = faz(QStringLiteral("3"), 2, 400);
+    outra.agencia = QStringLiteral("0456");
+    return {curto, caixa, outra};
+}
+
 inline extratos::Selecao selecaoMarco(const QString &banco = QStringLiteral("001"))
 {
     return {banco, QStringLiteral("1234"), QStringLiteral("56789-0"), QStringLiteral("01/03/2024"),

@@ -136,13 +136,9 @@ void TstExtratoPeriodo::contaPorRegraA()
 {
     TestContext t;
     cenarioExtrato(t);
-    Entrada curto = reconciliada("005", "1", d(12, 3), 100);
-    curto.banco = "1";
-    Entrada caixa = reconciliada("005", "2", d(13, 3), 200);
-    caixa.conta = "abc-1";
-    Entrada outra = reconciliada("005", "3", d(14, 3), 400);
-    outra.agencia = "0456";
-    for (const Entrada &e : {curto, caixa, outra})
+    const auto entradas = entradasRegraA(
+        [](const QString &doc, int n, qint64 valor) { return reconciliada("005", doc, d(12 + n, 3), valor); });
+    for (const Entrada &e : entradas)
         guarda(t, e);
     for (Extrato tipo : {Extrato::Conciliado, Extrato::Geral}) {
         auto a = extratoPeriodo(t.db(), selecaoMarco("001"), tipo);
@@ -280,12 +276,7 @@ void TstExtratoPeriodo::quebras()
     QFETCH(QList<int>, porPagina);
     TestContext t;
     cenarioExtrato(t);
-    for (int i = 0; i < entradas; ++i) {
-        guarda(t, dia("005", QString::number(i + 1), d(1 + i % 28, 3), 100));
-        Entrada outra = dia("005", QString::number(i + 1), d(1 + i % 28, 3), 100);
-        outra.agencia = "0456";
-        guarda(t, outra);
-    }
+    guardaComOutraAgencia(t, entradas);
     auto e = extratoPeriodo(t.db(), selecaoMarco(), Extrato::Geral);
     QVERIFY(e.ok());
     ImpressaoPagina p;

@@ -249,15 +249,12 @@ void TstExtratoRegras::contaPorRegraA()
 {
     TestContext t;
     cenarioExtrato(t);
-    Entrada curto = dia("005", "1", d(2, 3), 100);
-    curto.banco = "1";
-    Entrada caixa = dia("005", "2", d(3, 3), 200);
-    caixa.conta = "abc-1";
-    Entrada outra = dia("005", "3", d(4, 3), 400);
-    outra.agencia = "0456";
+    QList<Entrada> entradas =
+        entradasRegraA([](const QString &doc, int n, qint64 valor) { return dia("005", doc, d(2 + n, 3), valor); });
     Entrada maiuscula = dia("005", "4", d(5, 3), 800);
     maiuscula.conta = "ABC-1";
-    for (const Entrada &e : {curto, caixa, outra, maiuscula})
+    entradas << maiuscula;
+    for (const Entrada &e : entradas)
         guarda(t, e);
     Selecao s = selecaoMarco("1");
     auto a = extratoAConciliar(t.db(), s, DataSelecao::Processamento);
@@ -488,12 +485,7 @@ void TstExtratoRegras::quebras()
     QFETCH(bool, soCabecalhoNoFim);
     TestContext t;
     cenarioExtrato(t);
-    for (int i = 0; i < entradas; ++i) {
-        guarda(t, dia("005", QString::number(i + 1), d(1 + i % 28, 3), 100));
-        Entrada outra = dia("005", QString::number(i + 1), d(1 + i % 28, 3), 100);
-        outra.agencia = "0456";
-        guarda(t, outra);
-    }
+    guardaComOutraAgencia(t, entradas);
     auto e = extratoAConciliar(t.db(), selecaoMarco(), video ? DataSelecao::Vencimento : DataSelecao::Processamento);
     QVERIFY(e.ok());
     ImpressaoPagina p;

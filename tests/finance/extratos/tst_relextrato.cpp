@@ -37,6 +37,13 @@ std::unique_ptr<RelExtrato> criaForm(TestContext &t, Extrato tipo)
     return f;
 }
 
+// The statement scenario with the form of the kind opened on it.
+std::unique_ptr<RelExtrato> cena(TestContext &t, Extrato tipo)
+{
+    cenarioExtrato(t);
+    return criaForm(t, tipo);
+}
+
 // Lets chains of focus hand-overs (each deferred past the focus change) run out.
 void assenta()
 {
@@ -50,14 +57,32 @@ QString foco()
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
+// The selection as it stands: the three boxes with their labels, then the period.
+QString selecao(const RelExtrato *f)
+{
+    return QStringList{f->TxtBanco->text(),      f->LblDescBanco->text(),   f->TxtAgencia->text(),
+                       f->LblDescAgencia->text(), f->TxtConta->text(),       f->LblDescConta->text(),
+                       f->TxtDataInicial->texto(), f->TxtDataFinal->texto()}
+        .join(u'|');
+}
+
+// A form emptied: no bank, agency or account, no period.
+const QString kLimpa = QStringLiteral("||||||__/__/____|__/__/____");
+
+// Bank and agency typed with Enter.
+void bancoEAgencia(RelExtrato *f, const QString &banco, const QString &agencia)
+{
+    foca(f->TxtBanco);
+    digita(banco);
+    enter(f->TxtBanco);
+    digita(agencia);
+    enter(f->TxtAgencia);
+}
+
 // Bank, agency and account typed with Enter, then the period.
 void preenche(RelExtrato *f, const QString &ini = "01032024", const QString &fim = "31032024")
 {
-    foca(f->TxtBanco);
-    digita("1");
-    enter(f->TxtBanco);
-    digita("1234");
-    enter(f->TxtAgencia);
+    bancoEAgencia(f, "1", "1234");
     digita("56789-0");
     enter(f->TxtConta);
     if (!ini.isEmpty()) {
@@ -68,6 +93,15 @@ void preenche(RelExtrato *f, const QString &ini = "01032024", const QString &fim
         digita(fim);
         enter(f->TxtDataFinal);
     }
+}
+
+// The scenario's form with the account selected, the period still empty.
+std::unique_ptr<RelExtrato> cenaNasDatas(TestContext &t, Extrato tipo)
+{
+    auto f = cena(t, tipo);
+    if (f)
+        preenche(f.get(), "", "");
+    return f;
 }
 
 } // namespace
@@ -201,8 +235,7 @@ void TstRelExtrato::checagens()
     QFETCH(QString, mensagem);
     QFETCH(QString, foco);
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato(tipo));
+    auto f = cena(t, Extrato(tipo));
     QVERIFY(f);
     escreve(f->TxtBanco, vazio > 0 ? "001" : "");
     escreve(f->TxtAgencia, vazio > 1 ? "1234" : "");
@@ -229,10 +262,8 @@ void TstRelExtrato::checagens()
 void TstRelExtrato::datasComEnter()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::Geral);
+    auto f = cenaNasDatas(t, Extrato::Geral);
     QVERIFY(f);
-    preenche(f.get(), "", "");
     QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
     enter(f->TxtDataInicial);
     QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("05/03/2024"));
@@ -261,10 +292,8 @@ void TstRelExtrato::datasCompletadas()
     QFETCH(QString, digitado);
     QFETCH(QString, data);
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cenaNasDatas(t, Extrato::AConciliar);
     QVERIFY(f);
-    preenche(f.get(), "", "");
     digita(digitado);
     foca(f->TxtDataFinal);
     QCOMPARE(f->TxtDataInicial->texto(), data);
@@ -274,10 +303,8 @@ void TstRelExtrato::datasCompletadas()
 void TstRelExtrato::dataInvalida()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cenaNasDatas(t, Extrato::AConciliar);
     QVERIFY(f);
-    preenche(f.get(), "", "");
     for (const QString &digitado : {QStringLiteral("31022007"), QStringLiteral("0503")}) {
         t.msgs->clear();
         respostas(t, {1});
@@ -296,8 +323,7 @@ void TstRelExtrato::dataInvalida()
 void TstRelExtrato::dataFinalPedeInicial()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cena(t, Extrato::AConciliar);
     QVERIFY(f);
     foca(f->TxtDataInicial);
     QCOMPARE(foco(), QStringLiteral("TxtBanco"));
@@ -324,10 +350,8 @@ void TstRelExtrato::dataFinalPedeInicial()
 void TstRelExtrato::f2NasDatas()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cenaNasDatas(t, Extrato::AConciliar);
     QVERIFY(f);
-    preenche(f.get(), "", "");
     QString escolhida = "02/03/2024";
     t.nav->onOpen["FrmCalen"] = [&t, &escolhida] {
         t.ctx.st.DataCalendario = escolhida;
@@ -350,8 +374,7 @@ void TstRelExtrato::f2NasDatas()
 void TstRelExtrato::banco()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cena(t, Extrato::AConciliar);
     QVERIFY(f);
     foca(f->TxtBanco);
     digita("12x");
@@ -387,8 +410,7 @@ void TstRelExtrato::banco()
 void TstRelExtrato::bancoNaoCadastrado()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cena(t, Extrato::AConciliar);
     QVERIFY(f);
     for (bool comEnter : {true, false}) {
         t.msgs->clear();
@@ -412,8 +434,7 @@ void TstRelExtrato::bancoNaoCadastrado()
 void TstRelExtrato::agencia()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cena(t, Extrato::AConciliar);
     QVERIFY(f);
     foca(f->TxtAgencia);
     QCOMPARE(foco(), QStringLiteral("TxtBanco"));
@@ -476,14 +497,9 @@ void TstRelExtrato::botaoAgencia()
     QFETCH(QString, descricao);
     QFETCH(QString, foco);
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato(tipo));
+    auto f = cena(t, Extrato(tipo));
     QVERIFY(f);
-    foca(f->TxtBanco);
-    digita("1");
-    enter(f->TxtBanco);
-    digita("0456");
-    enter(f->TxtAgencia);
+    bancoEAgencia(f.get(), "1", "0456");
     QCOMPARE(t.ctx.st.CodAgencia, QStringLiteral("0456"));
     t.nav->onOpen["PesquisaAgencia"] = [&t, devolvido] {
         if (devolvido != u"-")
@@ -501,8 +517,7 @@ void TstRelExtrato::botaoAgencia()
 void TstRelExtrato::botaoAgenciaSemAgencias()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::Conciliado);
+    auto f = cena(t, Extrato::Conciliado);
     QVERIFY(f);
     foca(f->TxtBanco);
     digita("2");
@@ -521,14 +536,9 @@ void TstRelExtrato::botaoAgenciaSemAgencias()
 void TstRelExtrato::conta()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cena(t, Extrato::AConciliar);
     QVERIFY(f);
-    foca(f->TxtBanco);
-    digita("1");
-    enter(f->TxtBanco);
-    digita("0456");
-    enter(f->TxtAgencia);
+    bancoEAgencia(f.get(), "1", "0456");
     // An account of another agency: refused with a beep, emptied, the focus kept.
     respostas(t, {1});
     digita("abc-1");
@@ -580,8 +590,7 @@ void TstRelExtrato::botaoContaSemEscolha()
     QFETCH(int, tipo);
     QFETCH(QString, foco);
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato(tipo));
+    auto f = cena(t, Extrato(tipo));
     QVERIFY(f);
     clica(f->CmdPesquisa3);
     QCOMPARE(::foco(), QStringLiteral("TxtBanco")); // the agency box sends it on to the empty bank box
@@ -597,8 +606,7 @@ void TstRelExtrato::botaoContaSemEscolha()
 void TstRelExtrato::pesquisaContas()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::Geral);
+    auto f = cena(t, Extrato::Geral);
     QVERIFY(f);
     t.nav->onOpen["PesquisaContaCorrente"] = [&t] {
         t.ctx.st.CodBanco = "001";
@@ -607,47 +615,31 @@ void TstRelExtrato::pesquisaContas()
         return 1;
     };
     clica(f->CmdPesquisaContaC);
-    QCOMPARE(f->TxtBanco->text(), QStringLiteral("001"));
-    QCOMPARE(f->LblDescBanco->text(), QStringLiteral("BB"));
-    QCOMPARE(f->TxtAgencia->text(), QStringLiteral("1234"));
-    QCOMPARE(f->LblDescAgencia->text(), QStringLiteral("CENTRO"));
-    QCOMPARE(f->TxtConta->text(), QStringLiteral("56789-0"));
-    QCOMPARE(f->LblDescConta->text(), QStringLiteral("ACADEMIA KELMO"));
+    QCOMPARE(selecao(f.get()), QStringLiteral("001|BB|1234|CENTRO|56789-0|ACADEMIA KELMO|__/__/____|__/__/____"));
     QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
 }
 
 void TstRelExtrato::pesquisaContasSemEscolha()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::AConciliar);
+    auto f = cena(t, Extrato::AConciliar);
     QVERIFY(f);
     preenche(f.get());
     t.nav->onOpen["PesquisaContaCorrente"] = [] { return 0; };
     clica(f->CmdPesquisaContaC);
-    for (QLineEdit *b : {f->TxtBanco, f->TxtAgencia, f->TxtConta})
-        QCOMPARE(b->text(), QString());
-    for (QLabel *l : {f->LblDescBanco, f->LblDescAgencia, f->LblDescConta})
-        QCOMPARE(l->text(), QString());
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(selecao(f.get()), kLimpa);
     QCOMPARE(foco(), QStringLiteral("TxtBanco"));
 }
 
 void TstRelExtrato::limpaCampos()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = criaForm(t, Extrato::Conciliado);
+    auto f = cena(t, Extrato::Conciliado);
     QVERIFY(f);
     preenche(f.get());
     QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("31/03/2024"));
     clica(f->CmdLimpar);
-    for (QLineEdit *b : {f->TxtBanco, f->TxtAgencia, f->TxtConta})
-        QCOMPARE(b->text(), QString());
-    for (QLabel *l : {f->LblDescBanco, f->LblDescAgencia, f->LblDescConta})
-        QCOMPARE(l->text(), QString());
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
-    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(selecao(f.get()), kLimpa);
     QCOMPARE(foco(), QStringLiteral("TxtBanco"));
 }
 
@@ -759,12 +751,7 @@ void TstRelExtrato::video()
     QVERIFY(itens[0].endsWith("     1.000,00"));
     QVERIFY(itens[2].startsWith("02/03/2024 | HIST 005"));
     QVERIFY(itens[5].endsWith("     1.010,00"));
-    QCOMPARE(f->TxtBanco->text(), QString());
-    QCOMPARE(f->TxtAgencia->text(), QString());
-    QCOMPARE(f->TxtConta->text(), QString());
-    QCOMPARE(f->LblDescBanco->text(), QString());
-    QCOMPARE(f->LblDescConta->text(), QString());
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(selecao(f.get()), kLimpa);
     QVERIFY(f->focusWidget());
     QCOMPARE(f->focusWidget()->objectName(), QStringLiteral("TxtBanco"));
 }
@@ -957,11 +944,7 @@ void TstRelExtrato::periodoVideo()
     QCOMPARE(itens.size(), 2 + 3 + 3);
     QVERIFY(itens[2].endsWith(" | 04/03/2024"));
     QVERIFY(impresso.join('\n').contains("  04/03/2024"));
-    for (QLineEdit *b : {f->TxtBanco, f->TxtAgencia, f->TxtConta})
-        QCOMPARE(b->text(), QString());
-    for (QLabel *l : {f->LblDescBanco, f->LblDescAgencia, f->LblDescConta})
-        QCOMPARE(l->text(), QString());
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(selecao(f.get()), kLimpa);
 }
 
 QTEST_MAIN(TstRelExtrato)
