@@ -49,6 +49,15 @@ private:
 // "sqlite/lado", the name a benchmark registers one side of a comparison under.
 std::string rotulo(Motor m, const char *lado);
 
+// The usual timing loop for `mede`/`medeNua`: `f` run on the gym, its answer kept
+// from the optimiser.
+template <auto f, class Academia>
+void repete(benchmark::State &s, Academia &a)
+{
+    for (auto _ : s)
+        benchmark::DoNotOptimize(f(a));
+}
+
 // The plain comparison: on each engine's gym, the program's path and its bare
 // counterpart, registered as "motor/programa" and "motor/nua", each timed in real
 // time for at least `minTime` seconds. `linha` prints one engine's line, given both

@@ -98,18 +98,6 @@ std::unique_ptr<Academia> academia(Motor m)
     return a;
 }
 
-void mede(benchmark::State &s, Academia &a)
-{
-    for (auto _ : s)
-        benchmark::DoNotOptimize(programa(a));
-}
-
-void medeNua(benchmark::State &s, Academia &a)
-{
-    for (auto _ : s)
-        benchmark::DoNotOptimize(nua(a));
-}
-
 void linha(const Academia &a, double ours, double bare, double razao)
 {
     std::printf("%s: listing of %d settled cheques %.2f ms, bare query %.2f ms, ratio %.2f\n",
@@ -122,5 +110,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     return compara<Academia>(argc, argv,
-                             {"programa", "nua", benchmark::kMillisecond, 1.0, &academia, &mede, &medeNua, &linha});
+                             {"programa", "nua", benchmark::kMillisecond, 1.0, &academia, &repete<programa, Academia>,
+                              &repete<nua, Academia>, &linha});
 }

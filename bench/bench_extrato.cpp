@@ -139,18 +139,6 @@ std::unique_ptr<Academia> academia(Motor m)
     return a;
 }
 
-void mede(benchmark::State &s, Academia &a)
-{
-    for (auto _ : s)
-        benchmark::DoNotOptimize(programa(a));
-}
-
-void medeNua(benchmark::State &s, Academia &a)
-{
-    for (auto _ : s)
-        benchmark::DoNotOptimize(nua(a));
-}
-
 void linha(const Academia &a, double ours, double bare, double razao)
 {
     std::printf("%s: %d unreconciled rows up to the month's end, %d in the month; statement %.3f ms, bare SQL "
@@ -168,6 +156,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     instalaSubstitutosDeFonte();
     return compara<Academia>(argc, argv,
-                             {"ExtratoAConciliar", "sql_nua", benchmark::kMillisecond, 2.0, academia, mede, medeNua,
-                              linha});
+                             {"ExtratoAConciliar", "sql_nua", benchmark::kMillisecond, 2.0, academia,
+                              repete<programa, Academia>, repete<nua, Academia>, linha});
 }

@@ -157,19 +157,6 @@ void FrmFechaCaixa::MontaFechamento()
     LstDescricao->setCurrentRow(f.value.linhaSaldo());
 }
 
-QStringList FrmFechaCaixa::linhas() const
-{
-    QStringList out;
-    for (int i = 0; i < LstDescricao->count(); ++i)
-        out << LstDescricao->item(i)->text();
-    return out;
-}
-
-bool FrmFechaCaixa::imprimeEm(ImpressaoPagina &p)
-{
-    return imprimeListagem(ctx(), *listagem(), p);
-}
-
 // The note of the day: the notes editor on the day's note, stored back afterwards.
 void FrmFechaCaixa::observacao()
 {

@@ -23,11 +23,8 @@ public:
 
     // Fills the list with the statement of the day in the date box.
     void MontaFechamento();
-    // The statement as the list shows it, printed on `p` (the print button uses the
-    // application's printer); false when the printer failed, which is reported.
-    bool imprimeEm(ImpressaoPagina &p);
-    // The lines the list holds.
-    QStringList linhas() const;
+    // The lines (linhas) and their printout on a page (imprimeEm) are the on-screen
+    // twin's; the print button uses the application's printer.
 
 private:
     void observacao();

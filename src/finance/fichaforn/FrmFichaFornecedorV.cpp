@@ -186,19 +186,6 @@ void FrmFichaFornecedorV::MontaFicha()
     LstLanc->setCurrentRow(LstLanc->count() - 2);
 }
 
-QStringList FrmFichaFornecedorV::linhas() const
-{
-    QStringList out;
-    for (int i = 0; i < LstLanc->count(); ++i)
-        out << LstLanc->item(i)->text();
-    return out;
-}
-
-bool FrmFichaFornecedorV::imprimeEm(ImpressaoPagina &p)
-{
-    return imprimeListagem(ctx(), *listagem(), p);
-}
-
 void FrmFichaFornecedorV::Imprime()
 {
     // Its header rules and sheet number need the width of a landscape sheet; the

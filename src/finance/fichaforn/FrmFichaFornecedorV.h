@@ -22,12 +22,10 @@ public:
     // Builds the card into the list (the tables opened afresh); a failure is shown
     // and leaves the list empty.
     void MontaFicha();
-    // The list's lines printed on `p`, under the card's page headers; false (reported)
-    // when the printer failed.
-    bool imprimeEm(ImpressaoPagina &p);
     // cmdImprimir: the list on the application's printer, laid landscape for this job.
     void Imprime();
-    QStringList linhas() const;
+    // The list's lines (linhas) and their printout under the card's page headers
+    // (imprimeEm) are the on-screen twin's.
 
     QListWidget *LstLanc = nullptr;
     QPushButton *cmdImprimir = nullptr, *CmdConsultaNota = nullptr, *cmdVoltar = nullptr;

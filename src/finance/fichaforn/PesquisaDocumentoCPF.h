@@ -1,13 +1,8 @@
 #pragma once
-#include "ui/patterns/FormBase.h"
+#include "finance/payables/PesquisaDocumentoCP.h"
 
-class QCheckBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QRadioButton;
-class QToolButton;
 
 namespace kelmo {
 
@@ -16,28 +11,22 @@ namespace kelmo {
 // due date, with the total still due. The number of the line chosen (double click
 // or Enter) is handed back in CodDocumento. The supplier filter lies out of sight
 // and is reached with Tab only.
-class PesquisaDocumentoCPF : public FormBase {
+class PesquisaDocumentoCPF : public PesquisaTitulosPagar {
     Q_OBJECT
 public:
     PesquisaDocumentoCPF(AppContext &ctx, QWidget *parent);
 
-    QRadioButton *OptNConciliado = nullptr, *OptConciliado = nullptr;
-    QFrame *Shape1 = nullptr, *ShpBase = nullptr;
-    QListWidget *LstDocumento = nullptr;
-    QToolButton *CmdImprimir = nullptr, *CmdVoltar = nullptr, *CmdFornecedor = nullptr;
-    QLabel *LblSaldo = nullptr, *LblFornecedor = nullptr, *LblDescFornecedor = nullptr;
-    QLineEdit *TxtFornecedor = nullptr;
-    QCheckBox *chkSelecionar = nullptr;
+    QFrame *Shape1 = nullptr;
+    QLabel *LblSaldo = nullptr;
 
-    void ListaDocumentos();
+    void ListaDocumentos() override;
 
 private:
-    void escolhe();
-    void filtro(bool ligado);
+    QString codigoDe(const QString &linha) const override;
     // The supplier of the box, completed to five digits and sought: true when found
     // (its name shown); false with the message and the box emptied when not.
     bool confereFornecedor();
-    void pesquisaFornecedor(bool doBotao);
+    void pesquisaFornecedor(bool doBotao) override;
 };
 
 } // namespace kelmo

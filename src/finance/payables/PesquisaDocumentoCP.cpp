@@ -22,84 +22,159 @@ KELMO_FORM(PesquisaDocumentoCP);
 
 using namespace pagar;
 
-PesquisaDocumentoCP::PesquisaDocumentoCP(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("PesquisaDocumentoCP"), QStringLiteral("Tela de Consulta"))
+PesquisaTitulosPagar::PesquisaTitulosPagar(AppContext &ctx, QWidget *parent, const QString &nome)
+    : FormBase(ctx, parent, nome, QStringLiteral("Tela de Consulta"))
 {
-    setEnterMovesOn(false);
-    setSizeTwips(10200, 6300);
+}
+
+void PesquisaTitulosPagar::criaOpcoes(Lugar aberto, Lugar baixado)
+{
     OptNConciliado = new QRadioButton(QStringLiteral("Documentos em Aberto"), this);
     OptNConciliado->setObjectName(QStringLiteral("OptNConciliado"));
     OptNConciliado->setChecked(true);
-    place(OptNConciliado, 120, 60, 2600, 255);
+    poe(OptNConciliado, aberto);
     OptConciliado = new QRadioButton(QStringLiteral("Documentos Baixados"), this);
     OptConciliado->setObjectName(QStringLiteral("OptConciliado"));
-    place(OptConciliado, 2880, 60, 2600, 255);
+    poe(OptConciliado, baixado);
+}
+
+void PesquisaTitulosPagar::criaSelecionar(Lugar l)
+{
     chkSelecionar = new QCheckBox(QStringLiteral("Selecionar Fornecedor"), this);
     chkSelecionar->setObjectName(QStringLiteral("chkSelecionar"));
-    place(chkSelecionar, 5640, 60, 2600, 255);
+    poe(chkSelecionar, l);
+}
+
+void PesquisaTitulosPagar::criaFiltro(Lugar base, Lugar rotulo, Lugar caixa, Lugar botao, Lugar nome)
+{
     ShpBase = new QFrame(this);
     ShpBase->setObjectName(QStringLiteral("ShpBase"));
     ShpBase->setFrameShape(QFrame::NoFrame);
-    place(ShpBase, 60, 360, 10080, 435);
+    poe(ShpBase, base);
     LblFornecedor = new QLabel(QStringLiteral("Fornecedor....:"), this);
     LblFornecedor->setObjectName(QStringLiteral("LblFornecedor"));
-    place(LblFornecedor, 120, 450, 1300, 255);
+    poe(LblFornecedor, rotulo);
     TxtFornecedor = new QLineEdit(this);
     TxtFornecedor->setObjectName(QStringLiteral("TxtFornecedor"));
     TxtFornecedor->setMaxLength(5);
-    place(TxtFornecedor, 1440, 420, 800, 315);
+    poe(TxtFornecedor, caixa);
     CmdFornecedor = new QToolButton(this);
     CmdFornecedor->setObjectName(QStringLiteral("CmdFornecedor"));
-    place(CmdFornecedor, 2280, 420, 315, 315);
+    poe(CmdFornecedor, botao);
     LblDescFornecedor = new QLabel(this);
     LblDescFornecedor->setObjectName(QStringLiteral("LblDescFornecedor"));
-    place(LblDescFornecedor, 2700, 450, 6000, 255);
+    poe(LblDescFornecedor, nome);
     for (QWidget *w : std::initializer_list<QWidget *>{LblFornecedor, TxtFornecedor, CmdFornecedor, LblDescFornecedor})
         w->setVisible(false);
     corFoco(TxtFornecedor);
+}
 
-    const char *titulos[] = {"Ctrl", "Fornecedor", "Vencimento", "Valor", "Documento"};
-    const int lefts[] = {120, 1920, 6360, 8280, 840};
-    for (int i = 0; i < 5; ++i) {
-        auto *l = new QLabel(QString::fromLatin1(titulos[i]), this);
-        l->setObjectName(QStringLiteral("Lbl%1").arg(i));
-        place(l, lefts[i], 840, 1400, 255);
+void PesquisaTitulosPagar::criaTitulos(std::initializer_list<Coluna> colunas, int topo, bool centradas)
+{
+    int i = 0;
+    for (const Coluna &c : colunas) {
+        auto *l = new QLabel(QString::fromLatin1(c.titulo), this);
+        l->setObjectName(QStringLiteral("Lbl%1").arg(i++));
+        if (centradas)
+            l->setAlignment(Qt::AlignCenter);
+        place(l, c.esquerda, topo, c.largura, 255);
     }
+}
+
+void PesquisaTitulosPagar::criaLista(Lugar lista, Lugar mensagem)
+{
     LstDocumento = new QListWidget(this);
     LstDocumento->setObjectName(QStringLiteral("LstDocumento"));
     LstDocumento->setFont(fonteFixa(9.75));
     LstDocumento->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(LstDocumento, 120, 1100, 9960, 4000);
-    setMensagemGeometry(0, 5160, 10200, 255);
+    poe(LstDocumento, lista);
+    setMensagemGeometry(mensagem.esquerda, mensagem.topo, mensagem.largura, mensagem.altura);
+}
+
+void PesquisaTitulosPagar::criaBotoes(Lugar imprimir, Lugar voltar)
+{
     CmdImprimir = new QToolButton(this);
     CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));
     CmdImprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    place(CmdImprimir, 4080, 5460, 855, 615);
+    poe(CmdImprimir, imprimir);
     CmdVoltar = new QToolButton(this);
     CmdVoltar->setObjectName(QStringLiteral("CmdVoltar"));
     CmdVoltar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    place(CmdVoltar, 5040, 5460, 855, 615);
+    poe(CmdVoltar, voltar);
+}
 
+void PesquisaTitulosPagar::ligaComum()
+{
     setDica(this, QStringLiteral("Tela de consulta de documentos."));
     setDica(LstDocumento, QStringLiteral("Listagem dos registros."));
     setDica(OptConciliado, QStringLiteral("Seleciona todos os registros que já foram conciliados."));
     setDica(OptNConciliado, QStringLiteral("Seleciona todos os registros que não foram conciliados."));
     setDica(CmdVoltar, QStringLiteral("Volta a tela anterior."));
 
-    auto sublinha = [this] {
-        QFont a = OptNConciliado->font(), b = OptConciliado->font();
-        a.setUnderline(OptNConciliado->isChecked());
-        b.setUnderline(OptConciliado->isChecked());
-        OptNConciliado->setFont(a);
-        OptConciliado->setFont(b);
-    };
-    sublinha();
     for (QRadioButton *o : {OptNConciliado, OptConciliado})
-        connect(o, &QRadioButton::clicked, this, [this, sublinha] {
-            sublinha();
+        connect(o, &QRadioButton::clicked, this, [this] {
+            sublinhaOpcao();
             ListaDocumentos();
         });
     connect(chkSelecionar, &QCheckBox::clicked, this, [this](bool on) { filtro(on); });
+    connect(CmdFornecedor, &QToolButton::clicked, this, [this] { pesquisaFornecedor(true); });
+    connect(LstDocumento, &QListWidget::itemDoubleClicked, this, [this] { escolhe(); });
+    aoEnter(LstDocumento, [this] { escolhe(); });
+    connect(CmdImprimir, &QToolButton::clicked, this, [this] {
+        this->ctx().nav().showModal(OptConciliado->isChecked() ? QStringLiteral("RelCPPB") : QStringLiteral("RelCPVA"));
+        LstDocumento->setFocus();
+    });
+    connect(CmdVoltar, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+void PesquisaTitulosPagar::sublinhaOpcao()
+{
+    QFont a = OptNConciliado->font(), b = OptConciliado->font();
+    a.setUnderline(OptNConciliado->isChecked());
+    b.setUnderline(OptConciliado->isChecked());
+    OptNConciliado->setFont(a);
+    OptConciliado->setFont(b);
+}
+
+void PesquisaTitulosPagar::escolhe()
+{
+    QListWidgetItem *it = LstDocumento->currentItem();
+    ctx().st.CodDocumento = it && it->isSelected() ? codigoDe(it->text()) : QString();
+    accept();
+}
+
+void PesquisaTitulosPagar::filtro(bool ligado)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{LblFornecedor, TxtFornecedor, CmdFornecedor, LblDescFornecedor})
+        w->setVisible(ligado);
+    ShpBase->setFrameShape(ligado ? QFrame::Box : QFrame::NoFrame);
+    if (fundoNoFiltro_)
+        ShpBase->setAutoFillBackground(ligado);
+    if (!TxtFornecedor->text().isEmpty())
+        ListaDocumentos();
+    if (ligado)
+        TxtFornecedor->setFocus();
+    else
+        LstDocumento->setFocus();
+}
+
+PesquisaDocumentoCP::PesquisaDocumentoCP(AppContext &ctx, QWidget *parent)
+    : PesquisaTitulosPagar(ctx, parent, QStringLiteral("PesquisaDocumentoCP"))
+{
+    setEnterMovesOn(false);
+    setSizeTwips(10200, 6300);
+    criaOpcoes({120, 60, 2600, 255}, {2880, 60, 2600, 255});
+    criaSelecionar({5640, 60, 2600, 255});
+    criaFiltro({60, 360, 10080, 435}, {120, 450, 1300, 255}, {1440, 420, 800, 315}, {2280, 420, 315, 315},
+               {2700, 450, 6000, 255});
+    criaTitulos({{"Ctrl", 120, 1400}, {"Fornecedor", 1920, 1400}, {"Vencimento", 6360, 1400}, {"Valor", 8280, 1400},
+                 {"Documento", 840, 1400}},
+                840, false);
+    criaLista({120, 1100, 9960, 4000}, {0, 5160, 10200, 255});
+    criaBotoes({4080, 5460, 855, 615}, {5040, 5460, 855, 615});
+    ligaComum();
+    sublinhaOpcao();
+
     aoMudar(TxtFornecedor, [this](const QString &s) {
         bool ok = false;
         s.toLongLong(&ok);
@@ -123,14 +198,6 @@ PesquisaDocumentoCP::PesquisaDocumentoCP(AppContext &ctx, QWidget *parent)
         }
         ListaDocumentos();
     });
-    connect(CmdFornecedor, &QToolButton::clicked, this, [this] { pesquisaFornecedor(true); });
-    connect(LstDocumento, &QListWidget::itemDoubleClicked, this, [this] { escolhe(); });
-    aoEnter(LstDocumento, [this] { escolhe(); });
-    connect(CmdImprimir, &QToolButton::clicked, this, [this] {
-        this->ctx().nav().showModal(OptConciliado->isChecked() ? QStringLiteral("RelCPPB") : QStringLiteral("RelCPVA"));
-        LstDocumento->setFocus();
-    });
-    connect(CmdVoltar, &QToolButton::clicked, this, &QDialog::reject);
 
     ListaDocumentos();
     LstDocumento->setFocus();
@@ -156,24 +223,9 @@ void PesquisaDocumentoCP::ListaDocumentos()
     LstDocumento->addItems(r.value);
 }
 
-void PesquisaDocumentoCP::escolhe()
+QString PesquisaDocumentoCP::codigoDe(const QString &linha) const
 {
-    QListWidgetItem *it = LstDocumento->currentItem();
-    ctx().st.CodDocumento = it && it->isSelected() ? codigoDaLinha(it->text()) : QString();
-    accept();
-}
-
-void PesquisaDocumentoCP::filtro(bool ligado)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{LblFornecedor, TxtFornecedor, CmdFornecedor, LblDescFornecedor})
-        w->setVisible(ligado);
-    ShpBase->setFrameShape(ligado ? QFrame::Box : QFrame::NoFrame);
-    if (!TxtFornecedor->text().isEmpty())
-        ListaDocumentos();
-    if (ligado)
-        TxtFornecedor->setFocus();
-    else
-        LstDocumento->setFocus();
+    return codigoDaLinha(linha);
 }
 
 bool PesquisaDocumentoCP::confereFornecedor(bool avisa)

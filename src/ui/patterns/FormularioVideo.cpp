@@ -94,6 +94,19 @@ void FormularioVideo::imprime()
         imprimeListagem(ctx(), *listagem_);
 }
 
+QStringList FormularioVideo::linhas() const
+{
+    QStringList out;
+    for (int i = 0; i < LstDescricao->count(); ++i)
+        out << LstDescricao->item(i)->text();
+    return out;
+}
+
+bool FormularioVideo::imprimeEm(ImpressaoPagina &p)
+{
+    return imprimeListagem(ctx(), *listagem(), p);
+}
+
 void FormularioVideo::showEvent(QShowEvent *ev)
 {
     if (!construida_)

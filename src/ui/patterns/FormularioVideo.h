@@ -45,6 +45,10 @@ public:
     void constroiLista();
     // CmdImpressora: runs the query again and prints; the list stays as it is.
     void imprime();
+    // The lines the list holds.
+    QStringList linhas() const;
+    // The listing printed on `p`; false (reported) when the printer failed.
+    bool imprimeEm(ImpressaoPagina &p);
 
     QListWidget *LstDescricao = nullptr;
     QPushButton *CmdImpressora = nullptr;

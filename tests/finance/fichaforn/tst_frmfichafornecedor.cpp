@@ -37,6 +37,15 @@ void cenarioFicha(TestContext &t)
     lanca(t, {"500002", QDate(2024, 3, 9), "020", "Saldo a Receber", 10000, {}, {}, "00013"});
 }
 
+// The supplier lookup answers with `codigo` chosen.
+void escolheNaPesquisa(TestContext &t, const QString &codigo)
+{
+    t.nav->onOpen["PesquisaFornecedor"] = [&t, codigo] {
+        t.ctx.st.CodFornecedor = codigo;
+        return 1;
+    };
+}
+
 void tecla(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     QTest::keyClick(w, k, m);
@@ -54,6 +63,8 @@ private slots:
     void codigoPorEnterESaida();
     void nomeDeixadoAlinhaOCodigo();
     void pesquisaPeloNomeVazio();
+    void escolhaPelaPesquisa_data();
+    void escolhaPelaPesquisa();
     void datasEntradasEAtalhos();
     void conferenciasDoVideo();
     void entregaAFichaELimpa();
@@ -168,15 +179,6 @@ void TstFrmFichaFornecedor::codigoPorEnterESaida()
     QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este fornecedor não está cadastrado. Verifique!!!"));
     QCOMPARE(f->TxtCliente->text(), QString());
     QVERIFY(f->TxtCliente->hasFocus());
-    // The lookup button: the code chosen and its name, then the start date.
-    t.nav->onOpen["PesquisaFornecedor"] = [&] {
-        t.ctx.st.CodFornecedor = "00013";
-        return 1;
-    };
-    clica(f->CmdCliente);
-    QCOMPARE(f->TxtCliente->text(), QString("00013"));
-    QCOMPARE(f->TxtDescCliente->text(), QString("Alfredo Móveis"));
-    QVERIFY(f->TxtDataInicial->hasFocus());
     QCOMPARE(t.msgs->shown.size(), 2);
 }
 
@@ -236,15 +238,40 @@ void TstFrmFichaFornecedor::pesquisaPeloNomeVazio()
     QCOMPARE(naAbertura, QString());
     QCOMPARE(f->TxtCliente->text(), QString());
     QVERIFY(f->TxtDescCliente->hasFocus());
-    // A code chosen fills both and moves to the start date.
-    t.nav->onOpen["PesquisaFornecedor"] = [&] {
-        t.ctx.st.CodFornecedor = "00014";
-        return 1;
-    };
-    enter(f->TxtDescCliente);
-    QCOMPARE(f->TxtCliente->text(), QString("00014"));
-    QCOMPARE(f->TxtDescCliente->text(), QString("100% Natural"));
+}
+
+void TstFrmFichaFornecedor::escolhaPelaPesquisa_data()
+{
+    QTest::addColumn<bool>("peloBotao"); // the lookup button, or Enter in the empty name box
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("botao da pesquisa") << true << "00013" << "Alfredo Móveis";
+    QTest::newRow("enter no nome vazio") << false << "00014" << "100% Natural";
+}
+
+void TstFrmFichaFornecedor::escolhaPelaPesquisa()
+{
+    // A code chosen in the lookup fills both boxes and moves to the start date.
+    QFETCH(bool, peloBotao);
+    QFETCH(QString, codigo);
+    QFETCH(QString, nome);
+    TestContext t;
+    cenarioFicha(t);
+    auto f = abreFicha(t);
+    QVERIFY(f);
+    escolheNaPesquisa(t, codigo);
+    if (peloBotao) {
+        clica(f->CmdCliente);
+    } else {
+        foca(f->TxtDescCliente);
+        QVERIFY(f->TxtDescCliente->text().isEmpty());
+        enter(f->TxtDescCliente);
+    }
+    QCOMPARE(t.nav->opened.count("PesquisaFornecedor"), 1);
+    QCOMPARE(f->TxtCliente->text(), codigo);
+    QCOMPARE(f->TxtDescCliente->text(), nome);
     QVERIFY(f->TxtDataInicial->hasFocus());
+    QVERIFY(t.msgs->shown.isEmpty());
 }
 
 void TstFrmFichaFornecedor::datasEntradasEAtalhos()
