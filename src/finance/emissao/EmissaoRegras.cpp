@@ -192,16 +192,10 @@ std::optional<Falha> baixaTitulo(AppContext &ctx, const Cheque &c, const QString
                                  const InjetaFalha &falha)
 {
     Database &db = ctx.database();
-    auto achado = pagar::buscaTitulo(db, controle);
-    if (!achado.ok())
-        return Falha{FraseTitulo, achado.status};
-    std::optional<Row> titulo;
-    if (achado.value) {
-        auto preso = db.table(QStringLiteral("ContaPagar")).lockAndRead(achado.value->regId());
-        if (!preso.ok())
-            return Falha{FraseTitulo, preso.status};
-        titulo = preso.value;
-    }
+    auto lido = pagar::leTituloPreso(db, controle);
+    if (!lido.ok())
+        return Falha{FraseTitulo, lido.status};
+    const std::optional<Row> &titulo = lido.value;
     if (!titulo) {
         recusa = QStringLiteral("Atenção!!! O título ") + controle
             + QStringLiteral(" escolhido para baixa não se encontra mais cadastrado. O cheque não foi gravado.");
@@ -230,12 +224,7 @@ std::optional<Falha> baixaTitulo(AppContext &ctx, const Cheque &c, const QString
     if (DbStatus st = passo(falha, "titulo"); !st.ok())
         return Falha{FraseTitulo, st};
 
-    pagar::PagamentoFicha f;
-    f.controle = controle;
-    f.fornecedor = titulo->text(QStringLiteral("Fornecedor"));
-    f.descfornecedor = titulo->text(QStringLiteral("DescFornecedor"));
-    f.autoriza = titulo->text(QStringLiteral("Autoriza"));
-    f.descautoriza = titulo->text(QStringLiteral("DescAutoriza"));
+    pagar::PagamentoFicha f = pagar::fichaDoTitulo(*titulo, controle);
     f.observacao = c.observacao;
     f.valor = anterior;
     f.data = hoje;
@@ -292,36 +281,14 @@ std::optional<Falha> extornaBaixa(AppContext &ctx, const Row &baixa, QString &re
             + QStringLiteral(" pago por este cheque não pode ser reaberto. O cheque não foi excluído.");
         return std::nullopt;
     }
-    const Row &t = *preso.value;
     const QString codigo = baixa.text(QStringLiteral("Codigo"));
 
-    auto u = db.exec(QStringLiteral("UPDATE ChequeC SET Pagamento = NULL, baixado = 'N', Destino = '', BaixaCP = '' "
-                                    "WHERE BaixaCP = ?"),
-                     {codigo});
-    if (!u.ok())
-        return Falha{FraseExclusao, u.status};
+    if (DbStatus st = pagar::reabreChequesDaBaixa(db, codigo); !st.ok())
+        return Falha{FraseExclusao, st};
 
     const QDate data = baixa.date(QStringLiteral("Data"));
     const Money valor = ouZero(valorDe(baixa.value(QStringLiteral("Valor"))));
-    if (DbStatus st = db.table(kBaixas).remove(baixa.regId()); !st.ok())
-        return Falha{FraseExclusao, st};
-    auto resta = pagar::ultimaDataPagamento(db, controle);
-    if (!resta.ok())
-        return Falha{FraseExclusao, resta.status};
-    const Money juros = ouZero(valorDe(t.value(QStringLiteral("Juros"))))
-        - ouZero(valorDe(baixa.value(QStringLiteral("Juros"))));
-    const Money desconto = ouZero(valorDe(t.value(QStringLiteral("Desconto"))))
-        - ouZero(valorDe(baixa.value(QStringLiteral("Desconto"))));
-    const Money pago = ouZero(valorDe(t.value(QStringLiteral("ValorPago")))) - valor;
-    const Money atual = ouZero(valorDe(t.value(QStringLiteral("Valor")))) + juros - desconto - pago;
-    const bool nada = pago <= Money();
-    Row muda{{QStringLiteral("Juros"), nada ? Value::null() : Value(juros)},
-             {QStringLiteral("Desconto"), nada ? Value::null() : Value(desconto)},
-             {QStringLiteral("ValorPago"), nada ? Value::null() : Value(pago)},
-             {QStringLiteral("ValorAtual"), atual},
-             {QStringLiteral("Baixado"), QStringLiteral("N")},
-             {QStringLiteral("DataPagamento"), ouNulo(resta.value)}};
-    if (DbStatus st = db.table(QStringLiteral("ContaPagar")).update(t.regId(), muda); !st.ok())
+    if (DbStatus st = pagar::retiraBaixaDoTitulo(db, baixa, preso.value); !st.ok())
         return Falha{FraseExclusao, st};
     if (DbStatus st = passo(falha, "titulo"); !st.ok())
         return Falha{FraseExclusao, st};

@@ -87,6 +87,25 @@ bool ofereceCheque(const Pagamento &p)
     return p.emBanco && (p.historico == QLatin1String("001") || p.historico == QLatin1String("031"));
 }
 
+DbResult<std::optional<Row>> leTituloPreso(Database &db, const QString &controle)
+{
+    auto achado = buscaTitulo(db, controle);
+    if (!achado.ok() || !achado.value)
+        return {std::nullopt, achado.status};
+    return db.table(QStringLiteral("ContaPagar")).lockAndRead(achado.value->regId());
+}
+
+PagamentoFicha fichaDoTitulo(const Row &titulo, const QString &controle)
+{
+    PagamentoFicha f;
+    f.controle = controle;
+    f.fornecedor = titulo.text(QStringLiteral("Fornecedor"));
+    f.descfornecedor = titulo.text(QStringLiteral("DescFornecedor"));
+    f.autoriza = titulo.text(QStringLiteral("Autoriza"));
+    f.descautoriza = titulo.text(QStringLiteral("DescAutoriza"));
+    return f;
+}
+
 DbResult<qint64> novoCodigoBaixa(Database &db) { return proximoPeloMaior(db, kBaixas, QStringLiteral("Codigo")); }
 
 DbResult<std::optional<QString>> descreveFornecedor(Database &db, const QString &codigo)
@@ -129,16 +148,10 @@ ResultadoBaixa efetuaBaixa(AppContext &ctx, const Pagamento &p, const InjetaFalh
 
     // The title, read again under its lock.
     const QString controle = preenche(p.controle, 5);
-    auto achado = buscaTitulo(db, controle);
-    if (!achado.ok())
-        return falhou(FraseAtualizaTitulo, achado.status);
-    std::optional<Row> titulo;
-    if (achado.value) {
-        auto preso = db.table(QStringLiteral("ContaPagar")).lockAndRead(achado.value->regId());
-        if (!preso.ok())
-            return falhou(FraseAtualizaTitulo, preso.status);
-        titulo = preso.value;
-    }
+    auto lido = leTituloPreso(db, controle);
+    if (!lido.ok())
+        return falhou(FraseAtualizaTitulo, lido.status);
+    const std::optional<Row> &titulo = lido.value;
     if (!titulo)
         return recusa(Fim::NaoEncontrado,
                       QStringLiteral("Atenção!!! Este título não se encontra mais cadastrado. O pagamento foi cancelado."));
@@ -284,12 +297,7 @@ ResultadoBaixa efetuaBaixa(AppContext &ctx, const Pagamento &p, const InjetaFalh
     }
 
     // The supplier's card.
-    PagamentoFicha f;
-    f.controle = controle;
-    f.fornecedor = titulo->text(QStringLiteral("Fornecedor"));
-    f.descfornecedor = titulo->text(QStringLiteral("DescFornecedor"));
-    f.autoriza = titulo->text(QStringLiteral("Autoriza"));
-    f.descautoriza = titulo->text(QStringLiteral("DescAutoriza"));
+    PagamentoFicha f = fichaDoTitulo(*titulo, controle);
     f.observacao = titulo->text(QStringLiteral("Observacao"));
     f.valor = totais.pago;
     f.data = p.data;

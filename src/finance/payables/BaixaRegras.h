@@ -1,5 +1,6 @@
 #pragma once
 #include "finance/payables/PagarComum.h"
+#include "finance/payables/TituloRegras.h"
 #include <QList>
 
 namespace kelmo {
@@ -97,6 +98,13 @@ ResultadoBaixa efetuaBaixa(AppContext &ctx, const Pagamento &p, const InjetaFalh
 // rollback (Yes runs it all again), a refusal's message, the failure of the
 // transaction itself (style 48).
 ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha = {});
+
+// The title `controle` read again under its lock, inside the caller's transaction;
+// nothing when it is gone.
+DbResult<std::optional<Row>> leTituloPreso(Database &db, const QString &controle);
+// The supplier's card row of a payment of `titulo`: its supplier and authoriser;
+// the caller fills in the note, the amount and the day.
+PagamentoFicha fichaDoTitulo(const Row &titulo, const QString &controle);
 
 // The next payment number (the greatest plus one, 1 on an empty table).
 DbResult<qint64> novoCodigoBaixa(Database &db);

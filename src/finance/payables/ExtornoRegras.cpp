@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "finance/ledger/BankLedger.h"
+#include "finance/payables/BaixaRegras.h"
 #include "finance/payables/TituloRegras.h"
 
 namespace kelmo::pagar {
@@ -46,6 +47,41 @@ DbResult<bool> chequeEmitido(Database &db, const Row &baixa)
     return {r.value.has_value(), r.status};
 }
 
+DbStatus reabreChequesDaBaixa(Database &db, const QString &codigoBaixa)
+{
+    return db.exec(QStringLiteral("UPDATE ChequeC SET Pagamento = NULL, baixado = 'N', Destino = '', BaixaCP = '' "
+                                  "WHERE BaixaCP = ?"),
+                   {codigoBaixa})
+        .status;
+}
+
+DbStatus retiraBaixaDoTitulo(Database &db, const Row &baixa, const std::optional<Row> &titulo)
+{
+    if (DbStatus st = db.table(QStringLiteral("ContaPagarBaixa")).remove(baixa.regId()); !st.ok())
+        return st;
+    if (!titulo)
+        return {};
+    auto resta = ultimaDataPagamento(db, baixa.text(QStringLiteral("Controle")));
+    if (!resta.ok())
+        return resta.status;
+    const Row &t = *titulo;
+    const Money juros = ouZero(valorDe(t.value(QStringLiteral("Juros"))))
+        - ouZero(valorDe(baixa.value(QStringLiteral("Juros"))));
+    const Money desconto = ouZero(valorDe(t.value(QStringLiteral("Desconto"))))
+        - ouZero(valorDe(baixa.value(QStringLiteral("Desconto"))));
+    const Money pago = ouZero(valorDe(t.value(QStringLiteral("ValorPago"))))
+        - ouZero(valorDe(baixa.value(QStringLiteral("Valor"))));
+    const Money atual = ouZero(valorDe(t.value(QStringLiteral("Valor")))) + juros - desconto - pago;
+    const bool nada = pago <= Money();
+    Row muda{{QStringLiteral("Juros"), nada ? Value::null() : Value(juros)},
+             {QStringLiteral("Desconto"), nada ? Value::null() : Value(desconto)},
+             {QStringLiteral("ValorPago"), nada ? Value::null() : Value(pago)},
+             {QStringLiteral("ValorAtual"), atual},
+             {QStringLiteral("Baixado"), QStringLiteral("N")},
+             {QStringLiteral("DataPagamento"), ouNulo(resta.value)}};
+    return db.table(QStringLiteral("ContaPagar")).update(t.regId(), muda);
+}
+
 ResultadoExtorno efetuaExtorno(AppContext &ctx, const QString &controleDigitado, const QString &codigoBaixa,
                                bool excluiCheque, const InjetaFalha &falha)
 {
@@ -70,16 +106,10 @@ ResultadoExtorno efetuaExtorno(AppContext &ctx, const QString &controleDigitado,
         return falhou(nullptr, tx.status());
 
     // The last payment, under its title's lock: still the one shown?
-    auto titulo = buscaTitulo(db, controle);
+    auto titulo = leTituloPreso(db, controle);
     if (!titulo.ok())
         return falhou(FraseUltima, titulo.status);
-    std::optional<Row> tituloPreso;
-    if (titulo.value) {
-        auto preso = db.table(QStringLiteral("ContaPagar")).lockAndRead(titulo.value->regId());
-        if (!preso.ok())
-            return falhou(FraseUltima, preso.status);
-        tituloPreso = preso.value;
-    }
+    const std::optional<Row> &tituloPreso = titulo.value;
     auto ultima = ultimaBaixa(db, controle);
     if (!ultima.ok())
         return falhou(FraseUltima, ultima.status);
@@ -96,11 +126,8 @@ ResultadoExtorno efetuaExtorno(AppContext &ctx, const QString &controleDigitado,
 
     // The received cheques spent on it.
     {
-        auto u = db.exec(QStringLiteral("UPDATE ChequeC SET Pagamento = NULL, baixado = 'N', Destino = '', BaixaCP = '' "
-                                        "WHERE BaixaCP = ?"),
-                         {codigo});
-        if (!u.ok())
-            return falhou(FraseCheques, u.status);
+        if (DbStatus st = reabreChequesDaBaixa(db, codigo); !st.ok())
+            return falhou(FraseCheques, st);
         if (DbStatus st = passo(falha, "cheques"); !st.ok())
             return falhou(FraseCheques, st);
     }
@@ -142,29 +169,8 @@ ResultadoExtorno efetuaExtorno(AppContext &ctx, const QString &controleDigitado,
     // The payment row goes; the title takes it back.
     const QDate data = baixa.date(QStringLiteral("Data"));
     const Money valor = ouZero(valorDe(baixa.value(QStringLiteral("Valor"))));
-    if (DbStatus st = db.table(QStringLiteral("ContaPagarBaixa")).remove(baixa.regId()); !st.ok())
+    if (DbStatus st = retiraBaixaDoTitulo(db, baixa, tituloPreso); !st.ok())
         return falhou(FraseBaixa, st);
-    if (tituloPreso) {
-        auto resta = ultimaDataPagamento(db, controle);
-        if (!resta.ok())
-            return falhou(FraseBaixa, resta.status);
-        const Row &t = *tituloPreso;
-        const Money juros = ouZero(valorDe(t.value(QStringLiteral("Juros"))))
-            - ouZero(valorDe(baixa.value(QStringLiteral("Juros"))));
-        const Money desconto = ouZero(valorDe(t.value(QStringLiteral("Desconto"))))
-            - ouZero(valorDe(baixa.value(QStringLiteral("Desconto"))));
-        const Money pago = ouZero(valorDe(t.value(QStringLiteral("ValorPago")))) - valor;
-        const Money atual = ouZero(valorDe(t.value(QStringLiteral("Valor")))) + juros - desconto - pago;
-        const bool nada = pago <= Money();
-        Row muda{{QStringLiteral("Juros"), nada ? Value::null() : Value(juros)},
-                 {QStringLiteral("Desconto"), nada ? Value::null() : Value(desconto)},
-                 {QStringLiteral("ValorPago"), nada ? Value::null() : Value(pago)},
-                 {QStringLiteral("ValorAtual"), atual},
-                 {QStringLiteral("Baixado"), QStringLiteral("N")},
-                 {QStringLiteral("DataPagamento"), ouNulo(resta.value)}};
-        if (DbStatus st = db.table(QStringLiteral("ContaPagar")).update(t.regId(), muda); !st.ok())
-            return falhou(FraseBaixa, st);
-    }
     if (DbStatus st = passo(falha, "baixa"); !st.ok())
         return falhou(FraseBaixa, st);
 

@@ -20,6 +20,13 @@ DbResult<QDate> ultimaDataPagamento(Database &db, const QString &controle);
 DbResult<bool> chequeEmitido(Database &db, const Row &baixa);
 extern const char *const PerguntaExcluiCheque; // style 292
 
+// The steps of a reversal that cheque issuing shares, inside the caller's transaction.
+// The received cheques spent on the payment `codigoBaixa` are open again.
+DbStatus reabreChequesDaBaixa(Database &db, const QString &codigoBaixa);
+// The payment row goes and `titulo` (read under its lock; absent when it is gone)
+// takes it out of its totals, DataPagamento the latest remaining payment.
+DbStatus retiraBaixaDoTitulo(Database &db, const Row &baixa, const std::optional<Row> &titulo);
+
 struct ResultadoExtorno {
     enum class Fim {
         Extornado,
