@@ -311,19 +311,8 @@ ResultadoGravacao gravaCheque(AppContext &ctx, Cheque &c, Modo modo, bool baixaC
 {
     using Fim = ResultadoGravacao::Fim;
     Database &db = ctx.database();
-    auto falhou = [](const char *frase, const DbStatus &st) {
-        ResultadoGravacao r;
-        r.fim = Fim::Falhou;
-        r.frase = frase ? QString::fromUtf8(frase) : QString();
-        r.status = st;
-        return r;
-    };
-    auto recusa = [](Fim f, const QString &m) {
-        ResultadoGravacao r;
-        r.fim = f;
-        r.mensagem = m;
-        return r;
-    };
+    const auto falhou = &pagar::resultadoFalho<ResultadoGravacao>;
+    const auto recusa = &pagar::resultadoRecusado<ResultadoGravacao>;
     c.banco = codigoBanco(c.banco);
     if (c.tipogrupo.isEmpty()) {
         auto tipo = checaGrupo(db, c.grupo);
@@ -442,19 +431,8 @@ ResultadoExclusao excluiCheque(AppContext &ctx, const ChaveCheque &k, const Inje
 {
     using Fim = ResultadoExclusao::Fim;
     Database &db = ctx.database();
-    auto falhou = [](const char *frase, const DbStatus &st) {
-        ResultadoExclusao r;
-        r.fim = Fim::Falhou;
-        r.frase = QString::fromUtf8(frase);
-        r.status = st;
-        return r;
-    };
-    auto recusa = [](Fim f, const QString &m) {
-        ResultadoExclusao r;
-        r.fim = f;
-        r.mensagem = m;
-        return r;
-    };
+    const auto falhou = &pagar::resultadoFalho<ResultadoExclusao>;
+    const auto recusa = &pagar::resultadoRecusado<ResultadoExclusao>;
     Transaction tx(db);
     if (!tx.ok())
         return falhou(FraseExclusao, tx.status());

@@ -129,19 +129,8 @@ ResultadoBaixa efetuaBaixa(AppContext &ctx, const Pagamento &p, const InjetaFalh
 {
     using Fim = ResultadoBaixa::Fim;
     Database &db = ctx.database();
-    auto falhou = [](const char *frase, const DbStatus &st) {
-        ResultadoBaixa r;
-        r.fim = Fim::Falhou;
-        r.frase = frase ? QString::fromUtf8(frase) : QString();
-        r.status = st;
-        return r;
-    };
-    auto recusa = [](Fim f, const QString &m) {
-        ResultadoBaixa r;
-        r.fim = f;
-        r.mensagem = m;
-        return r;
-    };
+    const auto falhou = &resultadoFalho<ResultadoBaixa>;
+    const auto recusa = &resultadoRecusado<ResultadoBaixa>;
     Transaction tx(db);
     if (!tx.ok())
         return falhou(nullptr, tx.status());

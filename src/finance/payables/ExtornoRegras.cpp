@@ -88,19 +88,8 @@ ResultadoExtorno efetuaExtorno(AppContext &ctx, const QString &controleDigitado,
     using Fim = ResultadoExtorno::Fim;
     Database &db = ctx.database();
     const QString controle = preenche(controleDigitado, 5);
-    auto falhou = [](const char *frase, const DbStatus &st) {
-        ResultadoExtorno r;
-        r.fim = Fim::Falhou;
-        r.frase = frase ? QString::fromUtf8(frase) : QString();
-        r.status = st;
-        return r;
-    };
-    auto recusa = [](Fim f, const char *m) {
-        ResultadoExtorno r;
-        r.fim = f;
-        r.mensagem = QString::fromUtf8(m);
-        return r;
-    };
+    const auto falhou = &resultadoFalho<ResultadoExtorno>;
+    auto recusa = [](Fim f, const char *m) { return resultadoRecusado<ResultadoExtorno>(f, QString::fromUtf8(m)); };
     Transaction tx(db);
     if (!tx.ok())
         return falhou(nullptr, tx.status());

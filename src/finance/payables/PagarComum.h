@@ -53,6 +53,27 @@ using InjetaFalha = std::function<DbStatus(const QString &passo)>;
 inline DbStatus passo(const InjetaFalha &f, const char *nome)
 { return f ? f(QString::fromLatin1(nome)) : DbStatus(); }
 
+// The outcome of a money operation that a step failed (`frase` its sentence, none for
+// the transaction itself) or that was refused (`mensagem`); `R` holds `fim`, `status`,
+// `frase` and `mensagem`, and its `Fim` a `Falhou`.
+template <typename R>
+R resultadoFalho(const char *frase, const DbStatus &st)
+{
+    R r;
+    r.fim = R::Fim::Falhou;
+    r.frase = frase ? QString::fromUtf8(frase) : QString();
+    r.status = st;
+    return r;
+}
+template <typename R>
+R resultadoRecusado(typename R::Fim fim, const QString &mensagem)
+{
+    R r;
+    r.fim = fim;
+    r.mensagem = mensagem;
+    return r;
+}
+
 // Runs `passo` until it succeeds or the retry question for `frase` is answered No.
 template <typename R>
 R repete(AppContext &ctx, const QString &frase, const std::function<R()> &passo)
