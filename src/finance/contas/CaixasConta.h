@@ -1,0 +1,34 @@
+#pragma once
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kelmo {
+
+class TelaFixa;
+
+namespace contas {
+
+// The bank, agency and account boxes at the top of the bank-account screens, each
+// with its caption, lookup button and description, and the "Pesquisa Contas" button
+// beside the bank.
+struct CaixasConta {
+    QLineEdit *banco, *agencia, *conta;
+    QToolButton *lupaBanco, *lupaAgencia, *lupaConta;
+    QLabel *descBanco, *descAgencia, *descConta;
+    QPushButton *pesquisaContas;
+};
+
+// The names the screen gives the captions and the lookup buttons, in the order
+// bank, agency, account.
+struct NomesCaixasConta {
+    const char *rotulos[3];
+    const char *lupas[3];
+};
+
+CaixasConta montaCaixasConta(const TelaFixa &tela, const NomesCaixasConta &nomes);
+
+} // namespace contas
+} // namespace kelmo
