@@ -90,7 +90,7 @@ void FrmImpChequeA::monta()
     lista.setPointSizeF(8.25);
     lista.setStyleHint(QFont::Monospace);
 
-    const TelaFixa tela(this, fixa, [this](QWidget *w) { corFoco(w); });
+    const TelaFixa tela(this, fixa, [this](QWidget *w, int inicio, int tamanho) { corFoco(w, inicio, tamanho); });
     auto grande = [&](const char *nome, const QString &texto, int t) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -135,12 +135,7 @@ void FrmImpChequeA::monta()
 
     tela.rotulo("Label6", QStringLiteral("Data Vencimento:"), 240, 3540, 1800);
     LblMov1 = tela.rotulo("LblMov1", QString(), 2010, 3510, 1395, 345);
-    TxtData = new MaskedEdit(QString::fromLatin1(MaskedEdit::Data), this);
-    TxtData->setObjectName(QStringLiteral("TxtData"));
-    TxtData->setFont(fixa);
-    TxtData->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
-    place(TxtData, 2040, 3540, 1335, 285);
-    corFoco(TxtData, 0, 0);
+    TxtData = tela.data("TxtData", 2040, 3540);
     CmdCalendario1 = tela.lupa("CmdCalendario1", 3420, 3540);
     tela.rotulo("Label7", QStringLiteral("Processamento.:"), 4080, 3540, 1680);
     LblProcessamento = tela.descricao("LblProcessamento", 5760, 3540, 1335);

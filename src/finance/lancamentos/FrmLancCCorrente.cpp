@@ -106,7 +106,7 @@ void FrmLancCCorrente::monta()
     QFont fixa(QStringLiteral("Courier New"), 9);
     fixa.setStyleHint(QFont::Monospace);
 
-    const TelaFixa tela(this, fixa, [this](QWidget *w) { corFoco(w); });
+    const TelaFixa tela(this, fixa, [this](QWidget *w, int inicio, int tamanho) { corFoco(w, inicio, tamanho); });
     auto grande = [&](const char *nome, const QString &texto, int t) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -148,12 +148,7 @@ void FrmLancCCorrente::monta()
 
     tela.rotulo("Label5", QStringLiteral("Data Vencimento:"), 240, 2640, 1800);
     Label12 = tela.rotulo("Label12", QString(), 2010, 2610, 1395, 345);
-    TxtData = new MaskedEdit(QString::fromLatin1(MaskedEdit::Data), this);
-    TxtData->setObjectName(QStringLiteral("TxtData"));
-    TxtData->setFont(fixa);
-    TxtData->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
-    place(TxtData, 2040, 2640, 1335, 285);
-    corFoco(TxtData, 0, 0);
+    TxtData = tela.data("TxtData", 2040, 2640);
     CmdCalendario1 = tela.lupa("CmdCalendario1", 3420, 2640);
     tela.rotulo("Label2", QStringLiteral("Processamento.:"), 4080, 2640, 1680);
     LblProcessamento = tela.descricao("LblProcessamento", 5760, 2640, 1335);

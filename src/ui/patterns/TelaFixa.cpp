@@ -1,5 +1,6 @@
 #include "ui/patterns/TelaFixa.h"
 #include "ui/patterns/FormBase.h"
+#include "ui/patterns/MaskedEdit.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ void poe(QWidget *w, int l, int t, int width, int height)
 }
 } // namespace
 
-TelaFixa::TelaFixa(QWidget *tela, const QFont &fonte, std::function<void(QWidget *)> foco)
+TelaFixa::TelaFixa(QWidget *tela, const QFont &fonte, std::function<void(QWidget *, int, int)> foco)
     : tela_(tela), fonte_(fonte), foco_(std::move(foco))
 {
 }
@@ -44,7 +45,7 @@ QLineEdit *TelaFixa::caixa(const char *nome, int l, int t, int w, int maximo) co
     if (maximo > 0)
         x->setMaxLength(maximo);
     poe(x, l, t, w, 285);
-    foco_(x);
+    foco_(x, 0, -1);
     return x;
 }
 
@@ -55,6 +56,17 @@ QToolButton *TelaFixa::lupa(const char *nome, int l, int t) const
     b->setText(QStringLiteral("…"));
     poe(b, l, t - 20, 375, 330);
     return b;
+}
+
+MaskedEdit *TelaFixa::data(const char *nome, int l, int t) const
+{
+    auto *x = new MaskedEdit(QString::fromLatin1(MaskedEdit::Data), tela_);
+    x->setObjectName(QString::fromLatin1(nome));
+    x->setFont(fonte_);
+    x->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
+    poe(x, l, t, 1335, 285);
+    foco_(x, 0, 0);
+    return x;
 }
 
 } // namespace kelmo
