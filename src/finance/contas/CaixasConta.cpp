@@ -1,5 +1,7 @@
 #include "finance/contas/CaixasConta.h"
+#include "core/AppContext.h"
 #include "ui/patterns/FormBase.h"
+#include "ui/patterns/MarcadorCadastro.h"
 #include "ui/patterns/TelaFixa.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,16 @@ CaixasConta montaCaixasConta(const TelaFixa &tela, const NomesCaixasConta &nomes
     c.lupaConta = tela.lupa(nomes.lupas[2], 3180, 1080);
     c.descConta = tela.descricao("LblDescConta", 3600, 1080, 4440);
     return c;
+}
+
+std::optional<QString> tomaConta(AppContext &ctx, MarcadorCadastro &marca)
+{
+    const auto codigo = marca.toma(&AppState::CodConta);
+    if (!codigo)
+        return codigo;
+    ctx.st.CodBanco.clear();
+    ctx.st.CodAgencia.clear();
+    return codigo;
 }
 
 } // namespace kelmo::contas

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -7,6 +9,8 @@ class QToolButton;
 
 namespace kelmo {
 
+struct AppContext;
+class MarcadorCadastro;
 class TelaFixa;
 
 namespace contas {
@@ -29,6 +33,10 @@ struct NomesCaixasConta {
 };
 
 CaixasConta montaCaixasConta(const TelaFixa &tela, const NomesCaixasConta &nomes);
+
+// The account the register or lookup handed back through `marca` (none when it
+// handed nothing back); the bank and agency it left in the shared state are cleared.
+std::optional<QString> tomaConta(AppContext &ctx, MarcadorCadastro &marca);
 
 } // namespace contas
 } // namespace kelmo
