@@ -16,6 +16,7 @@
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contabil/ContabilRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/CaixasConta.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/empresas/EmpresaRegras.h"
@@ -523,12 +524,9 @@ void FrmBaixaDepC::ligaConta()
 
 void FrmBaixaDepC::entraConta()
 {
-    AppState &st = ctx().st;
-    const auto codigo = mConta_->toma(&AppState::CodConta);
+    const auto codigo = contas::tomaConta(ctx(), *mConta_);
     if (!codigo)
         return;
-    st.CodBanco.clear();
-    st.CodAgencia.clear();
     escreve(TxtConta, *codigo);
     if (TxtConta->text().isEmpty())
         return;

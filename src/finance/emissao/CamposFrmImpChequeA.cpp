@@ -9,6 +9,7 @@
 #include "core/TableGateway.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/CaixasConta.h"
 #include "finance/empresas/EmpresaRegras.h"
 #include "finance/emissao/FrmImpChequeA.h"
 #include "finance/impcheque/DataValorChequeRegras.h"
@@ -640,12 +641,9 @@ void FrmImpChequeA::entraBanco()
 void FrmImpChequeA::entraConta()
 {
     resetaDetalhes();
-    AppState &st = ctx().st;
-    const auto codigo = marcadorConta_->toma(&AppState::CodConta);
+    const auto codigo = contas::tomaConta(ctx(), *marcadorConta_);
     if (!codigo)
         return;
-    st.CodBanco.clear();
-    st.CodAgencia.clear();
     escreve(TxtConta, *codigo);
     if (TxtConta->text().isEmpty())
         return;

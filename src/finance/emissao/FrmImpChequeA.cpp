@@ -9,12 +9,14 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/CaixasConta.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/empresas/EmpresaRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/TelaFixa.h"
 #include <QFrame>
 #include <QHash>
 #include <QKeyEvent>
@@ -88,35 +90,7 @@ void FrmImpChequeA::monta()
     lista.setPointSizeF(8.25);
     lista.setStyleHint(QFont::Monospace);
 
-    auto rotulo = [&](const char *nome, const QString &texto, int l, int t, int w, int h = 255) {
-        auto *x = new QLabel(texto, this);
-        x->setObjectName(QString::fromLatin1(nome));
-        x->setFont(fixa);
-        place(x, l, t, w, h);
-        return x;
-    };
-    auto descricao = [&](const char *nome, int l, int t, int w) {
-        QLabel *x = rotulo(nome, QString(), l, t, w, 285);
-        x->setFrameShape(QFrame::Panel);
-        x->setFrameShadow(QFrame::Sunken);
-        return x;
-    };
-    auto caixa = [&](const char *nome, int l, int t, int w, int maximo) {
-        auto *x = new QLineEdit(this);
-        x->setObjectName(QString::fromLatin1(nome));
-        x->setFont(fixa);
-        x->setMaxLength(maximo);
-        place(x, l, t, w, 285);
-        corFoco(x);
-        return x;
-    };
-    auto lupa = [&](const char *nome, int l, int t) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setText(QStringLiteral("…"));
-        place(b, l, t - 20, 375, 330);
-        return b;
-    };
+    const TelaFixa tela(this, fixa, [this](QWidget *w, int inicio, int tamanho) { corFoco(w, inicio, tamanho); });
     auto grande = [&](const char *nome, const QString &texto, int t) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -127,77 +101,67 @@ void FrmImpChequeA::monta()
         return b;
     };
 
-    rotulo("Label1", QStringLiteral("Banco....:"), 240, 240, 1080);
-    TxtBanco = caixa("TxtBanco", 1320, 240, 555, 3);
-    CmdBanco = lupa("CmdBanco", 1920, 240);
-    LblDescBanco = descricao("LblDescBanco", 2340, 240, 2700);
-    CmdPesquisaContaC = new QPushButton(QStringLiteral("Pesquisa Contas"), this);
-    CmdPesquisaContaC->setObjectName(QStringLiteral("CmdPesquisaContaC"));
-    place(CmdPesquisaContaC, 5760, 180, 2280, 375);
+    const contas::CaixasConta trio =
+        contas::montaCaixasConta(tela, {{"Label1", "Label2", "Label3"}, {"CmdBanco", "CmdAgencia", "CmdConta"}});
+    TxtBanco = trio.banco;
+    CmdBanco = trio.lupaBanco;
+    LblDescBanco = trio.descBanco;
+    CmdPesquisaContaC = trio.pesquisaContas;
+    TxtAgencia = trio.agencia;
+    CmdAgencia = trio.lupaAgencia;
+    LblDescAgencia = trio.descAgencia;
+    TxtConta = trio.conta;
+    CmdConta = trio.lupaConta;
+    LblDescConta = trio.descConta;
 
-    rotulo("Label2", QStringLiteral("Agência..:"), 240, 660, 1080);
-    TxtAgencia = caixa("TxtAgencia", 1320, 660, 1335, 10);
-    CmdAgencia = lupa("CmdAgencia", 2700, 660);
-    LblDescAgencia = descricao("LblDescAgencia", 3120, 660, 3600);
-
-    rotulo("Label3", QStringLiteral("Conta....:"), 240, 1080, 1080);
-    TxtConta = caixa("TxtConta", 1320, 1080, 1815, 15);
-    CmdConta = lupa("CmdConta", 3180, 1080);
-    LblDescConta = descricao("LblDescConta", 3600, 1080, 4440);
-
-    rotulo("Label4", QStringLiteral("Baixar do Contas a Pagar.?"), 240, 1560, 2880);
+    tela.rotulo("Label4", QStringLiteral("Baixar do Contas a Pagar.?"), 240, 1560, 2880);
     OptNao = new QRadioButton(QStringLiteral("Não"), this);
     OptNao->setObjectName(QStringLiteral("OptNao"));
     place(OptNao, 3180, 1530, 735, 315);
     OptSim = new QRadioButton(QStringLiteral("Sim"), this);
     OptSim->setObjectName(QStringLiteral("OptSim"));
     place(OptSim, 3960, 1530, 735, 315);
-    Label44 = rotulo("Label44", QStringLiteral("Codigo no C.Pagar.:"), 4800, 1560, 2040);
-    TxtCp = caixa("TxtCp", 6840, 1560, 735, 5);
-    CmdPesquisaCP = lupa("CmdPesquisaCP", 7620, 1560);
+    Label44 = tela.rotulo("Label44", QStringLiteral("Codigo no C.Pagar.:"), 4800, 1560, 2040);
+    TxtCp = tela.caixa("TxtCp", 6840, 1560, 735, 5);
+    CmdPesquisaCP = tela.lupa("CmdPesquisaCP", 7620, 1560);
     LstDados = new QListWidget(this);
     LstDados->setObjectName(QStringLiteral("LstDados"));
     LstDados->setFont(lista);
     place(LstDados, 240, 1920, 8040, 1080);
 
-    rotulo("Label5", QStringLiteral("N.º Cheque.....:"), 240, 3120, 1800);
-    TxtCheque = caixa("TxtCheque", 2040, 3120, 1335, 10);
-    CmdCheque = lupa("CmdCheque", 3420, 3120);
+    tela.rotulo("Label5", QStringLiteral("N.º Cheque.....:"), 240, 3120, 1800);
+    TxtCheque = tela.caixa("TxtCheque", 2040, 3120, 1335, 10);
+    CmdCheque = tela.lupa("CmdCheque", 3420, 3120);
 
-    rotulo("Label6", QStringLiteral("Data Vencimento:"), 240, 3540, 1800);
-    LblMov1 = rotulo("LblMov1", QString(), 2010, 3510, 1395, 345);
-    TxtData = new MaskedEdit(QString::fromLatin1(MaskedEdit::Data), this);
-    TxtData->setObjectName(QStringLiteral("TxtData"));
-    TxtData->setFont(fixa);
-    TxtData->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
-    place(TxtData, 2040, 3540, 1335, 285);
-    corFoco(TxtData, 0, 0);
-    CmdCalendario1 = lupa("CmdCalendario1", 3420, 3540);
-    rotulo("Label7", QStringLiteral("Processamento.:"), 4080, 3540, 1680);
-    LblProcessamento = descricao("LblProcessamento", 5760, 3540, 1335);
+    tela.rotulo("Label6", QStringLiteral("Data Vencimento:"), 240, 3540, 1800);
+    LblMov1 = tela.rotulo("LblMov1", QString(), 2010, 3510, 1395, 345);
+    TxtData = tela.data("TxtData", 2040, 3540);
+    CmdCalendario1 = tela.lupa("CmdCalendario1", 3420, 3540);
+    tela.rotulo("Label7", QStringLiteral("Processamento.:"), 4080, 3540, 1680);
+    LblProcessamento = tela.descricao("LblProcessamento", 5760, 3540, 1335);
 
-    rotulo("Label8", QStringLiteral("Valor..........:"), 240, 3960, 1800);
-    TxtValor = caixa("TxtValor", 2040, 3960, 1575, 10);
+    tela.rotulo("Label8", QStringLiteral("Valor..........:"), 240, 3960, 1800);
+    TxtValor = tela.caixa("TxtValor", 2040, 3960, 1575, 10);
     TxtValor->setAlignment(Qt::AlignRight);
-    rotulo("Label9", QStringLiteral("Empresa.:"), 3780, 3960, 1000);
-    TxtEmpresa = caixa("TxtEmpresa", 4800, 3960, 555, 3);
-    CmdEmpresa = lupa("CmdEmpresa", 5400, 3960);
-    LblDescEmpresa = descricao("LblDescEmpresa", 5820, 3960, 2460);
+    tela.rotulo("Label9", QStringLiteral("Empresa.:"), 3780, 3960, 1000);
+    TxtEmpresa = tela.caixa("TxtEmpresa", 4800, 3960, 555, 3);
+    CmdEmpresa = tela.lupa("CmdEmpresa", 5400, 3960);
+    LblDescEmpresa = tela.descricao("LblDescEmpresa", 5820, 3960, 2460);
 
-    rotulo("Label10", QStringLiteral("Conta..........:"), 240, 4380, 1800);
-    TxtGrupo = caixa("TxtGrupo", 2040, 4380, 675, 4);
-    CmdGrupo = lupa("CmdGrupo", 2760, 4380);
-    LblDescGrupo = descricao("LblDescGrupo", 3180, 4380, 5100);
+    tela.rotulo("Label10", QStringLiteral("Conta..........:"), 240, 4380, 1800);
+    TxtGrupo = tela.caixa("TxtGrupo", 2040, 4380, 675, 4);
+    CmdGrupo = tela.lupa("CmdGrupo", 2760, 4380);
+    LblDescGrupo = tela.descricao("LblDescGrupo", 3180, 4380, 5100);
 
-    rotulo("Label11", QStringLiteral("Autoriza Pag...:"), 240, 4800, 1800);
-    TxtAutoriza = caixa("TxtAutoriza", 2040, 4800, 555, 3);
-    CmdAutoriza = lupa("CmdAutoriza", 2640, 4800);
-    LblDescAutoriza = descricao("LblDescAutoriza", 3060, 4800, 5220);
+    tela.rotulo("Label11", QStringLiteral("Autoriza Pag...:"), 240, 4800, 1800);
+    TxtAutoriza = tela.caixa("TxtAutoriza", 2040, 4800, 555, 3);
+    CmdAutoriza = tela.lupa("CmdAutoriza", 2640, 4800);
+    LblDescAutoriza = tela.descricao("LblDescAutoriza", 3060, 4800, 5220);
 
-    rotulo("Label12", QStringLiteral("Nominal........:"), 240, 5220, 1800);
-    TxtNominal = caixa("TxtNominal", 2040, 5220, 6240, 50);
-    rotulo("Label13", QStringLiteral("Observação.....:"), 240, 5640, 1800);
-    TxtObservacao = caixa("TxtObservacao", 2040, 5640, 6240, 200);
+    tela.rotulo("Label12", QStringLiteral("Nominal........:"), 240, 5220, 1800);
+    TxtNominal = tela.caixa("TxtNominal", 2040, 5220, 6240, 50);
+    tela.rotulo("Label13", QStringLiteral("Observação.....:"), 240, 5640, 1800);
+    TxtObservacao = tela.caixa("TxtObservacao", 2040, 5640, 6240, 200);
 
     CmdGravar = grande("CmdGravar", QStringLiteral("&Grava"), 120);
     CmdExcluir = grande("CmdExcluir", QStringLiteral("&Exclui"), 1080);

@@ -9,6 +9,7 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/CaixasConta.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/empresas/EmpresaRegras.h"
@@ -16,6 +17,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/TelaFixa.h"
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,36 +106,7 @@ void FrmLancCCorrente::monta()
     QFont fixa(QStringLiteral("Courier New"), 9);
     fixa.setStyleHint(QFont::Monospace);
 
-    auto rotulo = [&](const char *nome, const QString &texto, int l, int t, int w, int h = 255) {
-        auto *x = new QLabel(texto, this);
-        x->setObjectName(QString::fromLatin1(nome));
-        x->setFont(fixa);
-        place(x, l, t, w, h);
-        return x;
-    };
-    auto descricao = [&](const char *nome, int l, int t, int w) {
-        QLabel *x = rotulo(nome, QString(), l, t, w, 285);
-        x->setFrameShape(QFrame::Panel);
-        x->setFrameShadow(QFrame::Sunken);
-        return x;
-    };
-    auto caixa = [&](const char *nome, int l, int t, int w, int maximo) {
-        auto *x = new QLineEdit(this);
-        x->setObjectName(QString::fromLatin1(nome));
-        x->setFont(fixa);
-        if (maximo > 0)
-            x->setMaxLength(maximo);
-        place(x, l, t, w, 285);
-        corFoco(x);
-        return x;
-    };
-    auto lupa = [&](const char *nome, int l, int t) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setText(QStringLiteral("…"));
-        place(b, l, t - 20, 375, 330);
-        return b;
-    };
+    const TelaFixa tela(this, fixa, [this](QWidget *w, int inicio, int tamanho) { corFoco(w, inicio, tamanho); });
     auto grande = [&](const char *nome, const QString &texto, int t) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -143,79 +116,69 @@ void FrmLancCCorrente::monta()
         return b;
     };
 
-    rotulo("Label9", QStringLiteral("Banco....:"), 240, 240, 1080);
-    TxtBanco = caixa("TxtBanco", 1320, 240, 555, 3);
-    CmdPesquisa3 = lupa("CmdPesquisa3", 1920, 240);
-    LblDescBanco = descricao("LblDescBanco", 2340, 240, 2700);
-    CmdPesquisaContaC = new QPushButton(QStringLiteral("Pesquisa Contas"), this);
-    CmdPesquisaContaC->setObjectName(QStringLiteral("CmdPesquisaContaC"));
-    place(CmdPesquisaContaC, 5760, 180, 2280, 375);
+    const contas::CaixasConta trio = contas::montaCaixasConta(
+        tela, {{"Label9", "Label8", "Label7"}, {"CmdPesquisa3", "CmdPesquisa4", "CmdPesquisa5"}});
+    TxtBanco = trio.banco;
+    CmdPesquisa3 = trio.lupaBanco;
+    LblDescBanco = trio.descBanco;
+    CmdPesquisaContaC = trio.pesquisaContas;
+    TxtAgencia = trio.agencia;
+    CmdPesquisa4 = trio.lupaAgencia;
+    LblDescAgencia = trio.descAgencia;
+    TxtConta = trio.conta;
+    CmdPesquisa5 = trio.lupaConta;
+    LblDescConta = trio.descConta;
 
-    rotulo("Label8", QStringLiteral("Agência..:"), 240, 660, 1080);
-    TxtAgencia = caixa("TxtAgencia", 1320, 660, 1335, 10);
-    CmdPesquisa4 = lupa("CmdPesquisa4", 2700, 660);
-    LblDescAgencia = descricao("LblDescAgencia", 3120, 660, 3600);
-
-    rotulo("Label7", QStringLiteral("Conta....:"), 240, 1080, 1080);
-    TxtConta = caixa("TxtConta", 1320, 1080, 1815, 15);
-    CmdPesquisa5 = lupa("CmdPesquisa5", 3180, 1080);
-    LblDescConta = descricao("LblDescConta", 3600, 1080, 4440);
-
-    rotulo("Label3", QStringLiteral("Histórico......:"), 240, 1680, 1800);
-    TxtHistorico = caixa("TxtHistorico", 2040, 1680, 555, 3);
-    CmdHistorico = lupa("CmdHistorico", 2640, 1680);
-    LblDescHistorico = descricao("LblDescHistorico", 3060, 1680, 2640);
+    tela.rotulo("Label3", QStringLiteral("Histórico......:"), 240, 1680, 1800);
+    TxtHistorico = tela.caixa("TxtHistorico", 2040, 1680, 555, 3);
+    CmdHistorico = tela.lupa("CmdHistorico", 2640, 1680);
+    LblDescHistorico = tela.descricao("LblDescHistorico", 3060, 1680, 2640);
     PesquisaDocGeral = new QPushButton(QStringLiteral("Pesquisa Documentos"), this);
     PesquisaDocGeral->setObjectName(QStringLiteral("PesquisaDocGeral"));
     place(PesquisaDocGeral, 5760, 1620, 2280, 375);
 
-    rotulo("Label4", QStringLiteral("Documento..:"), 240, 2160, 1200);
+    tela.rotulo("Label4", QStringLiteral("Documento..:"), 240, 2160, 1200);
     CmdGeraCodigo = new QToolButton(this);
     CmdGeraCodigo->setObjectName(QStringLiteral("CmdGeraCodigo"));
     CmdGeraCodigo->setText(QStringLiteral("&Nº #"));
     place(CmdGeraCodigo, 1440, 2130, 555, 330);
-    TxtDocumento = caixa("TxtDocumento", 2040, 2160, 1335, 10);
+    TxtDocumento = tela.caixa("TxtDocumento", 2040, 2160, 1335, 10);
     TxtDocumento->setAlignment(Qt::AlignRight);
-    CmdDocumento = lupa("CmdDocumento", 3420, 2160);
+    CmdDocumento = tela.lupa("CmdDocumento", 3420, 2160);
 
-    rotulo("Label5", QStringLiteral("Data Vencimento:"), 240, 2640, 1800);
-    Label12 = rotulo("Label12", QString(), 2010, 2610, 1395, 345);
-    TxtData = new MaskedEdit(QString::fromLatin1(MaskedEdit::Data), this);
-    TxtData->setObjectName(QStringLiteral("TxtData"));
-    TxtData->setFont(fixa);
-    TxtData->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
-    place(TxtData, 2040, 2640, 1335, 285);
-    corFoco(TxtData, 0, 0);
-    CmdCalendario1 = lupa("CmdCalendario1", 3420, 2640);
-    rotulo("Label2", QStringLiteral("Processamento.:"), 4080, 2640, 1680);
-    LblProcessamento = descricao("LblProcessamento", 5760, 2640, 1335);
+    tela.rotulo("Label5", QStringLiteral("Data Vencimento:"), 240, 2640, 1800);
+    Label12 = tela.rotulo("Label12", QString(), 2010, 2610, 1395, 345);
+    TxtData = tela.data("TxtData", 2040, 2640);
+    CmdCalendario1 = tela.lupa("CmdCalendario1", 3420, 2640);
+    tela.rotulo("Label2", QStringLiteral("Processamento.:"), 4080, 2640, 1680);
+    LblProcessamento = tela.descricao("LblProcessamento", 5760, 2640, 1335);
 
-    rotulo("Label1", QStringLiteral("Valor..........:"), 240, 3120, 1800);
-    TxtValor = caixa("TxtValor", 2040, 3120, 1575, 10);
+    tela.rotulo("Label1", QStringLiteral("Valor..........:"), 240, 3120, 1800);
+    TxtValor = tela.caixa("TxtValor", 2040, 3120, 1575, 10);
     TxtValor->setAlignment(Qt::AlignRight);
-    rotulo("Label17", QStringLiteral("Empresa.:"), 3780, 3120, 1000);
-    TxtEmpresa = caixa("TxtEmpresa", 4800, 3120, 555, 3);
-    CmdEmpresa = lupa("CmdEmpresa", 5400, 3120);
-    LblDescEmpresa = descricao("LblDescEmpresa", 5820, 3120, 2220);
+    tela.rotulo("Label17", QStringLiteral("Empresa.:"), 3780, 3120, 1000);
+    TxtEmpresa = tela.caixa("TxtEmpresa", 4800, 3120, 555, 3);
+    CmdEmpresa = tela.lupa("CmdEmpresa", 5400, 3120);
+    LblDescEmpresa = tela.descricao("LblDescEmpresa", 5820, 3120, 2220);
 
-    rotulo("Label6", QStringLiteral("Conta..........:"), 240, 3600, 1800);
-    TxtGrupo = caixa("TxtGrupo", 2040, 3600, 675, 4);
-    CmdGrupo = lupa("CmdGrupo", 2760, 3600);
-    LblDescGrupo = descricao("LblDescGrupo", 3180, 3600, 4860);
+    tela.rotulo("Label6", QStringLiteral("Conta..........:"), 240, 3600, 1800);
+    TxtGrupo = tela.caixa("TxtGrupo", 2040, 3600, 675, 4);
+    CmdGrupo = tela.lupa("CmdGrupo", 2760, 3600);
+    LblDescGrupo = tela.descricao("LblDescGrupo", 3180, 3600, 4860);
 
-    rotulo("Label10", QStringLiteral("Observação.....:"), 240, 4080, 1800);
-    TxtObservacao = caixa("TxtObservacao", 2040, 4080, 6000, 0);
+    tela.rotulo("Label10", QStringLiteral("Observação.....:"), 240, 4080, 1800);
+    TxtObservacao = tela.caixa("TxtObservacao", 2040, 4080, 6000, 0);
 
-    rotulo("Label15", QStringLiteral("Conciliado.....:"), 240, 4665, 1800);
-    LblDescConciliado = descricao("LblDescConciliado", 2040, 4665, 375);
-    rotulo("Label14", QStringLiteral("Data..........:"), 3000, 4665, 1680);
-    LblDataConciliado = descricao("LblDataConciliado", 4680, 4665, 1335);
+    tela.rotulo("Label15", QStringLiteral("Conciliado.....:"), 240, 4665, 1800);
+    LblDescConciliado = tela.descricao("LblDescConciliado", 2040, 4665, 375);
+    tela.rotulo("Label14", QStringLiteral("Data..........:"), 3000, 4665, 1680);
+    LblDataConciliado = tela.descricao("LblDataConciliado", 4680, 4665, 1335);
 
-    rotulo("Label13", QStringLiteral("Saldo Atual"), 240, 5220, 1320);
-    LblSaldoAtual = descricao("LblSaldoAtual", 1560, 5220, 1800);
+    tela.rotulo("Label13", QStringLiteral("Saldo Atual"), 240, 5220, 1320);
+    LblSaldoAtual = tela.descricao("LblSaldoAtual", 1560, 5220, 1800);
     LblSaldoAtual->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotulo("Label11", QStringLiteral("Saldo Bancário Atual"), 3600, 5220, 2280);
-    LblSaldoCAtual = descricao("LblSaldoCAtual", 5880, 5220, 1800);
+    tela.rotulo("Label11", QStringLiteral("Saldo Bancário Atual"), 3600, 5220, 2280);
+    LblSaldoCAtual = tela.descricao("LblSaldoCAtual", 5880, 5220, 1800);
     LblSaldoCAtual->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The separators below the account row, above the reconciliation and the balances.
