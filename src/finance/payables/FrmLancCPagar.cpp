@@ -1211,6 +1211,19 @@ void FrmLancCPagar::pesquisaControle()
     focaSeHabilitado(TxtEmpresa);
 }
 
+// A document number that could not be had is said: the database's error, or why the
+// numbering gave up.
+static bool numeroObtido(AppContext &ctx, const DocumentNumbers::Outcome &o)
+{
+    if (o.ok())
+        return true;
+    if (o.result == DocumentNumbers::Outcome::Result::Failed)
+        mostraErro(ctx, o.status);
+    else
+        msg(ctx, 16, o.message());
+    return false;
+}
+
 void FrmLancCPagar::geraCodigoTitulo()
 {
     if (TxtEmpresa->text().isEmpty()) {
@@ -1220,13 +1233,8 @@ void FrmLancCPagar::geraCodigoTitulo()
     if (!TxtDocumento->text().isEmpty())
         return;
     auto o = DocumentNumbers(ctx()).propose();
-    if (!o.ok()) {
-        if (o.result == DocumentNumbers::Outcome::Result::Failed)
-            mostraErro(ctx(), o.status);
-        else
-            msg(ctx(), 16, o.message());
+    if (!numeroObtido(ctx(), o))
         return;
-    }
     CodigoGerado = QString::number(o.number.value);
     escreve(TxtDocumento, o.number.document);
     TxtTipoDoc->setFocus();
@@ -1241,13 +1249,8 @@ void FrmLancCPagar::geraCodigoPagamento()
     if (!TxtDocumentoP->text().isEmpty())
         return;
     auto o = DocumentNumbers(ctx()).issue();
-    if (!o.ok()) {
-        if (o.result == DocumentNumbers::Outcome::Result::Failed)
-            mostraErro(ctx(), o.status);
-        else
-            msg(ctx(), 16, o.message());
+    if (!numeroObtido(ctx(), o))
         return;
-    }
     escreve(TxtDocumentoP, o.number.document);
 }
 
