@@ -13,6 +13,7 @@
 #include "finance/empresas/EmpresaRegras.h"
 #include "finance/emissao/FrmImpChequeA.h"
 #include "finance/impcheque/DataValorChequeRegras.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MarcadorCadastro.h"
@@ -45,7 +46,7 @@ bool vazio(const QLineEdit *b) { return b->text().isEmpty(); }
 bool semValor(const QLineEdit *b) { return b->text().isEmpty() || b->text() == QLatin1String("0,00"); }
 
 // Re-cases the whole text to proper case on every change, the caret kept.
-void casoProprio(QLineEdit *box)
+template <class Caixa> void casoProprio(Caixa *box)
 {
     aoMudar(box, [box](const QString &t) {
         const QString p = nomeProprio(t);
@@ -228,8 +229,9 @@ void FrmImpChequeA::entraNumero()
     const bool sim = OptSim->isChecked();
     if (!sim)
         escreve(TxtValor, QString());
-    for (QLineEdit *b : {TxtEmpresa, TxtAutoriza, TxtObservacao})
+    for (QLineEdit *b : {TxtEmpresa, TxtAutoriza})
         escreve(b, QString());
+    escreve(TxtObservacao, QString());
     LblDescEmpresa->clear();
     LblDescAutoriza->clear();
     TipoGrupo.clear();

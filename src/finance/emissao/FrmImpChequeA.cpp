@@ -14,6 +14,7 @@
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/empresas/EmpresaRegras.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TelaFixa.h"
@@ -161,7 +162,7 @@ void FrmImpChequeA::monta()
     tela.rotulo("Label12", QStringLiteral("Nominal........:"), 240, 5220, 1800);
     TxtNominal = tela.caixa("TxtNominal", 2040, 5220, 6240, 50);
     tela.rotulo("Label13", QStringLiteral("Observação.....:"), 240, 5640, 1800);
-    TxtObservacao = tela.caixa("TxtObservacao", 2040, 5640, 6240, 200);
+    TxtObservacao = tela.linhas("TxtObservacao", 2040, 5640, 6240, 3, 200);
 
     CmdGravar = grande("CmdGravar", QStringLiteral("&Grava"), 120);
     CmdExcluir = grande("CmdExcluir", QStringLiteral("&Exclui"), 1080);
@@ -350,8 +351,9 @@ void FrmImpChequeA::limpaDetalhe()
 {
     escreve(TxtCheque, QString());
     TxtData->setTexto(QString());
-    for (QLineEdit *b : {TxtValor, TxtEmpresa, TxtGrupo, TxtObservacao, TxtAutoriza, TxtNominal})
+    for (QLineEdit *b : {TxtValor, TxtEmpresa, TxtGrupo, TxtAutoriza, TxtNominal})
         escreve(b, QString());
+    escreve(TxtObservacao, QString());
     for (QLabel *l : {LblDescEmpresa, LblDescGrupo, LblDescAutoriza})
         l->clear();
     TipoGrupo.clear();
@@ -362,8 +364,9 @@ void FrmImpChequeA::limpaCamposDaConta()
 {
     escreve(TxtCheque, QString());
     TxtData->setTexto(QString());
-    for (QLineEdit *b : {TxtValor, TxtEmpresa, TxtGrupo, TxtObservacao})
+    for (QLineEdit *b : {TxtValor, TxtEmpresa, TxtGrupo})
         escreve(b, QString());
+    escreve(TxtObservacao, QString());
     LblDescEmpresa->clear();
     LblDescGrupo->clear();
     TipoGrupo.clear();

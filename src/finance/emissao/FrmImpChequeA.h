@@ -12,6 +12,7 @@ class QToolButton;
 
 namespace kelmo {
 
+class CaixaLinhas;
 class MaskedEdit;
 class MarcadorCadastro;
 namespace impcheque {
@@ -34,7 +35,8 @@ public:
     FrmImpChequeA(AppContext &ctx, QWidget *parent);
 
     QLineEdit *TxtBanco, *TxtAgencia, *TxtConta, *TxtCp, *TxtCheque, *TxtValor, *TxtEmpresa, *TxtGrupo,
-        *TxtAutoriza, *TxtNominal, *TxtObservacao;
+        *TxtAutoriza, *TxtNominal;
+    CaixaLinhas *TxtObservacao;
     MaskedEdit *TxtData;
     QLabel *LblDescBanco, *LblDescAgencia, *LblDescConta, *LblProcessamento, *LblDescEmpresa, *LblDescGrupo,
         *LblDescAutoriza, *Label44, *LblMov1;

@@ -1,4 +1,5 @@
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FormBase.h"
 #include "core/Formatacao.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -17,25 +18,49 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <type_traits>
 
 namespace kelmo {
 
 static const char *kEscrevendo = "kelmoEscritaDoPrograma";
 
-void escreve(QLineEdit *box, const QString &texto)
+namespace {
+
+template <class Caixa> void escreveEm(Caixa *box, const QString &texto)
 {
     box->setProperty(kEscrevendo, true);
-    if (auto *m = qobject_cast<MaskedEdit *>(box))
-        m->setTexto(texto);
-    else
+    if constexpr (std::is_same_v<Caixa, QLineEdit>) {
+        if (auto *m = qobject_cast<MaskedEdit *>(box))
+            m->setTexto(texto);
+        else
+            box->setText(texto);
+    } else {
         box->setText(texto);
+    }
     box->setProperty(kEscrevendo, false);
     // The caret goes to the start, unless a change handler selected a part.
     if (!box->hasSelectedText())
         box->setCursorPosition(0);
 }
 
+} // namespace
+
+void escreve(QLineEdit *box, const QString &texto)
+{
+    escreveEm(box, texto);
+}
+
+void escreve(CaixaLinhas *box, const QString &texto)
+{
+    escreveEm(box, texto);
+}
+
 bool escritaDoPrograma(const QLineEdit *box)
+{
+    return box->property(kEscrevendo).toBool();
+}
+
+bool escritaDoPrograma(const CaixaLinhas *box)
 {
     return box->property(kEscrevendo).toBool();
 }
@@ -202,6 +227,11 @@ void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn)
     QObject::connect(box, &QLineEdit::textChanged, box, std::move(fn));
 }
 
+void aoMudar(CaixaLinhas *box, std::function<void(const QString &)> fn)
+{
+    QObject::connect(box, &CaixaLinhas::textoMudou, box, std::move(fn));
+}
+
 namespace {
 
 // Whether typing can enter the character: what a line edit takes from a key (a
@@ -232,17 +262,28 @@ int teclaDe(char32_t cp)
     return cp <= 0xFFFF ? int(QChar::toUpper(cp)) : int(Qt::Key_unknown);
 }
 
-} // namespace
+bool temMascara(const QLineEdit *box) { return !box->inputMask().isEmpty(); }
+bool temMascara(const CaixaLinhas *) { return false; }
+QString mostrado(const QLineEdit *box) { return box->displayText(); }
+QString mostrado(const CaixaLinhas *box) { return box->text(); }
+qsizetype limite(const QLineEdit *box) { return box->maxLength(); }
+qsizetype limite(const CaixaLinhas *box) { return box->maxLength() > 0 ? box->maxLength() : QWIDGETSIZE_MAX; }
+void avisa(QLineEdit *box)
+{
+    emit box->textEdited(box->text());
+    emit box->textChanged(box->text());
+}
+void avisa(CaixaLinhas *box) { box->avisaMudanca(); }
 
-void cola(QLineEdit *box, const QString &texto)
+template <class Caixa> void colaEm(Caixa *box, const QString &texto)
 {
     if (box->isReadOnly() || texto.isEmpty())
         return;
     auto *gancho = dynamic_cast<Gancho *>(filtroProprio(box));
     const bool comRegras = gancho && !gancho->teclas.isEmpty();
-    const bool comMascara = !box->inputMask().isEmpty();
+    const bool comMascara = temMascara(box);
     const QString antes = box->text();
-    const QString mostradoAntes = box->displayText();
+    const QString mostradoAntes = mostrado(box);
     {
         // The box changes once, as for any paste: its handlers see the end result.
         const QSignalBlocker bloqueio(box);
@@ -257,7 +298,7 @@ void cola(QLineEdit *box, const QString &texto)
             if (!digitavel(cp))
                 continue;
             // A mask has its own positions; any other box ends at its maximum length.
-            if (!comMascara && box->text().size() + corrida.size() + ch.size() > box->maxLength())
+            if (!comMascara && box->text().size() + corrida.size() + ch.size() > limite(box))
                 break;
             if (!comRegras) {
                 corrida += ch;
@@ -270,10 +311,20 @@ void cola(QLineEdit *box, const QString &texto)
         if (!corrida.isEmpty())
             box->insert(corrida);
     }
-    if (box->text() != antes || box->displayText() != mostradoAntes) {
-        emit box->textEdited(box->text());
-        emit box->textChanged(box->text());
-    }
+    if (box->text() != antes || mostrado(box) != mostradoAntes)
+        avisa(box);
+}
+
+} // namespace
+
+void cola(QLineEdit *box, const QString &texto)
+{
+    colaEm(box, texto);
+}
+
+void cola(CaixaLinhas *box, const QString &texto)
+{
+    colaEm(box, texto);
 }
 
 namespace {
@@ -385,6 +436,11 @@ void maiusculasAoDigitar(QLineEdit *box)
 }
 
 void semBrancoInicial(QLineEdit *box)
+{
+    aoTeclar(box, [box](QKeyEvent *ev) { return ev->text() == u" " && box->text().isEmpty(); });
+}
+
+void semBrancoInicial(CaixaLinhas *box)
 {
     aoTeclar(box, [box](QKeyEvent *ev) { return ev->text() == u" " && box->text().isEmpty(); });
 }

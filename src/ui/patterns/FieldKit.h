@@ -9,6 +9,8 @@ class QWidget;
 
 namespace kelmo {
 
+class CaixaLinhas;
+
 // Small behaviours attached to entry boxes, shared by every form. Handlers attached
 // here see a box's events before the form's key preview does, so a box can take
 // Enter (or F2) for itself whatever the form does with it otherwise.
@@ -18,8 +20,10 @@ namespace kelmo {
 // Writes a box as the program (not the user): the change handlers still run, but
 // they see the caret at the start, as after any text the program puts into a box.
 void escreve(QLineEdit *box, const QString &texto);
+void escreve(CaixaLinhas *box, const QString &texto);
 // Whether the change being handled was written by the program.
 bool escritaDoPrograma(const QLineEdit *box);
+bool escritaDoPrograma(const CaixaLinhas *box);
 // Whether the caret stands at the end of the text after a user's change.
 bool caretNoFim(const QLineEdit *box);
 
@@ -52,6 +56,7 @@ void aoSair(QWidget *w, std::function<void()> fn);
 bool saiuDentro(const QEvent *ev);
 // Every change of the box's text, typed or written by the program.
 void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn);
+void aoMudar(CaixaLinhas *box, std::function<void(const QString &)> fn);
 
 // ---- field behaviours
 
@@ -59,6 +64,7 @@ void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn);
 void maiusculasAoDigitar(QLineEdit *box);
 // A blank typed (or pasted) while the box is empty is dropped.
 void semBrancoInicial(QLineEdit *box);
+void semBrancoInicial(CaixaLinhas *box);
 // A change made with the caret at the end rewrites the whole text in proper case
 // and leaves the caret at the end; changes inside the text are left as typed.
 void nomeProprioAoDigitar(QLineEdit *box);
@@ -79,6 +85,7 @@ bool aplicaNomeProprio(QLineEdit *box);
 // (Ctrl+V, Shift+Insert, the context menu's Paste, the middle button, a drop from
 // elsewhere): a watch installed on the application when it starts sends it here.
 void cola(QLineEdit *box, const QString &texto);
+void cola(CaixaLinhas *box, const QString &texto);
 
 // A text that reads as a number is erased at once.
 void apagaSeNumero(QLineEdit *box);

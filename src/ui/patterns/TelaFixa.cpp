@@ -1,4 +1,5 @@
 #include "ui/patterns/TelaFixa.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QFrame>
@@ -45,6 +46,18 @@ QLineEdit *TelaFixa::caixa(const char *nome, int l, int t, int w, int maximo) co
     if (maximo > 0)
         x->setMaxLength(maximo);
     poe(x, l, t, w, 285);
+    foco_(x, 0, -1);
+    return x;
+}
+
+CaixaLinhas *TelaFixa::linhas(const char *nome, int l, int t, int w, int linhas, int maximo) const
+{
+    auto *x = new CaixaLinhas(tela_);
+    x->setObjectName(QString::fromLatin1(nome));
+    x->setFont(fonte_);
+    x->setMaxLength(maximo);
+    poe(x, l, t, w, 285);
+    x->setFixedHeight(x->alturaPara(linhas));
     foco_(x, 0, -1);
     return x;
 }

@@ -9,6 +9,7 @@ class QToolButton;
 class QWidget;
 
 namespace kelmo {
+class CaixaLinhas;
 class MaskedEdit;
 }
 
@@ -27,6 +28,8 @@ public:
     QLabel *descricao(const char *nome, int l, int t, int w) const;
     // `maximo` 0: no length limit.
     QLineEdit *caixa(const char *nome, int l, int t, int w, int maximo) const;
+    // A box of `linhas` lines that wraps its text, with a vertical scroll bar.
+    CaixaLinhas *linhas(const char *nome, int l, int t, int w, int linhas, int maximo) const;
     // The lookup button beside a box; `t` is the box's top.
     QToolButton *lupa(const char *nome, int l, int t) const;
     // The masked date box; entering it puts the caret at the start.

@@ -7,6 +7,7 @@
 #include "finance/impcheque/DataValorChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
 #include "support/FormDriver.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QListWidget>
@@ -244,6 +245,24 @@ private slots:
         f->CmdGravar->setEnabled(true);
         enter(f->TxtObservacao);
         QCOMPARE(foco(), f->CmdGravar);
+
+        // Typed inside the note, the re-casing keeps the caret where it was.
+        foca(f->TxtObservacao);
+        f->TxtObservacao->setCursorPosition(4);
+        digita(f->TxtObservacao, " x");
+        digita(f->TxtObservacao, "y");
+        QCOMPARE(f->TxtObservacao->text(), QString("Pago Xy Em Dia"));
+        QCOMPARE(f->TxtObservacao->cursorPosition(), 7);
+        // Three lines that wrap, 200 characters at most, typed or pasted.
+        QVERIFY(f->TxtObservacao->height() >= 3 * f->TxtObservacao->fontMetrics().lineSpacing());
+        QCOMPARE(f->TxtObservacao->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        escreve(f->TxtObservacao, QString(198, u'a'));
+        f->TxtObservacao->moveCursor(QTextCursor::End);
+        digita(f->TxtObservacao, "bcd");
+        QCOMPARE(f->TxtObservacao->text().size(), 200);
+        QVERIFY(f->TxtObservacao->text().endsWith("abc"));
+        cola(f->TxtObservacao, "mais");
+        QCOMPARE(f->TxtObservacao->text().size(), 200);
     }
 
     // Entering the number box starts the cheque's details afresh, keeping what a
@@ -260,8 +279,9 @@ private slots:
         QCOMPARE(foco(), f->TxtCheque);
         QCOMPARE(f->TxtCheque->text(), QString("000100"));
         QVERIFY(f->TxtData->estaVazio());
-        for (QLineEdit *b : {f->TxtValor, f->TxtEmpresa, f->TxtGrupo, f->TxtAutoriza, f->TxtNominal, f->TxtObservacao})
+        for (QLineEdit *b : {f->TxtValor, f->TxtEmpresa, f->TxtGrupo, f->TxtAutoriza, f->TxtNominal})
             QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
+        QVERIFY(f->TxtObservacao->text().isEmpty());
         QVERIFY(f->LblDescAutoriza->text().isEmpty());
         QVERIFY(f->TipoGrupo.isEmpty());
         QCOMPARE(botoes(*f), QString("100"));
@@ -299,8 +319,9 @@ private slots:
         QCOMPARE(foco(), f->TxtAgencia);
         QVERIFY(f->TxtConta->text().isEmpty());
         QVERIFY(f->LblDescConta->text().isEmpty());
-        for (QLineEdit *b : {f->TxtCheque, f->TxtValor, f->TxtEmpresa, f->TxtGrupo, f->TxtObservacao})
+        for (QLineEdit *b : {f->TxtCheque, f->TxtValor, f->TxtEmpresa, f->TxtGrupo})
             QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
+        QVERIFY(f->TxtObservacao->text().isEmpty());
         QCOMPARE(f->TxtAutoriza->text(), QString("004"));
         QCOMPARE(f->TxtNominal->text(), QString("Fulano"));
     }

@@ -1,0 +1,52 @@
+#pragma once
+#include <QPlainTextEdit>
+
+namespace kelmo {
+
+// A text box of several lines that wraps its text and scrolls up and down: a note
+// written as a paragraph. It holds one line of text, as a one-line box does:
+// Enter and Tab never enter a line break (Tab moves to the next control, Enter is
+// left to the box's key handlers and the form), and the text stops at the box's
+// maximum length, whether typed or pasted. Pasted or dropped text passes the box's
+// key rules as typing would (cola() in ui/patterns/FieldKit.h).
+// It offers the calls of a one-line box that the field behaviours use.
+class CaixaLinhas : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CaixaLinhas(QWidget *parent = nullptr);
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString &texto);
+    // 0: no limit.
+    int maxLength() const { return maximo_; }
+    void setMaxLength(int maximo);
+    int cursorPosition() const { return textCursor().position(); }
+    void setCursorPosition(int posicao);
+    bool hasSelectedText() const { return textCursor().hasSelection(); }
+    // The selection removed.
+    void del() { textCursor().removeSelectedText(); }
+    // The text put at the caret, in place of the selection.
+    void insert(const QString &texto) { insertPlainText(texto); }
+    // Sends textoMudou when the text differs from the one last announced (after
+    // changes made with the box's signals blocked).
+    void avisaMudanca();
+    // The height, in pixels, of a box that shows `linhas` lines of its font.
+    int alturaPara(int linhas) const;
+
+signals:
+    // Every change of the text, typed or written by the program.
+    void textoMudou(const QString &texto);
+
+protected:
+    void keyPressEvent(QKeyEvent *ev) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void mudou();
+
+    int maximo_ = 0;
+    QString anunciado_;
+};
+
+} // namespace kelmo
