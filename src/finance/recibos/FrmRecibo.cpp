@@ -11,6 +11,7 @@
 #include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TypeAhead.h"
@@ -106,8 +107,7 @@ void FrmRecibo::criaControles()
     LblValor->setWordWrap(true);
     LblValor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     legenda("Label6", "Proveniente...:", 240, 2190);
-    TxtProveniente = caixa(QStringLiteral("TxtProveniente"), 0, 1800, 2160, 6660, 615);
-    TxtProveniente->setMaxLength(32767);
+    TxtProveniente = caixaLinhas(QStringLiteral("TxtProveniente"), 0, 1800, 2160, 6660, 615);
 
     legenda("Label7", "Recebedor", 240, 2940);
     legenda("Label8", "Nome..........:", 240, 3330);
@@ -412,10 +412,12 @@ void FrmRecibo::ligaValor()
 
 void FrmRecibo::ligaTextos()
 {
-    for (QLineEdit *b : {TxtEndereco, TxtProveniente, TxtEndereco2}) {
+    for (QLineEdit *b : {TxtEndereco, TxtEndereco2}) {
         semBrancoInicial(b);
         nomeProprioAoDigitar(b);
     }
+    semBrancoInicial(TxtProveniente);
+    nomeProprioAoDigitar(TxtProveniente);
     exigePreenchido(TxtEndereco, TxtCliente);
     exigePreenchido(TxtEndereco2, TxtNome2);
     aoEntrar(TxtProveniente, [this] {
@@ -628,8 +630,9 @@ void FrmRecibo::pesquisaNome(bool recebedor, bool doBotao)
 
 void FrmRecibo::limpaCampos()
 {
-    for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtProveniente, TxtNome2, TxtEndereco2})
+    for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtNome2, TxtEndereco2})
         escreve(b, QString());
+    escreve(TxtProveniente, QString());
     LblValor->clear();
     escreve(TxtData, QString::fromLatin1(DataVazia));
     ChkSemLogo->setChecked(false);
@@ -639,8 +642,9 @@ void FrmRecibo::limpaCampos()
 
 void FrmRecibo::limpaCamposFoco()
 {
-    for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtProveniente, TxtNome2, TxtEndereco2})
+    for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtNome2, TxtEndereco2})
         escreve(b, QString());
+    escreve(TxtProveniente, QString());
     LblValor->clear();
     escreve(TxtData, QString::fromLatin1(DataVazia));
     ChkSemLogo->setChecked(false);

@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace kelmo {
 
+class CaixaLinhas;
 class DateBox;
 class MaskedEdit;
 class TypeAhead;
@@ -24,7 +25,8 @@ public:
     FrmRecibo(AppContext &ctx, QWidget *parent);
 
     QLineEdit *TxtCodigo = nullptr, *TxtCliente = nullptr, *TxtEndereco = nullptr, *TxtValor = nullptr,
-              *TxtProveniente = nullptr, *TxtNome2 = nullptr, *TxtEndereco2 = nullptr;
+              *TxtNome2 = nullptr, *TxtEndereco2 = nullptr;
+    CaixaLinhas *TxtProveniente = nullptr;
     DateBox *TxtData = nullptr;
     MaskedEdit *TxtCnpj = nullptr;
     QLabel *LblValor = nullptr;

@@ -70,6 +70,11 @@ bool caretNoFim(const QLineEdit *box)
     return !escritaDoPrograma(box) && box->cursorPosition() == box->text().size();
 }
 
+bool caretNoFim(const CaixaLinhas *box)
+{
+    return !escritaDoPrograma(box) && box->cursorPosition() == box->text().size();
+}
+
 QString nomeProprio(const QString &texto)
 {
     QString out = texto.toLower();
@@ -445,15 +450,9 @@ void semBrancoInicial(CaixaLinhas *box)
     aoTeclar(box, [box](QKeyEvent *ev) { return ev->text() == u" " && box->text().isEmpty(); });
 }
 
-void nomeProprioAoDigitar(QLineEdit *box)
-{
-    aoMudar(box, [box](const QString &t) {
-        Q_UNUSED(t);
-        aplicaNomeProprio(box);
-    });
-}
+namespace {
 
-bool aplicaNomeProprio(QLineEdit *box)
+template <class Caixa> bool aplicaNomeProprioEm(Caixa *box)
 {
     if (!caretNoFim(box))
         return false;
@@ -464,6 +463,28 @@ bool aplicaNomeProprio(QLineEdit *box)
     box->setText(p);
     box->setCursorPosition(int(p.size()));
     return true;
+}
+
+} // namespace
+
+void nomeProprioAoDigitar(QLineEdit *box)
+{
+    aoMudar(box, [box](const QString &) { aplicaNomeProprio(box); });
+}
+
+void nomeProprioAoDigitar(CaixaLinhas *box)
+{
+    aoMudar(box, [box](const QString &) { aplicaNomeProprio(box); });
+}
+
+bool aplicaNomeProprio(QLineEdit *box)
+{
+    return aplicaNomeProprioEm(box);
+}
+
+bool aplicaNomeProprio(CaixaLinhas *box)
+{
+    return aplicaNomeProprioEm(box);
 }
 
 bool saiuDentro(const QEvent *ev)

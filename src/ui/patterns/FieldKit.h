@@ -26,6 +26,7 @@ bool escritaDoPrograma(const QLineEdit *box);
 bool escritaDoPrograma(const CaixaLinhas *box);
 // Whether the caret stands at the end of the text after a user's change.
 bool caretNoFim(const QLineEdit *box);
+bool caretNoFim(const CaixaLinhas *box);
 
 // ---- texts
 
@@ -68,9 +69,11 @@ void semBrancoInicial(CaixaLinhas *box);
 // A change made with the caret at the end rewrites the whole text in proper case
 // and leaves the caret at the end; changes inside the text are left as typed.
 void nomeProprioAoDigitar(QLineEdit *box);
+void nomeProprioAoDigitar(CaixaLinhas *box);
 // The same rewrite done once, from a change handler; tells whether the text
 // changed (the handler then returns, since the rewrite ran it again).
 bool aplicaNomeProprio(QLineEdit *box);
+bool aplicaNomeProprio(CaixaLinhas *box);
 // ---- pasted text
 
 // Puts `texto` into the box as a paste does, in place of the selection, each

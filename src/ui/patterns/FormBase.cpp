@@ -1,5 +1,6 @@
 #include "ui/patterns/FormBase.h"
 #include "core/AppContext.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "core/Atalhos.h"
 #include "core/Mensagens.h"
 #include "core/BusyCursor.h"
@@ -299,7 +300,9 @@ bool FormBase::handleKey(QWidget *receiver, QKeyEvent *ev)
             b->click(); // a focused command button is pressed by Enter
             return true;
         }
-        if (enterMovesOn_ && c != this && !qobject_cast<QAbstractScrollArea *>(c)) {
+        // A text area takes Enter for its line breaks; a box of several lines has none.
+        const bool area = qobject_cast<QAbstractScrollArea *>(c) && !qobject_cast<CaixaLinhas *>(c);
+        if (enterMovesOn_ && c != this && !area) {
             focusNextChild();
             return true;
         }

@@ -1,4 +1,5 @@
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
@@ -286,6 +287,17 @@ void RegisterForm::focaPrimeiroBotao(std::initializer_list<QAbstractButton *> or
 QLineEdit *RegisterForm::caixa(const QString &nome, int maximo, int left, int top, int width, int height)
 {
     auto *e = new QLineEdit(this);
+    e->setObjectName(nome);
+    e->setMaxLength(maximo);
+    e->setFont(fonteFixa());
+    place(e, left, top, width, height);
+    corFoco(e);
+    return e;
+}
+
+CaixaLinhas *RegisterForm::caixaLinhas(const QString &nome, int maximo, int left, int top, int width, int height)
+{
+    auto *e = new CaixaLinhas(this);
     e->setObjectName(nome);
     e->setMaxLength(maximo);
     e->setFont(fonteFixa());

@@ -8,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
-namespace kelmo { class MaskedEdit; }
+namespace kelmo { class CaixaLinhas; class MaskedEdit; }
 class QAbstractButton;
 
 namespace kelmo {
@@ -66,6 +66,8 @@ protected:
 
     // Controls, placed in twips.
     QLineEdit *caixa(const QString &nome, int maximo, int left, int top, int width, int height = 315);
+    // A box of several lines that wraps its text (`maximo` 0: no limit).
+    CaixaLinhas *caixaLinhas(const QString &nome, int maximo, int left, int top, int width, int height);
     // A masked box ("###.###-###", MaskedEdit::Cep, ...) in the same font and focus colours.
     MaskedEdit *caixaMascara(const QString &nome, const char *mascara, int left, int top, int width,
                              int height = 315);

@@ -5,12 +5,15 @@
 #include "finance/recibos/ReciboRegras.h"
 #include "platform/report/ReportEngine.h"
 #include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace kelmo;
 using namespace kelmo::recibos;
@@ -90,6 +93,7 @@ private slots:
     void imprime();
     void alteraEExclui();
     void completaAoDigitar();
+    void proveniencia();
     void naoCompletaOQueOProgramaEscreve();
     void preencheAoSair();
     void pesquisaDeNomes();
@@ -585,6 +589,31 @@ void TstFrmRecibo::completaAoDigitar()
     escreve(f->TxtNome2, QString());
     QCOMPARE(f->TxtEndereco2->text(), QString());
     QCOMPARE(f->TxtCnpj->texto(), QString("__.___.___/____-__"));
+}
+
+// What the amount refers to: a paragraph over several lines, proper case while typed
+// at the end, no leading blank, and Enter on to the receiver instead of a line break.
+void TstFrmRecibo::proveniencia()
+{
+    TestContext t;
+    Tela tela(t);
+    FrmRecibo *f = tela.f.get();
+    escreve(f->TxtData, "05/03/2024");
+    escreve(f->TxtCliente, "Fulano");
+    escreve(f->TxtValor, "10,00");
+    foca(f->TxtProveniente);
+    QVERIFY(f->TxtProveniente->hasFocus());
+    digita(f->TxtProveniente, " mensalidade de março, abril e maio do plano trimestral de musculação");
+    QCOMPARE(f->TxtProveniente->text(),
+             QString("Mensalidade De Março, Abril E Maio Do Plano Trimestral De Musculação"));
+    QVERIFY(f->TxtProveniente->document()->firstBlock().layout()->lineCount() > 1);
+    f->TxtProveniente->setCursorPosition(0);
+    digita(f->TxtProveniente, "x");
+    QVERIFY(f->TxtProveniente->text().startsWith("xMensalidade"));
+    enter(f->TxtProveniente);
+    QVERIFY(f->TxtNome2->hasFocus());
+    QVERIFY(!f->TxtProveniente->text().contains(QChar::LineFeed));
+    QCOMPARE(f->TxtProveniente->document()->blockCount(), 1);
 }
 
 // Showing a stored receipt and the member's name of the autofill do not lengthen the
