@@ -10,6 +10,7 @@
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
 #include "finance/ledger/DocumentNumbers.h"
+#include "finance/payables/CaixaDeValor.h"
 #include "finance/payables/CamposCodigoPagar.h"
 #include "finance/payables/ExtornoRegras.h"
 #include "finance/payables/ParcelasRegras.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <tuple>
 
 namespace kelmo {
 
@@ -38,6 +40,12 @@ namespace {
 constexpr int kAlturaFechado = 4945;
 constexpr int kAlturaAberto = 8610;
 constexpr int kLargura = 10890;
+
+// The date a box holds; none while it shows the empty mask.
+QDate dataDa(const DateBox *c)
+{
+    return c->estaVazio() ? QDate() : lerData(c->texto());
+}
 
 } // namespace
 
@@ -116,6 +124,15 @@ void FrmLancCPagar::monta()
         place(b, l, t - 20, 375, 330);
         return b;
     };
+    // A code box, its lookup button beside it and its description up to `fim`, named
+    // after the field.
+    auto codigo = [&](const char *nome, int l, int t, int w, int maximo, int fim) {
+        auto nomeado = [nome](const char *prefixo) { return QByteArray(prefixo).append(nome); };
+        QLineEdit *c = caixa(nomeado("Txt").constData(), l, t, w, maximo);
+        QToolButton *b = lupa(nomeado("Cmd").constData(), l + w + 45, t);
+        QLabel *d = descricao(nomeado("LblDesc").constData(), l + w + 465, t, fim - (l + w + 465));
+        return std::tuple{c, b, d};
+    };
     auto grande = [&](const char *nome, const QString &texto, int t, int h = 855) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -131,29 +148,19 @@ void FrmLancCPagar::monta()
     TxtControle = caixa("TxtControle", 2040, linha(1), 735, 5);
     CmdControle = lupa("CmdControle", 2820, linha(1));
     rotulo("Label2", QStringLiteral("Empresa........:"), 240, linha(2), 1800);
-    TxtEmpresa = caixa("TxtEmpresa", 2040, linha(2), 555, 3);
-    CmdEmpresa = lupa("CmdEmpresa", 2640, linha(2));
-    LblDescEmpresa = descricao("LblDescEmpresa", 3060, linha(2), 6300);
+    std::tie(TxtEmpresa, CmdEmpresa, LblDescEmpresa) = codigo("Empresa", 2040, linha(2), 555, 3, 9360);
     rotulo("Label3", QStringLiteral("Documento nº...:"), 240, linha(3), 1800);
     TxtDocumento = caixa("TxtDocumento", 2040, linha(3), 1455, 10, true);
     CmdGeraCodigo2 = lupa("CmdGeraCodigo2", 3540, linha(3));
     CmdGeraCodigo2->setText(QStringLiteral("&N#"));
     rotulo("Label4", QStringLiteral("Tipo Doc.:"), 4080, linha(3), 1080);
-    TxtTipoDoc = caixa("TxtTipoDoc", 5160, linha(3), 555, 3);
-    CmdTipoDoc = lupa("CmdTipoDoc", 5760, linha(3));
-    LblDescTipoDoc = descricao("LblDescTipoDoc", 6180, linha(3), 3180);
+    std::tie(TxtTipoDoc, CmdTipoDoc, LblDescTipoDoc) = codigo("TipoDoc", 5160, linha(3), 555, 3, 9360);
     rotulo("Label5", QStringLiteral("Fornecedor.....:"), 240, linha(4), 1800);
-    TxtFornecedor = caixa("TxtFornecedor", 2040, linha(4), 735, 5);
-    CmdFornecedor = lupa("CmdFornecedor", 2820, linha(4));
-    LblDescFornecedor = descricao("LblDescFornecedor", 3240, linha(4), 6120);
+    std::tie(TxtFornecedor, CmdFornecedor, LblDescFornecedor) = codigo("Fornecedor", 2040, linha(4), 735, 5, 9360);
     LblGrupo = rotulo("LblGrupo", QStringLiteral("Conta..........:"), 240, linha(5), 1800);
-    TxtGrupo = caixa("TxtGrupo", 2040, linha(5), 675, 4);
-    CmdGrupo = lupa("CmdGrupo", 2760, linha(5));
-    LblDescGrupo = descricao("LblDescGrupo", 3180, linha(5), 6180);
+    std::tie(TxtGrupo, CmdGrupo, LblDescGrupo) = codigo("Grupo", 2040, linha(5), 675, 4, 9360);
     rotulo("Label6", QStringLiteral("Autoriza Compra:"), 240, linha(6), 1800);
-    TxtAutoriza = caixa("TxtAutoriza", 2040, linha(6), 555, 3);
-    CmdAutoriza = lupa("CmdAutoriza", 2640, linha(6));
-    LblDescAutoriza = descricao("LblDescAutoriza", 3060, linha(6), 6300);
+    std::tie(TxtAutoriza, CmdAutoriza, LblDescAutoriza) = codigo("Autoriza", 2040, linha(6), 555, 3, 9360);
     LblObservacao = rotulo("LblObservacao", QStringLiteral("Observação.....:"), 240, linha(7), 1800);
     TxtObservacao = caixa("TxtObservacao", 2040, linha(7), 7320, 200);
     auto *sep = new QFrame(this);
@@ -194,9 +201,7 @@ void FrmLancCPagar::monta()
     MovPagamento = moldura("MovPagamento", TxtPagamento);
     CmdPagamento = lupa("CmdPagamento", 3060, pl(1));
     rotulo("Label21", QStringLiteral("Autoriza Pagto:"), 3540, pl(1), 1680);
-    TxtAutorizaP = caixa("TxtAutorizaP", 5220, pl(1), 555, 3);
-    CmdAutorizaP = lupa("CmdAutorizaP", 5820, pl(1));
-    LblDescAutorizaP = descricao("LblDescAutorizaP", 6240, pl(1), 3180);
+    std::tie(TxtAutorizaP, CmdAutorizaP, LblDescAutorizaP) = codigo("AutorizaP", 5220, pl(1), 555, 3, 9420);
     rotulo("Label22", QStringLiteral("Valor Atual...:"), 120, pl(2), 1680);
     TxtValorAtual = caixa("TxtValorAtual", 1800, pl(2), 1335, 12, true);
     rotulo("Label23", QStringLiteral("Juros:"), 3540, pl(2), 720);
@@ -217,23 +222,15 @@ void FrmLancCPagar::monta()
     rotulo("Label28", QStringLiteral("Valor Restante:"), 120, pl(8), 1680);
     TxtValorRestante = caixa("TxtValorRestante", 1800, pl(8), 1335, 12, true);
     rotulo("Label29", QStringLiteral("Banco..:"), 3540, pl(3), 960);
-    TxtBanco = caixa("TxtBanco", 4500, pl(3), 555, 3);
-    CmdBanco = lupa("CmdBanco", 5100, pl(3));
-    LblDescBanco = descricao("LblDescBanco", 5520, pl(3), 3900);
+    std::tie(TxtBanco, CmdBanco, LblDescBanco) = codigo("Banco", 4500, pl(3), 555, 3, 9420);
     rotulo("Label30", QStringLiteral("Agência:"), 3540, pl(4), 960);
-    TxtAgencia = caixa("TxtAgencia", 4500, pl(4), 1095, 10);
-    CmdAgencia = lupa("CmdAgencia", 5640, pl(4));
-    LblDescAgencia = descricao("LblDescAgencia", 6060, pl(4), 3360);
+    std::tie(TxtAgencia, CmdAgencia, LblDescAgencia) = codigo("Agencia", 4500, pl(4), 1095, 10, 9420);
     rotulo("Label31", QStringLiteral("Conta..:"), 3540, pl(5), 960);
-    TxtConta = caixa("TxtConta", 4500, pl(5), 1455, 15);
-    CmdConta = lupa("CmdConta", 6000, pl(5));
-    LblDescConta = descricao("LblDescConta", 6420, pl(5), 3000);
+    std::tie(TxtConta, CmdConta, LblDescConta) = codigo("Conta", 4500, pl(5), 1455, 15, 9420);
     rotulo("Label32", QStringLiteral("Valor........:"), 3540, pl(6), 1560);
     TxtEmBanco = caixa("TxtEmBanco", 5100, pl(6), 1335, 10, true);
     rotulo("Label33", QStringLiteral("Histórico....:"), 3540, pl(7), 1560);
-    TxtHistorico = caixa("TxtHistorico", 5100, pl(7), 555, 3);
-    CmdHistorico = lupa("CmdHistorico", 5700, pl(7));
-    LblDescHistorico = descricao("LblDescHistorico", 6120, pl(7), 3300);
+    std::tie(TxtHistorico, CmdHistorico, LblDescHistorico) = codigo("Historico", 5100, pl(7), 555, 3, 9420);
     rotulo("Label34", QStringLiteral("Documento....:"), 3540, pl(8), 1560);
     TxtDocumentoP = caixa("TxtDocumentoP", 5100, pl(8), 1335, 10, true);
     CmdGeraCodigo = lupa("CmdGeraCodigo", 6480, pl(8));
@@ -297,18 +294,10 @@ void FrmLancCPagar::liga()
     connect(CmdGeraCodigo, &QToolButton::clicked, this, [this] { geraCodigoPagamento(); });
     connect(CmdEmissao, &QToolButton::clicked, this,
             [this] { calendario(TxtEmissao, TxtGrupo, [this] { focaSeHabilitado(TxtData); }); });
-    connect(CmdData, &QToolButton::clicked, this, [this] {
-        calendario(TxtData, TxtEmissao,
-                   [this] { TxtParcela->isEnabled() ? TxtParcela->setFocus() : TxtVencimento->setFocus(); });
-    });
-    connect(CmdVencimento, &QToolButton::clicked, this, [this] {
-        calendario(TxtVencimento, TxtEmissao, [this] {
-            if (TxtQtdParcelas->isVisibleTo(this) && TxtQtdParcelas->isEnabled())
-                TxtQtdParcelas->setFocus();
-            else
-                TxtValor->setFocus();
-        });
-    });
+    connect(CmdData, &QToolButton::clicked, this,
+            [this] { calendario(TxtData, TxtEmissao, [this] { depoisDoProcessamento(); }); });
+    connect(CmdVencimento, &QToolButton::clicked, this,
+            [this] { calendario(TxtVencimento, TxtEmissao, [this] { depoisDoVencimento(); }); });
     fechaSoComMouse(this, cmdFechar);
 
     // The title number: digits only; an empty box takes the next free number.
@@ -355,13 +344,8 @@ void FrmLancCPagar::ligaTitulo()
     exige(TxtData, TxtEmissao);
     exige(TxtVencimento, TxtEmissao);
     TxtEmissao->setProximo([this] { focaSeHabilitado(TxtData); });
-    TxtData->setProximo([this] { TxtParcela->isEnabled() ? TxtParcela->setFocus() : TxtVencimento->setFocus(); });
-    TxtVencimento->setProximo([this] {
-        if (TxtQtdParcelas->isVisibleTo(this) && TxtQtdParcelas->isEnabled())
-            TxtQtdParcelas->setFocus();
-        else
-            TxtValor->setFocus();
-    });
+    TxtData->setProximo([this] { depoisDoProcessamento(); });
+    TxtVencimento->setProximo([this] { depoisDoVencimento(); });
 
     // The number of installments, 1 to 24; above 1 the day count shows.
     exige(TxtParcela, TxtEmissao);
@@ -410,10 +394,7 @@ void FrmLancCPagar::ligaTitulo()
     // The amount.
     exige(TxtValor, TxtVencimento);
     teclasDeValor(TxtValor);
-    aoMudar(TxtValor, [this](const QString &t) {
-        if (valorApagaAoMudar(t))
-            escreve(TxtValor, QString());
-    });
+    apagaSeNaoValor(TxtValor);
     aoEnter(TxtValor, [this] {
         if (TxtValor->text().isEmpty())
             return;
@@ -437,6 +418,23 @@ void FrmLancCPagar::ligaTitulo()
         {MovPagamento, "Digite aqui a data de pagamento da conta."}};
     for (const auto &[mov, dica] : movs)
         setDica(mov, QString::fromUtf8(dica));
+}
+
+// After the processing date, typed or chosen: the number of installments when it can
+// be changed, else the due date.
+void FrmLancCPagar::depoisDoProcessamento()
+{
+    TxtParcela->isEnabled() ? TxtParcela->setFocus() : TxtVencimento->setFocus();
+}
+
+// After the due date, typed or chosen: the days between installments when they show,
+// else the amount.
+void FrmLancCPagar::depoisDoVencimento()
+{
+    if (TxtQtdParcelas->isVisibleTo(this) && TxtQtdParcelas->isEnabled())
+        TxtQtdParcelas->setFocus();
+    else
+        TxtValor->setFocus();
 }
 
 // Leaving an amount box: no number empties it without a word (`semNumero` runs
@@ -465,7 +463,7 @@ void FrmLancCPagar::soDigitos(QLineEdit *c)
 {
     aoTeclar(c, [](QKeyEvent *ev) {
         const QString t = ev->text();
-        if (t.isEmpty() || t[0].unicode() < 32)
+        if (teclaDeControle(t))
             return false;
         return t[0] < u'0' || t[0] > u'9';
     });
@@ -474,21 +472,7 @@ void FrmLancCPagar::soDigitos(QLineEdit *c)
 // Digits, and one decimal comma typed with the point or the comma.
 void FrmLancCPagar::teclasDeValor(QLineEdit *c)
 {
-    aoTeclar(c, [c](QKeyEvent *ev) {
-        const QString t = ev->text();
-        if (t.isEmpty() || t[0].unicode() < 32)
-            return false;
-        switch (teclaValor(t[0], c->text(), c->selectedText())) {
-        case TeclaValor::Entra:
-            return false;
-        case TeclaValor::Virgula:
-            c->insert(QStringLiteral(","));
-            return true;
-        case TeclaValor::Descarta:
-            return true;
-        }
-        return true;
-    });
+    aoTeclar(c, [c](QKeyEvent *ev) { return trataTeclaDeValor(c, ev->text()); });
 }
 
 // The payment panel's own fields: the date not before today, the amounts with the
@@ -510,15 +494,8 @@ void FrmLancCPagar::ligaPainel()
         },
         DateBox::Aviso::DoValidador);
     TxtPagamento->setProximo([this] { TxtAutorizaP->setFocus(); });
-    connect(CmdPagamento, &QToolButton::clicked, this, [this] {
-        const QString d = escolheData(ctx());
-        if (d.isEmpty()) {
-            TxtPagamento->setFocus();
-            return;
-        }
-        escreve(TxtPagamento, d);
-        TxtAutorizaP->setFocus();
-    });
+    connect(CmdPagamento, &QToolButton::clicked, this,
+            [this] { calendario(TxtPagamento, nullptr, [this] { TxtAutorizaP->setFocus(); }); });
 
     // Guards: the amounts and the note wait for the payment's authoriser, the bank
     // document for the bank history.
@@ -529,37 +506,29 @@ void FrmLancCPagar::ligaPainel()
     for (QLineEdit *c : {TxtJuros, TxtDesconto, TxtEmDinheiro, TxtEmCheque, TxtEmBanco, TxtEmOutros})
         teclasDeValor(c);
     for (QLineEdit *c : {TxtJuros, TxtDesconto}) {
-        aoMudar(c, [c](const QString &t) {
-            if (valorApagaAoMudar(t))
-                escreve(c, QString());
-        });
+        apagaSeNaoValor(c);
         aoSair(c, [this, c] {
             auto m = Money::parse(c->text());
             escreve(c, formataValor(m.value_or(Money())));
             CalculaTotais();
         });
     }
-    for (QLineEdit *c : {TxtEmDinheiro, TxtEmBanco, TxtEmOutros}) {
+    // A means over the total is emptied and entered again. The cheque amount comes
+    // from the received cheques chosen: over the total, the choice opens again.
+    TxtEmCheque->setReadOnly(true);
+    for (QLineEdit *c : {TxtEmDinheiro, TxtEmCheque, TxtEmBanco, TxtEmOutros}) {
         aoSair(c, [this, c] {
             if (!saiValor(c, [this] { CalculaTotais(); }))
                 return;
-            if (!CalculaTotais()) {
-                escreve(c, QString());
+            if (CalculaTotais())
+                return;
+            escreve(c, QString());
+            if (c == TxtEmCheque)
+                escolheCheques();
+            else
                 c->setFocus();
-            }
         });
     }
-    // The cheque amount comes from the received cheques chosen; over the total, the
-    // choice opens again.
-    TxtEmCheque->setReadOnly(true);
-    aoSair(TxtEmCheque, [this] {
-        if (!saiValor(TxtEmCheque, [this] { CalculaTotais(); }))
-            return;
-        if (!CalculaTotais()) {
-            escreve(TxtEmCheque, QString());
-            escolheCheques();
-        }
-    });
 
     // Enter, per field.
     auto zeroEAvanca = [this](QLineEdit *c, QWidget *proximo) {
@@ -623,7 +592,7 @@ void FrmLancCPagar::ligaPainel()
     TxtConciliar->setMaxLength(1);
     aoTeclar(TxtConciliar, [this](QKeyEvent *ev) {
         const QString t = ev->text();
-        if (t.isEmpty() || t[0].unicode() < 32)
+        if (teclaDeControle(t))
             return false;
         const QString u = t.toUpper();
         if (u == QLatin1String("S") || u == QLatin1String("N"))
@@ -752,12 +721,7 @@ void FrmLancCPagar::ligaCodigo(const CampoCodigo &m)
     // Keys: digits only in a numeric code; agency and account as typed, but for a
     // leading blank.
     if (numerico)
-        aoTeclar(caixa, [](QKeyEvent *ev) {
-            const QString t = ev->text();
-            if (t.isEmpty() || t[0].unicode() < 32)
-                return false;
-            return t[0] < u'0' || t[0] > u'9';
-        });
+        soDigitos(caixa);
     else
         semBrancoInicial(caixa);
     exige(caixa, guarda);
@@ -1064,7 +1028,6 @@ void FrmLancCPagar::LimpaTelaFoco()
 
 Titulo FrmLancCPagar::titulo() const
 {
-    auto dataDe = [](const DateBox *c) { return c->estaVazio() ? QDate() : lerData(c->texto()); };
     Titulo t;
     t.controle = TxtControle->text();
     t.empresa = TxtEmpresa->text();
@@ -1076,9 +1039,9 @@ Titulo FrmLancCPagar::titulo() const
     t.descfornecedor = LblDescFornecedor->text();
     t.grupo = TxtGrupo->text();
     t.descgrupo = LblDescGrupo->text();
-    t.emissao = dataDe(TxtEmissao);
-    t.processamento = dataDe(TxtData);
-    t.vencimento = dataDe(TxtVencimento);
+    t.emissao = dataDa(TxtEmissao);
+    t.processamento = dataDa(TxtData);
+    t.vencimento = dataDa(TxtVencimento);
     t.valor = Money::parse(TxtValor->text());
     t.autoriza = TxtAutoriza->text();
     t.descautoriza = LblDescAutoriza->text();
@@ -1107,17 +1070,28 @@ QLineEdit *caixaDo(FrmLancCPagar *f, pagar::Campo c)
 }
 } // namespace
 
-void FrmLancCPagar::grava()
+// The header for a save by `comando`, once the command can run; a refused header is
+// said and its box focused, and there is none.
+std::optional<Titulo> FrmLancCPagar::tituloParaGravar(QToolButton *comando)
 {
-    if (!CmdGravar->isEnabled())
-        return;
+    if (!comando->isEnabled())
+        return std::nullopt;
     QCoreApplication::processEvents();
     Titulo t = titulo();
     if (auto r = validaLancamento(t)) {
         msg(ctx(), 64, r->mensagem);
         focaSeHabilitado(caixaDo(this, r->campo));
-        return;
+        return std::nullopt;
     }
+    return t;
+}
+
+void FrmLancCPagar::grava()
+{
+    std::optional<Titulo> lido = tituloParaGravar(CmdGravar);
+    if (!lido)
+        return;
+    Titulo &t = *lido;
     const int parcelas = TxtParcela->text().toInt();
     if (parcelas > 1) {
         PedidoParcelas p;
@@ -1157,16 +1131,8 @@ void FrmLancCPagar::gravaETermina(pagar::Titulo &t, bool novo)
 
 void FrmLancCPagar::altera()
 {
-    if (!CmdAlterar->isEnabled())
-        return;
-    QCoreApplication::processEvents();
-    Titulo t = titulo();
-    if (auto r = validaLancamento(t)) {
-        msg(ctx(), 64, r->mensagem);
-        focaSeHabilitado(caixaDo(this, r->campo));
-        return;
-    }
-    gravaETermina(t, false);
+    if (std::optional<Titulo> t = tituloParaGravar(CmdAlterar))
+        gravaETermina(*t, false);
 }
 
 void FrmLancCPagar::exclui()
@@ -1211,57 +1177,50 @@ void FrmLancCPagar::pesquisaControle()
     focaSeHabilitado(TxtEmpresa);
 }
 
-// A document number that could not be had is said: the database's error, or why the
-// numbering gave up.
-static bool numeroObtido(AppContext &ctx, const DocumentNumbers::Outcome &o)
-{
-    if (o.ok())
-        return true;
-    if (o.result == DocumentNumbers::Outcome::Result::Failed)
-        mostraErro(ctx, o.status);
-    else
-        msg(ctx, 16, o.message());
-    return false;
-}
-
 void FrmLancCPagar::geraCodigoTitulo()
 {
-    if (TxtEmpresa->text().isEmpty()) {
-        focaSeHabilitado(TxtEmpresa);
-        return;
-    }
-    if (!TxtDocumento->text().isEmpty())
-        return;
-    auto o = DocumentNumbers(ctx()).propose();
-    if (!numeroObtido(ctx(), o))
-        return;
-    CodigoGerado = QString::number(o.number.value);
-    escreve(TxtDocumento, o.number.document);
-    TxtTipoDoc->setFocus();
+    geraCodigo(TxtEmpresa, TxtDocumento, true);
 }
 
 void FrmLancCPagar::geraCodigoPagamento()
 {
-    if (TxtHistorico->text().isEmpty()) {
-        focaSeHabilitado(TxtHistorico);
-        return;
-    }
-    if (!TxtDocumentoP->text().isEmpty())
-        return;
-    auto o = DocumentNumbers(ctx()).issue();
-    if (!numeroObtido(ctx(), o))
-        return;
-    escreve(TxtDocumentoP, o.number.document);
+    geraCodigo(TxtHistorico, TxtDocumentoP, false);
 }
 
+// A number for the document box `caixa`, once `guarda` is filled and while `caixa` is
+// empty. The title's number is only proposed (the save of a single title stores it)
+// and the focus goes on to the document type; the payment's is issued at once. A
+// number that could not be had is said: the database's error, or why the numbering
+// gave up.
+void FrmLancCPagar::geraCodigo(QLineEdit *guarda, QLineEdit *caixa, bool proposta)
+{
+    if (guarda->text().isEmpty()) {
+        focaSeHabilitado(guarda);
+        return;
+    }
+    if (!caixa->text().isEmpty())
+        return;
+    DocumentNumbers numeros(ctx());
+    const DocumentNumbers::Outcome o = proposta ? numeros.propose() : numeros.issue();
+    if (!o.ok()) {
+        if (o.result == DocumentNumbers::Outcome::Result::Failed)
+            mostraErro(ctx(), o.status);
+        else
+            msg(ctx(), 16, o.message());
+        return;
+    }
+    if (proposta)
+        CodigoGerado = QString::number(o.number.value);
+    escreve(caixa, o.number.document);
+    if (proposta)
+        TxtTipoDoc->setFocus();
+}
+
+// The calendar for `caixa`, once `guarda` (when there is one) is filled; a date chosen
+// is written and `depois` runs, none leaves the focus on the box.
 void FrmLancCPagar::calendario(DateBox *caixa, QWidget *guarda, const std::function<void()> &depois)
 {
-    bool vazia = false;
-    if (auto *d = qobject_cast<DateBox *>(guarda))
-        vazia = d->estaVazio();
-    else if (auto *g = qobject_cast<QLineEdit *>(guarda))
-        vazia = g->text().isEmpty();
-    if (vazia) {
+    if (guarda && vazia(guarda)) {
         focaSeHabilitado(guarda);
         return;
     }
@@ -1281,7 +1240,7 @@ Pagamento FrmLancCPagar::pagamento() const
     auto valor = [](const QLineEdit *c) { return Money::parse(c->text()); };
     Pagamento p;
     p.controle = TxtControle->text();
-    p.data = TxtPagamento->estaVazio() ? QDate() : lerData(TxtPagamento->texto());
+    p.data = dataDa(TxtPagamento);
     p.juros = valor(TxtJuros);
     p.desconto = valor(TxtDesconto);
     p.autoriza = TxtAutorizaP->text();
@@ -1428,7 +1387,7 @@ void FrmLancCPagar::mostraRecibo()
     d.nomeFornecedor = LblDescFornecedor->text();
     d.valor = Money::parse(TxtValorPago->text());
     d.proveniente = TxtObservacao->text();
-    d.data = TxtData->estaVazio() ? QDate() : lerData(TxtData->texto());
+    d.data = dataDa(TxtData);
     ResultadoRecibo r = geraReciboPerguntando(ctx(), d);
     if (!r.gerado())
         return;

@@ -4,6 +4,7 @@
 #include "finance/payables/TituloRegras.h"
 #include "finance/payables/VisaoTitulo.h"
 #include "ui/patterns/FormBase.h"
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -78,6 +79,7 @@ public:
     void geraCodigoTitulo();
     void geraCodigoPagamento();
     void calendario(DateBox *caixa, QWidget *guarda, const std::function<void()> &depois);
+    void geraCodigo(QLineEdit *guarda, QLineEdit *caixa, bool proposta);
 
     // The payment panel as its boxes hold it.
     pagar::Pagamento pagamento() const;
@@ -113,6 +115,9 @@ private:
     void segundaBaixa();
     void mostraRecibo();
     void focaSeHabilitado(QWidget *w);
+    void depoisDoProcessamento();
+    void depoisDoVencimento();
+    std::optional<pagar::Titulo> tituloParaGravar(QToolButton *comando);
     bool painelVisivel_ = false;
     bool cabecalhoHabilitado_ = true;
 };

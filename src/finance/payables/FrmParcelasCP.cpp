@@ -3,6 +3,7 @@
 #include "core/BusyCursor.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
+#include "finance/payables/CaixaDeValor.h"
 #include "ui/patterns/FieldKit.h"
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -60,24 +61,9 @@ FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWid
                     TxtVencimento[idx]->setFocus();
                 return true;
             }
-            const QString t = ev->text();
-            if (t.isEmpty() || t[0].unicode() < 32)
-                return false; // Backspace and the other control keys
-            switch (teclaValor(t[0], valor->text(), valor->selectedText())) {
-            case TeclaValor::Entra:
-                return false;
-            case TeclaValor::Virgula:
-                valor->insert(QStringLiteral(","));
-                return true;
-            case TeclaValor::Descarta:
-                return true;
-            }
-            return true;
+            return trataTeclaDeValor(valor, ev->text());
         });
-        aoMudar(valor, [valor](const QString &t) {
-            if (valorApagaAoMudar(t))
-                escreve(valor, QString());
-        });
+        apagaSeNaoValor(valor);
         aoSair(valor, [this, idx] { saiValor(idx); });
         // Enter: today into an empty box (the date box does it), then the next row's
         // value or the finish.
