@@ -78,59 +78,21 @@ void FrmAntropometria::criaControles()
 
 void FrmAntropometria::ligaItem()
 {
-    // Measure code.
-    aoEntrar(TxtMedidaCorporal, [this] {
-        if (TxtMedidaCorporal->hasFocus())
-            exige(TxtData);
-    });
-    aoMudar(TxtMedidaCorporal, [this](const QString &t) {
-        if (!t.isEmpty() && !ehNumero(t))
-            return escreve(TxtMedidaCorporal, QString());
-        if (!t.isEmpty())
-            return;
-        escreve(TxtDescMedidaCorporal, QString());
-        escreve(TxtValor, QString());
-        LblUnidade->clear();
-        desmarcaLista();
-    });
-    // Enter in the empty box goes on to the name (before the register's offer).
-    aoTeclar(TxtMedidaCorporal, [this](QKeyEvent *ev) {
-        if ((ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter) || !TxtMedidaCorporal->text().isEmpty()
-            || (ev->modifiers() & Qt::ControlModifier))
-            return false;
-        TxtDescMedidaCorporal->setFocus();
-        return true;
-    });
-    ForeignCodeSpec sp;
-    sp.tabela = kMedida;
-    sp.indice = QStringLiteral("MedidaCorporal1");
-    sp.largura = 3;
-    sp.pergunta = QStringLiteral("Atenção!!! Esta medida corporal não está cadastrada. Deseja cadastrar?");
-    sp.cadastro = QStringLiteral("FrmMedidaCorporal");
-    sp.pesquisa = QStringLiteral("PesquisaMedidaCorporal");
-    sp.devolucao = &AppState::CodMedidaCorporal;
-    sp.limpaDevolucao = true;
-    auto *fp = new ForeignCodeField(this, TxtMedidaCorporal, sp);
-    fp->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem o) {
-        if (o != ForeignCodeField::Origem::Digitado)
-            medidaEscolhida(r);
-        TxtValor->setFocus();
-    };
-    fp->aoRecusar = [this] { escreve(TxtMedidaCorporal, QString()); };
-    fp->aoVoltarVazio = [this](ForeignCodeField::Origem) { TxtMedidaCorporal->setFocus(); };
-    aoSair(TxtMedidaCorporal, [this] { saiMedida(); });
-
-    // Measure name.
-    aoEntrar(TxtDescMedidaCorporal, [this] {
-        if (TxtDescMedidaCorporal->hasFocus())
-            exige(TxtData);
-    });
-    aoMudar(TxtDescMedidaCorporal, [this](const QString &t) {
-        if (t.isEmpty())
-            escreve(TxtMedidaCorporal, QString());
-    });
-    aoEnter(TxtDescMedidaCorporal, [this] { enterNome(); });
-    aoSair(TxtDescMedidaCorporal, [this] { saiNome(); });
+    ligaCodigoItem(
+        TxtDescMedidaCorporal,
+        {.tabela = kMedida,
+         .indiceCodigo = QStringLiteral("MedidaCorporal1"),
+         .indiceNome = QStringLiteral("MedidaCorporal2"),
+         .campoNome = QStringLiteral("Nome"),
+         .largura = 3,
+         .cadastro = QStringLiteral("FrmMedidaCorporal"),
+         .pesquisa = QStringLiteral("PesquisaMedidaCorporal"),
+         .devolucao = &AppState::CodMedidaCorporal,
+         .perguntaCodigo = QStringLiteral("Atenção!!! Esta medida corporal não está cadastrada. Deseja cadastrar?"),
+         .avisoCodigo = QStringLiteral("Atenção!!! Esta medida corporal não está cadastrada."),
+         .perguntaNome =
+             QStringLiteral("Atenção!!! Nenhuma medida corporal foi encontrada com este nome. Deseja cadastrar?"),
+         .avisoNome = QStringLiteral("Atenção!!! Nenhuma medida corporal foi encontrada com este nome.")});
 
     // Value: digits, one decimal comma ("." is taken as ","), Backspace.
     aoEntrar(TxtValor, [this] {
@@ -168,90 +130,16 @@ void FrmAntropometria::ligaItem()
     });
 }
 
-void FrmAntropometria::medidaEscolhida(const Row &r)
+// The name stays as typed or chosen; the unit follows the measure.
+void FrmAntropometria::itemAchado(const Row &r)
 {
-    escreve(TxtMedidaCorporal, formataCodigo(r.text(QStringLiteral("Codigo")), 3));
-    escreve(TxtDescMedidaCorporal, r.text(QStringLiteral("Nome")));
     LblUnidade->setText(r.text(QStringLiteral("Unidade")));
 }
 
-// The measure already listed: its line selected and its value in the value box.
-void FrmAntropometria::selecionaDaMedida()
+void FrmAntropometria::limpaValoresItem()
 {
-    const int i = marcaLinhaDoCodigo();
-    if (i >= 0)
-        MostraValorItem(i);
-}
-
-void FrmAntropometria::saiMedida()
-{
-    if (TxtMedidaCorporal->text().isEmpty() || TxtMedidaCorporal->hasFocus())
-        return;
-    escreve(TxtMedidaCorporal, formataCodigo(TxtMedidaCorporal->text(), 3));
-    auto r = busca(ctx(), kMedida, QStringLiteral("MedidaCorporal1"), {TxtMedidaCorporal->text()});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Esta medida corporal não está cadastrada."), true);
-        escreve(TxtMedidaCorporal, QString());
-        TxtMedidaCorporal->setFocus();
-        return;
-    }
-    escreve(TxtDescMedidaCorporal, r.value->text(QStringLiteral("Nome")));
-    LblUnidade->setText(r.value->text(QStringLiteral("Unidade")));
-    selecionaDaMedida();
-}
-
-void FrmAntropometria::enterNome()
-{
-    const auto escolhida = [this](const QString &k, const Row &r) { Q_UNUSED(k); medidaEscolhida(r); };
-    const auto buscaCodigo = [this](const QString &k) {
-        return busca(ctx(), kMedida, QStringLiteral("MedidaCorporal1"), {formataCodigo(k, 3)});
-    };
-    if (TxtDescMedidaCorporal->text().isEmpty()) {
-        devolve(ctx(), {.formulario = QStringLiteral("PesquisaMedidaCorporal"),
-                        .variavel = &AppState::CodMedidaCorporal,
-                        .busca = buscaCodigo,
-                        .limpa = Devolucao::Limpa::Sempre,
-                        .aoAchar = escolhida,
-                        .focoAchou = TxtValor});
-        return;
-    }
-    auto r = busca(ctx(), kMedida, QStringLiteral("MedidaCorporal2"), {TxtDescMedidaCorporal->text()});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (r.value)
-        return TxtValor->setFocus();
-    const bool sim = perguntaPendente(
-        QStringLiteral("Atenção!!! Nenhuma medida corporal foi encontrada com este nome. Deseja cadastrar?"));
-    escreve(TxtDescMedidaCorporal, QString());
-    if (!sim)
-        return;
-    devolve(ctx(), {.formulario = QStringLiteral("FrmMedidaCorporal"),
-                    .variavel = &AppState::CodMedidaCorporal,
-                    .busca = buscaCodigo,
-                    .limpa = Devolucao::Limpa::Sempre,
-                    .aoAchar = escolhida,
-                    .focoAchou = TxtValor});
-}
-
-void FrmAntropometria::saiNome()
-{
-    if (TxtDescMedidaCorporal->text().isEmpty() || TxtDescMedidaCorporal->hasFocus())
-        return;
-    auto r = busca(ctx(), kMedida, QStringLiteral("MedidaCorporal2"), {TxtDescMedidaCorporal->text()});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Nenhuma medida corporal foi encontrada com este nome."), true);
-        escreve(TxtDescMedidaCorporal, QString());
-        TxtDescMedidaCorporal->setFocus();
-        return;
-    }
-    // The name stays as typed; the code and the unit follow it.
-    escreve(TxtMedidaCorporal, formataCodigo(r.value->text(QStringLiteral("Codigo")), 3));
-    LblUnidade->setText(r.value->text(QStringLiteral("Unidade")));
-    selecionaDaMedida();
+    escreve(TxtValor, QString());
+    LblUnidade->clear();
 }
 
 void FrmAntropometria::InsereItem()
@@ -264,7 +152,7 @@ void FrmAntropometria::InsereItem()
     incluiLinha(linha);
 }
 
-void FrmAntropometria::MostraValorItem(int i)
+void FrmAntropometria::mostraValoresItem(int i)
 {
     escreve(TxtValor, avaliacao::leLinha(LstItens->item(i)->text()).valor);
 }

@@ -20,20 +20,15 @@ protected:
     DbResult<std::optional<tcm::Teste>> carregaFicha(const QString &aluno, const QDate &data) override;
     bool gravaFicha(const tcm::Teste &t, bool novo) override;
     void excluiFicha(const QString &aluno, const QDate &data) override;
-    void saiCodigoItem() override { saiMedida(); }
+    void limpaValoresItem() override;
+    void mostraValoresItem(int i) override;
+    void itemAchado(const Row &r) override;
 
 private:
     void criaControles();
     void ligaItem();
 
     void InsereItem();
-    void MostraValorItem(int i);
-
-    void saiMedida();
-    void saiNome();
-    void enterNome();
-    void medidaEscolhida(const Row &r);
-    void selecionaDaMedida();
 };
 
 } // namespace kelmo

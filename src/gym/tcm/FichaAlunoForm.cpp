@@ -12,6 +12,7 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -387,19 +388,161 @@ void FichaAlunoForm::saiCodigo(QLineEdit *box, const QString &tabela, const QStr
     if (box->text().isEmpty() || box->hasFocus() || !box->isEnabled())
         return;
     escreve(box, formataCodigo(box->text(), largura));
+    const std::optional<Row> r = confere(box, tabela, indice, aviso);
+    if (!r)
+        return;
+    if (box == TxtAluno)
+        LblDescAluno->setText(r->text(QStringLiteral("Nome")));
+    else
+        LblDescInstrutor->setText(r->text(QStringLiteral("Nome")));
+}
+
+// What the box holds sought by `indice`; not found, refused with `aviso`, emptied
+// and given the focus. The row found.
+std::optional<Row> FichaAlunoForm::confere(QLineEdit *box, const QString &tabela, const QString &indice,
+                                           const QString &aviso)
+{
     auto r = busca(ctx(), tabela, indice, {box->text()});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return std::nullopt;
+    }
     if (!r.value) {
         msg(ctx(), 16, aviso, true);
         escreve(box, QString());
         box->setFocus();
-        return;
     }
-    if (box == TxtAluno)
-        LblDescAluno->setText(r.value->text(QStringLiteral("Nome")));
-    else
-        LblDescInstrutor->setText(r.value->text(QStringLiteral("Nome")));
+    return r.value;
+}
+
+// ---------------------------------------------------------------- the entry row's item
+
+void FichaAlunoForm::ligaCodigoItem(QLineEdit *nome, ItemCadastro item)
+{
+    nome_ = nome;
+    item_ = std::move(item);
+
+    // Code.
+    aoEntrar(codigo_, [this] {
+        if (codigo_->hasFocus())
+            exige(TxtData);
+    });
+    aoMudar(codigo_, [this](const QString &t) {
+        if (!t.isEmpty() && !ehNumero(t))
+            return escreve(codigo_, QString());
+        if (!t.isEmpty())
+            return;
+        escreve(nome_, QString());
+        limpaValoresItem();
+        desmarcaLista();
+    });
+    // Enter in the empty box goes on to the name (before the register's offer).
+    aoTeclar(codigo_, [this](QKeyEvent *ev) {
+        if ((ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter) || !codigo_->text().isEmpty()
+            || (ev->modifiers() & Qt::ControlModifier))
+            return false;
+        nome_->setFocus();
+        return true;
+    });
+    ForeignCodeSpec sp;
+    sp.tabela = item_.tabela;
+    sp.indice = item_.indiceCodigo;
+    sp.largura = item_.largura;
+    sp.pergunta = item_.perguntaCodigo;
+    sp.cadastro = item_.cadastro;
+    sp.pesquisa = item_.pesquisa;
+    sp.devolucao = item_.devolucao;
+    sp.limpaDevolucao = true;
+    auto *fp = new ForeignCodeField(this, codigo_, sp);
+    fp->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem o) {
+        if (o != ForeignCodeField::Origem::Digitado)
+            itemEscolhido(r);
+        valor_->setFocus();
+    };
+    fp->aoRecusar = [this] { escreve(codigo_, QString()); };
+    fp->aoVoltarVazio = [this](ForeignCodeField::Origem) { codigo_->setFocus(); };
+    aoSair(codigo_, [this] { saiCodigoItem(); });
+
+    // Name.
+    aoEntrar(nome_, [this] {
+        if (nome_->hasFocus())
+            exige(TxtData);
+    });
+    aoMudar(nome_, [this](const QString &t) {
+        if (t.isEmpty())
+            escreve(codigo_, QString());
+    });
+    aoEnter(nome_, [this] { enterNomeItem(); });
+    aoSair(nome_, [this] { saiNomeItem(); });
+}
+
+void FichaAlunoForm::itemEscolhido(const Row &r)
+{
+    escreve(codigo_, formataCodigo(r.text(QStringLiteral("Codigo")), item_.largura));
+    escreve(nome_, r.text(item_.campoNome));
+    itemAchado(r);
+}
+
+// The item already listed: its line selected and its values in the row.
+void FichaAlunoForm::selecionaDoItem()
+{
+    const int i = marcaLinhaDoCodigo();
+    if (i >= 0)
+        mostraValoresItem(i);
+}
+
+// Also when a line taken from the list wrote the code.
+void FichaAlunoForm::saiCodigoItem()
+{
+    if (codigo_->text().isEmpty() || codigo_->hasFocus())
+        return;
+    escreve(codigo_, formataCodigo(codigo_->text(), item_.largura));
+    const std::optional<Row> r = confere(codigo_, item_.tabela, item_.indiceCodigo, item_.avisoCodigo);
+    if (!r)
+        return;
+    escreve(nome_, r->text(item_.campoNome));
+    itemAchado(*r);
+    selecionaDoItem();
+}
+
+void FichaAlunoForm::enterNomeItem()
+{
+    const auto escolhido = [this](const QString &k, const Row &r) { Q_UNUSED(k); itemEscolhido(r); };
+    const auto buscaCodigo = [this](const QString &k) {
+        return busca(ctx(), item_.tabela, item_.indiceCodigo, {formataCodigo(k, item_.largura)});
+    };
+    const auto abre = [&](const QString &formulario) {
+        devolve(ctx(), {.formulario = formulario,
+                        .variavel = item_.devolucao,
+                        .busca = buscaCodigo,
+                        .limpa = Devolucao::Limpa::Sempre,
+                        .aoAchar = escolhido,
+                        .focoAchou = valor_});
+    };
+    if (nome_->text().isEmpty())
+        return abre(item_.pesquisa);
+    auto r = busca(ctx(), item_.tabela, item_.indiceNome, {nome_->text()});
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (r.value)
+        return valor_->setFocus();
+    const bool sim = perguntaPendente(item_.perguntaNome);
+    escreve(nome_, QString());
+    if (sim)
+        abre(item_.cadastro);
+}
+
+void FichaAlunoForm::saiNomeItem()
+{
+    if (nome_->text().isEmpty() || nome_->hasFocus())
+        return;
+    const std::optional<Row> r = confere(nome_, item_.tabela, item_.indiceNome, item_.avisoNome);
+    if (!r)
+        return;
+    // The name stays as typed; the code follows it.
+    escreve(codigo_, formataCodigo(r->text(QStringLiteral("Codigo")), item_.largura));
+    itemAchado(*r);
+    selecionaDoItem();
 }
 
 // ---------------------------------------------------------------- the list

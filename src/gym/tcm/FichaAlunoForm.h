@@ -19,8 +19,9 @@ class DateBox;
 // review date, the instructor, the list with its count and the Remove button, and
 // showing, saving, deleting and clearing the record. Opened with a member in
 // CodAluno that exists, the member stays fixed for the life of the screen. Each
-// screen builds its own entry row between the header and the list and keeps its
-// own rules; it names here the entry row's code box and the box after it.
+// screen builds its own entry row between the header and the list; the row starts
+// with the code and the name of a register item (the equipment, the body measure),
+// wired here, and goes on with the screen's own values and rules.
 class FichaAlunoForm : public RegisterForm {
     Q_OBJECT
 public:
@@ -46,6 +47,18 @@ protected:
     };
     FichaAlunoForm(AppContext &ctx, QWidget *parent, const QString &nome, const QString &titulo, Ficha ficha);
 
+    // The register the entry row's code and name boxes look up.
+    struct ItemCadastro {
+        QString tabela;
+        QString indiceCodigo, indiceNome;  // by code, by name
+        QString campoNome;                 // the name shown
+        int largura;                       // the code's digits
+        QString cadastro, pesquisa;        // its register and lookup screens
+        QString AppState::*devolucao;      // the code they hand back
+        QString perguntaCodigo, avisoCodigo;  // a code not registered
+        QString perguntaNome, avisoNome;      // a name not found
+    };
+
     // The member, date and instructor rows; returns the record lookup button, named `pesquisa`.
     QToolButton *criaCabecalho(const QString &pesquisa);
     // The list, its count, Remove, the action buttons and the message line.
@@ -56,6 +69,8 @@ protected:
     // Wires the header and the list; `codigo` is the entry row's code box, `valor`
     // where a line taken from the list goes on to.
     void ligaCabecalho(QLineEdit *codigo, QLineEdit *valor, QToolButton *pesquisa);
+    // Wires the entry row's code box and `nome`, its name box, to the register `item`.
+    void ligaCodigoItem(QLineEdit *nome, ItemCadastro item);
     // Opens the tables and takes the member handed in.
     void abre(const QStringList &tabelas);
 
@@ -63,8 +78,12 @@ protected:
     virtual DbResult<std::optional<tcm::Teste>> carregaFicha(const QString &aluno, const QDate &data) = 0;
     virtual bool gravaFicha(const tcm::Teste &t, bool novo) = 0;
     virtual void excluiFicha(const QString &aluno, const QDate &data) = 0;
-    // The code box left (or written from a line of the list).
-    virtual void saiCodigoItem() = 0;
+    // The rest of the entry row emptied with its code.
+    virtual void limpaValoresItem() = 0;
+    // The values of the list's line `i` shown in the entry row.
+    virtual void mostraValoresItem(int i) = 0;
+    // More of the register's row shown beside the code and the name (none by default).
+    virtual void itemAchado(const Row &r) { Q_UNUSED(r); }
 
     // The box takes the focus only when `antes` holds something; otherwise the focus
     // goes there. True when it was sent on.
@@ -97,9 +116,18 @@ private:
     void salva(bool novo);
     void pesquisaFicha(bool doBotao);
     void saiCodigo(QLineEdit *box, const QString &tabela, const QString &indice, int largura, const QString &aviso);
+    std::optional<Row> confere(QLineEdit *box, const QString &tabela, const QString &indice, const QString &aviso);
+
+    // The entry row's code and name boxes.
+    void itemEscolhido(const Row &r);
+    void selecionaDoItem();
+    void saiCodigoItem();
+    void saiNomeItem();
+    void enterNomeItem();
 
     Ficha ficha_;
-    QLineEdit *codigo_ = nullptr, *valor_ = nullptr;
+    ItemCadastro item_{};
+    QLineEdit *codigo_ = nullptr, *nome_ = nullptr, *valor_ = nullptr;
     bool carregou_ = true;
     bool primeira_ = true;
     bool selecionando_ = false;

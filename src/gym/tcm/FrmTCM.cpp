@@ -86,58 +86,20 @@ void FrmTCM::criaControles()
 
 void FrmTCM::ligaItem()
 {
-    // Equipment code.
-    aoEntrar(TxtAparelho, [this] {
-        if (TxtAparelho->hasFocus())
-            exige(TxtData);
-    });
-    aoMudar(TxtAparelho, [this](const QString &t) {
-        if (!t.isEmpty() && !ehNumero(t))
-            return escreve(TxtAparelho, QString());
-        if (!t.isEmpty())
-            return;
-        for (QLineEdit *e : {TxtDescAparelho, TxtRepeticao, TxtCarga, TxtCargaMax})
-            escreve(e, QString());
-        desmarcaLista();
-    });
-    // Enter in the empty box goes on to the description (before the register's offer).
-    aoTeclar(TxtAparelho, [this](QKeyEvent *ev) {
-        if ((ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter) || !TxtAparelho->text().isEmpty()
-            || (ev->modifiers() & Qt::ControlModifier))
-            return false;
-        TxtDescAparelho->setFocus();
-        return true;
-    });
-    ForeignCodeSpec sp;
-    sp.tabela = kAparelho;
-    sp.indice = QStringLiteral("Aparelho1");
-    sp.largura = 3;
-    sp.pergunta = QStringLiteral("Atenção!!! Este aparelho não está cadastrado. Deseja cadastrar?");
-    sp.cadastro = QStringLiteral("FrmAparelho");
-    sp.pesquisa = QStringLiteral("PesquisaAparelho");
-    sp.devolucao = &AppState::CodAparelho;
-    sp.limpaDevolucao = true;
-    auto *fp = new ForeignCodeField(this, TxtAparelho, sp);
-    fp->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem o) {
-        if (o != ForeignCodeField::Origem::Digitado)
-            aparelhoEscolhido(r);
-        TxtRepeticao->setFocus();
-    };
-    fp->aoRecusar = [this] { escreve(TxtAparelho, QString()); };
-    fp->aoVoltarVazio = [this](ForeignCodeField::Origem) { TxtAparelho->setFocus(); };
-    aoSair(TxtAparelho, [this] { saiAparelho(); });
-
-    // Equipment description.
-    aoEntrar(TxtDescAparelho, [this] {
-        if (TxtDescAparelho->hasFocus())
-            exige(TxtData);
-    });
-    aoMudar(TxtDescAparelho, [this](const QString &t) {
-        if (t.isEmpty())
-            escreve(TxtAparelho, QString());
-    });
-    aoEnter(TxtDescAparelho, [this] { enterDescricao(); });
-    aoSair(TxtDescAparelho, [this] { saiDescricao(); });
+    ligaCodigoItem(
+        TxtDescAparelho,
+        {.tabela = kAparelho,
+         .indiceCodigo = QStringLiteral("Aparelho1"),
+         .indiceNome = QStringLiteral("Aparelho2"),
+         .campoNome = QStringLiteral("Descricao"),
+         .largura = 3,
+         .cadastro = QStringLiteral("FrmAparelho"),
+         .pesquisa = QStringLiteral("PesquisaAparelho"),
+         .devolucao = &AppState::CodAparelho,
+         .perguntaCodigo = QStringLiteral("Atenção!!! Este aparelho não está cadastrado. Deseja cadastrar?"),
+         .avisoCodigo = QStringLiteral("Atenção!!! Este aparelho não está cadastrado."),
+         .perguntaNome = QStringLiteral("Atenção!!! Nenhum aparelho foi encontrado com este nome. Deseja cadastrar?"),
+         .avisoNome = QStringLiteral("Atenção!!! Nenhum aparelho foi encontrado com este nome.")});
 
     // The three numbers: digits and Backspace only.
     for (QLineEdit *e : {TxtRepeticao, TxtCarga, TxtCargaMax}) {
@@ -185,88 +147,10 @@ void FrmTCM::ligaItem()
     });
 }
 
-void FrmTCM::aparelhoEscolhido(const Row &r)
+void FrmTCM::limpaValoresItem()
 {
-    escreve(TxtAparelho, formataCodigo(r.text(QStringLiteral("Codigo")), 3));
-    escreve(TxtDescAparelho, r.text(QStringLiteral("Descricao")));
-}
-
-// The equipment already listed: its line selected and its values in the row.
-void FrmTCM::selecionaDoAparelho()
-{
-    const int i = marcaLinhaDoCodigo();
-    if (i >= 0)
-        MostraItem(i);
-}
-
-void FrmTCM::saiAparelho()
-{
-    if (TxtAparelho->text().isEmpty() || TxtAparelho->hasFocus())
-        return;
-    escreve(TxtAparelho, formataCodigo(TxtAparelho->text(), 3));
-    auto r = busca(ctx(), kAparelho, QStringLiteral("Aparelho1"), {TxtAparelho->text()});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Este aparelho não está cadastrado."), true);
-        escreve(TxtAparelho, QString());
-        TxtAparelho->setFocus();
-        return;
-    }
-    escreve(TxtDescAparelho, r.value->text(QStringLiteral("Descricao")));
-    selecionaDoAparelho();
-}
-
-void FrmTCM::enterDescricao()
-{
-    const auto escolhido = [this](const QString &k, const Row &r) { Q_UNUSED(k); aparelhoEscolhido(r); };
-    if (TxtDescAparelho->text().isEmpty()) {
-        devolve(ctx(), {.formulario = QStringLiteral("PesquisaAparelho"),
-                        .variavel = &AppState::CodAparelho,
-                        .busca = [this](const QString &k) {
-                            return busca(ctx(), kAparelho, QStringLiteral("Aparelho1"), {formataCodigo(k, 3)});
-                        },
-                        .limpa = Devolucao::Limpa::Sempre,
-                        .aoAchar = escolhido,
-                        .focoAchou = TxtRepeticao});
-        return;
-    }
-    auto r = busca(ctx(), kAparelho, QStringLiteral("Aparelho2"), {TxtDescAparelho->text()});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (r.value)
-        return TxtRepeticao->setFocus();
-    const bool sim = perguntaPendente(
-        QStringLiteral("Atenção!!! Nenhum aparelho foi encontrado com este nome. Deseja cadastrar?"));
-    escreve(TxtDescAparelho, QString());
-    if (!sim)
-        return;
-    devolve(ctx(), {.formulario = QStringLiteral("FrmAparelho"),
-                    .variavel = &AppState::CodAparelho,
-                    .busca = [this](const QString &k) {
-                        return busca(ctx(), kAparelho, QStringLiteral("Aparelho1"), {formataCodigo(k, 3)});
-                    },
-                    .limpa = Devolucao::Limpa::Sempre,
-                    .aoAchar = escolhido,
-                    .focoAchou = TxtRepeticao});
-}
-
-void FrmTCM::saiDescricao()
-{
-    if (TxtDescAparelho->text().isEmpty() || TxtDescAparelho->hasFocus())
-        return;
-    auto r = busca(ctx(), kAparelho, QStringLiteral("Aparelho2"), {TxtDescAparelho->text()});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Nenhum aparelho foi encontrado com este nome."), true);
-        escreve(TxtDescAparelho, QString());
-        TxtDescAparelho->setFocus();
-        return;
-    }
-    // The description stays as typed; only the code follows it.
-    escreve(TxtAparelho, formataCodigo(r.value->text(QStringLiteral("Codigo")), 3));
-    selecionaDoAparelho();
+    for (QLineEdit *e : {TxtRepeticao, TxtCarga, TxtCargaMax})
+        escreve(e, QString());
 }
 
 void FrmTCM::saiValor(QLineEdit *box, tcm::Valor campo)
@@ -294,7 +178,7 @@ void FrmTCM::IncluiItem()
                                 TxtCarga->text(), TxtCargaMax->text()}));
 }
 
-void FrmTCM::MostraItem(int i)
+void FrmTCM::mostraValoresItem(int i)
 {
     const tcm::Item it = tcm::leLinha(LstItens->item(i)->text());
     escreve(TxtRepeticao, it.repeticao);

@@ -20,20 +20,15 @@ protected:
     DbResult<std::optional<tcm::Teste>> carregaFicha(const QString &aluno, const QDate &data) override;
     bool gravaFicha(const tcm::Teste &t, bool novo) override;
     void excluiFicha(const QString &aluno, const QDate &data) override;
-    void saiCodigoItem() override { saiAparelho(); }
+    void limpaValoresItem() override;
+    void mostraValoresItem(int i) override;
 
 private:
     void criaControles();
     void ligaItem();
 
     void IncluiItem();
-    void MostraItem(int i);
 
-    void saiAparelho();
-    void saiDescricao();
-    void enterDescricao();
-    void aparelhoEscolhido(const Row &r);
-    void selecionaDoAparelho();
     void saiValor(QLineEdit *box, tcm::Valor campo);
 };
 
