@@ -125,10 +125,7 @@ RegisterSpec FrmBanco::spec()
         QStringLiteral("O campo de nome do banco não deve ficar vazio.");
     s.textos.nomeDeOutraChave = QStringLiteral("Atenção!!! Você esta tentando gravar o nome de um banco já cadastrado "
                                                "no sistema com outro código. VERIFIQUE!!!");
-    s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer "
-                                           "modificações ou exclusão no mesmo registro.");
-    s.textos.excluiIlegal = QStringLiteral(
-        "OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão no mesmo registro.");
+    textosOperacaoIlegal(s, QStringLiteral("o codigo"));
     s.dicas.form = QStringLiteral("Tela para cadastramento de bancos.");
     s.dicas.chave = QStringLiteral("Digite aqui o código do banco.");
     s.dicas.descricao = QStringLiteral("Digite aqui o nome do banco.");

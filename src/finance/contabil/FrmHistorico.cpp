@@ -80,10 +80,7 @@ RegisterSpec FrmHistorico::spec()
                                                "cadastrado no sistema com outro código. VERIFIQUE!!!");
     s.textos.precisaChave =
         QStringLiteral("Atenção!!! Você deve preencher o codigo do historico de um registro novo.");
-    s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar "
-                                           "fazer modificações ou exclusão no mesmo registro.");
-    s.textos.excluiIlegal = QStringLiteral(
-        "OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão no mesmo registro.");
+    textosOperacaoIlegal(s, QStringLiteral("o codigo"));
     s.dicas.form = QStringLiteral("Tela para cadastramento de historicos.");
     s.dicas.chave = QStringLiteral("Digite aqui o código do historico.");
     s.dicas.descricao = QStringLiteral("Digite aqui a descrição do historico.");

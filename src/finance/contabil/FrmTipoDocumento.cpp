@@ -38,10 +38,7 @@ public:
                                                    "cadastrado no sistema com outro código. VERIFIQUE!!!");
         s.textos.precisaChave =
             QStringLiteral("Atenção!!! Você deve preencher o codigo do tipo de documento de um registro novo.");
-        s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar "
-                                               "fazer modificações ou exclusão no mesmo registro.");
-        s.textos.excluiIlegal = QStringLiteral(
-            "OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão no mesmo registro.");
+        textosOperacaoIlegal(s, QStringLiteral("o codigo"));
         s.dicas.form = QStringLiteral("Tela para cadastramento de tipo de documentos.");
         s.dicas.chave = QStringLiteral("Digite aqui o código do tipo de documento.");
         s.dicas.descricao = QStringLiteral("Digite aqui a descrição do tipo de documento.");

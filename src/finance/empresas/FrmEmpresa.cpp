@@ -132,13 +132,32 @@ private:
     void pesquisaBanco();
     void saiBanco();
 
+    // A code box whose code is registered under the boxes before it (the agency
+    // under the bank, the account under both): its description label, the field
+    // the label shows, and its search.
+    struct Vinculo {
+        QLineEdit *caixa;
+        QLabel *descricao;
+        QString campo;
+        DbResult<std::optional<Row>> (FrmEmpresa::*busca)(const QString &);
+    };
+    Vinculo agencia();
+    Vinculo conta();
+    std::function<DbResult<std::optional<Row>>(const QString &)> buscaDevolvida(const Vinculo &v,
+                                                                                std::function<void()> antes);
+    void enterVinculo(const Vinculo &v, const QString &pergunta, const std::function<void(const Row &)> &achou,
+                      const std::function<void()> &cadastra);
+    void saiVinculo(const Vinculo &v, QString AppState::*guarda, QLineEdit *fonte, const QString &recusa);
+
     void limpaAgencia();
     DbResult<std::optional<Row>> buscaAgencia(const QString &agencia);
+    void mostraAgencia(const Row &a);
     void enterAgencia();
     void pesquisaAgencia();
     void saiAgencia();
 
     DbResult<std::optional<Row>> buscaConta(const QString &conta);
+    void mostraConta(const Row &c);
     void enterConta();
     void pesquisaConta(bool botao);
     void saiConta();
@@ -197,10 +216,7 @@ RegisterSpec FrmEmpresa::spec()
                                                "cadastrado no sistema com outro código. VERIFIQUE!!!");
     s.textos.precisaChave =
         QStringLiteral("Atenção!!! Você deve preencher o codigo do empresa de um registro novo.");
-    s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer "
-                                           "modificações ou exclusão no mesmo registro.");
-    s.textos.excluiIlegal = QStringLiteral(
-        "OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão no mesmo registro.");
+    textosOperacaoIlegal(s, QStringLiteral("o codigo"));
     s.dicas.form = QStringLiteral("Tela para cadastramento de empresas.");
     s.dicas.chave = QStringLiteral("Digite o codigo da empresa ou Pressione <Enter> p/ sequencial aleatória.");
     s.dicas.descricao = QStringLiteral("Digite aqui o nome da empresa ou Pressione <Enter> p/ consultar.");
@@ -704,6 +720,73 @@ void FrmEmpresa::saiBanco()
     TxtBanco->setFocus();
 }
 
+// ---------------------------------------------------------------- agency and account
+
+// The agency and the account are codes registered under the boxes before them.
+FrmEmpresa::Vinculo FrmEmpresa::agencia()
+{
+    return {TxtAgencia, LblDescAgencia, QStringLiteral("nome"), &FrmEmpresa::buscaAgencia};
+}
+
+FrmEmpresa::Vinculo FrmEmpresa::conta()
+{
+    return {TxtConta, LblDescConta, QStringLiteral("correntista"), &FrmEmpresa::buscaConta};
+}
+
+// The hand-back's search: `antes` runs first, then the code is written into its box
+// and sought as the box shows it.
+std::function<DbResult<std::optional<Row>>(const QString &)> FrmEmpresa::buscaDevolvida(const Vinculo &v,
+                                                                                        std::function<void()> antes)
+{
+    return [this, v, antes = std::move(antes)](const QString &k) {
+        antes();
+        escreve(v.caixa, k);
+        return (this->*v.busca)(v.caixa->text());
+    };
+}
+
+// Enter on the code: found, `achou` takes the record; otherwise the question whether
+// to register it, with the box and its description emptied: No puts the focus back
+// in the box, Yes runs `cadastra`.
+void FrmEmpresa::enterVinculo(const Vinculo &v, const QString &pergunta, const std::function<void(const Row &)> &achou,
+                              const std::function<void()> &cadastra)
+{
+    auto r = (this->*v.busca)(v.caixa->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (r.value) {
+        achou(*r.value);
+        return;
+    }
+    const bool sim = perguntaPendente(pergunta);
+    escreve(v.caixa, QString());
+    v.descricao->clear();
+    if (!sim) {
+        v.caixa->setFocus();
+        return;
+    }
+    cadastra();
+}
+
+// A code that is not registered under the boxes before it cannot stay in its box.
+// Found: `guarda` takes the text of `fonte`, the description is shown.
+void FrmEmpresa::saiVinculo(const Vinculo &v, QString AppState::*guarda, QLineEdit *fonte, const QString &recusa)
+{
+    if (v.caixa->text().isEmpty())
+        return;
+    auto r = (this->*v.busca)(v.caixa->text());
+    if (!r.ok())
+        return mostraErro(ctx(), r.status);
+    if (r.value) {
+        ctx().st.*guarda = fonte->text();
+        v.descricao->setText(r.value->text(v.campo));
+        return;
+    }
+    msg(ctx(), 16, recusa, true);
+    escreve(v.caixa, QString());
+    v.caixa->setFocus();
+}
+
 // ---------------------------------------------------------------- agency
 
 void FrmEmpresa::limpaAgencia()
@@ -719,43 +802,33 @@ DbResult<std::optional<Row>> FrmEmpresa::buscaAgencia(const QString &agencia)
     return bancos::buscaAgencia(ctx(), TxtBanco->text(), agencia);
 }
 
+// The agency found: its name, and it is handed on as the current agency.
+void FrmEmpresa::mostraAgencia(const Row &a)
+{
+    LblDescAgencia->setText(a.text(QStringLiteral("nome")));
+    ctx().st.CodAgencia = TxtAgencia->text();
+}
+
 // Enter on an agency: found, on to the account; otherwise the offer to register it
 // at the bank typed.
 void FrmEmpresa::enterAgencia()
 {
-    auto r = buscaAgencia(TxtAgencia->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (r.value) {
-        LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-        ctx().st.CodAgencia = TxtAgencia->text();
-        TxtConta->setFocus();
-        return;
-    }
-    const bool sim = perguntaPendente(QStringLiteral("Atenção!!! Esta agência não está cadastra. Deseja cadastrar?"));
-    escreve(TxtAgencia, QString());
-    LblDescAgencia->clear();
-    if (!sim) {
-        TxtAgencia->setFocus();
-        return;
-    }
-    ctx().st.CodBanco = TxtBanco->text();
-    devolve(ctx(), {.formulario = QStringLiteral("FrmAgencia"),
-                    .variavel = &AppState::CodAgencia,
-                    .busca =
-                        [this](const QString &a) {
-                            ctx().st.CodBanco.clear();
-                            escreve(TxtAgencia, a);
-                            return buscaAgencia(TxtAgencia->text());
-                        },
-                    .aoAchar =
-                        [this](const QString &, const Row &a) {
-                            LblDescAgencia->setText(a.text(QStringLiteral("nome")));
-                            ctx().st.CodAgencia = TxtAgencia->text();
-                        },
-                    .focoAchou = TxtConta,
-                    .focoVazia = TxtAgencia});
-    ctx().st.CodBanco.clear();
+    enterVinculo(
+        agencia(), QStringLiteral("Atenção!!! Esta agência não está cadastra. Deseja cadastrar?"),
+        [this](const Row &a) {
+            mostraAgencia(a);
+            TxtConta->setFocus();
+        },
+        [this] {
+            ctx().st.CodBanco = TxtBanco->text();
+            devolve(ctx(), {.formulario = QStringLiteral("FrmAgencia"),
+                            .variavel = &AppState::CodAgencia,
+                            .busca = buscaDevolvida(agencia(), [this] { ctx().st.CodBanco.clear(); }),
+                            .aoAchar = [this](const QString &, const Row &a) { mostraAgencia(a); },
+                            .focoAchou = TxtConta,
+                            .focoVazia = TxtAgencia});
+            ctx().st.CodBanco.clear();
+        });
 }
 
 // The agencies of the bank: from Enter in the empty box or from the button.
@@ -765,12 +838,7 @@ void FrmEmpresa::pesquisaAgencia()
     ctx().st.CodBanco = TxtBanco->text();
     devolve(ctx(), {.formulario = QStringLiteral("PesquisaAgencia"),
                     .variavel = &AppState::CodAgencia,
-                    .busca =
-                        [this](const QString &a) {
-                            ctx().st.CodBanco.clear();
-                            escreve(TxtAgencia, a);
-                            return buscaAgencia(TxtAgencia->text());
-                        },
+                    .busca = buscaDevolvida(agencia(), [this] { ctx().st.CodBanco.clear(); }),
                     .aoAchar = [this](const QString &,
                                       const Row &a) { LblDescAgencia->setText(a.text(QStringLiteral("nome"))); },
                     .focoAchou = TxtConta,
@@ -781,22 +849,9 @@ void FrmEmpresa::pesquisaAgencia()
 // An agency that is not registered at the bank cannot stay in the box.
 void FrmEmpresa::saiAgencia()
 {
-    if (TxtAgencia->text().isEmpty())
-        return;
-    auto r = buscaAgencia(TxtAgencia->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (r.value) {
-        ctx().st.CodAgencia = TxtAgencia->text();
-        LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-        return;
-    }
-    msg(ctx(), 16,
-        QStringLiteral("Atenção!!! A agência que você informou não está cadastrada ou não está relacionada a este "
-                       "banco, VERIFIQUE."),
-        true);
-    escreve(TxtAgencia, QString());
-    TxtAgencia->setFocus();
+    saiVinculo(agencia(), &AppState::CodAgencia, TxtAgencia,
+               QStringLiteral("Atenção!!! A agência que você informou não está cadastrada ou não está relacionada a "
+                              "este banco, VERIFIQUE."));
 }
 
 // ---------------------------------------------------------------- account
@@ -806,46 +861,37 @@ DbResult<std::optional<Row>> FrmEmpresa::buscaConta(const QString &conta)
     return empresas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), conta);
 }
 
+// The account found: its holder, it is handed on as the current account, and on to
+// the record buttons.
+void FrmEmpresa::mostraConta(const Row &c)
+{
+    LblDescConta->setText(c.text(QStringLiteral("correntista")));
+    ctx().st.CodConta = TxtConta->text();
+    focaGravaOuAltera();
+}
+
 // Enter on an account: found, its holder and on to the record buttons; otherwise
 // the offer to register it at the bank and agency typed.
 void FrmEmpresa::enterConta()
 {
-    auto r = buscaConta(TxtConta->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (r.value) {
-        LblDescConta->setText(r.value->text(QStringLiteral("correntista")));
-        ctx().st.CodConta = TxtConta->text();
-        focaGravaOuAltera();
-        return;
-    }
-    const bool sim = perguntaPendente(QStringLiteral("Atenção!!! Esta conta não está cadastra. Deseja cadastrar?"));
-    escreve(TxtConta, QString());
-    LblDescConta->clear();
-    if (!sim) {
-        TxtConta->setFocus();
-        return;
-    }
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().st.CodAgencia = TxtAgencia->text();
-    devolve(ctx(), {.formulario = QStringLiteral("FrmContaCorrente"),
-                    .variavel = &AppState::CodConta,
-                    .busca =
-                        [this](const QString &c) {
-                            ctx().st.CodBanco.clear();
-                            ctx().st.CodAgencia.clear();
-                            escreve(TxtConta, c);
-                            return buscaConta(TxtConta->text());
-                        },
-                    .aoAchar =
-                        [this](const QString &, const Row &c) {
-                            LblDescConta->setText(c.text(QStringLiteral("correntista")));
-                            ctx().st.CodConta = TxtConta->text();
-                            focaGravaOuAltera();
-                        },
-                    .focoVazia = TxtConta});
-    ctx().st.CodBanco.clear();
-    ctx().st.CodAgencia.clear();
+    enterVinculo(
+        conta(), QStringLiteral("Atenção!!! Esta conta não está cadastra. Deseja cadastrar?"),
+        [this](const Row &c) { mostraConta(c); },
+        [this] {
+            ctx().st.CodBanco = TxtBanco->text();
+            ctx().st.CodAgencia = TxtAgencia->text();
+            devolve(ctx(), {.formulario = QStringLiteral("FrmContaCorrente"),
+                            .variavel = &AppState::CodConta,
+                            .busca = buscaDevolvida(conta(),
+                                                    [this] {
+                                                        ctx().st.CodBanco.clear();
+                                                        ctx().st.CodAgencia.clear();
+                                                    }),
+                            .aoAchar = [this](const QString &, const Row &c) { mostraConta(c); },
+                            .focoVazia = TxtConta});
+            ctx().st.CodBanco.clear();
+            ctx().st.CodAgencia.clear();
+        });
 }
 
 // The accounts of the bank and agency: from Enter in the empty box (the bank and
@@ -855,48 +901,31 @@ void FrmEmpresa::pesquisaConta(bool botao)
     LblDescConta->clear();
     ctx().st.CodBanco = TxtBanco->text();
     ctx().st.CodAgencia = TxtAgencia->text();
+    const auto esquece = [this, botao] {
+        if (!botao) {
+            ctx().st.CodBanco.clear();
+            ctx().st.CodAgencia.clear();
+        }
+    };
     devolve(ctx(), {.formulario = QStringLiteral("PesquisaConta"),
                     .variavel = &AppState::CodConta,
-                    .busca =
-                        [this, botao](const QString &c) {
-                            if (!botao) {
-                                ctx().st.CodBanco.clear();
-                                ctx().st.CodAgencia.clear();
-                            }
-                            escreve(TxtConta, c);
-                            return buscaConta(TxtConta->text());
-                        },
+                    .busca = buscaDevolvida(conta(), esquece),
                     .aoAchar =
                         [this](const QString &, const Row &c) {
                             LblDescConta->setText(c.text(QStringLiteral("correntista")));
                             focaGravaOuAltera();
                         },
                     .focoVazia = TxtConta});
-    if (!botao) {
-        ctx().st.CodBanco.clear();
-        ctx().st.CodAgencia.clear();
-    }
+    esquece();
 }
 
-// An account that is not registered at the bank and agency cannot stay in the box.
+// An account that is not registered at the bank and agency cannot stay in the box;
+// found, the bank (not the account) is what is handed on.
 void FrmEmpresa::saiConta()
 {
-    if (TxtConta->text().isEmpty())
-        return;
-    auto r = buscaConta(TxtConta->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (r.value) {
-        ctx().st.CodBanco = TxtBanco->text();
-        LblDescConta->setText(r.value->text(QStringLiteral("correntista")));
-        return;
-    }
-    msg(ctx(), 16,
-        QStringLiteral("Atenção!!! A conta que você informou não está cadastra ou não está relacionada a esta "
-                       "agência, VERIFIQUE."),
-        true);
-    escreve(TxtConta, QString());
-    TxtConta->setFocus();
+    saiVinculo(conta(), &AppState::CodBanco, TxtBanco,
+               QStringLiteral("Atenção!!! A conta que você informou não está cadastra ou não está relacionada a esta "
+                              "agência, VERIFIQUE."));
 }
 
 KELMO_FORM(FrmEmpresa);

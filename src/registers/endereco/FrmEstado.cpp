@@ -29,10 +29,7 @@ public:
         s.textos.nomeDeOutraChave = QStringLiteral(
             "Atenção!!! Você esta tentando gravar o nome de um estado já cadastrado no sistema com outra sigla. VERIFIQUE!!!");
         s.textos.precisaChave = QStringLiteral("Atenção!!! Você deve preencher a sigla do estado de um registro novo.");
-        s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar a sigla e tentar fazer "
-                                               "modificações ou exclusão no mesmo registro.");
-        s.textos.excluiIlegal = QStringLiteral(
-            "OPERAÇÃO ILEGAL. Você não pode apagar a sigla e tentar fazer modificações ou exclusão no mesmo registro.");
+        textosOperacaoIlegal(s, QStringLiteral("a sigla"));
         s.dicas.form = QStringLiteral("Tela para cadastramento de estados.");
         s.dicas.chave = QStringLiteral("Digite aqui a sigla do estado.");
         s.dicas.descricao = QStringLiteral("Digite aqui a descrição da sigla do estado.");

@@ -86,10 +86,7 @@ RegisterSpec FrmAutorizadores::spec()
     s.textos.nomeDeOutraChave = QStringLiteral("Atenção!!! Você esta tentando gravar o nome de um autorizador já "
                                                "cadastrado no sistema com outro código. VERIFIQUE!!!");
     s.textos.precisaChave = QStringLiteral("Atenção!!! Você deve preencher o codigo do autorizador de um registro novo.");
-    s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer "
-                                           "modificações ou exclusão no mesmo registro.");
-    s.textos.excluiIlegal = QStringLiteral(
-        "OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão no mesmo registro.");
+    textosOperacaoIlegal(s, QStringLiteral("o codigo"));
     s.dicas.form = QStringLiteral("Tela para cadastramento de autorizadores.");
     s.dicas.chave = QStringLiteral("Digite aqui o código do autorizador.");
     s.dicas.descricao = QStringLiteral("Digite aqui o nome do autorizador.");

@@ -32,10 +32,7 @@ public:
                                                    "cadastrado no sistema com outro código. VERIFIQUE!!!");
         s.textos.precisaChave =
             QStringLiteral("Atenção!!! Você deve preencher o codigo do departamento de um registro novo.");
-        s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar "
-                                               "fazer modificações ou exclusão no mesmo registro.");
-        s.textos.excluiIlegal = QStringLiteral(
-            "OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão no mesmo registro.");
+        textosOperacaoIlegal(s, QStringLiteral("o codigo"));
         s.dicas.form = QStringLiteral("Tela para cadastramento de departamentos.");
         s.dicas.chave = QStringLiteral("Digite aqui o código do departamento.");
         s.dicas.descricao = QStringLiteral("Digite aqui a descrição do departamento.");

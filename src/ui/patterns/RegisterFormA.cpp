@@ -99,6 +99,13 @@ void codigoNumerico(QLineEdit *box)
     });
 }
 
+void textosOperacaoIlegal(RegisterSpec &s, const QString &chave)
+{
+    const QString resto = QStringLiteral(" e tentar fazer modificações ou exclusão no mesmo registro.");
+    s.textos.alteraIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar ") + chave + resto;
+    s.textos.excluiIlegal = QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ") + chave + resto;
+}
+
 void RegisterFormA::limpaCampos()
 {
     escreve(chave_, QString());

@@ -66,6 +66,10 @@ struct RegisterSpec {
     } dicas;
 };
 
+// The refusals of an alteration and of a delete after the key box was emptied or
+// changed on the record shown, for a key the texts name `chave` ("o codigo", "a sigla").
+void textosOperacaoIlegal(RegisterSpec &s, const QString &chave);
+
 // The register form of a typed key and a description (the state register is the
 // reference): the key is sought on Enter and on leaving its box, the description on
 // Enter in its box; the lookup dialog hands a key back; save, alter, delete and
