@@ -96,6 +96,9 @@ protected:
 
 private:
     void limpaAbaixo();
+    void desligaRegistro();
+    void recusaELimpa(const QString &texto, bool beep = false);
+    void devolveAgencia(const QString &agencia);
     void mostraAgencia(const Row &r);
     Agencia agencia() const;
     std::optional<Row> achaBanco();
@@ -204,9 +207,7 @@ FrmAgencia::FrmAgencia(AppContext &ctx, QWidget *parent)
         if (!t.isEmpty())
             return;
         limpaAbaixo();
-        CmdGravar->setEnabled(false);
-        CmdAlterar->setEnabled(false);
-        CmdExcluir->setEnabled(false);
+        desligaRegistro();
     });
     aoClicar(TxtAgencia, [this] {
         escreve(TxtAgencia, QString());
@@ -227,9 +228,7 @@ FrmAgencia::FrmAgencia(AppContext &ctx, QWidget *parent)
             return TxtBanco->setFocus();
         escreve(TxtAgencia, QString());
         limpaAbaixo();
-        CmdGravar->setEnabled(false);
-        CmdAlterar->setEnabled(false);
-        CmdExcluir->setEnabled(false);
+        desligaRegistro();
         this->ctx().st.CodAgencia.clear();
         pesquisaAgencia();
     });
@@ -296,6 +295,32 @@ void FrmAgencia::limpaAbaixo()
     escreve(TxtFax, FaxVazio);
 }
 
+// The record buttons off, the mode left as it is.
+void FrmAgencia::desligaRegistro()
+{
+    CmdGravar->setEnabled(false);
+    CmdAlterar->setEnabled(false);
+    CmdExcluir->setEnabled(false);
+}
+
+// A refused store or alteration: said, and the form emptied.
+void FrmAgencia::recusaELimpa(const QString &texto, bool beep)
+{
+    recusa(texto, beep);
+    limpaCampos();
+    setModo(Modo::Vazio);
+}
+
+// A stored or altered agency: its number handed back in CodAgencia, the form and
+// the caller's bank emptied.
+void FrmAgencia::devolveAgencia(const QString &agencia)
+{
+    ctx().st.CodAgencia = agencia;
+    limpaCampos();
+    ctx().st.CodBanco.clear();
+    setModo(Modo::Vazio);
+}
+
 void FrmAgencia::limpaCampos()
 {
     campos().limpa();
@@ -354,16 +379,9 @@ void FrmAgencia::grava()
                                        [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); });
     if (r.desfecho == Desfecho::Falhou)
         return;
-    if (r.desfecho == Desfecho::Recusado) {
-        recusa(QStringLiteral("Atenção!!! Esta agência já foi cadastrada. VERIFIQUE!!!"), true);
-        limpaCampos();
-        setModo(Modo::Vazio);
-        return;
-    }
-    ctx().st.CodAgencia = a.agencia;
-    limpaCampos();
-    ctx().st.CodBanco.clear();
-    setModo(Modo::Vazio);
+    if (r.desfecho == Desfecho::Recusado)
+        return recusaELimpa(QStringLiteral("Atenção!!! Esta agência já foi cadastrada. VERIFIQUE!!!"), true);
+    devolveAgencia(a.agencia);
 }
 
 void FrmAgencia::altera()
@@ -379,17 +397,10 @@ void FrmAgencia::altera()
         mostraErro(ctx(), r.status);
         return;
     }
-    if (r.desfecho == Desfecho::NaoEncontrado) {
-        recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo da agência ou do banco e "
-                              "tentar fazer modificações ou exclusão no mesmo registro."));
-        limpaCampos();
-        setModo(Modo::Vazio);
-        return;
-    }
-    ctx().st.CodAgencia = a.agencia;
-    limpaCampos();
-    ctx().st.CodBanco.clear();
-    setModo(Modo::Vazio);
+    if (r.desfecho == Desfecho::NaoEncontrado)
+        return recusaELimpa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo da agência ou "
+                                           "do banco e tentar fazer modificações ou exclusão no mesmo registro."));
+    devolveAgencia(a.agencia);
 }
 
 void FrmAgencia::exclui()

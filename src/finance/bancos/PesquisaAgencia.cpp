@@ -16,11 +16,7 @@ public:
         LookupSpec s;
         s.nome = QStringLiteral("PesquisaAgencia");
         s.lista = QStringLiteral("CmbAgencia");
-        s.largura = 5190;
-        s.listaRect = QRect(120, 120, 4935, 2820);
-        s.mensagemRect = QRect(0, 3060, 5190, 255);
-        s.voltarRect = QRect(2167, 3420, 855, 615);
-        s.label1Rect = QRect(0, 0, 5190, 4215);
+        dimensiona(s, 5190);
         s.tabela = QStringLiteral("agencia");
         s.indice = QStringLiteral("agencia3");
         s.registros = [](AppContext &ctx) { return bancos::agenciasDoBanco(ctx, ctx.st.CodBanco); };

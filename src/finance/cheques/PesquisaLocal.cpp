@@ -15,11 +15,7 @@ public:
         LookupSpec s;
         s.nome = QStringLiteral("PesquisaLocal");
         s.lista = QStringLiteral("CmbLocal");
-        s.largura = 6000;
-        s.listaRect = QRect(120, 120, 5745, 2820);
-        s.mensagemRect = QRect(0, 3060, 6000, 255);
-        s.voltarRect = QRect(2572, 3420, 855, 615);
-        s.label1Rect = QRect(0, 0, 6000, 4215);
+        dimensiona(s, 6000);
         s.tabela = QStringLiteral("LocalEC");
         s.indice = QStringLiteral("Local2");
         s.colunas = {QStringLiteral("descricao"), QStringLiteral("codigo")};

@@ -2,12 +2,9 @@
 // tree; a double click or Enter hands the last four characters of the line back
 // in CodPlanoConta.
 #include "core/AppContext.h"
-#include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/contabil/PlanoContaRegras.h"
 #include "ui/patterns/LookupDialog.h"
-#include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 
 namespace kelmo {
@@ -25,30 +22,21 @@ private:
 };
 
 // The lines come whole from the rules, in the order chosen.
-static DbResult<QList<Row>> linhas(AppContext &ctx, bool arvore)
+static DbResult<QStringList> linhas(AppContext &ctx, bool arvore)
 {
-    auto r = arvore ? contabil::listaHierarquica(ctx.database()) : contabil::listaAlfabetica(ctx.database());
-    QList<Row> rows;
-    for (const QString &l : r.value)
-        rows << Row{{QStringLiteral("linha"), l}};
-    return {rows, r.status};
+    return arvore ? contabil::listaHierarquica(ctx.database()) : contabil::listaAlfabetica(ctx.database());
 }
 
 LookupSpec PesquisaPlanoConta::spec()
 {
     LookupSpec s;
     s.nome = QStringLiteral("PesquisaPlanoConta");
-    s.largura = 9390;
-    s.altura = 4755;
     s.lista = QStringLiteral("CmbPlanoConta");
-    s.listaRect = QRect(120, 480, 9135, 2820);
-    s.mensagemRect = QRect(0, 3420, 9390, 255);
-    s.voltarRect = QRect(4267, 3780, 855, 615);
-    s.label1Rect = QRect(0, 0, 9390, 4755);
+    dimensiona(s, 9390, 4755, 480);
     s.tabela = QStringLiteral("PlanoConta");
     s.indice = QStringLiteral("PlanoConta1");
-    s.registros = [](AppContext &ctx) { return linhas(ctx, false); };
-    s.linha = [](const Row &r) { return r.text(QStringLiteral("linha")); };
+    s.registros = [](AppContext &ctx) { return registrosDeLinhas(linhas(ctx, false)); };
+    s.linha = linhaInteira;
     s.chave = [](const QString &l) { return contabil::codigoDaLinha(l); };
     s.devolucao = &AppState::CodPlanoConta;
     s.escreveAoSelecionar = false;
@@ -72,13 +60,7 @@ PesquisaPlanoConta::PesquisaPlanoConta(AppContext &ctx, QWidget *parent) : Looku
 
 void PesquisaPlanoConta::lista(bool arvore)
 {
-    QListWidget *l = LookupDialog::lista()->lista();
-    l->clear();
-    auto r = arvore ? contabil::listaHierarquica(ctx().database()) : contabil::listaAlfabetica(ctx().database());
-    if (!r.ok())
-        mostraErro(ctx(), r.status);
-    l->addItems(r.value);
-    LookupDialog::lista()->edicao()->setFocus();
+    relista([this, arvore] { return linhas(ctx(), arvore); });
 }
 
 KELMO_FORM(PesquisaPlanoConta);

@@ -16,11 +16,7 @@ public:
         LookupSpec s;
         s.nome = QStringLiteral("PesquisaContaCorrente");
         s.lista = QStringLiteral("CmbConta");
-        s.largura = 7590;
-        s.listaRect = QRect(120, 120, 7335, 2820);
-        s.mensagemRect = QRect(0, 3060, 7590, 255);
-        s.voltarRect = QRect(3367, 3420, 855, 615);
-        s.label1Rect = QRect(0, 0, 7590, 4215);
+        dimensiona(s, 7590);
         s.tabela = QStringLiteral("ContaCorrente");
         s.indice = QStringLiteral("ContaCorrente2");
         s.registros = [](AppContext &ctx) { return contas::contasDoBalanco(ctx); };

@@ -2,13 +2,11 @@
 // trade name first or the corporate name first; the list sorts its lines itself.
 // The code of the line selected is handed back in CodFornecedor.
 #include "core/AppContext.h"
-#include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/fornecedores/FornecedorRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/LookupDialog.h"
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QToolButton>
 #include <memory>
@@ -30,30 +28,16 @@ private:
     void ordena(bool razao);
 };
 
-// The lines come whole from the rules, already in the list's order.
-static DbResult<QList<Row>> linhas(AppContext &ctx, bool razao)
-{
-    auto r = linhasFornecedores(ctx, razao);
-    QList<Row> rows;
-    for (const QString &l : std::as_const(r.value))
-        rows << Row{{QStringLiteral("linha"), l}};
-    return {rows, r.status};
-}
-
 LookupSpec PesquisaFornecedor::spec()
 {
     LookupSpec s;
     s.nome = QStringLiteral("PesquisaFornecedor");
-    s.largura = 11640;
-    s.altura = 4815;
     s.lista = QStringLiteral("CmbFornecedor");
-    s.listaRect = QRect(120, 480, 11385, 2820);
-    s.mensagemRect = QRect(0, 3420, 11640, 255);
-    s.voltarRect = QRect(5392, 3780, 855, 615);
-    s.label1Rect = QRect(0, 0, 11640, 4815);
+    dimensiona(s, 11640, 4815, 480);
     s.tabela = QStringLiteral("Fornecedores");
-    s.registros = [](AppContext &ctx) { return linhas(ctx, false); };
-    s.linha = [](const Row &r) { return r.text(QStringLiteral("linha")); };
+    // The lines come whole from the rules, already in the list's order.
+    s.registros = [](AppContext &ctx) { return registrosDeLinhas(linhasFornecedores(ctx, false)); };
+    s.linha = linhaInteira;
     s.chave = codigoDaLinha;
     s.devolucao = &AppState::CodFornecedor;
     s.deslocamento = -200;
@@ -94,14 +78,7 @@ void PesquisaFornecedor::ordena(bool razao)
     setTabOrder(lista()->edicao(), primeiro);
     setTabOrder(primeiro, segundo);
     setTabOrder(segundo, CmdVoltar);
-    QListWidget *l = lista()->lista();
-    l->clear();
-    lista()->edicao()->clear();
-    auto r = linhasFornecedores(ctx(), razao);
-    if (!r.ok())
-        mostraErro(ctx(), r.status);
-    l->addItems(r.value);
-    lista()->edicao()->setFocus();
+    relista([this, razao] { return linhasFornecedores(ctx(), razao); }, true);
 }
 
 KELMO_FORM(PesquisaFornecedor);

@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Navigator.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/LookupDialog.h"
+#include "registers/endereco/PesquisaEndereco.h"
 
 namespace kelmo {
 
@@ -13,17 +13,8 @@ public:
 
     static LookupSpec spec()
     {
-        LookupSpec s;
-        s.nome = QStringLiteral("PesquisaBairro");
-        s.largura = 5895;
-        s.altura = 4230;
-        s.lista = QStringLiteral("CmbBairro");
-        s.listaRect = {180, 180, 5535, 2760};
-        s.label1Rect = {60, 60, 5775, 3000};
-        s.mensagemRect = {0, 3120, 5895, 255};
-        s.voltarRect = {2520, 3480, 855, 615};
-        s.tabela = QStringLiteral("Bairro");
-        s.indice = QStringLiteral("Bairro2");
+        LookupSpec s = endereco::pesquisaDeEndereco(QStringLiteral("PesquisaBairro"), QStringLiteral("CmbBairro"),
+                                                    QStringLiteral("Bairro"), QStringLiteral("Bairro2"));
         // The districts of one city (the index compares without regard to case), by name.
         s.filtro = [](AppContext &ctx) { return Params{ctx.st.NomeCidade}; };
         s.colunas = {QStringLiteral("Descricao"), QStringLiteral("cep")};

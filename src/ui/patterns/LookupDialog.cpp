@@ -40,6 +40,30 @@ void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largur
     spec.chave = cortaChave(largura + 4, tamanhoChave);
 }
 
+void dimensiona(LookupSpec &spec, int largura, int altura, int topo)
+{
+    spec.largura = largura;
+    spec.altura = altura;
+    spec.listaRect = QRect(120, topo, largura - 255, 2820);
+    spec.mensagemRect = QRect(0, topo + 2940, largura, 255);
+    spec.voltarRect = QRect((largura - 855) / 2, topo + 3300, 855, 615);
+    spec.label1Rect = QRect(0, 0, largura, altura);
+}
+
+DbResult<QList<Row>> registrosDeLinhas(const DbResult<QStringList> &linhas)
+{
+    QList<Row> rows;
+    rows.reserve(linhas.value.size());
+    for (const QString &l : linhas.value)
+        rows << Row{{QStringLiteral("linha"), l}};
+    return {rows, linhas.status};
+}
+
+QString linhaInteira(const Row &r)
+{
+    return r.text(QStringLiteral("linha"));
+}
+
 DbResult<QList<Row>> registrosDaPesquisa(AppContext &ctx, const LookupSpec &spec)
 {
     if (spec.registros)
@@ -274,6 +298,19 @@ void LookupDialog::devolve(const QString &linha)
         spec_.devolveLinha(ctx().st, linha);
     else
         ctx().st.*spec_.devolucao = spec_.chave(linha);
+}
+
+void LookupDialog::relista(const std::function<DbResult<QStringList>()> &ler, bool limpaEdicao)
+{
+    QListWidget *l = lista_->lista();
+    l->clear();
+    if (limpaEdicao)
+        lista_->edicao()->clear();
+    const auto r = ler();
+    if (!r.ok())
+        mostraErro(ctx(), r.status);
+    l->addItems(r.value);
+    lista_->edicao()->setFocus();
 }
 
 bool LookupDialog::teclaFormulario(QKeyEvent *ev, bool pressed)

@@ -82,6 +82,14 @@ std::function<QString(const QString &)> cortaChave(int inicio, int tamanho);
 // 30, "uf", 2), cutting 2 characters from character 34.
 void colunasComChave(LookupSpec &spec, const QString &campoDescricao, int largura, const QString &campoChave,
                      int tamanhoChave, std::function<QString(const QString &)> formataChave = {});
+// The usual layout of a lookup `largura` twips wide and `altura` high: the list
+// from `topo` (below any options above it) across the window, the message strip
+// and the return button centred under it, the frame around everything.
+void dimensiona(LookupSpec &spec, int largura, int altura = 4215, int topo = 120);
+// Records of one column, "linha", holding lines that come whole from the rules;
+// `linhaInteira` is the line of such a record.
+DbResult<QList<Row>> registrosDeLinhas(const DbResult<QStringList> &linhas);
+QString linhaInteira(const Row &r);
 // The records a lookup lists, in order: one statement of the columns its lines show.
 DbResult<QList<Row>> registrosDaPesquisa(AppContext &ctx, const LookupSpec &spec);
 // The lines the dialog lists, in order.
@@ -127,6 +135,10 @@ public:
     bool preenchido() const { return preenchido_; }
 
 protected:
+    // Lists the lines `ler` gives in place of those listed (the edit line emptied
+    // too with `limpaEdicao`), says a failure to read, and puts the focus in the
+    // edit line.
+    void relista(const std::function<DbResult<QStringList>()> &ler, bool limpaEdicao = false);
     bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
     void showEvent(QShowEvent *ev) override;
     void done(int r) override;
