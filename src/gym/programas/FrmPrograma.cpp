@@ -402,21 +402,31 @@ void FrmPrograma::ligaCodigos()
     fechaSoComMouse(this, CmdFechar);
 }
 
+std::optional<Row> FrmPrograma::confereCodigo(QLineEdit *box, int largura, const QString &tabela,
+                                              const QString &nome)
+{
+    escreve(box, formataCodigo(box->text(), largura));
+    auto r = porCodigo(ctx(), tabela, box->text());
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return std::nullopt;
+    }
+    if (!r.value) {
+        msg(ctx(), 16, QStringLiteral("Atenção!!! Este %1 não está cadastrado.").arg(nome), true);
+        escreve(box, QString());
+        box->setFocus();
+    }
+    return r.value;
+}
+
 void FrmPrograma::saiAluno()
 {
     if (TxtAluno->text().isEmpty() || !TxtAluno->isEnabled())
         return;
-    escreve(TxtAluno, formataCodigo(TxtAluno->text(), 6));
-    auto r = porCodigo(ctx(), QStringLiteral("Aluno"), TxtAluno->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Este aluno não está cadastrado."), true);
-        escreve(TxtAluno, QString());
-        TxtAluno->setFocus();
+    const auto r = confereCodigo(TxtAluno, 6, QStringLiteral("Aluno"), QStringLiteral("aluno"));
+    if (!r)
         return;
-    }
-    LblDescAluno->setText(r.value->text(QStringLiteral("Nome")));
+    LblDescAluno->setText(r->text(QStringLiteral("Nome")));
     CarregaUltimoPrograma();
     LimparCabecalho = false;
 }
@@ -425,34 +435,16 @@ void FrmPrograma::saiInstrutor()
 {
     if (TxtInstrutor->text().isEmpty())
         return;
-    escreve(TxtInstrutor, formataCodigo(TxtInstrutor->text(), 4));
-    auto r = porCodigo(ctx(), QStringLiteral("Instrutor"), TxtInstrutor->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Este instrutor não está cadastrado."), true);
-        escreve(TxtInstrutor, QString());
-        TxtInstrutor->setFocus();
-        return;
-    }
-    LblDescInstrutor->setText(r.value->text(QStringLiteral("Nome")));
+    if (const auto r = confereCodigo(TxtInstrutor, 4, QStringLiteral("Instrutor"), QStringLiteral("instrutor")))
+        LblDescInstrutor->setText(r->text(QStringLiteral("Nome")));
 }
 
 void FrmPrograma::saiPlano()
 {
     if (TxtPlano->text().isEmpty())
         return;
-    escreve(TxtPlano, formataCodigo(TxtPlano->text(), 3));
-    auto r = porCodigo(ctx(), QStringLiteral("Plano"), TxtPlano->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Este plano não está cadastrado."), true);
-        escreve(TxtPlano, QString());
-        TxtPlano->setFocus();
-        return;
-    }
-    LblDescPlano->setText(r.value->text(QStringLiteral("Descricao")));
+    if (const auto r = confereCodigo(TxtPlano, 3, QStringLiteral("Plano"), QStringLiteral("plano")))
+        LblDescPlano->setText(r->text(QStringLiteral("Descricao")));
 }
 
 void FrmPrograma::enterCodigo()
@@ -547,38 +539,34 @@ void FrmPrograma::pesquisaCodigo()
     }
 }
 
-void FrmPrograma::pesquisaInstrutor()
+void FrmPrograma::pesquisaCabecalho(const QString &tabela, QString AppState::*variavel, QLineEdit *box,
+                                    QLabel *descricao, const QString &campo, QWidget *focoAchou)
 {
     if (TxtCodigo->text().isEmpty())
         return TxtCodigo->setFocus();
-    devolve(ctx(), {.formulario = QStringLiteral("PesquisaInstrutor"),
-                    .variavel = &AppState::CodInstrutor,
-                    .busca = [this](const QString &k) { return porCodigo(ctx(), QStringLiteral("Instrutor"), k); },
-                    .aoAchar = [this](const QString &k, const Row &r) {
-                        escreve(TxtInstrutor, k);
-                        LblDescInstrutor->setText(r.text(QStringLiteral("Nome")));
+    devolve(ctx(), {.formulario = QStringLiteral("Pesquisa") + tabela,
+                    .variavel = variavel,
+                    .busca = [this, tabela](const QString &k) { return porCodigo(ctx(), tabela, k); },
+                    .aoAchar = [box, descricao, campo](const QString &k, const Row &r) {
+                        escreve(box, k);
+                        descricao->setText(r.text(campo));
                     },
-                    .focoAchou = TxtAparelho,
-                    .focoVazia = TxtInstrutor,
-                    .focoNaoAchou = TxtInstrutor,
-                    .focoFalhou = TxtInstrutor});
+                    .focoAchou = focoAchou,
+                    .focoVazia = box,
+                    .focoNaoAchou = box,
+                    .focoFalhou = box});
+}
+
+void FrmPrograma::pesquisaInstrutor()
+{
+    pesquisaCabecalho(QStringLiteral("Instrutor"), &AppState::CodInstrutor, TxtInstrutor, LblDescInstrutor,
+                      QStringLiteral("Nome"), TxtAparelho);
 }
 
 void FrmPrograma::pesquisaPlano()
 {
-    if (TxtCodigo->text().isEmpty())
-        return TxtCodigo->setFocus();
-    devolve(ctx(), {.formulario = QStringLiteral("PesquisaPlano"),
-                    .variavel = &AppState::CodPlano,
-                    .busca = [this](const QString &k) { return porCodigo(ctx(), QStringLiteral("Plano"), k); },
-                    .aoAchar = [this](const QString &k, const Row &r) {
-                        escreve(TxtPlano, k);
-                        LblDescPlano->setText(r.text(QStringLiteral("Descricao")));
-                    },
-                    .focoAchou = TxtData,
-                    .focoVazia = TxtPlano,
-                    .focoNaoAchou = TxtPlano,
-                    .focoFalhou = TxtPlano});
+    pesquisaCabecalho(QStringLiteral("Plano"), &AppState::CodPlano, TxtPlano, LblDescPlano,
+                      QStringLiteral("Descricao"), TxtData);
 }
 
 // ---------------------------------------------------------------- item row and list
@@ -655,17 +643,10 @@ void FrmPrograma::saiAparelho()
 {
     if (TxtAparelho->text().isEmpty())
         return;
-    escreve(TxtAparelho, formataCodigo(TxtAparelho->text(), 3));
-    auto r = porCodigo(ctx(), QStringLiteral("Aparelho"), TxtAparelho->text());
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Este aparelho não está cadastrado."), true);
-        escreve(TxtAparelho, QString());
-        TxtAparelho->setFocus();
+    const auto r = confereCodigo(TxtAparelho, 3, QStringLiteral("Aparelho"), QStringLiteral("aparelho"));
+    if (!r)
         return;
-    }
-    escreve(TxtDescAparelho, r.value->text(QStringLiteral("Descricao")));
+    escreve(TxtDescAparelho, r->text(QStringLiteral("Descricao")));
     selecionaLinha(LocalizaItem(linhas(), TxtAparelho->text()));
 }
 
@@ -875,15 +856,7 @@ void FrmPrograma::MostraPrograma(const QString &codigo)
     LblDescAluno->setText(BuscaCampoTexto(QStringLiteral("Nome"), QStringLiteral("Aluno"), c.aluno));
     escreve(TxtCodigo, c.codigo);
     escreve(TxtSequencia, c.sequencia);
-    escreve(TxtData, FormataMascara(c.data.isValid() ? Value(c.data) : Value::null(), 6));
-    escreve(TxtRevisao, FormataMascara(c.revisao.isValid() ? Value(c.revisao) : Value::null(), 6));
-    escreve(TxtInstrutor, c.instrutor);
-    LblDescInstrutor->setText(BuscaCampoTexto(QStringLiteral("Nome"), QStringLiteral("Instrutor"), c.instrutor));
-    escreve(TxtPlano, c.plano);
-    LblDescPlano->setText(BuscaCampoTexto(QStringLiteral("Descricao"), QStringLiteral("Plano"), c.plano));
-    escreve(TxtInterSerie, c.interSerie);
-    escreve(TxtInterAparelho, c.interAparelho);
-    escreve(TxtObs, c.observacao);
+    MostraCabecalho(c);
     selecionando_ = true;
     LstItens->clear();
     LstItens->addItems(r.value->linhas);
@@ -907,9 +880,14 @@ void FrmPrograma::CarregaUltimoPrograma()
         return mostraErro(ctx(), r.status);
     if (!r.value)
         return;
-    const CabecalhoPrograma &c = *r.value;
-    escreve(TxtData, FormataMascara(c.data.isValid() ? Value(c.data) : Value::null(), 6));
-    escreve(TxtRevisao, FormataMascara(c.revisao.isValid() ? Value(c.revisao) : Value::null(), 6));
+    MostraCabecalho(*r.value);
+}
+
+void FrmPrograma::MostraCabecalho(const CabecalhoPrograma &c)
+{
+    const auto data = [](const QDate &d) { return FormataMascara(d.isValid() ? Value(d) : Value::null(), 6); };
+    escreve(TxtData, data(c.data));
+    escreve(TxtRevisao, data(c.revisao));
     escreve(TxtInstrutor, c.instrutor);
     LblDescInstrutor->setText(BuscaCampoTexto(QStringLiteral("Nome"), QStringLiteral("Instrutor"), c.instrutor));
     escreve(TxtPlano, c.plano);

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/patterns/FormBase.h"
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -12,6 +13,10 @@ namespace kelmo {
 class DateBox;
 class ForeignCodeField;
 class Row;
+struct AppState;
+namespace programas {
+struct CabecalhoPrograma;
+}
 
 // "Montagem de Programas": an instructor builds a member's training programme, a
 // header and an ordered list of exercises, saves, alters, deletes and prints it.
@@ -55,6 +60,8 @@ private:
     void MostraItem(int indice);
     void AtualizaTotalItens();
     void MostraPrograma(const QString &codigo);
+    // The header boxes from the date on, with the names of their codes.
+    void MostraCabecalho(const programas::CabecalhoPrograma &c);
     void CarregaUltimoPrograma();
     void LimpaPrograma();
     void LimpaCampos();
@@ -66,6 +73,9 @@ private:
     // Boxes and buttons.
     void enterCodigo();
     void saiCodigo();
+    // The code in `box` padded to `largura` and sought in `tabela`; an unknown one
+    // (a `nome`) is refused, its box emptied and focused. The record when found.
+    std::optional<Row> confereCodigo(QLineEdit *box, int largura, const QString &tabela, const QString &nome);
     void saiAluno();
     void saiInstrutor();
     void saiPlano();
@@ -81,6 +91,9 @@ private:
     void exclui();
     void pesquisaAluno();
     void pesquisaCodigo();
+    // The lookup "Pesquisa<tabela>" for a header code; needs a programme code first.
+    void pesquisaCabecalho(const QString &tabela, QString AppState::*variavel, QLineEdit *box, QLabel *descricao,
+                           const QString &campo, QWidget *focoAchou);
     void pesquisaInstrutor();
     void pesquisaPlano();
 
