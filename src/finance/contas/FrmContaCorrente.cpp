@@ -16,6 +16,7 @@
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
+#include "finance/contas/CaixasLancamento.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
 #include <QKeyEvent>
@@ -26,6 +27,8 @@
 
 namespace kelmo {
 
+using contas::imprimivel;
+using contas::mostrouAchado;
 using contas::Variante;
 
 namespace {
@@ -91,13 +94,6 @@ void pinta(QLabel *l, const QColor &c)
 bool ehEnter(const QKeyEvent *ev)
 {
     return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
-}
-
-// A printable character typed (not a control key).
-bool imprimivel(const QKeyEvent *ev)
-{
-    const QString t = ev->text();
-    return !t.isEmpty() && t[0].unicode() >= 32;
 }
 
 } // namespace
@@ -291,17 +287,7 @@ FrmContaCorrente::FrmContaCorrente(AppContext &ctx, QWidget *parent, Variante va
     // a text that is not a number is emptied at once (SoNumero), Enter writes the
     // amount formatted ("0,00" when empty); leaving does not format.
     for (QLineEdit *v : caixasValor()) {
-        aoTeclar(v, [v](QKeyEvent *ev) {
-            if (!imprimivel(ev))
-                return false;
-            if (v->text().size() - v->selectedText().size() >= 10)
-                return true;
-            if (ev->text() == u".") {
-                v->insert(QStringLiteral(","));
-                return true;
-            }
-            return false;
-        });
+        contas::teclasValor(v);
         aoEnter(v, [this, v] { enterValor(v); });
     }
     if (segunda()) {
@@ -622,14 +608,9 @@ void FrmContaCorrente::exclui()
 // clear button on and (when asked) the focus in the agency box.
 bool FrmContaCorrente::achaBanco(bool focaAgencia)
 {
-    auto r = busca(ctx(), QStringLiteral("Banco"), QStringLiteral("Banco1"), {TxtBanco->text()});
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
+    if (!mostrouAchado(ctx(), busca(ctx(), QStringLiteral("Banco"), QStringLiteral("Banco1"), {TxtBanco->text()}),
+                       LblDescBanco, QStringLiteral("abreviacao")))
         return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
     CmdLimpar->setEnabled(true);
     if (focaAgencia)
         TxtAgencia->setFocus();
@@ -697,15 +678,10 @@ void FrmContaCorrente::saiBanco()
 
 bool FrmContaCorrente::achaAgencia()
 {
-    auto r = busca(ctx(), QStringLiteral("agencia"), QStringLiteral("agencia2"), {TxtBanco->text(), TxtAgencia->text()});
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-    return true;
+    return mostrouAchado(ctx(),
+                         busca(ctx(), QStringLiteral("agencia"), QStringLiteral("agencia2"),
+                               {TxtBanco->text(), TxtAgencia->text()}),
+                         LblDescAgencia, QStringLiteral("nome"));
 }
 
 void FrmContaCorrente::entraAgencia()

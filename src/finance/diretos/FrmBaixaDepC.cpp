@@ -17,6 +17,7 @@
 #include "finance/contabil/ContabilRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
 #include "finance/contas/CaixasConta.h"
+#include "finance/contas/CaixasLancamento.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/empresas/EmpresaRegras.h"
@@ -39,12 +40,6 @@ using namespace diretos;
 namespace {
 
 constexpr int SemLimite = 32767;
-
-bool imprimivel(const QKeyEvent *ev)
-{
-    const QString t = ev->text();
-    return !t.isEmpty() && t[0].unicode() >= 32;
-}
 
 // A change that leaves a text not reading as a number empties the box.
 void regraNumerica(QLineEdit *box, const QString &t)
@@ -674,31 +669,9 @@ void FrmBaixaDepC::ligaValor()
 {
     exigePreenchido(TxtValor, TxtHistorico);
     // Ten characters typed; a full stop typed becomes a comma.
-    aoTeclar(TxtValor, [this](QKeyEvent *ev) {
-        if (!imprimivel(ev))
-            return false;
-        if (TxtValor->text().size() - TxtValor->selectedText().size() >= 10)
-            return true;
-        if (ev->text() == u".") {
-            TxtValor->insert(QStringLiteral(","));
-            return true;
-        }
-        return false;
-    });
+    contas::teclasValor(TxtValor);
     aoMudar(TxtValor, [this](const QString &t) { regraNumerica(TxtValor, t); });
-    aoEnter(TxtValor, [this] {
-        if (TxtValor->text().isEmpty()) {
-            escreve(TxtValor, QStringLiteral("0,00"));
-            return;
-        }
-        escreve(TxtValor, valorFormatado(TxtValor->text()));
-        if (valorPreenchido())
-            TxtEmpresa->setFocus();
-    });
-    aoSair(TxtValor, [this] {
-        if (!TxtValor->text().isEmpty())
-            escreve(TxtValor, valorFormatado(TxtValor->text()));
-    });
+    contas::fechoValor(TxtValor, TxtEmpresa, valorFormatado, [this] { return valorPreenchido(); });
 }
 
 // ---------------------------------------------------------------- company

@@ -12,6 +12,7 @@
 #include "finance/contas/CaixasConta.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
+#include "finance/contas/CaixasLancamento.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/empresas/EmpresaRegras.h"
 #include "ui/patterns/CaixaLinhas.h"
@@ -32,9 +33,9 @@
 namespace kelmo {
 
 using namespace emissao;
+using contas::pintaFoco;
 
 namespace {
-const QColor kAzul(0, 0, 128); // palette colour 1
 const QString kDataVazia = QStringLiteral("__/__/____");
 
 // The bank's name and the agency's city the form last held, kept for its next
@@ -330,15 +331,6 @@ Cheque FrmImpChequeA::cheque() const
     return c;
 }
 
-void FrmImpChequeA::pintaFoco(QWidget *w)
-{
-    w->setFocus();
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, kAzul);
-    p.setColor(QPalette::Text, Qt::white);
-    w->setPalette(p);
-}
-
 void FrmImpChequeA::habilitaDetalhe(bool on)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{TxtData, TxtValor, TxtEmpresa, TxtGrupo, TxtObservacao,
@@ -624,12 +616,9 @@ void FrmImpChequeA::pesquisaEmpresa()
     escreve(TxtEmpresa, formataCodigo(cod, 3));
     if (TxtEmpresa->text().isEmpty())
         return TxtEmpresa->setFocus();
-    auto r = empresas::buscaEmpresa(ctx(), TxtEmpresa->text());
-    if (!r.ok())
-        mostraErro(ctx(), r.status);
-    if (!r.ok() || !r.value)
+    if (!contas::mostrouAchado(ctx(), empresas::buscaEmpresa(ctx(), TxtEmpresa->text()), LblDescEmpresa,
+                               QStringLiteral("abreviacao")))
         return;
-    LblDescEmpresa->setText(r.value->text(QStringLiteral("abreviacao")));
     CmdLimpar->setEnabled(true);
     (TxtGrupo->isEnabled() ? TxtGrupo : TxtAutoriza)->setFocus();
 }

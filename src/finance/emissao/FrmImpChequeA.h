@@ -116,7 +116,6 @@ private:
     void habilitaDetalhe(bool on);
     void limpaDetalhe();
     void limpaCamposDaConta();
-    void pintaFoco(QWidget *w);
     void hoje();
     void mostraSelecao(bool on);
     void acrescenta(const QString &codigo, bool digitado);

@@ -6,6 +6,7 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/contas/ContaCorrenteRegras.h"
+#include "finance/contas/CaixasLancamento.h"
 #include "finance/extratos/RelExtratoVideo.h"
 #include "platform/ImpressaoPagina.h"
 #include "ui/patterns/FieldKit.h"
@@ -44,20 +45,8 @@ QString tituloDe(Extrato t)
     return QStringLiteral("Extrato Geral");
 }
 
-enum class Achado { Sim, Nao, Erro };
-
-// A lookup's row: its field shown in the label when found, a failed read reported.
-Achado mostraAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLabel *rotulo, const QString &campo)
-{
-    if (!r.ok()) {
-        mostraErro(ctx, r.status);
-        return Achado::Erro;
-    }
-    if (!r.value)
-        return Achado::Nao;
-    rotulo->setText(r.value->text(campo));
-    return Achado::Sim;
-}
+using contas::Achado;
+using contas::mostraAchado;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "finance/contas/CaixasConta.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
+#include "finance/contas/CaixasLancamento.h"
 #include "finance/empresas/EmpresaRegras.h"
 #include "finance/ledger/DocumentNumbers.h"
 #include "ui/patterns/DateBox.h"
@@ -28,6 +29,7 @@
 namespace kelmo {
 
 using namespace lancamentos;
+using contas::pintaFoco;
 
 namespace {
 
@@ -404,15 +406,6 @@ void FrmLancCCorrente::limpaEntrada()
     TipoPlanoConta.clear();
 }
 
-void FrmLancCCorrente::pintaFoco(QWidget *w)
-{
-    w->setFocus();
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, kAzul);
-    p.setColor(QPalette::Text, Qt::white);
-    w->setPalette(p);
-}
-
 void FrmLancCCorrente::pintaSaldo(QLabel *l, const Value &saldo)
 {
     const Money m = saldo.toMoney();
@@ -434,14 +427,9 @@ bool FrmLancCCorrente::mostraBanco(bool foca)
 {
     if (TxtBanco->text().isEmpty())
         return false;
-    auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
+    if (!contas::mostrouAchado(ctx(), bancos::buscaBanco(ctx(), TxtBanco->text()), LblDescBanco,
+                               QStringLiteral("abreviacao")))
         return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
     CmdLimpar->setEnabled(true);
     if (foca)
         TxtAgencia->setFocus();
@@ -526,15 +514,8 @@ void FrmLancCCorrente::pesquisaBanco()
 
 bool FrmLancCCorrente::mostraAgencia()
 {
-    auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
-    return true;
+    return contas::mostrouAchado(ctx(), bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text()),
+                                 LblDescAgencia, QStringLiteral("nome"));
 }
 
 void FrmLancCCorrente::ligaAgencia()
@@ -1145,19 +1126,7 @@ void FrmLancCCorrente::ligaValor()
         if (TxtHistorico->text().isEmpty())
             TxtHistorico->setFocus();
     });
-    aoEnter(TxtValor, [this] {
-        if (TxtValor->text().isEmpty()) {
-            escreve(TxtValor, QStringLiteral("0,00"));
-            return;
-        }
-        escreve(TxtValor, valorFormatado(TxtValor->text()));
-        if (TxtValor->text() != u"0,00")
-            TxtEmpresa->setFocus();
-    });
-    aoSair(TxtValor, [this] {
-        if (!TxtValor->text().isEmpty())
-            escreve(TxtValor, valorFormatado(TxtValor->text()));
-    });
+    contas::fechoValor(TxtValor, TxtEmpresa, valorFormatado, [this] { return TxtValor->text() != u"0,00"; });
 }
 
 void FrmLancCCorrente::ligaObservacao()
@@ -1193,14 +1162,9 @@ bool FrmLancCCorrente::exigeDocumentoValor()
 
 bool FrmLancCCorrente::mostraEmpresa()
 {
-    auto r = empresas::buscaEmpresa(ctx(), TxtEmpresa->text());
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
+    if (!contas::mostrouAchado(ctx(), empresas::buscaEmpresa(ctx(), TxtEmpresa->text()), LblDescEmpresa,
+                               QStringLiteral("abreviacao")))
         return false;
-    }
-    if (!r.value)
-        return false;
-    LblDescEmpresa->setText(r.value->text(QStringLiteral("abreviacao")));
     CmdLimpar->setEnabled(true);
     return true;
 }

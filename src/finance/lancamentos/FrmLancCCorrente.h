@@ -70,7 +70,6 @@ private:
     void limpaEntrada();
     // What a history lookup clears first: the history's label and the entry below it.
     void limpaParaHistorico();
-    void pintaFoco(QWidget *w);
     void pintaSaldo(QLabel *l, const Value &saldo);
     void limpaSaldos();
     void mostraAcao(QToolButton *visivel);
