@@ -7,22 +7,18 @@
 #include "gym/alunos/FrmFiliacao.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
-#include "core/CpfCnpj.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
-#include "core/Validacoes.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/BlocoEndereco.h"
+#include "ui/patterns/CadastroPessoa.h"
+#include "ui/patterns/CodigoExterno.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MaskedEdit.h"
-#include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,7 +26,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 
 namespace kelmo {
 
@@ -121,13 +116,6 @@ const Campo kCampos[] = {
 };
 
 // The three codes of other registers, alike but for these values.
-struct CodigoExterno {
-    const char *caixa, *botao, *descricao, *tabela, *indice, *campoNome;
-    int largura;
-    QString AppState::*devolucao;
-    const char *pesquisa, *cadastro, *pergunta, *aviso, *proxima;
-};
-
 const CodigoExterno kCodigosExternos[] = {
     {"TxtHorario", "CmdHorario", "LblDescHorario", "Horario", "Horario1", "Nome", 6, &AppState::CodHorario, "PesquisaHorario",
      "FrmHorario", "Atenção!!! Este horário não está cadastrado. Deseja cadastrar?",
@@ -148,6 +136,12 @@ void corDoTexto(QWidget *w, const QColor &cor)
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
         p.setColor(g, QPalette::Text, cor);
     w->setPalette(p);
+}
+
+// The code of a member read, as the code box shows it.
+QString codigoDe(const Aluno &a)
+{
+    return a.codigo;
 }
 
 const QColor kEmailAntes(0, 0, 192), kEmailDepois(0, 0, 255), kVencimento(255, 0, 0);
@@ -251,13 +245,7 @@ FrmAluno::FrmAluno(AppContext &ctx, QWidget *parent)
     endereco_->antesDoBotao = [this] { return exigeNome(); };
 
     // E-mail: lower case, dark blue until first left and blue afterwards, checked on leaving.
-    aoMudar(TxtEmail, [this](const QString &t) {
-        if (!t.isEmpty() && t != t.toLower()) {
-            const int pos = TxtEmail->cursorPosition();
-            TxtEmail->setText(t.toLower());
-            TxtEmail->setCursorPosition(pos);
-        }
-    });
+    emailEmMinusculas(TxtEmail);
     corDoTexto(TxtEmail, kEmailAntes);
     aoSair(TxtEmail, [this] { saiEmail(); });
 
@@ -377,76 +365,13 @@ bool FrmAluno::travado() const
 // offers its register, leaving checks it and shows its name.
 void FrmAluno::criaCodigosExternos()
 {
-    for (const CodigoExterno &d : kCodigosExternos) {
-        auto *caixa = campos().caixa<QLineEdit>(QString::fromLatin1(d.caixa));
-        auto *descricao = campos().caixa<QLabel>(QString::fromLatin1(d.descricao));
-        QWidget *proxima = campos().widget(QString::fromLatin1(d.proxima));
-        aoMudar(caixa, [descricao](const QString &t) {
-            if (t.isEmpty())
-                descricao->clear();
-        });
-        ForeignCodeSpec spec;
-        spec.tabela = QString::fromLatin1(d.tabela);
-        spec.indice = QString::fromLatin1(d.indice);
-        spec.largura = d.largura;
-        spec.pergunta = QString::fromUtf8(d.pergunta);
-        spec.cadastro = QString::fromLatin1(d.cadastro);
-        spec.pesquisa = QString::fromLatin1(d.pesquisa);
-        spec.devolucao = d.devolucao;
-        spec.limpaDevolucao = true;
-        auto *campo = new ForeignCodeField(this, caixa, spec);
-        campo->aoEncontrar = [proxima](const Row &, ForeignCodeField::Origem) { proxima->setFocus(); };
-        campo->aoRecusar = [caixa] { escreve(caixa, QString()); };
-        campo->aoVoltarVazio = [](ForeignCodeField::Origem) {};
-        aoSair(caixa, [this, d, caixa, descricao] {
-            if (caixa->text().isEmpty())
-                return;
-            const QString codigo = formataCodigo(caixa->text(), d.largura);
-            escreve(caixa, codigo);
-            auto r = busca(ctx(), QString::fromLatin1(d.tabela), QString::fromLatin1(d.indice), {codigo});
-            if (!r.ok())
-                return mostraErro(ctx(), r.status);
-            if (!r.value) {
-                msg(ctx(), 16, QString::fromUtf8(d.aviso), true);
-                escreve(caixa, QString());
-                caixa->setFocus();
-                return;
-            }
-            descricao->setText(r.value->text(QString::fromLatin1(d.campoNome)));
-        });
-        // The lookup button: the code picked goes into the box with its name; the
-        // picked code stays in the hand-back variable.
-        connect(campos().botao(QString::fromLatin1(d.botao)), &QToolButton::clicked, this,
-                [this, d, caixa, descricao, proxima] {
-                    if (!exigeNome())
-                        return;
-                    devolve(ctx(), {.formulario = QString::fromLatin1(d.pesquisa),
-                                    .variavel = d.devolucao,
-                                    .busca =
-                                        [this, d](const QString &k) {
-                                            return busca(ctx(), QString::fromLatin1(d.tabela),
-                                                         QString::fromLatin1(d.indice), {k});
-                                        },
-                                    .limpa = Devolucao::Limpa::SeNaoAchou,
-                                    .aoAchar =
-                                        [caixa, descricao, d](const QString &k, const Row &r) {
-                                            escreve(caixa, k);
-                                            descricao->setText(r.text(QString::fromLatin1(d.campoNome)));
-                                        },
-                                    .focoAchou = proxima,
-                                    .focoVazia = caixa,
-                                    .focoNaoAchou = caixa,
-                                    .focoFalhou = caixa});
-                });
-    }
+    for (const CodigoExterno &d : kCodigosExternos)
+        ligaCodigoExterno(*this, campos(), d, [this] { return exigeNome(); });
 }
 
 bool FrmAluno::eventFilter(QObject *obj, QEvent *ev)
 {
-    // After the area code the caret skips the closing parenthesis.
-    if (obj == TxtTelefone && ev->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent *>(ev)->key() != Qt::Key_Backspace && TxtTelefone->cursorPosition() == 4)
-        TxtTelefone->setCursorPosition(5);
+    telefonePulaParentese(TxtTelefone, obj, ev);
     return RegisterForm::eventFilter(obj, ev);
 }
 
@@ -649,19 +574,11 @@ void FrmAluno::enterNome()
 void FrmAluno::saiNome()
 {
     const QString nome = TxtNome->text();
-    if (!nome.isEmpty() && nome != tagNome_) {
-        auto r = buscaPorNome(ctx(), nome);
-        if (!r.ok()) {
-            mostraErro(ctx(), r.status);
-        } else if (r.value && r.value->codigo != TxtCodigo->text()) {
-            QApplication::processEvents();
-            if (msg(ctx(), 292,
-                    QStringLiteral("Já existe uma aluno cadastrada com este mesmo nome. Pressione 'sim' se deseja "
-                                   "selecionar a aluno já cadastrada ou 'não' para continuar cadastrando a atual."))
-                == Resp::Yes)
-                MostraDados(*r.value);
-        }
-    }
+    if (!nome.isEmpty() && nome != tagNome_)
+        ofereceOutro(ctx(), buscaPorNome(ctx(), nome), TxtCodigo->text(), codigoDe, 292,
+                     QStringLiteral("Já existe uma aluno cadastrada com este mesmo nome. Pressione 'sim' se deseja "
+                                    "selecionar a aluno já cadastrada ou 'não' para continuar cadastrando a atual."),
+                     [this](const Aluno &a) { MostraDados(a); });
     tagNome_ = TxtNome->text();
 }
 
@@ -669,29 +586,14 @@ void FrmAluno::saiCpf()
 {
     const QString cpf = TxtCpf->texto();
     if (!TxtCpf->estaVazio()) {
-        if (!ValidaCpfCnpj(cpf) && cpf != tagCpf_) {
-            QApplication::processEvents();
-            if (msg(ctx(), 68,
-                    QStringLiteral("Atenção!!! Este número de CPF não está correto. Você deseja passar mesmo assim?"),
-                    true)
-                != Resp::Yes) {
-                TxtCpf->setFocus();
-                return;
-            }
-        }
-        auto r = buscaPorCpf(ctx(), cpf);
-        if (!r.ok()) {
-            mostraErro(ctx(), r.status);
-        } else if (r.value && r.value->codigo != TxtCodigo->text()) {
-            QApplication::processEvents();
-            if (msg(ctx(), 324,
-                    QStringLiteral("Já existe uma aluno cadastrado com mesmo número de CPF. Deseja selecionar este "
-                                   "aluno?"))
-                == Resp::Yes)
-                MostraDados(*r.value);
-            else
-                TxtCpf->setFocus();
-        }
+        if (!aceitaCpf(ctx(), TxtCpf, tagCpf_))
+            return;
+        if (ofereceOutro(ctx(), buscaPorCpf(ctx(), cpf), TxtCodigo->text(), codigoDe, 324,
+                         QStringLiteral("Já existe uma aluno cadastrado com mesmo número de CPF. Deseja selecionar "
+                                        "este aluno?"),
+                         [this](const Aluno &a) { MostraDados(a); })
+            == Outro::Recusado)
+            TxtCpf->setFocus();
     }
     tagCpf_ = TxtCpf->texto();
 }
@@ -699,17 +601,7 @@ void FrmAluno::saiCpf()
 void FrmAluno::saiEmail()
 {
     corDoTexto(TxtEmail, kEmailDepois);
-    const QString t = TxtEmail->text();
-    if (t.isEmpty() || ValidaEmail(ctx(), t))
-        return;
-    msg(ctx(), 64, QStringLiteral("Este endereço eletrônico não é válido.") + u'\r' + ctx().st.ErroEmail);
-    TxtEmail->setFocus();
-    TxtEmail->selectAll();
-    QApplication::processEvents();
-    if (ctx().st.CodErroEmail == 10002)
-        TxtEmail->setCursorPosition(0);
-    else if (ctx().st.CodErroEmail == 10003)
-        TxtEmail->setCursorPosition(int(t.size()));
+    checaEmail(ctx(), TxtEmail);
 }
 
 // The due day, already written as a whole number when the box was left: a day of
@@ -732,10 +624,7 @@ void FrmAluno::saiDiaVencimento()
 // The lookup buttons first require a name.
 bool FrmAluno::exigeNome()
 {
-    if (!TxtNome->text().isEmpty())
-        return true;
-    TxtNome->setFocus();
-    return false;
+    return exigeTexto(TxtNome);
 }
 
 // ---------------------------------------------------------------- commands
@@ -891,14 +780,7 @@ void FrmAluno::limpaFoto()
 // The user's mail program opened on the address; a refused address opens nothing.
 void FrmAluno::email()
 {
-    const QString endereco = TxtEmail->text();
-    if (ValidaEmail(ctx(), endereco)) {
-        QUrl url;
-        url.setScheme(QStringLiteral("mailto"));
-        url.setPath(endereco);
-        QDesktopServices::openUrl(url);
-    }
-    TxtEmail->setFocus();
+    abreEmail(ctx(), TxtEmail);
 }
 
 // The member lookup, needing no name: CodAluno emptied before and after.

@@ -2,27 +2,22 @@
 // notes and the working timetable the time clock applies.
 #include "core/AppContext.h"
 #include "core/Codigo.h"
-#include "core/CpfCnpj.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
-#include "core/Validacoes.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/instrutores/InstrutorRegras.h"
 #include "ui/patterns/BlocoEndereco.h"
+#include "ui/patterns/CadastroPessoa.h"
+#include "ui/patterns/CodigoExterno.h"
 #include "core/BusyCursor.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
-#include <QApplication>
-#include <QDesktopServices>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QUrl>
 
 namespace kelmo {
 
@@ -108,6 +103,11 @@ const Campo kCampos[] = {
 
 const QString kObservacoes = QStringLiteral("CmdObservacoes");
 
+const CodigoExterno kHorario = {"TxtHorario", "CmdHorario", "LblDescHorario", "Horario", "Horario1", "Nome", 6,
+                                &AppState::CodHorario, "PesquisaHorario", "FrmHorario",
+                                "Atenção!!! Este horário não está cadastrado. Deseja cadastrar?",
+                                "Atenção!!! Este horário não está cadastrado.", "TxtDataCadastro"};
+
 } // namespace
 
 class FrmInstrutor : public RegisterForm {
@@ -131,11 +131,15 @@ private:
     void mostraDados(const Row &r);
     bool exigeNome();
     DbResult<std::optional<Row>> porCodigo(const QString &codigo) { return buscaInstrutor(ctx(), codigo); }
+    // The code of a record read, as the code box shows it.
+    auto codigoDe()
+    {
+        return [this](const Row &r) { return codigos().formata(r.text("Codigo")); };
+    }
 
     void saiCodigo();
     void saiNome();
     void saiCpf();
-    void saiHorario();
     void saiEmail();
     void email();
 
@@ -218,13 +222,7 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
     endereco_->antesDoBotao = [this] { return exigeNome(); };
 
     // E-mail: lower case, blue text, checked on leaving.
-    aoMudar(TxtEmail, [this](const QString &t) {
-        if (!t.isEmpty() && t != t.toLower()) {
-            const int pos = TxtEmail->cursorPosition();
-            TxtEmail->setText(t.toLower());
-            TxtEmail->setCursorPosition(pos);
-        }
-    });
+    emailEmMinusculas(TxtEmail);
     QPalette azul = TxtEmail->palette();
     azul.setColor(QPalette::Text, QColor(0, 0, 192));
     TxtEmail->setPalette(azul);
@@ -232,46 +230,7 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
     connect(c.botao(QStringLiteral("CmdEmail")), &QToolButton::clicked, this, [this] { email(); });
 
     // Timetable: a six-digit code of the timetable register.
-    aoMudar(TxtHorario, [this](const QString &t) {
-        if (t.isEmpty())
-            LblDescHorario->clear();
-    });
-    ForeignCodeSpec fh;
-    fh.tabela = QStringLiteral("Horario");
-    fh.indice = QStringLiteral("Horario1");
-    fh.largura = 6;
-    fh.pergunta = QStringLiteral("Atenção!!! Este horário não está cadastrado. Deseja cadastrar?");
-    fh.cadastro = QStringLiteral("FrmHorario");
-    fh.pesquisa = QStringLiteral("PesquisaHorario");
-    fh.devolucao = &AppState::CodHorario;
-    fh.limpaDevolucao = true;
-    auto *horario = new ForeignCodeField(this, TxtHorario, fh);
-    horario->aoEncontrar = [this](const Row &, ForeignCodeField::Origem) { TxtDataCadastro->setFocus(); };
-    horario->aoRecusar = [this] { escreve(TxtHorario, QString()); };
-    horario->aoVoltarVazio = [](ForeignCodeField::Origem) {};
-    aoSair(TxtHorario, [this] { saiHorario(); });
-    connect(c.botao(QStringLiteral("CmdHorario")), &QToolButton::clicked, this, [this] {
-        if (!exigeNome())
-            return;
-        // A timetable picked stays in CodHorario.
-        devolve(this->ctx(), {.formulario = QStringLiteral("PesquisaHorario"),
-                              .variavel = &AppState::CodHorario,
-                              .busca =
-                                  [this](const QString &k) {
-                                      return busca(this->ctx(), QStringLiteral("Horario"), QStringLiteral("Horario1"),
-                                                   {k});
-                                  },
-                              .limpa = Devolucao::Limpa::SeNaoAchou,
-                              .aoAchar =
-                                  [this](const QString &k, const Row &r) {
-                                      escreve(TxtHorario, k);
-                                      LblDescHorario->setText(r.text(QStringLiteral("Nome")));
-                                  },
-                              .focoAchou = TxtDataCadastro,
-                              .focoVazia = TxtHorario,
-                              .focoNaoAchou = TxtHorario,
-                              .focoFalhou = TxtHorario});
-    });
+    ligaCodigoExterno(*this, c, kHorario, [this] { return exigeNome(); });
 
     // Dates and notes.
     TxtDataCadastro->setProximo([this] { TxtDataNasc->setFocus(); });
@@ -298,10 +257,7 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
 
 bool FrmInstrutor::eventFilter(QObject *obj, QEvent *ev)
 {
-    // After the area code the caret skips the closing parenthesis.
-    if (obj == TxtTelefone && ev->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent *>(ev)->key() != Qt::Key_Backspace && TxtTelefone->cursorPosition() == 4)
-        TxtTelefone->setCursorPosition(5);
+    telefonePulaParentese(TxtTelefone, obj, ev);
     return RegisterForm::eventFilter(obj, ev);
 }
 
@@ -406,19 +362,11 @@ void FrmInstrutor::saiCodigo()
 void FrmInstrutor::saiNome()
 {
     const QString nome = TxtNome->text();
-    if (!nome.isEmpty() && nome != tagNome_) {
-        auto r = buscaPorNome(ctx(), nome);
-        if (!r.ok()) {
-            mostraErro(ctx(), r.status);
-        } else if (r.value && codigos().formata(r.value->text("Codigo")) != TxtCodigo->text()) {
-            QApplication::processEvents();
-            if (msg(ctx(), 292,
-                    QStringLiteral("Já existe um instrutor cadastrado com este mesmo nome. Pressione 'sim' se deseja "
-                                   "selecionar o instrutor já cadastrado ou 'não' para continuar cadastrando o atual."))
-                == Resp::Yes)
-                mostraDados(*r.value);
-        }
-    }
+    if (!nome.isEmpty() && nome != tagNome_)
+        ofereceOutro(ctx(), buscaPorNome(ctx(), nome), TxtCodigo->text(), codigoDe(), 292,
+                     QStringLiteral("Já existe um instrutor cadastrado com este mesmo nome. Pressione 'sim' se deseja "
+                                    "selecionar o instrutor já cadastrado ou 'não' para continuar cadastrando o atual."),
+                     [this](const Row &r) { mostraDados(r); });
     tagNome_ = TxtNome->text();
 }
 
@@ -426,49 +374,16 @@ void FrmInstrutor::saiCpf()
 {
     const QString cpf = TxtCpf->texto();
     if (!TxtCpf->estaVazio()) {
-        if (!ValidaCpfCnpj(cpf) && cpf != tagCpf_) {
-            QApplication::processEvents();
-            if (msg(ctx(), 68,
-                    QStringLiteral("Atenção!!! Este número de CPF não está correto. Você deseja passar mesmo assim?"),
-                    true)
-                != Resp::Yes) {
-                TxtCpf->setFocus();
-                return;
-            }
-        }
-        auto r = buscaPorCpf(ctx(), cpf);
-        if (!r.ok()) {
-            mostraErro(ctx(), r.status);
-        } else if (r.value && codigos().formata(r.value->text("Codigo")) != TxtCodigo->text()) {
-            QApplication::processEvents();
-            if (msg(ctx(), 324,
-                    QStringLiteral("Já existe um instrutor cadastrado com mesmo número de CPF. Deseja selecionar este "
-                                   "instrutor?"))
-                == Resp::Yes)
-                mostraDados(*r.value);
-            else
-                TxtCpf->setFocus();
-        }
+        if (!aceitaCpf(ctx(), TxtCpf, tagCpf_))
+            return;
+        if (ofereceOutro(ctx(), buscaPorCpf(ctx(), cpf), TxtCodigo->text(), codigoDe(), 324,
+                         QStringLiteral("Já existe um instrutor cadastrado com mesmo número de CPF. Deseja selecionar "
+                                        "este instrutor?"),
+                         [this](const Row &r) { mostraDados(r); })
+            == Outro::Recusado)
+            TxtCpf->setFocus();
     }
     tagCpf_ = TxtCpf->texto();
-}
-
-void FrmInstrutor::saiHorario()
-{
-    if (TxtHorario->text().isEmpty())
-        return;
-    const QString codigo = formataCodigo(TxtHorario->text(), 6);
-    escreve(TxtHorario, codigo);
-    auto r = busca(ctx(), QStringLiteral("Horario"), QStringLiteral("Horario1"), {codigo});
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    if (!r.value) {
-        msg(ctx(), 16, QStringLiteral("Atenção!!! Este horário não está cadastrado."), true);
-        escreve(TxtHorario, QString());
-        TxtHorario->setFocus();
-        return;
-    }
-    LblDescHorario->setText(r.value->text("Nome"));
 }
 
 void FrmInstrutor::saiEmail()
@@ -476,17 +391,7 @@ void FrmInstrutor::saiEmail()
     QPalette p = TxtEmail->palette();
     p.setColor(QPalette::Text, QColor(0, 0, 255));
     TxtEmail->setPalette(p);
-    const QString t = TxtEmail->text();
-    if (t.isEmpty() || ValidaEmail(ctx(), t))
-        return;
-    msg(ctx(), 64, QStringLiteral("Este endereço eletrônico não é válido.") + u'\r' + ctx().st.ErroEmail);
-    TxtEmail->setFocus();
-    TxtEmail->selectAll();
-    QApplication::processEvents();
-    if (ctx().st.CodErroEmail == 10002)
-        TxtEmail->setCursorPosition(0);
-    else if (ctx().st.CodErroEmail == 10003)
-        TxtEmail->setCursorPosition(int(t.size()));
+    checaEmail(ctx(), TxtEmail);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -494,23 +399,13 @@ void FrmInstrutor::saiEmail()
 // The timetable, city, district, calendar and notes buttons first require a name.
 bool FrmInstrutor::exigeNome()
 {
-    if (!TxtNome->text().isEmpty())
-        return true;
-    TxtNome->setFocus();
-    return false;
+    return exigeTexto(TxtNome);
 }
 
 // Opens the user's mail program on the address; a rejected address opens nothing.
 void FrmInstrutor::email()
 {
-    const QString endereco = TxtEmail->text();
-    if (ValidaEmail(ctx(), endereco)) {
-        QUrl url;
-        url.setScheme(QStringLiteral("mailto"));
-        url.setPath(endereco);
-        QDesktopServices::openUrl(url);
-    }
-    TxtEmail->setFocus();
+    abreEmail(ctx(), TxtEmail);
 }
 
 KELMO_FORM(FrmInstrutor);
