@@ -7,16 +7,15 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "finance/comum/CamposLancamento.h"
 #include "platform/report/Formula.h"
 #include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -101,17 +100,7 @@ void FrmLancCaixa::criaControles()
     setMensagemGeometry(0, 2700, 8895, 375);
 
     criaBotoes(0, 3300, 0);
-    CmdImprimir = new QToolButton(this);
-    CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));
-    CmdImprimir->setText(QStringLiteral("&Imprime"));
-    CmdImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    CmdImprimir->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    CmdImprimir->setFocusPolicy(Qt::StrongFocus);
-    aoEnter(CmdImprimir, [this] {
-        if (CmdImprimir->isEnabled())
-            CmdImprimir->click();
-    });
-    connect(CmdImprimir, &QToolButton::clicked, this, [this] {
+    CmdImprimir = botaoImprimir(this, QStringLiteral("&Imprime"), [this] {
         fazSaidasPendentes();
         imprime();
     });
@@ -173,21 +162,15 @@ QString FrmLancCaixa::proposta() const
 
 void FrmLancCaixa::ligaNumero()
 {
-    // Entering always starts over: the screen cleared, the next number proposed.
-    aoEntrar(TxtControle, [this] {
-        if (!TxtControle->hasFocus())
-            return;
-        limpaCamposFoco();
-        BuscaCodigo();
-        escreve(TxtControle, proposta());
-        setEstado(Estado::Aguardando);
-        TxtControle->selectAll();
-    });
-    // A click empties the box: Enter then proposes the number.
-    aoClicar(TxtControle, [this] {
-        setEstado(Estado::Aguardando);
-        limpaCampos();
-    });
+    // Entering always starts over: the screen cleared, the next number proposed. A
+    // click empties the box: Enter then proposes the number.
+    ligaRecomecoDoNumero(
+        TxtControle, [this] { limpaCamposFoco(); },
+        [this] {
+            BuscaCodigo();
+            return proposta();
+        },
+        [this] { setEstado(Estado::Aguardando); }, [this] { limpaCampos(); });
     aoMudar(TxtControle, [this](const QString &t) {
         if (!ehNumero(t) && !t.isEmpty())
             escreve(TxtControle, QString());
@@ -249,18 +232,49 @@ void FrmLancCaixa::MostraDados(const Row &r)
     escreve(TxtObservacao, l.observacoes);
 }
 
+// ---------------------------------------------------------------- code boxes
+
+// A three-digit code box with its description beside it: no leading blank, the box
+// before it filled first, anything but a number emptying it, the description cleared
+// with the box.
+void FrmLancCaixa::ligaCodigo(QLineEdit *box, QLabel *desc, QLineEdit *anterior)
+{
+    semBrancoInicial(box);
+    exigePreenchido(box, anterior);
+    aoMudar(box, [box, desc](const QString &t) {
+        if (!t.isEmpty() && !ehNumero(t))
+            return escreve(box, QString());
+        if (t.isEmpty())
+            desc->clear();
+    });
+}
+
+// Leaving a filled code box: the code written "000" and sought; one not registered
+// empties the box, a registered one shows its description (the column `campo`).
+// True when the description is shown.
+bool FrmLancCaixa::saiCodigo(QLineEdit *box, QLabel *desc, ForeignCodeField *fk, const QString &campo)
+{
+    if (box->text().isEmpty())
+        return false;
+    escreve(box, formataCodigo(box->text(), 3));
+    auto r = fk->busca(box->text());
+    if (!r.ok()) {
+        mostraErro(ctx(), r.status);
+        return false;
+    }
+    if (!r.value) {
+        escreve(box, QString());
+        return false;
+    }
+    desc->setText(r.value->text(campo));
+    return true;
+}
+
 // ---------------------------------------------------------------- authoriser
 
 void FrmLancCaixa::ligaAutorizador()
 {
-    semBrancoInicial(TxtAutoriza);
-    exigePreenchido(TxtAutoriza, TxtControle);
-    aoMudar(TxtAutoriza, [this](const QString &t) {
-        if (!t.isEmpty() && !ehNumero(t))
-            return escreve(TxtAutoriza, QString());
-        if (t.isEmpty())
-            LblDescAutoriza->clear();
-    });
+    ligaCodigo(TxtAutoriza, LblDescAutoriza, TxtControle);
     ForeignCodeSpec fk;
     fk.tabela = kAutorizacao;
     fk.indice = QStringLiteral("Autorizacao1");
@@ -293,16 +307,8 @@ void FrmLancCaixa::ligaAutorizador()
         TxtAutoriza->setFocus();
     };
     aoSair(TxtAutoriza, [this] {
-        if (TxtAutoriza->text().isEmpty())
-            return;
-        escreve(TxtAutoriza, formataCodigo(TxtAutoriza->text(), 3));
-        auto r = autorizador_->busca(TxtAutoriza->text());
-        if (!r.ok())
-            return mostraErro(ctx(), r.status);
-        if (!r.value)
-            return escreve(TxtAutoriza, QString());
-        LblDescAutoriza->setText(r.value->text(QStringLiteral("nome")));
-        ligaLimpar();
+        if (saiCodigo(TxtAutoriza, LblDescAutoriza, autorizador_, QStringLiteral("nome")))
+            ligaLimpar();
     });
     connect(CmdPesquisa7, &QToolButton::clicked, this, [this] {
         escreve(TxtAutoriza, QString());
@@ -314,14 +320,7 @@ void FrmLancCaixa::ligaAutorizador()
 
 void FrmLancCaixa::ligaHistorico()
 {
-    semBrancoInicial(TxtHistorico);
-    exigePreenchido(TxtHistorico, TxtAutoriza);
-    aoMudar(TxtHistorico, [this](const QString &t) {
-        if (!t.isEmpty() && !ehNumero(t))
-            return escreve(TxtHistorico, QString());
-        if (t.isEmpty())
-            LblDescHistorico->clear();
-    });
+    ligaCodigo(TxtHistorico, LblDescHistorico, TxtAutoriza);
     ForeignCodeSpec fk;
     fk.tabela = kHistorico;
     fk.indice = QStringLiteral("historico1");
@@ -345,17 +344,7 @@ void FrmLancCaixa::ligaHistorico()
         escreve(TxtHistorico, QString());
         TxtHistorico->setFocus();
     };
-    aoSair(TxtHistorico, [this] {
-        if (TxtHistorico->text().isEmpty())
-            return;
-        escreve(TxtHistorico, formataCodigo(TxtHistorico->text(), 3));
-        auto r = historico_->busca(TxtHistorico->text());
-        if (!r.ok())
-            return mostraErro(ctx(), r.status);
-        if (!r.value)
-            return escreve(TxtHistorico, QString());
-        LblDescHistorico->setText(r.value->text(QStringLiteral("descricao")));
-    });
+    aoSair(TxtHistorico, [this] { saiCodigo(TxtHistorico, LblDescHistorico, historico_, QStringLiteral("descricao")); });
     connect(CmdPesquisa11, &QToolButton::clicked, this, [this] {
         if (TxtAutoriza->text().isEmpty())
             return TxtAutoriza->setFocus();
@@ -390,36 +379,7 @@ void FrmLancCaixa::pesquisaHistorico()
 void FrmLancCaixa::ligaValor()
 {
     exigePreenchido(TxtValor, TxtHistorico);
-    // Ten characters are typed; the amount written back may hold more (its points).
-    TxtValor->setMaxLength(32767);
-    aoTeclar(TxtValor, [this](QKeyEvent *ev) {
-        const QString t = ev->text();
-        if (t.isEmpty() || t[0].unicode() < 32)
-            return false;
-        if (TxtValor->text().size() - TxtValor->selectedText().size() >= 10)
-            return true;
-        if (t != u".")
-            return false;
-        TxtValor->insert(QStringLiteral(","));
-        return true;
-    });
-    aoMudar(TxtValor, [this](const QString &t) {
-        if (!t.isEmpty() && !ehNumero(t))
-            escreve(TxtValor, QString());
-    });
-    aoEnter(TxtValor, [this] {
-        if (TxtValor->text().isEmpty()) {
-            escreve(TxtValor, QStringLiteral("0,00"));
-            return;
-        }
-        escreve(TxtValor, formataValor(TxtValor->text()));
-        if (TxtValor->text() != u"0,00")
-            TxtData->setFocus();
-    });
-    aoSair(TxtValor, [this] {
-        if (!TxtValor->text().isEmpty())
-            escreve(TxtValor, formataValor(TxtValor->text()));
-    });
+    ligaCaixaValor(TxtValor, TxtData, [this] { escreve(TxtValor, formataValor(TxtValor->text())); });
 
     semBrancoInicial(TxtObservacao);
     nomeProprioAoDigitar(TxtObservacao);

@@ -47,6 +47,8 @@ protected:
 private:
     void criaControles();
     void ligaNumero();
+    void ligaCodigo(QLineEdit *box, QLabel *desc, QLineEdit *anterior);
+    bool saiCodigo(QLineEdit *box, QLabel *desc, ForeignCodeField *fk, const QString &campo);
     void ligaAutorizador();
     void ligaHistorico();
     void ligaValor();

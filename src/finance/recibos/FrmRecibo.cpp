@@ -7,6 +7,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "finance/comum/CamposLancamento.h"
 #include "platform/report/Formula.h"
 #include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
@@ -16,7 +17,6 @@
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TypeAhead.h"
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -135,17 +135,7 @@ void FrmRecibo::criaControles()
     setMensagemGeometry(0, 5040, 8895, 375);
 
     criaBotoes(0, 5640, 0);
-    CmdImprimir = new QToolButton(this);
-    CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));
-    CmdImprimir->setText(QStringLiteral("&Imprimir"));
-    CmdImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    CmdImprimir->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    CmdImprimir->setFocusPolicy(Qt::StrongFocus);
-    aoEnter(CmdImprimir, [this] {
-        if (CmdImprimir->isEnabled())
-            CmdImprimir->click();
-    });
-    connect(CmdImprimir, &QToolButton::clicked, this, [this] {
+    CmdImprimir = botaoImprimir(this, QStringLiteral("&Imprimir"), [this] {
         fazSaidasPendentes();
         imprime();
     });
@@ -242,21 +232,15 @@ QString FrmRecibo::proposta() const
 
 void FrmRecibo::ligaNumero()
 {
-    // Entering always starts over: the screen cleared, the next number proposed.
-    aoEntrar(TxtCodigo, [this] {
-        if (!TxtCodigo->hasFocus())
-            return;
-        limpaCampos();
-        BuscaCodigo();
-        escreve(TxtCodigo, proposta());
-        setEstado(Estado::Ocioso);
-        TxtCodigo->selectAll();
-    });
-    // A click empties the box: Enter then proposes the number.
-    aoClicar(TxtCodigo, [this] {
-        setEstado(Estado::Ocioso);
-        limpaCampos();
-    });
+    // Entering always starts over: the screen cleared, the next number proposed. A
+    // click empties the box: Enter then proposes the number.
+    ligaRecomecoDoNumero(
+        TxtCodigo, [this] { limpaCampos(); },
+        [this] {
+            BuscaCodigo();
+            return proposta();
+        },
+        [this] { setEstado(Estado::Ocioso); }, [this] { limpaCampos(); });
     aoMudar(TxtCodigo, [this](const QString &t) {
         if (!soDigitos(t))
             escreve(TxtCodigo, QString());
@@ -375,37 +359,8 @@ void FrmRecibo::escreveValor()
 void FrmRecibo::ligaValor()
 {
     exigePreenchido(TxtValor, TxtCliente);
-    // Ten characters are typed; the amount written back may hold more (its points).
-    TxtValor->setMaxLength(32767);
-    aoTeclar(TxtValor, [this](QKeyEvent *ev) {
-        const QString t = ev->text();
-        if (t.isEmpty() || t[0].unicode() < 32)
-            return false;
-        if (TxtValor->text().size() - TxtValor->selectedText().size() >= 10)
-            return true;
-        if (t != u".")
-            return false;
-        TxtValor->insert(QStringLiteral(","));
-        return true;
-    });
-    aoMudar(TxtValor, [this](const QString &t) {
-        if (!t.isEmpty() && !ehNumero(t))
-            escreve(TxtValor, QString());
-    });
     // A zero amount keeps the focus.
-    aoEnter(TxtValor, [this] {
-        if (TxtValor->text().isEmpty()) {
-            escreve(TxtValor, QStringLiteral("0,00"));
-            return;
-        }
-        escreveValor();
-        if (TxtValor->text() != u"0,00")
-            TxtProveniente->setFocus();
-    });
-    aoSair(TxtValor, [this] {
-        if (!TxtValor->text().isEmpty())
-            escreveValor();
-    });
+    ligaCaixaValor(TxtValor, TxtProveniente, [this] { escreveValor(); });
 }
 
 // ---------------------------------------------------------------- free text
@@ -562,9 +517,15 @@ void FrmRecibo::preenche(bool recebedor)
         return mostraErro(ctx(), r.status);
     if (!r.value)
         return;
-    const Preenchimento &p = *r.value;
+    aplicaPreenchimento(*r.value, recebedor);
+}
+
+// What the autofill found into a name box, its address and, for the receiver, the
+// CPF or CNPJ options and the document.
+void FrmRecibo::aplicaPreenchimento(const Preenchimento &p, bool recebedor)
+{
     if (p.nome)
-        escreve(box, *p.nome);
+        escreve(recebedor ? TxtNome2 : TxtCliente, *p.nome);
     escreve(recebedor ? TxtEndereco2 : TxtEndereco, p.endereco);
     if (!recebedor || !p.opcoes)
         return;
@@ -605,30 +566,15 @@ void FrmRecibo::pesquisaNome(bool recebedor, bool doBotao)
         return box->setFocus();
     }
     escreve(box, nome);
-    if (r.value) {
-        const Preenchimento &p = *r.value;
-        if (p.nome)
-            escreve(box, *p.nome);
-        escreve(endereco, p.endereco);
-        if (recebedor && p.opcoes) {
-            bool cpf = OptCpf->isChecked(), cnpj = OptCnpj->isChecked();
-            aplicaOpcoes(p, cpf, cnpj);
-            escolheCpf(cpf, cnpj);
-            if (cpf) {
-                mascaraDocumento(false, LarguraCpfPreenchido);
-                TxtCnpj->setTexto(FormataMascara(Value(p.documentoCpf), 1));
-            } else if (cnpj) {
-                mascaraDocumento(true, LarguraCnpj);
-                TxtCnpj->setTexto(FormataMascara(Value(p.documentoCnpj), 0));
-            }
-        }
-    }
+    if (r.value)
+        aplicaPreenchimento(*r.value, recebedor);
     (r.value || !doBotao ? endereco : box)->setFocus();
 }
 
 // ---------------------------------------------------------------- clearing
 
-void FrmRecibo::limpaCampos()
+// The boxes emptied, the date box's empty date, the logo option off.
+void FrmRecibo::esvazia()
 {
     for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtNome2, TxtEndereco2})
         escreve(b, QString());
@@ -636,18 +582,18 @@ void FrmRecibo::limpaCampos()
     LblValor->clear();
     escreve(TxtData, QString::fromLatin1(DataVazia));
     ChkSemLogo->setChecked(false);
+}
+
+void FrmRecibo::limpaCampos()
+{
+    esvazia();
     escolheCpf(true, false);
     TxtCnpj->setTexto(QString());
 }
 
 void FrmRecibo::limpaCamposFoco()
 {
-    for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtNome2, TxtEndereco2})
-        escreve(b, QString());
-    escreve(TxtProveniente, QString());
-    LblValor->clear();
-    escreve(TxtData, QString::fromLatin1(DataVazia));
-    ChkSemLogo->setChecked(false);
+    esvazia();
     limpaCores();
     TxtCodigo->setFocus();
 }
@@ -733,10 +679,7 @@ void FrmRecibo::grava()
     escreve(TxtCodigo, r.codigo);
     if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o recibo?")) == Resp::Yes)
         imprime();
-    limpaCampos();
-    for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
-        b->setEnabled(false);
-    TxtCodigo->setFocus();
+    recomeca();
 }
 
 void FrmRecibo::altera()
@@ -754,9 +697,22 @@ void FrmRecibo::altera()
     const DbStatus st = alteraRecibo(ctx(), achado.value->regId(), recibo());
     if (!st.ok())
         mostraErro(ctx(), st);
-    limpaCampos();
+    recomeca();
+}
+
+// Save, alter, delete and clear off; print as it was.
+void FrmRecibo::desligaBotoes()
+{
     for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
         b->setEnabled(false);
+}
+
+// After a save or an alteration: the screen cleared, the buttons off, the number box
+// ready for the next receipt.
+void FrmRecibo::recomeca()
+{
+    limpaCampos();
+    desligaBotoes();
     TxtCodigo->setFocus();
 }
 
@@ -764,12 +720,8 @@ void FrmRecibo::exclui()
 {
     if (!permite(ctx().st.PermiteExcluir))
         return;
-    const auto desliga = [this] {
-        for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
-            b->setEnabled(false);
-    };
     if (!confirmaExclusao()) {
-        desliga();
+        desligaBotoes();
         limpaCamposFoco();
         return;
     }
@@ -778,7 +730,7 @@ void FrmRecibo::exclui()
                               "exclusão no mesmo registro."));
         BuscaCodigo();
         limpaCamposFoco();
-        desliga();
+        desligaBotoes();
         TxtCodigo->setFocus();
         return;
     }
@@ -787,7 +739,7 @@ void FrmRecibo::exclui()
         mostraErro(ctx(), r.status);
     if (r.desfecho != Desfecho::NaoEncontrado)
         BuscaCodigo();
-    desliga();
+    desligaBotoes();
     limpaCamposFoco();
 }
 
@@ -796,8 +748,7 @@ void FrmRecibo::exclui()
 void FrmRecibo::pesquisa()
 {
     limpaCampos();
-    for (QToolButton *b : {CmdGravar, CmdAlterar, CmdExcluir, CmdLimpar})
-        b->setEnabled(false);
+    desligaBotoes();
     ctx().st.CodRecibo.clear();
     ctx().nav().showModal(QStringLiteral("PesquisaRecibo"));
     escreve(TxtCodigo, ctx().st.CodRecibo);

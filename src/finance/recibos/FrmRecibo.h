@@ -63,6 +63,9 @@ private:
     QString proposta() const;
     void setEstado(recibos::Estado e);
     void botoesNovo();
+    void desligaBotoes();
+    void recomeca();
+    void esvazia();
     void confirmaNumero();
     void saiNumero();
     void MostraDados(const Row &r);
@@ -71,6 +74,7 @@ private:
     void escreveValor();
     void saiDocumento();
     void preenche(bool recebedor);
+    void aplicaPreenchimento(const recibos::Preenchimento &p, bool recebedor);
     void pesquisaNome(bool recebedor, bool doBotao);
     bool checaCampos();
     bool checaDataAoGravar();

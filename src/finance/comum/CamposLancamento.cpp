@@ -1,0 +1,78 @@
+#include "finance/comum/CamposLancamento.h"
+#include "core/Formatacao.h"
+#include "ui/patterns/FieldKit.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace kelmo {
+
+void ligaRecomecoDoNumero(QLineEdit *numero, std::function<void()> limpaAoEntrar,
+                          std::function<QString()> proximo, std::function<void()> aguarda,
+                          std::function<void()> limpaAoClicar)
+{
+    aoEntrar(numero, [numero, limpaAoEntrar, proximo, aguarda] {
+        if (!numero->hasFocus())
+            return;
+        limpaAoEntrar();
+        escreve(numero, proximo());
+        aguarda();
+        numero->selectAll();
+    });
+    aoClicar(numero, [aguarda, limpaAoClicar] {
+        aguarda();
+        limpaAoClicar();
+    });
+}
+
+void ligaCaixaValor(QLineEdit *valor, QWidget *proximo, std::function<void()> formata)
+{
+    valor->setMaxLength(32767);
+    aoTeclar(valor, [valor](QKeyEvent *ev) {
+        const QString t = ev->text();
+        if (t.isEmpty() || t[0].unicode() < 32)
+            return false;
+        if (valor->text().size() - valor->selectedText().size() >= 10)
+            return true;
+        if (t != u".")
+            return false;
+        valor->insert(QStringLiteral(","));
+        return true;
+    });
+    aoMudar(valor, [valor](const QString &t) {
+        if (!t.isEmpty() && !ehNumero(t))
+            escreve(valor, QString());
+    });
+    aoEnter(valor, [valor, proximo, formata] {
+        if (valor->text().isEmpty()) {
+            escreve(valor, QStringLiteral("0,00"));
+            return;
+        }
+        formata();
+        if (valor->text() != u"0,00")
+            proximo->setFocus();
+    });
+    aoSair(valor, [valor, formata] {
+        if (!valor->text().isEmpty())
+            formata();
+    });
+}
+
+QToolButton *botaoImprimir(QWidget *form, const QString &texto, std::function<void()> aoPressionar)
+{
+    auto *b = new QToolButton(form);
+    b->setObjectName(QStringLiteral("CmdImprimir"));
+    b->setText(texto);
+    b->setIcon(form->style()->standardIcon(QStyle::SP_FileIcon));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::StrongFocus);
+    aoEnter(b, [b] {
+        if (b->isEnabled())
+            b->click();
+    });
+    QObject::connect(b, &QToolButton::clicked, form, std::move(aoPressionar));
+    return b;
+}
+
+} // namespace kelmo
