@@ -284,37 +284,36 @@ void RegisterForm::focaPrimeiroBotao(std::initializer_list<QAbstractButton *> or
     CmdFechar->setFocus();
 }
 
-QLineEdit *RegisterForm::caixa(const QString &nome, int maximo, int left, int top, int width, int height)
+// A box of the register's own: named, in the fixed font, placed in twips, painted
+// in the focus colours.
+template <class Caixa> Caixa *RegisterForm::assenta(Caixa *e, const QString &nome, int left, int top, int width,
+                                                    int height)
 {
-    auto *e = new QLineEdit(this);
     e->setObjectName(nome);
-    e->setMaxLength(maximo);
     e->setFont(fonteFixa());
     place(e, left, top, width, height);
     corFoco(e);
     return e;
 }
 
+QLineEdit *RegisterForm::caixa(const QString &nome, int maximo, int left, int top, int width, int height)
+{
+    auto *e = assenta(new QLineEdit(this), nome, left, top, width, height);
+    e->setMaxLength(maximo);
+    return e;
+}
+
 CaixaLinhas *RegisterForm::caixaLinhas(const QString &nome, int maximo, int left, int top, int width, int height)
 {
-    auto *e = new CaixaLinhas(this);
-    e->setObjectName(nome);
+    auto *e = assenta(new CaixaLinhas(this), nome, left, top, width, height);
     e->setMaxLength(maximo);
-    e->setFont(fonteFixa());
-    place(e, left, top, width, height);
-    corFoco(e);
     return e;
 }
 
 MaskedEdit *RegisterForm::caixaMascara(const QString &nome, const char *mascara, int left, int top, int width,
                                        int height)
 {
-    auto *m = new MaskedEdit(QString::fromLatin1(mascara), this);
-    m->setObjectName(nome);
-    m->setFont(fonteFixa());
-    place(m, left, top, width, height);
-    corFoco(m);
-    return m;
+    return assenta(new MaskedEdit(QString::fromLatin1(mascara), this), nome, left, top, width, height);
 }
 
 QLabel *RegisterForm::rotulo(const QString &nome, const QString &texto, int left, int top, int width, int height)

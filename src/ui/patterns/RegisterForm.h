@@ -98,6 +98,7 @@ protected:
     void fazSaidasPendentes();
 
 private:
+    template <class Caixa> Caixa *assenta(Caixa *e, const QString &nome, int left, int top, int width, int height);
     void ordenaTab();
     void digitaValor(QLineEdit *e, int maximo, const Conversao &conversao);
     bool carregou_ = true;
