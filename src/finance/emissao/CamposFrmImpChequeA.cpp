@@ -43,7 +43,6 @@ void espera(QWidget *box, std::function<bool()> falta, QWidget *antes)
 }
 
 bool vazio(const QLineEdit *b) { return b->text().isEmpty(); }
-bool semValor(const QLineEdit *b) { return b->text().isEmpty() || b->text() == QLatin1String("0,00"); }
 
 // Re-cases the whole text to proper case on every change, the caret kept.
 template <class Caixa> void casoProprio(Caixa *box)

@@ -600,9 +600,11 @@ void FrmImpChequeA::pesquisaContaC()
 
 // ---------------------------------------------------------------- company, account plan, authoriser, date
 
-namespace {
-bool semValor(const QLineEdit *b) { return b->text().isEmpty() || b->text() == QLatin1String("0,00"); }
-} // namespace
+// The amount box holds no amount: empty or zero.
+bool FrmImpChequeA::semValor(const QLineEdit *b)
+{
+    return b->text().isEmpty() || b->text() == QLatin1String("0,00");
+}
 
 void FrmImpChequeA::pesquisaEmpresa()
 {

@@ -90,6 +90,7 @@ protected:
     void showEvent(QShowEvent *ev) override;
 
 private:
+    static bool semValor(const QLineEdit *b);
     void monta();
     void liga();
     // The entry boxes, each part of the form by itself.

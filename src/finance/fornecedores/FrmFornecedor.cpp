@@ -168,11 +168,18 @@ FrmFornecedor::FrmFornecedor(AppContext &ctx, QWidget *parent)
     // The tax identity: two options and one box.
     OptCnpj = new QRadioButton(QStringLiteral("CNPJ/"), this);
     OptCnpj->setObjectName(QStringLiteral("OptCnpj"));
-    place(OptCnpj, 240, 1335, 780, 285);
     OptCpf = new QRadioButton(QStringLiteral("CPF"), this);
     OptCpf->setObjectName(QStringLiteral("OptCpf"));
-    place(OptCpf, 1020, 1335, 600, 285);
     TxtCnpj = caixaMascara(QStringLiteral("TxtCnpj"), MaskedEdit::Cnpj, 1680, 1320, tipo(Documento::Cnpj).largura);
+    // The two options side by side, each as wide as its caption, the second ending
+    // just before the box, so neither caption is cut whatever the font.
+    {
+        const int y = tw(1335), h = tw(285);
+        const int wCpf = OptCpf->sizeHint().width(), wCnpj = OptCnpj->sizeHint().width();
+        const int xCpf = TxtCnpj->x() - 2 - wCpf;
+        OptCpf->setGeometry(xCpf, y, wCpf, h);
+        OptCnpj->setGeometry(qMin(tw(240), xCpf - wCnpj), y, wCnpj, h);
+    }
     TxtCnpj->setAoEntrar(MaskedEdit::AoEntrar::CaretNoInicio);
     corFoco(TxtCnpj, 0, 0);
     OptCnpj->setChecked(true);
