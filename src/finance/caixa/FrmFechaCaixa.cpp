@@ -4,11 +4,13 @@
 #include "core/BusyCursor.h"
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
+#include "core/ListagemLinhas.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/TableGateway.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
+#include "ui/patterns/FaixaColorida.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
 #include <QCoreApplication>
@@ -26,7 +28,7 @@ namespace {
 
 // The statement's lines as the list holds them, printed under the statement's own
 // header; the header shows the date box's text at the time of printing.
-class ListagemFechamento : public Listagem {
+class ListagemFechamento : public ListagemLinhas {
 public:
     ListagemFechamento(AppContext &ctx, std::function<QString()> textoData)
         : ctx_(ctx), textoData_(std::move(textoData))
@@ -35,14 +37,6 @@ public:
     QString legenda() const override { return QStringLiteral("Fechamento do Caixa"); }
     void cabecalho(ImpressaoPagina &p) override { cabecalhoFechamento(p, ctx_.st.MsgTitulo, textoData_(), ctx_.now()); }
     QString marcaQuebra() const override { return marcaQuebraFechamento(); }
-    DbStatus constroi(SaidaListagem &saida) override
-    {
-        saida.inicio();
-        for (const QString &l : std::as_const(linhas))
-            saida.linha(l);
-        return {};
-    }
-    QStringList linhas;
 
 private:
     AppContext &ctx_;
@@ -51,17 +45,8 @@ private:
 
 QLabel *faixa(QWidget *pai, const char *nome, const QString &texto, const QColor &fundo)
 {
-    auto *l = new QLabel(texto, pai);
+    QLabel *l = faixaColorida(pai, texto, fundo);
     l->setObjectName(QString::fromLatin1(nome));
-    l->setAutoFillBackground(true);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, fundo);
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
     return l;
 }
 

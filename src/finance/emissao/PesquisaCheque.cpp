@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "finance/comum/PesquisaLinhas.h"
 #include "finance/emissao/EmissaoRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
@@ -30,13 +31,8 @@ PesquisaCheque::PesquisaCheque(AppContext &ctx, QWidget *parent)
 {
     setKeyTiming(KeyTiming::OnRelease);
     setEnterMovesOn(false);
-    QFont lista(QStringLiteral("Courier New"));
-    lista.setPointSizeF(9.75);
-    lista.setStyleHint(QFont::Monospace);
-    QFont negrito = lista;
-    negrito.setBold(true);
-    const int letra = QFontMetrics(lista).horizontalAdvance(u'0') * 15; // twips per character
-    const int larguraLista = 58 * letra + 600;
+    const LetraPesquisa letra;
+    const int larguraLista = letra.larguraLista(58);
     const int largura = larguraLista + 240;
     setSizeTwips(largura, 5295);
 
@@ -46,22 +42,10 @@ PesquisaCheque::PesquisaCheque(AppContext &ctx, QWidget *parent)
         int posicao; // character of the line where the column begins (the first is 1)
     } titulos[] = {{"Lbls1", "Cheque", 1}, {"Lbls0", "Processamento", 16}, {"Lbls2", "Vencimento", 31},
                    {"Lbls3", "Valor", 51}};
-    for (const auto &t : titulos) {
-        auto *l = new QLabel(QString::fromUtf8(t.texto), this);
-        l->setObjectName(QString::fromLatin1(t.nome));
-        l->setFont(negrito);
-        place(l, 180 + (t.posicao - 1) * letra, 240, 14 * letra, 255);
-    }
-    LstDocumento = new QListWidget(this);
-    LstDocumento->setObjectName(QStringLiteral("LstDocumento"));
-    LstDocumento->setFont(lista);
-    place(LstDocumento, 120, 540, larguraLista, 3360);
-    setMensagemGeometry(0, 3960, largura, 255);
-    CmdVoltar = new QToolButton(this);
-    CmdVoltar->setObjectName(QStringLiteral("CmdVoltar"));
-    CmdVoltar->setText(QStringLiteral("Voltar"));
-    CmdVoltar->setFocusPolicy(Qt::StrongFocus);
-    place(CmdVoltar, (largura - 855) / 2, 4320, 855, 615);
+    for (const auto &t : titulos)
+        tituloColuna(this, letra, t.nome, QString::fromUtf8(t.texto), t.posicao, 240, 14);
+    LstDocumento = listaDocumentos(this, letra, 540, larguraLista, 3360);
+    CmdVoltar = rodapePesquisa(*this, largura);
     setTabOrder(LstDocumento, CmdVoltar);
 
     setDica(nullptr, QStringLiteral("Tela de consulta de cheques."));

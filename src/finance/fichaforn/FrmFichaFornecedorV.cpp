@@ -2,9 +2,11 @@
 #include "finance/fichaforn/FrmFichaFornecedorV.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
+#include "core/ListagemLinhas.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/TableGateway.h"
+#include "ui/patterns/FaixaColorida.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
 #include <QLabel>
@@ -21,9 +23,8 @@ using namespace fichaforn;
 
 namespace {
 
-// The card's lines as the list holds them, printed under the card's own header:
-// paper shows exactly what the screen shows and reads nothing again.
-class ListagemFicha : public Listagem {
+// The card's lines as the list holds them, printed under the card's own header.
+class ListagemFicha : public ListagemLinhas {
 public:
     ListagemFicha(AppContext &ctx, const ParametrosFicha &p) : ctx_(ctx), p_(p) {}
     QString legenda() const override
@@ -33,14 +34,6 @@ public:
     }
     void cabecalho(ImpressaoPagina &p) override { cabecalhoFicha(p, ctx_.st.MsgTitulo, p_, ctx_.today()); }
     QString marcaQuebra() const override { return marcaQuebraFicha(); }
-    DbStatus constroi(SaidaListagem &saida) override
-    {
-        saida.inicio();
-        for (const QString &l : std::as_const(linhas))
-            saida.linha(l);
-        return {};
-    }
-    QStringList linhas;
 
 private:
     AppContext &ctx_;
@@ -49,17 +42,7 @@ private:
 
 QLabel *cabeca(QWidget *pai, const QString &texto, const QColor &fundo)
 {
-    auto *l = new QLabel(texto, pai);
-    l->setAutoFillBackground(true);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, fundo);
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    QFont f = fonteFixa(9.75);
-    f.setBold(true);
-    l->setFont(f);
-    return l;
+    return faixaColorida(pai, texto, fundo, fonteFixa(9.75));
 }
 
 // Turns the application's printer for one job and puts it back as it was.

@@ -1,5 +1,6 @@
 #include "finance/fornecedores/FornecedorRegras.h"
 #include "core/AppContext.h"
+#include "core/CadastroSimples.h"
 #include "core/Codigo.h"
 #include "core/CpfCnpj.h"
 #include "data/Schema.h"
@@ -12,6 +13,17 @@ namespace {
 
 const QString kTabela = QStringLiteral("Fornecedores");
 const QString kCodigo = QStringLiteral("codigo");
+
+// The supplier of a code: found and deleted as in every register of one key.
+const CadastroSimples &porCodigo()
+{
+    static const CadastroSimples c{.tabela = kTabela,
+                                   .campoChave = kCodigo,
+                                   .campoDescricao = {},
+                                   .indiceChave = QStringLiteral("fornecedor1"),
+                                   .indiceDescricao = {}};
+    return c;
+}
 
 } // namespace
 
@@ -74,6 +86,44 @@ bool documentoValido(const QString &texto, Documento d)
 
 // ---------------------------------------------------------------- record
 
+namespace {
+
+// A text column of the record, the box that shows it and the field that holds it.
+struct CampoTexto {
+    QString coluna, controle;
+    QString Fornecedor::*membro;
+};
+
+// The text columns in the order of the table and of the screen: those between the
+// corporate name and the document, and those after the document.
+const QList<CampoTexto> &camposAntesDoDocumento()
+{
+    static const QList<CampoTexto> c{
+        {QStringLiteral("fantasia"), QStringLiteral("TxtFantasia"), &Fornecedor::fantasia},
+        {QStringLiteral("endereco"), QStringLiteral("TxtEndereco"), &Fornecedor::endereco},
+        {QStringLiteral("bairro"), QStringLiteral("TxtBairro"), &Fornecedor::bairro},
+        {QStringLiteral("cidade"), QStringLiteral("Txtcidade"), &Fornecedor::cidade},
+        {QStringLiteral("uf"), QStringLiteral("LblEstado"), &Fornecedor::uf},
+        {QStringLiteral("cep"), QStringLiteral("txtCep"), &Fornecedor::cep}};
+    return c;
+}
+
+const QList<CampoTexto> &camposDepoisDoDocumento()
+{
+    static const QList<CampoTexto> c{
+        {QStringLiteral("inscricao"), QStringLiteral("TxtInscricao"), &Fornecedor::inscricao},
+        {QStringLiteral("telefone"), QStringLiteral("TxtTelefone"), &Fornecedor::telefone},
+        {QStringLiteral("fax"), QStringLiteral("TxtFax"), &Fornecedor::fax},
+        {QStringLiteral("contato"), QStringLiteral("TxtContato"), &Fornecedor::contato},
+        {QStringLiteral("email"), QStringLiteral("TxtEmail"), &Fornecedor::email},
+        {QStringLiteral("telefoneT1"), QStringLiteral("TxtTelefoneT1"), &Fornecedor::telefoneT1},
+        {QStringLiteral("telefonet2"), QStringLiteral("TxtTelefoneT2"), &Fornecedor::telefonet2},
+        {QStringLiteral("telefonet3"), QStringLiteral("TxtTelefoneT3"), &Fornecedor::telefonet3}};
+    return c;
+}
+
+} // namespace
+
 Row Fornecedor::linha() const
 {
     Row r;
@@ -83,28 +133,18 @@ Row Fornecedor::linha() const
     };
     set(kCodigo, codigo);
     set(QStringLiteral("fornecedor"), fornecedor);
-    set(QStringLiteral("fantasia"), fantasia);
-    set(QStringLiteral("endereco"), endereco);
-    set(QStringLiteral("bairro"), bairro);
-    set(QStringLiteral("cidade"), cidade);
-    set(QStringLiteral("uf"), uf);
-    set(QStringLiteral("cep"), cep);
+    for (const CampoTexto &c : camposAntesDoDocumento())
+        set(c.coluna, this->*c.membro);
     r.set(QStringLiteral("optcnpj"), Value(documento == Documento::Cnpj));
     set(tipo(documento).campo, numeroDocumento);
-    set(QStringLiteral("inscricao"), inscricao);
-    set(QStringLiteral("telefone"), telefone);
-    set(QStringLiteral("fax"), fax);
-    set(QStringLiteral("contato"), contato);
-    set(QStringLiteral("email"), email);
-    set(QStringLiteral("telefoneT1"), telefoneT1);
-    set(QStringLiteral("telefonet2"), telefonet2);
-    set(QStringLiteral("telefonet3"), telefonet3);
+    for (const CampoTexto &c : camposDepoisDoDocumento())
+        set(c.coluna, this->*c.membro);
     return r;
 }
 
 DbResult<std::optional<Row>> buscaPorCodigo(AppContext &ctx, const QString &codigo)
 {
-    return busca(ctx, kTabela, QStringLiteral("fornecedor1"), {codigo});
+    return porCodigo().buscaChave(ctx, codigo);
 }
 
 DbResult<std::optional<Row>> buscaPorNome(AppContext &ctx, const QString &nome)
@@ -167,13 +207,7 @@ Resultado alteraFornecedor(AppContext &ctx, const Fornecedor &f)
 
 Resultado excluiFornecedor(AppContext &ctx, const QString &codigo)
 {
-    auto r = buscaPorCodigo(ctx, codigo);
-    if (!r.ok())
-        return Resultado::falha(r.status);
-    if (!r.value)
-        return {Desfecho::NaoEncontrado, {}};
-    const DbStatus st = ctx.database().table(kTabela).remove(r.value->regId());
-    return st.ok() ? Resultado{} : Resultado::falha(st);
+    return porCodigo().exclui(ctx, codigo);
 }
 
 // ---------------------------------------------------------------- showing
@@ -200,12 +234,8 @@ QList<Escrita> copiaParaTela(const Row &r, Caminho c)
         out << Escrita{QStringLiteral("TxtCodigo"), r.text(kCodigo)};
     else
         escreve(QStringLiteral("TxtFornecedor"), QStringLiteral("fornecedor"));
-    escreve(QStringLiteral("TxtFantasia"), QStringLiteral("fantasia"));
-    escreve(QStringLiteral("TxtEndereco"), QStringLiteral("endereco"));
-    escreve(QStringLiteral("TxtBairro"), QStringLiteral("bairro"));
-    escreve(QStringLiteral("Txtcidade"), QStringLiteral("cidade"));
-    escreve(QStringLiteral("LblEstado"), QStringLiteral("uf"));
-    escreve(QStringLiteral("txtCep"), QStringLiteral("cep"));
+    for (const CampoTexto &campo : camposAntesDoDocumento())
+        escreve(campo.controle, campo.coluna);
     if (c != Caminho::Duplicado) {
         const Value opt = r.value(QStringLiteral("optcnpj"));
         if (!opt.isNullOrEmpty()) {
@@ -219,14 +249,8 @@ QList<Escrita> copiaParaTela(const Row &r, Caminho c)
             }
         }
     }
-    escreve(QStringLiteral("TxtInscricao"), QStringLiteral("inscricao"));
-    escreve(QStringLiteral("TxtTelefone"), QStringLiteral("telefone"));
-    escreve(QStringLiteral("TxtFax"), QStringLiteral("fax"));
-    escreve(QStringLiteral("TxtContato"), QStringLiteral("contato"));
-    escreve(QStringLiteral("TxtEmail"), QStringLiteral("email"));
-    escreve(QStringLiteral("TxtTelefoneT1"), QStringLiteral("telefoneT1"));
-    escreve(QStringLiteral("TxtTelefoneT2"), QStringLiteral("telefonet2"));
-    escreve(QStringLiteral("TxtTelefoneT3"), QStringLiteral("telefonet3"));
+    for (const CampoTexto &campo : camposDepoisDoDocumento())
+        escreve(campo.controle, campo.coluna);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "finance/comum/PesquisaLinhas.h"
 #include "finance/lancamentos/LancamentoRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
@@ -41,14 +42,8 @@ PesquisaDocumentoBase::PesquisaDocumentoBase(AppContext &ctx, QWidget *parent, c
 {
     setKeyTiming(KeyTiming::OnRelease);
     setEnterMovesOn(false);
-    QFont lista(QStringLiteral("Courier New"));
-    lista.setPointSizeF(9.75);
-    lista.setStyleHint(QFont::Monospace);
-    QFont negrito = lista;
-    negrito.setBold(true);
-    const int letra = QFontMetrics(lista).horizontalAdvance(u'0') * 15; // twips per character
-    const int colunas = geral ? 90 : 65;
-    const int larguraLista = colunas * letra + 600;
+    const LetraPesquisa letra;
+    const int larguraLista = letra.larguraLista(geral ? 90 : 65);
     const int largura = larguraLista + 240;
     setSizeTwips(largura, 5295);
 
@@ -59,7 +54,7 @@ PesquisaDocumentoBase::PesquisaDocumentoBase(AppContext &ctx, QWidget *parent, c
     auto opcao = [&](const char *objeto, const QString &texto, int l, int w) {
         auto *b = new QRadioButton(texto, this);
         b->setObjectName(QString::fromLatin1(objeto));
-        b->setFont(negrito);
+        b->setFont(letra.negrito);
         place(b, l, 120, w, 315);
         return b;
     };
@@ -86,25 +81,14 @@ PesquisaDocumentoBase::PesquisaDocumentoBase(AppContext &ctx, QWidget *parent, c
                       "Esta coluna informa se o doc. foi digitado no conta corrente 'CC' ou contas a pagar 'CP'.",
                       d + 62};
     for (const Titulo &t : titulos) {
-        auto *l = new QLabel(QString::fromUtf8(t.texto), this);
-        l->setObjectName(QString::fromLatin1(t.nome));
-        l->setFont(negrito);
-        place(l, 180 + (t.posicao - 1) * letra, 600, 13 * letra, 255);
+        QLabel *l = tituloColuna(this, letra, t.nome, QString::fromUtf8(t.texto), t.posicao, 600, 13);
         if (t.dica)
             setDica(l, QString::fromUtf8(t.dica));
     }
 
-    LstDocumento = new QListWidget(this);
-    LstDocumento->setObjectName(QStringLiteral("LstDocumento"));
-    LstDocumento->setFont(lista);
+    LstDocumento = listaDocumentos(this, letra, 900, larguraLista, 3000);
     LstDocumento->setSortingEnabled(false);
-    place(LstDocumento, 120, 900, larguraLista, 3000);
-    setMensagemGeometry(0, 3960, largura, 255);
-    CmdVoltar = new QToolButton(this);
-    CmdVoltar->setObjectName(QStringLiteral("CmdVoltar"));
-    CmdVoltar->setText(QStringLiteral("Voltar"));
-    CmdVoltar->setFocusPolicy(Qt::StrongFocus);
-    place(CmdVoltar, (largura - 855) / 2, 4320, 855, 615);
+    CmdVoltar = rodapePesquisa(*this, largura);
 
     setTabOrder(CmdVoltar, LstDocumento);
     setTabOrder(LstDocumento, OptNConciliado);

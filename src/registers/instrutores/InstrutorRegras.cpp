@@ -1,9 +1,22 @@
 #include "registers/instrutores/InstrutorRegras.h"
 #include "core/AppContext.h"
+#include "core/CadastroSimples.h"
 
 namespace kelmo::instrutores {
 
 static const QString kInstrutor = QStringLiteral("Instrutor");
+
+// The instructor of a code or of a name: found and deleted as in every register of
+// one key.
+static const CadastroSimples &cadastro()
+{
+    static const CadastroSimples c{.tabela = kInstrutor,
+                                   .campoChave = QStringLiteral("Codigo"),
+                                   .campoDescricao = QStringLiteral("Nome"),
+                                   .indiceChave = QStringLiteral("Instrutor1"),
+                                   .indiceDescricao = QStringLiteral("Instrutor2")};
+    return c;
+}
 
 const GeradorCodigo &codigos()
 {
@@ -29,12 +42,12 @@ DbResult<QString> proximoCodigo(AppContext &ctx)
 
 DbResult<std::optional<Row>> buscaInstrutor(AppContext &ctx, const QString &codigo)
 {
-    return busca(ctx, kInstrutor, QStringLiteral("Instrutor1"), {codigo});
+    return cadastro().buscaChave(ctx, codigo);
 }
 
 DbResult<std::optional<Row>> buscaPorNome(AppContext &ctx, const QString &nome)
 {
-    return busca(ctx, kInstrutor, QStringLiteral("Instrutor2"), {nome});
+    return cadastro().buscaDescricao(ctx, nome);
 }
 
 DbResult<std::optional<Row>> buscaPorCpf(AppContext &ctx, const QString &cpf)
@@ -63,13 +76,7 @@ Resultado gravaInstrutor(AppContext &ctx, Row &instrutor, bool novo)
 
 Resultado excluiInstrutor(AppContext &ctx, const QString &codigo)
 {
-    auto r = buscaInstrutor(ctx, codigo);
-    if (!r.ok())
-        return Resultado::falha(r.status);
-    if (!r.value)
-        return {Desfecho::NaoEncontrado, {}};
-    DbStatus st = ctx.database().table(kInstrutor).remove(r.value->regId());
-    return st.ok() ? Resultado{} : Resultado::falha(st);
+    return cadastro().exclui(ctx, codigo);
 }
 
 QString nomeHorario(AppContext &ctx, const QString &codigo)

@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -164,6 +165,7 @@ FormBackUpBase::FormBackUpBase(AppContext &ctx, QWidget *parent, const QString &
     fechar_->setObjectName(QStringLiteral("CmdFechar"));
     fechar_->setToolTip(QStringLiteral("Fecha a Tela atual"));
     connect(fechar_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(iniciar_, &QPushButton::clicked, this, [this] { iniciar(); });
 
     // A chosen folder shows the drive and folder lists; the other two hide them.
     connect(optOutro_, &QRadioButton::toggled, this, [this](bool on) {
@@ -212,6 +214,48 @@ void FormBackUpBase::mudaUnidade()
             dirList_->zeraNivel();
             return;
         }
+    }
+}
+
+bool FormBackUpBase::teclaFormulario(QKeyEvent *ev, bool pressed)
+{
+    if (!pressed || (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter))
+        return false;
+    QWidget *w = QApplication::focusWidget();
+    if (w == optSis_ || w == optA_ || w == dirList_)
+        campoDoEnter()->setFocus();
+    else if (w == optOutro_)
+        drive_->setFocus();
+    else if (w == drive_)
+        dirList_->setFocus();
+    else if (w == campoDoEnter())
+        enterNoCampo();
+    else if (w == iniciar_ || w == fechar_)
+        static_cast<QPushButton *>(w)->click();
+    else
+        return false;
+    return true;
+}
+
+void FormBackUpBase::voltaAoSistema()
+{
+    optSis_->setChecked(true);
+    opcaoComFoco(optSis_);
+    optSis_->setFocus();
+}
+
+QString FormBackUpBase::unidadeRemovivel()
+{
+    const QString disquete = ctx().config.leConfig(QStringLiteral("Diretórios"), QStringLiteral("Disquete"), QString());
+    return disquete.isEmpty() ? QString() : IncluiBarra(disquete);
+}
+
+void FormBackUpBase::confereProgramas(bool restauracao)
+{
+    const QString falta = ctx().db ? programaAusente(*ctx().db, restauracao) : QString();
+    if (!falta.isEmpty()) {
+        mensagem(QStringLiteral("O executável '%1' não foi encontrado.").arg(falta), 48, QString::fromUtf8(TituloPadrao));
+        iniciar_->setEnabled(false);
     }
 }
 

@@ -80,6 +80,21 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     // Focus on an option selects it; each form says what else follows.
     virtual void opcaoComFoco(QRadioButton *opcao) = 0;
+    // The Iniciar button.
+    virtual void iniciar() = 0;
+    // Enter walks the form: from an option or the folder list to the form's own box
+    // (campoDoEnter), from the chosen-folder option to the drive, from the drive to
+    // the folder list; on a button it clicks it; on the form's own box the form
+    // says what follows (enterNoCampo).
+    bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
+    virtual QWidget *campoDoEnter() const = 0;
+    virtual void enterNoCampo() = 0;
+    // Back to the system backup folder: its option checked, taken up and focused.
+    void voltaAoSistema();
+    // The removable-media folder of Config.ini, with its slash; "" when none.
+    QString unidadeRemovivel();
+    // A program the copy needs that is missing is said, and Iniciar disabled.
+    void confereProgramas(bool restauracao);
 
     QRadioButton *optSis_ = nullptr, *optA_ = nullptr, *optOutro_ = nullptr;
     ListaUnidades *drive_ = nullptr;

@@ -3,11 +3,9 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,7 +66,6 @@ FrmBackUp::FrmBackUp(AppContext &ctx, QWidget *parent)
     setTabOrder(dirList_, txtNomeBck_);
     setTabOrder(txtNomeBck_, iniciar_);
     setTabOrder(iniciar_, fechar_);
-    connect(iniciar_, &QPushButton::clicked, this, &FrmBackUp::iniciar);
 
     LocalizaBanco(BuscaDiretorioBanco(ctx));
     optSis_->setChecked(true);
@@ -84,8 +81,7 @@ void FrmBackUp::LocalizaBanco(const QString &pastaBanco)
         txtNome_->setText(c.db->isSQLite() ? QFileInfo(c.db->name()).fileName() : c.db->name());
         txtOrigem_->setText(c.db->isSQLite() ? pasta : enderecoSemDetalhes(c.db->spec()));
         PastaBackUp = pasta + QStringLiteral("BackUp/");
-        const QString disquete = c.config.leConfig(QStringLiteral("Diretórios"), QStringLiteral("Disquete"), QString());
-        UnidadeA = disquete.isEmpty() ? QString() : IncluiBarra(disquete);
+        UnidadeA = unidadeRemovivel();
         setDestino(PastaBackUp);
     } else {
         txtNome_->clear();
@@ -95,11 +91,7 @@ void FrmBackUp::LocalizaBanco(const QString &pastaBanco)
                  QString::fromUtf8(TituloPadrao));
         iniciar_->setEnabled(false);
     }
-    const QString falta = c.db ? programaAusente(*c.db, false) : QString();
-    if (!falta.isEmpty()) {
-        mensagem(QStringLiteral("O executável '%1' não foi encontrado.").arg(falta), 48, QString::fromUtf8(TituloPadrao));
-        iniciar_->setEnabled(false);
-    }
+    confereProgramas(false);
     // Without a removable-media folder in Config.ini the option has nowhere to go.
     optA_->setEnabled(!UnidadeA.isEmpty());
 }
@@ -136,9 +128,7 @@ bool FrmBackUp::destinoPronto()
         if (fi.isDir() && fi.isReadable())
             return true;
         if (mensagemDisco(txtDestino_->text()) != Resp::Retry) {
-            optSis_->setChecked(true);
-            opcaoComFoco(optSis_);
-            optSis_->setFocus();
+            voltaAoSistema();
             return false;
         }
     }
@@ -216,24 +206,9 @@ void FrmBackUp::IniciaBackUp()
     ctx().nav().quit();
 }
 
-bool FrmBackUp::teclaFormulario(QKeyEvent *ev, bool pressed)
+QWidget *FrmBackUp::campoDoEnter() const
 {
-    if (!pressed || (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter))
-        return false;
-    QWidget *w = QApplication::focusWidget();
-    if (w == optSis_ || w == optA_ || w == dirList_)
-        txtNomeBck_->setFocus();
-    else if (w == optOutro_)
-        drive_->setFocus();
-    else if (w == drive_)
-        dirList_->setFocus();
-    else if (w == txtNomeBck_)
-        propoeNome();
-    else if (w == iniciar_ || w == fechar_)
-        static_cast<QPushButton *>(w)->click();
-    else
-        return false;
-    return true;
+    return txtNomeBck_;
 }
 
 KELMO_FORM(FrmBackUp);

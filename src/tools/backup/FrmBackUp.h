@@ -12,16 +12,18 @@ public:
     FrmBackUp(AppContext &ctx, QWidget *parent);
 
 protected:
-    bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
     void localEscolhido(const QString &pasta) override;
     void opcaoComFoco(QRadioButton *opcao) override;
+    void iniciar() override;
+    // Enter on the backup's name proposes one.
+    QWidget *campoDoEnter() const override;
+    void enterNoCampo() override { propoeNome(); }
 
 private:
     void LocalizaBanco(const QString &pasta);
     void setDestino(const QString &pasta);
     bool destinoPronto();
     void propoeNome();
-    void iniciar();
     void IniciaBackUp();
 
     QLineEdit *txtNome_ = nullptr, *txtOrigem_ = nullptr, *txtDestino_ = nullptr, *txtNomeBck_ = nullptr;

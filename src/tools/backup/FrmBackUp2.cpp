@@ -3,11 +3,9 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,7 +61,6 @@ FrmBackUp2::FrmBackUp2(AppContext &ctx, QWidget *parent)
     setTabOrder(dirList_, lstBackUp_);
     setTabOrder(lstBackUp_, iniciar_);
     setTabOrder(iniciar_, fechar_);
-    connect(iniciar_, &QPushButton::clicked, this, &FrmBackUp2::iniciar);
 
     LocalizaBanco(BuscaDiretorioBanco(ctx));
     optSis_->setChecked(true);
@@ -83,15 +80,10 @@ void FrmBackUp2::LocalizaBanco(const QString &pastaBanco)
     else
         txtNome_->setText(QStringLiteral("Arquivo.mdb"));
     txtDestino_->setText(pasta);
-    const QString disquete = c.config.leConfig(QStringLiteral("Diretórios"), QStringLiteral("Disquete"), QString());
-    UnidadeA = disquete.isEmpty() ? QString() : IncluiBarra(disquete);
+    UnidadeA = unidadeRemovivel();
     PastaBackUp = pasta + QStringLiteral("BackUp/");
     optA_->setEnabled(!UnidadeA.isEmpty());
-    const QString falta = c.db ? programaAusente(*c.db, true) : QString();
-    if (!falta.isEmpty()) {
-        mensagem(QStringLiteral("O executável '%1' não foi encontrado.").arg(falta), 48, QString::fromUtf8(TituloPadrao));
-        iniciar_->setEnabled(false);
-    }
+    confereProgramas(true);
 }
 
 void FrmBackUp2::ListaBackUps(const QString &caminho)
@@ -118,9 +110,7 @@ void FrmBackUp2::ListaBackUps(const QString &caminho)
         if (mensagemDisco(pasta) == Resp::Retry)
             continue;
         if (optA_->isChecked()) {
-            optSis_->setChecked(true);
-            opcaoComFoco(optSis_);
-            optSis_->setFocus();
+            voltaAoSistema();
         } else {
             drive_->setCurrentIndex(0);
             mudaUnidade();
@@ -186,24 +176,14 @@ void FrmBackUp2::IniciaRestauracao()
     }
 }
 
-bool FrmBackUp2::teclaFormulario(QKeyEvent *ev, bool pressed)
+QWidget *FrmBackUp2::campoDoEnter() const
 {
-    if (!pressed || (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter))
-        return false;
-    QWidget *w = QApplication::focusWidget();
-    if (w == optSis_ || w == optA_ || w == dirList_)
-        lstBackUp_->setFocus();
-    else if (w == optOutro_)
-        drive_->setFocus();
-    else if (w == drive_)
-        dirList_->setFocus();
-    else if (w == lstBackUp_)
-        iniciar_->setFocus();
-    else if (w == iniciar_ || w == fechar_)
-        static_cast<QPushButton *>(w)->click();
-    else
-        return false;
-    return true;
+    return lstBackUp_;
+}
+
+void FrmBackUp2::enterNoCampo()
+{
+    iniciar_->setFocus();
 }
 
 KELMO_FORM(FrmBackUp2);

@@ -12,14 +12,16 @@ public:
     FrmBackUp2(AppContext &ctx, QWidget *parent);
 
 protected:
-    bool teclaFormulario(QKeyEvent *ev, bool pressed) override;
     void localEscolhido(const QString &pasta) override;
     void opcaoComFoco(QRadioButton *opcao) override;
+    void iniciar() override;
+    // Enter on the list of backups goes on to Iniciar.
+    QWidget *campoDoEnter() const override;
+    void enterNoCampo() override;
 
 private:
     void LocalizaBanco(const QString &pasta);
     void ListaBackUps(const QString &caminho);
-    void iniciar();
     void IniciaRestauracao();
 
     QListWidget *lstBackUp_ = nullptr;
