@@ -19,7 +19,6 @@ class LstAlunoAn : public FormularioRelatorio {
 public:
     LstAlunoAn(AppContext &ctx, QWidget *parent);
 
-    QLabel *LblTitulo;
     MaskedEdit *TxtDataInicial, *TxtDataFinal;
     QToolButton *CmdImprimir, *CmdFechar;
 
@@ -50,25 +49,15 @@ LstAlunoAn::LstAlunoAn(AppContext &ctx, QWidget *parent)
     InicializaSistema(ctx);
     setSizeTwips(4500, 3300);
 
-    LblTitulo = new QLabel(QStringLiteral("Aniversariantes"), this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont titulo = LblTitulo->font();
-    titulo.setPointSize(14);
-    titulo.setBold(true);
-    LblTitulo->setFont(titulo);
-    LblTitulo->setAlignment(Qt::AlignCenter);
-    place(LblTitulo, 120, 120, 4260, 420);
+    criaTitulo(QStringLiteral("Aniversariantes"), 4500);
 
     TxtDataInicial = caixa(QStringLiteral("TxtDataInicial"), QStringLiteral("Data Inicial.:"), 780);
     TxtDataFinal = caixa(QStringLiteral("TxtDataFinal"), QStringLiteral("Data Final...:"), 1200);
 
     CmdImprimir = botaoListagem(this, QStringLiteral("CmdImprimir"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
-    place(CmdImprimir, 1020, 2040, 1095, 855);
     CmdFechar = botaoListagem(this, QStringLiteral("CmdFechar"), QStringLiteral("Fecha"), QStyle::SP_DialogCloseButton);
-    place(CmdFechar, 2340, 2040, 1095, 855);
-    setTabOrder(TxtDataInicial, TxtDataFinal);
-    setTabOrder(TxtDataFinal, CmdImprimir);
-    setTabOrder(CmdImprimir, CmdFechar);
+    fileiraDeBotoes({CmdImprimir, CmdFechar}, 1020, 2040);
+    encadeiaTab({TxtDataInicial, TxtDataFinal, CmdImprimir, CmdFechar});
 
     // The second bound is always typed after the first.
     aoEntrar(TxtDataInicial, [this] { TxtDataFinal->setTexto(QString()); });

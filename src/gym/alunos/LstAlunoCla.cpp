@@ -8,7 +8,6 @@
 #include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormularioRelatorio.h"
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -52,14 +51,10 @@ LstAlunoCla::LstAlunoCla(AppContext &ctx, QWidget *parent)
     place(LblDescFiltro, 3060, 1560, 2520, 285);
 
     criaBotoes(2880, false, true);
-    place(CmdLimpar, 960, 2880, 1095, 855);
-    place(CmdVideo, 2280, 2880, 1095, 855);
-    place(CmdFechar, 3600, 2880, 1095, 855);
+    fileiraDeBotoes({CmdLimpar, CmdVideo, CmdFechar}, 960, 2880);
     ordemTab();
     // Limpar comes before Vídeo here.
-    setTabOrder(CmdFiltro, CmdLimpar);
-    setTabOrder(CmdLimpar, CmdVideo);
-    setTabOrder(CmdVideo, CmdFechar);
+    encadeiaTab({CmdFiltro, CmdLimpar, CmdVideo, CmdFechar});
 
     OptTudo->setChecked(true);
     ponteiroPadrao(ctx);
@@ -71,23 +66,10 @@ void LstAlunoCla::executa(report::Saida)
     if (!verificaFiltro())
         return;
     const QString codigo = filtroEscolhido() ? codigoClassificacao(codigoFiltro()) : QString();
-    {
-        BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
-        const DbResult<bool> existe = existemAlunosNaClassificacao(c, codigo);
-        if (!existe.ok()) {
-            ponteiroPadrao(ctx());
-            mostraErro(c, existe.status);
-        } else if (!existe.value) {
-            ponteiroPadrao(ctx());
-            msg(c, 16, QString::fromUtf8(NenhumRegistro));
-        } else {
-            visualizaListagem(c, {QString::fromUtf8(TituloClassificacao), QString::fromUtf8(ArquivoClassificacao),
-                                  selecaoClassificacao(codigo)});
-        }
-        LimpaCampos();
-        QCoreApplication::processEvents();
-    }
-    ponteiroPadrao(ctx());
+    listaSeHouver(*this, [&] { return existemAlunosNaClassificacao(c, codigo); }, [&] {
+        return PedidoListagem{QString::fromUtf8(TituloClassificacao), QString::fromUtf8(ArquivoClassificacao),
+                              selecaoClassificacao(codigo)};
+    });
 }
 
 KELMO_FORM(LstAlunoCla);

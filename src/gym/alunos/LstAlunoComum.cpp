@@ -1,5 +1,10 @@
 #include "gym/alunos/LstAlunoComum.h"
+#include "core/AppContext.h"
+#include "core/BusyCursor.h"
+#include "core/Mensagens.h"
 #include "ui/patterns/FormularioRelatorio.h"
+#include <QCoreApplication>
+#include <QToolButton>
 
 namespace kelmo {
 
@@ -31,6 +36,47 @@ FiltroRelatorio filtroClassificacao()
 QToolButton *botaoListagem(QWidget *parent, const QString &nome, const QString &texto, QStyle::StandardPixmap icone)
 {
     return FormularioRelatorio::criaBotao(parent, nome, texto, icone);
+}
+
+void fileiraDeBotoes(std::initializer_list<QToolButton *> botoes, int left, int top, int largura)
+{
+    for (QToolButton *b : botoes) {
+        // As FormBase::place, which the forms alone may call.
+        b->setGeometry(FormBase::tw(left), FormBase::tw(top), FormBase::tw(largura), FormBase::tw(855));
+        left += 1320;
+    }
+}
+
+void encadeiaTab(std::initializer_list<QWidget *> controles)
+{
+    QWidget *anterior = nullptr;
+    for (QWidget *w : controles) {
+        if (anterior)
+            QWidget::setTabOrder(anterior, w);
+        anterior = w;
+    }
+}
+
+void listaSeHouver(FormularioRelatorio &form, const std::function<DbResult<bool>()> &existe,
+                   const std::function<alunos::PedidoListagem()> &pedido)
+{
+    AppContext &c = form.ctx();
+    {
+        BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
+        const DbResult<bool> r = existe();
+        if (!r.ok()) {
+            ponteiroPadrao(c);
+            mostraErro(c, r.status);
+        } else if (!r.value) {
+            ponteiroPadrao(c);
+            msg(c, 16, QString::fromUtf8(alunos::NenhumRegistro));
+        } else {
+            visualizaListagem(c, pedido());
+        }
+        form.LimpaCampos();
+        QCoreApplication::processEvents();
+    }
+    ponteiroPadrao(c);
 }
 
 } // namespace kelmo

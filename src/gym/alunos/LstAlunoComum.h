@@ -4,12 +4,15 @@
 // report parameter form (ui/patterns/FormularioRelatorio.h).
 #include "gym/alunos/ListagensAlunoRegras.h"
 #include <QStyle>
+#include <functional>
+#include <initializer_list>
 
 class QToolButton;
 class QWidget;
 
 namespace kelmo {
 
+class FormularioRelatorio;
 struct FiltroRelatorio;
 
 // The classification (modality) filter of a report form: box TxtClassificacao, its
@@ -24,5 +27,19 @@ void visualizaListagem(AppContext &ctx, const alunos::PedidoListagem &pedido);
 
 // A command button with its caption under its picture.
 QToolButton *botaoListagem(QWidget *parent, const QString &nome, const QString &texto, QStyle::StandardPixmap icone);
+
+// Places a row of command buttons from `left` at `top`, 1320 twips from one left
+// edge to the next, each `largura` wide and 855 high.
+void fileiraDeBotoes(std::initializer_list<QToolButton *> botoes, int left, int top, int largura = 1095);
+
+// The tab order, control after control as given.
+void encadeiaTab(std::initializer_list<QWidget *> controles);
+
+// The output of a member listing, under the busy pointer: asks whether there is
+// anything to list (a failure is reported, nothing found says "Nenhum registro foi
+// encontrado."), else hands the listing to the viewer; then the form is cleared
+// (LimpaCampos) and the arrow comes back.
+void listaSeHouver(FormularioRelatorio &form, const std::function<DbResult<bool>()> &existe,
+                   const std::function<alunos::PedidoListagem()> &pedido);
 
 } // namespace kelmo

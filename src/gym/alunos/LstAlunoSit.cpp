@@ -7,7 +7,6 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormularioRelatorio.h"
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
 
@@ -20,7 +19,7 @@ class LstAlunoSit : public FormularioRelatorio {
 public:
     LstAlunoSit(AppContext &ctx, QWidget *parent);
 
-    QLabel *LblTitulo, *LblInstrucao;
+    QLabel *LblInstrucao;
     QComboBox *CmbSituacao;
     QToolButton *CmdVideo, *CmdFechar;
 
@@ -36,14 +35,7 @@ LstAlunoSit::LstAlunoSit(AppContext &ctx, QWidget *parent)
     BusyCursor ocupado(ctx);
     setSizeTwips(5100, 3600);
 
-    LblTitulo = new QLabel(QStringLiteral("Alunos por Situação"), this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont titulo = LblTitulo->font();
-    titulo.setPointSize(14);
-    titulo.setBold(true);
-    LblTitulo->setFont(titulo);
-    LblTitulo->setAlignment(Qt::AlignCenter);
-    place(LblTitulo, 120, 120, 4860, 420);
+    criaTitulo(QStringLiteral("Alunos por Situação"), 5100);
     LblInstrucao = new QLabel(QStringLiteral("Exibe uma listagem de alunos separados por situação."), this);
     LblInstrucao->setObjectName(QStringLiteral("LblInstrucao"));
     LblInstrucao->setWordWrap(true);
@@ -57,11 +49,9 @@ LstAlunoSit::LstAlunoSit(AppContext &ctx, QWidget *parent)
     place(CmbSituacao, 840, 1260, 3420, 315);
 
     CmdVideo = botaoListagem(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
-    place(CmdVideo, 1320, 2280, 1095, 855);
     CmdFechar = botaoListagem(this, QStringLiteral("CmdFechar"), QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
-    place(CmdFechar, 2640, 2280, 1095, 855);
-    setTabOrder(CmbSituacao, CmdVideo);
-    setTabOrder(CmdVideo, CmdFechar);
+    fileiraDeBotoes({CmdVideo, CmdFechar}, 1320, 2280);
+    encadeiaTab({CmbSituacao, CmdVideo, CmdFechar});
 
     aoEnter(CmbSituacao, [this] { CmdVideo->setFocus(); });
     connect(CmdVideo, &QToolButton::clicked, this, &LstAlunoSit::video);
@@ -80,23 +70,10 @@ void LstAlunoSit::video()
         CmbSituacao->setFocus();
         return;
     }
-    {
-        BusyCursor ocupado(c, Ponteiro::Forma::SetaAmpulheta);
-        const DbResult<bool> existe = existemAlunosNaSituacao(c, posicao);
-        if (!existe.ok()) {
-            ponteiroPadrao(ctx());
-            mostraErro(c, existe.status);
-        } else if (!existe.value) {
-            ponteiroPadrao(ctx());
-            msg(c, 16, QString::fromUtf8(NenhumRegistro));
-        } else {
-            visualizaListagem(c, {QString::fromUtf8(TituloSituacao), QString::fromUtf8(ArquivoSituacao),
-                                  selecaoSituacao(posicao)});
-        }
-        LimpaCampos();
-        QCoreApplication::processEvents();
-    }
-    ponteiroPadrao(ctx());
+    listaSeHouver(*this, [&] { return existemAlunosNaSituacao(c, posicao); }, [&] {
+        return PedidoListagem{QString::fromUtf8(TituloSituacao), QString::fromUtf8(ArquivoSituacao),
+                              selecaoSituacao(posicao)};
+    });
 }
 
 KELMO_FORM(LstAlunoSit);

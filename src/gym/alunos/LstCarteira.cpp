@@ -23,7 +23,6 @@ class LstCarteira : public FormularioRelatorio {
 public:
     LstCarteira(AppContext &ctx, QWidget *parent);
 
-    QLabel *LblTitulo;
     QRadioButton *OptTudo, *OptSel, *OptNSel;
     QListWidget *LstAluno;
     QToolButton *CmdAdicionar, *CmdRemover, *CmdLimpar, *CmdImpressora, *CmdFechar;
@@ -65,14 +64,7 @@ LstCarteira::LstCarteira(AppContext &ctx, QWidget *parent)
 {
     setSizeTwips(6900, 5700);
 
-    LblTitulo = new QLabel(QStringLiteral("Carteirinhas para Alunos"), this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont titulo = LblTitulo->font();
-    titulo.setPointSize(14);
-    titulo.setBold(true);
-    LblTitulo->setFont(titulo);
-    LblTitulo->setAlignment(Qt::AlignCenter);
-    place(LblTitulo, 120, 120, 6660, 420);
+    criaTitulo(QStringLiteral("Carteirinhas para Alunos"), 6900);
     for (int i = 0; i < 4; ++i) {
         auto *l = new QFrame(this);
         l->setObjectName(QStringLiteral("Lne%1").arg(i));
@@ -96,20 +88,11 @@ LstCarteira::LstCarteira(AppContext &ctx, QWidget *parent)
     place(CmdRemover, 5400, 2760, 1215, 735);
 
     CmdLimpar = botaoListagem(this, QStringLiteral("CmdLimpar"), QStringLiteral("&Limpar"), QStyle::SP_DialogResetButton);
-    place(CmdLimpar, 2160, 4620, 1215, 855);
     CmdImpressora = botaoListagem(this, QStringLiteral("CmdImpressora"), QStringLiteral("&Impressora"), QStyle::SP_FileIcon);
-    place(CmdImpressora, 3480, 4620, 1215, 855);
     CmdFechar = botaoListagem(this, QStringLiteral("CmdFechar"), QStringLiteral("Fecha"), QStyle::SP_DialogCloseButton);
-    place(CmdFechar, 4800, 4620, 1215, 855);
+    fileiraDeBotoes({CmdLimpar, CmdImpressora, CmdFechar}, 2160, 4620, 1215);
 
-    setTabOrder(OptTudo, OptSel);
-    setTabOrder(OptSel, OptNSel);
-    setTabOrder(OptNSel, LstAluno);
-    setTabOrder(LstAluno, CmdAdicionar);
-    setTabOrder(CmdAdicionar, CmdRemover);
-    setTabOrder(CmdRemover, CmdLimpar);
-    setTabOrder(CmdLimpar, CmdImpressora);
-    setTabOrder(CmdImpressora, CmdFechar);
+    encadeiaTab({OptTudo, OptSel, OptNSel, LstAluno, CmdAdicionar, CmdRemover, CmdLimpar, CmdImpressora, CmdFechar});
 
     aoEnter(OptTudo, [this] { CmdImpressora->setFocus(); });
     aoEnter(OptSel, [this] { CmdAdicionar->setFocus(); });

@@ -172,16 +172,10 @@ RelMensalAF::RelMensalAF(AppContext &ctx, QWidget *parent)
     place(LblDias, 3120, 1455, 600, 285);
 
     CmdVideo = criaBotao(this, QStringLiteral("CmdVideo"), QStringLiteral("&Vídeo"), QStyle::SP_FileDialogContentsView);
-    place(CmdVideo, 960, 2400, 1095, 855);
     CmdLimpar = criaBotao(this, QStringLiteral("CmdLimpar"), QStringLiteral("&Limpar"), QStyle::SP_DialogResetButton);
-    place(CmdLimpar, 2280, 2400, 1095, 855);
     CmdFechar = criaBotao(this, QStringLiteral("CmdFechar"), QStringLiteral("Fecha"), QStyle::SP_DialogCloseButton);
-    place(CmdFechar, 3600, 2400, 1095, 855);
-    setTabOrder(OptMaximo, OptMinimo);
-    setTabOrder(OptMinimo, TxtDias);
-    setTabOrder(TxtDias, CmdVideo);
-    setTabOrder(CmdVideo, CmdLimpar);
-    setTabOrder(CmdLimpar, CmdFechar);
+    fileiraDeBotoes({CmdVideo, CmdLimpar, CmdFechar}, 960, 2400);
+    encadeiaTab({OptMaximo, OptMinimo, TxtDias, CmdVideo, CmdLimpar, CmdFechar});
 
     for (QRadioButton *o : {OptMaximo, OptMinimo})
         aoEnter(o, [this] { TxtDias->setFocus(); });
