@@ -30,20 +30,30 @@ struct Extra {
 // The register's lookup dialog and what it lists.
 struct Lista {
     QString nome;                             // object name of the list
-    QSize tamanho;                            // client area, twips
+    QSize tamanho = {4830, 4215};             // client area, twips
     int largura = 0;                          // of the list, twips (0: not checked)
     QList<QPair<QString, QString>> registros; // key, description
     QStringList linhas, chaves;               // the lines in order and the key each hands back
 };
 
-// One register as these tests see it. Keys are given as typed and as shown.
+// A save: the keys stored before, the key typed, shown and stored, the next proposal.
+struct Gravacao {
+    QStringList guardadas;
+    QString digitada, mostrada, gravada, propostaDepois;
+};
+
+// One register as these tests see it. Keys are given as typed and as shown. What
+// a member starts with is what most registers have (a three-digit code the register
+// generates under "codigo", a description box of thirty letters); a register
+// names only what it does otherwise.
 struct Registro {
     QString form, titulo;
-    QSize tamanho; // client area, twips
-    QString tabela, indiceChave, campoChave, campoDescricao;
-    int tamanhoChave = 0, tamanhoDescricao = 0;
-    QString caixaChave, caixaDescricao;
-    QString textoRotuloChave, rotuloDescricao, textoRotuloDescricao;
+    QSize tamanho = {5415, 2655}; // client area, twips
+    QString tabela, indiceChave, campoChave = "codigo", campoDescricao = "descricao";
+    int tamanhoChave = 3, tamanhoDescricao = 30;
+    QString caixaChave = "TxtCodigo", caixaDescricao = "TxtDescricao";
+    QString textoRotuloChave = "Código.....:", rotuloDescricao = "LblDescricao",
+            textoRotuloDescricao = "Descrição..:";
     QString AppState::*devolucao = nullptr;
     bool gerado = false;               // the register generates its codes (three digits)
     bool limpaDevolucao = false;       // its own lookup clears the hand-back once read
@@ -52,25 +62,33 @@ struct Registro {
     bool saiComoDigitado = false;      // the key box left by Tab is sought as typed
     bool devolveAlteracaoNova = true;  // an alteration of the description hands the code back
     // Where Enter on a stored description, and on a new one, sends the focus.
-    QString focoDescricaoGuardada, focoDescricaoNova;
-    QStringList digitadas, chaves, descricoes; // two records
-    QString livreDigitada, livre;              // a key never stored
-    struct {
-        QStringList guardadas;
-        QString digitada, mostrada, gravada, propostaDepois;
-    } gravacao; // a save: the keys stored before, the key typed, shown and stored, the next proposal
-    QString chaveVazia, descricaoVazia, chaveVaziaAltera, descricaoVaziaAltera;
-    QString outraChave, precisaChave, alteraIlegal, dicaPesquisa;
+    QString focoDescricaoGuardada = "CmdAlterar", focoDescricaoNova = "CmdGravar";
+    QStringList digitadas = {"1", "2"}, chaves = {"001", "002"}, descricoes; // two records
+    QString livreDigitada = "9", livre = "009";                                // a key never stored
+    // Numbered at the save after the codes 001 and 003, whatever the box showed.
+    Gravacao gravacao = {{"001", "003"}, "2", "002", "004", "005"};
+    // The empty-field warnings of a save and (when worded otherwise) of an alteration.
+    QString chaveVazia, descricaoVazia, chaveVaziaAltera = {}, descricaoVaziaAltera = {};
+    QString outraChave, precisaChave;
+    QString alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
+                           "ou exclusão no mesmo registro.";
+    QString dicaPesquisa;
     QString pesquisa;
     Lista lista;
-    Extra extra;
-    Row extras;                       // stored with every record put in place
-    QList<QPair<QString, Row>> apoio; // rows of other tables put in place first
-    bool buscaAoSair = true;          // leaving the key box by Tab seeks the key
-    bool bipeAlteraOutraChave = true; // the alteration's refusal of another key's description beeps
+    Extra extra = {};
+    Row extras = {};                       // stored with every record put in place
+    QList<QPair<QString, Row>> apoio = {}; // rows of other tables put in place first
+    bool buscaAoSair = true;               // leaving the key box by Tab seeks the key
+    bool bipeAlteraOutraChave = true;      // the alteration's refusal of another key's description beeps
     // Where the lookup opened by Enter in the empty description leaves the focus
     // when it finds a record (empty: the description box).
     QString focoPesquisaDescricao = {};
+
+    QString chaveVaziaAoAlterar() const { return chaveVaziaAltera.isEmpty() ? chaveVazia : chaveVaziaAltera; }
+    QString descricaoVaziaAoAlterar() const
+    {
+        return descricaoVaziaAltera.isEmpty() ? descricaoVazia : descricaoVaziaAltera;
+    }
 };
 
 const QList<Registro> &registros()
@@ -79,22 +97,14 @@ const QList<Registro> &registros()
         Registro{
             .form = "FrmEstado",
             .titulo = "Cadastro de Estados",
-            .tamanho = {5415, 2655},
             .tabela = "Estado",
             .indiceChave = "Estado1",
             .campoChave = "uf",
-            .campoDescricao = "descricao",
             .tamanhoChave = 2,
-            .tamanhoDescricao = 30,
             .caixaChave = "TxtSigla",
-            .caixaDescricao = "TxtDescricao",
             .textoRotuloChave = "Sigla......:",
-            .rotuloDescricao = "LblDescricao",
-            .textoRotuloDescricao = "Descrição..:",
             .devolucao = &AppState::SiglaEstado,
             .limpaDevolucao = true,
-            .focoDescricaoGuardada = "CmdAlterar",
-            .focoDescricaoNova = "CmdGravar",
             .digitadas = {"sp", "rj"},
             .chaves = {"SP", "RJ"},
             .descricoes = {"São Paulo", "Rio De Janeiro"},
@@ -103,7 +113,6 @@ const QList<Registro> &registros()
             .gravacao = {{"SP"}, "mg", "MG", "MG", ""},
             .chaveVazia = "O campo da sigla do estado não deve ficar vazio.",
             .descricaoVazia = "O campo de descrição da sigla não deve ficar vazio.",
-            .chaveVaziaAltera = "O campo da sigla do estado não deve ficar vazio.",
             .descricaoVaziaAltera = "O campo de descricao da sigla banco não deve ficar vazio.",
             .outraChave = "Atenção!!! Você esta tentando gravar o nome de um estado já cadastrado no sistema com "
                           "outra sigla. VERIFIQUE!!!",
@@ -112,45 +121,25 @@ const QList<Registro> &registros()
                             "ou exclusão no mesmo registro.",
             .dicaPesquisa = "Abre uma janela de consulta de estados cadastrados.",
             .pesquisa = "PesquisaEstado",
-            .lista = {"CmbEstado",
-                      {4830, 4215},
-                      0,
-                      {{"SP", "São Paulo"},
-                       {"RJ", "Rio De Janeiro"},
-                       {"MT", "Um Nome De Estado Com Mais De Trinta Letras"}},
-                      {"Rio De Janeiro                 - RJ", "São Paulo                      - SP",
-                       "Um Nome De Estado Com Mais De  - MT"},
-                      {"RJ", "SP", "MT"}},
-            .extra = {},
-            .extras = {},
+            .lista = {.nome = "CmbEstado",
+                      .registros = {{"SP", "São Paulo"},
+                                    {"RJ", "Rio De Janeiro"},
+                                    {"MT", "Um Nome De Estado Com Mais De Trinta Letras"}},
+                      .linhas = {"Rio De Janeiro                 - RJ", "São Paulo                      - SP",
+                                 "Um Nome De Estado Com Mais De  - MT"},
+                      .chaves = {"RJ", "SP", "MT"}},
             // A city of a state: a delete does not consult it.
             .apoio = {{"Cidade", Row{{"municipio", "Niterói"}, {"estado", "RJ"}}}},
         },
         Registro{
             .form = "FrmDepartamento",
             .titulo = "Cadastro de Departamentos",
-            .tamanho = {5415, 2655},
             .tabela = "Departamento",
             .indiceChave = "Departamento1",
-            .campoChave = "codigo",
-            .campoDescricao = "descricao",
-            .tamanhoChave = 3,
             .tamanhoDescricao = 25,
-            .caixaChave = "TxtCodigo",
-            .caixaDescricao = "TxtDescricao",
-            .textoRotuloChave = "Código.....:",
-            .rotuloDescricao = "LblDescricao",
-            .textoRotuloDescricao = "Descrição..:",
             .devolucao = &AppState::CodDepartamento,
             .gerado = true,
-            .focoDescricaoGuardada = "CmdAlterar",
-            .focoDescricaoNova = "CmdGravar",
-            .digitadas = {"1", "2"},
-            .chaves = {"001", "002"},
             .descricoes = {"Vendas", "Compras"},
-            .livreDigitada = "9",
-            .livre = "009",
-            .gravacao = {{"001", "003"}, "2", "002", "004", "005"},
             .chaveVazia = "O campo do código do departamento não deve ficar vazio.",
             .descricaoVazia = "O campo de descricao do departamento não deve ficar vazio.",
             .chaveVaziaAltera = "O campo do código do Depart não deve ficar vazio.",
@@ -158,20 +147,13 @@ const QList<Registro> &registros()
             .outraChave = "Atenção!!! Você esta tentando gravar o nome de um departamento já cadastrado no sistema "
                           "com outro código. VERIFIQUE!!!",
             .precisaChave = "Atenção!!! Você deve preencher o codigo do departamento de um registro novo.",
-            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
-                            "ou exclusão no mesmo registro.",
             .dicaPesquisa = "Abre uma janela de consulta de departamentos cadastrados.",
             .pesquisa = "PesquisaDepartamento",
-            .lista = {"CmbDepart",
-                      {4830, 4215},
-                      0,
-                      {{"001", "Vendas"}, {"002", "Compras"}, {"010", "Um Departamento De Nome Longo"}},
-                      {"Compras                   - 002", "Um Departamento De Nome L - 010",
-                       "Vendas                    - 001"},
-                      {"002", "010", "001"}},
-            .extra = {},
-            .extras = {},
-            .apoio = {},
+            .lista = {.nome = "CmbDepart",
+                      .registros = {{"001", "Vendas"}, {"002", "Compras"}, {"010", "Um Departamento De Nome Longo"}},
+                      .linhas = {"Compras                   - 002", "Um Departamento De Nome L - 010",
+                                 "Vendas                    - 001"},
+                      .chaves = {"002", "010", "001"}},
         },
         Registro{
             .form = "FrmAutorizadores",
@@ -179,11 +161,7 @@ const QList<Registro> &registros()
             .tamanho = {5775, 3075},
             .tabela = "Autorizacao",
             .indiceChave = "Autorizacao1",
-            .campoChave = "codigo",
             .campoDescricao = "nome",
-            .tamanhoChave = 3,
-            .tamanhoDescricao = 30,
-            .caixaChave = "TxtCodigo",
             .caixaDescricao = "TxtNome",
             .textoRotuloChave = "Código..:",
             .rotuloDescricao = "label2",
@@ -193,30 +171,20 @@ const QList<Registro> &registros()
             .novoComDescricaoNova = true,
             .focoDescricaoGuardada = "TxtCodCargo",
             .focoDescricaoNova = "TxtCodCargo",
-            .digitadas = {"1", "2"},
-            .chaves = {"001", "002"},
             .descricoes = {"Ana", "Bruno"},
-            .livreDigitada = "9",
-            .livre = "009",
-            .gravacao = {{"001", "003"}, "2", "002", "004", "005"},
             .chaveVazia = "O campo do código do autorizador não deve ficar vazio.",
             .descricaoVazia = "O campo de nome do autorizador não deve ficar vazio.",
-            .chaveVaziaAltera = "O campo do código do autorizador não deve ficar vazio.",
-            .descricaoVaziaAltera = "O campo de nome do autorizador não deve ficar vazio.",
             .outraChave = "Atenção!!! Você esta tentando gravar o nome de um autorizador já cadastrado no sistema "
                           "com outro código. VERIFIQUE!!!",
             .precisaChave = "Atenção!!! Você deve preencher o codigo do autorizador de um registro novo.",
-            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
-                            "ou exclusão no mesmo registro.",
             .dicaPesquisa = "Abre uma janela de consulta de autorizadores cadastrados.",
             .pesquisa = "PesquisaAutorizador",
-            .lista = {"CmbAutoriza",
-                      {4830, 4215},
-                      4695,
-                      {{"002", "Bruno"}, {"001", "Um Nome De Autorizador Bem Comprido"}, {"010", "Ana"}},
-                      {"Ana                            - 010", "Bruno                          - 002",
-                       "Um Nome De Autorizador Bem Com - 001"},
-                      {"010", "002", "001"}},
+            .lista = {.nome = "CmbAutoriza",
+                      .largura = 4695,
+                      .registros = {{"002", "Bruno"}, {"001", "Um Nome De Autorizador Bem Comprido"}, {"010", "Ana"}},
+                      .linhas = {"Ana                            - 010", "Bruno                          - 002",
+                                 "Um Nome De Autorizador Bem Com - 001"},
+                      .chaves = {"010", "002", "001"}},
             .extra = {"TxtCodCargo", "LblDescricao", "1", "001", "Gerente",
                       "O campo de codigo do cargo não deve ficar vazio.", ""},
             .extras = Row{{"codcargo", "001"}, {"desccargo", "Gerente"}},
@@ -228,101 +196,60 @@ const QList<Registro> &registros()
             .tamanho = {5415, 3075},
             .tabela = "Historico",
             .indiceChave = "historico1",
-            .campoChave = "codigo",
-            .campoDescricao = "descricao",
-            .tamanhoChave = 3,
-            .tamanhoDescricao = 30,
-            .caixaChave = "TxtCodigo",
-            .caixaDescricao = "TxtDescricao",
             .textoRotuloChave = "Código....:",
-            .rotuloDescricao = "LblDescricao",
             .textoRotuloDescricao = "Descrição.:",
             .devolucao = &AppState::CodHistorico,
             .gerado = true,
             .gravaNaCaixa = true,
             .focoDescricaoGuardada = "TxtTipo",
             .focoDescricaoNova = "TxtTipo",
-            .digitadas = {"1", "2"},
-            .chaves = {"001", "002"},
             .descricoes = {"Deposito", "Saque"},
-            .livreDigitada = "9",
-            .livre = "009",
             // A free code below the proposal is stored as typed.
             .gravacao = {{"001", "003"}, "2", "002", "002", "004"},
             .chaveVazia = "O campo do código do historico não deve ficar vazio.",
             .descricaoVazia = "O campo de descricao do historico não deve ficar vazio.",
-            .chaveVaziaAltera = "O campo do código do historico não deve ficar vazio.",
             .descricaoVaziaAltera = "O campo de descrição do historico não deve ficar vazio.",
             .outraChave = "Atenção!!! Você esta tentando gravar o nome de um historico já cadastrado no sistema "
                           "com outro código. VERIFIQUE!!!",
             .precisaChave = "Atenção!!! Você deve preencher o codigo do historico de um registro novo.",
-            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
-                            "ou exclusão no mesmo registro.",
             .dicaPesquisa = "Abre uma janela de consulta de historicos cadastrados.",
             .pesquisa = "PesquisaHistorico",
-            .lista = {"CmbHistorico",
-                      {4830, 4215},
-                      0,
-                      {{"012", "Tarifa Do Banco X"}, {"001", "Deposito"},
-                       {"002", "Um Historico Com Mais De Trinta Letras"}},
-                      {"Deposito                       - 001", "Tarifa Do Banco X              - 012",
-                       "Um Historico Com Mais De Trint - 002"},
-                      {"001", "012", "002"}},
+            .lista = {.nome = "CmbHistorico",
+                      .registros = {{"012", "Tarifa Do Banco X"},
+                                    {"001", "Deposito"},
+                                    {"002", "Um Historico Com Mais De Trinta Letras"}},
+                      .linhas = {"Deposito                       - 001", "Tarifa Do Banco X              - 012",
+                                 "Um Historico Com Mais De Trint - 002"},
+                      .chaves = {"001", "012", "002"}},
             .extra = {"TxtTipo", "", "c", "C", "", "O campo de tipo de historico não deve ficar vazio.",
                       "O campo de tipo do historico não deve ficar vazio."},
             .extras = Row{{"tipo", "C"}},
-            .apoio = {},
         },
         Registro{
             .form = "FrmTipoDocumento",
             .titulo = "Cadastro de Tipos de Documentos",
-            .tamanho = {5415, 2655},
             .tabela = "TipoDocumento",
             .indiceChave = "TipoDocumento1",
-            .campoChave = "codigo",
-            .campoDescricao = "descricao",
-            .tamanhoChave = 3,
-            .tamanhoDescricao = 30,
-            .caixaChave = "TxtCodigo",
-            .caixaDescricao = "TxtDescricao",
-            .textoRotuloChave = "Código.....:",
-            .rotuloDescricao = "LblDescricao",
-            .textoRotuloDescricao = "Descrição..:",
             .devolucao = &AppState::CodTipoDocumento,
             .gerado = true,
             .saiComoDigitado = true,
             .devolveAlteracaoNova = false,
-            .focoDescricaoGuardada = "CmdAlterar",
-            .focoDescricaoNova = "CmdGravar",
-            .digitadas = {"1", "2"},
-            .chaves = {"001", "002"},
             .descricoes = {"Boleto", "Duplicata"},
-            .livreDigitada = "9",
-            .livre = "009",
-            // Numbered at the save, whatever the box showed.
-            .gravacao = {{"001", "003"}, "2", "002", "004", "005"},
             .chaveVazia = "O campo do código do tipo do documento não deve ficar vazio.",
             .descricaoVazia = "O campo de descricao do tipo de documento não deve ficar vazio.",
-            .chaveVaziaAltera = "O campo do código do tipo do documento não deve ficar vazio.",
             .descricaoVaziaAltera = "O campo de descrição do tipo do documento não deve ficar vazio.",
             .outraChave = "Atenção!!! Você esta tentando gravar o nome de um documento já cadastrado no sistema "
                           "com outro código. VERIFIQUE!!!",
             .precisaChave = "Atenção!!! Você deve preencher o codigo do tipo de documento de um registro novo.",
-            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
-                            "ou exclusão no mesmo registro.",
             .dicaPesquisa = "Abre uma janela de consulta de tipo de documentos cadastrados.",
             .pesquisa = "PesquisaTipoDocumento",
-            .lista = {"CmbTipoDoc",
-                      {4830, 4215},
-                      0,
-                      {{"012", "Nota Fiscal Serie"}, {"001", "Boleto"},
-                       {"002", "Um Documento Com Mais De Trinta Letras"}},
-                      {"Boleto                         - 001", "Nota Fiscal Serie              - 012",
-                       "Um Documento Com Mais De Trint - 002"},
-                      {"001", "012", "002"}},
-            .extra = {},
-            .extras = {},
-            .apoio = {},
+            .lista = {.nome = "CmbTipoDoc",
+                      .registros = {{"012", "Nota Fiscal Serie"},
+                                    {"001", "Boleto"},
+                                    {"002", "Um Documento Com Mais De Trinta Letras"}},
+                      .linhas = {"Boleto                         - 001", "Nota Fiscal Serie              - 012",
+                                 "Um Documento Com Mais De Trint - 002"},
+                      .chaves = {"001", "012", "002"}},
         },
         Registro{
             .form = "FrmBanco",
@@ -330,44 +257,30 @@ const QList<Registro> &registros()
             .tamanho = {5415, 3075},
             .tabela = "Banco",
             .indiceChave = "Banco1",
-            .campoChave = "codigo",
             .campoDescricao = "nome",
-            .tamanhoChave = 3,
-            .tamanhoDescricao = 30,
-            .caixaChave = "TxtCodigo",
             .caixaDescricao = "TxtBanco",
-            .textoRotuloChave = "Código.....:",
-            .rotuloDescricao = "LblDescricao",
             .textoRotuloDescricao = "Banco......:",
             .devolucao = &AppState::CodBanco,
             .novoComDescricaoNova = true,
             .focoDescricaoGuardada = "TxtAbreviacao",
             .focoDescricaoNova = "TxtAbreviacao",
-            .digitadas = {"1", "2"},
-            .chaves = {"001", "002"},
             .descricoes = {"Banco Do Brasil", "Bradesco"},
-            .livreDigitada = "9",
-            .livre = "009",
             // A typed number is stored zero-filled.
             .gravacao = {{"001"}, "7", "007", "007", ""},
             .chaveVazia = "O campo do código do banco não deve ficar vazio.",
             .descricaoVazia = "O campo de nome do banco não deve ficar vazio.",
-            .chaveVaziaAltera = "O campo do código do banco não deve ficar vazio.",
-            .descricaoVaziaAltera = "O campo de nome do banco não deve ficar vazio.",
             .outraChave = "Atenção!!! Você esta tentando gravar o nome de um banco já cadastrado no sistema com "
                           "outro código. VERIFIQUE!!!",
-            .precisaChave = "",
-            .alteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo e tentar fazer modificações "
-                            "ou exclusão no mesmo registro.",
+            .precisaChave = "", // a name not stored starts a new record
             .dicaPesquisa = "Abre uma janela de consulta de bancos cadastrados.",
             .pesquisa = "PesquisaBanco",
-            .lista = {"CmbBanco",
-                      {4830, 4215},
-                      0,
-                      {{"123", "Banco Teste"}, {"001", "Banco Do Brasil"}, {"237", "Um Banco De Nome Muito Mais Longo"}},
-                      {"Banco Do Brasil                - 001", "Banco Teste                    - 123",
-                       "Um Banco De Nome Muito Mais Lo - 237"},
-                      {"001", "123", "237"}},
+            .lista = {.nome = "CmbBanco",
+                      .registros = {{"123", "Banco Teste"},
+                                    {"001", "Banco Do Brasil"},
+                                    {"237", "Um Banco De Nome Muito Mais Longo"}},
+                      .linhas = {"Banco Do Brasil                - 001", "Banco Teste                    - 123",
+                                 "Um Banco De Nome Muito Mais Lo - 237"},
+                      .chaves = {"001", "123", "237"}},
             .extra = {"TxtAbreviacao", "", "bb", "BB", "", "O campo de abreviação do banco não deve ficar vazio.", ""},
             .extras = Row{{"abreviacao", "BB"}},
             // An agency of a bank: a delete does not consult it.
@@ -687,10 +600,10 @@ void TstCadastroSimples::camposVazios_data()
         for (bool grava : {true, false}) {
             const char *botao = grava ? "grava" : "altera";
             QTest::addRow("%s %s sem chave", qPrintable(r.form), botao)
-                << r.form << grava << QString() << d << x << (grava ? r.chaveVazia : r.chaveVaziaAltera)
+                << r.form << grava << QString() << d << x << (grava ? r.chaveVazia : r.chaveVaziaAoAlterar())
                 << r.caixaChave;
             QTest::addRow("%s %s sem descrição", qPrintable(r.form), botao)
-                << r.form << grava << k << QString() << x << (grava ? r.descricaoVazia : r.descricaoVaziaAltera)
+                << r.form << grava << k << QString() << x << (grava ? r.descricaoVazia : r.descricaoVaziaAoAlterar())
                 << r.caixaDescricao;
             if (!r.extra.caixa.isEmpty())
                 QTest::addRow("%s %s sem %s", qPrintable(r.form), botao, qPrintable(r.extra.caixa))
