@@ -76,6 +76,14 @@ inline pagar::Pagamento pagamento()
     return p;
 }
 
+// Title 00001 paid in part: 200,00 in cash on the fixture's payment.
+inline void pagoEmParte(TestContext &t)
+{
+    pagar::Pagamento p = pagamento();
+    p.emDinheiro = Money::fromCents(20000);
+    QVERIFY(pagar::efetuaBaixa(t.ctx, p).pago());
+}
+
 inline void comBanco(pagar::Pagamento &p, qint64 centavos, const QString &historico = "002",
                      const QString &conciliar = "N", const QString &documento = "DOC1")
 {

@@ -1,15 +1,10 @@
-#include "PagarFixture.h"
+#include "LancPagarTela.h"
 #include "core/AppContext.h"
 #include "core/Navigator.h"
-#include "finance/payables/FrmLancCPagar.h"
 #include "finance/payables/FrmParcelasCP.h"
 #include "finance/payables/LancCPagarRegras.h"
-#include "support/FormDriver.h"
-#include "ui/patterns/DateBox.h"
-#include "ui/patterns/FieldKit.h"
 #include <QPushButton>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -38,6 +33,16 @@ void preenche(FrmLancCPagar &f, const QString &documento = "NF90")
     escreve(f.TxtValor, "120,00");
 }
 
+// The screen cleared, the next number proposed, then `numero` typed and left.
+void numeroDigitado(FrmLancCPagar &f, const QString &numero)
+{
+    f.CmdLimpar->setFocus();
+    f.CmdLimpar->click();
+    QTRY_COMPARE(f.TxtControle->text(), QString("00002"));
+    escreve(f.TxtControle, numero);
+    f.TxtEmpresa->setFocus();
+}
+
 // The state of the button column and the panel, as one line.
 QString modo(FrmLancCPagar &f)
 {
@@ -50,9 +55,10 @@ QString modo(FrmLancCPagar &f)
         .join(' ');
 }
 
-// The company and document type the title fields seek.
+// The fixture's registers and title, and the company the title fields seek.
 void cadastros(TestContext &t)
 {
+    cenario(t);
     QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
                                            {"abreviacao", "KELMO"}}).ok());
 }
@@ -112,19 +118,14 @@ private slots:
         QFETCH(QString, esperado);
         QFETCH(QString, foco);
         TestContext t;
-        cenario(t);
         cadastros(t);
         if (pago >= 0)
             marca(t, "00001", {{"Baixado", baixado}, {"ValorPago", Money::fromCents(pago)},
                                {"DataPagamento", QDate(2024, 3, 4)}});
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
-        f.CmdLimpar->setFocus();
-        f.CmdLimpar->click();
-        QTRY_COMPARE(f.TxtControle->text(), QString("00002"));
         // A number typed and left loads the title.
-        escreve(f.TxtControle, "1");
-        f.TxtEmpresa->setFocus();
+        numeroDigitado(f, "1");
         QTRY_COMPARE(f.TxtDocumento->text(), QString("NF77"));
         QCOMPARE(f.TxtControle->text(), QString("00001"));
         QCOMPARE(f.TxtParcela->text(), QString("01"));
@@ -142,27 +143,15 @@ private slots:
 
     void numeroLivreOuAcimaDoProximo()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        f.CmdLimpar->setFocus();
-        f.CmdLimpar->click();
-        QTRY_COMPARE(f.TxtControle->text(), QString("00002"));
-        escreve(f.TxtControle, "9");
-        f.TxtEmpresa->setFocus();
+        TELA_PAGAR(t, f, cadastros);
+        numeroDigitado(f, "9");
         QTRY_COMPARE(f.TxtControle->text(), QString("00002"));
         QVERIFY(f.CmdGravar->isEnabled());
     }
 
     void gravaComNumeroGerado()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         preenche(f, QString());
         // Without a company the button only moves the focus.
@@ -193,11 +182,7 @@ private slots:
 
     void gravaRecusaCampoVazio()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         preenche(f);
         escreve(f.TxtFornecedor, QString());
@@ -217,11 +202,7 @@ private slots:
     void parcelas()
     {
         QFETCH(bool, finaliza);
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         preenche(f, "NF12345678");
         escreve(f.TxtParcela, "03");
@@ -264,11 +245,7 @@ private slots:
 
     void alteraETituloMudadoEmOutraEstacao()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         QVERIFY(f.MostraTitulo("00001"));
         escreve(f.TxtValor, "450,00");
         f.CmdAlterar->click();
@@ -302,11 +279,7 @@ private slots:
         QFETCH(bool, pagoNoMeio);
         QFETCH(int, titulos);
         QFETCH(int, fichas);
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         QVERIFY(f.MostraTitulo("00001"));
         QVERIFY(f.CmdExcluir->isEnabled());
         if (pagoNoMeio)
@@ -328,7 +301,6 @@ private slots:
     void excluiTudoOuNada()
     {
         TestContext t;
-        cenario(t);
         cadastros(t);
         const QString antes = retratoPagar(t.db());
         for (const char *p : {"titulo", "ficha"}) {
@@ -344,7 +316,6 @@ private slots:
     void mudaGrupo()
     {
         TestContext t;
-        cenario(t);
         cadastros(t);
         marca(t, "00001", {{"Baixado", "S"}, {"ValorPago", Money::fromCents(50000)}});
         FrmLancCPagar f(t.ctx, nullptr);
@@ -374,11 +345,7 @@ private slots:
 
     void pesquisaECalendarios()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         t.nav->onOpen["PesquisaDocumentoCP"] = [&] {
             t.ctx.st.CodDocumento = "00001";
@@ -446,11 +413,7 @@ private slots:
         QFETCH(QString, depois);
         QFETCH(QString, descricao);
         QFETCH(QString, foco);
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         preenche(f);
         auto *c = f.findChild<QLineEdit *>(caixa);
@@ -468,11 +431,7 @@ private slots:
 
     void codigoRecusadoAoSair()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         preenche(f);
         f.TxtAutoriza->setFocus();
@@ -491,11 +450,7 @@ private slots:
 
     void documentoRepetidoDoFornecedor()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         preenche(f, "NF77");
         f.TxtFornecedor->setFocus();
@@ -508,11 +463,7 @@ private slots:
 
     void numeroDoPagamento()
     {
-        TestContext t;
-        cenario(t);
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         marca(t, "00001", {{"ValorPago", Money::fromCents(100)}});
         QVERIFY(f.MostraTitulo("00001"));
         f.HabilitaPainelBaixa(true);

@@ -1,17 +1,12 @@
-#include "PagarFixture.h"
+#include "LancPagarTela.h"
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "finance/payables/ExtornoRegras.h"
-#include "finance/payables/FrmLancCPagar.h"
 #include "finance/payables/ReciboPagamento.h"
-#include "support/FormDriver.h"
 #include "tools/relatorio/VisRelatorio.h"
-#include "ui/patterns/DateBox.h"
-#include "ui/patterns/FieldKit.h"
 #include "core/Navigator.h"
 #include <QDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 using namespace kelmo;
@@ -20,19 +15,12 @@ using namespace kelmo::test;
 
 namespace {
 
-// Company 001 with the fixture's bank account as its own, and as the default company.
-void empresa(TestContext &t)
+// The screen's registers, with company 001 as the default company.
+void cadastros(TestContext &t)
 {
-    AccountKey k;
-    QVERIFY(t.db().table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "Academia Kelmo Ltda"},
-                                           {"abreviacao", "KELMO"}, {"banco", k.banco}, {"agencia", k.agencia},
-                                           {"conta", k.conta}}).ok());
+    cadastrosDaTela(t);
     QVERIFY(t.db().exec("DELETE FROM Parametros").ok());
     QVERIFY(t.db().table("Parametros").insert({{"EmpresaPadrao", "001"}}).ok());
-    // The title's purchase authoriser and the payment's.
-    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
-    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
-    QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
 }
 
 // The panel filled for a cash payment of the whole title.
@@ -57,11 +45,7 @@ class TstFrmLancCPagarBaixa : public QObject {
 private slots:
     void primeiraPressao()
     {
-        TestContext t;
-        cenario(t);
-        empresa(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         QVERIFY(f.MostraTitulo("00001"));
         escreve(f.TxtEmOutros, "12,00");
         escreve(f.TxtConciliar, "S");
@@ -90,13 +74,8 @@ private slots:
 
     void segundaPressaoETerceira()
     {
-        TestContext t;
-        cenario(t);
-        empresa(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        QVERIFY(f.MostraTitulo("00001"));
-        f.CmdBaixar->click();
+        TELA_PAGAR(t, f, cadastros);
+        abreBaixa(f);
         // A check refused: the panel stays.
         t.msgs->answer(0);
         f.CmdBaixar->click();
@@ -129,11 +108,7 @@ private slots:
 
     void confirmacaoRecusada()
     {
-        TestContext t;
-        cenario(t);
-        empresa(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         QVERIFY(f.MostraTitulo("00001"));
         const QString antes = retratoPagar(t.db());
         f.CmdBaixar->click();
@@ -148,8 +123,7 @@ private slots:
     void recibo()
     {
         TestContext t;
-        cenario(t);
-        empresa(t);
+        cadastros(t);
         CapturaRelatorios cap(t.ctx);
         QStringList janelas;
         t.nav->ctx = &t.ctx;
@@ -162,8 +136,7 @@ private slots:
         };
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
-        QVERIFY(f.MostraTitulo("00001"));
-        f.CmdBaixar->click();
+        abreBaixa(f);
         emDinheiro(f, "200,00");
         t.msgs->answer(6);
         t.msgs->answer(6);
@@ -225,8 +198,7 @@ private slots:
     void pagamentoPeloBancoAteOCheque()
     {
         TestContext t;
-        cenario(t);
-        empresa(t);
+        cadastros(t);
         AccountKey k;
         QVERIFY(t.db().table("Banco").insert({{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
         QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", k.agencia}, {"nome", "CENTRO"}}).ok());
@@ -261,8 +233,7 @@ private slots:
 
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
-        QVERIFY(f.MostraTitulo("00001"));
-        f.CmdBaixar->click();
+        abreBaixa(f);
         QCOMPARE(f.TxtBanco->text(), k.banco);
         foca(f.TxtPagamento);
         enter(f.TxtPagamento); // today
@@ -323,14 +294,12 @@ private slots:
     void chequesEscolhidos()
     {
         TestContext t;
-        cenario(t);
-        empresa(t);
+        cadastros(t);
         auto k1 = chequeRecebido(t, "000001", 30000);
         auto k2 = chequeRecebido(t, "000002", 40000);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
-        QVERIFY(f.MostraTitulo("00001"));
-        f.CmdBaixar->click();
+        abreBaixa(f);
         // Without the payment's authoriser only the focus moves.
         f.CmdCheque->click();
         QVERIFY(f.TxtAutorizaP->hasFocus());
@@ -358,13 +327,8 @@ private slots:
 
     void camposDoPainel()
     {
-        TestContext t;
-        cenario(t);
-        empresa(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        QVERIFY(f.MostraTitulo("00001"));
-        f.CmdBaixar->click();
+        TELA_PAGAR(t, f, cadastros);
+        abreBaixa(f);
         // A payment date before today is refused and the box reset.
         f.TxtPagamento->setFocus();
         escreve(f.TxtPagamento, "04/03/2024");
@@ -414,9 +378,7 @@ private slots:
         QFETCH(int, resposta);
         TestContext t;
         cenario(t);
-        Pagamento p = pagamento();
-        p.emDinheiro = Money::fromCents(20000);
-        QVERIFY(efetuaBaixa(t.ctx, p).pago());
+        pagoEmParte(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         QVERIFY(f.MostraTitulo("00001"));

@@ -2,12 +2,7 @@
 // the payment panel's Enter table, amount keys, bank document and note.
 #include "LancPagarTela.h"
 #include "core/AppContext.h"
-#include "finance/payables/FrmLancCPagar.h"
-#include "support/FormDriver.h"
-#include "ui/patterns/DateBox.h"
-#include "ui/patterns/FieldKit.h"
 #include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 using namespace kelmo;
@@ -23,13 +18,10 @@ void cadastros(TestContext &t)
     QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
 }
 
-// Title 00001 in the paying mode with the date and the authoriser given.
-void pagando(FrmLancCPagar &f)
+// Title 00001 in the paying mode with the date and the authoriser given, named.
+void noPainel(FrmLancCPagar &f)
 {
-    QVERIFY(f.MostraTitulo("00001"));
-    f.CmdBaixar->click();
-    escreve(f.TxtPagamento, "05/03/2024");
-    escreve(f.TxtAutorizaP, "004");
+    pagando(f);
     f.LblDescAutorizaP->setText("ANA");
 }
 
@@ -57,10 +49,7 @@ private slots:
         QFETCH(QString, fica);
         QFETCH(bool, dias);
         QFETCH(bool, recusado);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         tituloNovo(f);
         foca(f.TxtParcela);
         escreve(f.TxtParcela, QString());
@@ -88,10 +77,7 @@ private slots:
 
     void valorDoTitulo()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         tituloNovo(f);
         escreve(f.TxtValor, QString());
         foca(f.TxtValor);
@@ -143,12 +129,7 @@ private slots:
         QFETCH(QString, antes);
         QFETCH(QString, depois);
         QFETCH(QString, foco);
-        TestContext t;
-        cadastros(t);
-        QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
-        QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastrosDaTela);
         tituloNovo(f);
         enterLeva(t, f, caixa, [&](QLineEdit *c) {
             if (antes == "-")
@@ -163,10 +144,7 @@ private slots:
 
     void enterNoValorDeUmTituloAberto()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         QVERIFY(f.MostraTitulo("00001"));
         foca(f.TxtValor);
         enter(f.TxtValor);
@@ -175,10 +153,7 @@ private slots:
 
     void diasEntreParcelas()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         tituloNovo(f);
         escreve(f.TxtParcela, "03");
         f.TxtQtdParcelas->show();
@@ -220,16 +195,13 @@ private slots:
         QFETCH(QString, caixa);
         QFETCH(QString, digitado);
         QFETCH(QString, fica);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         if (tela == "limpa")
             f.LimpaTela();
         else if (tela == "título")
             tituloNovo(f);
         else
-            pagando(f);
+            noPainel(f);
         auto *c = f.findChild<QLineEdit *>(caixa);
         QVERIFY(c);
         escreve(c, QString());
@@ -240,10 +212,7 @@ private slots:
 
     void controleEscritoSemDigitos()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         f.LimpaTela();
         escreve(f.TxtControle, "1x");
         QVERIFY(f.TxtControle->text().isEmpty());
@@ -262,11 +231,8 @@ private slots:
     {
         QFETCH(QString, moldura);
         QFETCH(QString, dica);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         auto *m = f.findChild<QLabel *>(moldura);
         QVERIFY(m);
         QTest::mouseMove(m, QPoint(1, 1));
@@ -304,11 +270,8 @@ private slots:
         QFETCH(QString, restante);
         QFETCH(QString, depois);
         QFETCH(QString, foco);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         escreve(f.TxtHistorico, "002");
         escreve(f.TxtValorRestante, restante);
         enterLeva(t, f, caixa, [&](QLineEdit *c) {
@@ -321,11 +284,8 @@ private slots:
     // entered, so a past date stays), nothing picked puts the focus in the box.
     void calendarioDoPagamento()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         QString escolha;
         t.nav->onOpen["FrmCalen"] = [&] {
             t.ctx.st.DataCalendario = escolha;
@@ -348,11 +308,8 @@ private slots:
     // reconciliation flag, then the other means.
     void tabDoPainel()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         QStringList vistos;
         QWidget *w = f.TxtPagamento;
         for (int i = 0; i < 40 && w != f.TxtObservacaoOutros; ++i) {
@@ -372,11 +329,8 @@ private slots:
 
     void virgulaSozinhaNosJuros()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         // Interest and discount: a lone comma is kept while typing, "0,00" on leaving.
         escreve(f.TxtJuros, ",");
         QCOMPARE(f.TxtJuros->text(), QString(","));
@@ -396,7 +350,7 @@ private slots:
                                                           {"documento", "D77"}, {"valor", Money::fromCents(1000)}}).ok());
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
-        pagando(f);
+        noPainel(f);
         escreve(f.TxtEmBanco, "100,00");
         escreve(f.TxtHistorico, "002");
         foca(f.TxtDocumentoP);
@@ -419,11 +373,8 @@ private slots:
     // A cheque amount over the total is emptied and the cheque choice opens again.
     void chequeAlemDoTotalReabreAEscolha()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         escreve(f.TxtEmDinheiro, "400,00");
         QVERIFY(f.CalculaTotais());
         foca(f.TxtEmCheque);
@@ -441,9 +392,7 @@ private slots:
     {
         TestContext t;
         cadastros(t);
-        Pagamento p = pagamento();
-        p.emDinheiro = Money::fromCents(20000);
-        QVERIFY(efetuaBaixa(t.ctx, p).pago());
+        pagoEmParte(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         QVERIFY(f.MostraTitulo("00001"));

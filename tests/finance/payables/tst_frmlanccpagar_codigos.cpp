@@ -4,12 +4,7 @@
 #include "LancPagarTela.h"
 #include "core/AppContext.h"
 #include "finance/payables/CamposCodigoPagar.h"
-#include "finance/payables/FrmLancCPagar.h"
-#include "support/FormDriver.h"
-#include "ui/patterns/DateBox.h"
-#include "ui/patterns/FieldKit.h"
 #include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 using namespace kelmo;
@@ -22,12 +17,8 @@ namespace {
 // histories and title 00001.
 void cadastros(TestContext &t)
 {
-    cenario(t);
-    empresaComConta(t);
+    cadastrosDaTela(t);
     AccountKey k;
-    QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
-    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
-    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
     QVERIFY(t.db().table("Banco").insert({{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
     QVERIFY(t.db().table("Banco").insert({{"codigo", "237"}, {"nome", "Bradesco"}, {"abreviacao", "BRADESCO"}}).ok());
     QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", k.agencia}, {"nome", "CENTRO"}}).ok());
@@ -59,12 +50,9 @@ QList<Membro> membros()
 
 // Title 00001 in the paying mode, the panel filled up to the bank document: the
 // company's account preset, a bank part of 100,00 under history 002.
-void pagando(FrmLancCPagar &f)
+void noPainel(FrmLancCPagar &f)
 {
-    QVERIFY(f.MostraTitulo("00001"));
-    f.CmdBaixar->click();
-    escreve(f.TxtPagamento, "05/03/2024");
-    escreve(f.TxtAutorizaP, "004");
+    pagando(f);
     escreve(f.TxtEmBanco, "100,00");
     escreve(f.TxtHistorico, "002");
 }
@@ -111,12 +99,9 @@ private slots:
             if (x.caixa == caixa)
                 m = x;
         const CampoCodigo &spec = *campoCodigo(caixa);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         if (doPagamento(caixa))
-            pagando(f);
+            noPainel(f);
         else
             tituloNovo(f);
         auto *c = f.findChild<QLineEdit *>(caixa);
@@ -238,15 +223,12 @@ private slots:
     {
         QFETCH(QString, caixa);
         QFETCH(QString, guarda);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
+        TELA_PAGAR(t, f, cadastros);
         auto *c = f.findChild<QLineEdit *>(caixa);
         auto *g = f.findChild<QLineEdit *>(guarda);
         const bool painel = c->parentWidget() == f.FraBaixa;
         if (painel)
-            pagando(f);
+            noPainel(f);
         else
             tituloNovo(f);
         f.CmdLimpar->setFocus();
@@ -258,11 +240,8 @@ private slots:
 
     void cadeiaDoBanco()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         AccountKey k;
         QCOMPARE(f.TxtBanco->text(), k.banco);
         QCOMPARE(f.LblDescBanco->text(), QString("BB"));
@@ -347,11 +326,8 @@ private slots:
     {
         QFETCH(QString, restante);
         QFETCH(QString, foco);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         escreve(f.TxtBanco, QString());
         escreve(f.TxtValorRestante, restante);
         foca(f.TxtBanco);
@@ -373,11 +349,8 @@ private slots:
     void historicoDeCredito()
     {
         QFETCH(QString, como);
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         escreve(f.TxtHistorico, QString());
         foca(f.TxtHistorico);
         t.nav->onOpen["PesquisaHistorico"] = [&] {
@@ -415,11 +388,8 @@ private slots:
 
     void autorizadorDoBotaoSemEscolha()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         f.LblDescAutorizaP->setText("ANA");
         t.nav->onOpen["PesquisaAutorizador"] = [] { return 0; };
         f.CmdAutorizaP->click();
@@ -436,11 +406,8 @@ private slots:
 
     void bancoDigitadoEPreenchido()
     {
-        TestContext t;
-        cadastros(t);
-        FrmLancCPagar f(t.ctx, nullptr);
-        QVERIFY(abre(&f));
-        pagando(f);
+        TELA_PAGAR(t, f, cadastros);
+        noPainel(f);
         escreve(f.TxtBanco, QString());
         foca(f.TxtBanco);
         digita(f.TxtBanco, "237");
