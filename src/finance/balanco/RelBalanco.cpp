@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
+#include "finance/empresas/FiltroEmpresa.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include <QLabel>
@@ -23,16 +24,9 @@ RelBalanco::RelBalanco(AppContext &ctx, QWidget *parent)
     Descricao = criaTitulo(QStringLiteral("Balancete de Empresa"), 5775);
     Descricao->setObjectName(QStringLiteral("Descricao"));
 
-    FiltroRelatorio f;
+    FiltroRelatorio f = filtroDoCadastro(CadastroEmpresa);
     f.estilo = FiltroRelatorio::Estilo::Obrigatorio;
-    f.nome = QStringLiteral("Empresa");
     f.rotulo = QStringLiteral("Empresa......:");
-    f.largura = 3;
-    f.tabela = QStringLiteral("Empresa");
-    f.chave = QStringLiteral("Codigo");
-    f.descricao = QStringLiteral("abreviacao");
-    f.pesquisa = QStringLiteral("PesquisaEmpresa");
-    f.variavel = &AppState::CodEmpresa;
     f.esvaziaVariavelDepois = false;
     f.naoCadastrado = QString::fromUtf8(EmpresaNaoCadastrada);
     f.bipeNaoCadastrado = false;

@@ -234,44 +234,49 @@ struct Forma {
     QString marca;
 };
 
+// The reconciled and the general statement share their page: the same columns, page
+// length and page-break mark, on paper and on the viewer; only the title and where
+// the page number stands differ.
+Forma formaPeriodo(const QString &titulo, int folha, bool video)
+{
+    const QString marca = regua(83) + QStringLiteral(">>>");
+    if (video)
+        return {titulo, folha,
+                {{4, QStringLiteral("Data")}, {26, QStringLiteral("Historico")}, {52, QStringLiteral("Valor")},
+                 {67, QStringLiteral("Saldo")}, {78, QStringLiteral("Extrato")}},
+                60, marca};
+    return {titulo, folha,
+            {{4, QStringLiteral("Data")}, {12, QStringLiteral("Hist.")}, {21, QStringLiteral("Documento")},
+             {33, QStringLiteral("Observacao")}, {52, QStringLiteral("Valor")}, {67, QStringLiteral("Saldo")}},
+            55, marca};
+}
+
 Forma formaDe(Variante v)
 {
-    const QString marca83 = regua(83) + QStringLiteral(">>>");
-    const QString marca86 = regua(86) + QStringLiteral(">>>");
+    const QString conciliado = QStringLiteral("Extrato de Conta Corrente Conciliado. ");
+    const QString geral = QStringLiteral("Extrato de Conta Corrente Geral. ");
     switch (v) {
     case Variante::AConciliar:
         return {QStringLiteral("Extrato de Conta Corrente a Conciliar. "), 76,
                 {{1, QStringLiteral("Vencimento")}, {12, QStringLiteral("Hist")}, {21, QStringLiteral("Documento")},
                  {33, QStringLiteral("Observacao")}, {50, QStringLiteral("Numero")}, {60, QStringLiteral("Valor")},
                  {78, QStringLiteral("Saldo")}},
-                55, marca83};
+                55, regua(83) + QStringLiteral(">>>")};
     case Variante::AConciliarVideo:
         return {QStringLiteral("Extrato de Conta Corrente a Conciliar por Vencimento. "), 76,
                 {{1, QStringLiteral("Vencimento")}, {13, QStringLiteral("Historico")}, {50, QStringLiteral("Numero")},
                  {60, QStringLiteral("Valor")}, {78, QStringLiteral("Saldo")}},
-                60, marca86};
+                60, regua(86) + QStringLiteral(">>>")};
     case Variante::Conciliado:
-        return {QStringLiteral("Extrato de Conta Corrente Conciliado. "), 75,
-                {{4, QStringLiteral("Data")}, {12, QStringLiteral("Hist.")}, {21, QStringLiteral("Documento")},
-                 {33, QStringLiteral("Observacao")}, {52, QStringLiteral("Valor")}, {67, QStringLiteral("Saldo")}},
-                55, marca83};
+        return formaPeriodo(conciliado, 75, false);
     case Variante::ConciliadoVideo:
-        return {QStringLiteral("Extrato de Conta Corrente Conciliado. "), 75,
-                {{4, QStringLiteral("Data")}, {26, QStringLiteral("Historico")}, {52, QStringLiteral("Valor")},
-                 {67, QStringLiteral("Saldo")}, {78, QStringLiteral("Extrato")}},
-                60, marca83};
+        return formaPeriodo(conciliado, 75, true);
     case Variante::Geral:
-        return {QStringLiteral("Extrato de Conta Corrente Geral. "), 76,
-                {{4, QStringLiteral("Data")}, {12, QStringLiteral("Hist.")}, {21, QStringLiteral("Documento")},
-                 {33, QStringLiteral("Observacao")}, {52, QStringLiteral("Valor")}, {67, QStringLiteral("Saldo")}},
-                55, marca83};
+        return formaPeriodo(geral, 76, false);
     case Variante::GeralVideo:
         break;
     }
-    return {QStringLiteral("Extrato de Conta Corrente Geral. "), 76,
-            {{4, QStringLiteral("Data")}, {26, QStringLiteral("Historico")}, {52, QStringLiteral("Valor")},
-             {67, QStringLiteral("Saldo")}, {78, QStringLiteral("Extrato")}},
-            60, marca83};
+    return formaPeriodo(geral, 76, true);
 }
 
 } // namespace
@@ -303,23 +308,19 @@ int cabecalho(ImpressaoPagina &p, Variante v, const DadosCabecalho &d)
                       {50, QStringLiteral("Data - ") + hoje},
                       // The page number as a positive number prints: after its sign's blank.
                       {f.folha, QStringLiteral("Folha:  ") + QString::number(p.pagina())}});
-    p.tab(1);
-    p.escreve(QStringLiteral("Banco.: "));
-    p.setNegrito(true);
-    p.tab(9);
-    p.escreve(d.selecao.banco);
+    // The account: each label at its column, its value in bold at the next one.
+    const auto campo = [&p](int coluna, const QString &rotulo, int colunaValor, const QString &valor) {
+        p.tab(coluna);
+        p.escreve(rotulo);
+        p.setNegrito(true);
+        p.tab(colunaValor);
+        p.escreve(valor);
+    };
+    campo(1, QStringLiteral("Banco.: "), 9, d.selecao.banco);
     p.setNegrito(false);
-    p.tab(32);
-    p.escreve(QStringLiteral("Agencia.: "));
-    p.setNegrito(true);
-    p.tab(42);
-    p.escreve(d.selecao.agencia);
+    campo(32, QStringLiteral("Agencia.: "), 42, d.selecao.agencia);
     p.setNegrito(false);
-    p.tab(63);
-    p.escreve(QStringLiteral("Conta.: "));
-    p.setNegrito(true);
-    p.tab(71);
-    p.escreve(d.selecao.conta);
+    campo(63, QStringLiteral("Conta.: "), 71, d.selecao.conta);
     p.imprime();
     p.setNegrito(false);
     p.imprime(regua(86));
@@ -362,28 +363,45 @@ void linhaSaldo(ImpressaoPagina &p, int coluna, const QString &rotulo, int colun
     p.imprime();
 }
 
+// The walk every statement layout shares: the page begun, the page-break test before
+// each entry, the opening block before the first entry (its height returned by
+// `abertura`), one line block per entry (its height returned by `linha`), and the
+// page-break test again before the closing lines, which are the caller's.
+template <typename Abertura, typename Linha>
+void percorre(PaginaExtrato &pg, const QList<Item> &itens, Abertura &&abertura, Linha &&linha)
+{
+    pg.inicia();
+    bool primeira = true;
+    for (const Item &i : itens) {
+        pg.testaQuebra();
+        if (primeira) {
+            primeira = false;
+            pg.Linhas += abertura(pg.p);
+        }
+        pg.Linhas += linha(pg.p, i);
+    }
+    pg.testaQuebra();
+}
+
 } // namespace
 
 void imprimeAConciliar(PaginaExtrato &pg, const ExtratoAConciliar &e)
 {
-    ImpressaoPagina &p = pg.p;
-    pg.inicia();
-    bool primeira = true;
-    for (const Item &i : e.itens) {
-        pg.testaQuebra();
-        if (primeira) {
-            primeira = false;
+    percorre(
+        pg, e.itens,
+        [&e](ImpressaoPagina &p) {
             linhaSaldo(p, 1, QString(5, u' ') + kAcumulado, 73, e.saldoInicial);
             p.imprime();
-            pg.Linhas += 1;
-        }
-        const Lancamento &l = i.lancamento;
-        p.imprime(dataExtrato(l.data) + u' ' + esquerda(l.deschistorico, 10) + u' ' + direita(l.documento, 10) + u' ' +
-                  esquerda(l.observacao, 20) + QStringLiteral("  ") + direita(valorExtrato(l.valor), 13) +
-                  textoSinal(l.sinal) + QStringLiteral("  ") + direita(valorExtrato(i.saldo), 13));
-        pg.Linhas += 1;
-    }
-    pg.testaQuebra();
+            return 1;
+        },
+        [](ImpressaoPagina &p, const Item &i) {
+            const Lancamento &l = i.lancamento;
+            p.imprime(dataExtrato(l.data) + u' ' + esquerda(l.deschistorico, 10) + u' ' + direita(l.documento, 10) +
+                      u' ' + esquerda(l.observacao, 20) + QStringLiteral("  ") + direita(valorExtrato(l.valor), 13) +
+                      textoSinal(l.sinal) + QStringLiteral("  ") + direita(valorExtrato(i.saldo), 13));
+            return 1;
+        });
+    ImpressaoPagina &p = pg.p;
     if (e.comLancamentos)
         linhaSaldo(p, 5, kAtual, 73, e.saldoFinal);
     else
@@ -394,27 +412,25 @@ void imprimeAConciliar(PaginaExtrato &pg, const ExtratoAConciliar &e)
 
 void imprimeAConciliarVideo(PaginaExtrato &pg, const ExtratoAConciliar &e)
 {
-    ImpressaoPagina &p = pg.p;
-    pg.inicia();
-    bool primeira = true;
-    for (const Item &i : e.itens) {
-        pg.testaQuebra();
-        if (primeira) {
-            primeira = false;
+    percorre(
+        pg, e.itens,
+        [&e](ImpressaoPagina &p) {
             p.imprime();
             linhaSaldo(p, 1, QString(20, u' ') + kAcumulado, 72, e.saldoInicial);
             p.imprime();
-            pg.Linhas += 2;
-        }
-        const Lancamento &l = i.lancamento;
-        p.imprime(dataExtrato(l.data) + QStringLiteral("  ") + esquerda(l.deschistorico, 30) + QStringLiteral("  ") +
-                  direita(l.documento, 10) + QStringLiteral("  ") + direita(valorExtrato(l.valor), 13) +
-                  textoSinal(l.sinal) + QStringLiteral("  ") + direita(valorExtrato(i.saldo), 13));
-        p.imprime(l.observacao);
-        p.imprime();
-        pg.Linhas += 3;
-    }
-    pg.testaQuebra();
+            return 2;
+        },
+        [](ImpressaoPagina &p, const Item &i) {
+            const Lancamento &l = i.lancamento;
+            p.imprime(dataExtrato(l.data) + QStringLiteral("  ") + esquerda(l.deschistorico, 30) +
+                      QStringLiteral("  ") + direita(l.documento, 10) + QStringLiteral("  ") +
+                      direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + QStringLiteral("  ") +
+                      direita(valorExtrato(i.saldo), 13));
+            p.imprime(l.observacao);
+            p.imprime();
+            return 3;
+        });
+    ImpressaoPagina &p = pg.p;
     p.imprime(regua(86));
     if (e.comLancamentos)
         linhaSaldo(p, 20, kAtual, 72, e.saldoFinal);
@@ -525,7 +541,6 @@ void linhaPeriodo(ImpressaoPagina &p, const QString &rotulo, Money saldo)
 void fechaPeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e, int linhasDoSaldo)
 {
     ImpressaoPagina &p = pg.p;
-    pg.testaQuebra();
     linhaPeriodo(p, kAtualPeriodo, e.saldoFinal);
     pg.Linhas += linhasDoSaldo;
     p.imprimeColunas({{1, QStringLiteral("TOTAL DÉBITO...: ") + direita(valorExtrato(e.debitos), 13)},
@@ -540,18 +555,13 @@ void fechaPeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e, int linhasDoSaldo)
 template <typename Linha>
 void percorrePeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e, int linhasDoSaldo, Linha &&linha)
 {
-    ImpressaoPagina &p = pg.p;
-    pg.inicia();
-    bool primeira = true;
-    for (const Item &i : e.itens) {
-        pg.testaQuebra();
-        if (primeira) {
-            primeira = false;
+    percorre(
+        pg, e.itens,
+        [&e, linhasDoSaldo](ImpressaoPagina &p) {
             linhaPeriodo(p, kAnterior, e.saldoAnterior);
-            pg.Linhas += linhasDoSaldo;
-        }
-        pg.Linhas += linha(p, i);
-    }
+            return linhasDoSaldo;
+        },
+        std::forward<Linha>(linha));
     fechaPeriodo(pg, e, linhasDoSaldo);
 }
 

@@ -7,6 +7,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "finance/empresas/FiltroEmpresa.h"
 #include "finance/relcp/RelCPRegras.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
@@ -22,60 +23,48 @@ using namespace relcp;
 
 namespace {
 
+// The filter records of the payables reports, one row each.
+struct LinhaFiltro {
+    Filtro filtro;
+    CadastroFiltro cadastro;
+    const char *optTudo, *optSel, *rotulo;
+    const char *naoCadastrado, *falta;
+};
+
+const LinhaFiltro kFiltros[] = {
+    {Filtro::Empresa, CadastroEmpresa, "&Todas as Empresas", "&Selecionar Empresa", "Empresa.......:",
+     "ATENÇÃO!!! Esta empresa não está cadastrada.", "ATENÇÃO!!! Você deve selecionar uma empresa."},
+    {Filtro::Fornecedor,
+     {"Fornecedor", 5, "Fornecedores", "codigo", "fantasia", "PesquisaFornecedor", &AppState::CodFornecedor},
+     "&Todos os Fornecedores", "&Selecionar Fornecedor", "Fornecedor....:",
+     "ATENÇÃO!!! Este fornecedor não está cadastrado.", "ATENÇÃO!!! Você deve selecionar um fornecedor."},
+    {Filtro::Conta, {"Grupo", 4, "PlanoConta", "Codigo", "Descricao", "PesquisaPlanoConta", &AppState::CodPlanoConta},
+     "Todos as Contas", "Selecionar Conta", "Conta.........:",
+     "Atenção!!! Esta conta orçamentária não está cadastrada.",
+     "ATENÇÃO!!! Você deve selecionar uma conta orçamentária."},
+};
+
 FiltroRelatorio filtroDe(Filtro f)
 {
-    FiltroRelatorio r;
-    switch (f) {
-    case Filtro::Empresa:
-        r.nome = QStringLiteral("Empresa");
-        r.optTudo = QStringLiteral("&Todas as Empresas");
-        r.optSel = QStringLiteral("&Selecionar Empresa");
-        r.rotulo = QStringLiteral("Empresa.......:");
-        r.largura = 3;
-        r.tabela = QStringLiteral("Empresa");
-        r.chave = QStringLiteral("Codigo");
-        r.descricao = QStringLiteral("abreviacao");
-        r.pesquisa = QStringLiteral("PesquisaEmpresa");
-        r.variavel = &AppState::CodEmpresa;
-        r.naoCadastrado = QStringLiteral("ATENÇÃO!!! Esta empresa não está cadastrada.");
-        r.falta = QStringLiteral("ATENÇÃO!!! Você deve selecionar uma empresa.");
-        break;
-    case Filtro::Fornecedor:
-        r.nome = QStringLiteral("Fornecedor");
-        r.optTudo = QStringLiteral("&Todos os Fornecedores");
-        r.optSel = QStringLiteral("&Selecionar Fornecedor");
-        r.rotulo = QStringLiteral("Fornecedor....:");
-        r.largura = 5;
-        r.tabela = QStringLiteral("Fornecedores");
-        r.chave = QStringLiteral("codigo");
-        r.descricao = QStringLiteral("fantasia");
-        r.pesquisa = QStringLiteral("PesquisaFornecedor");
-        r.variavel = &AppState::CodFornecedor;
-        r.naoCadastrado = QStringLiteral("ATENÇÃO!!! Este fornecedor não está cadastrado.");
-        r.falta = QStringLiteral("ATENÇÃO!!! Você deve selecionar um fornecedor.");
-        break;
-    case Filtro::Conta:
-        r.estilo = FiltroRelatorio::Estilo::Habilita;
-        r.nome = QStringLiteral("Grupo");
-        r.nomeOptTudo = QStringLiteral("OptTodos");
-        r.nomeOptSel = QStringLiteral("OptSelecionar");
-        r.optTudo = QStringLiteral("Todos as Contas");
-        r.optSel = QStringLiteral("Selecionar Conta");
-        r.rotulo = QStringLiteral("Conta.........:");
-        r.largura = 4;
-        r.tabela = QStringLiteral("PlanoConta");
-        r.chave = QStringLiteral("Codigo");
-        r.descricao = QStringLiteral("Descricao");
-        r.pesquisa = QStringLiteral("PesquisaPlanoConta");
-        r.variavel = &AppState::CodPlanoConta;
-        r.esvaziaVariavelDepois = false;
-        r.naoCadastrado = QStringLiteral("Atenção!!! Esta conta orçamentária não está cadastrada.");
-        r.falta = QStringLiteral("ATENÇÃO!!! Você deve selecionar uma conta orçamentária.");
-        break;
-    default:
-        break;
+    for (const LinhaFiltro &l : kFiltros) {
+        if (l.filtro != f)
+            continue;
+        FiltroRelatorio r = filtroDoCadastro(l.cadastro);
+        r.optTudo = QString::fromUtf8(l.optTudo);
+        r.optSel = QString::fromUtf8(l.optSel);
+        r.rotulo = QString::fromUtf8(l.rotulo);
+        r.naoCadastrado = QString::fromUtf8(l.naoCadastrado);
+        r.falta = QString::fromUtf8(l.falta);
+        if (f == Filtro::Conta) {
+            // The account's options sit in a frame, and its code stays in the variable.
+            r.estilo = FiltroRelatorio::Estilo::Habilita;
+            r.nomeOptTudo = QStringLiteral("OptTodos");
+            r.nomeOptSel = QStringLiteral("OptSelecionar");
+            r.esvaziaVariavelDepois = false;
+        }
+        return r;
     }
-    return r;
+    return FiltroRelatorio();
 }
 
 } // namespace
