@@ -6,6 +6,8 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/cheques/ChequeRegras.h"
+#include "finance/contas/CadastroChave.h"
+#include "finance/contas/ChaveConta.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QLabel>
@@ -35,6 +37,36 @@ void FormChaveCheque::constroiChave(int top, const QString (&rotulos)[4])
     rotulo(rotulos[3], QStringLiteral("N Cheque.:"), lx, linha(3) + 30, 1440);
     TxtCheque = caixa(QStringLiteral("TxtCheque"), 8, cx, linha(3), 1140);
     CmdCheque = botaoPesquisa(QStringLiteral("CmdCheque"), cx + 1170, linha(3), 420, 315);
+}
+
+void FormChaveCheque::constroiEmitente(int top, const QString &nome)
+{
+    const int lx = 240, cx = 1740;
+    rotulo(nome, QStringLiteral("Emitente.:"), lx, top + 30, 1440);
+    TxtEmitente = caixa(QStringLiteral("TxtEmitente"), 50, cx, top, 5100);
+    OptCpf = new QRadioButton(QStringLiteral("CPF/"), this);
+    OptCpf->setObjectName(QStringLiteral("OptCpf"));
+    place(OptCpf, lx, top + 360, 750, 315);
+    OptCnpj = new QRadioButton(QStringLiteral("CNPJ"), this);
+    OptCnpj->setObjectName(QStringLiteral("OptCnpj"));
+    place(OptCnpj, lx + 750, top + 360, 690, 315);
+    OptCpf->setChecked(true);
+    TxtCnpj = caixaMascara(QStringLiteral("TxtCnpj"), MaskedEdit::Cpf, cx, top + 360, 1900);
+}
+
+void FormChaveCheque::dicasChave()
+{
+    const std::pair<QWidget *, const char *> dicas[] = {
+        {TxtBanco, "Digite aqui o banco ou Pressione <Enter> p/ consultar."},
+        {TxtAgencia, "Digite aqui a agência ou Pressione <Enter> p/ consultar."},
+        {TxtConta, "Digite aqui o nº da conta corrente."},
+        {TxtCheque, "Digite aqui o nº do cheque ou Pressione <Enter> p/ pesquisar."},
+        {CmdPesquisa3, "Abre uma janela de consulta de bancos cadastrados."},
+        {CmdPesquisa4, "Abre uma janela de consulta de agências cadastradas."},
+        {CmdCheque, "Abre uma janela de consulta de cheques deste emitente cadastrados."},
+    };
+    for (const auto &[w, d] : dicas)
+        setDica(w, QString::fromUtf8(d));
 }
 
 void FormChaveCheque::ligaChave()
@@ -107,9 +139,7 @@ void FormChaveCheque::enterBanco()
     LblDescBanco->clear();
     if (!sim)
         return TxtBanco->setFocus();
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("FrmBanco"));
-    escreve(TxtBanco, ctx().st.CodBanco);
+    escreve(TxtBanco, contas::cadastraBanco(ctx()));
     ctx().st.CodBanco.clear();
     if (TxtBanco->text().isEmpty())
         return TxtBanco->setFocus();
@@ -121,10 +151,7 @@ void FormChaveCheque::pesquisaBanco()
 {
     escreve(TxtBanco, QString());
     LblDescBanco->clear();
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("PesquisaBanco"));
-    escreve(TxtBanco, bancos::numeroBanco(ctx().st.CodBanco));
-    ctx().st.CodBanco.clear();
+    escreve(TxtBanco, bancos::numeroBanco(contas::pesquisaBanco(ctx())));
     if (TxtBanco->text().isEmpty())
         return TxtBanco->setFocus();
     if (achaBanco())
@@ -163,11 +190,7 @@ void FormChaveCheque::enterAgencia()
     if (!sim)
         return TxtAgencia->setFocus();
     // The agency register hands back an agency stored there as new as well.
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("FrmAgencia"));
-    escreve(TxtAgencia, ctx().st.CodAgencia);
-    ctx().st.CodBanco.clear();
+    escreve(TxtAgencia, contas::cadastraAgencia(ctx(), TxtBanco->text()));
     ctx().st.CodAgencia.clear();
     if (TxtAgencia->text().isEmpty())
         return TxtAgencia->setFocus();
@@ -178,11 +201,7 @@ void FormChaveCheque::enterAgencia()
 void FormChaveCheque::pesquisaAgencia()
 {
     LblDescAgencia->clear();
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("PesquisaAgencia"));
-    ctx().st.CodBanco.clear();
-    escreve(TxtAgencia, ctx().st.CodAgencia);
+    escreve(TxtAgencia, contas::pesquisaAgencia(ctx(), TxtBanco->text()));
     if (TxtAgencia->text().isEmpty())
         return TxtAgencia->setFocus();
     if (achaAgencia())
@@ -245,6 +264,18 @@ QString FormChaveCheque::abrePesquisaCheque()
     st.CodConta.clear();
     escreve(TxtCheque, numero);
     return TxtCheque->text();
+}
+
+DbResult<std::optional<Row>> FormChaveCheque::buscaChave()
+{
+    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
+    return cheques::buscaCheque(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text());
+}
+
+void FormChaveCheque::cpfVazio()
+{
+    FormChaveCheque::escolheMascara(false);
+    escreve(TxtCnpj, cheques::CpfVazio);
 }
 
 } // namespace kelmo

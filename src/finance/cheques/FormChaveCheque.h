@@ -1,5 +1,7 @@
 #pragma once
+#include "data/Database.h"
 #include "ui/patterns/RegisterForm.h"
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -33,6 +35,10 @@ public:
 protected:
     // The four key rows from `top` on, 360 twips apart, the labels named `rotulos`.
     void constroiChave(int top, const QString (&rotulos)[4]);
+    // The issuer row at `top`, its label named `nome`, and the CPF/CNPJ row under it.
+    void constroiEmitente(int top, const QString &nome);
+    // The hints of the key boxes and of their lookup buttons.
+    void dicasChave();
     // The behaviour of the bank, agency and account boxes.
     void ligaChave();
 
@@ -55,6 +61,10 @@ protected:
     // The received-cheque lookup over the account's cheques; the number it wrote in
     // the number box, or "".
     QString abrePesquisaCheque();
+    // The cheque of the four key boxes, the bank box rewritten "000" first.
+    DbResult<std::optional<Row>> buscaChave();
+    // The CPF/CNPJ box back to the empty CPF mask.
+    void cpfVazio();
 
     int limpando_ = 0;
 };

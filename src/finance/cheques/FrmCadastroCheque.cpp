@@ -74,17 +74,7 @@ void FrmCadastroCheque::constroi()
     TxtBaixado->setEnabled(false);
     TxtBaixado->setText(QStringLiteral("N"));
 
-    rotulo(QStringLiteral("Label8"), QStringLiteral("Emitente.:"), lx, linha(5) + 30, 1440);
-    TxtEmitente = caixa(QStringLiteral("TxtEmitente"), 50, cx, linha(5), 5100);
-
-    OptCpf = new QRadioButton(QStringLiteral("CPF/"), this);
-    OptCpf->setObjectName(QStringLiteral("OptCpf"));
-    place(OptCpf, lx, linha(6), 750, 315);
-    OptCnpj = new QRadioButton(QStringLiteral("CNPJ"), this);
-    OptCnpj->setObjectName(QStringLiteral("OptCnpj"));
-    place(OptCnpj, lx + 750, linha(6), 690, 315);
-    OptCpf->setChecked(true);
-    TxtCnpj = caixaMascara(QStringLiteral("TxtCnpj"), MaskedEdit::Cpf, cx, linha(6), 1900);
+    constroiEmitente(linha(5), QStringLiteral("Label8"));
     Label23 = rotulo(QStringLiteral("Label23"), QString(), cx - 60, linha(6) - 30, 2535, 375);
     Label23->lower();
     cgccpf = caixa(QStringLiteral("cgccpf"), 15, cx + 2600, linha(6), 1500);
@@ -132,13 +122,10 @@ void FrmCadastroCheque::constroi()
         setTabOrder(ordem[i - 1], ordem[i]);
 
     setDica(this, QStringLiteral("Tela para cadastramento de cheques."));
+    dicasChave();
     const std::pair<QWidget *, const char *> dicas[] = {
         {TxtCliente, "Digite aqui o código do cliente ou Pressione <Enter> p/ consultar."},
         {txtNome, "Digite aqui o nome Nome do cliente ou Pressione <Enter> p/ consultar."},
-        {TxtBanco, "Digite aqui o banco ou Pressione <Enter> p/ consultar."},
-        {TxtAgencia, "Digite aqui a agência ou Pressione <Enter> p/ consultar."},
-        {TxtConta, "Digite aqui o nº da conta corrente."},
-        {TxtCheque, "Digite aqui o nº do cheque ou Pressione <Enter> p/ pesquisar."},
         {TxtEmitente, "Digite aqui o nome do emitente do cheque."},
         {OptCpf, "Habilita o campo de CPF p/ digitação."},
         {OptCnpj, "Habilita o campo de CNPJ p/ digitação."},
@@ -148,9 +135,6 @@ void FrmCadastroCheque::constroi()
         {TxtObservacao, "Digite aqui quaisquer informações sobre o cheque."},
         {Label6, "Data em que foi efetuada a baixa do cheque no sistema."},
         {CmdCliente, "Abre uma janela de consulta de clientes cadastrados."},
-        {CmdPesquisa3, "Abre uma janela de consulta de bancos cadastrados."},
-        {CmdPesquisa4, "Abre uma janela de consulta de agências cadastradas."},
-        {CmdCheque, "Abre uma janela de consulta de cheques deste emitente cadastrados."},
         {CmdCalendario2, "Abre um calendário p/ seleção ou visualização de datas."},
     };
     for (const auto &[w, d] : dicas)
@@ -313,9 +297,7 @@ void FrmCadastroCheque::esvazia(std::initializer_list<QWidget *> caixas)
 
 void FrmCadastroCheque::cpfReset()
 {
-    TxtCnpj->setMascara(QString::fromLatin1(MaskedEdit::Cpf));
-    TxtCnpj->setFixedWidth(tw(1900));
-    escreve(TxtCnpj, CpfVazio);
+    cpfVazio();
     OptCpf->setChecked(true);
 }
 
@@ -344,73 +326,58 @@ void FrmCadastroCheque::coresNormais()
 
 // Every clearing routine that empties the cheque number also forgets the cheque
 // found, and a cheque entered next is received today.
-void FrmCadastroCheque::LimpaCampos()
+void FrmCadastroCheque::limpaCheque(std::initializer_list<QWidget *> caixas, bool emitente, bool cores,
+                                    QWidget *foco)
 {
     QScopedValueRollback<int> g(limpando_, limpando_ + 1);
-    esvazia({TxtCliente, txtNome, TxtEmitente, TxtCheque, TxtBanco, LblDescBanco, TxtAgencia, LblDescAgencia,
-             TxtConta, TxtValor, TxtVencimento, TxtBaixado, TxtDataBaixa, TxtObservacao});
-    cpfReset();
-    reabilita(true);
-    coresNormais();
+    esvazia(caixas);
+    if (emitente)
+        cpfReset();
+    reabilita(emitente);
+    if (cores)
+        coresNormais();
     achado_.reset();
     hojeRecebido();
-    TxtCliente->setFocus();
+    if (foco)
+        foco->setFocus();
+}
+
+void FrmCadastroCheque::LimpaCampos()
+{
+    limpaCheque({TxtCliente, txtNome, TxtEmitente, TxtCheque, TxtBanco, LblDescBanco, TxtAgencia, LblDescAgencia,
+                 TxtConta, TxtValor, TxtVencimento, TxtBaixado, TxtDataBaixa, TxtObservacao},
+                true, true, TxtCliente);
 }
 
 void FrmCadastroCheque::LimpaCampos2()
 {
-    QScopedValueRollback<int> g(limpando_, limpando_ + 1);
-    esvazia({TxtConta, TxtCheque, TxtEmitente, TxtValor, TxtVencimento, TxtBaixado, TxtDataBaixa, TxtObservacao});
-    cpfReset();
-    reabilita(true);
-    achado_.reset();
-    hojeRecebido();
-    TxtConta->setFocus();
+    limpaCheque({TxtConta, TxtCheque, TxtEmitente, TxtValor, TxtVencimento, TxtBaixado, TxtDataBaixa, TxtObservacao},
+                true, false, TxtConta);
 }
 
 void FrmCadastroCheque::LimpaCamposBanco()
 {
-    QScopedValueRollback<int> g(limpando_, limpando_ + 1);
-    esvazia({TxtEmitente, TxtCheque, TxtBanco, LblDescBanco, TxtAgencia, LblDescAgencia, TxtConta, TxtValor,
-             TxtVencimento, TxtObservacao, TxtBaixado, TxtDataBaixa});
-    cpfReset();
-    reabilita(true);
-    coresNormais();
-    achado_.reset();
-    hojeRecebido();
+    limpaCheque({TxtEmitente, TxtCheque, TxtBanco, LblDescBanco, TxtAgencia, LblDescAgencia, TxtConta, TxtValor,
+                 TxtVencimento, TxtObservacao, TxtBaixado, TxtDataBaixa},
+                true, true);
 }
 
 void FrmCadastroCheque::LimpaCamposAgencia()
 {
-    QScopedValueRollback<int> g(limpando_, limpando_ + 1);
-    esvazia({TxtEmitente, TxtCheque, TxtAgencia, LblDescAgencia, TxtConta, TxtValor, TxtVencimento, TxtBaixado,
-             TxtObservacao, TxtDataBaixa});
-    cpfReset();
-    reabilita(true);
-    coresNormais();
-    achado_.reset();
-    hojeRecebido();
+    limpaCheque({TxtEmitente, TxtCheque, TxtAgencia, LblDescAgencia, TxtConta, TxtValor, TxtVencimento, TxtBaixado,
+                 TxtObservacao, TxtDataBaixa},
+                true, true);
 }
 
 void FrmCadastroCheque::LimpaCamposConta()
 {
-    QScopedValueRollback<int> g(limpando_, limpando_ + 1);
-    esvazia({TxtEmitente, TxtCheque, TxtConta, TxtValor, TxtVencimento, TxtObservacao, TxtBaixado, TxtDataBaixa});
-    cpfReset();
-    reabilita(true);
-    coresNormais();
-    achado_.reset();
-    hojeRecebido();
+    limpaCheque({TxtEmitente, TxtCheque, TxtConta, TxtValor, TxtVencimento, TxtObservacao, TxtBaixado, TxtDataBaixa},
+                true, true);
 }
 
 void FrmCadastroCheque::LImpacamposCheque()
 {
-    QScopedValueRollback<int> g(limpando_, limpando_ + 1);
-    esvazia({TxtCheque, TxtValor, TxtVencimento, TxtObservacao, TxtBaixado, TxtDataBaixa});
-    reabilita(false);
-    coresNormais();
-    achado_.reset();
-    hojeRecebido();
+    limpaCheque({TxtCheque, TxtValor, TxtVencimento, TxtObservacao, TxtBaixado, TxtDataBaixa}, false, true);
 }
 
 // ---------------------------------------------------------------- client
@@ -574,8 +541,7 @@ void FrmCadastroCheque::contaConhecida()
 // The cheque key: a new cheque, an open one or a settled one.
 void FrmCadastroCheque::consultaChave()
 {
-    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    auto r = buscaCheque(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text());
+    auto r = buscaChave();
     if (!r.ok())
         return falhaLeitura(r.status);
     auto emitenteOuValor = [this] { (TxtEmitente->isEnabled() ? TxtEmitente : TxtValor)->setFocus(); };

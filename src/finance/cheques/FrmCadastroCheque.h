@@ -59,6 +59,10 @@ private:
     void reabilita(bool todos);
     void coresNormais();
     void esvazia(std::initializer_list<QWidget *> caixas);
+    // Empties `caixas`; with `emitente` the issuer's CPF/CNPJ too, and all eight
+    // controls of the cheque and the issuer enabled (otherwise the four of the
+    // cheque); with `cores` the normal colours back; `foco` takes the focus.
+    void limpaCheque(std::initializer_list<QWidget *> caixas, bool emitente, bool cores, QWidget *foco = nullptr);
     void hojeRecebido();
     void poeNome(const QString &nome);
     void falhaLeitura(const DbStatus &st);

@@ -57,16 +57,7 @@ void FrmExtornoCheque::constroi()
     TxtCliente->setAlignment(Qt::AlignCenter);
     TxtNome = caixa(QStringLiteral("TxtNome"), 60, cx + 930, linha(4), 4500);
 
-    rotulo(QStringLiteral("Label7"), QStringLiteral("Emitente.:"), lx, linha(5) + 30, 1440);
-    TxtEmitente = caixa(QStringLiteral("TxtEmitente"), 50, cx, linha(5), 5100);
-    OptCpf = new QRadioButton(QStringLiteral("CPF/"), this);
-    OptCpf->setObjectName(QStringLiteral("OptCpf"));
-    place(OptCpf, lx, linha(6), 750, 315);
-    OptCnpj = new QRadioButton(QStringLiteral("CNPJ"), this);
-    OptCnpj->setObjectName(QStringLiteral("OptCnpj"));
-    place(OptCnpj, lx + 750, linha(6), 690, 315);
-    OptCpf->setChecked(true);
-    TxtCnpj = caixaMascara(QStringLiteral("TxtCnpj"), MaskedEdit::Cpf, cx, linha(6), 1900);
+    constroiEmitente(linha(5), QStringLiteral("Label7"));
 
     rotulo(QStringLiteral("Label8"), QStringLiteral("Processamento..:"), lx, linha(7) + 30, 1800);
     TxtProcessamento = caixaMascara(QStringLiteral("TxtProcessamento"), MaskedEdit::Data, cx + 360, linha(7), 1215);
@@ -108,14 +99,8 @@ void FrmExtornoCheque::constroi()
         setTabOrder(ordem[i - 1], ordem[i]);
 
     setDica(this, QStringLiteral("Tela para extorno da baixa de cheques."));
+    dicasChave();
     const std::pair<QWidget *, const char *> dicas[] = {
-        {TxtBanco, "Digite aqui o banco ou Pressione <Enter> p/ consultar."},
-        {TxtAgencia, "Digite aqui a agência ou Pressione <Enter> p/ consultar."},
-        {TxtConta, "Digite aqui o nº da conta corrente."},
-        {TxtCheque, "Digite aqui o nº do cheque ou Pressione <Enter> p/ pesquisar."},
-        {CmdPesquisa3, "Abre uma janela de consulta de bancos cadastrados."},
-        {CmdPesquisa4, "Abre uma janela de consulta de agências cadastradas."},
-        {CmdCheque, "Abre uma janela de consulta de cheques deste emitente cadastrados."},
         {CmdLimpar, "Limpa os campos da tela."},
         {CmdFechar, "Fecha a janela atual."},
         {Label21, "Data de processamento da movimentação."},
@@ -186,13 +171,6 @@ void FrmExtornoCheque::esqueceAchado()
     CmdExtorna->setEnabled(false);
 }
 
-void FrmExtornoCheque::cpfReset()
-{
-    TxtCnpj->setMascara(QString::fromLatin1(MaskedEdit::Cpf));
-    TxtCnpj->setFixedWidth(tw(1900));
-    escreve(TxtCnpj, CpfVazio);
-}
-
 void FrmExtornoCheque::limpaDesde(int nivel, bool emitente, bool cliente)
 {
     QScopedValueRollback<int> g(limpando_, limpando_ + 1);
@@ -205,7 +183,7 @@ void FrmExtornoCheque::limpaDesde(int nivel, bool emitente, bool cliente)
         LblDescAgencia->clear();
     if (emitente) {
         escreve(TxtEmitente, QString());
-        cpfReset();
+        cpfVazio();
     }
     if (cliente) {
         escreve(TxtCliente, QString());
@@ -251,8 +229,7 @@ void FrmExtornoCheque::LImpacamposCheque()
 // The search of the cheque of the four key boxes, with its state test.
 void FrmExtornoCheque::procura()
 {
-    escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    auto r = buscaCheque(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text());
+    auto r = buscaChave();
     if (!r.ok())
         return mostraErro(ctx(), r.status);
     if (!r.value) {

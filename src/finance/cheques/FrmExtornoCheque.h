@@ -43,7 +43,6 @@ private:
     // Empties the key boxes from `nivel` on (0 bank, 1 agency, 2 account, 3 number) and
     // the details of the cheque, with the issuer and the client when asked.
     void limpaDesde(int nivel, bool emitente, bool cliente);
-    void cpfReset();
     void esqueceAchado();
 
     void procura();

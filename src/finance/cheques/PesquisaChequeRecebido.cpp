@@ -17,11 +17,9 @@ public:
         LookupSpec s;
         s.nome = QStringLiteral("PesquisaChequeRecebido");
         s.lista = QStringLiteral("CmbCheque");
-        s.largura = 6000;
+        dimensiona(s, 6000);
+        // The column titles stand above a shorter list.
         s.listaRect = QRect(120, 480, 5745, 2460);
-        s.mensagemRect = QRect(0, 3060, 6000, 255);
-        s.voltarRect = QRect(2572, 3420, 855, 615);
-        s.label1Rect = QRect(0, 0, 6000, 4215);
         s.tabela = QStringLiteral("ChequeC");
         s.registros = [](AppContext &ctx) {
             return cheques::chequesDaConta(ctx, ctx.st.CodBanco, ctx.st.CodAgencia, ctx.st.CodConta);

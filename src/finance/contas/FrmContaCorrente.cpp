@@ -14,6 +14,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/bancos/BancoRegras.h"
+#include "finance/contas/CadastroChave.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/contas/CaixasLancamento.h"
@@ -654,9 +655,7 @@ void FrmContaCorrente::enterBanco()
     // The bank register opens empty: the number typed is not carried over.
     escreve(TxtBanco, QString());
     LblDescBanco->clear();
-    ctx().st.CodBanco.clear();
-    ctx().nav().showModal(QStringLiteral("FrmBanco"));
-    escreve(TxtBanco, ctx().st.CodBanco);
+    escreve(TxtBanco, contas::cadastraBanco(ctx()));
     ctx().st.CodBanco.clear();
     if (TxtBanco->text().isEmpty())
         return TxtBanco->setFocus();
@@ -713,11 +712,7 @@ void FrmContaCorrente::enterAgencia()
     if (!sim)
         return TxtAgencia->setFocus();
     // The agency register takes the bank from CodBanco and hands the agency back.
-    ctx().st.CodAgencia.clear();
-    ctx().st.CodBanco = TxtBanco->text();
-    ctx().nav().showModal(QStringLiteral("FrmAgencia"));
-    ctx().st.CodBanco.clear();
-    escreve(TxtAgencia, ctx().st.CodAgencia);
+    escreve(TxtAgencia, contas::cadastraAgencia(ctx(), TxtBanco->text()));
     ctx().st.CodAgencia.clear();
     if (TxtAgencia->text().isEmpty())
         return TxtAgencia->setFocus();

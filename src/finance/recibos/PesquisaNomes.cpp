@@ -51,11 +51,7 @@ public:
         LookupSpec s;
         s.nome = QStringLiteral("PesquisaNomes");
         s.lista = QStringLiteral("CmbNomes");
-        s.largura = 6930;
-        s.listaRect = QRect(120, 120, 6675, 2820);
-        s.mensagemRect = QRect(0, 3060, 6930, 255);
-        s.voltarRect = QRect(3037, 3420, 855, 615);
-        s.label1Rect = QRect(0, 0, 6930, 4215);
+        dimensiona(s, 6930);
         s.tabela = QStringLiteral("Recibo");
         s.registros = [](AppContext &c) {
             auto nomes = recibos::nomesRecibo(c.database());
