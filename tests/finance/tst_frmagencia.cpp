@@ -60,7 +60,7 @@ void poeAgencia(TestContext &t, const bancos::Agencia &a)
     QVERIFY(bancos::gravaAgencia(t.ctx, a).feito());
 }
 
-// The contexts with agency 1234 of bank 001, "Centro", stored.
+// The context with agency 1234 of bank 001, "Centro", stored as well.
 struct ComCentro : Contexto {
     ComCentro() { poeAgencia(*this, agencia("001", "1234", "Centro")); }
 };
