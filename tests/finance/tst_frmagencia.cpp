@@ -60,6 +60,11 @@ void poeAgencia(TestContext &t, const bancos::Agencia &a)
     QVERIFY(bancos::gravaAgencia(t.ctx, a).feito());
 }
 
+// The context with agency 1234 of bank 001, "Centro", stored as well.
+struct ComCentro : Contexto {
+    ComCentro() { poeAgencia(*this, agencia("001", "1234", "Centro")); }
+};
+
 std::optional<Row> guardada(TestContext &t, const QString &banco, const QString &numero)
 {
     return bancos::buscaAgencia(t.ctx, banco, numero).value;
@@ -111,20 +116,33 @@ struct Tela {
             extras << w->findChild<MaskedEdit *>(n);
     }
     QString estados() const { return botoes(f); }
-    // The bank typed and confirmed with Enter.
-    void poeBanco(const QString &digitado)
+    // A box entered, what it holds selected and replaced by what is typed.
+    static void reescreve(QLineEdit *box, const QString &digitado)
     {
-        foca(banco);
-        banco->selectAll();
-        QTest::keyClicks(banco, digitado);
-        enter(banco);
+        foca(box);
+        box->selectAll();
+        QTest::keyClicks(box, digitado);
     }
-    void poeAgencia(const QString &digitado)
+    // The same, confirmed with Enter.
+    static void confirma(QLineEdit *box, const QString &digitado)
     {
-        foca(agencia);
-        agencia->selectAll();
-        QTest::keyClicks(agencia, digitado);
-        enter(agencia);
+        reescreve(box, digitado);
+        enter(box);
+    }
+    // A box entered and emptied with Backspace.
+    static void apaga(QLineEdit *box)
+    {
+        foca(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    void poeBanco(const QString &digitado) { confirma(banco, digitado); }
+    void poeAgencia(const QString &digitado) { confirma(agencia, digitado); }
+    // Bank 001 and the agency `numero`, each by Enter.
+    void naAgencia(const QString &numero)
+    {
+        poeBanco("1");
+        poeAgencia(numero);
     }
     // What a save needs beyond bank and agency: name and city (Campinas, by Enter).
     void preenche(const QString &n = "agencia centro")
@@ -132,12 +150,8 @@ struct Tela {
         foca(nome);
         nome->selectAll();
         digita(nome, n);
-        foca(cidade);
-        cidade->selectAll();
-        QTest::keyClicks(cidade, "Campinas");
-        enter(cidade);
+        confirma(cidade, "Campinas");
     }
-    // The rest of the agency as typed from the name on, then Grava.
     std::unique_ptr<RegisterForm> dono;
     RegisterForm *f = nullptr;
     QLineEdit *banco = nullptr, *agencia = nullptr, *nome = nullptr, *endereco = nullptr, *cidade = nullptr;
@@ -145,6 +159,18 @@ struct Tela {
     MaskedEdit *cep = nullptr, *telefone = nullptr, *fax = nullptr;
     QList<MaskedEdit *> extras;
 };
+
+// From here every `operacao` on agencia fails; the messages so far are forgotten, the
+// form cleared and bank 001 and agency `numero` entered again.
+void recomecaFalhando(TestContext &t, Tela &tela, const char *operacao, const QString &numero)
+{
+    falhaAo(t, operacao);
+    if (QTest::currentTestFailed())
+        return;
+    t.msgs->clear();
+    clica(tela.f->CmdLimpar);
+    tela.naAgencia(numero);
+}
 
 const QString kJaCadastrada = "Atenção!!! Esta agência já foi cadastrada. VERIFIQUE!!!";
 const QString kAlteraIlegal = "OPERAÇÃO ILEGAL. Você não pode apagar ou modificar o codigo da agência ou do banco e "
@@ -155,6 +181,39 @@ const QString kExcluiNaoAchou = "OPERAÇÃO ILEGAL. Você não pode modificar o 
                                 "fazer modificações ou exclusão no mesmo registro.";
 const QString kBancoNaoCadastrado = "Atenção!!! Este banco não está cadastro. Deseja cadastrar?";
 const QString kCidadeNaoCadastrada = "Atenção!!! Esta cidade não está cadastra. Deseja cadastrar?";
+
+// A value not registered confirmed in a box, No answered: the question (style 36,
+// with a beep), the box emptied with the focus in it, no register opened.
+void confereRecusado(TestContext &t, QLineEdit *box, const QString &pergunta)
+{
+    QCOMPARE(t.msgs->lastText(), pergunta);
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(box->text(), QString());
+    QVERIFY(box->hasFocus());
+    QVERIFY(t.nav->opened.isEmpty());
+}
+
+// Typed into a box that has the focus, the question answered with `resposta`, Enter.
+void respondeAoConfirmar(TestContext &t, QLineEdit *box, const QString &digitado, int resposta)
+{
+    QTest::keyClicks(box, digitado);
+    t.msgs->answer(resposta);
+    enter(box);
+}
+
+// The bank lookup hands back 237; `antes` gets what CodBanco held when it opened
+// (it is "velho" before).
+void pesquisaDeBancosDevolve237(TestContext &t, QString &antes)
+{
+    antes = "x";
+    t.ctx.st.CodBanco = "velho";
+    t.nav->onOpen["PesquisaBanco"] = [&t, &antes] {
+        antes = t.ctx.st.CodBanco;
+        t.ctx.st.CodBanco = "237";
+        return 1;
+    };
+}
 
 } // namespace
 
@@ -340,15 +399,13 @@ void TstFrmAgencia::chamadorRecebeAAgencia()
 
 void TstFrmAgencia::gravacaoRecusadaOuFalhaNaoDevolve()
 {
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     Tela tela(t);
     QVERIFY(tela.f);
     // Another workstation stored the pair after the agency box was sought: the
     // save refuses it with a beep, clears the form and hands nothing back; the
     // caller's bank stays in CodBanco.
-    tela.poeBanco("1");
-    tela.poeAgencia("999");
+    tela.naAgencia("999");
     QCOMPARE(tela.estados(), QString("1001"));
     tela.preenche();
     poeAgencia(t, agencia("001", "999", "Outra"));
@@ -371,13 +428,9 @@ void TstFrmAgencia::gravacaoRecusadaOuFalhaNaoDevolve()
 
     // A store that fails: Yes tries again, No gives up; nothing is stored or handed
     // back and the boxes keep what was typed.
-    falhaAo(t, "INSERT");
+    recomecaFalhando(t, tela, "INSERT", "777");
     if (QTest::currentTestFailed())
         return;
-    t.msgs->clear();
-    clica(tela.f->CmdLimpar);
-    tela.poeBanco("1");
-    tela.poeAgencia("777");
     tela.preenche();
     respostas(t, {Resp::Yes, Resp::No});
     clica(tela.f->CmdGravar);
@@ -397,18 +450,14 @@ void TstFrmAgencia::gravacaoRecusadaOuFalhaNaoDevolve()
 
 void TstFrmAgencia::alteracaoQueFalhaNaoDevolve()
 {
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     Tela tela(t);
     QVERIFY(tela.f);
     // A pair not registered: the refusal without a beep, the form cleared, nothing
     // handed back, CodBanco as it was.
-    tela.poeBanco("1");
-    tela.poeAgencia("1234");
+    tela.naAgencia("1234");
     QCOMPARE(tela.estados(), QString("0111"));
-    foca(tela.agencia);
-    tela.agencia->selectAll();
-    QTest::keyClicks(tela.agencia, "4321");
+    Tela::reescreve(tela.agencia, "4321");
     t.ctx.st.CodAgencia = "antes";
     t.ctx.st.CodBanco = "001";
     t.msgs->answer(Resp::Ok);
@@ -426,13 +475,9 @@ void TstFrmAgencia::alteracaoQueFalhaNaoDevolve()
     t.ctx.st.CodBanco.clear();
 
     // An edit that fails: said, stopped there, the form kept as typed.
-    falhaAo(t, "UPDATE");
+    recomecaFalhando(t, tela, "UPDATE", "1234");
     if (QTest::currentTestFailed())
         return;
-    t.msgs->clear();
-    clica(tela.f->CmdLimpar);
-    tela.poeBanco("1");
-    tela.poeAgencia("1234");
     foca(tela.nome);
     tela.nome->selectAll();
     digita(tela.nome, "novo nome");
@@ -450,37 +495,32 @@ void TstFrmAgencia::alteracaoQueFalhaNaoDevolve()
 // ---- button states
 
 namespace {
+using Faz = std::function<void(TestContext &, Tela &)>;
+
 struct Passo {
     const char *nome;
-    std::function<void(TestContext &, Tela &)> faz;
+    const char *agencia; // first bank 001 and this agency, each by Enter; nullptr: nothing first
+    Faz faz;
     const char *botoes;
 };
+
+const Faz nada = [](TestContext &, Tela &) {};
 
 const QList<Passo> &passos()
 {
     static const QList<Passo> p{
-        {"carga", [](TestContext &, Tela &) {}, "0000"},
-        {"banco achado por Enter", [](TestContext &, Tela &x) { x.poeBanco("1"); }, "0001"},
-        {"banco achado ao sair",
+        {"carga", nullptr, nada, "0000"},
+        {"banco achado por Enter", nullptr, [](TestContext &, Tela &x) { x.poeBanco("1"); }, "0001"},
+        {"banco achado ao sair", nullptr,
          [](TestContext &, Tela &x) {
              foca(x.banco);
              QTest::keyClicks(x.banco, "1");
              foca(x.agencia);
          },
          "0001"},
-        {"agência nova",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("9");
-         },
-         "1001"},
-        {"agência existente",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
-         },
-         "0111"},
-        {"agência nova ao sair",
+        {"agência nova", "9", nada, "1001"},
+        {"agência existente", "1234", nada, "0111"},
+        {"agência nova ao sair", nullptr,
          [](TestContext &, Tela &x) {
              x.poeBanco("1");
              foca(x.agencia);
@@ -488,51 +528,13 @@ const QList<Passo> &passos()
              foca(x.nome);
          },
          "1001"},
-        {"agência esvaziada",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
-             foca(x.agencia);
-             x.agencia->selectAll();
-             QTest::keyClick(x.agencia, Qt::Key_Backspace);
-         },
-         "0001"},
-        {"clique na agência",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
-             clicaNaCaixa(x.agencia);
-         },
-         "0001"},
-        {"banco esvaziado",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
-             foca(x.banco);
-             x.banco->selectAll();
-             QTest::keyClick(x.banco, Qt::Key_Backspace);
-         },
-         "0000"},
-        {"letra no banco",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
-             foca(x.banco);
-             x.banco->selectAll();
-             QTest::keyClicks(x.banco, "a");
-         },
-         "0000"},
-        {"limpa",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
-             clica(x.f->CmdLimpar);
-         },
-         "0000"},
-        {"pesquisa de bancos",
+        {"agência esvaziada", "1234", [](TestContext &, Tela &x) { Tela::apaga(x.agencia); }, "0001"},
+        {"clique na agência", "1234", [](TestContext &, Tela &x) { clicaNaCaixa(x.agencia); }, "0001"},
+        {"banco esvaziado", "1234", [](TestContext &, Tela &x) { Tela::apaga(x.banco); }, "0000"},
+        {"letra no banco", "1234", [](TestContext &, Tela &x) { Tela::reescreve(x.banco, "a"); }, "0000"},
+        {"limpa", "1234", [](TestContext &, Tela &x) { clica(x.f->CmdLimpar); }, "0000"},
+        {"pesquisa de bancos", "1234",
          [](TestContext &t, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
              t.nav->onOpen["PesquisaBanco"] = [&t] {
                  t.ctx.st.CodBanco = "237";
                  return 1;
@@ -540,15 +542,13 @@ const QList<Passo> &passos()
              clica(botao(x.f, "CmdPesquisa"));
          },
          "0000"},
-        {"pesquisa de agências sem escolha",
+        {"pesquisa de agências sem escolha", "1234",
          [](TestContext &t, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
              t.nav->onOpen["PesquisaAgencia"] = [] { return 0; };
              clica(botao(x.f, "CmdPesquisa1"));
          },
          "0001"},
-        {"pesquisa de agências",
+        {"pesquisa de agências", nullptr,
          [](TestContext &t, Tela &x) {
              x.poeBanco("1");
              t.nav->onOpen["PesquisaAgencia"] = [&t] {
@@ -558,33 +558,21 @@ const QList<Passo> &passos()
              clica(botao(x.f, "CmdPesquisa1"));
          },
          "0111"},
-        {"gravada",
+        {"gravada", "9",
          [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("9");
              x.preenche();
              clica(x.f->CmdGravar);
          },
          "0000"},
-        {"alterada",
-         [](TestContext &, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
-             clica(x.f->CmdAlterar);
-         },
-         "0000"},
-        {"campo vazio na gravação",
+        {"alterada", "1234", [](TestContext &, Tela &x) { clica(x.f->CmdAlterar); }, "0000"},
+        {"campo vazio na gravação", "9",
          [](TestContext &t, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("9");
              t.msgs->answer(Resp::Ok);
              clica(x.f->CmdGravar);
          },
          "1001"},
-        {"direito recusado",
+        {"direito recusado", "1234",
          [](TestContext &t, Tela &x) {
-             x.poeBanco("1");
-             x.poeAgencia("1234");
              t.ctx.st.PermiteExcluir = "N";
              t.msgs->answer(Resp::Ok);
              clica(x.f->CmdExcluir);
@@ -605,12 +593,14 @@ void TstFrmAgencia::estadosDosBotoes_data()
 void TstFrmAgencia::estadosDosBotoes()
 {
     QFETCH(int, i);
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     Tela tela(t);
     QVERIFY(tela.f);
-    passos()[i].faz(t, tela);
-    QCOMPARE(tela.estados(), QString(passos()[i].botoes));
+    const Passo &p = passos()[i];
+    if (p.agencia)
+        tela.naAgencia(p.agencia);
+    p.faz(t, tela);
+    QCOMPARE(tela.estados(), QString(p.botoes));
 }
 
 // ---- messages
@@ -671,8 +661,7 @@ void TstFrmAgencia::exclusao()
     QFETCH(int, resposta);
     QFETCH(QString, recusa);
     QFETCH(int, restam);
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     // An account of the agency: not consulted.
     poeAgencia(t, agencia("237", "1234", "Outra"));
     Tela tela(t);
@@ -711,8 +700,7 @@ void TstFrmAgencia::mascarasVaziasGravadas()
     poeCidade(t, "Sem Cep", "MG", "___.___-___");
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("55");
+    tela.naAgencia("55");
     foca(tela.nome);
     digita(tela.nome, "centro");
     foca(tela.cidade);
@@ -741,8 +729,7 @@ void TstFrmAgencia::numeroComEsemZero()
     Tela tela(t);
     QVERIFY(tela.f);
     for (const QString &n : {QString("0123"), QString("123")}) {
-        tela.poeBanco("1");
-        tela.poeAgencia(n);
+        tela.naAgencia(n);
         QCOMPARE(tela.estados(), QString("1001"));
         tela.preenche("agencia " + n);
         clica(tela.f->CmdGravar);
@@ -752,8 +739,7 @@ void TstFrmAgencia::numeroComEsemZero()
     QCOMPARE(guardada(t, "001", "0123")->text("nome"), QString("Agencia 0123"));
     QCOMPARE(guardada(t, "001", "123")->text("nome"), QString("Agencia 123"));
     // Each is found by its own number.
-    tela.poeBanco("1");
-    tela.poeAgencia("123");
+    tela.naAgencia("123");
     QCOMPARE(tela.nome->text(), QString("Agencia 123"));
 }
 
@@ -787,21 +773,11 @@ void TstFrmAgencia::caixaDoBanco()
     // By Enter: the question (style 36 with a beep); No empties the box.
     t.msgs->answer(Resp::No);
     enter(tela.banco);
-    QCOMPARE(t.msgs->lastText(), kBancoNaoCadastrado);
-    QCOMPARE(t.msgs->lastStyle(), 36);
-    QCOMPARE(t.msgs->beeps, 1);
-    QCOMPARE(tela.banco->text(), QString());
-    QVERIFY(tela.banco->hasFocus());
-    QVERIFY(t.nav->opened.isEmpty());
+    confereRecusado(t, tela.banco, kBancoNaoCadastrado);
     // Enter in the empty box: the bank lookup, CodBanco emptied first and keeping
     // the bank chosen.
-    QString antes = "x";
-    t.ctx.st.CodBanco = "velho";
-    t.nav->onOpen["PesquisaBanco"] = [&] {
-        antes = t.ctx.st.CodBanco;
-        t.ctx.st.CodBanco = "237";
-        return 1;
-    };
+    QString antes;
+    pesquisaDeBancosDevolve237(t, antes);
     enter(tela.banco);
     QCOMPARE(antes, QString());
     QCOMPARE(tela.banco->text(), QString("237"));
@@ -866,9 +842,7 @@ void TstFrmAgencia::bancoCadastradoNaHora()
         return 1;
     };
     foca(tela.banco);
-    QTest::keyClicks(tela.banco, "9");
-    t.msgs->answer(Resp::Yes);
-    enter(tela.banco);
+    respondeAoConfirmar(t, tela.banco, "9", Resp::Yes);
     QCOMPARE(t.nav->opened, QStringList{"FrmBanco"});
     QCOMPARE(tela.banco->text(), QString("009"));
     // The bank's name, as the register hands it back.
@@ -879,9 +853,7 @@ void TstFrmAgencia::bancoCadastradoNaHora()
     // Closed without a bank: the box empty, the focus in it.
     t.nav->onOpen["FrmBanco"] = [] { return 0; };
     clicaNaCaixa(tela.banco);
-    QTest::keyClicks(tela.banco, "8");
-    t.msgs->answer(Resp::Yes);
-    enter(tela.banco);
+    respondeAoConfirmar(t, tela.banco, "8", Resp::Yes);
     QCOMPARE(tela.banco->text(), QString());
     QCOMPARE(tela.descBanco->text(), QString());
     QVERIFY(tela.banco->hasFocus());
@@ -891,8 +863,7 @@ void TstFrmAgencia::bancoCadastradoNaHora()
 
 void TstFrmAgencia::caixaDaAgencia()
 {
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     Tela tela(t);
     QVERIFY(tela.f);
     tela.poeBanco("1");
@@ -945,8 +916,7 @@ void TstFrmAgencia::cidade()
     Contexto t;
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("55");
+    tela.naAgencia("55");
     // Enter on a registered city: its CEP and state, on to the CEP; NomeCidade keeps it.
     foca(tela.cidade);
     QTest::keyClicks(tela.cidade, "Campinas");
@@ -956,36 +926,22 @@ void TstFrmAgencia::cidade()
     QVERIFY(tela.cep->hasFocus());
     QCOMPARE(t.ctx.st.NomeCidade, QString("Campinas"));
     // A city without a CEP leaves the box as it was.
-    foca(tela.cidade);
-    tela.cidade->selectAll();
-    QTest::keyClicks(tela.cidade, "Cabo Frio");
-    enter(tela.cidade);
+    Tela::confirma(tela.cidade, "Cabo Frio");
     QCOMPARE(tela.estado->text(), QString("RJ"));
     QCOMPARE(tela.cep->texto(), QString("013.000-000"));
     // Leaving sets nothing.
-    foca(tela.cidade);
-    tela.cidade->selectAll();
-    QTest::keyClicks(tela.cidade, "Campinas");
+    Tela::reescreve(tela.cidade, "Campinas");
     foca(tela.endereco);
     QCOMPARE(tela.estado->text(), QString("RJ"));
     // Emptied: CEP and state reset.
-    foca(tela.cidade);
-    tela.cidade->selectAll();
-    QTest::keyClick(tela.cidade, Qt::Key_Backspace);
+    Tela::apaga(tela.cidade);
     QCOMPARE(tela.cidade->text(), QString());
     QCOMPARE(tela.estado->text(), QString());
     QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
     // A city not registered: the question (typo kept) through the pending question;
     // No empties the box.
-    QTest::keyClicks(tela.cidade, "Xique");
-    t.msgs->answer(Resp::No);
-    enter(tela.cidade);
-    QCOMPARE(t.msgs->lastText(), kCidadeNaoCadastrada);
-    QCOMPARE(t.msgs->lastStyle(), 36);
-    QCOMPARE(t.msgs->beeps, 1);
-    QCOMPARE(tela.cidade->text(), QString());
-    QVERIFY(tela.cidade->hasFocus());
-    QVERIFY(t.nav->opened.isEmpty());
+    respondeAoConfirmar(t, tela.cidade, "Xique", Resp::No);
+    confereRecusado(t, tela.cidade, kCidadeNaoCadastrada);
     // A click empties it with the CEP and the state.
     QTest::keyClicks(tela.cidade, "Campinas");
     enter(tela.cidade);
@@ -1000,8 +956,7 @@ void TstFrmAgencia::cidadeCadastradaNaHora()
     Contexto t;
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("55");
+    tela.naAgencia("55");
     QString aoAbrir;
     t.nav->onOpen["FrmCidade"] = [&] {
         aoAbrir = t.ctx.st.NomeCidade;
@@ -1010,9 +965,7 @@ void TstFrmAgencia::cidadeCadastradaNaHora()
         return 1;
     };
     foca(tela.cidade);
-    QTest::keyClicks(tela.cidade, "Xique-Xique");
-    t.msgs->answer(Resp::Yes);
-    enter(tela.cidade);
+    respondeAoConfirmar(t, tela.cidade, "Xique-Xique", Resp::Yes);
     QCOMPARE(aoAbrir, QString("Xique-xique")); // the register opens on the name typed
     QCOMPARE(tela.cidade->text(), QString("Xique-xique")); // proper-cased as a typed name
     QCOMPARE(tela.estado->text(), QString("BA"));
@@ -1046,8 +999,7 @@ void TstFrmAgencia::completaCidade()
     Contexto t;
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("55");
+    tela.naAgencia("55");
     foca(tela.cidade);
     digita(tela.cidade, digitado);
     QCOMPARE(tela.cidade->text(), texto);
@@ -1060,8 +1012,7 @@ void TstFrmAgencia::apagarAlternaACompletacao()
     Contexto t;
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("55");
+    tela.naAgencia("55");
     foca(tela.cidade);
     digita(tela.cidade, "cam");
     QCOMPARE(tela.cidade->text(), QString("Campinas"));
@@ -1087,8 +1038,7 @@ void TstFrmAgencia::mostrarNaoCompletaACidade()
     poeAgencia(t, agencia("001", "1234", "Centro", "Campina"));
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("1234");
+    tela.naAgencia("1234");
     QCOMPARE(tela.cidade->text(), QString("Campina"));
     QCOMPARE(tela.cidade->selectedText(), QString());
     // The agency lookup button shows it the same way.
@@ -1139,8 +1089,7 @@ void TstFrmAgencia::telefonePulaOParenteses()
     Contexto t;
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("55");
+    tela.naAgencia("55");
     foca(tela.nome);
     digita(tela.nome, "centro");
     foca(tela.telefone);
@@ -1177,12 +1126,10 @@ void TstFrmAgencia::telefonePulaOParenteses()
 
 void TstFrmAgencia::telefonesExtras()
 {
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("999");
+    tela.naAgencia("999");
     // No name yet: only the focus moves.
     clica(botao(tela.f, "CmdTelefoneR"));
     QVERIFY(tela.nome->hasFocus());
@@ -1217,8 +1164,7 @@ void TstFrmAgencia::telefonesExtras()
     clica(tela.f->CmdGravar);
     QCOMPARE(guardada(t, "001", "999")->text("telefone2"), QString("(11)3333-4444"));
     // An alteration stores the phones edited, the dialog closed by Esc.
-    tela.poeBanco("1");
-    tela.poeAgencia("1234");
+    tela.naAgencia("1234");
     comEsc = true;
     clica(botao(tela.f, "CmdTelefoneR"));
     QVERIFY(abre(tela.f));
@@ -1231,8 +1177,7 @@ void TstFrmAgencia::telefonesExtras()
 
 void TstFrmAgencia::botoesDePesquisa()
 {
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     Tela tela(t);
     QVERIFY(tela.f);
     // Agencies and cities need the box before them.
@@ -1244,13 +1189,8 @@ void TstFrmAgencia::botoesDePesquisa()
     QVERIFY(t.nav->opened.isEmpty());
     // The bank lookup: the screen emptied, CodBanco emptied before and after.
     tela.poeAgencia("1234");
-    QString antes = "x";
-    t.ctx.st.CodBanco = "velho";
-    t.nav->onOpen["PesquisaBanco"] = [&] {
-        antes = t.ctx.st.CodBanco;
-        t.ctx.st.CodBanco = "237";
-        return 1;
-    };
+    QString antes;
+    pesquisaDeBancosDevolve237(t, antes);
     clica(botao(tela.f, "CmdPesquisa"));
     QCOMPARE(antes, QString());
     QCOMPARE(tela.banco->text(), QString("237"));
@@ -1300,12 +1240,10 @@ void TstFrmAgencia::botoesDePesquisa()
 
 void TstFrmAgencia::enterNoFaxEEsc()
 {
-    Contexto t;
-    poeAgencia(t, agencia("001", "1234", "Centro"));
+    ComCentro t;
     Tela tela(t);
     QVERIFY(tela.f);
-    tela.poeBanco("1");
-    tela.poeAgencia("1234");
+    tela.naAgencia("1234");
     foca(tela.fax);
     enter(tela.fax);
     QVERIFY(tela.f->CmdAlterar->hasFocus());

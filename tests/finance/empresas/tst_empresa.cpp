@@ -41,14 +41,31 @@ int quantas(TestContext &t)
     return int(t.db().table("Empresa").count().value);
 }
 
+using Semeia = void (*)(TestContext &);
+
 struct Tela {
-    explicit Tela(TestContext &t) : form(abreForm<RegisterFormA>(t, "FrmEmpresa"))
+    explicit Tela(TestContext &t) : form(abreForm<RegisterFormA>(t, "FrmEmpresa")) { liga(); }
+    // The screen over a context stored with `semeia` first, a new company typed on it.
+    Tela(TestContext &t, Semeia semeia, const QString &razao = "Academia Nova", const QString &fant = "Nova")
+        : form(((semeia ? semeia(t) : void()), abreForm<RegisterFormA>(t, "FrmEmpresa")))
+    {
+        liga();
+        if (form)
+            nova(razao, fant);
+    }
+    void liga()
     {
         if (!form)
             return;
         codigo = form->chave();
         nome = form->descricao();
         fantasia = c("TxtFantasia");
+        cidade = c("Txtcidade");
+        bairro = c("TxtBairro");
+        banco = c("TxtBanco");
+        agencia = c("TxtAgencia");
+        conta = c("TxtConta");
+        cep = m("txtCep");
     }
     QLineEdit *c(const char *n) const { return caixa(form.get(), n); }
     MaskedEdit *m(const char *n) const { return form->findChild<MaskedEdit *>(QString::fromLatin1(n)); }
@@ -70,8 +87,17 @@ struct Tela {
         codigo->setText(cod);
         enter(codigo);
     }
+    // A box typed into and confirmed with Enter.
+    static void confirma(QLineEdit *box, const QString &texto)
+    {
+        foca(box);
+        digita(box, texto);
+        enter(box);
+    }
     std::unique_ptr<RegisterFormA> form;
     QLineEdit *codigo = nullptr, *nome = nullptr, *fantasia = nullptr;
+    QLineEdit *cidade = nullptr, *bairro = nullptr, *banco = nullptr, *agencia = nullptr, *conta = nullptr;
+    MaskedEdit *cep = nullptr;
 };
 
 // Every insert into Empresa fails with an error the system's messages do not know;
@@ -91,6 +117,19 @@ void falhaAoInserir(TestContext &t, bool umaVez = false)
         QVERIFY2(q.exec("CREATE TRIGGER falha BEFORE INSERT ON Empresa BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"),
                  qPrintable(q.lastError().text()));
     }
+}
+
+// A value not registered typed into a box and confirmed: the question (style 36);
+// No empties the box and keeps the focus in it.
+void recusaCadastrar(TestContext &t, QLineEdit *box, const QString &digitado, const QString &pergunta)
+{
+    digita(box, digitado);
+    t.msgs->answer(Resp::No);
+    enter(box);
+    QCOMPARE(t.msgs->lastText(), pergunta);
+    QCOMPARE(t.msgs->lastStyle(), 36);
+    QVERIFY(box->text().isEmpty());
+    QVERIFY(box->hasFocus());
 }
 
 void cidades(TestContext &t)
@@ -167,7 +206,7 @@ void TstEmpresa::telaAoAbrir()
     QVERIFY(tela.codigo->hasFocus());
     QCOMPARE(botoes(tela.form.get()), kLimpa);
     QCOMPARE(tela.m("TxtCnpj")->texto(), QString("__.___.___/____-__"));
-    QCOMPARE(tela.m("txtCep")->texto(), QString("0__.___-___"));
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
     QCOMPARE(tela.m("TxtTelefone")->texto(), QString("(__)____-____"));
     QCOMPARE(tela.m("TxtFax")->texto(), QString("____-____"));
     // The record buttons in one column at the right, in their order.
@@ -180,8 +219,8 @@ void TstEmpresa::telaAoAbrir()
     }
     QVERIFY(f->CmdGravar->x() > tela.c("TxtEndereco")->geometry().right());
     // Entry order: the fax, the bank, its button, the agency.
-    QCOMPARE(tela.m("TxtFax")->nextInFocusChain(), static_cast<QWidget *>(tela.c("TxtBanco")));
-    QCOMPARE(tela.c("TxtBanco")->nextInFocusChain(), static_cast<QWidget *>(tela.b("CmdPesquisa3")));
+    QCOMPARE(tela.m("TxtFax")->nextInFocusChain(), static_cast<QWidget *>(tela.banco));
+    QCOMPARE(tela.banco->nextInFocusChain(), static_cast<QWidget *>(tela.b("CmdPesquisa3")));
     QCOMPARE(tela.b("CmdPesquisa5")->nextInFocusChain(), static_cast<QWidget *>(f->CmdGravar));
     // The legal name first, then the trade name, then the rest.
     foca(tela.fantasia);
@@ -196,10 +235,10 @@ void TstEmpresa::telaAoAbrir()
     QCOMPARE(tela.fantasia->palette().color(QPalette::Active, QPalette::Base), QColor(0, 0, 128));
     foca(tela.fantasia);
     digita(tela.fantasia, "Leve");
-    foca(tela.c("TxtBairro"));
-    QVERIFY(tela.c("Txtcidade")->hasFocus());
-    foca(tela.c("TxtConta"));
-    QVERIFY(tela.c("TxtAgencia")->hasFocus() || tela.c("TxtBanco")->hasFocus());
+    foca(tela.bairro);
+    QVERIFY(tela.cidade->hasFocus());
+    foca(tela.conta);
+    QVERIFY(tela.agencia->hasFocus() || tela.banco->hasFocus());
     QCOMPARE(tela.fantasia->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
     QVERIFY(t.msgs->shown.isEmpty());
 }
@@ -282,27 +321,27 @@ void TstEmpresa::gravaTudoEDevolveOCodigoGravado()
     enter(tela.c("TxtInscricao"));
     digita(tela.c("TxtEndereco"), "rua das flores, 10");
     enter(tela.c("TxtEndereco"));
-    QVERIFY(tela.c("Txtcidade")->hasFocus());
-    digita(tela.c("Txtcidade"), "Campinas");
-    enter(tela.c("Txtcidade"));
-    QVERIFY(tela.c("TxtBairro")->hasFocus());
-    digita(tela.c("TxtBairro"), "Cambuí");
-    enter(tela.c("TxtBairro"));
-    QVERIFY(tela.m("txtCep")->hasFocus());
-    QCOMPARE(tela.m("txtCep")->texto(), QString("013.020-000"));
-    enter(tela.m("txtCep"));
+    QVERIFY(tela.cidade->hasFocus());
+    digita(tela.cidade, "Campinas");
+    enter(tela.cidade);
+    QVERIFY(tela.bairro->hasFocus());
+    digita(tela.bairro, "Cambuí");
+    enter(tela.bairro);
+    QVERIFY(tela.cep->hasFocus());
+    QCOMPARE(tela.cep->texto(), QString("013.020-000"));
+    enter(tela.cep);
     QVERIFY(tela.m("TxtTelefone")->hasFocus());
     tela.m("TxtTelefone")->setTexto("(19)3232-4545");
     enter(tela.m("TxtTelefone"));
     QVERIFY(tela.m("TxtFax")->hasFocus());
     enter(tela.m("TxtFax"));
-    QVERIFY(tela.c("TxtBanco")->hasFocus());
-    digita(tela.c("TxtBanco"), "7");
-    enter(tela.c("TxtBanco"));
-    digita(tela.c("TxtAgencia"), "0123");
-    enter(tela.c("TxtAgencia"));
-    digita(tela.c("TxtConta"), "1111-1");
-    enter(tela.c("TxtConta"));
+    QVERIFY(tela.banco->hasFocus());
+    digita(tela.banco, "7");
+    enter(tela.banco);
+    digita(tela.agencia, "0123");
+    enter(tela.agencia);
+    digita(tela.conta, "1111-1");
+    enter(tela.conta);
     QVERIFY(tela.form->CmdGravar->hasFocus());
     QCOMPARE(tela.codigo->text(), QString("006"));
     clica(tela.form->CmdGravar);
@@ -321,7 +360,7 @@ void TstEmpresa::gravaTudoEDevolveOCodigoGravado()
     // The screen starts again with the next code.
     QCOMPARE(tela.codigo->text(), QString("007"));
     QVERIFY(tela.nome->text().isEmpty());
-    QCOMPARE(tela.m("txtCep")->texto(), QString("0__.___-___"));
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
     QCOMPARE(botoes(tela.form.get()), kLimpa);
     // Shown again, every box as stored.
     tela.mostra("6");
@@ -673,9 +712,8 @@ void TstEmpresa::cnpjAoSair()
     QFETCH(QString, fica);
     QFETCH(QString, foco);
     TestContext t;
-    Tela tela(t);
+    Tela tela(t, nullptr);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
     MaskedEdit *box = tela.m("TxtCnpj");
     foca(box);
     QCoreApplication::processEvents();
@@ -709,9 +747,8 @@ void TstEmpresa::cnpjAoSair()
 void TstEmpresa::digitacao()
 {
     TestContext t;
-    Tela tela(t);
+    Tela tela(t, nullptr, "Academia Nova", "nova fit");
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "nova fit");
     QCOMPARE(tela.fantasia->text(), QString("Nova Fit"));
     // The registration in capitals, no blank at the start.
     QLineEdit *insc = tela.c("TxtInscricao");
@@ -729,56 +766,52 @@ void TstEmpresa::digitacao()
     foca(fax);
     QCoreApplication::processEvents();
     QCOMPARE(fax->cursorPosition(), 1);
-    MaskedEdit *cep = tela.m("txtCep");
-    foca(tela.c("Txtcidade"));
-    digita(tela.c("Txtcidade"), "Xique");
-    foca(cep);
+    foca(tela.cidade);
+    digita(tela.cidade, "Xique");
+    foca(tela.cep);
     QCoreApplication::processEvents();
-    QCOMPARE(cep->cursorPosition(), 1);
-    QVERIFY(!cep->hasSelectedText());
+    QCOMPARE(tela.cep->cursorPosition(), 1);
+    QVERIFY(!tela.cep->hasSelectedText());
 }
 
 void TstEmpresa::cidadeCompleta()
 {
     TestContext t;
-    cidades(t);
-    Tela tela(t);
+    Tela tela(t, cidades);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *cidade = tela.c("Txtcidade");
-    foca(cidade);
-    digita(cidade, "cam");
-    QCOMPARE(cidade->text(), QString("Campinas"));
-    QCOMPARE(cidade->selectedText(), QString("pinas"));
-    digita(cidade, "p");
-    QCOMPARE(cidade->text(), QString("Campinas"));
-    QCOMPARE(cidade->selectedText(), QString("inas"));
+    foca(tela.cidade);
+    digita(tela.cidade, "cam");
+    QCOMPARE(tela.cidade->text(), QString("Campinas"));
+    QCOMPARE(tela.cidade->selectedText(), QString("pinas"));
+    digita(tela.cidade, "p");
+    QCOMPARE(tela.cidade->text(), QString("Campinas"));
+    QCOMPARE(tela.cidade->selectedText(), QString("inas"));
     // Backspace removes the completion and does not bring it back; nor does a second one.
-    QTest::keyClick(cidade, Qt::Key_Backspace);
-    QCOMPARE(cidade->text(), QString("Camp"));
-    QTest::keyClick(cidade, Qt::Key_Backspace);
-    QCOMPARE(cidade->text(), QString("Cam"));
-    QVERIFY(!cidade->hasSelectedText());
+    QTest::keyClick(tela.cidade, Qt::Key_Backspace);
+    QCOMPARE(tela.cidade->text(), QString("Camp"));
+    QTest::keyClick(tela.cidade, Qt::Key_Backspace);
+    QCOMPARE(tela.cidade->text(), QString("Cam"));
+    QVERIFY(!tela.cidade->hasSelectedText());
     // The next ordinary key completes again.
-    digita(cidade, "p");
-    QCOMPARE(cidade->text(), QString("Campinas"));
+    digita(tela.cidade, "p");
+    QCOMPARE(tela.cidade->text(), QString("Campinas"));
     // No city begins with it: proper case at the end.
-    cidade->clear();
-    digita(cidade, "rio verde");
-    QCOMPARE(cidade->text(), QString("Rio Verde"));
-    QCOMPARE(cidade->cursorPosition(), 9);
+    tela.cidade->clear();
+    digita(tela.cidade, "rio verde");
+    QCOMPARE(tela.cidade->text(), QString("Rio Verde"));
+    QCOMPARE(tela.cidade->cursorPosition(), 9);
     // A quote is just a character.
-    cidade->clear();
-    digita(cidade, "olho d'");
-    QCOMPARE(cidade->text(), QString("Olho D'água"));
+    tela.cidade->clear();
+    digita(tela.cidade, "olho d'");
+    QCOMPARE(tela.cidade->text(), QString("Olho D'água"));
     // Emptying the city resets the CEP and the state.
-    cidade->clear();
-    digita(cidade, "Campinas");
-    enter(cidade);
+    tela.cidade->clear();
+    digita(tela.cidade, "Campinas");
+    enter(tela.cidade);
     QCOMPARE(tela.l("LblEstado")->text(), QString("SP"));
-    clicaNaCaixa(cidade);
-    QVERIFY(cidade->text().isEmpty());
-    QCOMPARE(tela.m("txtCep")->texto(), QString("0__.___-___"));
+    clicaNaCaixa(tela.cidade);
+    QVERIFY(tela.cidade->text().isEmpty());
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
     QVERIFY(tela.l("LblEstado")->text().isEmpty());
     QVERIFY(t.msgs->shown.isEmpty());
 }
@@ -786,36 +819,32 @@ void TstEmpresa::cidadeCompleta()
 void TstEmpresa::textoHostilNaoCompleta()
 {
     TestContext t;
-    cidades(t);
-    Tela tela(t);
+    Tela tela(t, cidades);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *cidade = tela.c("Txtcidade");
-    QLineEdit *bairro = tela.c("TxtBairro");
     const char *hostis[] = {"%", "c%", "c_mp", "_", "\\", "\"", "c\" or \"1\"=\"1", "'; drop table Cidade; --"};
     for (const char *h : hostis) {
-        foca(cidade);
-        cidade->clear();
-        digita(cidade, QString::fromUtf8(h));
-        QVERIFY2(!cidade->hasSelectedText(), h);
-        QVERIFY2(!cidade->text().startsWith("Camp"), h);
+        foca(tela.cidade);
+        tela.cidade->clear();
+        digita(tela.cidade, QString::fromUtf8(h));
+        QVERIFY2(!tela.cidade->hasSelectedText(), h);
+        QVERIFY2(!tela.cidade->text().startsWith("Camp"), h);
     }
     // The district within a hostile city, and hostile districts within a city.
     for (const char *h : hostis) {
-        foca(cidade);
-        cidade->clear();
-        digita(cidade, "Campinas");
-        foca(bairro);
-        bairro->clear();
-        digita(bairro, QString::fromUtf8(h));
-        QVERIFY2(!bairro->hasSelectedText(), h);
+        foca(tela.cidade);
+        tela.cidade->clear();
+        digita(tela.cidade, "Campinas");
+        foca(tela.bairro);
+        tela.bairro->clear();
+        digita(tela.bairro, QString::fromUtf8(h));
+        QVERIFY2(!tela.bairro->hasSelectedText(), h);
     }
-    foca(cidade);
-    cidade->clear();
-    digita(cidade, "%");
-    foca(bairro);
-    digita(bairro, "c");
-    QVERIFY(!bairro->hasSelectedText());
+    foca(tela.cidade);
+    tela.cidade->clear();
+    digita(tela.cidade, "%");
+    foca(tela.bairro);
+    digita(tela.bairro, "c");
+    QVERIFY(!tela.bairro->hasSelectedText());
     QVERIFY(t.msgs->shown.isEmpty());
     QCOMPARE(t.db().table("Cidade").count().value, 5);
 }
@@ -823,31 +852,25 @@ void TstEmpresa::textoHostilNaoCompleta()
 void TstEmpresa::bairroCompleta()
 {
     TestContext t;
-    cidades(t);
-    Tela tela(t);
+    Tela tela(t, cidades);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *cidade = tela.c("Txtcidade");
-    QLineEdit *bairro = tela.c("TxtBairro");
-    foca(cidade);
-    digita(cidade, "Campinas");
-    enter(cidade);
-    QVERIFY(bairro->hasFocus());
-    digita(bairro, "cen");
-    QCOMPARE(bairro->text(), QString("Centro"));
-    QCOMPARE(bairro->selectedText(), QString("tro"));
+    Tela::confirma(tela.cidade, "Campinas");
+    QVERIFY(tela.bairro->hasFocus());
+    digita(tela.bairro, "cen");
+    QCOMPARE(tela.bairro->text(), QString("Centro"));
+    QCOMPARE(tela.bairro->selectedText(), QString("tro"));
     // The first Backspace removes the completion; the second deletes a character
     // and completes again.
-    QTest::keyClick(bairro, Qt::Key_Backspace);
-    QCOMPARE(bairro->text(), QString("Cen"));
-    QVERIFY(!bairro->hasSelectedText());
-    QTest::keyClick(bairro, Qt::Key_Backspace);
-    QCOMPARE(bairro->text(), QString("Centro"));
-    QCOMPARE(bairro->selectedText(), QString("ntro"));
+    QTest::keyClick(tela.bairro, Qt::Key_Backspace);
+    QCOMPARE(tela.bairro->text(), QString("Cen"));
+    QVERIFY(!tela.bairro->hasSelectedText());
+    QTest::keyClick(tela.bairro, Qt::Key_Backspace);
+    QCOMPARE(tela.bairro->text(), QString("Centro"));
+    QCOMPARE(tela.bairro->selectedText(), QString("ntro"));
     // A district of another city is not offered.
-    bairro->clear();
-    digita(bairro, "bat");
-    QCOMPARE(bairro->text(), QString("Bat"));
+    tela.bairro->clear();
+    digita(tela.bairro, "bat");
+    QCOMPARE(tela.bairro->text(), QString("Bat"));
 }
 
 void TstEmpresa::mostrarNaoCompleta()
@@ -859,10 +882,10 @@ void TstEmpresa::mostrarNaoCompleta()
     Tela tela(t);
     QVERIFY(tela.form);
     tela.mostra("1");
-    QCOMPARE(tela.c("Txtcidade")->text(), QString("campo"));
-    QCOMPARE(tela.c("TxtBairro")->text(), QString("centro"));
+    QCOMPARE(tela.cidade->text(), QString("campo"));
+    QCOMPARE(tela.bairro->text(), QString("centro"));
     QCOMPARE(tela.l("LblEstado")->text(), QString("MS"));
-    QCOMPARE(tela.m("txtCep")->texto(), QString("079.999-999"));
+    QCOMPARE(tela.cep->texto(), QString("079.999-999"));
     // Altered without touching them, they are stored as they were.
     clica(tela.form->CmdAlterar);
     QCOMPARE(empresa(t, "001")->text("cidade"), QString("campo"));
@@ -872,76 +895,58 @@ void TstEmpresa::mostrarNaoCompleta()
 void TstEmpresa::cidadeEBairroComEnter()
 {
     TestContext t;
-    cidades(t);
-    Tela tela(t);
+    Tela tela(t, cidades);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *cidade = tela.c("Txtcidade");
-    QLineEdit *bairro = tela.c("TxtBairro");
-    MaskedEdit *cep = tela.m("txtCep");
     // A city without a CEP leaves the box as it was.
-    foca(cidade);
-    digita(cidade, "Campo");
-    QTest::keyClick(cidade, Qt::Key_Delete);
-    QCOMPARE(cidade->text(), QString("Campo"));
-    enter(cidade);
+    foca(tela.cidade);
+    digita(tela.cidade, "Campo");
+    QTest::keyClick(tela.cidade, Qt::Key_Delete);
+    QCOMPARE(tela.cidade->text(), QString("Campo"));
+    enter(tela.cidade);
     QCOMPARE(tela.l("LblEstado")->text(), QString("MS"));
-    QCOMPARE(cep->texto(), QString("0__.___-___"));
-    QVERIFY(bairro->hasFocus());
+    QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
+    QVERIFY(tela.bairro->hasFocus());
     QCOMPARE(t.ctx.st.NomeCidade, QString("Campo"));
     // A city not registered: No empties it.
-    foca(cidade);
-    cidade->clear();
-    digita(cidade, "Xique");
-    t.msgs->answer(Resp::No);
-    enter(cidade);
-    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Esta cidade não está cadastra. Deseja cadastrar?"));
-    QCOMPARE(t.msgs->lastStyle(), 36);
+    foca(tela.cidade);
+    tela.cidade->clear();
+    recusaCadastrar(t, tela.cidade, "Xique", "Atenção!!! Esta cidade não está cadastra. Deseja cadastrar?");
     QCOMPARE(t.msgs->beeps, 1);
-    QVERIFY(cidade->text().isEmpty());
-    QVERIFY(cidade->hasFocus());
     // Yes: the city register opens on the name typed.
-    digita(cidade, "Xique");
+    digita(tela.cidade, "Xique");
     t.msgs->answer(Resp::Yes);
     t.nav->onOpen["FrmCidade"] = [&] {
         [&] { QCOMPARE(t.ctx.st.NomeCidade, QString("Xique")); }();
         t.ctx.st.NomeCidade = "Curitiba";
         return 1;
     };
-    enter(cidade);
-    QCOMPARE(cidade->text(), QString("Curitiba"));
-    QCOMPARE(cep->texto(), QString("080.000-000"));
-    QVERIFY(bairro->hasFocus());
+    enter(tela.cidade);
+    QCOMPARE(tela.cidade->text(), QString("Curitiba"));
+    QCOMPARE(tela.cep->texto(), QString("080.000-000"));
+    QVERIFY(tela.bairro->hasFocus());
     // Enter on the empty city with nothing chosen: on to the phone.
-    foca(cidade);
-    cidade->clear();
+    foca(tela.cidade);
+    tela.cidade->clear();
     t.nav->onOpen["PesquisaCidade"] = [] { return 0; };
-    enter(cidade);
+    enter(tela.cidade);
     QVERIFY(tela.m("TxtTelefone")->hasFocus());
     // District: a district of another city is not found; No empties it.
-    foca(cidade);
-    digita(cidade, "Curitiba");
-    enter(cidade);
-    digita(bairro, "Centro");
-    t.msgs->answer(Resp::No);
-    enter(bairro);
-    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este bairro não está cadastro. Deseja cadastrar?"));
-    QVERIFY(bairro->text().isEmpty());
-    QVERIFY(bairro->hasFocus());
+    Tela::confirma(tela.cidade, "Curitiba");
+    recusaCadastrar(t, tela.bairro, "Centro", "Atenção!!! Este bairro não está cadastro. Deseja cadastrar?");
     // The district lookup of the city: its CEP, on to the CEP box.
     t.nav->onOpen["PesquisaBairro"] = [&] {
         [&] { QCOMPARE(t.ctx.st.NomeCidade, QString("Curitiba")); }();
         t.ctx.st.NomeBairro = "Batel";
         return 1;
     };
-    enter(bairro);
-    QCOMPARE(bairro->text(), QString("Batel"));
-    QCOMPARE(cep->texto(), QString("080.420-000"));
-    QVERIFY(cep->hasFocus());
+    enter(tela.bairro);
+    QCOMPARE(tela.bairro->text(), QString("Batel"));
+    QCOMPARE(tela.cep->texto(), QString("080.420-000"));
+    QVERIFY(tela.cep->hasFocus());
     // The district register: opened on the district and the city typed.
-    foca(bairro);
-    bairro->clear();
-    digita(bairro, "Novo");
+    foca(tela.bairro);
+    tela.bairro->clear();
+    digita(tela.bairro, "Novo");
     t.msgs->answer(Resp::Yes);
     t.nav->onOpen["FrmBairro"] = [&] {
         [&] {
@@ -951,79 +956,66 @@ void TstEmpresa::cidadeEBairroComEnter()
         t.ctx.st.NomeBairro = "";
         return 0;
     };
-    enter(bairro);
-    QVERIFY(bairro->text().isEmpty());
-    QVERIFY(bairro->hasFocus());
+    enter(tela.bairro);
+    QVERIFY(tela.bairro->text().isEmpty());
+    QVERIFY(tela.bairro->hasFocus());
     // The district with no city: the city first; leaving either unregistered says nothing.
-    foca(cidade);
-    cidade->clear();
-    foca(bairro);
-    QVERIFY(cidade->hasFocus());
-    digita(cidade, "Nenhuma");
+    foca(tela.cidade);
+    tela.cidade->clear();
+    foca(tela.bairro);
+    QVERIFY(tela.cidade->hasFocus());
+    digita(tela.cidade, "Nenhuma");
     foca(tela.m("TxtTelefone"));
-    QCOMPARE(cidade->text(), QString("Nenhuma"));
+    QCOMPARE(tela.cidade->text(), QString("Nenhuma"));
 }
 
 void TstEmpresa::banco()
 {
     TestContext t;
-    bancos(t);
-    Tela tela(t);
+    Tela tela(t, bancos);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *banco = tela.c("TxtBanco");
-    QLineEdit *agencia = tela.c("TxtAgencia");
-    QLineEdit *conta = tela.c("TxtConta");
-    foca(banco);
-    digita(banco, "7");
-    enter(banco);
-    QCOMPARE(banco->text(), QString("007"));
+    Tela::confirma(tela.banco, "7");
+    QCOMPARE(tela.banco->text(), QString("007"));
     QCOMPARE(tela.l("LblDescBanco")->text(), QString("SETE"));
     QCOMPARE(t.ctx.st.CodBanco, QString("007"));
-    QVERIFY(agencia->hasFocus());
-    digita(agencia, "0123");
-    enter(agencia);
+    QVERIFY(tela.agencia->hasFocus());
+    digita(tela.agencia, "0123");
+    enter(tela.agencia);
     QCOMPARE(tela.l("LblDescAgencia")->text(), QString("Centro"));
-    QVERIFY(conta->hasFocus());
-    digita(conta, "1111-1");
-    enter(conta);
+    QVERIFY(tela.conta->hasFocus());
+    digita(tela.conta, "1111-1");
+    enter(tela.conta);
     QCOMPARE(tela.l("LblDescConta")->text(), QString("Academia Forte"));
     QCOMPARE(t.ctx.st.CodConta, QString("1111-1"));
     // A letter in the bank box empties it, the agency and the account.
-    foca(banco);
-    banco->end(false);
-    QTest::keyClick(banco, Qt::Key_Backspace);
-    QCOMPARE(agencia->text(), QString("0123"));
-    digita(banco, "x");
-    QVERIFY(banco->text().isEmpty());
-    QVERIFY(agencia->text().isEmpty() && conta->text().isEmpty());
+    foca(tela.banco);
+    tela.banco->end(false);
+    QTest::keyClick(tela.banco, Qt::Key_Backspace);
+    QCOMPARE(tela.agencia->text(), QString("0123"));
+    digita(tela.banco, "x");
+    QVERIFY(tela.banco->text().isEmpty());
+    QVERIFY(tela.agencia->text().isEmpty() && tela.conta->text().isEmpty());
     QVERIFY(tela.l("LblDescBanco")->text().isEmpty() && tela.l("LblDescConta")->text().isEmpty());
     // A bank not registered: No empties the box.
-    digita(banco, "1");
-    t.msgs->answer(Resp::No);
-    enter(banco);
-    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este banco não está cadastro. Deseja cadastrar?"));
-    QCOMPARE(t.msgs->lastStyle(), 36);
-    QVERIFY(banco->text().isEmpty());
-    QVERIFY(banco->hasFocus());
+    recusaCadastrar(t, tela.banco, "1", "Atenção!!! Este banco não está cadastro. Deseja cadastrar?");
     // Yes: the bank register, what it hands back is sought.
-    digita(banco, "1");
+    digita(tela.banco, "1");
     t.msgs->answer(Resp::Yes);
     t.nav->onOpen["FrmBanco"] = [&] {
         [&] { QVERIFY(t.ctx.st.CodBanco.isEmpty()); }();
         t.ctx.st.CodBanco = "237";
         return 1;
     };
-    enter(banco);
-    QCOMPARE(banco->text(), QString("237"));
+    enter(tela.banco);
+    QCOMPARE(tela.banco->text(), QString("237"));
     QCOMPARE(tela.l("LblDescBanco")->text(), QString("DOIS"));
-    QVERIFY(agencia->hasFocus());
+    QVERIFY(tela.agencia->hasFocus());
     // Enter on the empty bank, nothing chosen: on to Grava.
-    foca(banco);
-    clicaNaCaixa(banco);
-    QVERIFY(banco->text().isEmpty());
+    foca(tela.banco);
+    clicaNaCaixa(tela.banco);
+    QVERIFY(tela.banco->text().isEmpty());
     t.nav->onOpen["PesquisaBanco"] = [] { return 0; };
-    enter(banco);
+    enter(tela.banco);
     QVERIFY(tela.form->CmdGravar->hasFocus());
     // The bank button: the lookup's bank, on to the agency.
     t.nav->onOpen["PesquisaBanco"] = [&] {
@@ -1031,14 +1023,14 @@ void TstEmpresa::banco()
         return 1;
     };
     clica(tela.b("CmdPesquisa3"));
-    QCOMPARE(banco->text(), QString("007"));
-    QVERIFY(agencia->hasFocus());
+    QCOMPARE(tela.banco->text(), QString("007"));
+    QVERIFY(tela.agencia->hasFocus());
     // A click in the agency box empties it and the account.
-    digita(agencia, "0123");
-    enter(agencia);
-    digita(conta, "1111-1");
-    clicaNaCaixa(agencia);
-    QVERIFY(agencia->text().isEmpty() && conta->text().isEmpty());
+    digita(tela.agencia, "0123");
+    enter(tela.agencia);
+    digita(tela.conta, "1111-1");
+    clicaNaCaixa(tela.agencia);
+    QVERIFY(tela.agencia->text().isEmpty() && tela.conta->text().isEmpty());
     QVERIFY(tela.l("LblDescAgencia")->text().isEmpty());
     // The lookup buttons without a trade name only go to the trade name.
     tela.fantasia->clear();
@@ -1075,21 +1067,18 @@ void TstEmpresa::recusasAoSair()
     QFETCH(QString, caixa);
     QFETCH(QString, texto);
     TestContext t;
-    bancos(t);
-    Tela tela(t);
+    Tela tela(t, bancos);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *banco = tela.c("TxtBanco");
-    foca(banco);
+    foca(tela.banco);
     if (caixa == "TxtBanco") {
-        digita(banco, "5");
+        digita(tela.banco, "5");
     } else {
-        digita(banco, "7");
-        foca(tela.c("TxtAgencia"));
-        digita(tela.c("TxtAgencia"), agencia);
+        digita(tela.banco, "7");
+        foca(tela.agencia);
+        digita(tela.agencia, agencia);
         if (!conta.isEmpty()) {
-            foca(tela.c("TxtConta"));
-            digita(tela.c("TxtConta"), conta);
+            foca(tela.conta);
+            digita(tela.conta, conta);
         }
     }
     QLineEdit *box = tela.c(caixa.toLatin1().constData());
@@ -1109,16 +1098,11 @@ void TstEmpresa::recusasAoSair()
 void TstEmpresa::agenciaCadastradaNaHora()
 {
     TestContext t;
-    bancos(t);
-    Tela tela(t);
+    Tela tela(t, bancos);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *agencia = tela.c("TxtAgencia");
-    foca(tela.c("TxtBanco"));
-    digita(tela.c("TxtBanco"), "7");
-    enter(tela.c("TxtBanco"));
+    Tela::confirma(tela.banco, "7");
     // Registered only under another bank: the question.
-    digita(agencia, "0999");
+    digita(tela.agencia, "0999");
     t.msgs->answer(Resp::Yes);
     t.nav->onOpen["FrmAgencia"] = [&] {
         [&] {
@@ -1129,47 +1113,38 @@ void TstEmpresa::agenciaCadastradaNaHora()
         t.ctx.st.CodAgencia = "0999";
         return 1;
     };
-    enter(agencia);
+    enter(tela.agencia);
     QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Esta agência não está cadastra. Deseja cadastrar?"));
-    QCOMPARE(agencia->text(), QString("0999"));
+    QCOMPARE(tela.agencia->text(), QString("0999"));
     QCOMPARE(tela.l("LblDescAgencia")->text(), QString("Nova"));
-    QVERIFY(tela.c("TxtConta")->hasFocus());
+    QVERIFY(tela.conta->hasFocus());
     QVERIFY(t.ctx.st.CodBanco.isEmpty());
     // The agency lookup of the bank, closed without a choice: the focus stays.
-    foca(agencia);
-    clicaNaCaixa(agencia);
+    foca(tela.agencia);
+    clicaNaCaixa(tela.agencia);
     t.nav->onOpen["PesquisaAgencia"] = [&] {
         [&] { QCOMPARE(t.ctx.st.CodBanco, QString("007")); }();
         return 0;
     };
-    enter(agencia);
-    QVERIFY(agencia->hasFocus());
+    enter(tela.agencia);
+    QVERIFY(tela.agencia->hasFocus());
     QVERIFY(t.ctx.st.CodBanco.isEmpty());
     // No to the question: the box emptied.
-    digita(agencia, "7777");
-    t.msgs->answer(Resp::No);
-    enter(agencia);
-    QVERIFY(agencia->text().isEmpty());
-    QVERIFY(agencia->hasFocus());
+    recusaCadastrar(t, tela.agencia, "7777", "Atenção!!! Esta agência não está cadastra. Deseja cadastrar?");
 }
 
 void TstEmpresa::contaPesquisadaECadastradaNaHora()
 {
     TestContext t;
-    bancos(t);
-    Tela tela(t);
+    Tela tela(t, bancos);
     QVERIFY(tela.form);
-    tela.nova("Academia Nova", "Nova");
-    QLineEdit *conta = tela.c("TxtConta");
-    foca(tela.c("TxtBanco"));
-    digita(tela.c("TxtBanco"), "7");
-    enter(tela.c("TxtBanco"));
+    Tela::confirma(tela.banco, "7");
     // Entering the account with no agency goes to the agency.
-    foca(conta);
-    QVERIFY(tela.c("TxtAgencia")->hasFocus());
-    digita(tela.c("TxtAgencia"), "0123");
-    enter(tela.c("TxtAgencia"));
-    QVERIFY(conta->hasFocus());
+    foca(tela.conta);
+    QVERIFY(tela.agencia->hasFocus());
+    digita(tela.agencia, "0123");
+    enter(tela.agencia);
+    QVERIFY(tela.conta->hasFocus());
     // Enter on the empty box: the accounts of the bank and the agency.
     t.nav->onOpen["PesquisaConta"] = [&] {
         [&] {
@@ -1180,26 +1155,20 @@ void TstEmpresa::contaPesquisadaECadastradaNaHora()
         t.ctx.st.CodConta = "1111-1";
         return 1;
     };
-    enter(conta);
-    QCOMPARE(conta->text(), QString("1111-1"));
+    enter(tela.conta);
+    QCOMPARE(tela.conta->text(), QString("1111-1"));
     QCOMPARE(tela.l("LblDescConta")->text(), QString("Academia Forte"));
     QVERIFY(tela.form->CmdGravar->hasFocus());
     QCOMPARE(t.ctx.st.CodConta, QString("1111-1"));
     QVERIFY(t.ctx.st.CodAgencia.isEmpty());
     // An account not registered: No empties the box.
-    foca(conta);
-    clicaNaCaixa(conta);
-    QVERIFY(conta->text().isEmpty() && tela.l("LblDescConta")->text().isEmpty());
-    digita(conta, "9999");
-    t.msgs->answer(Resp::No);
-    enter(conta);
-    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Esta conta não está cadastra. Deseja cadastrar?"));
-    QCOMPARE(t.msgs->lastStyle(), 36);
-    QVERIFY(conta->text().isEmpty());
-    QVERIFY(conta->hasFocus());
+    foca(tela.conta);
+    clicaNaCaixa(tela.conta);
+    QVERIFY(tela.conta->text().isEmpty() && tela.l("LblDescConta")->text().isEmpty());
+    recusaCadastrar(t, tela.conta, "9999", "Atenção!!! Esta conta não está cadastra. Deseja cadastrar?");
     // Yes: the account register starts from the bank and the agency; what it
     // hands back is sought.
-    digita(conta, "9999");
+    digita(tela.conta, "9999");
     t.msgs->answer(Resp::Yes);
     t.nav->onOpen["FrmContaCorrente"] = [&] {
         [&] {
@@ -1215,20 +1184,20 @@ void TstEmpresa::contaPesquisadaECadastradaNaHora()
         t.ctx.st.CodAgencia.clear();
         return 1;
     };
-    enter(conta);
-    QCOMPARE(conta->text(), QString("9999"));
+    enter(tela.conta);
+    QCOMPARE(tela.conta->text(), QString("9999"));
     QCOMPARE(tela.l("LblDescConta")->text(), QString("Nova Conta"));
     QVERIFY(tela.form->CmdGravar->hasFocus());
     // The register closed without a save leaves the box empty, the focus in it.
-    foca(conta);
-    clicaNaCaixa(conta);
-    digita(conta, "8888");
+    foca(tela.conta);
+    clicaNaCaixa(tela.conta);
+    digita(tela.conta, "8888");
     t.msgs->answer(Resp::Yes);
     t.nav->onOpen["FrmContaCorrente"] = [] { return 0; };
     t.ctx.st.CodConta = "x";
-    enter(conta);
-    QVERIFY(conta->text().isEmpty());
-    QVERIFY(conta->hasFocus());
+    enter(tela.conta);
+    QVERIFY(tela.conta->text().isEmpty());
+    QVERIFY(tela.conta->hasFocus());
     // The account button keeps the bank and agency it handed over.
     t.nav->onOpen["PesquisaConta"] = [&] {
         t.ctx.st.CodConta = "1111-1";
