@@ -6,7 +6,6 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/cheques/ChequeRegras.h"
-#include "finance/contas/CadastroChave.h"
 #include "finance/contas/ChaveConta.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"

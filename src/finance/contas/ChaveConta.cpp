@@ -19,14 +19,37 @@ QString pesquisaBanco(AppContext &ctx)
     return codigo;
 }
 
-QString pesquisaAgencia(AppContext &ctx, const QString &banco)
+namespace {
+
+// Opens `formulario` (the agency lookup or register) for `banco`; the agency it
+// handed back.
+QString agenciaDe(AppContext &ctx, const QString &banco, const QString &formulario)
 {
     AppState &st = ctx.st;
     st.CodAgencia.clear();
     st.CodBanco = banco;
-    ctx.nav().showModal(QStringLiteral("PesquisaAgencia"));
+    ctx.nav().showModal(formulario);
     st.CodBanco.clear();
     return st.CodAgencia;
+}
+
+} // namespace
+
+QString pesquisaAgencia(AppContext &ctx, const QString &banco)
+{
+    return agenciaDe(ctx, banco, QStringLiteral("PesquisaAgencia"));
+}
+
+QString cadastraBanco(AppContext &ctx)
+{
+    ctx.st.CodBanco.clear();
+    ctx.nav().showModal(QStringLiteral("FrmBanco"));
+    return ctx.st.CodBanco;
+}
+
+QString cadastraAgencia(AppContext &ctx, const QString &banco)
+{
+    return agenciaDe(ctx, banco, QStringLiteral("FrmAgencia"));
 }
 
 QString pesquisaConta(AppContext &ctx, const QString &banco, const QString &agencia)

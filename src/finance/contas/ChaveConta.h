@@ -26,6 +26,12 @@ QString pesquisaAgencia(AppContext &ctx, const QString &banco);
 // empty.
 QString pesquisaConta(AppContext &ctx, const QString &banco, const QString &agencia);
 
+// The bank register, opened empty: the code it handed back (still in CodBanco).
+QString cadastraBanco(AppContext &ctx);
+// The agency register for `banco`: the agency it handed back (still in CodAgencia);
+// CodBanco is left empty.
+QString cadastraAgencia(AppContext &ctx, const QString &banco);
+
 // The lookup of every account: the key picked, without its blanks (the state
 // keeps it as handed back).
 ChaveConta pesquisaContaCorrente(AppContext &ctx);

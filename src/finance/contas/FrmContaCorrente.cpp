@@ -14,7 +14,6 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/bancos/BancoRegras.h"
-#include "finance/contas/CadastroChave.h"
 #include "finance/contas/ChaveConta.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include "finance/contas/CaixasLancamento.h"
