@@ -4,6 +4,7 @@
 // settlement date box and the destination box with its type-ahead, lookup and
 // "register it?" offer.
 #include "ChequeFixture.h"
+#include "support/Calendario.h"
 #include "support/FormDriver.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
@@ -99,9 +100,37 @@ void enterNaLinha(QListWidget *l, int linha)
     QCoreApplication::processEvents();
 }
 
+// Enter on the line of that cheque: picks it from the open list, removes it from the selection.
+void enterNoCheque(QListWidget *l, const QString &numero)
+{
+    enterNaLinha(l, linhaDo(l, numero));
+}
+
 std::unique_ptr<FrmBaixaCheque> abreTela(TestContext &t)
 {
     return abreForm<FrmBaixaCheque>(t, "FrmBaixaCheque");
+}
+
+// The screen opened on the cheques of poeCheques.
+std::unique_ptr<FrmBaixaCheque> abreTelaComCheques(TestContext &t)
+{
+    poeCheques(t);
+    return abreTela(t);
+}
+
+// A settlement date typed and the focus into the destination box.
+void vaiAoDestino(FrmBaixaCheque *f)
+{
+    escreve(f->TxtDataBaixa, "01/04/2024");
+    foca(f->TxtDestino);
+}
+
+// The answers to a Yes/No question, one row each.
+void linhasSimNao()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("sim") << int(Resp::Yes);
+    QTest::newRow("não") << int(Resp::No);
 }
 
 // Date and destination filled as the user does.
@@ -188,8 +217,7 @@ void TstFrmBaixaCheque::cargaComSelecaoGuardada()
 void TstFrmBaixaCheque::mostraOCliente()
 {
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
     // With Clientes empty the name stays empty.
     f->LstDescricao->setCurrentRow(linhaDo(f->LstDescricao, "2"));
@@ -211,10 +239,9 @@ void TstFrmBaixaCheque::mostraOCliente()
 void TstFrmBaixaCheque::escolheERetira()
 {
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
+    enterNoCheque(f->LstDescricao, "1");
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"1"});
     QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
     QVERIFY(f->CmdBaixar->isEnabled());
@@ -231,17 +258,17 @@ void TstFrmBaixaCheque::escolheERetira()
     // Picked again from a redrawn list: refused with the message, the line still removed.
     f->ListaCheque();
     t.msgs->answer(Resp::Ok);
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
+    enterNoCheque(f->LstDescricao, "1");
     QCOMPARE(t.msgs->lastText(), kJaSelecionado);
     QCOMPARE(t.msgs->lastStyle(), 16);
     QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
     QCOMPARE(escolhidos(t), (QStringList{"1", "3"}));
 
     // Removed: both lists redrawn; removing the last leaves nothing to settle.
-    enterNaLinha(f->LstSelecionado, linhaDo(f->LstSelecionado, "1"));
+    enterNoCheque(f->LstSelecionado, "1");
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"3"});
     QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1", "3"}));
-    enterNaLinha(f->LstSelecionado, linhaDo(f->LstSelecionado, "3"));
+    enterNoCheque(f->LstSelecionado, "3");
     QCOMPARE(numeros(f->LstSelecionado), QStringList{});
     QVERIFY(!f->CmdBaixar->isEnabled());
     QCOMPARE(estado(t, "1"), QString("N||"));
@@ -282,11 +309,10 @@ void TstFrmBaixaCheque::baixaComDeposito()
     nav->ctx = &t.ctx;
     t.ctx.navigator.reset(nav);
     t.nav = nav;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "2"));
+    enterNoCheque(f->LstDescricao, "1");
+    enterNoCheque(f->LstDescricao, "2");
     preenche(f.get(), "01042024", "banco");
     QCOMPARE(f->TxtDestino->text(), QString("Banco Do Brasil"));
     QVERIFY(f->CmdBaixar->hasFocus());
@@ -317,10 +343,9 @@ void TstFrmBaixaCheque::baixaComDeposito()
 void TstFrmBaixaCheque::baixaRecusaCamposVazios()
 {
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
+    enterNoCheque(f->LstDescricao, "1");
     t.msgs->answer(Resp::Ok);
     f->CmdBaixar->click();
     QCOMPARE(t.msgs->lastText(),
@@ -345,11 +370,10 @@ void TstFrmBaixaCheque::baixaRecusaCamposVazios()
 void TstFrmBaixaCheque::baixaDeChequeMudado()
 {
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "2"));
+    enterNoCheque(f->LstDescricao, "1");
+    enterNoCheque(f->LstDescricao, "2");
     const qint64 id = guardado(t, "2")->regId();
     QVERIFY(t.db().table("ChequeC").update(id, Row{{"baixado", "S"}, {"Destino", "Pagamento Acme"}}).ok());
     preenche(f.get(), "01042024", "caixa");
@@ -366,22 +390,19 @@ void TstFrmBaixaCheque::baixaDeChequeMudado()
 
 void TstFrmBaixaCheque::limpaPergunta_data()
 {
-    QTest::addColumn<int>("resposta");
-    QTest::newRow("sim") << int(Resp::Yes);
-    QTest::newRow("não") << int(Resp::No);
+    linhasSimNao();
 }
 
 void TstFrmBaixaCheque::limpaPergunta()
 {
     QFETCH(int, resposta);
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
     // Without a choice, no question.
     clica(f->CmdLimpar);
     QVERIFY(t.msgs->shown.isEmpty());
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
+    enterNoCheque(f->LstDescricao, "1");
     escreve(f->TxtDataBaixa, "01/04/2024");
     t.msgs->answer(resposta);
     clica(f->CmdLimpar);
@@ -397,19 +418,16 @@ void TstFrmBaixaCheque::limpaPergunta()
 
 void TstFrmBaixaCheque::fechaPergunta_data()
 {
-    QTest::addColumn<int>("resposta");
-    QTest::newRow("sim") << int(Resp::Yes);
-    QTest::newRow("não") << int(Resp::No);
+    linhasSimNao();
 }
 
 void TstFrmBaixaCheque::fechaPergunta()
 {
     QFETCH(int, resposta);
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
-    enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
+    enterNoCheque(f->LstDescricao, "1");
     t.msgs->answer(resposta);
     QTest::keyClick(f->LstDescricao, Qt::Key_Escape);
     QCoreApplication::processEvents();
@@ -447,7 +465,7 @@ void TstFrmBaixaCheque::modoSelecaoUmaAbertura()
             QCOMPARE(f->CmdBaixar->text(), QString("&Selec."));
             // The cheques chosen so far.
             QCOMPARE(numeros(f->LstSelecionado), QStringList{"3"});
-            enterNaLinha(f->LstDescricao, linhaDo(f->LstDescricao, "1"));
+            enterNoCheque(f->LstDescricao, "1");
             // Clearing keeps the date and the destination.
             clica(f->CmdLimpar);
             QCOMPARE(f->TxtDestino->text(), QString("Pagamento Acme Ltda"));
@@ -526,10 +544,7 @@ void TstFrmBaixaCheque::dataDaBaixa()
 void TstFrmBaixaCheque::dataPeloCalendario()
 {
     TestContext t;
-    t.nav->onOpen["FrmCalen"] = [&] {
-        t.ctx.st.DataCalendario = "20/05/2024";
-        return 1;
-    };
+    calendarioEscolhe(t, "20/05/2024");
     auto f = abreTela(t);
     QVERIFY(f);
     foca(f->TxtDataBaixa);
@@ -538,10 +553,7 @@ void TstFrmBaixaCheque::dataPeloCalendario()
     QCOMPARE(f->TxtDataBaixa->texto(), QString("20/05/2024"));
     QCOMPARE(t.ctx.st.DataCalendario, QString());
     QCOMPARE(t.nav->opened.count("FrmCalen"), 1);
-    t.nav->onOpen["FrmCalen"] = [&] {
-        t.ctx.st.DataCalendario = "21/05/2024";
-        return 1;
-    };
+    calendarioEscolhe(t, "21/05/2024");
     clica(f->CmdCalendario2);
     QCOMPARE(f->TxtDataBaixa->texto(), QString("21/05/2024"));
     QVERIFY(f->TxtDestino->hasFocus());
@@ -550,11 +562,9 @@ void TstFrmBaixaCheque::dataPeloCalendario()
 void TstFrmBaixaCheque::destinoCompleta()
 {
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
-    escreve(f->TxtDataBaixa, "01/04/2024");
-    foca(f->TxtDestino);
+    vaiAoDestino(f.get());
     QTest::keyClick(f->TxtDestino, Qt::Key_Space);
     QCOMPARE(f->TxtDestino->text(), QString());
     digita(f->TxtDestino, "banco");
@@ -575,11 +585,9 @@ void TstFrmBaixaCheque::destinoCompleta()
 void TstFrmBaixaCheque::destinoForaDoCadastro()
 {
     TestContext t;
-    poeCheques(t);
-    auto f = abreTela(t);
+    auto f = abreTelaComCheques(t);
     QVERIFY(f);
-    escreve(f->TxtDataBaixa, "01/04/2024");
-    foca(f->TxtDestino);
+    vaiAoDestino(f.get());
     digita(f->TxtDestino, "rua");
     // Leaving: the focus comes back, without a message.
     foca(f->LstDescricao);
@@ -625,8 +633,7 @@ void TstFrmBaixaCheque::destinoCadastrado()
     };
     auto f = abreTela(t);
     QVERIFY(f);
-    escreve(f->TxtDataBaixa, "01/04/2024");
-    foca(f->TxtDestino);
+    vaiAoDestino(f.get());
     if (como == "cadastro") {
         digita(f->TxtDestino, "rua n");
         t.msgs->answer(Resp::Yes);

@@ -4,6 +4,7 @@
 #include "finance/fichaforn/FrmFichaFornecedor.h"
 #include "finance/fichaforn/FrmFichaFornecedorV.h"
 #include "finance/fichaforn/PesquisaDocumentoCPF.h"
+#include "support/Calendario.h"
 #include "support/FormDriver.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
@@ -35,6 +36,28 @@ void cenarioFicha(TestContext &t)
     historicos(t);
     lanca(t, {"500001", QDate(2024, 3, 5), "020", "Saldo a Receber", 10000, {}, "00001", "00012"});
     lanca(t, {"500002", QDate(2024, 3, 9), "020", "Saldo a Receber", 10000, {}, {}, "00013"});
+}
+
+// The form opened on the suppliers and entries above.
+std::unique_ptr<FrmFichaFornecedor> abreFichaComCenario(TestContext &t)
+{
+    cenarioFicha(t);
+    return abreFicha(t);
+}
+
+// A code typed in the code box and Enter, as the user picks a supplier.
+void escolheFornecedor(FrmFichaFornecedor *f, const QString &codigo)
+{
+    digita(f->TxtCliente, codigo);
+    enter(f->TxtCliente);
+}
+
+// The period typed and the card asked for.
+void pedeFicha(FrmFichaFornecedor *f, const QString &inicial, const QString &final_)
+{
+    f->TxtDataInicial->setTexto(inicial);
+    f->TxtDataFinal->setTexto(final_);
+    clica(f->CmdVideo);
 }
 
 // The supplier lookup answers with `codigo` chosen.
@@ -77,8 +100,7 @@ private slots:
 void TstFrmFichaFornecedor::completaEnquantoDigita()
 {
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QString("Ficha Fornecedor"));
     QVERIFY(f->TxtCliente->hasFocus());
@@ -134,8 +156,7 @@ void TstFrmFichaFornecedor::completaCaracteresEspeciais()
     QFETCH(QString, texto);
     QFETCH(QString, selecionado);
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
     foca(f->TxtDescCliente);
     digita(f->TxtDescCliente, digitado);
@@ -147,8 +168,7 @@ void TstFrmFichaFornecedor::completaCaracteresEspeciais()
 void TstFrmFichaFornecedor::codigoPorEnterESaida()
 {
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
     // A letter empties the code box and the name box with it.
     escreve(f->TxtDescCliente, "ALGO");
@@ -156,8 +176,7 @@ void TstFrmFichaFornecedor::codigoPorEnterESaida()
     QCOMPARE(f->TxtCliente->text(), QString());
     QCOMPARE(f->TxtDescCliente->text(), QString());
     // 12 and Enter seeks 00012.
-    digita(f->TxtCliente, "12");
-    enter(f->TxtCliente);
+    escolheFornecedor(f.get(), "12");
     QCOMPARE(f->TxtCliente->text(), QString("00012"));
     QCOMPARE(f->TxtDescCliente->text(), QString("Alfa Papelaria"));
     QVERIFY(f->TxtDataInicial->hasFocus());
@@ -190,8 +209,7 @@ void TstFrmFichaFornecedor::nomeDeixadoAlinhaOCodigo()
     auto f = abreFicha(t);
     QVERIFY(f);
     // The code of a supplier of that name is kept.
-    digita(f->TxtCliente, "20");
-    enter(f->TxtCliente);
+    escolheFornecedor(f.get(), "20");
     foca(f->TxtDescCliente);
     foca(f->CmdCliente);
     QCOMPARE(f->TxtCliente->text(), QString("00020"));
@@ -220,11 +238,9 @@ void TstFrmFichaFornecedor::nomeDeixadoAlinhaOCodigo()
 void TstFrmFichaFornecedor::pesquisaPeloNomeVazio()
 {
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
-    digita(f->TxtCliente, "12");
-    enter(f->TxtCliente);
+    escolheFornecedor(f.get(), "12");
     foca(f->TxtDescCliente);
     f->TxtDescCliente->clear();
     escreve(f->TxtCliente, "00012");
@@ -256,8 +272,7 @@ void TstFrmFichaFornecedor::escolhaPelaPesquisa()
     QFETCH(QString, codigo);
     QFETCH(QString, nome);
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
     escolheNaPesquisa(t, codigo);
     if (peloBotao) {
@@ -277,14 +292,12 @@ void TstFrmFichaFornecedor::escolhaPelaPesquisa()
 void TstFrmFichaFornecedor::datasEntradasEAtalhos()
 {
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
     // No start date without a supplier.
     foca(f->TxtDataInicial);
     QVERIFY(f->TxtCliente->hasFocus());
-    digita(f->TxtCliente, "12");
-    enter(f->TxtCliente);
+    escolheFornecedor(f.get(), "12");
     QVERIFY(f->TxtDataInicial->hasFocus());
     // Ctrl+Enter in the start box: the first day of this month.
     tecla(f->TxtDataInicial, Qt::Key_Return, Qt::ControlModifier);
@@ -304,10 +317,7 @@ void TstFrmFichaFornecedor::datasEntradasEAtalhos()
     tecla(f->TxtDataFinal, Qt::Key_Return);
     QCOMPARE(f->TxtDataFinal->texto(), QString("05/03/2024"));
     // F2: the calendar; the date chosen goes into the box, which keeps the focus.
-    t.nav->onOpen["FrmCalen"] = [&] {
-        t.ctx.st.DataCalendario = "20/02/2024";
-        return 1;
-    };
+    calendarioEscolhe(t, "20/02/2024");
     foca(f->TxtDataFinal);
     tecla(f->TxtDataFinal, Qt::Key_F2);
     QCOMPARE(t.nav->opened.count("FrmCalen"), 1);
@@ -327,10 +337,7 @@ void TstFrmFichaFornecedor::datasEntradasEAtalhos()
     foca(f->TxtDataFinal);
     QVERIFY(f->TxtDataInicial->hasFocus());
     // The calendar buttons: the date chosen goes in unchecked and the focus moves on.
-    t.nav->onOpen["FrmCalen"] = [&] {
-        t.ctx.st.DataCalendario = "02/03/2024";
-        return 1;
-    };
+    calendarioEscolhe(t, "02/03/2024");
     clica(f->CmdDataInicial);
     QCOMPARE(f->TxtDataInicial->texto(), QString("02/03/2024"));
     QVERIFY(f->TxtDataFinal->hasFocus());
@@ -355,8 +362,7 @@ void TstFrmFichaFornecedor::datasEntradasEAtalhos()
 void TstFrmFichaFornecedor::conferenciasDoVideo()
 {
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
     struct Caso {
         QString cliente, inicial, final_, texto;
@@ -394,14 +400,9 @@ void TstFrmFichaFornecedor::conferenciasDoVideo()
 void TstFrmFichaFornecedor::entregaAFichaELimpa()
 {
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
-    digita(f->TxtCliente, "12");
-    enter(f->TxtCliente);
-    // Equal dates pass; an entry on that day counts.
-    f->TxtDataInicial->setTexto("05/03/2024");
-    f->TxtDataFinal->setTexto("05/03/2024");
+    escolheFornecedor(f.get(), "12");
     QStringList durante;
     t.nav->onOpen["FrmFichaFornecedorV"] = [&] {
         const AppState &s = t.ctx.st;
@@ -409,7 +410,8 @@ void TstFrmFichaFornecedor::entregaAFichaELimpa()
                 << f->TxtDescCliente->text() << f->TxtDataInicial->texto() << f->TxtDataFinal->texto();
         return 0;
     };
-    clica(f->CmdVideo);
+    // Equal dates pass; an entry on that day counts.
+    pedeFicha(f.get(), "05/03/2024", "05/03/2024");
     QVERIFY(t.msgs->shown.isEmpty());
     // While the card is open the boxes keep the supplier and the period.
     QCOMPARE(durante, QStringList({"00012", "05/03/2024", "05/03/2024", "00012", "Alfa Papelaria", "05/03/2024",
@@ -433,13 +435,9 @@ void TstFrmFichaFornecedor::fichaDeVerdade()
 {
     // From the menu's form to the card itself, built from the values handed over.
     TestContext t;
-    cenarioFicha(t);
-    auto f = abreFicha(t);
+    auto f = abreFichaComCenario(t);
     QVERIFY(f);
-    digita(f->TxtCliente, "12");
-    enter(f->TxtCliente);
-    f->TxtDataInicial->setTexto("01/03/2024");
-    f->TxtDataFinal->setTexto("31/03/2024");
+    escolheFornecedor(f.get(), "12");
     QStringList linhas;
     QString legenda, cliente;
     t.nav->ctx = &t.ctx;
@@ -452,7 +450,7 @@ void TstFrmFichaFornecedor::fichaDeVerdade()
         }
         return 0;
     };
-    clica(f->CmdVideo);
+    pedeFicha(f.get(), "01/03/2024", "31/03/2024");
     QCOMPARE(legenda, QString("Ficha Financeira do fornecedor no período de 01/03/2024 a 31/03/2024"));
     QCOMPARE(cliente, QString("00012 - Alfa Papelaria"));
     QCOMPARE(linhas.size(), 5);
