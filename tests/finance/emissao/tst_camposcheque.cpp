@@ -1,15 +1,11 @@
 // The entry boxes of the cheque form: completion, the order of entry, the resets,
 // the date and amount rules, the number box's two states, the register markers and
 // the hand-backs.
-#include "EmissaoFixture.h"
-#include "finance/emissao/FrmImpChequeA.h"
+#include "EmissaoFormFixture.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/impcheque/DataValorChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
-#include "support/FormDriver.h"
-#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/MaskedEdit.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,45 +16,29 @@ using namespace kelmo::test;
 
 namespace {
 
-void registros(TestContext &t)
-{
-    cenario(t);
-    QVERIFY(t.db().table("Banco").insert({{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
-    QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"},
-                                            {"cidade", "Porto Alegre"}}).ok());
-    QVERIFY(t.db().table("Empresa").insert({{"codigo", "001"}, {"abreviacao", "KELMO"}}).ok());
-    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
-}
-
 // Every box of a cheque filled as the program writes them (no focus moved).
 void preenche(FrmImpChequeA &f)
 {
-    AccountKey k;
-    escreve(f.TxtBanco, k.banco);
-    f.LblDescBanco->setText("BB");
-    escreve(f.TxtAgencia, k.agencia);
-    f.LblDescAgencia->setText("CENTRO");
-    escreve(f.TxtConta, k.conta);
-    f.LblDescConta->setText("ACADEMIA KELMO");
-    escreve(f.TxtCheque, "000100");
-    f.TxtData->setTexto("10/03/2024");
-    escreve(f.TxtValor, "100,00");
-    escreve(f.TxtEmpresa, "001");
-    f.LblDescEmpresa->setText("KELMO");
-    escreve(f.TxtGrupo, "0300");
-    f.LblDescGrupo->setText("DESPESAS");
-    escreve(f.TxtAutoriza, "004");
+    preencheCheque(f);
     f.LblDescAutoriza->setText("ANA");
-    escreve(f.TxtNominal, "Fulano");
     escreve(f.TxtObservacao, "Nota");
 }
 
-QString botoes(FrmImpChequeA &f)
+// The registers, the authoriser among them, and the form opened with every box
+// filled; none when something failed on the way.
+std::unique_ptr<FrmImpChequeA> preenchido(TestContext &t)
 {
-    QString s;
-    for (QToolButton *b : {f.CmdGravar, f.CmdExcluir, f.CmdImprimir})
-        s += b->isEnabled() ? u'1' : u'0';
-    return s;
+    auto f = abreCheque(t, true);
+    if (f)
+        preenche(*f);
+    return f;
+}
+
+// The text columns of a table of cases, in order.
+void colunas(std::initializer_list<const char *> nomes)
+{
+    for (const char *n : nomes)
+        QTest::addColumn<QString>(n);
 }
 
 QWidget *foco() { return QApplication::focusWidget(); }
@@ -72,10 +52,7 @@ private slots:
     // A box entered before the one it waits for sends the focus back to it.
     void ordemDeEntrada_data()
     {
-        QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QString>("esvazia");
-        QTest::addColumn<QString>("valor");
-        QTest::addColumn<QString>("destino");
+        colunas({"caixa", "esvazia", "valor", "destino"});
         QTest::newRow("agência sem banco") << "TxtAgencia" << "TxtBanco" << "" << "TxtBanco";
         QTest::newRow("conta sem agência") << "TxtConta" << "TxtAgencia" << "" << "TxtAgencia";
         QTest::newRow("número sem conta") << "TxtCheque" << "TxtConta" << "" << "TxtConta";
@@ -97,10 +74,8 @@ private slots:
         QFETCH(QString, valor);
         QFETCH(QString, destino);
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         if (!valor.isEmpty())
             escreve(f->TxtValor, valor);
         if (esvazia == "TxtData")
@@ -138,11 +113,9 @@ private slots:
         QFETCH(QString, fica);
         QFETCH(QString, mensagem);
         TestContext t;
-        registros(t);
         t.msgs->lenient = true;
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         f->TxtData->setTexto(mostrado);
         foca(f->TxtData);
         QCOMPARE(foco(), f->TxtData);
@@ -164,10 +137,8 @@ private slots:
     void calendarioNaData()
     {
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         foca(f->TxtData);
         t.ctx.st.DataCalendario = "antiga";
         QString antes = "?";
@@ -187,10 +158,7 @@ private slots:
     // where it leads, and no more than the largest amount written out.
     void valor_data()
     {
-        QTest::addColumn<QString>("digitado");
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("aposEnter");
-        QTest::addColumn<QString>("destino");
+        colunas({"digitado", "texto", "aposEnter", "destino"});
         QTest::newRow("ponto vira vírgula") << "1234.5" << "1234,5" << "1.234,50" << "TxtEmpresa";
         QTest::newRow("letra apaga") << "12a" << "" << "0,00" << "TxtValor";
         QTest::newRow("vazio vira zero") << "" << "" << "0,00" << "TxtValor";
@@ -205,11 +173,9 @@ private slots:
         QFETCH(QString, aposEnter);
         QFETCH(QString, destino);
         TestContext t;
-        registros(t);
         t.msgs->lenient = true;
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         escreve(f->TxtValor, QString());
         foca(f->TxtValor);
         digita(f->TxtValor, digitado);
@@ -226,10 +192,8 @@ private slots:
     void nominalEObservacao()
     {
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         escreve(f->TxtNominal, "MARIA DA SILVA");
         QCOMPARE(f->TxtNominal->text(), QString("Maria Da Silva"));
         foca(f->TxtNominal);
@@ -270,10 +234,8 @@ private slots:
     void resets()
     {
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         f->TipoGrupo = "D";
         foca(f->TxtCheque);
         QCOMPARE(foco(), f->TxtCheque);
@@ -331,7 +293,7 @@ private slots:
     void numero()
     {
         TestContext t;
-        registros(t);
+        cadastrosDoCheque(t, true);
         Cheque a = chequePadrao("000100", 10000);
         a.banco = "001";
         auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
@@ -402,12 +364,7 @@ private slots:
     // Codes completed with zeros and sought; what each box shows and where it leads.
     void completaEBusca_data()
     {
-        QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QString>("digitado");
-        QTest::addColumn<QString>("fica");
-        QTest::addColumn<QString>("rotulo");
-        QTest::addColumn<QString>("descricao");
-        QTest::addColumn<QString>("destino");
+        colunas({"caixa", "digitado", "fica", "rotulo", "descricao", "destino"});
         QTest::newRow("banco") << "TxtBanco" << "1" << "001" << "LblDescBanco" << "BB" << "TxtAgencia";
         QTest::newRow("agência") << "TxtAgencia" << "1234" << "1234" << "LblDescAgencia" << "CENTRO" << "TxtConta";
         QTest::newRow("conta") << "TxtConta" << AccountKey{}.conta << AccountKey{}.conta << "LblDescConta"
@@ -426,10 +383,8 @@ private slots:
         QFETCH(QString, descricao);
         QFETCH(QString, destino);
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         QLineEdit *box = f->findChild<QLineEdit *>(caixa);
         foca(box);
         QCOMPARE(foco(), box);
@@ -452,9 +407,7 @@ private slots:
     // Codes that are not registered: the question or the refusal, with its text.
     void naoCadastrados_data()
     {
-        QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QString>("digitado");
-        QTest::addColumn<QString>("texto");
+        colunas({"caixa", "digitado", "texto"});
         QTest::addColumn<int>("estilo");
         QTest::newRow("banco") << "TxtBanco" << "9"
                                << "Atenção!!! Este banco não está cadastro. Deseja cadastrar?" << 36;
@@ -476,10 +429,8 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(int, estilo);
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         QLineEdit *box = f->findChild<QLineEdit *>(caixa);
         foca(box);
         escreve(box, QString());
@@ -498,9 +449,7 @@ private slots:
     // A seek the database fails is reported once; nothing is asked and the code stays.
     void erroNaBusca_data()
     {
-        QTest::addColumn<QString>("caixa");
-        QTest::addColumn<QString>("tabela");
-        QTest::addColumn<QString>("digitado");
+        colunas({"caixa", "tabela", "digitado"});
         QTest::newRow("banco") << "TxtBanco" << "Banco" << "001";
         QTest::newRow("agência") << "TxtAgencia" << "agencia" << "1234";
         QTest::newRow("conta") << "TxtConta" << "ContaCorrente" << "999";
@@ -512,10 +461,8 @@ private slots:
         QFETCH(QString, tabela);
         QFETCH(QString, digitado);
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = preenchido(t);
         QVERIFY(f);
-        preenche(*f);
         QLineEdit *box = f->findChild<QLineEdit *>(caixa);
         foca(box);
         escreve(box, digitado);
@@ -533,8 +480,7 @@ private slots:
     void marcadores()
     {
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = abreCheque(t, true);
         QVERIFY(f);
         foca(f->TxtBanco);
         digita(f->TxtBanco, "7");
@@ -586,8 +532,7 @@ private slots:
     void devolucoes()
     {
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = abreCheque(t, true);
         QVERIFY(f);
         t.nav->onOpen["PesquisaBanco"] = [&] { t.ctx.st.CodBanco = "1"; return 1; };
         t.nav->onOpen["PesquisaAgencia"] = [&] {
@@ -633,17 +578,9 @@ private slots:
     void modoExterno()
     {
         TestContext t;
-        registros(t);
-        pagar::ChequeHandOver h;
+        cadastrosDoCheque(t, true);
+        const pagar::ChequeHandOver h = chequeEntregue();
         AccountKey k;
-        h.banco = k.banco;
-        h.agencia = k.agencia;
-        h.conta = k.conta;
-        h.cheque = "000100";
-        h.valor = Money::fromCents(1000);
-        h.data = QDate(2024, 3, 10);
-        h.empresa = "001";
-        h.grupo = "0300";
         t.ctx.st.Origem = "CPagar";
         FrmImpChequeA f(t.ctx, nullptr);
         f.TipoGrupo = "C";
@@ -688,7 +625,7 @@ private slots:
     void variaveisEntreAberturas()
     {
         TestContext t;
-        registros(t);
+        cadastrosDoCheque(t, true);
         {
             auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
             QVERIFY(f);

@@ -1,12 +1,8 @@
-#include "EmissaoFixture.h"
-#include "finance/emissao/FrmImpChequeA.h"
+#include "EmissaoFormFixture.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/impcheque/ImpressaoChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
-#include "support/FormDriver.h"
-#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
-#include "ui/patterns/MaskedEdit.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,44 +13,6 @@ using kelmo::impcheque::ChequeImpresso;
 using namespace kelmo::test;
 
 namespace {
-
-void registros(TestContext &t)
-{
-    cenario(t);
-    QVERIFY(t.db().table("Banco").insert({{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
-    QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"},
-                                            {"cidade", "Porto Alegre"}}).ok());
-    QVERIFY(t.db().table("Empresa").insert({{"codigo", "001"}, {"abreviacao", "KELMO"}}).ok());
-}
-
-// The account picked and a new cheque typed.
-void preenche(FrmImpChequeA &f, const QString &numero, const QString &valor)
-{
-    AccountKey k;
-    escreve(f.TxtBanco, k.banco);
-    f.LblDescBanco->setText("BB");
-    escreve(f.TxtAgencia, k.agencia);
-    f.LblDescAgencia->setText("CENTRO");
-    escreve(f.TxtConta, k.conta);
-    f.LblDescConta->setText("ACADEMIA KELMO");
-    escreve(f.TxtCheque, numero);
-    f.TxtData->setTexto("10/03/2024");
-    escreve(f.TxtValor, valor);
-    escreve(f.TxtEmpresa, "001");
-    f.LblDescEmpresa->setText("KELMO");
-    escreve(f.TxtGrupo, "0300");
-    f.LblDescGrupo->setText("DESPESAS");
-    escreve(f.TxtAutoriza, "004");
-    escreve(f.TxtNominal, "Fulano");
-}
-
-QString botoes(FrmImpChequeA &f)
-{
-    QString s;
-    for (QToolButton *b : {f.CmdGravar, f.CmdExcluir, f.CmdImprimir})
-        s += b->isEnabled() ? u'1' : u'0';
-    return s;
-}
 
 // Records the print step's calls while a test runs.
 struct Impressoes {
@@ -77,15 +35,14 @@ private slots:
     void gravaMostraExclui()
     {
         TestContext t;
-        registros(t);
         Impressoes imp;
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = abreCheque(t);
         QVERIFY(f);
         QCOMPARE(botoes(*f), QString("111"));
         QVERIFY(f->OptNao->isChecked());
         QVERIFY(!f->LstDados->isVisible());
         QCOMPARE(f->LblProcessamento->text(), QString("05/03/2024"));
-        preenche(*f, "000100", "100,00");
+        preencheCheque(*f, "000100", "100,00");
         f->CmdGravar->click();
         QCOMPARE(linhas(t, "Cheque", "Cheque1").size(), 1);
         QCOMPARE(saldos(t.db(), AccountKey{}).saldoatual, Money::fromCents(90000));
@@ -138,14 +95,13 @@ private slots:
     void imprimeNaImpressora()
     {
         TestContext t;
-        registros(t);
         impcheque::ImpressoraGravadora impressora;
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = abreCheque(t);
         QVERIFY(f);
         f->setImpressora(&impressora);
         f->CidadeAgencia = "Outra";
         f->NomeBanco = "Banco do Brasil";
-        preenche(*f, "000100", "100,00");
+        preencheCheque(*f, "000100", "100,00");
         // The payee filled, no post-date mark, the cheque, no copy.
         respostas(t, {Resp::Yes, Resp::No, Resp::Yes, Resp::No});
         f->CmdGravar->click();
@@ -189,11 +145,10 @@ private slots:
     void recusaNaoImprime()
     {
         TestContext t;
-        registros(t);
         Impressoes imp;
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = abreCheque(t);
         QVERIFY(f);
-        preenche(*f, "000100", "0,00");
+        preencheCheque(*f, "000100", "0,00");
         t.msgs->answer(0);
         f->CmdGravar->click();
         QCOMPARE(t.msgs->lastStyle(), 64);
@@ -203,7 +158,7 @@ private slots:
         f->CmdGravar->click();
         QCOMPARE(imp.feitas.size(), 1);
         // The same number again: refused after the message, nothing printed.
-        preenche(*f, "000100", "100,00");
+        preencheCheque(*f, "000100", "100,00");
         t.msgs->answer(0);
         f->CmdGravar->click();
         QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoRepetido));
@@ -218,7 +173,7 @@ private slots:
     void modoPagar()
     {
         TestContext t;
-        registros(t);
+        cadastrosDoCheque(t);
         Impressoes imp;
         pagar::Pagamento p = pagamento();
         comBanco(p, 20000, "001", "N", "000100");
@@ -264,18 +219,10 @@ private slots:
     void modoPagarSoDoChequeEntregue()
     {
         TestContext t;
-        registros(t);
+        cadastrosDoCheque(t);
         Impressoes imp;
-        pagar::ChequeHandOver h;
+        const pagar::ChequeHandOver h = chequeEntregue();
         AccountKey k;
-        h.banco = k.banco;
-        h.agencia = k.agencia;
-        h.conta = k.conta;
-        h.cheque = "000100";
-        h.valor = Money::fromCents(1000);
-        h.data = QDate(2024, 3, 10);
-        h.empresa = "001";
-        h.grupo = "0300";
         t.ctx.st.Origem = "CPagar";
         FrmImpChequeA f(t.ctx, nullptr);
         FrmLancCPagar::entregaCheque(&f, h);
@@ -294,7 +241,7 @@ private slots:
     {
         TestContext t;
         t.ctx.workstation = "CAIXA1";
-        registros(t);
+        cadastrosDoCheque(t);
         outroTitulo(t, "00002", 10000);
         auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
         QVERIFY(f);
@@ -383,11 +330,10 @@ private slots:
     void pagaEReabre()
     {
         TestContext t;
-        registros(t);
         Impressoes imp;
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = abreCheque(t);
         QVERIFY(f);
-        preenche(*f, "000100", "");
+        preencheCheque(*f, "000100", "");
         f->OptSim->click();
         escreve(f->TxtCp, "1");
         f->enterCp();
@@ -412,8 +358,7 @@ private slots:
     void botoesEsperam()
     {
         TestContext t;
-        registros(t);
-        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        auto f = abreCheque(t);
         QVERIFY(f);
         f->CmdAgencia->click();
         QCOMPARE(QApplication::focusWidget(), f->TxtBanco);
@@ -472,7 +417,7 @@ private slots:
     void pesquisaCheque()
     {
         TestContext t;
-        registros(t);
+        cadastrosDoCheque(t);
         Cheque a = chequePadrao("000100", 10000);
         Cheque b = chequePadrao("000200", 5000);
         QVERIFY(gravaCheque(t.ctx, a, Modo::Avulso, false).gravado());
@@ -512,14 +457,14 @@ private slots:
     void exclusaoRecusada()
     {
         TestContext t;
-        registros(t);
+        cadastrosDoCheque(t);
         Cheque a = chequePadrao("000100", 10000);
         QVERIFY(gravaCheque(t.ctx, a, Modo::Avulso, false).gravado());
         QVERIFY(BankLedger(t.ctx).reconcile(chave(AccountKey{}, "001", "000100")).done());
         const QString antes = retratoEmissao(t.db());
         auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
         QVERIFY(f);
-        preenche(*f, "000100", "100,00");
+        preencheCheque(*f, "000100", "100,00");
         t.msgs->answer(6);
         t.msgs->answer(0);
         f->CmdExcluir->click();
@@ -528,7 +473,7 @@ private slots:
         QCOMPARE(f->TxtCheque->text(), QString());
         QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
         // A number changed to one not issued: the refusal before the question.
-        preenche(*f, "000999", "100,00");
+        preencheCheque(*f, "000999", "100,00");
         t.msgs->answer(0);
         f->exclui();
         QCOMPARE(t.msgs->lastText(), QString::fromUtf8(TextoNaoEncontrado));
