@@ -3,12 +3,15 @@
 // reconciled balance, the histories, and entries stored as any screen leaves them.
 #include "data/Database.h"
 #include "finance/extratos/ExtratoRegras.h"
+#include "platform/ImpressaoPagina.h"
 #include "support/TestContext.h"
 #include <QTest>
 
 namespace kelmo::test {
 
 inline Money centavos(qint64 c) { return Money::fromCents(c); }
+
+inline QDate d(int dia, int mes, int ano = 2024) { return QDate(ano, mes, dia); }
 
 // Bank 001 "BB" with agencies 1234 (CENTRO) and 0456 (NORTE); bank 002 "ITAU" with
 // none; account 001/1234/56789-0 of ACADEMIA KELMO with `saldocatual` reconciled
@@ -71,6 +74,14 @@ inline void guarda(TestContext &t, const Entrada &e)
     QVERIFY2(ins.ok(), qPrintable(ins.status.text()));
 }
 
+// The statement scenario with `entradas` stored.
+inline void cenarioCom(TestContext &t, const QList<Entrada> &entradas, Money saldocatual = Money::fromCents(100000))
+{
+    cenarioExtrato(t, saldocatual);
+    for (const Entrada &e : entradas)
+        guarda(t, e);
+}
+
 // An entry due and processed on the same day.
 inline Entrada dia(const QString &hist, const QString &doc, const QDate &d, qint64 valor)
 {
@@ -80,6 +91,14 @@ inline Entrada dia(const QString &hist, const QString &doc, const QDate &d, qint
     e.data = d;
     e.processamento = d;
     e.valor = valor;
+    return e;
+}
+
+// The entry reconciled on `em`.
+inline Entrada conciliadaEm(Entrada e, const QDate &em)
+{
+    e.conciliacao = QStringLiteral("S");
+    e.dataconciliacao = em;
     return e;
 }
 
@@ -115,6 +134,45 @@ inline extratos::Selecao selecaoMarco(const QString &banco = QStringLiteral("001
 {
     return {banco, QStringLiteral("1234"), QStringLiteral("56789-0"), QStringLiteral("01/03/2024"),
             QStringLiteral("31/03/2024")};
+}
+
+// The texts printed on a page.
+inline QStringList pagina(const ImpressaoPagina &p, int n)
+{
+    QStringList out;
+    for (const auto &l : p.linhas())
+        if (l.pagina == n)
+            out << l.texto;
+    return out;
+}
+
+// The page header's data: the gym, the selection, 05/03/2024 14:05:09.
+inline extratos::DadosCabecalho dados(const extratos::Selecao &s = selecaoMarco())
+{
+    return {QStringLiteral("ACADEMIA KELMO"), s, QDateTime(d(5, 3), QTime(14, 5, 9))};
+}
+
+// A finished printout of `porPagina.size()` pages: on page n, `porPagina[n - 1]`
+// lines that `eLancamento` takes for entry lines, "Folha:  n" when `comFolha`,
+// and `marca` last on every page but the last.
+template <typename ELancamento>
+void conferePaginas(ImpressaoPagina &p, const QList<int> &porPagina, const QString &marca,
+                    ELancamento eLancamento, bool comFolha)
+{
+    QVERIFY(p.fimDocumento());
+    QCOMPARE(p.pagina(), porPagina.size());
+    for (int n = 1; n <= porPagina.size(); ++n) {
+        const QStringList l = pagina(p, n);
+        int linhas = 0;
+        for (const QString &s : l)
+            if (eLancamento(s))
+                ++linhas;
+        QCOMPARE(linhas, porPagina[n - 1]);
+        if (comFolha)
+            QVERIFY(l.join('\n').contains(QStringLiteral("Folha:  %1").arg(n)));
+        if (n < porPagina.size())
+            QCOMPARE(l.last(), marca);
+    }
 }
 
 } // namespace kelmo::test

@@ -2,7 +2,6 @@
 // reads, the balance brought forward, totals and closing balance, the printed lines
 // of the selection forms and of the viewers with their page breaks, and the lists.
 #include "ExtratoFixture.h"
-#include "platform/ImpressaoPagina.h"
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -10,30 +9,12 @@ using namespace kelmo::extratos;
 
 namespace {
 
-QDate d(int dia, int mes, int ano = 2024) { return QDate(ano, mes, dia); }
-
-QStringList pagina(const ImpressaoPagina &p, int n)
-{
-    QStringList out;
-    for (const auto &l : p.linhas())
-        if (l.pagina == n)
-            out << l.texto;
-    return out;
-}
-
-DadosCabecalho dados()
-{
-    return {QStringLiteral("ACADEMIA KELMO"), selecaoMarco(), QDateTime(d(5, 3), QTime(14, 5, 9))};
-}
-
 // An entry reconciled on `em`.
 Entrada reconciliada(const QString &hist, const QString &doc, const QDate &em, qint64 valor)
 {
     Entrada e = dia(hist, doc, em.addDays(-3), valor);
     e.processamento = em.addDays(-5);
-    e.conciliacao = "S";
-    e.dataconciliacao = em;
-    return e;
+    return conciliadaEm(e, em);
 }
 
 } // namespace
@@ -111,9 +92,7 @@ void TstExtratoPeriodo::saldos()
     QFETCH(qint64, creditos);
     QFETCH(qint64, final_);
     TestContext t;
-    cenarioExtrato(t, centavos(555555));
-    for (const Entrada &e : entradas)
-        guarda(t, e);
+    cenarioCom(t, entradas, centavos(555555));
     auto r = extratoPeriodo(t.db(), selecaoMarco(), Extrato(tipo));
     QVERIFY2(r.ok(), qPrintable(r.status.text()));
     const ExtratoPeriodo &e = r.value;
@@ -135,11 +114,9 @@ void TstExtratoPeriodo::saldos()
 void TstExtratoPeriodo::contaPorRegraA()
 {
     TestContext t;
-    cenarioExtrato(t);
-    const auto entradas = entradasRegraA(
-        [](const QString &doc, int n, qint64 valor) { return reconciliada("005", doc, d(12 + n, 3), valor); });
-    for (const Entrada &e : entradas)
-        guarda(t, e);
+    cenarioCom(t, entradasRegraA([](const QString &doc, int n, qint64 valor) {
+                   return reconciliada("005", doc, d(12 + n, 3), valor);
+               }));
     for (Extrato tipo : {Extrato::Conciliado, Extrato::Geral}) {
         auto a = extratoPeriodo(t.db(), selecaoMarco("001"), tipo);
         QVERIFY(a.ok());
@@ -285,18 +262,11 @@ void TstExtratoPeriodo::quebras()
         imprimePeriodoVideo(pg, e.value);
     else
         imprimePeriodo(pg, e.value);
-    QVERIFY(p.fimDocumento());
-    QCOMPARE(p.pagina(), porPagina.size());
-    for (int n = 1; n <= porPagina.size(); ++n) {
-        const QStringList l = pagina(p, n);
-        int linhas = 0;
-        for (const QString &s : l)
-            if (!s.isEmpty() && s[0].isDigit() && s[2] == u'/')
-                ++linhas;
-        QCOMPARE(linhas, porPagina[n - 1]);
-        if (n < porPagina.size())
-            QCOMPARE(l.last(), QString(83, u'-') + QStringLiteral(">>>"));
-    }
+    conferePaginas(
+        p, porPagina, QString(83, u'-') + QStringLiteral(">>>"),
+        [](const QString &s) { return !s.isEmpty() && s[0].isDigit() && s[2] == u'/'; }, false);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(pagina(p, porPagina.size()).join('\n').contains("TOTAL CRÉDITO..: "));
 }
 

@@ -3,7 +3,6 @@
 // with their page breaks and the viewer's list.
 #include "ExtratoFixture.h"
 #include "data/Schema.h"
-#include "platform/ImpressaoPagina.h"
 #include <QSqlQuery>
 
 using namespace kelmo;
@@ -12,26 +11,9 @@ using namespace kelmo::extratos;
 
 namespace {
 
-const QDate d(int dia, int mes, int ano = 2024) { return QDate(ano, mes, dia); }
-
 QString regua(int n) { return QString(n, u'-'); }
 
 using Colunas = QList<QPair<int, QString>>;
-
-// The texts printed on a page.
-QStringList pagina(const ImpressaoPagina &p, int n)
-{
-    QStringList out;
-    for (const auto &l : p.linhas())
-        if (l.pagina == n)
-            out << l.texto;
-    return out;
-}
-
-DadosCabecalho dados(const Selecao &s = selecaoMarco())
-{
-    return {QStringLiteral("ACADEMIA KELMO"), s, QDateTime(d(5, 3), QTime(14, 5, 9))};
-}
 
 // The lines a page header prints, for comparison with a page's first lines.
 QStringList cabecalhoEsperado(Variante v, int folha = 1)
@@ -224,9 +206,7 @@ void TstExtratoRegras::saldos()
     QFETCH(QList<qint64>, correntes);
     QFETCH(qint64, final_);
     TestContext t;
-    cenarioExtrato(t, centavos(saldoConta));
-    for (const Entrada &e : entradas)
-        guarda(t, e);
+    cenarioCom(t, entradas, centavos(saldoConta));
     auto r = extratoAConciliar(t.db(), selecaoMarco(), DataSelecao::Processamento);
     QVERIFY2(r.ok(), qPrintable(r.status.text()));
     const ExtratoAConciliar &e = r.value;
@@ -248,14 +228,12 @@ void TstExtratoRegras::saldos()
 void TstExtratoRegras::contaPorRegraA()
 {
     TestContext t;
-    cenarioExtrato(t);
     QList<Entrada> entradas =
         entradasRegraA([](const QString &doc, int n, qint64 valor) { return dia("005", doc, d(2 + n, 3), valor); });
     Entrada maiuscula = dia("005", "4", d(5, 3), 800);
     maiuscula.conta = "ABC-1";
     entradas << maiuscula;
-    for (const Entrada &e : entradas)
-        guarda(t, e);
+    cenarioCom(t, entradas);
     Selecao s = selecaoMarco("1");
     auto a = extratoAConciliar(t.db(), s, DataSelecao::Processamento);
     QVERIFY(a.ok());
@@ -494,20 +472,15 @@ void TstExtratoRegras::quebras()
         imprimeAConciliarVideo(pg, e.value);
     else
         imprimeAConciliar(pg, e.value);
-    QVERIFY(p.fimDocumento());
-    QCOMPARE(p.pagina(), porPagina.size());
-    const QString marca = regua(video ? 86 : 83) + QStringLiteral(">>>");
-    for (int n = 1; n <= porPagina.size(); ++n) {
-        const QStringList l = pagina(p, n);
-        int linhas = 0;
-        for (const QString &s : l)
-            if (s.startsWith(QStringLiteral("0")) || s.startsWith(QStringLiteral("1")) || s.startsWith(QStringLiteral("2")))
-                ++linhas;
-        QCOMPARE(linhas, porPagina[n - 1]);
-        QVERIFY(l.join('\n').contains(QStringLiteral("Folha:  %1").arg(n)));
-        if (n < porPagina.size())
-            QCOMPARE(l.last(), marca);
-    }
+    conferePaginas(
+        p, porPagina, regua(video ? 86 : 83) + QStringLiteral(">>>"),
+        [](const QString &s) {
+            return s.startsWith(QStringLiteral("0")) || s.startsWith(QStringLiteral("1")) ||
+                   s.startsWith(QStringLiteral("2"));
+        },
+        true);
+    if (QTest::currentTestFailed())
+        return;
     const QStringList ultima = pagina(p, porPagina.size());
     QCOMPARE(ultima.size(), (soCabecalhoNoFim ? (video ? 8 : 9) + 2 : ultima.size()));
     QVERIFY(ultima.join('\n').contains(QStringLiteral("S A L D O   A T U A L > > >")));

@@ -69,6 +69,24 @@ QString selecao(const RelExtrato *f)
 // A form emptied: no bank, agency or account, no period.
 const QString kLimpa = QStringLiteral("||||||__/__/____|__/__/____");
 
+// An empty date box, and both empty.
+const QString kSemData = QStringLiteral("__/__/____");
+const QString kSemDatas = kSemData + u'|' + kSemData;
+
+// The period as it stands: initial and final date.
+QString datas(const RelExtrato *f) { return f->TxtDataInicial->texto() + u'|' + f->TxtDataFinal->texto(); }
+
+// The last message: its text, style and the beeps so far.
+QString aviso(const TestContext &t)
+{
+    return QStringLiteral("%1|%2|%3").arg(t.msgs->lastText()).arg(t.msgs->lastStyle()).arg(t.msgs->beeps);
+}
+
+QString aviso(const QString &texto, int estilo, int beeps)
+{
+    return QStringLiteral("%1|%2|%3").arg(texto).arg(estilo).arg(beeps);
+}
+
 // Bank and agency typed with Enter.
 void bancoEAgencia(RelExtrato *f, const QString &banco, const QString &agencia)
 {
@@ -93,6 +111,28 @@ void preenche(RelExtrato *f, const QString &ini = "01032024", const QString &fim
         digita(fim);
         enter(f->TxtDataFinal);
     }
+}
+
+// The scenario with `entradas` stored and the form of the kind opened on it.
+std::unique_ptr<RelExtrato> cenaCom(TestContext &t, Extrato tipo, const QList<Entrada> &entradas)
+{
+    cenarioCom(t, entradas);
+    return criaForm(t, tipo);
+}
+
+// The scenario with `entradas` stored and the unreconciled form opened as the menu
+// opens it.
+std::unique_ptr<RelExtratoAConciliar> abreAConciliar(TestContext &t, const QList<Entrada> &entradas = {})
+{
+    cenarioCom(t, entradas);
+    return abreForm<RelExtratoAConciliar>(t, "RelExtratoAConciliar");
+}
+
+// The form printing into `p`, with the account and March 2024 selected.
+void imprimeEm(RelExtrato *f, ImpressaoPagina &p)
+{
+    f->destinoImpressao = &p;
+    preenche(f);
 }
 
 // The scenario's form with the account selected, the period still empty.
@@ -177,8 +217,7 @@ void TstRelExtrato::aoAbrir()
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), legenda);
     QCOMPARE(f->Label2->text(), titulo);
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
-    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(datas(f.get()), kSemDatas);
     QCOMPARE(f->TxtBanco->maxLength(), 3);
     QCOMPARE(f->TxtAgencia->maxLength(), 10);
     QCOMPARE(f->TxtConta->maxLength(), 15);
@@ -247,14 +286,12 @@ void TstRelExtrato::checagens()
     respostas(t, {1});
     clica(impressora ? f->CmdImpressora : f->CmdVideo);
     QCOMPARE(t.msgs->shown.size(), 1);
-    QCOMPARE(t.msgs->lastText(), mensagem);
-    QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(t.msgs->beeps, 0);
+    QCOMPARE(aviso(t), aviso(mensagem, 16, 0));
     QCOMPARE(::foco(), foco);
     QVERIFY(p.linhas().isEmpty());
     QVERIFY(!t.nav->opened.contains("RelExtratoAConciliarVideo"));
     if (vazio == 5)
-        QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+        QCOMPARE(f->TxtDataFinal->texto(), kSemData);
 }
 
 // Enter in an empty date box gives today and moves on: initial to final, final to
@@ -274,8 +311,7 @@ void TstRelExtrato::datasComEnter()
     QVERIFY(f->confere(true));
     // Entering the initial date again empties both.
     foca(f->TxtDataInicial);
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
-    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(datas(f.get()), kSemDatas);
 }
 
 void TstRelExtrato::datasCompletadas_data()
@@ -311,10 +347,8 @@ void TstRelExtrato::dataInvalida()
         digita(digitado);
         foca(f->TxtDataFinal);
         assenta();
-        QCOMPARE(t.msgs->lastText(), QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"));
-        QCOMPARE(t.msgs->lastStyle(), 16);
-        QCOMPARE(t.msgs->beeps, 1);
-        QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+        QCOMPARE(aviso(t), aviso("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>", 16, 1));
+        QCOMPARE(f->TxtDataInicial->texto(), kSemData);
         QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
     }
 }
@@ -330,7 +364,7 @@ void TstRelExtrato::dataFinalPedeInicial()
     preenche(f.get(), "", "");
     foca(f->TxtDataFinal);
     QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(f->TxtDataInicial->texto(), kSemData);
     // The calendar button of the initial date, cancelled: both dates empty.
     t.nav->onOpen["FrmCalen"] = [] { return 0; };
     clica(f->CmdCalendario2);
@@ -361,7 +395,7 @@ void TstRelExtrato::f2NasDatas()
     QCOMPARE(t.nav->opened.count("FrmCalen"), 1);
     QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("02/03/2024"));
     QCOMPARE(foco(), QStringLiteral("TxtDataFinal"));
-    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(f->TxtDataFinal->texto(), kSemData);
     escolhida = "10/03/2024";
     QTest::keyClick(f->TxtDataFinal, Qt::Key_F2);
     QCOMPARE(t.nav->opened.count("FrmCalen"), 2);
@@ -524,9 +558,7 @@ void TstRelExtrato::botaoAgenciaSemAgencias()
     enter(f->TxtBanco);
     respostas(t, {1});
     clica(f->CmdPesquisa2);
-    QCOMPARE(t.msgs->lastText(), QStringLiteral("Não existe agência cadastrada para este banco."));
-    QCOMPARE(t.msgs->lastStyle(), 64);
-    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(aviso(t), aviso("Não existe agência cadastrada para este banco.", 64, 1));
     QVERIFY(!t.nav->opened.contains("PesquisaAgencia"));
     QCOMPARE(f->TxtBanco->text(), QString());
     QCOMPARE(f->LblDescBanco->text(), QString());
@@ -647,13 +679,10 @@ void TstRelExtrato::limpaCampos()
 void TstRelExtrato::imprime()
 {
     TestContext t;
-    cenarioExtrato(t);
-    guarda(t, dia("005", "1", QDate(2024, 3, 2), 1000));
-    auto f = abreForm<RelExtratoAConciliar>(t, "RelExtratoAConciliar");
+    auto f = abreAConciliar(t, {dia("005", "1", QDate(2024, 3, 2), 1000)});
     QVERIFY(f);
     ImpressaoPagina p;
-    f->destinoImpressao = &p;
-    preenche(f.get());
+    imprimeEm(f.get(), p);
     clica(f->CmdImpressora);
     QVERIFY(t.msgs->shown.isEmpty());
     QVERIFY(p.terminado());
@@ -663,7 +692,7 @@ void TstRelExtrato::imprime()
     QVERIFY(l.last().startsWith(QString(86, u'-')));
     QVERIFY(l[l.size() - 2].endsWith("     1.010,00"));
     QCOMPARE(f->TxtBanco->text(), QString());
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(f->TxtDataInicial->texto(), kSemData);
     QCOMPARE(foco(), QStringLiteral("TxtBanco"));
 }
 
@@ -671,12 +700,10 @@ void TstRelExtrato::imprime()
 void TstRelExtrato::imprimeFalhaMantemSelecao()
 {
     TestContext t;
-    cenarioExtrato(t);
-    auto f = abreForm<RelExtratoAConciliar>(t, "RelExtratoAConciliar");
+    auto f = abreAConciliar(t);
     QVERIFY(f);
     ImpressaoPagina p;
-    f->destinoImpressao = &p;
-    preenche(f.get());
+    imprimeEm(f.get(), p);
     QSqlQuery q(t.db().handle());
     QVERIFY(q.exec("ALTER TABLE Historico RENAME TO HistoricoFora"));
     t.msgs->lenient = true;
@@ -694,16 +721,13 @@ void TstRelExtrato::imprimeFalhaMantemSelecao()
 void TstRelExtrato::impressoraFalhaMantemSelecao()
 {
     TestContext t;
-    cenarioExtrato(t);
-    guarda(t, dia("005", "1", QDate(2024, 3, 2), 1000));
-    auto f = abreForm<RelExtratoAConciliar>(t, "RelExtratoAConciliar");
+    auto f = abreAConciliar(t, {dia("005", "1", QDate(2024, 3, 2), 1000)});
     QVERIFY(f);
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(t.dir() + "/nao-existe/extrato.pdf");
     ImpressaoPagina p(impressora);
-    f->destinoImpressao = &p;
-    preenche(f.get());
+    imprimeEm(f.get(), p);
     t.msgs->lenient = true;
     clica(f->CmdImpressora);
     QCOMPARE(t.msgs->shown.size(), 1);
@@ -718,12 +742,9 @@ void TstRelExtrato::impressoraFalhaMantemSelecao()
 void TstRelExtrato::video()
 {
     TestContext t;
-    cenarioExtrato(t);
-    guarda(t, dia("005", "1", QDate(2024, 3, 2), 1000));
     Entrada tarde = dia("006", "2", QDate(2024, 4, 2), 500);
     tarde.processamento = QDate(2024, 3, 3);
-    guarda(t, tarde);
-    auto f = abreForm<RelExtratoAConciliar>(t, "RelExtratoAConciliar");
+    auto f = abreAConciliar(t, {dia("005", "1", QDate(2024, 3, 2), 1000), tarde});
     QVERIFY(f);
     preenche(f.get());
     QStringList itens;
@@ -826,26 +847,20 @@ void TstRelExtrato::periodoSemRegistros()
     QFETCH(int, tipo);
     QFETCH(bool, impressora);
     TestContext t;
-    cenarioExtrato(t);
-    guarda(t, dia("005", "1", QDate(2024, 4, 1), 100));
-    Entrada outra = dia("005", "2", QDate(2024, 3, 2), 100);
+    Entrada outra = conciliadaEm(dia("005", "2", QDate(2024, 3, 2), 100), QDate(2024, 3, 3));
     outra.agencia = "0456";
-    outra.conciliacao = "S";
-    outra.dataconciliacao = QDate(2024, 3, 3);
-    guarda(t, outra);
+    QList<Entrada> entradas{dia("005", "1", QDate(2024, 4, 1), 100), outra};
     if (tipo == int(Extrato::Conciliado))
-        guarda(t, dia("005", "3", QDate(2024, 3, 2), 100));
-    auto f = criaForm(t, Extrato(tipo));
+        entradas << dia("005", "3", QDate(2024, 3, 2), 100);
+    auto f = cenaCom(t, Extrato(tipo), entradas);
     QVERIFY(f);
     ImpressaoPagina p;
-    f->destinoImpressao = &p;
-    preenche(f.get());
+    imprimeEm(f.get(), p);
     respostas(t, {1});
     clica(impressora ? f->CmdImpressora : f->CmdVideo);
     QCOMPARE(t.msgs->lastText(), QStringLiteral("Não existe registros para este intervalo de datas."));
     QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
-    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(datas(f.get()), kSemDatas);
     QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
     QCOMPARE(f->TxtBanco->text(), QStringLiteral("001"));
     QCOMPARE(f->TxtConta->text(), QStringLiteral("56789-0"));
@@ -866,16 +881,10 @@ void TstRelExtrato::periodoImprime()
     QFETCH(int, tipo);
     QFETCH(QString, agencia);
     TestContext t;
-    cenarioExtrato(t);
-    Entrada e = dia("005", "1", QDate(2024, 3, 2), 1000);
-    e.conciliacao = "S";
-    e.dataconciliacao = QDate(2024, 3, 4);
-    guarda(t, e);
-    auto f = criaForm(t, Extrato(tipo));
+    auto f = cenaCom(t, Extrato(tipo), {conciliadaEm(dia("005", "1", QDate(2024, 3, 2), 1000), QDate(2024, 3, 4))});
     QVERIFY(f);
     ImpressaoPagina p;
-    f->destinoImpressao = &p;
-    preenche(f.get());
+    imprimeEm(f.get(), p);
     clica(f->CmdImpressora);
     QVERIFY(t.msgs->shown.isEmpty());
     QVERIFY(p.terminado());
@@ -886,8 +895,7 @@ void TstRelExtrato::periodoImprime()
     QCOMPARE(f->TxtBanco->text(), QString());
     QCOMPARE(f->LblDescBanco->text(), QString());
     QCOMPARE(f->TxtAgencia->text(), agencia);
-    QCOMPARE(f->TxtDataInicial->texto(), QStringLiteral("__/__/____"));
-    QCOMPARE(f->TxtDataFinal->texto(), QStringLiteral("__/__/____"));
+    QCOMPARE(datas(f.get()), kSemDatas);
     QCOMPARE(foco(), QStringLiteral("TxtBanco"));
 }
 
@@ -911,13 +919,9 @@ void TstRelExtrato::periodoVideo()
     QFETCH(QString, viewer);
     QFETCH(QString, legenda);
     TestContext t;
-    cenarioExtrato(t);
-    Entrada e = dia("005", "1", QDate(2024, 3, 2), 1000);
+    Entrada e = conciliadaEm(dia("005", "1", QDate(2024, 3, 2), 1000), QDate(2024, 3, 4));
     e.banco = "1";
-    e.conciliacao = "S";
-    e.dataconciliacao = QDate(2024, 3, 4);
-    guarda(t, e);
-    auto f = criaForm(t, Extrato(tipo));
+    auto f = cenaCom(t, Extrato(tipo), {e});
     QVERIFY(f);
     preenche(f.get());
     QStringList itens, impresso;
