@@ -1,12 +1,13 @@
 #include "finance/extratos/ExtratoRegras.h"
+#include "core/Listagem.h"
 #include "platform/ImpressaoPagina.h"
 
 namespace kelmo::extratos {
 
 namespace {
 
-// Fixed-width fields: blanks on the right (left-aligned) or on the left; a longer
-// text keeps its first `largura` characters whatever the alignment.
+// Fixed-width text fields: blanks on the right (left-aligned) or on the left; a
+// longer text keeps its first `largura` characters whatever the alignment.
 QString esquerda(const QString &t, int largura)
 {
     return t.size() >= largura ? t.left(largura) : t + QString(largura - t.size(), u' ');
@@ -15,6 +16,13 @@ QString esquerda(const QString &t, int largura)
 QString direita(const QString &t, int largura)
 {
     return t.size() >= largura ? t.left(largura) : QString(largura - t.size(), u' ') + t;
+}
+
+// An amount or balance in its 13 columns, right-aligned; a wider one is printed
+// whole and pushes the rest of its line to the right.
+QString campoValor(Money m)
+{
+    return campoNumero(valorExtrato(m), 13);
 }
 
 QString regua(int n) { return QString(n, u'-'); }
@@ -358,7 +366,7 @@ void linhaSaldo(ImpressaoPagina &p, int coluna, const QString &rotulo, int colun
     p.escreve(rotulo);
     p.setNegrito(true);
     p.tab(colunaSaldo);
-    p.escreve(direita(valorExtrato(saldo), 13));
+    p.escreve(campoValor(saldo));
     p.setNegrito(false);
     p.imprime();
 }
@@ -397,8 +405,8 @@ void imprimeAConciliar(PaginaExtrato &pg, const ExtratoAConciliar &e)
         [](ImpressaoPagina &p, const Item &i) {
             const Lancamento &l = i.lancamento;
             p.imprime(dataExtrato(l.data) + u' ' + esquerda(l.deschistorico, 10) + u' ' + direita(l.documento, 10) +
-                      u' ' + esquerda(l.observacao, 20) + QStringLiteral("  ") + direita(valorExtrato(l.valor), 13) +
-                      textoSinal(l.sinal) + QStringLiteral("  ") + direita(valorExtrato(i.saldo), 13));
+                      u' ' + esquerda(l.observacao, 20) + QStringLiteral("  ") + campoValor(l.valor) +
+                      textoSinal(l.sinal) + QStringLiteral("  ") + campoValor(i.saldo));
             return 1;
         });
     ImpressaoPagina &p = pg.p;
@@ -424,8 +432,8 @@ void imprimeAConciliarVideo(PaginaExtrato &pg, const ExtratoAConciliar &e)
             const Lancamento &l = i.lancamento;
             p.imprime(dataExtrato(l.data) + QStringLiteral("  ") + esquerda(l.deschistorico, 30) +
                       QStringLiteral("  ") + direita(l.documento, 10) + QStringLiteral("  ") +
-                      direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + QStringLiteral("  ") +
-                      direita(valorExtrato(i.saldo), 13));
+                      campoValor(l.valor) + textoSinal(l.sinal) + QStringLiteral("  ") +
+                      campoValor(i.saldo));
             p.imprime(l.observacao);
             p.imprime();
             return 3;
@@ -444,24 +452,24 @@ QStringList listaAConciliar(const ExtratoAConciliar &e)
     QStringList l;
     if (e.comLancamentos) {
         l << QString(5, u' ') + QStringLiteral("S A L D O   A C U M U L A D O:     ") + QString(39, u' ') +
-                 direita(valorExtrato(e.saldoInicial), 13)
+                 campoValor(e.saldoInicial)
           << QString();
     }
     for (const Item &i : e.itens) {
         const Lancamento &x = i.lancamento;
         const QString inicio = dataExtrato(x.data) + QStringLiteral(" | ") + esquerda(x.deschistorico, 30);
         if (x.sinal == Sinal::Debito)
-            l << inicio + QStringLiteral(" | -") + direita(valorExtrato(x.valor), 13) +
-                     QStringLiteral(" |               | ") + direita(valorExtrato(i.saldo), 13);
+            l << inicio + QStringLiteral(" | -") + campoValor(x.valor) +
+                     QStringLiteral(" |               | ") + campoValor(i.saldo);
         else if (x.sinal == Sinal::Credito)
-            l << inicio + QStringLiteral(" |                | ") + direita(valorExtrato(x.valor), 13) +
-                     QStringLiteral(" | ") + direita(valorExtrato(i.saldo), 13);
+            l << inicio + QStringLiteral(" |                | ") + campoValor(x.valor) +
+                     QStringLiteral(" | ") + campoValor(i.saldo);
         else
             continue;
         l << direita(x.documento, 10) + QStringLiteral(" | ") + x.observacao << QString();
     }
     l << QString(5, u' ') + QStringLiteral("S A L D O   A T U A L .......:     ") + QString(39, u' ') +
-             direita(valorExtrato(e.saldoFinal), 13);
+             campoValor(e.saldoFinal);
     return l;
 }
 
@@ -533,7 +541,7 @@ void linhaPeriodo(ImpressaoPagina &p, const QString &rotulo, Money saldo)
     p.tab(14);
     p.escreve(rotulo);
     p.tab(62);
-    p.escreve(direita(valorExtrato(saldo), 13));
+    p.escreve(campoValor(saldo));
     p.imprime();
     p.imprime();
 }
@@ -543,8 +551,8 @@ void fechaPeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e, int linhasDoSaldo)
     ImpressaoPagina &p = pg.p;
     linhaPeriodo(p, kAtualPeriodo, e.saldoFinal);
     pg.Linhas += linhasDoSaldo;
-    p.imprimeColunas({{1, QStringLiteral("TOTAL DÉBITO...: ") + direita(valorExtrato(e.debitos), 13)},
-                      {56, QStringLiteral("TOTAL CRÉDITO..: ") + direita(valorExtrato(e.creditos), 13)}});
+    p.imprimeColunas({{1, QStringLiteral("TOTAL DÉBITO...: ") + campoValor(e.debitos)},
+                      {56, QStringLiteral("TOTAL CRÉDITO..: ") + campoValor(e.creditos)}});
     pg.Linhas += 1;
     p.imprime(regua(86));
 }
@@ -573,7 +581,7 @@ void imprimePeriodo(PaginaExtrato &pg, const ExtratoPeriodo &e)
         const Lancamento &l = i.lancamento;
         p.imprime(dataExtrato(dataDaLinha(e, l)) + u' ' + esquerda(l.deschistorico, 8) + u' ' +
                   direita(l.documento, 10) + u' ' + esquerda(l.observacao, 15) + u' ' +
-                  direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + u' ' + direita(valorExtrato(i.saldo), 13));
+                  campoValor(l.valor) + textoSinal(l.sinal) + u' ' + campoValor(i.saldo));
         return 1;
     });
 }
@@ -583,8 +591,8 @@ void imprimePeriodoVideo(PaginaExtrato &pg, const ExtratoPeriodo &e)
     percorrePeriodo(pg, e, 2, [&e](ImpressaoPagina &p, const Item &i) {
         const Lancamento &l = i.lancamento;
         p.imprime(dataExtrato(dataDaLinha(e, l)) + QStringLiteral("   ") + esquerda(l.deschistorico, 30) +
-                  QStringLiteral("  ") + direita(valorExtrato(l.valor), 13) + textoSinal(l.sinal) + QStringLiteral("  ") +
-                  direita(valorExtrato(i.saldo), 13) + QStringLiteral("  ") + dataExtrato(l.dataconciliacao));
+                  QStringLiteral("  ") + campoValor(l.valor) + textoSinal(l.sinal) + QStringLiteral("  ") +
+                  campoValor(i.saldo) + QStringLiteral("  ") + dataExtrato(l.dataconciliacao));
         p.imprimeColunas({{1, direita(l.documento, 10)}, {14, l.observacao}});
         p.imprime();
         return 3;
@@ -595,26 +603,26 @@ QStringList listaPeriodo(const ExtratoPeriodo &e)
 {
     QStringList l;
     if (e.comLancamentos())
-        l << QString(13, u' ') + kAnterior + QString(40, u' ') + direita(valorExtrato(e.saldoAnterior), 13) << QString();
+        l << QString(13, u' ') + kAnterior + QString(40, u' ') + campoValor(e.saldoAnterior) << QString();
     for (const Item &i : e.itens) {
         const Lancamento &x = i.lancamento;
         const QString inicio = dataExtrato(dataDaLinha(e, x)) + QStringLiteral(" | ") + esquerda(x.deschistorico, 30);
         const QString fim = QStringLiteral(" | ") + dataExtrato(x.dataconciliacao);
         if (x.sinal == Sinal::Debito)
-            l << inicio + QStringLiteral(" | -") + direita(valorExtrato(x.valor), 13) +
-                     QStringLiteral(" |               | ") + direita(valorExtrato(i.saldo), 13) + fim;
+            l << inicio + QStringLiteral(" | -") + campoValor(x.valor) +
+                     QStringLiteral(" |               | ") + campoValor(i.saldo) + fim;
         else if (x.sinal == Sinal::Credito)
-            l << inicio + QStringLiteral(" |                | ") + direita(valorExtrato(x.valor), 13) +
-                     QStringLiteral(" | ") + direita(valorExtrato(i.saldo), 13) + fim;
+            l << inicio + QStringLiteral(" |                | ") + campoValor(x.valor) +
+                     QStringLiteral(" | ") + campoValor(i.saldo) + fim;
         else
             continue;
         l << direita(x.documento, 10) + QStringLiteral(" | ") + x.observacao << QString();
     }
     l << QString(13, u' ') + QStringLiteral("S A L D O  A T U A L      ") + QString(40, u' ') +
-             direita(valorExtrato(e.saldoFinal), 13)
+             campoValor(e.saldoFinal)
       << QString()
-      << QString(7, u' ') + QStringLiteral("TOTAL DÉBITO...: ") + direita(valorExtrato(e.debitos), 13) +
-             QString(15, u' ') + QStringLiteral("TOTAL CRÉDITO..: ") + direita(valorExtrato(e.creditos), 13);
+      << QString(7, u' ') + QStringLiteral("TOTAL DÉBITO...: ") + campoValor(e.debitos) +
+             QString(15, u' ') + QStringLiteral("TOTAL CRÉDITO..: ") + campoValor(e.creditos);
     return l;
 }
 

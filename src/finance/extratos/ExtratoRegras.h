@@ -50,7 +50,8 @@ Money aplica(Money saldo, Sinal s, Money valor);
 // ---- texts
 
 // An amount as the statements write it ("##,###,##0.00": groups of three, two
-// decimals, a leading minus).
+// decimals, a leading minus). The printed and listed lines give an amount or a
+// balance 13 columns, right-aligned; a wider one is written whole, never cut.
 QString valorExtrato(Money m);
 // A date as the short date form writes it ("dd/mm/yyyy"); "" for none.
 QString dataExtrato(const QDate &d);

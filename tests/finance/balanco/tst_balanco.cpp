@@ -190,6 +190,7 @@ private slots:
     void pedido();
     void relatorio_data();
     void relatorio();
+    void valoresLargos();
     void valoresLigados();
 
     void pedidoDaTela();
@@ -299,6 +300,40 @@ void TstBalanco::relatorio()
     const QString kind = Tipo(tipo) == Tipo::Analitico ? "Analítico" : "Sintético";
     QVERIFY2(todas.value(1).startsWith("Balancete de Empresa - " + kind), qPrintable(todas.value(1)));
     QCOMPARE(todas.value(2), "Período: " + inicial.toString("dd/MM/yyyy") + " a " + final.toString("dd/MM/yyyy"));
+}
+
+// A debit of 10.000.000,00 and a credit stored as -100.000.000,00: every amount and
+// total printed whole, ending at its column, clear of the text before it.
+void TstBalanco::valoresLargos()
+{
+    TestContext t;
+    historico(t, "001", "Receita", "C");
+    historico(t, "002", "Despesa", "D");
+    conta(t, "0001", "Receitas", "", 1, "1");
+    empresa(t, "001", "Academia Corpo Livre Ltda", "Corpo Livre");
+    lancamento(t, "001", "0001", "Receitas", "002", "Despesa", "000010", QDate(2024, 3, 5), 10000000);
+    lancamento(t, "001", "0001", "Receitas", "001", "Receita", "000011", QDate(2024, 3, 6), -100000000);
+    const ReportResult r = roda(t, pedidoBalanco("001", QDate(2024, 3, 1), QDate(2024, 3, 31), "01/03/2024",
+                                                 "31/03/2024", Tipo::Analitico));
+    QVERIFY2(r.ok(), qPrintable(r.errorText));
+    QCOMPARE(corpo(linhasMarcadas(*r.document)),
+             (QStringList{"Empresa: 001 - Academia Corpo Livre Ltda",
+                          "1 - Receitas D:10.000.000,00 C:-100.000.000,00",
+                          "05/03/2024 000010 Despesa D:10.000.000,00",
+                          "06/03/2024 000011 Receita C:-100.000.000,00",
+                          "Total do período D:10.000.000,00 C:-100.000.000,00"}));
+    // Each line's items lie one after the other: no text runs into the next.
+    for (const DocItem &item : r.document->pages[0].items) {
+        const auto *a = std::get_if<TextItem>(&item);
+        if (!a)
+            continue;
+        for (const DocItem &outro : r.document->pages[0].items) {
+            const auto *b = std::get_if<TextItem>(&outro);
+            if (b && b != a && qAbs(b->pos.y() - a->pos.y()) < 1 && b->pos.x() > a->pos.x())
+                QVERIFY2(a->pos.x() + a->font.textWidth(a->text) < b->pos.x(),
+                         qPrintable(a->text + " | " + b->text));
+        }
+    }
 }
 
 // The company, the dates and the kind reach the query as bound values, never as SQL text.
