@@ -1,4 +1,5 @@
 #include "finance/fichaforn/FichaFornecedorRegras.h"
+#include "core/Listagem.h"
 #include "finance/payables/PagarComum.h"
 #include "platform/ImpressaoPagina.h"
 
@@ -11,12 +12,6 @@ const TypeHints kFornecedor{{QStringLiteral("codigo"), ColType::Text}, {QStringL
 QString esquerda(const QString &texto, int largura)
 {
     return texto.size() >= largura ? texto.left(largura) : texto + QString(largura - texto.size(), u' ');
-}
-
-// A number right-aligned in its field; a longer one keeps every character.
-QString direitaInteiro(const QString &texto, int largura)
-{
-    return texto.size() >= largura ? texto : QString(largura - texto.size(), u' ') + texto;
 }
 
 QString data(const QDate &d)
@@ -70,7 +65,7 @@ DbResult<bool> temLancamentoNoPeriodo(Database &db, const QString &fornecedor, c
 
 QString campoValor(Money m)
 {
-    return direitaInteiro(m.format(2, true), 10);
+    return campoNumero(m.format(2, true), 10);
 }
 
 QString linhaDebito(const QDate &d, const QString &numero, const QString &historico, Money valor, Money saldo)
@@ -259,7 +254,7 @@ QString linhaDocumentoF(const Row &t)
 {
     auto valor = [&](const char *coluna) {
         const std::optional<Money> m = pagar::valorDe(t.value(QString::fromLatin1(coluna)));
-        return direitaInteiro(m ? m->format(2, true) : QString(), 13);
+        return campoNumero(m ? m->format(2, true) : QString(), 13);
     };
     const QString controle = pagar::preenche(t.text(QStringLiteral("Controle")), 5);
     const QString documento = t.text(QStringLiteral("Documento")).left(10);
