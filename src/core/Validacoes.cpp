@@ -25,12 +25,23 @@ static bool validaData(AppContext &ctx, QString &texto, bool completaDeHoje)
         texto = d.toString(QStringLiteral("dd/MM/yyyy"));
         return true;
     }
-    msg(ctx, 16, QStringLiteral("Data inválida. Digite a data no formato 'dd/mm/aaaa'."), true);
+    msg(ctx, 16, AvisoDataInvalida, true);
     return false;
 }
 
 bool ValidaData(AppContext &ctx, QString &texto) { return validaData(ctx, texto, true); }
 bool ValidaDataNascimento(AppContext &ctx, QString &texto) { return validaData(ctx, texto, false); }
+
+std::optional<QDate> dataInteira(const QString &texto)
+{
+    static const QRegularExpression inteira(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    if (!inteira.match(texto).hasMatch())
+        return std::nullopt;
+    const QDate d(texto.mid(6, 4).toInt(), texto.mid(3, 2).toInt(), texto.left(2).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
 
 bool ValidaHora(AppContext &ctx, QString &texto)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace kelmo {
 
@@ -14,6 +15,13 @@ bool ValidaData(AppContext &ctx, QString &texto);
 // The same for a birth date: only a two-digit year is widened; a date without its
 // year or month is refused instead of being completed from today.
 bool ValidaDataNascimento(AppContext &ctx, QString &texto);
+
+// The refusal of a date box where a screen has no text of its own (style 16, with a beep).
+inline const QString AvisoDataInvalida = QStringLiteral("Data inválida. Digite a data no formato 'dd/mm/aaaa'.");
+// The date a masked date box shows when it is whole: "dd/mm/yyyy" with every position
+// typed, forming a day of the calendar. Nothing for the empty mask, a text partly
+// typed ("05/03/24__", "05/__/____") or an impossible date ("31/02/2024").
+std::optional<QDate> dataInteira(const QString &texto);
 
 // Completes and checks the text of a masked time box ("__:__"): missing minutes
 // become "00". On success `texto` becomes "hh:mm"; otherwise the error message is

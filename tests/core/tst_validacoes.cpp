@@ -15,6 +15,8 @@ private slots:
     void init();
     void validaData_data();
     void validaData();
+    void dataInteira_data();
+    void dataInteira();
     void validaHora_data();
     void validaHora();
     void validaEmail_data();
@@ -97,6 +99,40 @@ void TstValidacoes::validaData()
         QCOMPARE(caixa, resultado);
         QVERIFY(t->msgs->shown.isEmpty());
     }
+}
+
+void TstValidacoes::dataInteira_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QDate>("data"); // invalid: none
+    QTest::newRow("whole") << "05/03/2024" << QDate(2024, 3, 5);
+    QTest::newRow("29 February, leap year") << "29/02/2024" << QDate(2024, 2, 29);
+    QTest::newRow("empty mask") << "__/__/____" << QDate();
+    QTest::newRow("empty text") << "" << QDate();
+    QTest::newRow("year not typed") << "05/03/____" << QDate();
+    QTest::newRow("two digits of the year") << "05/03/24__" << QDate();
+    QTest::newRow("three digits of the year") << "05/03/202_" << QDate();
+    QTest::newRow("day only") << "05/__/____" << QDate();
+    QTest::newRow("year only") << "__/__/2024" << QDate();
+    QTest::newRow("31 February") << "31/02/2024" << QDate();
+    QTest::newRow("29 February, common year") << "29/02/2023" << QDate();
+    QTest::newRow("month 13") << "01/13/2024" << QDate();
+    QTest::newRow("year 0000") << "01/01/0000" << QDate();
+    QTest::newRow("without its zeros") << "5/3/2024" << QDate();
+    QTest::newRow("blank inside") << "05/03/ 024" << QDate();
+    QTest::newRow("other digits") << QString::fromUtf8("٠٥/٠٣/٢٠٢٤") << QDate();
+    QTest::newRow("time after it") << "05/03/2024 10:00" << QDate();
+}
+
+// The date of a date box only when every position was typed and the day exists.
+void TstValidacoes::dataInteira()
+{
+    QFETCH(QString, texto);
+    QFETCH(QDate, data);
+    const std::optional<QDate> d = kelmo::dataInteira(texto);
+    QCOMPARE(d.has_value(), data.isValid());
+    if (d)
+        QCOMPARE(*d, data);
 }
 
 void TstValidacoes::validaHora_data()

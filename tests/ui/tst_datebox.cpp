@@ -41,6 +41,7 @@ private slots:
     void sairComDataInvalidaAvisaELimpa();
     void sairComDataValidaOuVaziaNadaDiz();
     void validadorQueAvisaSozinho();
+    void gravacaoExigeDataInteira();
 };
 
 void TstDateBox::enterDaHojeEPrimeiroDoMes()
@@ -235,6 +236,47 @@ void TstDateBox::validadorQueAvisaSozinho()
     QCOMPARE(t.msgs->lastText(), QString("recusada"));
     QCOMPARE(tela.cadastro->texto(), QString(DateBox::Vazia));
     QVERIFY(tela.cadastro->hasFocus());
+}
+
+// The save's check: the empty mask and a whole date pass; anything else is refused
+// with the message given, the box keeps its text and takes the focus (or what the
+// form's focus step does); over several boxes the first refused ends the check.
+void TstDateBox::gravacaoExigeDataInteira()
+{
+    TestContext t;
+    Tela tela(t);
+    QVERIFY(tela.ok);
+    tela.depois->setFocus();
+    tela.cadastro->setTexto("05/03/2024");
+    QVERIFY(exigeDataInteira(t.ctx, tela.cadastro));
+    tela.cadastro->setTexto(QString());
+    QVERIFY(exigeDataInteira(t.ctx, tela.cadastro));
+    QVERIFY(t.msgs->shown.isEmpty());
+    QVERIFY(tela.depois->hasFocus());
+
+    tela.cadastro->setTexto("05/03/24__");
+    t.msgs->answer(Resp::Ok);
+    QVERIFY(!exigeDataInteira(t.ctx, tela.cadastro));
+    QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(tela.cadastro->texto(), QString("05/03/24__"));
+    QVERIFY(tela.cadastro->hasFocus());
+
+    // A screen's own message and focus step; the second box is the one refused.
+    t.msgs->clear();
+    tela.depois->setFocus();
+    tela.cadastro->setTexto("05/03/2024");
+    tela.nascimento->setTexto("31/02/1990");
+    QWidget *focado = nullptr;
+    t.msgs->answer(Resp::Ok);
+    QVERIFY(!exigeDatasInteiras(t.ctx, {tela.cadastro, tela.nascimento}, "Data da tela.",
+                                [&](QWidget *w) { focado = w; }));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), QString("Data da tela."));
+    QCOMPARE(focado, static_cast<QWidget *>(tela.nascimento));
+    QVERIFY(tela.depois->hasFocus());
+    QCOMPARE(tela.nascimento->texto(), QString("31/02/1990"));
 }
 
 QTEST_MAIN(TstDateBox)

@@ -473,10 +473,13 @@ bool FrmLancCaixa::checaCampos()
     return checaDataAoGravar();
 }
 
-// The date as the box checks it on leaving; an empty box is refused too.
+// The date as the box checks it on leaving; an empty box is refused too. A date left
+// partly typed, or that is none, is refused first with the entry kept as typed.
 bool FrmLancCaixa::checaDataAoGravar()
 {
     if (dataRecusada_)
+        return false;
+    if (!exigeDataInteira(ctx(), TxtData, QString::fromUtf8(TextoDataInvalida)))
         return false;
     const ChecagemData c =
         checaData(TxtData->texto(), referencia_, nivelDoUsuario(ctx()), ctx().today(), true);

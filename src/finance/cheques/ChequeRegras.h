@@ -10,6 +10,9 @@ namespace kelmo::cheques {
 inline const QString DataVazia = QStringLiteral("__/__/____");
 inline const QString CpfVazio = QStringLiteral("___.___.___-__");
 inline const QString CnpjVazio = QStringLiteral("__.___.___/____-__");
+// The cheque screens' refusal of a date (style 16, with a beep).
+inline const QString TextoDataInvalida =
+    QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>");
 
 // A received cheque as the register's boxes hold it, ready to be stored.
 struct Cheque {

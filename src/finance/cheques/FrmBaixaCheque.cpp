@@ -24,7 +24,6 @@ using namespace cheques;
 
 namespace {
 
-const QString kDataInvalida = QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>");
 const QString kPerguntaLimpar = QStringLiteral("Atenção!!! Deseja limpar os cheques selecionados para baixa?");
 
 } // namespace
@@ -377,21 +376,18 @@ void FrmBaixaCheque::baixar()
         QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
         return;
     }
-    // What leaving the boxes checks holds for the settlement too: a date that does
-    // not read as one, or a place not registered, settles nothing.
-    QString texto = TxtDataBaixa->texto();
-    if (!completaDataBaixa(texto, ctx().today()))
-        return void(checaData());
+    // A date left partly typed, or that is none, settles nothing: the screen's date
+    // message, the box focused, the selection and the boxes kept. A place not
+    // registered settles nothing either.
+    if (!exigeDataInteira(ctx(), TxtDataBaixa, TextoDataInvalida, [this](QWidget *w) { focoErro(w); }))
+        return;
     bool achou = false;
     if (!achaLocal(&achou))
         return;
     if (!achou)
         return TxtDestino->setFocus();
 
-    QDate data;
-    leData(texto, &data);
-    if (texto != TxtDataBaixa->texto())
-        escreve(TxtDataBaixa, texto);
+    const QDate data = *dataInteira(TxtDataBaixa->texto());
 
     const Baixa b = cheques::baixa(ctx(), data, TxtDestino->text());
     switch (b.fim) {
@@ -483,7 +479,7 @@ bool FrmBaixaCheque::checaData()
             escreve(TxtDataBaixa, t);
         return true;
     }
-    msg(ctx(), 16, kDataInvalida, true);
+    msg(ctx(), 16, TextoDataInvalida, true);
     escreve(TxtDataBaixa, TxtDataBaixa->vazio());
     if (TxtDataBaixa->isEnabled())
         focoErro(TxtDataBaixa);

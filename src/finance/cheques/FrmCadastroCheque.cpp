@@ -235,7 +235,7 @@ void FrmCadastroCheque::liga()
         [this](QString &t) {
             if (testaVencimento(t, ctx().today()))
                 return true;
-            msg(ctx(), 16, QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"), true);
+            msg(ctx(), 16, TextoDataInvalida, true);
             return false;
         },
         DateBox::Aviso::DoValidador);
@@ -692,19 +692,22 @@ Entrada entradaDe(const FrmCadastroCheque &f)
 
 } // namespace
 
-// The ten checks of the save and the alteration; the first that fails is said and
-// its box takes the focus.
+// The ten checks of the save and the alteration, then the due date whole; the first
+// that fails is said and its box takes the focus. A date left partly typed gets the
+// screen's date message, and the cheque typed so far stays.
 bool FrmCadastroCheque::checa()
 {
-    const auto falta = primeiraFalta(entradaDe(*this));
-    if (!falta)
-        return true;
-    msg(ctx(), 16, falta->mensagem);
-    if (auto *w = findChild<QWidget *>(falta->caixa)) {
+    const auto foca = [this](QWidget *w) {
         w->setFocus();
         pintaFoco(w);
+    };
+    if (const auto falta = primeiraFalta(entradaDe(*this))) {
+        msg(ctx(), 16, falta->mensagem);
+        if (auto *w = findChild<QWidget *>(falta->caixa))
+            foca(w);
+        return false;
     }
-    return false;
+    return exigeDataInteira(ctx(), TxtVencimento, TextoDataInvalida, foca);
 }
 
 

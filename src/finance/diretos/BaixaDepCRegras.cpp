@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
+#include "core/Validacoes.h"
 #include "finance/ledger/DocumentNumbers.h"
 #include "platform/Clock.h"
 
@@ -157,6 +158,9 @@ LedgerEntry LancamentoDireto::entrada(const Tela &t, const QString &documento) c
 
 Postagem LancamentoDireto::grava(const Tela &t)
 {
+    // A date left partly typed is the user's to mend: refused, never tried as a write.
+    if (!dataInteira(t.data))
+        return recusado(TextoDataInvalida, QStringLiteral("TxtData"));
     Database &db = ctx_.database();
     Transaction tx(db);
     if (!tx.ok())
@@ -186,9 +190,7 @@ Postagem LancamentoDireto::grava(const Tela &t)
         return falhou(st);
 
     const LedgerEntry e = entrada(t, numero.number.document);
-    // A date or an amount the boxes did not make whole fails as the write would.
-    if (!e.data.isValid())
-        return falhou(DbStatus::error(DbCode::Other, QStringLiteral("Data de vencimento inválida: %1").arg(t.data)));
+    // An amount the box did not make whole fails as the write would.
     if (!Money::parse(t.valor))
         return falhou(DbStatus::error(DbCode::Other, QStringLiteral("Valor inválido: %1").arg(t.valor)));
 

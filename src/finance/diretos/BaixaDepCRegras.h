@@ -38,6 +38,9 @@ Abertura abertura(const QString &modo, const QString &data, const QString &valor
 // ---- field entry
 
 inline const QString DataVazia = QStringLiteral("__/__/____");
+// The screen's refusal of a date (style 16, with a beep).
+inline const QString TextoDataInvalida =
+    QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>");
 
 // Enter in the date box holding `texto` (not the empty mask).
 struct DataAoEnter {
@@ -95,11 +98,13 @@ struct Postagem {
 };
 
 // One direct posting: the counter's next number, the entry and the account's
-// balances, in one transaction. What the posting needs is read inside it: the
-// history's sign first (a history missing or typed neither "C" nor "D" refuses the
-// posting before anything is stored), then the counter, then the ledger writes the
-// entry and moves the balances by the amount. Any failure rolls everything back, so
-// a number is used only by a stored entry.
+// balances, in one transaction. A due date that is not a whole date refuses the
+// posting (TextoDataInvalida, on "TxtData") before anything is read or stored. What
+// the posting needs is read inside the transaction: the history's sign first (a
+// history missing or typed neither "C" nor "D" refuses the posting before anything
+// is stored), then the counter, then the ledger writes the entry and moves the
+// balances by the amount. Any failure rolls everything back, so a number is used
+// only by a stored entry.
 class LancamentoDireto {
 public:
     explicit LancamentoDireto(AppContext &ctx);

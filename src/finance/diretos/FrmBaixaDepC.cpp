@@ -4,7 +4,8 @@
 // amount, company, chart-of-accounts group, note). A missing bank, agency, account
 // or history can be registered on the spot: the box leaves its word in Origem, the
 // register opens, and the box takes the code it handed back. The save checks that
-// the boxes are filled and posts through the ledger in one transaction.
+// the boxes are filled and the date whole, and posts through the ledger in one
+// transaction.
 #include "finance/diretos/FrmBaixaDepC.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
@@ -621,7 +622,7 @@ void FrmBaixaDepC::ligaData()
             return true;
         const DataAoEnter r = dataAoEnter(TxtData->texto(), ctx().today());
         if (!r.valida) {
-            msg(ctx(), 16, QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"), true);
+            msg(ctx(), 16, TextoDataInvalida, true);
             TxtData->setTexto(DataVazia);
             TxtData->setFocus();
             return true;
@@ -935,6 +936,10 @@ void FrmBaixaDepC::grava()
         aviso(falta->mensagem, findChild<QWidget *>(falta->caixa));
         return;
     }
+    // A date left partly typed: the screen's date message, the box focused, the
+    // posting typed so far kept.
+    if (!exigeDataInteira(ctx(), TxtData, TextoDataInvalida))
+        return;
     for (;;) {
         const Postagem p = lancamento_->grava(t);
         if (p.feito())

@@ -15,7 +15,9 @@
 #include "finance/contas/CaixasLancamento.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/empresas/EmpresaRegras.h"
+#include "finance/impcheque/DataValorChequeRegras.h"
 #include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TelaFixa.h"
@@ -407,6 +409,10 @@ void FrmImpChequeA::grava()
 {
     if (!ChecaPermissao(ctx(), ctx().st.PermiteGravar))
         return LimpaTela();
+    // A date left partly typed, or that is none, is refused with the cheque as typed
+    // (the checks below would take it for an empty box).
+    if (!exigeDataInteira(ctx(), TxtData, impcheque::textoDataInvalida(), [](QWidget *w) { pintaFoco(w); }))
+        return;
     const Tela tela{TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text(),
                     TxtData->texto(),  TxtValor->text(),   TxtEmpresa->text(), TxtGrupo->text()};
     if (const auto recusa = validaCheque(tela)) {

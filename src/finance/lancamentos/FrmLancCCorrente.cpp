@@ -1086,7 +1086,7 @@ void FrmLancCCorrente::ligaData()
             TxtValor->setFocus();
             break;
         case EnterNaData::Acao::Invalida:
-            msg(ctx(), 16, QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"), true);
+            msg(ctx(), 16, TextoDataInvalida, true);
             TxtData->setTexto(DataVazia);
             pintaFoco(TxtData);
             break;
@@ -1351,14 +1351,16 @@ void FrmLancCCorrente::limpa()
     LimpaCampos();
 }
 
+// The boxes filled, then the date whole: a date left partly typed gets the screen's
+// date message and the focus, and the entry typed so far stays.
 bool FrmLancCCorrente::confere()
 {
-    const auto falta = primeiraFalta(tela());
-    if (!falta)
-        return true;
-    msg(ctx(), 64, falta->mensagem, true);
-    pintaFoco(findChild<QWidget *>(falta->caixa));
-    return false;
+    if (const auto falta = primeiraFalta(tela())) {
+        msg(ctx(), 64, falta->mensagem, true);
+        pintaFoco(findChild<QWidget *>(falta->caixa));
+        return false;
+    }
+    return exigeDataInteira(ctx(), TxtData, TextoDataInvalida, [](QWidget *w) { pintaFoco(w); });
 }
 
 // A refusal of the ledger (the entry changed meanwhile, a history or an account

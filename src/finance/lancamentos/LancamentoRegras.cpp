@@ -1,5 +1,6 @@
 #include "finance/lancamentos/LancamentoRegras.h"
 #include "core/Formatacao.h"
+#include "core/Validacoes.h"
 #include "data/Schema.h"
 #include "finance/ledger/DocumentNumbers.h"
 #include <QRegularExpression>
@@ -218,14 +219,7 @@ QString valorFormatado(const QString &texto)
 
 std::optional<QDate> dataDe(const QString &texto)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d\\d\\d\\d)$"));
-    const auto m = re.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    return dataInteira(texto);
 }
 
 EnterNaData enterNaData(const QString &texto, const QDate &hoje)

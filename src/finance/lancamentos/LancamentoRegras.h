@@ -48,6 +48,9 @@ QString historicoDaLinha(const QString &linha);
 // ---------------------------------------------------------------- boxes
 
 inline const QString DataVazia = QStringLiteral("__/__/____");
+// The screen's refusal of a date (style 16, with a beep).
+inline const QString TextoDataInvalida =
+    QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>");
 
 // "##,###,##0.00": 1.234,50, -500,00.
 QString formataValor(Money v);

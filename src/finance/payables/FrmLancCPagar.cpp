@@ -1077,6 +1077,11 @@ std::optional<Titulo> FrmLancCPagar::tituloParaGravar(QToolButton *comando)
     if (!comando->isEnabled())
         return std::nullopt;
     QCoreApplication::processEvents();
+    // A date left partly typed, or that is none, is refused with the screen as typed
+    // (the checks below would take it for an empty box).
+    if (!exigeDatasInteiras(ctx(), {TxtEmissao, TxtData, TxtVencimento}, AvisoDataInvalida,
+                            [this](QWidget *w) { focaSeHabilitado(w); }))
+        return std::nullopt;
     Titulo t = titulo();
     if (auto r = validaLancamento(t)) {
         msg(ctx(), 64, r->mensagem);
@@ -1357,6 +1362,8 @@ QWidget *caixaDaBaixa(FrmLancCPagar *f, CampoBaixa c)
 
 void FrmLancCPagar::segundaBaixa()
 {
+    if (!exigeDataInteira(ctx(), TxtPagamento, AvisoDataInvalida, [this](QWidget *w) { focaSeHabilitado(w); }))
+        return;
     const Pagamento p = pagamento();
     if (auto r = validaBaixa(Money::parse(TxtValorAtual->text()), p)) {
         msg(ctx(), 64, r->mensagem);

@@ -1,6 +1,7 @@
 #include "finance/payables/ParcelasRegras.h"
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
+#include "core/Validacoes.h"
 
 namespace kelmo::pagar {
 
@@ -116,7 +117,7 @@ std::optional<RecusaParcela> finalizaParcelamento(const QList<LinhaParcela> &lin
             return RecusaParcela{i + 1, true, true,
                                  QStringLiteral("Atenção!!! Você deve digitar um valor maior que zero para a ") + n
                                      + QStringLiteral("ª parcela.")};
-        if (!lerData(linhas[i].vencimento).isValid())
+        if (!dataInteira(linhas[i].vencimento))
             return RecusaParcela{i + 1, false, false,
                                  QStringLiteral("Atenção!!! Você deve digitar uma data válida para a ") + n
                                      + QStringLiteral("ª parcela.")};

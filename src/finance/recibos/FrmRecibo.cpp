@@ -628,18 +628,14 @@ bool FrmRecibo::checaCampos()
     return true;
 }
 
-// The date box's leave rule, applied before a save or an alteration.
+// The date before a save or an alteration: an empty box takes today, as leaving it
+// does; a date left partly typed, or that is none, is refused with the screen's date
+// message and the receipt kept as typed.
 bool FrmRecibo::checaDataAoGravar()
 {
-    const ChecagemData c = checaData(TxtData->texto(), ctx().today());
-    if (c.aceita) {
-        escreve(TxtData, c.texto);
-        return true;
-    }
-    msg(ctx(), 16, QString::fromUtf8(TextoDataInvalida), true);
-    escreve(TxtData, QString::fromLatin1(DataVazia));
-    TxtData->setFocus();
-    return false;
+    if (TxtData->estaVazio())
+        escreve(TxtData, ctx().today().toString(QStringLiteral("dd/MM/yyyy")));
+    return exigeDataInteira(ctx(), TxtData, QString::fromUtf8(TextoDataInvalida));
 }
 
 Recibo FrmRecibo::recibo() const

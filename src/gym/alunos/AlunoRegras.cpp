@@ -4,6 +4,7 @@
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
+#include "core/Validacoes.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,10 +261,8 @@ DataDaCaixa dataDaCaixa(const QString &texto)
 {
     if (texto.isEmpty() || texto == QLatin1String(DataVazia))
         return {};
-    const QDate d = lerData(texto);
-    if (!d.isValid())
-        return {std::nullopt, false};
-    return {d, true};
+    const auto d = dataInteira(texto);
+    return {d, d.has_value()};
 }
 
 std::optional<Recusa> ChecaCampos(const CaixasChecadas &c)
@@ -279,7 +278,7 @@ std::optional<Recusa> ChecaCampos(const CaixasChecadas &c)
     for (auto [campo, texto] : {std::pair{"TxtDataCadastro", &c.dataCadastro}, std::pair{"TxtDataNasc", &c.dataNasc}})
         if (!dataDaCaixa(*texto).valida)
             return Recusa{QString::fromLatin1(campo),
-                          QStringLiteral("Data inválida. Digite a data no formato 'dd/mm/aaaa'."), 16, true};
+                          AvisoDataInvalida, 16, true};
     return std::nullopt;
 }
 

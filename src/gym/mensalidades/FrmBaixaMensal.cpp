@@ -374,8 +374,9 @@ void FrmBaixaMensal::ConfirmaOperacao()
             TxtData->setFocus();
             return;
         }
-        // A date or a code typed but not yet left is checked as leaving its box does.
-        if (!TxtData->valida())
+        // A date left partly typed, or that is none, is refused with the box as it
+        // is; a code typed but not yet left is checked as leaving its box does.
+        if (!exigeDataInteira(ctx(), TxtData))
             return;
         if (TxtAutoriza->text().isEmpty()) {
             msg(ctx(), 64, QStringLiteral("Por favor, informe o responsável pela baixa desta mensalidade."));

@@ -832,8 +832,8 @@ bool FrmPrograma::ValidaCampos()
         return falta(QStringLiteral("O campo referente ao código não deve ficar vazio."), TxtCodigo);
     if (TxtData->estaVazio())
         return falta(QStringLiteral("O campo referente à data do teste não deve ficar vazio."), TxtData);
-    // A date typed but not yet left is checked as leaving its box checks it.
-    return TxtData->valida() && TxtRevisao->valida();
+    // A date left partly typed, or that is none, is refused with the box as it is.
+    return exigeDatasInteiras(ctx(), {TxtData, TxtRevisao});
 }
 
 void FrmPrograma::modoNovo(bool novo)

@@ -20,6 +20,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <utility>
 
 namespace kelmo {
 
@@ -247,7 +248,7 @@ void FichaAlunoForm::ligaCabecalho(QLineEdit *codigo, QLineEdit *valor, QToolBut
             pesquisaFicha(false);
     });
     aoEntrar(TxtData, [this] {
-        if (!TxtData->hasFocus() || exige(TxtAluno))
+        if (std::exchange(voltaDaGravacao_, false) || !TxtData->hasFocus() || exige(TxtAluno))
             return;
         if ((ctx().st.*ficha_.dataPesquisa).isEmpty())
             LimpaFicha();
@@ -670,25 +671,37 @@ void FichaAlunoForm::limpaCamposFoco()
         TxtData->setFocus();
 }
 
+// The focus back to a box the save refused; the date box taking it so starts no
+// new record: the record typed so far stays.
+void FichaAlunoForm::voltaACaixa(QWidget *w)
+{
+    voltaDaGravacao_ = w == TxtData && !TxtData->hasFocus();
+    w->setFocus();
+    if (!TxtData->hasFocus())
+        voltaDaGravacao_ = false;
+}
+
 void FichaAlunoForm::salva(bool novo)
 {
     QCoreApplication::processEvents();
     if (!ChecaPermissao(ctx(), novo ? ctx().st.PermiteGravar : ctx().st.PermiteAlterar))
         return limpaCamposFoco();
-    const QDate d = data();
-    const tcm::Falta f = tcm::ValidaCampos(TxtAluno->text(), dataVazia() || !d.isValid(), TxtInstrutor->text());
+    const tcm::Falta f = tcm::ValidaCampos(TxtAluno->text(), dataVazia(), TxtInstrutor->text());
     if (!f.ok()) {
         using C = tcm::Falta::Campo;
-        return aviso(f.texto, f.campo == C::Aluno  ? static_cast<QWidget *>(TxtAluno)
-                              : f.campo == C::Data ? static_cast<QWidget *>(TxtData)
-                                                   : static_cast<QWidget *>(TxtInstrutor));
+        msg(ctx(), 64, f.texto, true);
+        return voltaACaixa(f.campo == C::Aluno  ? static_cast<QWidget *>(TxtAluno)
+                           : f.campo == C::Data ? static_cast<QWidget *>(TxtData)
+                                                : static_cast<QWidget *>(TxtInstrutor));
     }
+    // A date left partly typed, or that is none, is refused with the record as typed.
+    if (!exigeDatasInteiras(ctx(), {TxtData, TxtRevisao}, AvisoDataInvalida,
+                            [this](QWidget *w) { voltaACaixa(w); }))
+        return;
     tcm::Teste t;
     t.aluno = TxtAluno->text();
-    t.data = d;
-    const QDate rev = lerData(TxtRevisao->texto());
-    if (rev.isValid())
-        t.revisao = rev;
+    t.data = *dataInteira(TxtData->texto());
+    t.revisao = dataInteira(TxtRevisao->texto());
     t.instrutor = TxtInstrutor->text();
     t.linhas = linhas();
     bool ok = false;

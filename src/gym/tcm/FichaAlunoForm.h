@@ -114,6 +114,7 @@ private:
     void LimpaFicha();
     void MostraFicha(const tcm::Teste &t);
     void salva(bool novo);
+    void voltaACaixa(QWidget *w);
     void pesquisaFicha(bool doBotao);
     void saiCodigo(QLineEdit *box, const QString &tabela, const QString &indice, int largura, const QString &aviso);
     std::optional<Row> confere(QLineEdit *box, const QString &tabela, const QString &indice, const QString &aviso);
@@ -131,6 +132,7 @@ private:
     bool carregou_ = true;
     bool primeira_ = true;
     bool selecionando_ = false;
+    bool voltaDaGravacao_ = false; // the date box refocused by a refused save
 };
 
 } // namespace kelmo

@@ -302,7 +302,7 @@ void FrmInstrutor::gravaDados(bool novo)
 {
     if (!ChecaPermissao(ctx(), novo ? ctx().st.PermiteGravar : ctx().st.PermiteAlterar))
         return limpaCamposFoco();
-    if (!checaExigidos())
+    if (!checaExigidos() || !checaDatas())
         return;
     BusyCursor ocupado(ctx());
     QString codigo;

@@ -69,7 +69,7 @@ bool DateBox::valida()
         return true;
     }
     if (aviso_ == Aviso::DaCaixa)
-        msg(ctx_, 16, QStringLiteral("Data inválida. Digite a data no formato 'dd/mm/aaaa'."), true);
+        msg(ctx_, 16, AvisoDataInvalida, true);
     escreve(this, QString::fromLatin1(Vazia));
     setFocus();
     return false;
@@ -90,6 +90,27 @@ void DateBox::calendario()
 QString escolheData(AppContext &ctx)
 {
     return devolve(ctx, {.formulario = QStringLiteral("FrmCalen"), .variavel = &AppState::DataCalendario}).chave;
+}
+
+bool exigeDataInteira(AppContext &ctx, MaskedEdit *caixa, const QString &mensagem, const FocaCaixa &foca)
+{
+    if (caixa->estaVazio() || dataInteira(caixa->texto()))
+        return true;
+    msg(ctx, 16, mensagem, true);
+    if (foca)
+        foca(caixa);
+    else
+        caixa->setFocus();
+    return false;
+}
+
+bool exigeDatasInteiras(AppContext &ctx, std::initializer_list<MaskedEdit *> caixas, const QString &mensagem,
+                        const FocaCaixa &foca)
+{
+    for (MaskedEdit *c : caixas)
+        if (!exigeDataInteira(ctx, c, mensagem, foca))
+            return false;
+    return true;
 }
 
 void DateBox::segue()

@@ -1,6 +1,8 @@
 #pragma once
+#include "core/Validacoes.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <functional>
+#include <initializer_list>
 
 namespace kelmo {
 
@@ -61,5 +63,17 @@ private:
 // without a pick (Esc) hands back nothing rather than an earlier pick; the date
 // picked ("dd/mm/yyyy") or "".
 QString escolheData(AppContext &ctx);
+
+// The check a save makes of a date box it takes, before anything is written: the
+// empty mask passes (the form's own check of an empty box applies) and so does a
+// whole date (dataInteira). A text partly typed, or one that is no date, is refused:
+// `mensagem` (style 16, with a beep), then `foca` (by default the focus goes to the
+// box). The box keeps what was typed and nothing else on the screen changes.
+using FocaCaixa = std::function<void(QWidget *)>;
+bool exigeDataInteira(AppContext &ctx, MaskedEdit *caixa, const QString &mensagem = AvisoDataInvalida,
+                      const FocaCaixa &foca = {});
+// The same for several boxes in order; the first one refused ends the check.
+bool exigeDatasInteiras(AppContext &ctx, std::initializer_list<MaskedEdit *> caixas,
+                        const QString &mensagem = AvisoDataInvalida, const FocaCaixa &foca = {});
 
 } // namespace kelmo

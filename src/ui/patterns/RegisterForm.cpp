@@ -236,6 +236,15 @@ bool RegisterForm::checaExigidos()
     return false;
 }
 
+bool RegisterForm::checaDatas()
+{
+    for (const TabelaCampos::Item &i : campos_.itens())
+        if (i.def.caixa == Caixa::Data || i.def.caixa == Caixa::DataNascimento)
+            if (!exigeDataInteira(ctx(), static_cast<MaskedEdit *>(i.widget)))
+                return false;
+    return true;
+}
+
 // The leave checks are deferred calls queued on the control that lost the focus
 // (FieldKit's aoSair); the control that holds the focus has none pending, and an
 // entry handler queued on it stays queued.

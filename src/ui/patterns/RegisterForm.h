@@ -57,6 +57,9 @@ protected:
     // The save's check of the table's required rows: the first one left empty is
     // reported (style 64 with a beep) and takes the focus; false then.
     bool checaExigidos();
+    // The save's check of the table's date rows: a date partly typed, or no date, is
+    // refused with the date message and takes the focus (exigeDataInteira); false then.
+    bool checaDatas();
     // The four action buttons in one step.
     void setModo(Modo m);
     // Switches on the clear button alone (a district register's confirmed city).

@@ -84,6 +84,8 @@ private slots:
     void historicoInutilizavel_data();
     void historicoInutilizavel();
     void contaInexistente();
+    void dataNaoInteiraRecusada_data();
+    void dataNaoInteiraRecusada();
     void falhaEmCadaPasso_data();
     void falhaEmCadaPasso();
     void pergunta();
@@ -379,6 +381,38 @@ void TstBaixaDepCRegras::contaInexistente()
     QCOMPARE(retrato(t.db()), antes);
 }
 
+void TstBaixaDepCRegras::dataNaoInteiraRecusada_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::newRow("year not typed") << "28/02/____";
+    QTest::newRow("two digits of the year") << "28/02/24__";
+    QTest::newRow("day only") << "28/__/____";
+    QTest::newRow("31 February") << "31/02/2024";
+    QTest::newRow("empty mask") << "__/__/____";
+}
+
+// A due date that is no whole date is the user's to mend: refused with the screen's
+// date message on the date box, nothing stored and no number used, so no retry
+// question is ever asked about it.
+void TstBaixaDepCRegras::dataNaoInteiraRecusada()
+{
+    QFETCH(QString, data);
+    TestContext t;
+    cenario(t);
+    LancamentoDireto l(t.ctx);
+    QVERIFY(l.grava(tela()).feito());
+    const QString antes = retrato(t.db());
+    Tela tl = tela();
+    tl.data = data;
+    const Postagem p = l.grava(tl);
+    QCOMPARE(p.desfecho, Desfecho::Recusado);
+    QCOMPARE(p.mensagem, QString("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"));
+    QCOMPARE(p.foco, QString("TxtData"));
+    QCOMPARE(t.db().transactionDepth(), 0);
+    QCOMPARE(retrato(t.db()), antes);
+    QCOMPARE(numeros(t), QStringList{"000001"});
+}
+
 void TstBaixaDepCRegras::falhaEmCadaPasso_data()
 {
     QTest::addColumn<QString>("onde");
@@ -397,7 +431,6 @@ void TstBaixaDepCRegras::falhaEmCadaPasso_data()
     QTest::newRow("ledger: entry written") << "ledger:WriteEntry" << "N";
     QTest::newRow("ledger: balances moved") << "ledger:MoveBalance" << "S";
     QTest::newRow("ledger: its commit") << "ledger:Commit" << "S";
-    QTest::newRow("partial date") << "data:28/02/____" << "N";
 }
 
 // Nothing is stored, no number is used, and the next posting goes through.
@@ -419,12 +452,10 @@ void TstBaixaDepCRegras::falhaEmCadaPasso()
         const QStringList nomes{"Historico", "Numero", "Lancamento", "Confirma"};
         const auto alvo = Passo(nomes.indexOf(partes[1]));
         l.falhaEm = [&](Passo p) { return p == alvo ? falha : DbStatus(); };
-    } else if (partes[0] == u"ledger") {
+    } else {
         const QStringList nomes{"ReadEntry", "ReadHistory", "ReadAccount", "WriteEntry", "MoveBalance", "Commit"};
         const auto alvo = Step(nomes.indexOf(partes[1]));
         l.ledger.faultAt = [&](Step s) { return s == alvo ? falha : DbStatus(); };
-    } else {
-        tl.data = partes[1];
     }
     const Postagem p = l.grava(tl);
     QCOMPARE(p.desfecho, Desfecho::Falhou);

@@ -114,6 +114,7 @@ private slots:
     void historicoSemTipoRecusado();
     void falhaPerguntaDeNovo();
     void falhaRecusadaLimpaATela();
+    void dataPelaMetadeNaoChegaAGravar();
     void caixaDeData();
     void caixaConciliar();
     void caixaDeValor();
@@ -361,6 +362,61 @@ void TstFrmBaixaDepC::falhaRecusadaLimpaATela()
     QVERIFY(f->TxtHistorico->text().isEmpty());
     QCOMPARE(f->TxtConciliar->text(), QString("N"));
     QVERIFY(!f->CmdGravar->isEnabled());
+}
+
+// A date left partly typed (Tab leaves it as it is) never reaches the write: the
+// screen's date message, the focus in the date box, no row and no number, the
+// posting kept; made whole, it posts.
+void TstFrmBaixaDepC::dataPelaMetadeNaoChegaAGravar()
+{
+    Inicio i;
+    TestContext &t = i.t;
+    FrmBaixaDepC *f = i.f;
+    enterCom("10");
+    QVERIFY(f->TxtData->hasFocus());
+    f->TxtData->setTexto("__/__/____");
+    f->TxtData->setCursorPosition(0);
+    digita(f->TxtData, "2802");
+    QTest::keyClick(f->TxtData, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QVERIFY(f->TxtConciliar->hasFocus());
+    QCOMPARE(f->TxtData->texto(), QString("28/02/____"));
+    enter(f->TxtConciliar);
+    enter(f->TxtValor);
+    enter(f->TxtEmpresa);
+    enterCom("101");
+    digita(f->TxtObservacao, "repasse");
+    enter(f->TxtObservacao);
+    QVERIFY(f->CmdGravar->hasFocus());
+    const int lancamentos = t.db().table("LancContaCorrente").count().value;
+    const QString antes = retrato(t.db());
+    QStringList caixas;
+    for (QLineEdit *b : f->findChildren<QLineEdit *>())
+        caixas << b->objectName() + "=" + b->displayText();
+
+    t.msgs->answer(Resp::Ok);
+    enter(f->CmdGravar);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"));
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 1);
+    QVERIFY(f->TxtData->hasFocus());
+    QCOMPARE(t.db().table("LancContaCorrente").count().value, lancamentos);
+    QCOMPARE(retrato(t.db()), antes);
+    QVERIFY(numeros(t).isEmpty());
+    QStringList depois;
+    for (QLineEdit *b : f->findChildren<QLineEdit *>())
+        depois << b->objectName() + "=" + b->displayText();
+    QCOMPARE(depois, caixas);
+    QVERIFY(f->CmdGravar->isEnabled());
+
+    // The year typed: posted.
+    f->TxtData->setTexto("28/02/2024");
+    clica(f->CmdGravar);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.db().table("LancContaCorrente").count().value, lancamentos + 1);
+    QCOMPARE(numeros(t), QStringList{"000001"});
+    QVERIFY(f->TxtBanco->text().isEmpty());
 }
 
 // ---------------------------------------------------------------- boxes

@@ -654,7 +654,8 @@ void TstFrmLancCCorrente::gravaDebitoVermelho()
     QCOMPARE(saldos(t.db(), kConta).totaldebito, reais(150000));
 }
 
-// An impossible date reaches the write and its question; it is never stored empty.
+// An impossible date never reaches the write: the screen's date message, the box
+// focused, nothing stored and the entry kept as typed, for the save and the alteration.
 void TstFrmLancCCorrente::gravaDataImpossivel()
 {
     TestContext t;
@@ -663,17 +664,26 @@ void TstFrmLancCCorrente::gravaDataImpossivel()
     s.novaNaConta("5", "9", "10");
     s.f->TxtData->setTexto("31/02/2004");
     const QString antes = retrato(t.db());
-    respostas(t, {Resp::Yes, Resp::No});
     t.msgs->clear();
-    respostas(t, {Resp::Yes, Resp::No});
+    respostas(t, {Resp::Ok});
     s.f->CmdGravar->click();
-    QCOMPARE(t.msgs->shown.size(), 2);
-    QCOMPARE(t.msgs->lastStyle(), 20);
-    QVERIFY(t.msgs->lastText().startsWith("Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'"));
-    QVERIFY(t.msgs->lastText().contains("31/02/2004"));
-    QVERIFY(t.msgs->lastText().endsWith("'\r\nDeseja tentar a gravação novamento?"));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"));
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 1);
+    QCOMPARE(s.foco(), QStringLiteral("TxtData"));
     QCOMPARE(retrato(t.db()), antes);
     QCOMPARE(s.f->TxtDocumento->text(), QStringLiteral("9")); // not cleared
+    QCOMPARE(s.f->TxtData->texto(), QStringLiteral("31/02/2004"));
+
+    t.msgs->clear();
+    respostas(t, {Resp::Ok});
+    s.f->CmdAlterar->setEnabled(true);
+    s.f->CmdAlterar->click();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), QStringLiteral("Data inválida. Digite a data no formato <Exemplo> <'01-01-2000'>"));
+    QCOMPARE(retrato(t.db()), antes);
+    QCOMPARE(s.f->TxtData->texto(), QStringLiteral("31/02/2004"));
 }
 
 // Decision: after a commit the labels show the balances the ledger committed, read

@@ -52,6 +52,8 @@ private slots:
     void pesquisasDeTeste();
     void listaEditaRemoveEAltera();
     void gravaDeTesteJaGravadoRecusa();
+    void dataRecusadaNaoApagaOTeste_data();
+    void dataRecusadaNaoApagaOTeste();
     void excluiELimpa();
 };
 
@@ -417,6 +419,45 @@ void TstFrmTcm::gravaDeTesteJaGravadoRecusa()
     // The screen keeps what was typed.
     QCOMPARE(f->TxtInstrutor->text(), QString("0002"));
     QCOMPARE(modo(f.get()), QString("100"));
+}
+
+// A save refused for its date gives the date box the focus without starting a new
+// test: the review, the instructor and the list typed so far stay.
+void TstFrmTcm::dataRecusadaNaoApagaOTeste_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("empty") << "__/__/____" << "O campo referente à data do teste não deve ficar vazio.";
+    QTest::newRow("partly typed") << "01/02/20__" << "Data inválida. Digite a data no formato 'dd/mm/aaaa'.";
+}
+
+void TstFrmTcm::dataRecusadaNaoApagaOTeste()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, mensagem);
+    TestContext t;
+    dados(t);
+    gravado(t, QDate(2024, 2, 1), {tcm::linhaItem({"001", "", "5", "80", "89"})});
+    t.ctx.st.CodAluno = "000001";
+    auto f = tela(t);
+    digitaData(f->TxtData, "01022024");
+    sai(f->TxtRevisao);
+    QCOMPARE(modo(f.get()), QString("011"));
+    const QStringList linhas = f->linhas();
+    QCOMPARE(linhas.size(), 1);
+    // The date changed by the program while the focus is in the review box.
+    f->TxtData->setTexto(data);
+    respostas(t, {Resp::Ok});
+    f->CmdAlterar->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), mensagem);
+    QVERIFY(f->TxtData->hasFocus());
+    QCOMPARE(f->TxtData->texto(), data);
+    QCOMPARE(f->TxtRevisao->texto(), QString("01/06/2024"));
+    QCOMPARE(f->TxtInstrutor->text(), QString("0002"));
+    QCOMPARE(f->linhas(), linhas);
+    QCOMPARE(modo(f.get()), QString("011"));
 }
 
 void TstFrmTcm::excluiELimpa()
