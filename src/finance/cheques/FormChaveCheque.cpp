@@ -174,8 +174,10 @@ bool FormChaveCheque::achaAgencia()
         mostraErro(ctx(), r.status);
         return false;
     }
-    if (r.value)
+    if (r.value) {
+        mostraGuardado(TxtAgencia, r.value->text(QStringLiteral("agencia")));
         LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
+    }
     return r.value.has_value();
 }
 
