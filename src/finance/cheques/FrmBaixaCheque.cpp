@@ -520,8 +520,6 @@ bool FrmBaixaCheque::achaLocal(bool *achou)
         return false;
     }
     *achou = r.value.has_value();
-    if (r.value)
-        mostraGuardado(TxtDestino, r.value->text(QStringLiteral("descricao")));
     return true;
 }
 
