@@ -39,6 +39,11 @@ int compareText(QStringView a, QStringView b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+QString storedSpelling(const QString &typed, const QString &stored)
+{
+    return typed != stored && sameText(typed, stored) ? stored : typed;
+}
+
 QString foldText(QStringView s)
 {
     QString d = s.toString().normalized(QString::NormalizationForm_D);

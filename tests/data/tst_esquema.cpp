@@ -3,6 +3,7 @@
 // name, never as SQL.
 #include "support/TestContext.h"
 #include "data/Database.h"
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ private slots:
     void twoWorkstationsStartAtOnce_data();
     void twoWorkstationsStartAtOnce();
     void currentSchemaIsLeftAlone();
+    void textColumnsCompareWithoutCase();
     void newerSchemaVersionIsRefused();
     void connectionWaitsForABoundedTime();
     void schemaNameIsFoldedAndQuoted_data();
@@ -104,6 +106,49 @@ void TstEsquema::twoWorkstationsStartAtOnce()
         QCOMPARE(db->storedSchemaFingerprint(), db->schemaFingerprint());
         QVERIFY(db->table("Usuario").insert(Row{{"Nome", QString("Ana %1").arg(rodada)}}).ok());
     }
+}
+
+// Every text column of the catalogue but the search keys is declared with the
+// text collation, so that its seeks, joins and unique indexes ignore letter case:
+// COLLATE PTBR on SQLite, the ICU collation ptbr on PostgreSQL.
+void TstEsquema::textColumnsCompareWithoutCase()
+{
+    TestContext t;
+    Database &db = t.db();
+    QHash<QString, QString> colacao; // "table.column" -> collation, as the engine stores it
+    if (db.isSQLite()) {
+        auto r = db.select("SELECT name, sql FROM sqlite_master WHERE type = 'table'", {},
+                           {{"name", ColType::Text}, {"sql", ColType::Text}});
+        QVERIFY(r.ok());
+        const QRegularExpression coluna(QStringLiteral("[(,]\\s*\"?(\\w+)\"?\\s+TEXT(?:\\s+COLLATE\\s+(\\w+))?"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        for (const Row &x : std::as_const(r.value)) {
+            auto it = coluna.globalMatch(x.text("sql"));
+            while (it.hasNext()) {
+                const auto m = it.next();
+                colacao.insert((x.text("name") + u'.' + m.captured(1)).toLower(), m.captured(2).toLower());
+            }
+        }
+    } else {
+        auto r = db.select("SELECT table_name AS t, column_name AS c, collation_name AS k FROM information_schema.columns "
+                           "WHERE table_schema = current_schema() AND data_type = 'text'",
+                           {}, {{"t", ColType::Text}, {"c", ColType::Text}, {"k", ColType::Text}});
+        QVERIFY(r.ok());
+        for (const Row &x : std::as_const(r.value))
+            colacao.insert((x.text("t") + u'.' + x.text("c")).toLower(), x.text("k").toLower());
+    }
+    int vistas = 0;
+    for (const TableDef &tabela : Catalogue::instance().tables())
+        for (const Column &c : tabela.columns) {
+            if (c.type != ColType::Text && c.type != ColType::Memo)
+                continue;
+            const QString nome = (tabela.name + u'.' + c.name).toLower();
+            QVERIFY2(colacao.contains(nome), qPrintable(nome));
+            const QString esperada = c.key != KeyKind::None ? (db.isSQLite() ? "binary" : "c") : "ptbr";
+            QVERIFY2(colacao.value(nome) == esperada, qPrintable(nome + ": " + colacao.value(nome)));
+            ++vistas;
+        }
+    QVERIFY(vistas > 100);
 }
 
 void TstEsquema::currentSchemaIsLeftAlone()

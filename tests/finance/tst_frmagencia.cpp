@@ -234,6 +234,7 @@ private slots:
     void exclusao();
     void mascarasVaziasGravadas();
     void numeroComEsemZero();
+    void numeroEmOutraCaixa();
     void caixaDoBanco();
     void bancoDoChamador_data();
     void bancoDoChamador();
@@ -741,6 +742,24 @@ void TstFrmAgencia::numeroComEsemZero()
     // Each is found by its own number.
     tela.naAgencia("123");
     QCOMPARE(tela.nome->text(), QString("Agencia 123"));
+}
+
+// A number typed in another letter case than stored is that agency: shown, its
+// number as stored, and not offered as a new one.
+void TstFrmAgencia::numeroEmOutraCaixa()
+{
+    Contexto t;
+    poeAgencia(t, agencia("001", "AB12", "Sul"));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.naAgencia("AB12");
+    const QString achada = tela.estados();
+    tela.naAgencia("ab12");
+    QCOMPARE(tela.agencia->text(), QString("AB12"));
+    QCOMPARE(tela.nome->text(), QString("Sul"));
+    QCOMPARE(tela.estados(), achada);
+    QVERIFY(!tela.f->CmdGravar->isEnabled());
+    QCOMPARE(quantas(t), 1);
 }
 
 // ---- bank box

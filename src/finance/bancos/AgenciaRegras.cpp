@@ -40,19 +40,9 @@ Agencia Agencia::de(const Row &r)
 
 DbResult<std::optional<Row>> buscaAgencia(AppContext &ctx, const QString &banco, const QString &agencia)
 {
-    // The agency number is compared exactly: "0123" is not "123".
-    auto r = busca(ctx, kTabela, kChave, {banco, agencia});
-    if (r.ok() && r.value && r.value->text(QStringLiteral("agencia")) != agencia) {
-        // A text key compared without regard to case may meet another spelling.
-        auto todas = ctx.database().table(kTabela).rows(kChave, {banco, agencia});
-        if (!todas.ok())
-            return {std::nullopt, todas.status};
-        for (const Row &x : todas.value)
-            if (x.text(QStringLiteral("agencia")) == agencia)
-                return {x, {}};
-        return {std::nullopt, {}};
-    }
-    return r;
+    // Sought as given, nothing completed ("0123" is not "123"), and compared as
+    // the database compares keys: "ab12" finds "AB12".
+    return busca(ctx, kTabela, kChave, {banco, agencia});
 }
 
 Resultado gravaAgencia(AppContext &ctx, const Agencia &a)

@@ -24,7 +24,8 @@ struct Agencia {
     static Agencia de(const Row &r);
 };
 
-// The agency of a bank number and an agency number, both as given (index agencia2).
+// The agency of a bank number and an agency number, both as given, nothing padded
+// or trimmed, letter case aside (index agencia2).
 DbResult<std::optional<Row>> buscaAgencia(AppContext &ctx, const QString &banco, const QString &agencia);
 // Stores a new agency: Recusado when the pair is stored already (read again inside
 // the write's transaction); a pair stored meanwhile by another workstation is

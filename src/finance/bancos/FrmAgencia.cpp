@@ -340,6 +340,7 @@ void FrmAgencia::limpa()
 // completed. The bank label is left as it is.
 void FrmAgencia::mostraAgencia(const Row &r)
 {
+    mostraGuardado(TxtAgencia, r.text(QStringLiteral("agencia")));
     {
         BlocoEndereco::Mostrando mostrando(*endereco_);
         escreve(TxtNome, r.text(QStringLiteral("nome")));

@@ -174,8 +174,10 @@ bool FormChaveCheque::achaAgencia()
         mostraErro(ctx(), r.status);
         return false;
     }
-    if (r.value)
+    if (r.value) {
+        mostraGuardado(TxtAgencia, r.value->text(QStringLiteral("agencia")));
         LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
+    }
     return r.value.has_value();
 }
 
@@ -268,7 +270,14 @@ QString FormChaveCheque::abrePesquisaCheque()
 DbResult<std::optional<Row>> FormChaveCheque::buscaChave()
 {
     escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
-    return cheques::buscaCheque(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text());
+    auto r = cheques::buscaCheque(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text());
+    if (r.ok() && r.value) {
+        // The key as the cheque stores it, where the boxes spell it in another letter case.
+        mostraGuardado(TxtAgencia, r.value->text(QStringLiteral("Agencia")));
+        mostraGuardado(TxtConta, r.value->text(QStringLiteral("conta")));
+        mostraGuardado(TxtCheque, r.value->text(QStringLiteral("cheque")));
+    }
+    return r;
 }
 
 void FormChaveCheque::cpfVazio()

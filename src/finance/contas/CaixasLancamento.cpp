@@ -22,6 +22,14 @@ Achado mostraAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLab
     return Achado::Sim;
 }
 
+Achado mostraAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLabel *rotulo, const QString &campo,
+                    QLineEdit *caixa, const QString &chave)
+{
+    if (r.ok() && r.value)
+        mostraGuardado(caixa, r.value->text(chave));
+    return mostraAchado(ctx, r, rotulo, campo);
+}
+
 bool imprimivel(const QKeyEvent *ev)
 {
     const QString t = ev->text();

@@ -23,11 +23,21 @@ enum class Achado { Sim, Nao, Erro };
 // A lookup's row: its field shown in the label when found, a failed read reported.
 Achado mostraAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLabel *rotulo, const QString &campo);
 
+// The same for the row a key box named: once found, the box shows the key as the
+// row's `chave` stores it when they differ by letter case alone.
+Achado mostraAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLabel *rotulo, const QString &campo,
+                    QLineEdit *caixa, const QString &chave);
+
 // The same, true only when the row was found and shown.
 inline bool mostrouAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLabel *rotulo,
                           const QString &campo)
 {
     return mostraAchado(ctx, r, rotulo, campo) == Achado::Sim;
+}
+inline bool mostrouAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r, QLabel *rotulo,
+                          const QString &campo, QLineEdit *caixa, const QString &chave)
+{
+    return mostraAchado(ctx, r, rotulo, campo, caixa, chave) == Achado::Sim;
 }
 
 // A printable character typed (not a control key).

@@ -1,4 +1,5 @@
 #include "finance/contas/ContaCorrenteRegras.h"
+#include "data/TextCompare.h"
 #include "core/AppContext.h"
 #include "core/CampoValor.h"
 #include "core/Formatacao.h"
@@ -236,7 +237,7 @@ DbResult<QList<Row>> contasDaAgencia(AppContext &ctx, const QString &banco, cons
     QList<Row> suas;
     for (const Row &r : std::as_const(todas.value))
         if (bancos::numeroBanco(r.text(QStringLiteral("codigo"))) == banco
-            && r.text(QStringLiteral("agencia")) == agencia)
+            && sameText(r.text(QStringLiteral("agencia")), agencia))
             suas << r;
     return {suas, {}};
 }

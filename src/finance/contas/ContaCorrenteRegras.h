@@ -91,7 +91,7 @@ Resultado excluiConta(AppContext &ctx, const QString &banco, const QString &agen
 // ---- the account lookups
 
 // The accounts of one agency: stored bank formatted "000" equal to `banco`, stored
-// agency exactly `agencia`, in ContaCorrente2 order.
+// agency `agencia` as given (blanks count), letter case aside, in ContaCorrente2 order.
 DbResult<QList<Row>> contasDaAgencia(AppContext &ctx, const QString &banco, const QString &agencia);
 // The holder in 40 characters, " - ", the account number.
 QString linhaConta(const Row &r);

@@ -260,6 +260,8 @@ std::optional<Row> FrmBaixaDepC::achaAgencia()
     auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
     if (!r.ok())
         mostraErro(ctx(), r.status);
+    else if (r.value)
+        mostraGuardado(TxtAgencia, r.value->text(QStringLiteral("agencia")));
     return r.value;
 }
 
@@ -268,6 +270,8 @@ std::optional<Row> FrmBaixaDepC::achaConta()
     auto r = contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text());
     if (!r.ok())
         mostraErro(ctx(), r.status);
+    else if (r.value)
+        mostraGuardado(TxtConta, r.value->text(QStringLiteral("conta")));
     return r.value;
 }
 

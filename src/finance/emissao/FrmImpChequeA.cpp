@@ -526,6 +526,7 @@ bool FrmImpChequeA::mostraAgencia()
         TrataErro(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
+    mostraGuardado(TxtAgencia, r.value->text(QStringLiteral("agencia")));
     LblDescAgencia->setText(r.value->text(QStringLiteral("nome")));
     CidadeAgencia = r.value->text(QStringLiteral("cidade"));
     return true;
@@ -539,6 +540,7 @@ bool FrmImpChequeA::mostraConta()
         TrataErro(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
+    mostraGuardado(TxtConta, r.value->text(QStringLiteral("conta")));
     LblDescConta->setText(r.value->text(QStringLiteral("correntista")));
     return true;
 }

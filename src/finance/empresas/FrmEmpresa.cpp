@@ -140,6 +140,7 @@ private:
         QLabel *descricao;
         QString campo;
         DbResult<std::optional<Row>> (FrmEmpresa::*busca)(const QString &);
+        QString chave; // the column the box's text is sought in
     };
     Vinculo agencia();
     Vinculo conta();
@@ -725,12 +726,12 @@ void FrmEmpresa::saiBanco()
 // The agency and the account are codes registered under the boxes before them.
 FrmEmpresa::Vinculo FrmEmpresa::agencia()
 {
-    return {TxtAgencia, LblDescAgencia, QStringLiteral("nome"), &FrmEmpresa::buscaAgencia};
+    return {TxtAgencia, LblDescAgencia, QStringLiteral("nome"), &FrmEmpresa::buscaAgencia, QStringLiteral("agencia")};
 }
 
 FrmEmpresa::Vinculo FrmEmpresa::conta()
 {
-    return {TxtConta, LblDescConta, QStringLiteral("correntista"), &FrmEmpresa::buscaConta};
+    return {TxtConta, LblDescConta, QStringLiteral("correntista"), &FrmEmpresa::buscaConta, QStringLiteral("conta")};
 }
 
 // The hand-back's search: `antes` runs first, then the code is written into its box
@@ -755,6 +756,7 @@ void FrmEmpresa::enterVinculo(const Vinculo &v, const QString &pergunta, const s
     if (!r.ok())
         return mostraErro(ctx(), r.status);
     if (r.value) {
+        mostraGuardado(v.caixa, r.value->text(v.chave));
         achou(*r.value);
         return;
     }
@@ -778,6 +780,7 @@ void FrmEmpresa::saiVinculo(const Vinculo &v, QString AppState::*guarda, QLineEd
     if (!r.ok())
         return mostraErro(ctx(), r.status);
     if (r.value) {
+        mostraGuardado(v.caixa, r.value->text(v.chave));
         ctx().st.*guarda = fonte->text();
         v.descricao->setText(r.value->text(v.campo));
         return;

@@ -488,13 +488,13 @@ void RelExtrato::ligaAgencia()
 bool RelExtrato::mostraAgencia()
 {
     return mostraAchado(ctx(), bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text()), LblDescAgencia,
-                        QStringLiteral("nome")) == Achado::Sim;
+                        QStringLiteral("nome"), TxtAgencia, QStringLiteral("agencia")) == Achado::Sim;
 }
 
 bool RelExtrato::checaAgencia()
 {
     const Achado a = mostraAchado(ctx(), bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text()),
-                                  LblDescAgencia, QStringLiteral("nome"));
+                                  LblDescAgencia, QStringLiteral("nome"), TxtAgencia, QStringLiteral("agencia"));
     if (a != Achado::Nao)
         return a == Achado::Sim;
     msg(ctx(), 16,
@@ -617,7 +617,7 @@ void RelExtrato::ligaConta()
 bool RelExtrato::mostraConta()
 {
     return mostraAchado(ctx(), contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text()),
-                        LblDescConta, QStringLiteral("correntista")) == Achado::Sim;
+                        LblDescConta, QStringLiteral("correntista"), TxtConta, QStringLiteral("conta")) == Achado::Sim;
 }
 
 bool RelExtrato::checaConta()
@@ -625,7 +625,7 @@ bool RelExtrato::checaConta()
     escreve(TxtBanco, bancos::numeroBanco(TxtBanco->text()));
     const Achado a =
         mostraAchado(ctx(), contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text()),
-                     LblDescConta, QStringLiteral("correntista"));
+                     LblDescConta, QStringLiteral("correntista"), TxtConta, QStringLiteral("conta"));
     if (a != Achado::Nao)
         return a == Achado::Sim;
     msg(ctx(), 16,

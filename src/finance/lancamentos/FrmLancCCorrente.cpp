@@ -515,7 +515,7 @@ void FrmLancCCorrente::pesquisaBanco()
 bool FrmLancCCorrente::mostraAgencia()
 {
     return contas::mostrouAchado(ctx(), bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text()),
-                                 LblDescAgencia, QStringLiteral("nome"));
+                                 LblDescAgencia, QStringLiteral("nome"), TxtAgencia, QStringLiteral("agencia"));
 }
 
 void FrmLancCCorrente::ligaAgencia()
@@ -601,6 +601,7 @@ bool FrmLancCCorrente::mostraConta()
     }
     if (!r.value)
         return false;
+    mostraGuardado(TxtConta, r.value->text(QStringLiteral("conta")));
     LblDescConta->setText(r.value->text(QStringLiteral("correntista")));
     pintaSaldo(LblSaldoAtual, r.value->value(QStringLiteral("saldoatual")));
     pintaSaldo(LblSaldoCAtual, r.value->value(QStringLiteral("saldocatual")));
@@ -860,7 +861,8 @@ void FrmLancCCorrente::ligaDocumento()
 
 std::optional<Row> FrmLancCCorrente::BuscaLancamento()
 {
-    // The five boxes exactly as they stand: the document as typed.
+    // The five boxes as they stand, nothing padded or trimmed (the document as
+    // typed), compared as the database compares keys: letter case aside.
     const EntryKey k = tela().chave();
     auto r = ctx().database().table(QStringLiteral("LancContaCorrente"))
                  .seek(QStringLiteral("Lancamento2"), {k.banco, k.agencia, k.conta, k.historico, k.documento});
@@ -868,11 +870,6 @@ std::optional<Row> FrmLancCCorrente::BuscaLancamento()
         mostraErro(ctx(), r.status);
         return std::nullopt;
     }
-    // The database compares text without regard to case: the key must be the same.
-    if (r.value && (r.value->text(QStringLiteral("documento")) != k.documento
-                    || r.value->text(QStringLiteral("agencia")) != k.agencia
-                    || r.value->text(QStringLiteral("conta")) != k.conta))
-        return std::nullopt;
     return r.value;
 }
 
@@ -882,6 +879,8 @@ void FrmLancCCorrente::MostraLancamento(const Row &r, QWidget *focoBox)
         const Value v = r.value(QString::fromLatin1(campo));
         return v.isNull() ? QString() : FormataValor(v, QStringLiteral("dd/mm/yyyy"));
     };
+    // The document as the entry stores it, where the box spells it in another letter case.
+    mostraGuardado(TxtDocumento, r.text(QStringLiteral("documento")));
     mostrada = EntryKey{TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtHistorico->text(),
                         TxtDocumento->text()};
     const bool naoConciliado = r.text(QStringLiteral("conciliacao")) == u"N";

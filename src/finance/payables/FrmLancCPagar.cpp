@@ -746,6 +746,7 @@ void FrmLancCPagar::ligaCodigo(const CampoCodigo &m)
             caixa->setFocus();
             return;
         }
+        campo->mostraChaveGuardada(*r.value);
         descricao->setText(r.value->text(coluna));
         if (soDebito && historicoDeCredito(*r.value)) {
             msg(ctx(), 16, QString::fromUtf8(TextoHistoricoCredito));

@@ -2,6 +2,7 @@
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FormBase.h"
 #include "core/Formatacao.h"
+#include "data/TextCompare.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QAction>
 #include <QApplication>
@@ -53,6 +54,13 @@ void escreve(QLineEdit *box, const QString &texto)
 void escreve(CaixaLinhas *box, const QString &texto)
 {
     escreveEm(box, texto);
+}
+
+void mostraGuardado(QLineEdit *box, const QString &guardado)
+{
+    const QString texto = storedSpelling(box->text(), guardado);
+    if (texto != box->text())
+        escreve(box, texto);
 }
 
 bool escritaDoPrograma(const QLineEdit *box)

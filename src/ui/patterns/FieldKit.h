@@ -21,6 +21,9 @@ class CaixaLinhas;
 // they see the caret at the start, as after any text the program puts into a box.
 void escreve(QLineEdit *box, const QString &texto);
 void escreve(CaixaLinhas *box, const QString &texto);
+// A key box whose text a seek found: it takes the key as stored when the two
+// differ by letter case alone ("ab12" typed shows "AB12"); otherwise it is left.
+void mostraGuardado(QLineEdit *box, const QString &guardado);
 // Whether the change being handled was written by the program.
 bool escritaDoPrograma(const QLineEdit *box);
 bool escritaDoPrograma(const CaixaLinhas *box);

@@ -30,6 +30,16 @@ DbResult<std::optional<Row>> ForeignCodeField::busca(const QString &codigo) cons
     return kelmo::busca(form_->ctx(), spec_.tabela, spec_.indice, chaves);
 }
 
+void ForeignCodeField::mostraChaveGuardada(const Row &registro)
+{
+    // The field's own column comes after the keys that precede it in the index.
+    const TableDef *t = Catalogue::instance().table(spec_.tabela);
+    const IndexDef *i = t ? t->index(spec_.indice) : nullptr;
+    const qsizetype antes = spec_.chaveAntes ? spec_.chaveAntes().size() : 0;
+    if (i && antes < i->columns.size())
+        mostraGuardado(campo_, registro.text(i->columns[antes]));
+}
+
 void ForeignCodeField::confirma()
 {
     AppContext &ctx = form_->ctx();
@@ -41,6 +51,7 @@ void ForeignCodeField::confirma()
         return;
     }
     if (r.value) {
+        mostraChaveGuardada(*r.value);
         if (aoEncontrar)
             aoEncontrar(*r.value, Origem::Digitado);
         return;

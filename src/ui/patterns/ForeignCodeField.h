@@ -56,6 +56,9 @@ public:
     void confirma(); // Enter on a key
     void pesquisa(); // Enter in the empty field, or a lookup button
     DbResult<std::optional<Row>> busca(const QString &codigo) const;
+    // The field takes its key as the record found stores it, when the two differ
+    // by letter case alone.
+    void mostraChaveGuardada(const Row &registro);
 
 private:
     Devolucao devolucao(Origem origem, const QString &inicial);

@@ -75,6 +75,7 @@ private slots:
     void estadosPelaChave();
     void alteraOChequeAchado();
     void alteraParaChaveDeOutro();
+    void chaveEmOutraCaixa();
     void reconfereAoAlterarEExcluir_data();
     void reconfereAoAlterarEExcluir();
     void excluiOAchadoNaoODigitado();
@@ -307,6 +308,36 @@ void TstFrmCadastroCheque::alteraOChequeAchado()
     QCOMPARE(tela.f->TxtProcessamento->texto(), QString("05/03/2024"));
     QVERIFY(tela.f->TxtCliente->hasFocus());
     QCOMPARE(tela.estados(), QString("0001"));
+}
+
+// The key typed in another letter case than the cheque stores finds the cheque;
+// agency and account then show as stored, and the alteration rewrites that cheque.
+void TstFrmCadastroCheque::chaveEmOutraCaixa()
+{
+    Contexto t;
+    poeAgencia(t, "001", "AB12", "Sul");
+    kelmo::cheques::Cheque c = cheque("10");
+    c.agencia = "AB12";
+    c.conta = "45678-X";
+    const qint64 id = poeCheque(t, c);
+    Tela tela(t);
+    tela.tecla(tela.f->TxtCliente, "1");
+    tela.tecla(tela.f->TxtBanco, "1");
+    tela.tecla(tela.f->TxtAgencia, "ab12");
+    QCOMPARE(tela.f->TxtAgencia->text(), QString("AB12"));
+    QCOMPARE(tela.f->LblDescAgencia->text(), QString("Sul"));
+    tela.tecla(tela.f->TxtConta, "45678-x");
+    tela.tecla(tela.f->TxtCheque, "10");
+    QCOMPARE(tela.estados(), QString("0111"));
+    QCOMPARE(tela.f->TxtConta->text(), QString("45678-X"));
+    tela.tecla(tela.f->TxtValor, "200");
+    clica(tela.f->CmdAlterar);
+    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.db().table("ChequeC").count().value, 1);
+    auto g = t.db().table("ChequeC").reload(id).value;
+    QCOMPARE(g->text("Agencia"), QString("AB12"));
+    QCOMPARE(g->text("conta"), QString("45678-X"));
+    QCOMPARE(g->money("valor"), Money::fromUnits(200));
 }
 
 void TstFrmCadastroCheque::alteraParaChaveDeOutro()

@@ -404,6 +404,58 @@ private slots:
             QCOMPARE(f->TipoGrupo, QString("D"));
     }
 
+    // An agency and an account typed in another letter case than stored are found,
+    // by Enter or on leaving; each box then shows its key as stored.
+    void outraCaixa_data()
+    {
+        colunas({"agencia", "conta"});
+        QTest::addColumn<bool>("comEnter");
+        QTest::newRow("Enter") << "ab12" << "45678-x" << true;
+        QTest::newRow("leaving") << "aB12" << "45678-x" << false;
+        QTest::newRow("as stored") << "AB12" << "45678-X" << true;
+    }
+    void outraCaixa()
+    {
+        QFETCH(QString, agencia);
+        QFETCH(QString, conta);
+        QFETCH(bool, comEnter);
+        TestContext t;
+        cadastrosDoCheque(t);
+        QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", "AB12"}, {"nome", "SUL"},
+                                                {"cidade", "Canoas"}}).ok());
+        QVERIFY(t.db().table("ContaCorrente").insert({{"codigo", "001"}, {"agencia", "AB12"}, {"conta", "45678-X"},
+                                                      {"correntista", "LETRAS"}}).ok());
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        foca(f->TxtBanco);
+        digita(f->TxtBanco, "1");
+        enter(f->TxtBanco);
+        QCoreApplication::processEvents();
+        QCOMPARE(nome(foco()), QString("TxtAgencia"));
+        digita(f->TxtAgencia, agencia);
+        if (comEnter)
+            enter(f->TxtAgencia);
+        else
+            foca(f->TxtConta);
+        QCoreApplication::processEvents();
+        QCOMPARE(nome(foco()), QString("TxtConta"));
+        QCOMPARE(f->TxtAgencia->text(), QString("AB12"));
+        QCOMPARE(f->LblDescAgencia->text(), QString("SUL"));
+        QCOMPARE(f->CidadeAgencia, QString("Canoas"));
+        digita(f->TxtConta, conta);
+        if (comEnter) {
+            enter(f->TxtConta);
+            QCoreApplication::processEvents();
+            QCOMPARE(nome(foco()), QString("OptNao"));
+        } else {
+            foca(f->OptNao);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(f->TxtConta->text(), QString("45678-X"));
+        QCOMPARE(f->LblDescConta->text(), QString("LETRAS"));
+        QVERIFY(t.msgs->shown.isEmpty());
+    }
+
     // Codes that are not registered: the question or the refusal, with its text.
     void naoCadastrados_data()
     {

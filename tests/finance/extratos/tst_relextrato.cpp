@@ -168,6 +168,8 @@ private slots:
     void botaoAgencia();
     void botaoAgenciaSemAgencias();
     void conta();
+    void outraCaixa_data();
+    void outraCaixa();
     void botaoContaSemEscolha_data();
     void botaoContaSemEscolha();
     void pesquisaContas();
@@ -606,6 +608,54 @@ void TstRelExtrato::conta()
     QCOMPARE(f->TxtConta->text(), QStringLiteral("56789-0"));
     QCOMPARE(f->LblDescConta->text(), QStringLiteral("OUTRA"));
     QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
+}
+
+void TstRelExtrato::outraCaixa_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("agencia");
+    QTest::addColumn<QString>("conta");
+    QTest::addColumn<bool>("comEnter"); // else the boxes are left with Tab
+    QTest::newRow("unreconciled, Enter") << int(Extrato::AConciliar) << "ab12" << "45678-x" << true;
+    QTest::newRow("unreconciled, leaving") << int(Extrato::AConciliar) << "aB12" << "45678-x" << false;
+    QTest::newRow("reconciled, Enter") << int(Extrato::Conciliado) << "ab12" << "45678-x" << true;
+    QTest::newRow("general, leaving") << int(Extrato::Geral) << "Ab12" << "45678-X" << false;
+}
+
+// An agency and an account typed in another letter case than stored are found;
+// each box then shows its key as stored, and so does the statement's selection.
+void TstRelExtrato::outraCaixa()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, agencia);
+    QFETCH(QString, conta);
+    QFETCH(bool, comEnter);
+    TestContext t;
+    cenarioExtrato(t);
+    QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", "AB12"}, {"nome", "SUL"}}).ok());
+    QVERIFY(t.db().table("ContaCorrente").insert({{"codigo", "001"}, {"agencia", "AB12"}, {"conta", "45678-X"},
+                                                  {"correntista", "LETRAS"}}).ok());
+    auto f = criaForm(t, Extrato(tipo));
+    QVERIFY(f);
+    foca(f->TxtBanco);
+    digita("1");
+    enter(f->TxtBanco);
+    digita(agencia);
+    if (comEnter)
+        enter(f->TxtAgencia);
+    else
+        foca(f->TxtConta);
+    QCOMPARE(foco(), QStringLiteral("TxtConta"));
+    digita(conta);
+    if (comEnter)
+        enter(f->TxtConta);
+    else
+        foca(f->TxtDataInicial);
+    QCOMPARE(foco(), QStringLiteral("TxtDataInicial"));
+    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(selecao(f.get()), QStringLiteral("001|BB|AB12|SUL|45678-X|LETRAS|") + kSemDatas);
+    QCOMPARE(f->selecao().agencia, QStringLiteral("AB12"));
+    QCOMPARE(f->selecao().conta, QStringLiteral("45678-X"));
 }
 
 void TstRelExtrato::botaoContaSemEscolha_data()

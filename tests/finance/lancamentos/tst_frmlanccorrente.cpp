@@ -153,6 +153,7 @@ private slots:
     void estados_data();
     void estados();
     void documentoExato();
+    void documentoEmOutraCaixa();
     void novaEntradaTomaHoje();
     void tipoEDataDaEntradaMostrada();
     void calendarioSegueData();
@@ -498,6 +499,28 @@ void TstFrmLancCCorrente::documentoExato()
     QCOMPARE(s.f->TxtDocumento->text(), QStringLiteral("077"));
     enter(s.f->TxtDocumento);
     QCOMPARE(s.f->TxtValor->text(), QStringLiteral("250,00"));
+}
+
+// A document typed in another letter case than stored finds the entry, which the
+// box then shows as stored; altering it rewrites that entry, no other is made.
+void TstFrmLancCCorrente::documentoEmOutraCaixa()
+{
+    TestContext t;
+    guarda(t, "006", "NF-12A", 10000);
+    Tela s(t);
+    s.documentoNaConta("6", "nf-12a");
+    QCOMPARE(s.f->TxtDocumento->text(), QStringLiteral("NF-12A"));
+    QCOMPARE(s.f->TxtValor->text(), QStringLiteral("100,00"));
+    QCOMPARE(s.botoes(), QStringLiteral("-v- 0111"));
+    foca(s.f->TxtValor);
+    escreve(s.f->TxtValor, "80");
+    enter(s.f->TxtValor);
+    s.f->CmdAlterar->click();
+    QVERIFY(t.msgs->shown.isEmpty());
+    auto todas = t.db().table("LancContaCorrente").rows(QString());
+    QCOMPARE(todas.value.size(), 1);
+    QCOMPARE(todas.value.first().text("documento"), QStringLiteral("NF-12A"));
+    QCOMPARE(todas.value.first().money("valor"), reais(8000));
 }
 
 // Decision: a new-entry state shows today's processing date.

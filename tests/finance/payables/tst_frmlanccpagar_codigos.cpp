@@ -197,6 +197,44 @@ private slots:
         }
     }
 
+    // The payment's agency and account typed in another letter case than stored are
+    // found, by Enter or on leaving; each box then shows its key as stored.
+    void outraCaixa_data()
+    {
+        QTest::addColumn<bool>("comEnter");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("leaving") << false;
+    }
+    void outraCaixa()
+    {
+        QFETCH(bool, comEnter);
+        TELA_PAGAR(t, f, cadastros);
+        QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", "AB12"}, {"nome", "SUL"}}).ok());
+        QVERIFY(t.db().table("ContaCorrente").insert({{"codigo", "001"}, {"agencia", "AB12"}, {"conta", "45678-X"},
+                                                      {"correntista", "LETRAS"}}).ok());
+        noPainel(f);
+        escreve(f.TxtAgencia, QString());
+        foca(f.TxtAgencia);
+        digita(f.TxtAgencia, "ab12");
+        if (comEnter)
+            enter(f.TxtAgencia);
+        else
+            foca(f.TxtConta);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.TxtAgencia->text(), QString("AB12"));
+        QCOMPARE(f.LblDescAgencia->text(), QString("SUL"));
+        QCOMPARE(focado(), QString("TxtConta"));
+        digita(f.TxtConta, "45678-x");
+        if (comEnter)
+            enter(f.TxtConta);
+        else
+            f.CmdLimpar->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.TxtConta->text(), QString("45678-X"));
+        QCOMPARE(f.LblDescConta->text(), QString("LETRAS"));
+        QVERIFY(t.msgs->shown.isEmpty());
+    }
+
     // Entered while the field before it is empty, a box sends the focus there.
     void guardas_data()
     {
