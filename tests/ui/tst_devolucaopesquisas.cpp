@@ -4,10 +4,17 @@
 #include "support/FormDriver.h"
 #include "core/CadastroSimples.h"
 #include "core/Formatacao.h"
+#include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
+#include "finance/cheques/ChequeRegras.h"
 #include "finance/cheques/LocalRegras.h"
 #include "finance/contabil/ContabilRegras.h"
+#include "finance/contabil/PlanoContaRegras.h"
+#include "finance/contas/ContaCorrenteRegras.h"
+#include "finance/emissao/EmissaoRegras.h"
 #include "finance/empresas/EmpresaRegras.h"
+#include "finance/lancamentos/LancamentoRegras.h"
+#include "finance/recibos/ReciboRegras.h"
 #include "registers/catalogo/Catalogos.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/pessoal/PessoalRegras.h"
@@ -32,6 +39,35 @@ struct Caso {
     // The field of the record found that names it.
     QString campo, valor;
 };
+
+// The account the finance lookups list by.
+const QString kBanco = QStringLiteral("237"), kAgencia = QStringLiteral("1234"), kConta = QStringLiteral("55");
+
+void porConta(TestContext &t)
+{
+    t.ctx.st.CodBanco = kBanco;
+    t.ctx.st.CodAgencia = kAgencia;
+    t.ctx.st.CodConta = kConta;
+}
+
+// An account as the account register stores one typed "55" (with blanks after
+// it when `numero` has them).
+void conta(TestContext &t, const QString &numero, bool balanco = false)
+{
+    contas::Conta c;
+    c.codigo = kBanco;
+    c.agencia = kAgencia;
+    c.conta = numero;
+    c.correntista = "Academia Forma  ";
+    c.balancofinal = balanco;
+    QVERIFY(contas::gravaConta(t.ctx, c, contas::Variante::Principal).feito());
+}
+
+void insere(TestContext &t, const QString &tabela, const Row &r)
+{
+    auto ins = t.db().table(tabela).insert(r);
+    QVERIFY2(ins.ok(), qPrintable(ins.status.text()));
+}
 
 // A code register of a key and a description: the description typed with blanks
 // after it, the code as the register stores it.
@@ -139,6 +175,195 @@ QList<Caso> casos()
               "Zeca",
               [](TestContext &t) { return busca(t.ctx, "Usuario", "Usuario1", {t.ctx.st.UsuarioSelecionado}); },
               "Nivel", "2"};
+    // ---- banks: the agency, account and cheque numbers and the documents are typed
+    l << Caso{"PesquisaAgencia",
+              [](TestContext &t) {
+                  bancos::Agencia a;
+                  a.codigo = kBanco;
+                  a.agencia = kAgencia + "  ";
+                  a.nome = "Centro  ";
+                  QVERIFY(bancos::gravaAgencia(t.ctx, a).feito());
+                  t.ctx.st.CodBanco = kBanco;
+              },
+              "Centro",
+              // The agency register trims what comes back.
+              [](TestContext &t) { return bancos::buscaAgencia(t.ctx, kBanco, t.ctx.st.CodAgencia.trimmed()); },
+              "nome", "Centro  "};
+    l << Caso{"PesquisaConta",
+              [](TestContext &t) {
+                  conta(t, kConta + " ");
+                  porConta(t);
+              },
+              "Academia Forma",
+              // The bank statement trims what comes back.
+              [](TestContext &t) { return contas::buscaConta(t.ctx, kBanco, kAgencia, t.ctx.st.CodConta.trimmed()); },
+              "correntista", "Academia Forma  "};
+    l << Caso{"PesquisaContaCorrente", [](TestContext &t) { conta(t, kConta + "  ", true); }, "Academia Forma",
+              // Its callers take the three keys trimmed.
+              [](TestContext &t) {
+                  const AppState &st = t.ctx.st;
+                  return contas::buscaConta(t.ctx, semEspacos(st.CodBanco), semEspacos(st.CodAgencia),
+                                            semEspacos(st.CodConta));
+              },
+              "correntista", "Academia Forma  "};
+    l << Caso{"PesquisaChequeRecebido",
+              [](TestContext &t) {
+                  cheques::Cheque c;
+                  c.codigo = kBanco;
+                  c.agencia = kAgencia;
+                  c.conta = kConta;
+                  c.cheque = "123 ";
+                  c.correntista = "Zeca Emitente  ";
+                  c.processamento = c.vencimento = QDate(2024, 3, 5);
+                  c.valor = Money::fromCents(10000);
+                  QVERIFY(cheques::grava(t.ctx, c).feito());
+                  porConta(t);
+              },
+              "123",
+              [](TestContext &t) { return cheques::buscaCheque(t.ctx, kBanco, kAgencia, kConta, t.ctx.st.NumCheque); },
+              "correntista", "Zeca Emitente  "};
+    l << Caso{"PesquisaCheque",
+              [](TestContext &t) {
+                  emissao::Cheque c;
+                  c.banco = kBanco;
+                  c.agencia = kAgencia;
+                  c.conta = kConta;
+                  c.cheque = "100  ";
+                  c.vencimento = c.processamento = QDate(2024, 3, 5);
+                  c.valor = Money::fromCents(5000);
+                  c.tipogrupo = "D";
+                  c.nominal = "Fornecedor De Luz  ";
+                  QVERIFY(emissao::gravaCheque(t.ctx, c, emissao::Modo::Pagar, false, {}).gravado());
+                  porConta(t);
+              },
+              "100",
+              // The cheque screen trims what comes back.
+              [](TestContext &t) {
+                  return emissao::buscaCheque(t.db(), {kBanco, kAgencia, kConta, t.ctx.st.NumCheque.trimmed()});
+              },
+              "Nominal", "Fornecedor De Luz  "};
+    for (const char *pesquisa : {"PesquisaDocumento", "PesquisaDocumentoG"})
+        l << Caso{pesquisa,
+                  [](TestContext &t) {
+                      insere(t, "ContaCorrente", contas::linhaNova([] {
+                                 contas::Conta c;
+                                 c.codigo = kBanco;
+                                 c.agencia = kAgencia;
+                                 c.conta = kConta;
+                                 return c;
+                             }(), contas::Variante::Principal));
+                      insere(t, "Historico", Row{{"codigo", "005"}, {"descricao", "DEPOSITO"}, {"tipo", "C"}});
+                      lancamentos::Tela tela;
+                      tela.banco = kBanco;
+                      tela.agencia = kAgencia;
+                      tela.conta = kConta;
+                      tela.historico = "005";
+                      tela.deschistorico = "DEPOSITO";
+                      tela.documento = "77  ";
+                      tela.data = "05/03/2024";
+                      tela.processamento = "05/03/2024";
+                      tela.valor = "10,00";
+                      tela.observacao = "Depósito Do Dia  ";
+                      auto e = lancamentos::entradaDaTela(tela);
+                      QVERIFY(e);
+                      e->conciliacao = "N"; // as the entry screen saves one
+                      QVERIFY(BankLedger(t.db(), t.ctx.clk()).post(*e).done());
+                      porConta(t);
+                      t.ctx.st.CodHistorico = "005";
+                  },
+                  "77",
+                  // The entry screen trims the document that comes back.
+                  [](TestContext &t) {
+                      return t.db().table("LancContaCorrente")
+                          .seek("Lancamento2",
+                                {kBanco, kAgencia, kConta, t.ctx.st.CodHistorico, semEspacos(t.ctx.st.CodDocumento)});
+                  },
+                  "observacao", QString::fromUtf8("Depósito Do Dia  ")};
+    // ---- receipts, payables, notes, the chart of accounts, suppliers
+    l << Caso{"PesquisaNomes",
+              [](TestContext &t) { insere(t, "Aluno", Row{{"Codigo", "000021"}, {"Nome", "Zeca Pagador  "}}); },
+              "Zeca Pagador",
+              [](TestContext &t) {
+                  auto r = recibos::preenchePagador(t.db(), t.ctx.st.CodCliente);
+                  Busca b{std::nullopt, r.status};
+                  if (r.value)
+                      b.value = Row{{"nome", r.value->nome.value_or(QString())}};
+                  return b;
+              },
+              "nome", "Zeca Pagador  "};
+    l << Caso{"PesquisaRecibo",
+              [](TestContext &t) {
+                  insere(t, "Recibo", Row{{"codigo", "00031"}, {"nome", "Zeca  "}, {"data", QDate(2024, 3, 5)}});
+              },
+              "00031",
+              [](TestContext &t) { return busca(t.ctx, "Recibo", "recibo1", {t.ctx.st.CodRecibo}); },
+              "nome", "Zeca  "};
+    for (const char *pesquisa : {"PesquisaDocumentoCP", "PesquisaDocumentoCPF"})
+        l << Caso{pesquisa,
+                  [](TestContext &t) {
+                      insere(t, "Fornecedores", Row{{"codigo", "00012"}, {"fornecedor", "Luz E Força  "},
+                                                    {"fantasia", "Luz  "}});
+                      insere(t, "ContaPagar", Row{{"Controle", "00041"}, {"Documento", "NF 9  "}, {"Fornecedor", "00012"},
+                                                  {"DescFornecedor", "Luz E Força  "}, {"Data", QDate(2024, 3, 5)},
+                                                  {"Valor", Money::fromCents(9900)}, {"Baixado", "N"}});
+                      t.ctx.st.CodFornecedor = "00012";
+                  },
+                  "00041",
+                  [](TestContext &t) { return busca(t.ctx, "ContaPagar", "ContaPagar1", {t.ctx.st.CodDocumento}); },
+                  "Documento", "NF 9  "};
+    l << Caso{"PesquisaNotaM",
+              [](TestContext &t) {
+                  insere(t, "Nota", Row{{"Codigo", "000051"}, {"Cliente", "000021"}, {"Vencimento", QDate(2024, 3, 5)},
+                                        {"Valor", Money::fromCents(1000)}, {"Baixado", "N"}});
+                  t.ctx.st.CodCliente = "000021";
+              },
+              "000051",
+              [](TestContext &t) { return busca(t.ctx, "Nota", "Nota1", {t.ctx.st.NotaSelecionada}); },
+              "Cliente", "000021"};
+    l << Caso{"PesquisaPlanoConta",
+              [](TestContext &t) {
+                  insere(t, "PlanoConta", Row{{"Codigo", "0101"}, {"Descricao", "Receitas  "}, {"Tipo", "C"},
+                                              {"Nivel", 1}});
+              },
+              "Receitas",
+              [](TestContext &t) { return contabil::buscaConta(t.db(), t.ctx.st.CodPlanoConta); },
+              "Descricao", "Receitas  "};
+    l << Caso{"PesquisaFornecedor",
+              [](TestContext &t) {
+                  insere(t, "Fornecedores", Row{{"codigo", "00012"}, {"fornecedor", "Luz E Força  "}, {"fantasia", "Luz  "}});
+              },
+              QString::fromUtf8("Luz E Força"),
+              [](TestContext &t) { return busca(t.ctx, "Fornecedores", "fornecedor1", {t.ctx.st.CodFornecedor}); },
+              "fantasia", "Luz  "};
+    // ---- members: the member, a programme, a measurement and a test of a member
+    l << Caso{"PesquisaAluno",
+              [](TestContext &t) { insere(t, "Aluno", Row{{"Codigo", "000021"}, {"Nome", "Zeca Aluno  "}}); },
+              "Zeca Aluno",
+              [](TestContext &t) { return busca(t.ctx, "Aluno", "Aluno1", {t.ctx.st.CodAluno}); },
+              "Nome", "Zeca Aluno  "};
+    l << Caso{"PesquisaPrograma",
+              [](TestContext &t) {
+                  insere(t, "Programa", Row{{"Codigo", "000061"}, {"Aluno", "000021"}, {"Sequencia", "A"},
+                                            {"Observacao", "Treino Leve  "}});
+                  t.ctx.st.CodAluno = "000021";
+              },
+              "Treino Leve",
+              [](TestContext &t) { return busca(t.ctx, "Programa", "Programa1", {t.ctx.st.CodPrograma}); },
+              "Observacao", "Treino Leve  "};
+    for (const auto &[pesquisa, tabela, indice, variavel] :
+         {std::tuple{"PesquisaAntropometria", "Antropometria", "Antropometria1", &AppState::DataAntropometria},
+          std::tuple{"PesquisaTCM", "TCM", "TCM1", &AppState::DataTCM}})
+        l << Caso{pesquisa,
+                  [tabela](TestContext &t) {
+                      insere(t, tabela, Row{{"Aluno", "000021"}, {"Data", QDate(2024, 3, 5)}, {"Instrutor", "0013"}});
+                      t.ctx.st.CodAluno = "000021";
+                  },
+                  "05/03/2024",
+                  [tabela, indice, variavel](TestContext &t) {
+                      return busca(t.ctx, tabela, indice,
+                                   {"000021", QDate::fromString(t.ctx.st.*variavel, "dd/MM/yyyy")});
+                  },
+                  "Instrutor", "0013"};
     return l;
 }
 
@@ -157,6 +382,7 @@ class TstDevolucaoPesquisas : public QObject {
 private slots:
     void linhaEscolhidaAchaORegistro_data();
     void linhaEscolhidaAchaORegistro();
+    void todasAsPesquisas();
 };
 
 void TstDevolucaoPesquisas::linhaEscolhidaAchaORegistro_data()
@@ -199,6 +425,20 @@ void TstDevolucaoPesquisas::linhaEscolhidaAchaORegistro()
     QVERIFY2(r.ok(), qPrintable(r.status.text()));
     QVERIFY2(r.value.has_value(), "the key handed back finds nothing");
     QCOMPARE(r.value->text(c.campo), c.valor);
+}
+
+void TstDevolucaoPesquisas::todasAsPesquisas()
+{
+    // Every lookup of the program is in the table, but the two open-notes lookups,
+    // which hand back no key: a flag that a choice was made, and nothing.
+    QStringList feitas{"pesquisanota", "pesquisanotaselecionada"};
+    for (const Caso &c : casos())
+        feitas << QString::fromLatin1(c.pesquisa).toLower();
+    QStringList faltam;
+    for (const QString &nome : FormRegistry::instance().names())
+        if (nome.startsWith("pesquisa") && !feitas.contains(nome))
+            faltam << nome;
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(", ")));
 }
 
 QTEST_MAIN(TstDevolucaoPesquisas)

@@ -860,7 +860,7 @@ void FrmLancCCorrente::ligaDocumento()
 
 std::optional<Row> FrmLancCCorrente::BuscaLancamento()
 {
-    // The five boxes exactly as they stand: the document as typed.
+    // The five boxes as they stand, the document without blanks at its ends.
     const EntryKey k = tela().chave();
     auto r = ctx().database().table(QStringLiteral("LancContaCorrente"))
                  .seek(QStringLiteral("Lancamento2"), {k.banco, k.agencia, k.conta, k.historico, k.documento});
@@ -882,8 +882,7 @@ void FrmLancCCorrente::MostraLancamento(const Row &r, QWidget *focoBox)
         const Value v = r.value(QString::fromLatin1(campo));
         return v.isNull() ? QString() : FormataValor(v, QStringLiteral("dd/mm/yyyy"));
     };
-    mostrada = EntryKey{TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtHistorico->text(),
-                        TxtDocumento->text()};
+    mostrada = tela().chave();
     const bool naoConciliado = r.text(QStringLiteral("conciliacao")) == u"N";
     if (const QString d = data("data"); !d.isEmpty())
         TxtData->setTexto(d);
