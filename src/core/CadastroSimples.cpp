@@ -1,8 +1,14 @@
 #include "core/CadastroSimples.h"
 #include "core/AppContext.h"
+#include "core/Formatacao.h"
 #include "data/TextCompare.h"
 
 namespace kelmo {
+
+QString CadastroSimples::descricaoGuardada(const QString &descricao) const
+{
+    return descricaoChave ? semEspacos(descricao) : descricao;
+}
 
 DbResult<std::optional<Row>> CadastroSimples::buscaChave(AppContext &ctx, const QString &chave) const
 {
@@ -11,14 +17,14 @@ DbResult<std::optional<Row>> CadastroSimples::buscaChave(AppContext &ctx, const 
 
 DbResult<std::optional<Row>> CadastroSimples::buscaDescricao(AppContext &ctx, const QString &descricao) const
 {
-    return busca(ctx, tabela, indiceDescricao, {descricao});
+    return busca(ctx, tabela, indiceDescricao, {descricaoGuardada(descricao)});
 }
 
 static Row registro(const CadastroSimples &c, const QString &chave, const QString &descricao, const Row &extras)
 {
     Row r = extras;
     r.set(c.campoChave, chave);
-    r.set(c.campoDescricao, descricao);
+    r.set(c.campoDescricao, c.descricaoGuardada(descricao));
     return r;
 }
 

@@ -8,6 +8,12 @@ namespace kelmo {
 // description "...2") and its two fields. No widget: the register form calls it.
 struct CadastroSimples {
     QString tabela, campoChave, campoDescricao, indiceChave, indiceDescricao;
+    // The description is a key its lookup hands back (a place's name): it is stored
+    // and sought without blanks at either end, as the lookup hands it back.
+    bool descricaoChave = false;
+
+    // The description as it is stored and sought.
+    QString descricaoGuardada(const QString &descricao) const;
 
     DbResult<std::optional<Row>> buscaChave(AppContext &ctx, const QString &chave) const;
     DbResult<std::optional<Row>> buscaDescricao(AppContext &ctx, const QString &descricao) const;

@@ -19,6 +19,8 @@ public:
     void add(const QString &name, FormFactory f) { factories_.insert(name.toLower(), std::move(f)); }
     const FormFactory *find(const QString &name) const;
     bool has(const QString &name) const { return find(name) != nullptr; }
+    // The names of the forms registered, in lower case.
+    QStringList names() const { return factories_.keys(); }
 private:
     QHash<QString, FormFactory> factories_;
 };

@@ -3,6 +3,7 @@
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "platform/MessageService.h"
 #include <QButtonGroup>
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -23,10 +23,11 @@ namespace {
 // Characters typed at most into the rate box.
 constexpr int JurosDigitados = 5;
 
-// A key that types a character (not a control key).
+// A key that types a character (not a control key, nor a command such as Ctrl+V).
 bool digita(const QKeyEvent *ev)
 {
-    return !ev->text().isEmpty() && ev->text()[0].isPrint();
+    return !ev->text().isEmpty() && ev->text()[0].isPrint()
+           && !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 }
 
@@ -91,10 +92,11 @@ FrmParametros::FrmParametros(AppContext &ctx, QWidget *parent)
     txtLocal_ = caixa(g3, "TxtLocalPagamento", 100, 120, 570, 7320);
     lblLocal->setBuddy(txtLocal_);
     QLabel *lblInstrucao = rotulo(g3, QStringLiteral("&Instruções"), 120, 960, 3000);
-    txtInstrucao_ = new QPlainTextEdit(g3);
+    // Enter moves on from the instructions, so no line break is typed or pasted
+    // there; stored instructions keep theirs.
+    txtInstrucao_ = new CaixaLinhas(g3);
     txtInstrucao_->setObjectName(QStringLiteral("TxtInstrucao"));
-    txtInstrucao_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtInstrucao_->setTabChangesFocus(true);
+    txtInstrucao_->setQuebras(CaixaLinhas::Quebras::DoPrograma);
     place(txtInstrucao_, 120, 1230, 7320, 840);
     corFoco(txtInstrucao_);
     lblInstrucao->setBuddy(txtInstrucao_);
@@ -162,6 +164,11 @@ FrmParametros::FrmParametros(AppContext &ctx, QWidget *parent)
     setDica(cmdAlterar_, QStringLiteral("Grava as alterações feitas em um registro já gravado."));
     setDica(cmdExcluir_, QStringLiteral("Exclui o registro que está em evidência nos campos."));
     setDica(cmdFechar_, QStringLiteral("Fecha a janela atual."));
+
+    // What the boxes take, typed or pasted.
+    for (QLineEdit *e : {txtDias_, empresa_.box, horario_.box})
+        aoTeclar(e, [](QKeyEvent *ev) { return teclaDigito(ev); });
+    aoTeclar(txtJuros_, [this](QKeyEvent *ev) { return teclaJuros(ev); });
 
     connect(txtTitulo_, &QLineEdit::textChanged, this, [this] { aplicaNomeProprio(txtTitulo_); });
     connect(txtDias_, &QLineEdit::textChanged, this, [this] {
@@ -383,11 +390,14 @@ void FrmParametros::proximo(QWidget *de)
     }
 }
 
+// A character other than a digit is not entered.
 bool FrmParametros::teclaDigito(QKeyEvent *ev)
 {
     return digita(ev) && !ev->text()[0].isDigit();
 }
 
+// Digits up to five characters; "." or "," enters a comma while the box would hold
+// at most one; nothing else is entered.
 bool FrmParametros::teclaJuros(QKeyEvent *ev)
 {
     if (!digita(ev))
@@ -418,10 +428,6 @@ bool FrmParametros::teclaFormulario(QKeyEvent *ev, bool pressed)
         proximo(foco);
         return true;
     }
-    if (foco == txtDias_ || foco == empresa_.box || foco == horario_.box)
-        return teclaDigito(ev);
-    if (foco == txtJuros_)
-        return teclaJuros(ev);
     return false;
 }
 

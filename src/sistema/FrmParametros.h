@@ -7,11 +7,12 @@
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace kelmo {
+
+class CaixaLinhas;
 
 // The system parameters: creates, alters and deletes the single Parametros
 // record; every save starts the system again so the new title is in force.
@@ -56,7 +57,7 @@ private:
     void enterCodigo(CampoCodigo &c);
     void botaoCodigo(CampoCodigo &c);
     void confereCodigo(CampoCodigo &c, bool moveFoco);
-    bool teclaDigito(QKeyEvent *ev);
+    static bool teclaDigito(QKeyEvent *ev);
     bool teclaJuros(QKeyEvent *ev);
 
     QLineEdit *txtTitulo_ = nullptr;
@@ -67,7 +68,7 @@ private:
     QLineEdit *txtJuros_ = nullptr;
     QLineEdit *txtData_ = nullptr;
     QLineEdit *txtLocal_ = nullptr;
-    QPlainTextEdit *txtInstrucao_ = nullptr;
+    CaixaLinhas *txtInstrucao_ = nullptr;
     CampoCodigo empresa_, horario_;
     QPushButton *cmdGravar_ = nullptr;
     QPushButton *cmdAlterar_ = nullptr;

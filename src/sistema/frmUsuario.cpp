@@ -128,6 +128,10 @@ frmUsuario::frmUsuario(AppContext &ctx, QWidget *parent)
     setDica(cmdLimpar_, QStringLiteral("Limpa todos os campos."));
     setDica(cmdFechar_, QStringLiteral("Fecha a tela atual."));
 
+    // A blank into an empty box is not entered, typed or pasted.
+    for (QLineEdit *e : {txtNome_, txtNivel_, txtSenha_, txtConfSenha_})
+        semBrancoInicial(e);
+
     connect(txtNome_, &QLineEdit::textChanged, this, &frmUsuario::nomeMudou);
     connect(txtNivel_, &QLineEdit::textChanged, this, &frmUsuario::nivelMudou);
     connect(cmdGravar_, &QToolButton::clicked, this, &frmUsuario::gravar);
@@ -331,8 +335,6 @@ bool frmUsuario::teclaFormulario(QKeyEvent *ev, bool pressed)
             box = b;
     if (!box)
         return false;
-    if (ev->key() == Qt::Key_Space && box->text().isEmpty())
-        return true;
     if (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)
         return false;
     // The box's own Enter action; where it placed the focus itself, Enter stops there.

@@ -82,6 +82,7 @@ private slots:
     void renomearParaNomeExistenteEhRecusadoPeloIndice();
     void excluiSoOQueFoiAchado();
     void pesquisaDeBairros();
+    void nomeComBrancosVoltaPelaPesquisa();
     void listaDaPesquisa();
     void caixaDoCep();
 };
@@ -469,6 +470,46 @@ void TstBairro::pesquisaDeBairros()
     QCOMPARE(tela.bairro->text(), QString());
     QCOMPARE(botoes(tela.form.get()), QString("0000"));
     QVERIFY(tela.bairro->hasFocus());
+}
+
+void TstBairro::nomeComBrancosVoltaPelaPesquisa()
+{
+    // A district typed with blanks after its name is stored as its lookup shows it,
+    // so that the lookup's line brings it back to the register.
+    TestContext t;
+    poeCidade(t, "Santos", "SP", CepNovo);
+    Tela tela(t);
+    QVERIFY(tela.form);
+    tela.acha("Santos", "centro  ");
+    QCOMPARE(tela.bairro->text(), QString("Centro  "));
+    QCOMPARE(botoes(tela.form.get()), QString("1001"));
+    enter(tela.cep);
+    enter(tela.form->CmdGravar);
+    QCOMPARE(bairros(t), QStringList{"Santos/Centro/SP/0__.___-___"});
+    QCOMPARE(t.ctx.st.NomeBairro, QString("Centro"));
+
+    // The same name typed again, blanks and all, is the district stored.
+    tela.acha("Santos", "Centro ");
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    clica(tela.form->CmdLimpar);
+
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        auto *d = qobject_cast<LookupDialog *>(w);
+        if (nome != "PesquisaBairro" || !d || !abre(d))
+            return 0;
+        QListWidget *l = d->lista()->lista();
+        if (l->count() != 1)
+            return 0;
+        const QPoint p = l->visualItemRect(l->item(0)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
+        return d->result();
+    };
+    tela.confirmaCidade("Santos");
+    clica(botao(tela.form.get(), "CmdPesquisa"));
+    QCOMPARE(tela.bairro->text(), QString("Centro"));
+    QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    QVERIFY(t.msgs->shown.isEmpty());
 }
 
 void TstBairro::listaDaPesquisa()

@@ -1,5 +1,6 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "core/AppContext.h"
+#include "core/Formatacao.h"
 
 namespace kelmo::bancos {
 
@@ -38,6 +39,11 @@ Agencia Agencia::de(const Row &r)
     return a;
 }
 
+QString numeroAgencia(const QString &digitado)
+{
+    return semEspacos(digitado);
+}
+
 DbResult<std::optional<Row>> buscaAgencia(AppContext &ctx, const QString &banco, const QString &agencia)
 {
     // Sought as given, nothing completed ("0123" is not "123"), and compared as
@@ -45,8 +51,12 @@ DbResult<std::optional<Row>> buscaAgencia(AppContext &ctx, const QString &banco,
     return busca(ctx, kTabela, kChave, {banco, agencia});
 }
 
-Resultado gravaAgencia(AppContext &ctx, const Agencia &a)
+Resultado gravaAgencia(AppContext &ctx, const Agencia &digitada)
 {
+    // A new agency's number is stored without blanks at its ends, as its lookup's
+    // callers seek it.
+    Agencia a = digitada;
+    a.agencia = numeroAgencia(digitada.agencia);
     Transaction tx(ctx.database());
     if (!tx.ok())
         return Resultado::falha(tx.status());

@@ -24,10 +24,13 @@ struct Agencia {
     static Agencia de(const Row &r);
 };
 
+// The number a new agency is stored under: the typed one without blanks at its ends.
+QString numeroAgencia(const QString &digitado);
 // The agency of a bank number and an agency number, both as given, nothing padded
 // or trimmed, letter case aside (index agencia2).
 DbResult<std::optional<Row>> buscaAgencia(AppContext &ctx, const QString &banco, const QString &agencia);
-// Stores a new agency: Recusado when the pair is stored already (read again inside
+// Stores a new agency, its number without blanks at its ends (as the agency lookup's
+// callers seek it): Recusado when the pair is stored already (read again inside
 // the write's transaction); a pair stored meanwhile by another workstation is
 // refused by the unique index and comes back as a failure.
 Resultado gravaAgencia(AppContext &ctx, const Agencia &a);

@@ -382,7 +382,7 @@ void FrmAgencia::grava()
         return;
     if (r.desfecho == Desfecho::Recusado)
         return recusaELimpa(QStringLiteral("Atenção!!! Esta agência já foi cadastrada. VERIFIQUE!!!"), true);
-    devolveAgencia(a.agencia);
+    devolveAgencia(numeroAgencia(a.agencia));
 }
 
 void FrmAgencia::altera()

@@ -1,6 +1,7 @@
 #include "finance/cheques/ChequeRegras.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
+#include "core/Formatacao.h"
 #include "data/TextCompare.h"
 
 namespace kelmo::cheques {
@@ -12,6 +13,11 @@ static QString esquerda(const QString &t, int n)
     return t.left(n).leftJustified(n, u' ');
 }
 
+QString numeroCheque(const QString &digitado)
+{
+    return semEspacos(digitado);
+}
+
 Row Cheque::linha() const
 {
     return Row{{QStringLiteral("codigocliente"), codigocliente},
@@ -21,7 +27,7 @@ Row Cheque::linha() const
                {QStringLiteral("Agencia"), agencia},
                {QStringLiteral("DescAgencia"), descagencia},
                {QStringLiteral("conta"), conta},
-               {QStringLiteral("cheque"), cheque},
+               {QStringLiteral("cheque"), numeroCheque(cheque)},
                {QStringLiteral("correntista"), correntista},
                {QStringLiteral("cgc"), Value(cgc)},
                {QStringLiteral("cpf"), Value(cpf)},
@@ -94,7 +100,11 @@ DbResult<Cheque> monta(const Entrada &e, const Cheque &resto)
 DbResult<std::optional<Row>> buscaCheque(AppContext &ctx, const QString &banco, const QString &agencia,
                                          const QString &conta, const QString &cheque)
 {
-    return busca(ctx, kTabela, QStringLiteral("cheque3"), {banco, agencia, conta, cheque});
+    auto r = busca(ctx, kTabela, QStringLiteral("cheque3"), {banco, agencia, conta, cheque});
+    // A number typed with blanks at its ends is the cheque stored without them.
+    if (r.ok() && !r.value && numeroCheque(cheque) != cheque)
+        r = busca(ctx, kTabela, QStringLiteral("cheque3"), {banco, agencia, conta, numeroCheque(cheque)});
+    return r;
 }
 
 DbResult<std::optional<Row>> primeiroDaConta(AppContext &ctx, const QString &banco, const QString &agencia,

@@ -48,7 +48,11 @@ DbResult<Cheque> monta(const Entrada &e, const Cheque &resto);
 
 // ---- lookups
 
-// The cheque of a key (cheque3): bank, agency, account and number as given.
+// The number a cheque is stored under: the typed one without blanks at its ends, as
+// the received-cheque lookup hands it back.
+QString numeroCheque(const QString &digitado);
+// The cheque of a key (cheque3): bank, agency, account and number as given; when
+// there is none, the number without blanks at its ends.
 DbResult<std::optional<Row>> buscaCheque(AppContext &ctx, const QString &banco, const QString &agencia,
                                          const QString &conta, const QString &cheque);
 // The first cheque of an account in cheque2 order (the earliest registered).

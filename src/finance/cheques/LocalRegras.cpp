@@ -5,8 +5,9 @@ namespace kelmo::cheques {
 
 const CadastroSimples &locais()
 {
+    // The place lookup hands back the name: a name is stored as the lookup shows it.
     static const CadastroSimples c{QStringLiteral("LocalEC"), QStringLiteral("codigo"), QStringLiteral("descricao"),
-                                   QStringLiteral("Local1"), QStringLiteral("Local2")};
+                                   QStringLiteral("Local1"), QStringLiteral("Local2"), true};
     return c;
 }
 

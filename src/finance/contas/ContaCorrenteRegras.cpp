@@ -126,10 +126,19 @@ const Textos &textos(Variante v)
     return v == Variante::Principal ? principal : segunda;
 }
 
+QString numeroConta(const QString &digitado)
+{
+    return semEspacos(digitado);
+}
+
 DbResult<std::optional<Row>> buscaConta(AppContext &ctx, const QString &banco, const QString &agencia,
                                         const QString &conta)
 {
-    return busca(ctx, kTabela, kChave, {banco, agencia, conta});
+    auto r = busca(ctx, kTabela, kChave, {banco, agencia, conta});
+    // A number typed with blanks at its ends is the account stored without them.
+    if (r.ok() && !r.value && numeroConta(conta) != conta)
+        r = busca(ctx, kTabela, kChave, {banco, agencia, numeroConta(conta)});
+    return r;
 }
 
 DbResult<bool> temLancamentos(AppContext &ctx, const QString &banco, const QString &agencia, const QString &conta)
@@ -143,8 +152,12 @@ DbResult<bool> temLancamentos(AppContext &ctx, const QString &banco, const QStri
     return {r.value.has_value(), r.status};
 }
 
-Resultado gravaConta(AppContext &ctx, const Conta &c, Variante v)
+Resultado gravaConta(AppContext &ctx, const Conta &digitada, Variante v)
 {
+    // A new account's number is stored without blanks at its ends, as the account
+    // lookups' callers seek it.
+    Conta c = digitada;
+    c.conta = numeroConta(digitada.conta);
     Transaction tx(ctx.database());
     if (!tx.ok())
         return Resultado::falha(tx.status());

@@ -58,14 +58,18 @@ inline const QString ExcluiNaoAchou =
     QStringLiteral("OPERAÇÃO ILEGAL. Você não pode modificar o codigo do banco ou da agência e tentar fazer "
                    "modificações ou exclusão no mesmo registro.");
 
-// The account of bank, agency and number as given (index ContaCorrente3).
+// The account of bank, agency and number as given (index ContaCorrente3); when there
+// is none, the number without blanks at its ends.
 DbResult<std::optional<Row>> buscaConta(AppContext &ctx, const QString &banco, const QString &agencia,
                                         const QString &conta);
 // Whether the account has any entry: the bank as given, the agency and the number
 // compared without the blanks at both ends, on both sides.
 DbResult<bool> temLancamentos(AppContext &ctx, const QString &banco, const QString &agencia, const QString &conta);
 
-// Stores a new account: Recusado when bank, agency and number are stored already
+// The number a new account is stored under: the typed one without blanks at its ends.
+QString numeroConta(const QString &digitado);
+// Stores a new account, its number without blanks at its ends (as the account
+// lookups' callers seek it): Recusado when bank, agency and number are stored already
 // (read again inside the write's transaction). An account stored meanwhile by
 // another workstation is refused by the unique key and comes back as a failure.
 Resultado gravaConta(AppContext &ctx, const Conta &c, Variante v);

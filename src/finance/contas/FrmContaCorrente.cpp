@@ -127,7 +127,7 @@ private:
     void mostraConta(const Row &r);
     contas::Conta tela() const;
     bool exigidos(const QList<contas::Exigido> &lista);
-    void fecha();
+    void fecha(const QString &conta);
     bool perguntaRegravar(const DbStatus &st);
 
     // The key boxes.
@@ -480,10 +480,11 @@ void FrmContaCorrente::limpa()
     limpaCampos();
 }
 
-// The closing steps of a save or an alteration that stored the account.
-void FrmContaCorrente::fecha()
+// The closing steps of a save or an alteration that stored the account: its
+// number, as stored, handed back.
+void FrmContaCorrente::fecha(const QString &conta)
 {
-    ctx().st.CodConta = TxtConta->text();
+    ctx().st.CodConta = conta;
     ctx().st.CodBanco.clear();
     ctx().st.CodAgencia.clear();
     limpaCampos();
@@ -527,7 +528,7 @@ void FrmContaCorrente::grava()
     const Resultado r = repeteGravacao([this] { return contas::gravaConta(ctx(), tela(), variante_); },
                                        [this](const DbStatus &st) { return perguntaRegravar(st); });
     switch (r.desfecho) {
-    case Desfecho::Feito: return fecha();
+    case Desfecho::Feito: return fecha(contas::numeroConta(TxtConta->text()));
     case Desfecho::Recusado:
         recusa(textos().jaCadastrada, true);
         limpaCampos();
@@ -548,7 +549,7 @@ void FrmContaCorrente::altera()
         return;
     const contas::Alteracao a = contas::alteraConta(ctx(), tela(), variante_);
     switch (a.resultado.desfecho) {
-    case Desfecho::Feito: return fecha();
+    case Desfecho::Feito: return fecha(TxtConta->text());
     case Desfecho::NaoEncontrado:
         recusa(contas::AlteraIlegal);
         break;

@@ -111,7 +111,14 @@ std::optional<Recusa> validaCheque(const Tela &t)
 
 DbResult<std::optional<Row>> buscaCheque(Database &db, const ChaveCheque &k)
 {
-    return db.table(kCheque).seek(QStringLiteral("Cheque1"), k.params());
+    auto r = db.table(kCheque).seek(QStringLiteral("Cheque1"), k.params());
+    // A number typed with blanks at its ends is the cheque stored without them.
+    if (r.ok() && !r.value && numeroCheque(k.cheque) != k.cheque) {
+        ChaveCheque chave = k;
+        chave.cheque = numeroCheque(k.cheque);
+        r = db.table(kCheque).seek(QStringLiteral("Cheque1"), chave.params());
+    }
+    return r;
 }
 
 Cheque chequeDe(const Row &r)
@@ -314,6 +321,7 @@ ResultadoGravacao gravaCheque(AppContext &ctx, Cheque &c, Modo modo, bool baixaC
     const auto falhou = &pagar::resultadoFalho<ResultadoGravacao>;
     const auto recusa = &pagar::resultadoRecusado<ResultadoGravacao>;
     c.banco = codigoBanco(c.banco);
+    c.cheque = numeroCheque(c.cheque);
     if (c.tipogrupo.isEmpty()) {
         auto tipo = checaGrupo(db, c.grupo);
         if (!tipo.ok())
@@ -427,8 +435,9 @@ ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, 
 
 // ---------------------------------------------------------------- the delete
 
-ResultadoExclusao excluiCheque(AppContext &ctx, const ChaveCheque &k, const InjetaFalha &falha)
+ResultadoExclusao excluiCheque(AppContext &ctx, const ChaveCheque &digitada, const InjetaFalha &falha)
 {
+    ChaveCheque k = digitada;
     using Fim = ResultadoExclusao::Fim;
     Database &db = ctx.database();
     const auto falhou = &pagar::resultadoFalho<ResultadoExclusao>;
@@ -447,6 +456,8 @@ ResultadoExclusao excluiCheque(AppContext &ctx, const ChaveCheque &k, const Inje
         return falhou(FraseExclusao, preso.status);
     if (!preso.value)
         return recusa(Fim::NaoEncontrado, QString::fromUtf8(TextoNaoEncontrado));
+    // The number as stored names its entry and its payments.
+    k.cheque = preso.value->text(QStringLiteral("Cheque"));
 
     // Exactly the entry of the cheque; the account gets its amount back.
     const EntryKey chave = chaveLancamento(k);
@@ -624,6 +635,8 @@ QString linhaTotal(Money total)
 }
 
 QString chequeDaLinha(const QString &linha) { return linha.left(10).trimmed(); }
+
+QString numeroCheque(const QString &digitado) { return semEspacos(digitado); }
 
 DbResult<QStringList> linhasCheques(Database &db, const QString &banco, const QString &agencia, const QString &conta)
 {

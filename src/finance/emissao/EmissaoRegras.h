@@ -40,6 +40,10 @@ inline ChaveCheque chaveDe(const Cheque &c) { return {c.banco, c.agencia, c.cont
 
 // The bank code as the cheque stores it: "1" is "001"; another text is kept.
 QString codigoBanco(const QString &digitado);
+// The number a new cheque is stored under: the typed one without blanks at its ends,
+// as the cheque lookup's callers seek it. A cheque is sought by the number as given,
+// else by the number without those blanks.
+QString numeroCheque(const QString &digitado);
 
 // ---- the save's checks
 

@@ -1,6 +1,7 @@
 #include "finance/empresas/EmpresaRegras.h"
 #include "core/AppContext.h"
 #include "core/CpfCnpj.h"
+#include "finance/contas/ContaCorrenteRegras.h"
 
 namespace kelmo::empresas {
 
@@ -50,7 +51,7 @@ bool cnpjAceito(const QString &mascarado)
 DbResult<std::optional<Row>> buscaConta(AppContext &ctx, const QString &banco, const QString &agencia,
                                         const QString &conta)
 {
-    return busca(ctx, QStringLiteral("ContaCorrente"), QStringLiteral("ContaCorrente3"), {banco, agencia, conta});
+    return contas::buscaConta(ctx, banco, agencia, conta);
 }
 
 } // namespace kelmo::empresas

@@ -32,7 +32,7 @@ QString digitosCnpj(const QString &mascarado);
 bool cnpjAceito(const QString &mascarado);
 
 // The bank account of a bank, an agency and an account number, all three as given
-// (index ContaCorrente3).
+// (index ContaCorrente3), as the account register seeks it.
 DbResult<std::optional<Row>> buscaConta(AppContext &ctx, const QString &banco, const QString &agencia,
                                         const QString &conta);
 

@@ -861,8 +861,8 @@ void FrmLancCCorrente::ligaDocumento()
 
 std::optional<Row> FrmLancCCorrente::BuscaLancamento()
 {
-    // The five boxes as they stand, nothing padded or trimmed (the document as
-    // typed), compared as the database compares keys: letter case aside.
+    // The five boxes as they stand, the document without blanks at its ends,
+    // compared as the database compares keys: letter case aside.
     const EntryKey k = tela().chave();
     auto r = ctx().database().table(QStringLiteral("LancContaCorrente"))
                  .seek(QStringLiteral("Lancamento2"), {k.banco, k.agencia, k.conta, k.historico, k.documento});
@@ -881,8 +881,7 @@ void FrmLancCCorrente::MostraLancamento(const Row &r, QWidget *focoBox)
     };
     // The document as the entry stores it, where the box spells it in another letter case.
     mostraGuardado(TxtDocumento, r.text(QStringLiteral("documento")));
-    mostrada = EntryKey{TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtHistorico->text(),
-                        TxtDocumento->text()};
+    mostrada = tela().chave();
     const bool naoConciliado = r.text(QStringLiteral("conciliacao")) == u"N";
     if (const QString d = data("data"); !d.isEmpty())
         TxtData->setTexto(d);

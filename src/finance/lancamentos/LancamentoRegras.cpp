@@ -292,7 +292,7 @@ std::optional<LedgerEntry> entradaDaTela(const Tela &t)
     e.descconta = t.descconta;
     e.historico = t.historico;
     e.deschistorico = t.deschistorico;
-    e.documento = t.documento;
+    e.documento = t.chave().documento;
     e.data = *data;
     e.processamento = *processamento;
     e.valor = valorDe(t.valor);

@@ -4,6 +4,7 @@
 // balances), the checks of a save and an alteration, and the entry the screen's
 // boxes describe, as the bank ledger takes it.
 #include "core/AppState.h"
+#include "core/Formatacao.h"
 #include "data/Database.h"
 #include "data/Money.h"
 #include "finance/ledger/BankLedger.h"
@@ -89,7 +90,9 @@ struct Tela {
     QString empresa, descempresa, grupo, descgrupo, tipogrupo;
     QString observacao, conciliado, dataConciliado;
 
-    EntryKey chave() const { return {banco, agencia, conta, historico, documento}; }
+    // The document number without blanks at its ends, as the entry lookups' callers
+    // seek it: an entry is stored, sought and altered under it.
+    EntryKey chave() const { return {banco, agencia, conta, historico, semEspacos(documento)}; }
 };
 
 // The first box a save or an alteration finds missing, with its message.

@@ -1,5 +1,6 @@
 #include "registers/endereco/EnderecoRegras.h"
 #include "core/AppContext.h"
+#include "core/Formatacao.h"
 #include "data/Schema.h"
 #include "data/TextCompare.h"
 
@@ -30,14 +31,20 @@ const CadastroSimples &estados()
 
 static const QString kCidade = QStringLiteral("Cidade");
 
+QString nomeGuardado(const QString &nome)
+{
+    return semEspacos(nome);
+}
+
 static Row linhaCidade(const Cidade &c)
 {
-    return Row{{"municipio", c.municipio}, {"estado", c.estado}, {"descestado", c.descestado}, {"cep", c.cep}};
+    return Row{{"municipio", nomeGuardado(c.municipio)}, {"estado", c.estado}, {"descestado", c.descestado},
+               {"cep", c.cep}};
 }
 
 DbResult<std::optional<Row>> buscaCidade(AppContext &ctx, const QString &nome)
 {
-    return busca(ctx, kCidade, QStringLiteral("Cidade2"), {nome});
+    return busca(ctx, kCidade, QStringLiteral("Cidade2"), {nomeGuardado(nome)});
 }
 
 Resultado gravaCidade(AppContext &ctx, const Cidade &c)
@@ -143,7 +150,8 @@ static const QString kBairro = QStringLiteral("Bairro");
 
 DbResult<std::optional<Row>> buscaBairro(AppContext &ctx, const QString &cidade, const QString &descricao)
 {
-    return busca(ctx, kBairro, QStringLiteral("Bairro2"), {cidade.toUpper(), descricao.toUpper()});
+    return busca(ctx, kBairro, QStringLiteral("Bairro2"),
+                 {nomeGuardado(cidade).toUpper(), nomeGuardado(descricao).toUpper()});
 }
 
 // One seek: the districts of the city (its name folded) in name order by the folded
@@ -172,9 +180,18 @@ std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, co
     return r.value.first().text(QStringLiteral("Descricao"));
 }
 
+// The city and the name as they are stored and sought.
+static Bairro aparado(Bairro b)
+{
+    b.cidade = nomeGuardado(b.cidade);
+    b.descricao = nomeGuardado(b.descricao);
+    return b;
+}
+
 static Row linhaBairro(const Bairro &b)
 {
-    return Row{{"Cidade", b.cidade}, {"Descricao", b.descricao}, {"estado", b.estado}, {"cep", b.cep}};
+    const Bairro a = aparado(b);
+    return Row{{"Cidade", a.cidade}, {"Descricao", a.descricao}, {"estado", a.estado}, {"cep", a.cep}};
 }
 
 Resultado gravaBairro(AppContext &ctx, const Bairro &b)
@@ -195,8 +212,9 @@ static DbResult<std::optional<Row>> buscaLembrada(AppContext &ctx, const ChaveBa
     return busca(ctx, kBairro, QStringLiteral("Bairro2"), {k.cidade, k.descricao});
 }
 
-Resultado alteraBairro(AppContext &ctx, const Bairro &b, const ChaveBairro &lembrada)
+Resultado alteraBairro(AppContext &ctx, const Bairro &digitado, const ChaveBairro &lembrada)
 {
+    const Bairro b = aparado(digitado);
     const bool mesmaChave = b.cidade == lembrada.cidade && b.descricao == lembrada.descricao;
     auto r = mesmaChave ? buscaBairro(ctx, b.cidade, b.descricao) : buscaLembrada(ctx, lembrada);
     if (!r.ok())
@@ -216,8 +234,8 @@ Resultado excluiBairro(AppContext &ctx, const ChaveBairro &lembrada, const QStri
         return Resultado::falha(r.status);
     if (!r.value)
         return {Desfecho::NaoEncontrado, {}};
-    if (!sameText(r.value->text(QStringLiteral("Cidade")), cidade)
-        || !sameText(r.value->text(QStringLiteral("Descricao")), descricao))
+    if (!sameText(r.value->text(QStringLiteral("Cidade")), nomeGuardado(cidade))
+        || !sameText(r.value->text(QStringLiteral("Descricao")), nomeGuardado(descricao)))
         return {Desfecho::Recusado, {}};
     DbStatus st = ctx.database().table(kBairro).remove(r.value->regId());
     return st.ok() ? Resultado{} : Resultado::falha(st);

@@ -18,6 +18,9 @@ QString cepParaMostrar(const Value &cep);
 const CadastroSimples &estados();
 
 // ---- cities
+// City and district names are keys their lookups hand back trimmed: they are
+// stored, and sought, without blanks at either end.
+QString nomeGuardado(const QString &nome);
 
 struct Cidade {
     QString municipio, estado, descestado, cep;

@@ -284,7 +284,7 @@ void FrmBairro::grava()
             recusa(QStringLiteral("OPERAÇÃO ILEGAL!!! Você está tentando gravar um bairro já cadastrado no sistema com a "
                                   "mesma cidade, VERIFIQUE."));
         } else {
-            ctx().st.NomeBairro = txtBairro->text();
+            ctx().st.NomeBairro = nomeGuardado(txtBairro->text());
             ctx().st.NomeCidade.clear();
         }
         limpaCampos();
@@ -319,7 +319,7 @@ void FrmBairro::altera()
     if (r.desfecho == Desfecho::Recusado) {
         recusa(QStringLiteral("OPERAÇÃO ILEGAL!!! Você não pode alterar o nome da cidade e fazer alteração no registro."));
     } else {
-        ctx().st.NomeBairro = txtBairro->text();
+        ctx().st.NomeBairro = nomeGuardado(txtBairro->text());
         ctx().st.NomeCidade.clear();
     }
     limpaCampos();

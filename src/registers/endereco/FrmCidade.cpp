@@ -222,7 +222,7 @@ void FrmCidade::grava()
                 continue;
             return;
         }
-        ctx().st.NomeCidade = TxtCidade->text();
+        ctx().st.NomeCidade = nomeGuardado(TxtCidade->text());
         limpaCampos();
         setModo(Modo::Vazio);
         return;
@@ -244,7 +244,7 @@ void FrmCidade::altera()
         recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar ou modificar a cidade e tentar fazer modificações "
                               "ou exclusão no mesmo registro."));
     else
-        ctx().st.NomeCidade = TxtCidade->text();
+        ctx().st.NomeCidade = nomeGuardado(TxtCidade->text());
     limpaCampos();
     setModo(Modo::Vazio);
 }

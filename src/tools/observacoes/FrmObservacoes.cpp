@@ -1,5 +1,7 @@
 #include "tools/observacoes/FrmObservacoes.h"
 #include "core/AppContext.h"
+#include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/FieldKit.h"
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -21,16 +23,29 @@ FrmObservacoes::FrmObservacoes(AppContext &ctx, QWidget *parent)
     moldura->setFrameStyle(QFrame::Box | QFrame::Plain);
     place(moldura, 90, 90, 6075, 2835);
 
-    txt_ = new QPlainTextEdit(this);
+    txt_ = new CaixaLinhas(this);
     txt_->setObjectName(QStringLiteral("TxtObservacoes"));
-    txt_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txt_->setTabChangesFocus(true);
+    txt_->setQuebras(CaixaLinhas::Quebras::Digitadas);
     QFont f;
     f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
     f.setPointSize(9);
     txt_->setFont(f);
     place(txt_, 120, 120, 6015, 2775);
     corFoco(txt_);
+    // A space typed into the empty box is not entered; a first letter typed at the
+    // very start of the text is a capital. Pasted text passes the same rules.
+    aoTeclar(txt_, [this](QKeyEvent *ev) {
+        if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        const QString t = ev->text();
+        if (t == u" " && txt_->document()->isEmpty())
+            return true;
+        if (t.size() == 1 && t[0] >= u'a' && t[0] <= u'z' && txt_->textCursor().selectionStart() == 0) {
+            txt_->insertPlainText(t.toUpper());
+            return true;
+        }
+        return false;
+    });
 
     auto *limpar = new QPushButton(style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("&Limpa"), this);
     limpar->setObjectName(QStringLiteral("CmdLimpar"));
@@ -67,23 +82,8 @@ void FrmObservacoes::done(int r)
 
 bool FrmObservacoes::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == txt_) {
-        if (ev->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, txt_, [this] { if (txt_->hasFocus()) txt_->selectAll(); });
-        if (ev->type() == QEvent::KeyPress) {
-            auto *ke = static_cast<QKeyEvent *>(ev);
-            const bool semComando = !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            const QString t = ke->text();
-            if (semComando && t == u" " && txt_->document()->isEmpty())
-                return true;
-            // A first letter typed at the very start of the text is a capital.
-            if (semComando && t.size() == 1 && t[0] >= u'a' && t[0] <= u'z'
-                && txt_->textCursor().selectionStart() == 0) {
-                txt_->insertPlainText(t.toUpper());
-                return true;
-            }
-        }
-    }
+    if (obj == txt_ && ev->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txt_, [this] { if (txt_->hasFocus()) txt_->selectAll(); });
     return FormBase::eventFilter(obj, ev);
 }
 

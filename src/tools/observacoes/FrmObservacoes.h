@@ -1,10 +1,11 @@
 #pragma once
 #include "ui/patterns/FormBase.h"
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace kelmo {
+
+class CaixaLinhas;
 
 // The notes editor: one multi-line box for a member's notes or restrictions or an
 // instructor's notes. The text goes in through `Observacoes` before the editor is
@@ -28,7 +29,7 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
-    QPlainTextEdit *txt_ = nullptr;
+    CaixaLinhas *txt_ = nullptr;
     bool carregado_ = false;
 };
 

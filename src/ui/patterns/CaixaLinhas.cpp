@@ -33,6 +33,12 @@ void CaixaLinhas::setMaxLength(int maximo)
     mudou();
 }
 
+void CaixaLinhas::setQuebras(Quebras q)
+{
+    quebras_ = q;
+    mudou();
+}
+
 void CaixaLinhas::setCursorPosition(int posicao)
 {
     QTextCursor c = textCursor();
@@ -58,11 +64,12 @@ int CaixaLinhas::alturaPara(int linhas) const
 void CaixaLinhas::mudou()
 {
     // A safety net for what comes in by other ways than typing and pasting (an input
-    // method): no line breaks and nothing past the maximum length.
+    // method): no line breaks in a box of one line and nothing past the maximum length.
     const QString t = toPlainText();
     QString certo = t;
-    certo.replace(QChar::LineFeed, QChar::Space).replace(QChar::ParagraphSeparator, QChar::Space)
-        .replace(QChar::LineSeparator, QChar::Space);
+    if (quebras_ == Quebras::Nenhuma)
+        certo.replace(QChar::LineFeed, QChar::Space).replace(QChar::ParagraphSeparator, QChar::Space)
+            .replace(QChar::LineSeparator, QChar::Space);
     if (maximo_ > 0 && certo.size() > maximo_)
         certo.truncate(certo.at(maximo_ - 1).isHighSurrogate() ? maximo_ - 1 : maximo_);
     if (certo != t) {
@@ -81,17 +88,22 @@ void CaixaLinhas::keyPressEvent(QKeyEvent *ev)
     switch (ev->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        ev->ignore(); // a line break is never typed
-        return;
+        if (quebras_ != Quebras::Digitadas) {
+            ev->ignore(); // a line break is never typed
+            return;
+        }
+        break;
     default:
         break;
     }
     const QString t = ev->text();
-    const bool escreve = !t.isEmpty() && t.at(0).isPrint()
+    const bool quebra = ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
+    const bool escreve = !t.isEmpty() && (quebra || t.at(0).isPrint())
                          && !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (escreve && maximo_ > 0) {
         const QTextCursor c = textCursor();
-        const qsizetype depois = toPlainText().size() - (c.selectionEnd() - c.selectionStart()) + t.size();
+        const qsizetype depois =
+            toPlainText().size() - (c.selectionEnd() - c.selectionStart()) + (quebra ? 1 : t.size());
         if (depois > maximo_) {
             ev->accept(); // a full box takes no more, as a one-line box
             return;

@@ -4,15 +4,22 @@
 namespace kelmo {
 
 // A text box of several lines that wraps its text and scrolls up and down: a note
-// written as a paragraph. It holds one line of text, as a one-line box does:
-// Enter and Tab never enter a line break (Tab moves to the next control, Enter is
-// left to the box's key handlers and the form), and the text stops at the box's
+// written as a paragraph. By default it holds one line of text, as a one-line box
+// does: Enter and Tab never enter a line break (Tab moves to the next control, Enter
+// is left to the box's key handlers and the form), and the text stops at the box's
 // maximum length, whether typed or pasted. Pasted or dropped text passes the box's
 // key rules as typing would (cola() in ui/patterns/FieldKit.h).
 // It offers the calls of a one-line box that the field behaviours use.
 class CaixaLinhas : public QPlainTextEdit {
     Q_OBJECT
 public:
+    // What the box does with line breaks.
+    enum class Quebras {
+        Nenhuma,    // none is ever held: one line of text (the default)
+        DoPrograma, // the text the program writes keeps its line breaks; typing and pasting enter none
+        Digitadas,  // Enter starts a new line, and so does a line break pasted
+    };
+
     explicit CaixaLinhas(QWidget *parent = nullptr);
 
     QString text() const { return toPlainText(); }
@@ -20,6 +27,8 @@ public:
     // 0: no limit.
     int maxLength() const { return maximo_; }
     void setMaxLength(int maximo);
+    Quebras quebras() const { return quebras_; }
+    void setQuebras(Quebras q);
     int cursorPosition() const { return textCursor().position(); }
     void setCursorPosition(int posicao);
     bool hasSelectedText() const { return textCursor().hasSelection(); }
@@ -46,6 +55,7 @@ private:
     void mudou();
 
     int maximo_ = 0;
+    Quebras quebras_ = Quebras::Nenhuma;
     QString anunciado_;
 };
 

@@ -277,6 +277,13 @@ int teclaDe(char32_t cp)
 
 bool temMascara(const QLineEdit *box) { return !box->inputMask().isEmpty(); }
 bool temMascara(const CaixaLinhas *) { return false; }
+// Whether Enter starts a new line in the box, so that a pasted line break does too.
+bool quebraDigitada(const QLineEdit *) { return false; }
+bool quebraDigitada(const CaixaLinhas *box) { return box->quebras() == CaixaLinhas::Quebras::Digitadas; }
+bool quebraDeLinha(char32_t cp)
+{
+    return cp == u'\n' || cp == u'\r' || cp == QChar::LineSeparator || cp == QChar::ParagraphSeparator;
+}
 QString mostrado(const QLineEdit *box) { return box->displayText(); }
 QString mostrado(const CaixaLinhas *box) { return box->text(); }
 qsizetype limite(const QLineEdit *box) { return box->maxLength(); }
@@ -305,16 +312,27 @@ template <class Caixa> void colaEm(Caixa *box, const QString &texto)
         QString corrida; // characters that no handler needs to see one by one
         for (qsizetype i = 0; i < texto.size();) {
             const bool par = texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
-            const QString ch = texto.mid(i, par ? 2 : 1);
+            QString ch = texto.mid(i, par ? 2 : 1);
             const char32_t cp = par ? QChar::surrogateToUcs4(texto[i], texto[i + 1]) : char32_t(texto[i].unicode());
             i += ch.size();
-            if (!digitavel(cp))
+            const bool quebra = quebraDeLinha(cp) && quebraDigitada(box);
+            if (quebra) {
+                // One new line, as Enter gives, for any kind of line break ("\r\n" too).
+                if (cp == u'\r' && i < texto.size() && texto[i] == u'\n')
+                    ++i;
+                ch = QStringLiteral("\n");
+            } else if (!digitavel(cp)) {
                 continue;
+            }
             // A mask has its own positions; any other box ends at its maximum length.
             if (!comMascara && box->text().size() + corrida.size() + ch.size() > limite(box))
                 break;
             if (!comRegras) {
                 corrida += ch;
+                continue;
+            }
+            if (quebra) {
+                box->insert(ch);
                 continue;
             }
             QKeyEvent ev(QEvent::KeyPress, teclaDe(cp), Qt::NoModifier, ch);

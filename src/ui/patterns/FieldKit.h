@@ -85,8 +85,11 @@ bool aplicaNomeProprio(CaixaLinhas *box);
 // so is what the box's key handlers (aoTeclar) take for themselves, such as a blank
 // typed into an empty box or a letter in a box of digits; a handler that writes
 // another character (upper case) does so here too. The text is cut at the box's
-// maximum length at a whole character, never inside a surrogate pair. The change
-// handlers run once, as for any paste.
+// maximum length at a whole character, never inside a surrogate pair. In a box of
+// several lines where Enter starts a new line, each line break pasted starts one.
+// The change handlers run once, as for any paste.
+// A form's rules for what a box takes belong on the box (aoTeclar), never in the
+// form's own key handling, so that pasting applies them as well.
 // Every entry box of the program takes what is pasted or dropped into it this way
 // (Ctrl+V, Shift+Insert, the context menu's Paste, the middle button, a drop from
 // elsewhere): a watch installed on the application when it starts sends it here.

@@ -300,8 +300,11 @@ bool FormBase::handleKey(QWidget *receiver, QKeyEvent *ev)
             b->click(); // a focused command button is pressed by Enter
             return true;
         }
-        // A text area takes Enter for its line breaks; a box of several lines has none.
-        const bool area = qobject_cast<QAbstractScrollArea *>(c) && !qobject_cast<CaixaLinhas *>(c);
+        // A text area takes Enter for its line breaks; a box of several lines only
+        // when Enter starts a new line there.
+        const auto *linhas = qobject_cast<CaixaLinhas *>(c);
+        const bool area = qobject_cast<QAbstractScrollArea *>(c)
+                          && (!linhas || linhas->quebras() == CaixaLinhas::Quebras::Digitadas);
         if (enterMovesOn_ && c != this && !area) {
             focusNextChild();
             return true;

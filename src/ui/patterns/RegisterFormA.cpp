@@ -334,7 +334,8 @@ void RegisterFormA::grava()
         if (r.desfecho == Desfecho::Recusado)
             recusa(spec_.textos.nomeDeOutraChave, true);
         else
-            ctx().st.*spec_.devolucao = spec_.devolveDescricao ? descricao_->text() : codigo;
+            ctx().st.*spec_.devolucao =
+                spec_.devolveDescricao ? spec_.cadastro.descricaoGuardada(descricao_->text()) : codigo;
         limpaCampos();
         setModo(Modo::Vazio);
         return;
@@ -360,7 +361,8 @@ void RegisterFormA::altera()
     case Desfecho::Recusado: recusa(spec_.textos.nomeDeOutraChave, spec_.bipeAlteraOutraChave); break;
     case Desfecho::NaoEncontrado: recusa(spec_.textos.alteraIlegal); break;
     case Desfecho::Feito:
-        ctx().st.*spec_.devolucao = spec_.devolveDescricao ? descricao_->text() : chave_->text();
+        ctx().st.*spec_.devolucao =
+            spec_.devolveDescricao ? spec_.cadastro.descricaoGuardada(descricao_->text()) : chave_->text();
         break;
     }
     limpaCampos();
