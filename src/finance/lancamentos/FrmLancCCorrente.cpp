@@ -1117,7 +1117,7 @@ void FrmLancCCorrente::ligaValor()
     });
     aoTeclar(TxtValor, [this](QKeyEvent *ev) {
         if (ev->text() == u".") {
-            TxtValor->insert(QStringLiteral(","));
+            insereDigitado(TxtValor, QStringLiteral(","));
             return true;
         }
         return false;
