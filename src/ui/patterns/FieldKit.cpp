@@ -138,9 +138,11 @@ bool entraComoTexto(const QKeyEvent *ke)
            || (c.isHighSurrogate() && t.size() > 1 && t.at(1).isLowSurrogate());
 }
 
-// Keeps what is typed into a limited box within its limit. It sees a key after the
-// form and the box's own handlers, just before the box takes it, where the widget's
-// own limit would act.
+// Keeps what is typed into a limited box within its limit. Installed on the
+// application first, it sees a key after every form's key preview (and the box
+// handlers the form runs), just before the box takes it, where the widget's own
+// limit would act. A handler that types another character itself goes through
+// insereDigitado().
 class Limites : public QObject {
 public:
     using QObject::QObject;
