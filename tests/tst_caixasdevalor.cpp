@@ -1,35 +1,37 @@
 // Every amount box of the screens that take amounts, with the largest amount that
 // can be typed into it and with an amount of millions and cents: shown whole after
 // Enter and after leaving, stored to the cent, shown whole again, and left unchanged
-// to the cent when another field of the record is altered.
+// to the cent when another field of the record is altered. (The fee list, its
+// settlement and the company register have no amount box: a fee takes the member's
+// amount, which is here.)
 #include "finance/ledger/LedgerFixture.h"
 #include "finance/payables/LancPagarTela.h"
 #include "finance/payables/PagarFixture.h"
+#include "finance/emissao/EmissaoFormFixture.h"
+// After the payables' fixtures, whose "cheques" are the program's.
+#include "finance/cheques/ChequeFixture.h"
+#include "finance/cheques/TelaChaveFixture.h"
 #include "support/FormDriver.h"
 #include "core/Navigator.h"
 #include "finance/caixa/FrmLancCaixa.h"
-#include "finance/cheques/ChequeFixture.h"
-#include "finance/cheques/TelaChaveFixture.h"
-#include "finance/emissao/EmissaoFormFixture.h"
+#include "finance/caixa/LancCaixaRegras.h"
 #include "finance/cheques/FrmCadastroCheque.h"
 #include "finance/contas/ContaCorrenteRegras.h"
-#include "finance/emissao/FrmImpChequeA.h"
-#include "finance/emissao/ImpressaoCheque.h"
-#include "gym/alunos/FrmAluno.h"
-#include "finance/caixa/LancCaixaRegras.h"
 #include "finance/diretos/BaixaDepCRegras.h"
 #include "finance/diretos/FrmBaixaDepC.h"
+#include "finance/emissao/FrmImpChequeA.h"
+#include "finance/emissao/ImpressaoCheque.h"
 #include "finance/lancamentos/FrmLancCCorrente.h"
-#include "finance/recibos/FrmRecibo.h"
-#include "finance/recibos/ReciboRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
 #include "finance/payables/FrmParcelasCP.h"
+#include "finance/recibos/FrmRecibo.h"
+#include "finance/recibos/ReciboRegras.h"
+#include "gym/alunos/FrmAluno.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <map>
 
@@ -48,7 +50,6 @@ struct Amostra {
     const char *mostrado;
     qint64 centavos;
 };
-
 
 // One amount box of one screen, opened with its record filled up to the amount.
 class Tela {
@@ -694,7 +695,7 @@ private:
 // through its key and its holder altered. `segunda`: the second register.
 class ContaCorrente : public Tela {
 public:
-    ContaCorrente(TestContext &t, const QString &caixa, bool segunda) : t_(t), nome_(caixa), segunda_(segunda)
+    ContaCorrente(TestContext &t, const QString &caixa, bool segunda) : t_(t), nome_(caixa)
     {
         QVERIFY(t.db().table("Banco").insert(Row{{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
         QVERIFY(t.db().table("agencia").insert(Row{{"codigo", "001"}, {"agencia", "1234"}, {"nome", "Centro"}}).ok());
@@ -752,7 +753,6 @@ private:
     }
     TestContext &t_;
     QString nome_;
-    bool segunda_;
     std::unique_ptr<RegisterForm> f_;
 };
 
