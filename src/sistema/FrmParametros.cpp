@@ -52,7 +52,7 @@ FrmParametros::FrmParametros(AppContext &ctx, QWidget *parent)
         auto *e = new QLineEdit(pai);
         e->setObjectName(QString::fromUtf8(nome));
         if (max > 0)
-            e->setMaxLength(max);
+            limitaDigitacao(e, max);
         place(e, left, top, width, 315);
         corFoco(e);
         return e;
@@ -412,7 +412,7 @@ bool FrmParametros::teclaJuros(QKeyEvent *ev)
         // A comma only while the box would hold at most one.
         const qsizetype fora = t.count(u',') - sel.count(u',');
         if (fora == 0 && cabe)
-            txtJuros_->insert(QStringLiteral(","));
+            insereDigitado(txtJuros_, QStringLiteral(","));
     }
     return true;
 }

@@ -29,7 +29,7 @@ FrmPrimeiroUsuario::FrmPrimeiroUsuario(AppContext &ctx, QWidget *parent)
         place(l, 120, top + 15, 1800, 285);
         auto *e = new QLineEdit(this);
         e->setObjectName(nome);
-        e->setMaxLength(max);
+        limitaDigitacao(e, max);
         if (senha)
             e->setEchoMode(QLineEdit::Password);
         place(e, 1920, top, largura, 300);

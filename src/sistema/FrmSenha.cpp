@@ -33,14 +33,14 @@ FrmSenha::FrmSenha(AppContext &ctx, QWidget *parent) : FormBase(ctx, parent, QSt
     place(lblNome_, 120, 2310, 600, 285);
     txtNome_ = new QLineEdit(this);
     txtNome_->setObjectName(QStringLiteral("txtNome"));
-    txtNome_->setMaxLength(30);
+    limitaDigitacao(txtNome_, 30);
     place(txtNome_, 720, 2295, 3615, 300);
     lblSenha_ = new QLabel(QStringLiteral("Senha:"), this);
     lblSenha_->setObjectName(QStringLiteral("lblSenha"));
     place(lblSenha_, 4560, 2310, 660, 285);
     txtSenha_ = new QLineEdit(this);
     txtSenha_->setObjectName(QStringLiteral("txtSenha"));
-    txtSenha_->setMaxLength(6);
+    limitaDigitacao(txtSenha_, 6);
     txtSenha_->setEchoMode(QLineEdit::Password);
     place(txtSenha_, 5220, 2295, 1320, 300);
     setTabOrder(txtNome_, txtSenha_);

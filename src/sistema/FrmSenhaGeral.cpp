@@ -35,14 +35,14 @@ FrmSenhaGeral::FrmSenhaGeral(AppContext &ctx, QWidget *parent)
     place(lblNome, 240, 330, 720, 285);
     txtNome_ = new QLineEdit(this);
     txtNome_->setObjectName(QStringLiteral("txtNome"));
-    txtNome_->setMaxLength(30);
+    limitaDigitacao(txtNome_, 30);
     place(txtNome_, 960, 300, 3180, 315);
     auto *lblSenha = new QLabel(QStringLiteral("Senha:"), this);
     lblSenha->setObjectName(QStringLiteral("lblSenha"));
     place(lblSenha, 240, 810, 720, 285);
     txtSenha_ = new QLineEdit(this);
     txtSenha_->setObjectName(QStringLiteral("txtSenha"));
-    txtSenha_->setMaxLength(6);
+    limitaDigitacao(txtSenha_, 6);
     txtSenha_->setEchoMode(QLineEdit::Password);
     place(txtSenha_, 960, 780, 1320, 315);
     setTabOrder(txtNome_, txtSenha_);

@@ -48,7 +48,7 @@ frmUsuario::frmUsuario(AppContext &ctx, QWidget *parent)
     auto caixa = [this](const char *nome, int max, int left, int top, int width, bool senha) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromUtf8(nome));
-        e->setMaxLength(max);
+        limitaDigitacao(e, max);
         if (senha)
             e->setEchoMode(QLineEdit::Password);
         place(e, left, top, width, 315);

@@ -2,6 +2,7 @@
 #include "sistema/Usuarios.h"
 #include "sistema/PesquisaUsuario.h"
 #include "sistema/frmUsuario.h"
+#include "ui/patterns/FieldKit.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -643,7 +644,7 @@ void TstUsuario::formNeverShowsPasswords()
     Tela w(t);
     QCOMPARE(w.senha->echoMode(), QLineEdit::Password);
     QCOMPARE(w.conf->echoMode(), QLineEdit::Password);
-    QCOMPARE(w.senha->maxLength(), 6);
+    QCOMPARE(limiteDigitacao(w.senha), 6);
     w.digita(w.nome, "Ana");
     t.msgs->answer(1);
     w.clica(w.alterar);

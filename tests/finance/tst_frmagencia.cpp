@@ -7,6 +7,7 @@
 #include "finance/bancos/AgenciaRegras.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/FieldKit.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -269,11 +270,11 @@ void TstFrmAgencia::carga()
         QVERIFY(m && !m->isVisible());
         QCOMPARE(m->texto(), QString("(__)____-____"));
     }
-    QCOMPARE(tela.banco->maxLength(), 3);
-    QCOMPARE(tela.agencia->maxLength(), 10);
-    QCOMPARE(tela.nome->maxLength(), 25);
-    QCOMPARE(tela.endereco->maxLength(), 50);
-    QCOMPARE(tela.cidade->maxLength(), 45);
+    QCOMPARE(limiteDigitacao(tela.banco), 3);
+    QCOMPARE(limiteDigitacao(tela.agencia), 10);
+    QCOMPARE(limiteDigitacao(tela.nome), 25);
+    QCOMPARE(limiteDigitacao(tela.endereco), 50);
+    QCOMPARE(limiteDigitacao(tela.cidade), 45);
     QCOMPARE(rotulo(tela.f, "LblUf")->text(), QString("Banco.......:"));
     QCOMPARE(rotulo(tela.f, "Label1")->text(), QString("Nome Agencia:"));
     QCOMPARE(rotulo(tela.f, "Label5")->text(), QString("UF..:"));

@@ -3,6 +3,7 @@
 // description box checking the code against the proposal on entry, no code handed
 // back after a store that failed, and the document type numbered at the save.
 #include "support/FormDriver.h"
+#include "ui/patterns/FieldKit.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -80,7 +81,7 @@ void TstHistorico::tipoRecusado()
     enter(codigo); // the proposal, a new record
     digita(descricao, "Deposito");
     foca(tipo);
-    QCOMPARE(tipo->maxLength(), 1);
+    QCOMPARE(limiteDigitacao(tipo), 1);
     digita(tipo, digitado);
     QCOMPARE(tipo->text(), digitado.toUpper()); // typed letters become capitals
     if (recusado)

@@ -5,6 +5,7 @@
 #include "gym/alunos/FrmCelular.h"
 #include "gym/alunos/FrmFiliacao.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/FieldKit.h"
 #include <QPushButton>
 
 using namespace kelmo;
@@ -68,8 +69,8 @@ void TstDialogosAluno::filiacaoMostraEDevolve()
         QCOMPARE(rotulo(&f, "LblPai")->text(), QString("Pai.......:"));
         QCOMPARE(rotulo(&f, "LblMae")->text(), QString("Mãe.......:"));
         QCOMPARE(f.CmdLimpar->text(), QString("&Limpa"));
-        QCOMPARE(f.TxtPai->maxLength(), 40);
-        QCOMPARE(f.TxtMae->maxLength(), 40);
+        QCOMPARE(limiteDigitacao(f.TxtPai), 40);
+        QCOMPARE(limiteDigitacao(f.TxtMae), 40);
     }
     // A stored member: its names, as stored; Esc after editing keeps the edits.
     FrmFiliacao f(t.ctx, nullptr);

@@ -7,6 +7,7 @@
 #include "core/Mensagens.h"
 #include "registers/pessoal/PessoalRegras.h"
 #include "ui/patterns/RegisterFormA.h"
+#include "ui/patterns/FieldKit.h"
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -106,7 +107,7 @@ void TstAutorizador::campoDoCargo()
     Tela tela(t);
     QVERIFY(tela.form);
     QWidget *f = tela.form.get();
-    QCOMPARE(tela.cargo->maxLength(), 3);
+    QCOMPARE(limiteDigitacao(tela.cargo), 3);
     QCOMPARE(rotulo(f, "Label1")->text(), QString("Cargo...:"));
     QVERIFY(botao(f, "CmdPesquisa1"));
     QCOMPARE(tela.nome->nextInFocusChain(), static_cast<QWidget *>(tela.cargo));

@@ -10,6 +10,7 @@
 #include "registers/pessoal/PessoalRegras.h"
 #include "finance/contabil/ContabilRegras.h"
 #include "ui/patterns/RegisterFormA.h"
+#include "ui/patterns/FieldKit.h"
 #include <QListWidget>
 #include <QSqlQuery>
 
@@ -473,8 +474,8 @@ void TstCadastroSimples::formaECampos()
     QCOMPARE(f->size(), QSize(FormBase::tw(r.tamanho.width()), FormBase::tw(r.tamanho.height())));
     QCOMPARE(tela.chave->objectName(), r.caixaChave);
     QCOMPARE(tela.descricao->objectName(), r.caixaDescricao);
-    QCOMPARE(tela.chave->maxLength(), r.tamanhoChave);
-    QCOMPARE(tela.descricao->maxLength(), r.tamanhoDescricao);
+    QCOMPARE(limiteDigitacao(tela.chave), r.tamanhoChave);
+    QCOMPARE(limiteDigitacao(tela.descricao), r.tamanhoDescricao);
     QCOMPARE(tela.descricao->width(), FormBase::tw(3375));
     QCOMPARE(rotulo(f, "LblUf")->text(), r.textoRotuloChave);
     QCOMPARE(rotulo(f, qPrintable(r.rotuloDescricao))->text(), r.textoRotuloDescricao);

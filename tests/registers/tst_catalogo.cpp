@@ -98,8 +98,8 @@ void TstCatalogo::formaECampos()
     Tela tela(t, nome);
     QVERIFY(tela.form);
     QCOMPARE(tela.form->windowTitle(), tela.spec.titulo);
-    QCOMPARE(tela.codigo->maxLength(), 3);
-    QCOMPARE(tela.descricao->maxLength(), nome == "FrmCargo" ? 25 : 30);
+    QCOMPARE(limiteDigitacao(tela.codigo), 3);
+    QCOMPARE(limiteDigitacao(tela.descricao), nome == "FrmCargo" ? 25 : 30);
     QCOMPARE(tela.descricao->objectName(), nome == "FrmMedidaCorporal" ? QString("TxtNome") : QString("TxtDescricao"));
     QCOMPARE(bool(tela.form->extra()), nome == "FrmMedidaCorporal");
     // Opens in entry mode with the next code proposed in the focused code box.
@@ -418,7 +418,7 @@ void TstCatalogo::unidadeDaMedida()
     QVERIFY(tela.form);
     QLineEdit *unidade = tela.form->extra();
     QCOMPARE(unidade->objectName(), QString("TxtUnidade"));
-    QCOMPARE(unidade->maxLength(), 5);
+    QCOMPARE(limiteDigitacao(unidade), 5);
     // No unit before a name.
     foca(unidade);
     QVERIFY(tela.descricao->hasFocus());

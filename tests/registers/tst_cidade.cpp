@@ -3,6 +3,7 @@
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterFormA.h"
+#include "ui/patterns/FieldKit.h"
 #include <QListWidget>
 
 using namespace kelmo;
@@ -74,7 +75,7 @@ void TstCidade::abreComONomeDaDevolucao()
     QVERIFY(tela.form);
     QCOMPARE(tela.form->windowTitle(), QString("Cadastro de Cidade"));
     QCOMPARE(tela.nome->text(), QString("Santos"));
-    QCOMPARE(tela.nome->maxLength(), 45);
+    QCOMPARE(limiteDigitacao(tela.nome), 45);
     QCOMPARE(tela.sigla->text(), QString()); // nothing sought
     QCOMPARE(tela.cep->texto(), CepNovo);
     QCOMPARE(botoes(tela.form.get()), QString("0000"));

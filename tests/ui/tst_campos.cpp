@@ -3,6 +3,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/FieldKit.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -105,7 +106,7 @@ void TstCampos::constroi()
     Form &f = tela.form;
     QLineEdit *codigo = f.caixa("TxtCodigo");
     QVERIFY(codigo);
-    QCOMPARE(codigo->maxLength(), 4);
+    QCOMPARE(limiteDigitacao(codigo), 4);
     QCOMPARE(codigo->geometry(), QRect(FormBase::tw(1300), FormBase::tw(240), FormBase::tw(600), FormBase::tw(315)));
     QCOMPARE(codigo->font().family(), fonteFixa().family());
     auto *lbl = f.findChild<QLabel *>("LblCodigo");
@@ -126,10 +127,13 @@ void TstCampos::constroi()
     QCOMPARE(f.findChild<QLabel *>("LblEstado")->y(), FormBase::tw(1350));
     QVERIFY(qobject_cast<QToolButton *>(f.campos().widget("CmdNotas")));
     QCOMPARE(f.findChild<QLabel *>("LblNotas")->buddy(), f.campos().widget("CmdNotas"));
-    QCOMPARE(f.caixa("TxtNome")->maxLength(), 10);
-    QCOMPARE(f.caixa("TxtLivre")->maxLength(), 32767);
-    // An amount is limited as it is typed; it is right-aligned when asked.
-    QCOMPARE(f.caixa("TxtPreco")->maxLength(), 32767);
+    QCOMPARE(limiteDigitacao(f.caixa("TxtNome")), 10);
+    QCOMPARE(limiteDigitacao(f.caixa("TxtLivre")), 32767);
+    // An amount is limited as it is typed; it is right-aligned when asked. The
+    // widget's own limit stays open to what the program writes.
+    QCOMPARE(limiteDigitacao(f.caixa("TxtPreco")), 6);
+    for (const char *n : {"TxtCodigo", "TxtNome", "TxtPreco"})
+        QCOMPARE(f.caixa(n)->maxLength(), 32767);
     QCOMPARE(f.caixa("TxtPreco")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(f.caixa("TxtLivre")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     auto *ativo = qobject_cast<QCheckBox *>(f.campos().widget("ChkAtivo"));

@@ -93,7 +93,7 @@ void FrmCadastroCheque::constroi()
 
     rotulo(QStringLiteral("Label11"), QStringLiteral("Valor....:"), lx, linha(8) + 30, 1440);
     // Ten characters are typed; the amount written back may hold more (the points).
-    TxtValor = caixa(QStringLiteral("TxtValor"), 32767, cx, linha(8), 1500);
+    TxtValor = caixa(QStringLiteral("TxtValor"), 10, cx, linha(8), 1500);
     TxtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     rotulo(QStringLiteral("Label12"), QStringLiteral("Data Vencimento:"), lx, linha(9) + 30, 1800);
@@ -156,11 +156,6 @@ void FrmCadastroCheque::liga()
         semBrancoInicial(e);
     nomeProprioAoDigitar(TxtEmitente);
     nomeProprioAoDigitar(TxtObservacao);
-    aoTeclar(TxtValor, [this](QKeyEvent *ev) {
-        const QString t = ev->text();
-        return !t.isEmpty() && t[0].unicode() >= 32
-            && TxtValor->text().size() - TxtValor->selectedText().size() >= 10;
-    });
     troca(TxtConta, u',', u'.');
     troca(TxtCheque, u',', u'.');
     troca(TxtValor, u'.', u',');

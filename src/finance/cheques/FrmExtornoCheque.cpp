@@ -64,7 +64,7 @@ void FrmExtornoCheque::constroi()
     Label21 = rotulo(QStringLiteral("Label21"), QString(), cx + 300, linha(7) - 30, 1335, 375);
     Label21->lower();
     rotulo(QStringLiteral("Label9"), QStringLiteral("Valor....:"), lx, linha(8) + 30, 1440);
-    TxtValor = caixa(QStringLiteral("TxtValor"), 32767, cx, linha(8), 1500);
+    TxtValor = caixa(QStringLiteral("TxtValor"), 0, cx, linha(8), 1500);
     TxtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rotulo(QStringLiteral("Label10"), QStringLiteral("Data Vencimento:"), lx, linha(9) + 30, 1800);
     TxtVencimento = caixaMascara(QStringLiteral("TxtVencimento"), MaskedEdit::Data, cx + 360, linha(9), 1215);

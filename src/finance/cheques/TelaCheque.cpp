@@ -21,7 +21,7 @@ void troca(QLineEdit *box, QChar de, QChar para)
     aoTeclar(box, [box, de, para](QKeyEvent *ev) {
         if (ev->text() != QString(de))
             return false;
-        box->insert(QString(para));
+        insereDigitado(box, QString(para));
         return true;
     });
 }

@@ -28,16 +28,10 @@ void ligaRecomecoDoNumero(QLineEdit *numero, std::function<void()> limpaAoEntrar
 
 void ligaCaixaValor(QLineEdit *valor, QWidget *proximo, std::function<void()> formata)
 {
-    valor->setMaxLength(32767);
     aoTeclar(valor, [valor](QKeyEvent *ev) {
-        const QString t = ev->text();
-        if (t.isEmpty() || t[0].unicode() < 32)
+        if (ev->text() != u".")
             return false;
-        if (valor->text().size() - valor->selectedText().size() >= 10)
-            return true;
-        if (t != u".")
-            return false;
-        valor->insert(QStringLiteral(","));
+        insereDigitado(valor, QStringLiteral(","));
         return true;
     });
     aoMudar(valor, [valor](const QString &t) {

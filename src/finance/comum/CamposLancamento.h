@@ -19,8 +19,8 @@ void ligaRecomecoDoNumero(QLineEdit *numero, std::function<void()> limpaAoEntrar
                           std::function<QString()> proximo, std::function<void()> aguarda,
                           std::function<void()> limpaAoClicar);
 
-// The amount box: ten characters are typed (the amount written back may hold more, its
-// points), a point typed becomes the decimal comma and anything but a number empties the
+// The amount box: typed within the box's limit (the amount written back may hold more,
+// its points), a point typed becomes the decimal comma and anything but a number empties the
 // box. Enter in the empty box writes "0,00"; otherwise the amount is written formatted
 // (`formata`) and, unless it is zero, the focus goes on to `proximo`. Leaving a filled box
 // writes it formatted too.

@@ -39,15 +39,10 @@ bool imprimivel(const QKeyEvent *ev)
 void teclasValor(QLineEdit *valor)
 {
     aoTeclar(valor, [valor](QKeyEvent *ev) {
-        if (!imprimivel(ev))
+        if (ev->text() != u".")
             return false;
-        if (valor->text().size() - valor->selectedText().size() >= 10)
-            return true;
-        if (ev->text() == u".") {
-            valor->insert(QStringLiteral(","));
-            return true;
-        }
-        return false;
+        insereDigitado(valor, QStringLiteral(","));
+        return true;
     });
 }
 

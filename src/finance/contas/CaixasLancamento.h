@@ -43,8 +43,8 @@ inline bool mostrouAchado(AppContext &ctx, const DbResult<std::optional<Row>> &r
 // A printable character typed (not a control key).
 bool imprimivel(const QKeyEvent *ev);
 
-// The keys of an amount box: ten characters typed at most, a full stop typed
-// becomes a comma.
+// The keys of an amount box: a full stop typed becomes a comma. The box's own typing
+// limit (ten characters, limitaDigitacao) holds it too.
 void teclasValor(QLineEdit *valor);
 
 // Enter and leave on an amount box: Enter on the empty box writes "0,00" and stays;

@@ -51,12 +51,13 @@ const Campo kPrincipal[] = {
     {.nome = "TxtCorrentista", .rotulo = {"Label4", "Correntista...:", 240, 1560}, .em = {1800, 1320, 5580},
      .maximo = 40, .digitacao = SemBrancoInicial | NomeProprio, .dica = "Digite aqui o nome do correntista da conta."},
     {.nome = "TxtLimiteC", .rotulo = {"Label5", "Limite Conta..:", 240, 1560}, .em = {1800, 2040, 1440},
-     .digitacao = SoNumero, .direita = true, .dica = "Digite aqui o Limite Especial da Conta."},
+     .maximo = 10, .digitacao = SoNumero, .direita = true, .dica = "Digite aqui o Limite Especial da Conta."},
     {.nome = "TxtSaldoCInicial", .rotulo = {"Label6", "Saldo Conciliado Inicial.:", 3360, 2600},
-     .em = {5940, 2040, 1440}, .digitacao = SoNumero, .direita = true,
+     .em = {5940, 2040, 1440}, .maximo = 10, .digitacao = SoNumero, .direita = true,
      .dica = "Digite aqui um saldo inicial conciliado p/ a conta."},
     {.nome = "TxtLimiteT", .rotulo = {"Label7", "Limite Troca..:", 240, 1560}, .em = {1800, 2400, 1440},
-     .digitacao = SoNumero, .direita = true, .dica = "Digite aqui o Limite de Troca de Cheques na Conta."},
+     .maximo = 10, .digitacao = SoNumero, .direita = true,
+     .dica = "Digite aqui o Limite de Troca de Cheques na Conta."},
     {.nome = "LblSaldoAtual", .rotulo = {"Label8", "Saldo Atual...:", 240, 1560}, .em = {1800, 2760, 1440, 285},
      .caixa = Caixa::Exibicao, .dica = "Informa o saldo atual da conta corrente em evidência."},
     {.nome = "LblSaldoCAtual", .rotulo = {"Label10", "Saldo Conciliado Atual...:", 3360, 2600},
@@ -68,7 +69,7 @@ const Campo kPrincipal[] = {
 const Campo kSegunda[] = {
     kPrincipal[0], kPrincipal[1], kPrincipal[2], kPrincipal[3], kPrincipal[4], kPrincipal[5],
     {.nome = "TxtSaldoInicial", .rotulo = {"Label5", "Saldo Inicial.:", 240, 1560}, .em = {1800, 2040, 1440},
-     .digitacao = SoNumero, .direita = true, .dica = "Digite aqui um saldo inicial p/ a conta."},
+     .maximo = 10, .digitacao = SoNumero, .direita = true, .dica = "Digite aqui um saldo inicial p/ a conta."},
     kPrincipal[7],
     {.nome = "LblSaldoAtual", .rotulo = {"Label8", "Saldo Atual...:", 240, 1560}, .em = {1800, 2400, 1440, 285},
      .caixa = Caixa::Exibicao, .dica = "Informa o saldo atual da conta corrente em evidência."},
@@ -264,7 +265,7 @@ FrmContaCorrente::FrmContaCorrente(AppContext &ctx, QWidget *parent, Variante va
     aoTeclar(TxtConta, [this](QKeyEvent *ev) {
         if (ev->text() != u"," || TxtConta->isReadOnly())
             return false;
-        TxtConta->insert(QStringLiteral("."));
+        insereDigitado(TxtConta, QStringLiteral("."));
         return true;
     });
 

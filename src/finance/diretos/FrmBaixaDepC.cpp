@@ -40,7 +40,7 @@ using namespace diretos;
 
 namespace {
 
-constexpr int SemLimite = 32767;
+constexpr int SemLimite = 0;
 
 // A change that leaves a text not reading as a number empties the box.
 void regraNumerica(QLineEdit *box, const QString &t)
@@ -159,7 +159,7 @@ void FrmBaixaDepC::criaControles()
     escreve(TxtConciliar, QStringLiteral("N"));
 
     legenda("Label6", "Valor..........:", 240, 2280, 1740);
-    TxtValor = caixa(QStringLiteral("TxtValor"), SemLimite, 1980, 2280, 1455);
+    TxtValor = caixa(QStringLiteral("TxtValor"), 10, 1980, 2280, 1455);
     TxtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     legenda("Label7", "Empresa.:", 3600, 2280, 1080);
     TxtEmpresa = caixa(QStringLiteral("TxtEmpresa"), 3, 4680, 2280, 495);

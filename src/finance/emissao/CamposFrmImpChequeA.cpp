@@ -102,13 +102,13 @@ void FrmImpChequeA::ligaDataValor()
 
     // The amount: after the date; a point typed is a comma; no more than the
     // largest amount written out in words.
-    TxtValor->setMaxLength(tamanhoCaixaValor());
+    limitaDigitacao(TxtValor, tamanhoCaixaValor());
     espera(TxtValor, [this] { return TxtData->estaVazio(); }, TxtData);
     aoTeclar(TxtValor, [this](QKeyEvent *ev) {
         const QString t = ev->text();
         if (t.size() != 1 || teclaValorCheque(t[0]) == t[0])
             return false;
-        TxtValor->insert(QString(teclaValorCheque(t[0])));
+        insereDigitado(TxtValor, QString(teclaValorCheque(t[0])));
         return true;
     });
     aoMudar(TxtValor, [this](const QString &t) {

@@ -105,7 +105,7 @@ void RelExtrato::monta()
         auto *x = new QLineEdit(this);
         x->setObjectName(QString::fromLatin1(nome));
         x->setFont(fixa);
-        x->setMaxLength(maximo);
+        limitaDigitacao(x, maximo);
         place(x, l, t, w, 330);
         corFoco(x);
         return x;

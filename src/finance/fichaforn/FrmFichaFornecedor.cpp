@@ -71,13 +71,13 @@ FrmFichaFornecedor::FrmFichaFornecedor(AppContext &ctx, QWidget *parent)
     TxtCliente = new QLineEdit(this);
     TxtCliente->setObjectName(QStringLiteral("TxtCliente"));
     TxtCliente->setFont(fonteFixa());
-    TxtCliente->setMaxLength(5);
+    limitaDigitacao(TxtCliente, 5);
     place(TxtCliente, 1680, 720, 735, 315);
     CmdCliente = botaoFigura("CmdCliente", QStyle::SP_DirOpenIcon, 2460, 720);
     TxtDescCliente = new QLineEdit(this);
     TxtDescCliente->setObjectName(QStringLiteral("TxtDescCliente"));
     TxtDescCliente->setFont(fonteFixa());
-    TxtDescCliente->setMaxLength(40);
+    limitaDigitacao(TxtDescCliente, 40);
     place(TxtDescCliente, 2940, 720, 3600, 315);
 
     auto caixaData = [this](const char *nome, int top) {

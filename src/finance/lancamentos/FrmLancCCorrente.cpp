@@ -1115,7 +1115,7 @@ void FrmLancCCorrente::ligaValor()
     });
     aoTeclar(TxtValor, [this](QKeyEvent *ev) {
         if (ev->text() == u".") {
-            TxtValor->insert(QStringLiteral(","));
+            insereDigitado(TxtValor, QStringLiteral(","));
             return true;
         }
         return false;

@@ -18,7 +18,7 @@ bool trataTeclaDeValor(QLineEdit *caixa, const QString &tecla)
     case TeclaValor::Entra:
         return false;
     case TeclaValor::Virgula:
-        caixa->insert(QStringLiteral(","));
+        insereDigitado(caixa, QStringLiteral(","));
         return true;
     case TeclaValor::Descarta:
         return true;

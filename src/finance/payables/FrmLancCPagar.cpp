@@ -91,8 +91,7 @@ void FrmLancCPagar::monta()
         auto *x = new QLineEdit(pai);
         x->setObjectName(QString::fromLatin1(nome));
         x->setFont(fixa);
-        if (maximo > 0)
-            x->setMaxLength(maximo);
+        limitaDigitacao(x, maximo);
         if (direita)
             x->setAlignment(Qt::AlignRight);
         place(x, l, t, w, 285);
@@ -376,7 +375,7 @@ void FrmLancCPagar::ligaTitulo()
     aoTeclar(TxtQtdParcelas, [this](QKeyEvent *ev) {
         if (ev->text() != QLatin1String("."))
             return false;
-        TxtQtdParcelas->insert(QStringLiteral(","));
+        insereDigitado(TxtQtdParcelas, QStringLiteral(","));
         return true;
     });
     auto dias = [this](const QString &texto) {
@@ -589,14 +588,14 @@ void FrmLancCPagar::ligaPainel()
     });
 
     // The reconciliation flag: S or N, upper case.
-    TxtConciliar->setMaxLength(1);
+    limitaDigitacao(TxtConciliar, 1);
     aoTeclar(TxtConciliar, [this](QKeyEvent *ev) {
         const QString t = ev->text();
         if (teclaDeControle(t))
             return false;
         const QString u = t.toUpper();
         if (u == QLatin1String("S") || u == QLatin1String("N"))
-            TxtConciliar->insert(u);
+            insereDigitado(TxtConciliar, u);
         return true;
     });
     aoMudar(TxtConciliar, [this](const QString &texto) {
@@ -997,14 +996,15 @@ void FrmLancCPagar::LimpaTela()
 {
     if (DbStatus st = limpaTela(ctx()); !st.ok())
         TrataErro(ctx(), st);
+    // The days between the installments keep the last text; the box is only hidden.
     for (QLineEdit *c : findChildren<QLineEdit *>())
-        escreve(c, qobject_cast<DateBox *>(c) ? QString::fromLatin1(DateBox::Vazia) : QString());
+        if (c != TxtQtdParcelas)
+            escreve(c, qobject_cast<DateBox *>(c) ? QString::fromLatin1(DateBox::Vazia) : QString());
     for (QLabel *l : {LblDescEmpresa, LblDescTipoDoc, LblDescFornecedor, LblDescGrupo, LblDescAutoriza,
                       LblDescAutorizaP, LblDescBanco, LblDescAgencia, LblDescConta, LblDescHistorico})
         l->clear();
     escreve(TxtData, ctx().today().toString(QStringLiteral("dd/MM/yyyy")));
     escreve(TxtParcela, QStringLiteral("01"));
-    escreve(TxtQtdParcelas, QStringLiteral("30"));
     LblQtdParcelas->hide();
     TxtQtdParcelas->hide();
     escreve(TxtConciliar, QStringLiteral("N"));

@@ -31,7 +31,7 @@ FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWid
         place(lbl, 0, 60, 1900, 255);
         auto *valor = new QLineEdit(pic);
         valor->setObjectName(QStringLiteral("TxtValor%1").arg(i));
-        valor->setMaxLength(10);
+        limitaDigitacao(valor, 10);
         valor->setAlignment(Qt::AlignRight);
         place(valor, 1920, 0, 1400, 315);
         auto *em = new QLabel(QStringLiteral("e&m"), pic);

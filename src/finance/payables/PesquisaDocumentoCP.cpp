@@ -56,7 +56,7 @@ void PesquisaTitulosPagar::criaFiltro(Lugar base, Lugar rotulo, Lugar caixa, Lug
     poe(LblFornecedor, rotulo);
     TxtFornecedor = new QLineEdit(this);
     TxtFornecedor->setObjectName(QStringLiteral("TxtFornecedor"));
-    TxtFornecedor->setMaxLength(5);
+    limitaDigitacao(TxtFornecedor, 5);
     poe(TxtFornecedor, caixa);
     CmdFornecedor = new QToolButton(this);
     CmdFornecedor->setObjectName(QStringLiteral("CmdFornecedor"));

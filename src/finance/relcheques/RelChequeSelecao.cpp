@@ -312,7 +312,7 @@ RelChequeFiltro::RelChequeFiltro(AppContext &ctx, QWidget *parent, Relatorio r)
     TxtCodigo->setObjectName(QStringLiteral("Txt") + nome);
     TxtCodigo->setFont(QFont(QStringLiteral("Courier New"), 9));
     // The code's defined size: Aluno.Codigo 6, LocalEC.codigo 3.
-    TxtCodigo->setMaxLength(d ? 3 : 6);
+    limitaDigitacao(TxtCodigo, d ? 3 : 6);
     place(TxtCodigo, 1740, 1080, d ? 435 : 735, 330);
     CmdCodigo = figura(this, QStringLiteral("Cmd") + nome, QStyle::SP_FileDialogContentsView);
     place(CmdCodigo, d ? 2280 : 2520, 1080, 375, 330);
@@ -449,7 +449,7 @@ void RelChequeFiltro::LimpaCampos()
 RelChequeFiltro::Busca RelChequeFiltro::procura()
 {
     const QString t = TxtCodigo->text();
-    const int n = TxtCodigo->maxLength();
+    const int n = limiteDigitacao(TxtCodigo);
     const QString codigo = t.size() < n ? QString(n - t.size(), u'0') + t : t;
     escreve(TxtCodigo, codigo);
     auto r = destino() ? ctx().database().selectOne(

@@ -136,7 +136,7 @@ void RelatorioContasPagar::criaQuantidade(int top)
     TxtQuantidade = new QLineEdit(this);
     TxtQuantidade->setObjectName(QStringLiteral("TxtQuantidade"));
     TxtQuantidade->setFont(QFont(QStringLiteral("Courier New"), 9));
-    TxtQuantidade->setMaxLength(5);
+    limitaDigitacao(TxtQuantidade, 5);
     TxtQuantidade->setAlignment(Qt::AlignRight);
     place(TxtQuantidade, 840, top, 735, 315);
     corFoco(TxtQuantidade);

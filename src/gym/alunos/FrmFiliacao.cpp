@@ -36,7 +36,7 @@ FrmFiliacao::FrmFiliacao(AppContext &ctx, QWidget *parent)
     setTabOrder(TxtMae, CmdLimpar);
 
     for (QLineEdit *b : {TxtPai, TxtMae}) {
-        b->setMaxLength(40);
+        limitaDigitacao(b, 40);
         corFoco(b);
         semBrancoInicial(b);
         nomeProprioAoDigitar(b);

@@ -111,7 +111,7 @@ void FrmAntropometria::ligaItem()
         if (c == u'.' || c == u',') {
             const QString sel = TxtValor->selectedText();
             if (!TxtValor->text().contains(u',') || sel.contains(u','))
-                TxtValor->insert(QStringLiteral(","));
+                insereDigitado(TxtValor, QStringLiteral(","));
             return true;
         }
         return c.isPrint() || c.unicode() < 32;

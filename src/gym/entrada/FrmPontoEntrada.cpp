@@ -75,7 +75,7 @@ FrmPontoEntrada::FrmPontoEntrada(AppContext &ctx, QWidget *parent)
     place(lblCodigo, 240, 240, 2400, 360);
     txtCodigo = new QLineEdit(this);
     txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
-    txtCodigo->setMaxLength(16);
+    limitaDigitacao(txtCodigo, 16);
     txtCodigo->setFont(grande);
     place(txtCodigo, 2700, 180, 2400, 420);
 

@@ -71,7 +71,7 @@ FrmBaixaMensal::FrmBaixaMensal(AppContext &ctx, QWidget *parent)
     TxtAutoriza = new QLineEdit(this);
     TxtAutoriza->setObjectName(QStringLiteral("TxtAutoriza"));
     TxtAutoriza->setFont(fixa);
-    TxtAutoriza->setMaxLength(3);
+    limitaDigitacao(TxtAutoriza, 3);
     place(TxtAutoriza, 1860, 585, 540, 315);
     CmdAutoriza = new QToolButton(this);
     CmdAutoriza->setObjectName(QStringLiteral("CmdAutoriza"));
@@ -81,7 +81,7 @@ FrmBaixaMensal::FrmBaixaMensal(AppContext &ctx, QWidget *parent)
     TxtDescAutoriza = new QLineEdit(this);
     TxtDescAutoriza->setObjectName(QStringLiteral("TxtDescAutoriza"));
     TxtDescAutoriza->setFont(fixa);
-    TxtDescAutoriza->setMaxLength(30);
+    limitaDigitacao(TxtDescAutoriza, 30);
     place(TxtDescAutoriza, 2880, 585, 3060, 315);
 
     ChkProxima = new QCheckBox(QStringLiteral("Gerar a &mensalidade do próximo mês"), this);

@@ -71,7 +71,7 @@ FrmGeracaoMensal::FrmGeracaoMensal(AppContext &ctx, QWidget *parent)
     TxtAluno = new QLineEdit(this);
     TxtAluno->setObjectName(QStringLiteral("TxtAluno"));
     TxtAluno->setFont(fixa);
-    TxtAluno->setMaxLength(6);
+    limitaDigitacao(TxtAluno, 6);
     place(TxtAluno, 1560, 750, 900, 315);
     CmdAluno = new QToolButton(this);
     CmdAluno->setObjectName(QStringLiteral("CmdAluno"));

@@ -163,7 +163,7 @@ RelMensalAF::RelMensalAF(AppContext &ctx, QWidget *parent)
     place(OptMinimo, 0, 330, 1800, 300);
     TxtDias = new QLineEdit(this);
     TxtDias->setObjectName(QStringLiteral("TxtDias"));
-    TxtDias->setMaxLength(5);
+    limitaDigitacao(TxtDias, 5);
     TxtDias->setAlignment(Qt::AlignRight);
     place(TxtDias, 2280, 1425, 735, 315);
     corFoco(TxtDias);

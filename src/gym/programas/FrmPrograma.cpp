@@ -108,7 +108,7 @@ void FrmPrograma::monta()
         auto *t = new QLineEdit(this);
         t->setObjectName(QString::fromLatin1(nome));
         t->setFont(fixa);
-        t->setMaxLength(max);
+        limitaDigitacao(t, max);
         if (direita)
             t->setAlignment(Qt::AlignRight);
         place(t, left, top, width, 315);

@@ -3,6 +3,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
+#include "ui/patterns/FieldKit.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -52,7 +53,7 @@ FrmBackUp::FrmBackUp(AppContext &ctx, QWidget *parent)
     place(lblNome, 240, 2895, 600, 225);
     txtNomeBck_ = new QLineEdit(this);
     txtNomeBck_->setObjectName(QStringLiteral("TxtNomeBck"));
-    txtNomeBck_->setMaxLength(40);
+    limitaDigitacao(txtNomeBck_, 40);
     txtNomeBck_->setToolTip(QStringLiteral("Nome do BackUp"));
     lblNome->setBuddy(txtNomeBck_);
     place(txtNomeBck_, 840, 2865, 3000, 300);

@@ -3,6 +3,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
+#include "ui/patterns/FieldKit.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -46,7 +47,7 @@ FrmBackUp2::FrmBackUp2(AppContext &ctx, QWidget *parent)
     lblNome->setObjectName(QStringLiteral("LblNomeBck"));
     place(lblNome, 240, 3300, 600, 225);
     txtNome_ = caixaInformativa("TxtNome", QStringLiteral("Nome do BackUp"));
-    txtNome_->setMaxLength(40);
+    limitaDigitacao(txtNome_, 40);
     place(txtNome_, 840, 3270, 1800, 285);
     place(rotulo(QStringLiteral("Local:")), 2760, 3300, 600, 225);
     txtDestino_ = caixaInformativa("TxtDestino", QStringLiteral("Local de Destino do Banco de Dados"));

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,6 +82,143 @@ bool caretNoFim(const QLineEdit *box)
 bool caretNoFim(const CaixaLinhas *box)
 {
     return !escritaDoPrograma(box) && box->cursorPosition() == box->text().size();
+}
+
+// ---- length limits
+
+static const char *kLimite = "kelmoLimiteDigitacao";
+
+void limitaDigitacao(QLineEdit *box, int maximo)
+{
+    box->setProperty(kLimite, maximo > 0 ? QVariant(maximo) : QVariant());
+}
+
+void limitaDigitacao(CaixaLinhas *box, int maximo)
+{
+    box->setMaxLength(maximo);
+}
+
+int limiteDigitacao(const QLineEdit *box)
+{
+    const QVariant v = box->property(kLimite);
+    return v.isValid() ? v.toInt() : box->maxLength();
+}
+
+namespace {
+
+// Whether the box's limit is ours to keep (a mask has its own positions).
+bool limitado(const QLineEdit *box)
+{
+    return box->property(kLimite).isValid() && box->inputMask().isEmpty();
+}
+
+// The characters typing may still add: the limit less the text that stays once
+// the selection is replaced.
+qsizetype espaco(const QLineEdit *box)
+{
+    return limiteDigitacao(box) - (box->text().size() - box->selectedText().size());
+}
+
+// At most `n` characters of the text, never half a surrogate pair.
+QString ate(const QString &texto, qsizetype n)
+{
+    if (texto.size() <= n)
+        return texto;
+    QString t = texto.left(qMax<qsizetype>(n, 0));
+    if (!t.isEmpty() && t.back().isHighSurrogate())
+        t.chop(1);
+    return t;
+}
+
+// Whether a line edit enters the key's text (the test Qt's line edit makes).
+bool entraComoTexto(const QKeyEvent *ke)
+{
+    const QString t = ke->text();
+    if (t.isEmpty())
+        return false;
+    const QChar c = t.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const auto m = ke->modifiers();
+    if (m == Qt::ControlModifier || m == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+           || (c.isHighSurrogate() && t.size() > 1 && t.at(1).isLowSurrogate());
+}
+
+// Keeps what is typed into a limited box within its limit. Installed on the
+// application first, it sees a key after every form's key preview (and the box
+// handlers the form runs), just before the box takes it, where the widget's own
+// limit would act. A handler that types another character itself goes through
+// insereDigitado().
+class Limites : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        auto *box = qobject_cast<QLineEdit *>(obj);
+        if (!box || !limitado(box) || box->isReadOnly())
+            return false;
+        switch (ev->type()) {
+        case QEvent::KeyPress: {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            if (!entraComoTexto(ke) || ke->text().size() <= espaco(box))
+                return false;
+            insereDigitado(box, ke->text()); // what still fits, if anything
+            return true;
+        }
+        case QEvent::InputMethod: {
+            auto *ie = static_cast<QInputMethodEvent *>(ev);
+            const qsizetype cabe = espaco(box) + ie->replacementLength();
+            if (ie->commitString().size() > cabe)
+                ie->setCommitString(ate(ie->commitString(), cabe), ie->replacementStart(), ie->replacementLength());
+            return false;
+        }
+        case QEvent::Drop: {
+            // Text copied within the box (from elsewhere it is pasted, cola()).
+            auto *de = static_cast<QDropEvent *>(ev);
+            if (de->source() != box || de->dropAction() != Qt::CopyAction || !de->mimeData()->hasText())
+                return false;
+            box->deselect();
+            box->setCursorPosition(box->cursorPositionAt(de->position().toPoint()));
+            de->acceptProposedAction();
+            insereDigitado(box, de->mimeData()->text());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+void vigiaLimites()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        qApp->installEventFilter(new Limites(qApp));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(vigiaLimites)
+
+void insereDigitado(QLineEdit *box, const QString &texto)
+{
+    if (!box->inputMask().isEmpty()) {
+        box->insert(texto);
+        return;
+    }
+    const QString t = ate(texto, espaco(box));
+    if (!t.isEmpty())
+        box->insert(t);
 }
 
 QString nomeProprio(const QString &texto)
@@ -286,7 +424,7 @@ bool quebraDeLinha(char32_t cp)
 }
 QString mostrado(const QLineEdit *box) { return box->displayText(); }
 QString mostrado(const CaixaLinhas *box) { return box->text(); }
-qsizetype limite(const QLineEdit *box) { return box->maxLength(); }
+qsizetype limite(const QLineEdit *box) { return limiteDigitacao(box); }
 qsizetype limite(const CaixaLinhas *box) { return box->maxLength() > 0 ? box->maxLength() : QWIDGETSIZE_MAX; }
 void avisa(QLineEdit *box)
 {
@@ -461,7 +599,7 @@ void maiusculasAoDigitar(QLineEdit *box)
         const QString up = t.toUpper();
         if (up == t)
             return false;
-        box->insert(up);
+        insereDigitado(box, up);
         return true;
     });
 }

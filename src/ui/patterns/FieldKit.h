@@ -31,6 +31,23 @@ bool escritaDoPrograma(const CaixaLinhas *box);
 bool caretNoFim(const QLineEdit *box);
 bool caretNoFim(const CaixaLinhas *box);
 
+// ---- length limits
+
+// The most characters typing or pasting brings the box to (`maximo` 0 or less: no
+// limit). A key or a paste that would pass it is refused, as a full box takes no
+// more; the text the program writes into the box (escreve, setText) is kept whole,
+// however long, and the widget's own maximum length stays unlimited. A multi-line
+// box keeps its own limit (CaixaLinhas::setMaxLength).
+void limitaDigitacao(QLineEdit *box, int maximo);
+void limitaDigitacao(CaixaLinhas *box, int maximo);
+// The box's typing limit: the one given above, or else the widget's own (32767,
+// or the length of an input mask).
+int limiteDigitacao(const QLineEdit *box);
+// Puts `texto` into the box in place of the selection, as a key handler that types
+// another character does: within the box's limit, cut at a whole character; nothing
+// happens when the box has no room left.
+void insereDigitado(QLineEdit *box, const QString &texto);
+
 // ---- texts
 
 // "rio grande do sul" -> "Rio Grande Do Sul": each word (words are separated by

@@ -325,7 +325,7 @@ void FormularioRelatorio::criaFiltro(const FiltroRelatorio &f, int top)
     TxtFiltro = new QLineEdit(this);
     TxtFiltro->setObjectName(QStringLiteral("Txt") + f.nome);
     TxtFiltro->setFont(QFont(QStringLiteral("Courier New"), 9));
-    TxtFiltro->setMaxLength(f.largura);
+    limitaDigitacao(TxtFiltro, f.largura);
     place(TxtFiltro, 2040, top + 450, 135 * f.largura + 120, 315);
     corFoco(TxtFiltro);
     CmdFiltro = criaBotao(this, QStringLiteral("Cmd") + f.nome, QString(), QStyle::SP_FileDialogContentsView);

@@ -106,10 +106,9 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
         switch (c.caixa) {
         case Caixa::Texto: {
             auto *e = new QLineEdit(this);
-            // An amount box is limited as it is typed: the amount written back on
-            // leaving may hold more characters (the thousands points).
-            if (c.maximo > 0 && !(c.digitacao & Decimal))
-                e->setMaxLength(c.maximo);
+            // Limits typing only: an amount written back on leaving may hold more
+            // characters (the thousands points).
+            limitaDigitacao(e, c.maximo);
             if (c.direita)
                 e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             w = e;
@@ -169,7 +168,7 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
                         escreve(e, QString());
                 });
             if (c.digitacao & Decimal)
-                digitaValor(e, c.maximo, c.conversao);
+                digitaValor(e, c.conversao);
         }
         item.widget = w;
         if (c.rotulo.nome) {
@@ -193,18 +192,17 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
 }
 
 // The typing, change and leave rules of an amount box (Digitacao::Decimal).
-void RegisterForm::digitaValor(QLineEdit *e, int maximo, const Conversao &conversao)
+void RegisterForm::digitaValor(QLineEdit *e, const Conversao &conversao)
 {
-    aoTeclar(e, [e, maximo](QKeyEvent *ev) {
+    // Digits pass (within the box's limit); a point or comma enters one comma.
+    aoTeclar(e, [e](QKeyEvent *ev) {
         const QString t = ev->text();
         if (t.isEmpty() || t[0].unicode() < 32)
             return false; // Backspace, Enter and the other control keys
-        const QString sel = e->selectedText();
-        const bool cabe = maximo <= 0 || e->text().size() - sel.size() < maximo;
         if (t[0] >= u'0' && t[0] <= u'9')
-            return !cabe;
-        if ((t[0] == u'.' || t[0] == u',') && cabe && (!e->text().contains(u',') || sel.contains(u',')))
-            e->insert(QStringLiteral(","));
+            return false;
+        if ((t[0] == u'.' || t[0] == u',') && (!e->text().contains(u',') || e->selectedText().contains(u',')))
+            insereDigitado(e, QStringLiteral(","));
         return true;
     });
     aoMudar(e, [e](const QString &t) {
@@ -308,14 +306,14 @@ template <class Caixa> Caixa *RegisterForm::assenta(Caixa *e, const QString &nom
 QLineEdit *RegisterForm::caixa(const QString &nome, int maximo, int left, int top, int width, int height)
 {
     auto *e = assenta(new QLineEdit(this), nome, left, top, width, height);
-    e->setMaxLength(maximo);
+    limitaDigitacao(e, maximo);
     return e;
 }
 
 CaixaLinhas *RegisterForm::caixaLinhas(const QString &nome, int maximo, int left, int top, int width, int height)
 {
     auto *e = assenta(new CaixaLinhas(this), nome, left, top, width, height);
-    e->setMaxLength(maximo);
+    limitaDigitacao(e, maximo);
     return e;
 }
 

@@ -103,7 +103,7 @@ protected:
 private:
     template <class Caixa> Caixa *assenta(Caixa *e, const QString &nome, int left, int top, int width, int height);
     void ordenaTab();
-    void digitaValor(QLineEdit *e, int maximo, const Conversao &conversao);
+    void digitaValor(QLineEdit *e, const Conversao &conversao);
     bool carregou_ = true;
     TabelaCampos campos_;
 };

@@ -1,5 +1,6 @@
 #include "ui/patterns/TelaFixa.h"
 #include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QFrame>
@@ -43,8 +44,7 @@ QLineEdit *TelaFixa::caixa(const char *nome, int l, int t, int w, int maximo) co
     auto *x = new QLineEdit(tela_);
     x->setObjectName(QString::fromLatin1(nome));
     x->setFont(fonte_);
-    if (maximo > 0)
-        x->setMaxLength(maximo);
+    limitaDigitacao(x, maximo);
     poe(x, l, t, w, 285);
     foco_(x, 0, -1);
     return x;
@@ -55,7 +55,7 @@ CaixaLinhas *TelaFixa::linhas(const char *nome, int l, int t, int w, int linhas,
     auto *x = new CaixaLinhas(tela_);
     x->setObjectName(QString::fromLatin1(nome));
     x->setFont(fonte_);
-    x->setMaxLength(maximo);
+    limitaDigitacao(x, maximo);
     poe(x, l, t, w, 285);
     x->setFixedHeight(x->alturaPara(linhas));
     foco_(x, 0, -1);

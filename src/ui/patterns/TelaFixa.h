@@ -26,7 +26,7 @@ public:
     QLabel *rotulo(const char *nome, const QString &texto, int l, int t, int w, int h = 255) const;
     // A sunken label that shows the description of the code in the box beside it.
     QLabel *descricao(const char *nome, int l, int t, int w) const;
-    // `maximo` 0: no length limit.
+    // `maximo`: the typing limit (limitaDigitacao); 0: none.
     QLineEdit *caixa(const char *nome, int l, int t, int w, int maximo) const;
     // A box of `linhas` lines that wraps its text, with a vertical scroll bar.
     CaixaLinhas *linhas(const char *nome, int l, int t, int w, int linhas, int maximo) const;

@@ -23,7 +23,7 @@ void TypeAhead::mudou(const QString &t)
         if (auto nome = busca_(t)) {
             // The registered name, whose beginning matched without regard to case
             // and accents, replaces what was typed.
-            const QString novo = nomeProprio(nome->left(box_->maxLength()));
+            const QString novo = nomeProprio(nome->left(limiteDigitacao(box_)));
             semCompletar = true;
             box_->setText(novo);
             box_->setSelection(int(t.size()), int(novo.size() - t.size()));

@@ -69,8 +69,8 @@ void TstLocal::carga()
     QVERIFY(tela.f);
     QCOMPARE(tela.f->windowTitle(), QString("Cadastro de Local de Destino/Origem"));
     QCOMPARE(botoes(tela.f.get()), QString("0000"));
-    QCOMPARE(tela.codigo->maxLength(), 3);
-    QCOMPARE(tela.descricao->maxLength(), 40);
+    QCOMPARE(limiteDigitacao(tela.codigo), 3);
+    QCOMPARE(limiteDigitacao(tela.descricao), 40);
     QVERIFY(!t.nav->opened.contains("FrmLocal"));
 }
 

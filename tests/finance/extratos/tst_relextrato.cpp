@@ -220,9 +220,9 @@ void TstRelExtrato::aoAbrir()
     QCOMPARE(f->windowTitle(), legenda);
     QCOMPARE(f->Label2->text(), titulo);
     QCOMPARE(datas(f.get()), kSemDatas);
-    QCOMPARE(f->TxtBanco->maxLength(), 3);
-    QCOMPARE(f->TxtAgencia->maxLength(), 10);
-    QCOMPARE(f->TxtConta->maxLength(), 15);
+    QCOMPARE(limiteDigitacao(f->TxtBanco), 3);
+    QCOMPARE(limiteDigitacao(f->TxtAgencia), 10);
+    QCOMPARE(limiteDigitacao(f->TxtConta), 15);
     QCOMPARE(f->CmdVideo->text(), QStringLiteral("&Vídeo"));
     QCOMPARE(f->CmdImpressora->text(), QStringLiteral("&Impressora"));
     QCOMPARE(f->CmdPesquisaContaC->text(), QStringLiteral("Pesquisa Contas"));

@@ -2,7 +2,9 @@
 // the payment panel's Enter table, amount keys, bank document and note.
 #include "LancPagarTela.h"
 #include "core/AppContext.h"
+#include "finance/payables/FrmParcelasCP.h"
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kelmo;
@@ -73,6 +75,47 @@ private slots:
         // Clearing hides the day count again.
         f.LimpaTela();
         QVERIFY(!f.TxtQtdParcelas->isVisibleTo(&f));
+    }
+
+    // Clearing the screen hides the day count between installments but keeps what
+    // was typed last, which the next installment plan reads.
+    void diasMantidosAoLimpar()
+    {
+        TELA_PAGAR(t, f, cadastros);
+        QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
+        QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
+        QCOMPARE(f.TxtQtdParcelas->text(), QString("30")); // as designed
+        tituloNovo(f);
+        escreve(f.TxtParcela, "03");
+        f.TxtQtdParcelas->show();
+        foca(f.TxtQtdParcelas);
+        f.TxtQtdParcelas->selectAll();
+        digita(f.TxtQtdParcelas, "15");
+        f.TxtValor->setFocus();
+        QTRY_COMPARE(f.TxtQtdParcelas->text(), QString("15"));
+        clica(f.CmdLimpar);
+        QVERIFY(!f.TxtQtdParcelas->isVisibleTo(&f));
+        QCOMPARE(f.TxtQtdParcelas->text(), QString("15"));
+        QCOMPARE(f.TxtParcela->text(), QString("01"));
+        // A bill in three installments: the plan steps by the kept days.
+        tituloNovo(f);
+        escreve(f.TxtParcela, "03");
+        QString segundo;
+        std::function<void()> joga = [&] {
+            auto *p = qobject_cast<FrmParcelasCP *>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) {
+                QTimer::singleShot(0, &f, joga);
+                return;
+            }
+            segundo = p->TxtVencimento[1]->texto();
+            t.msgs->answer(7);
+            p->close();
+        };
+        QTimer::singleShot(0, &f, joga);
+        f.CmdGravar->click();
+        QCOMPARE(segundo, QString("20/04/2024"));
+        // Clearing after the save keeps it too.
+        QCOMPARE(f.TxtQtdParcelas->text(), QString("15"));
     }
 
     void valorDoTitulo()

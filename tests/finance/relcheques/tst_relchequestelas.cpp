@@ -352,7 +352,7 @@ void TstRelChequesTelas::filtroDestino()
     auto f = abreForm<RelChequeFiltro>(t, "RelChequeDB");
     QVERIFY(f);
     QCOMPARE(f->TxtCodigo->objectName(), QString("TxtDestino"));
-    QCOMPARE(f->TxtCodigo->maxLength(), 3);
+    QCOMPARE(limiteDigitacao(f->TxtCodigo), 3);
     foca(f->OptSel);
     escreve(f->TxtDataInicial, "01/03/2024");
     escreve(f->TxtDataFinal, "31/03/2024");

@@ -10,6 +10,7 @@
 #include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FormularioRelatorio.h"
+#include "ui/patterns/FieldKit.h"
 #include <QRadioButton>
 #include <QRegularExpression>
 
@@ -233,7 +234,7 @@ void TstRelCPTelas::filtroPorFornecedor()
     QCOMPARE(opcao(f.get(), "OptTudo")->text(), QString("&Todos os Fornecedores"));
     QLineEdit *forn = caixa(f.get(), "TxtFornecedor");
     foca(opcao(f.get(), "OptSel"));
-    QCOMPARE(forn->maxLength(), 5);
+    QCOMPARE(limiteDigitacao(forn), 5);
     // Letters upper-cased; 12 and Enter seeks 00012.
     digita(forn, "12");
     enter(forn);

@@ -4,6 +4,7 @@
 #include "gym/entrada/EntradaRegras.h"
 #include "gym/entrada/FrmPontoEntrada.h"
 #include "platform/DoorLock.h"
+#include "ui/patterns/FieldKit.h"
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -99,7 +100,7 @@ void TstFrmPontoEntrada::abreVazio()
     QVERIFY(m.f);
     QCOMPARE(m.f->windowTitle(), QString("Ponto de Entrada"));
     QCOMPARE(QApplication::focusWidget(), m.f->txtCodigo);
-    QCOMPARE(m.f->txtCodigo->maxLength(), 16);
+    QCOMPARE(limiteDigitacao(m.f->txtCodigo), 16);
     QVERIFY(!m.botoes());
     QVERIFY(!m.f->TmrBlink->isActive() && !m.f->tmrClear->isActive());
     QCOMPARE(m.f->TmrBlink->interval(), 350);

@@ -1,0 +1,901 @@
+// Every amount box of the screens that take amounts, with the largest amount that
+// can be typed into it and with an amount of millions and cents: shown whole after
+// Enter and after leaving, stored to the cent, shown whole again, and left unchanged
+// to the cent when another field of the record is altered. (The fee list, its
+// settlement and the company register have no amount box: a fee takes the member's
+// amount, which is here.)
+#include "finance/ledger/LedgerFixture.h"
+#include "finance/payables/LancPagarTela.h"
+#include "finance/payables/PagarFixture.h"
+#include "finance/emissao/EmissaoFormFixture.h"
+// After the payables' fixtures, whose "cheques" are the program's.
+#include "finance/cheques/ChequeFixture.h"
+#include "finance/cheques/TelaChaveFixture.h"
+#include "support/FormDriver.h"
+#include "core/Navigator.h"
+#include "finance/caixa/FrmLancCaixa.h"
+#include "finance/caixa/LancCaixaRegras.h"
+#include "finance/cheques/FrmCadastroCheque.h"
+#include "finance/contas/ContaCorrenteRegras.h"
+#include "finance/diretos/BaixaDepCRegras.h"
+#include "finance/diretos/FrmBaixaDepC.h"
+#include "finance/emissao/FrmImpChequeA.h"
+#include "finance/emissao/ImpressaoCheque.h"
+#include "finance/lancamentos/FrmLancCCorrente.h"
+#include "finance/payables/FrmLancCPagar.h"
+#include "finance/payables/FrmParcelasCP.h"
+#include "finance/recibos/FrmRecibo.h"
+#include "finance/recibos/ReciboRegras.h"
+#include "gym/alunos/FrmAluno.h"
+#include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/MaskedEdit.h"
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <map>
+
+using namespace kelmo;
+using namespace kelmo::test;
+namespace cq = kelmo::test::cheques;
+
+namespace {
+
+const AccountKey kConta;
+
+// An amount as typed, as the box shows it formatted, and in cents.
+struct Amostra {
+    const char *nome;
+    const char *digitado;
+    const char *mostrado;
+    qint64 centavos;
+};
+
+// One amount box of one screen, opened with its record filled up to the amount.
+class Tela {
+public:
+    virtual ~Tela() = default;
+    virtual QWidget *janela() const = 0;
+    virtual QLineEdit *caixa() const = 0;
+    // Where the focus goes when the box is left.
+    virtual QWidget *depois() const = 0;
+    // Saves the record as the user does.
+    virtual void grava() = 0;
+    // The amount stored from the box.
+    virtual Money guardado() = 0;
+    // Whether the screen shows a stored record again, and showing it.
+    virtual bool mostravel() const { return true; }
+    virtual void mostra() {}
+    // What the box shows once left, unless Enter formatted it: the amount formatted,
+    // unless the screen leaves the text as typed.
+    virtual QString saindo(const QString &, const QString &formatado) const { return formatado; }
+    // What the box shows for a stored amount: formatted, unless the screen says otherwise.
+    virtual QString mostrado(const Money &, const QString &formatado) const { return formatado; }
+    // Whether the screen alters a shown record.
+    virtual bool alteravel() const { return false; }
+    // Alters another field of the shown record and saves it.
+    virtual void altera() {}
+};
+
+using Fabrica = std::function<std::unique_ptr<Tela>(TestContext &, const QString &caixa)>;
+
+// ---------------------------------------------------------------- bank entries
+
+class LancCCorrente : public Tela {
+public:
+    explicit LancCCorrente(TestContext &t) : t_(t)
+    {
+        Database &db = t.db();
+        QVERIFY(db.table("Banco").insert({{"codigo", "001"}, {"nome", "BANCO DO BRASIL"}, {"abreviacao", "BB"}}).ok());
+        QVERIFY(db.table("agencia").insert({{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"}}).ok());
+        conta(t, kConta, reais(100000), reais(50000));
+        historico(t, "005", "C", "DEPOSITO");
+        QVERIFY(db.table("Empresa").insert({{"Codigo", "001"}, {"Empresa", "KELMO LTDA"}, {"abreviacao", "KELMO"}}).ok());
+        QVERIFY(db.table("PlanoConta").insert({{"Codigo", "0101"}, {"Descricao", "RECEITAS"}, {"Tipo", "C"}}).ok());
+        f_ = abreForm<FrmLancCCorrente>(t, "FrmLancCCorrente");
+        QVERIFY(f_);
+        chave();
+        foca(f_->TxtData);
+        digita("01032024");
+        enter(f_->TxtData);
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return f_->TxtValor; }
+    QWidget *depois() const override { return f_->TxtEmpresa; }
+    void grava() override
+    {
+        foca(f_->TxtEmpresa);
+        digita("1");
+        enter(f_->TxtEmpresa);
+        digita("101");
+        enter(f_->TxtGrupo);
+        clica(f_->CmdGravar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        saldo_ = saldos(t_.db(), kConta).saldoatual;
+    }
+    Money guardado() override
+    {
+        auto e = kelmo::test::guardado(t_.db(), kelmo::test::chave(kConta, "005", "77"));
+        return e ? e->money("valor") : Money();
+    }
+    void mostra() override
+    {
+        clica(f_->CmdLimpar);
+        chave();
+    }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        foca(f_->TxtObservacao);
+        f_->TxtObservacao->selectAll();
+        digita("outra nota");
+        clica(f_->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        auto e = kelmo::test::guardado(t_.db(), kelmo::test::chave(kConta, "005", "77"));
+        QVERIFY(e);
+        QCOMPARE(e->text("observacao"), QString("Outra Nota"));
+        // The balance has not moved either.
+        QCOMPARE(saldos(t_.db(), kConta).saldoatual, saldo_);
+    }
+
+private:
+    // The account, the history and the document typed with Enter.
+    void chave()
+    {
+        foca(f_->TxtBanco);
+        digita("1");
+        enter(f_->TxtBanco);
+        digita("1234");
+        enter(f_->TxtAgencia);
+        digita(kConta.conta);
+        enter(f_->TxtConta);
+        foca(f_->TxtHistorico);
+        digita("5");
+        enter(f_->TxtHistorico);
+        foca(f_->TxtDocumento);
+        digita("77");
+        enter(f_->TxtDocumento);
+    }
+    TestContext &t_;
+    std::unique_ptr<FrmLancCCorrente> f_;
+    Money saldo_;
+};
+
+// ---------------------------------------------------------------- payables
+
+// The payables screen's registers over a stored title 00001 of `centavos`, with
+// company 001 as the default company.
+void cadastrosPagar(TestContext &t, qint64 centavos)
+{
+    cenario(t, centavos);
+    empresaComConta(t);
+    QVERIFY(t.db().table("TipoDocumento").insert({{"codigo", "001"}, {"descricao", "NOTA"}}).ok());
+    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "003"}, {"nome", "CARLOS"}}).ok());
+    QVERIFY(t.db().table("Autorizacao").insert({{"codigo", "004"}, {"nome", "ANA"}}).ok());
+    QVERIFY(t.db().exec("DELETE FROM Parametros").ok());
+    QVERIFY(t.db().table("Parametros").insert({{"EmpresaPadrao", "001"}}).ok());
+}
+
+// A title's amount: a new title 00002, shown again, its note altered.
+class TituloPagar : public Tela {
+public:
+    explicit TituloPagar(TestContext &t) : t_(t)
+    {
+        cadastrosPagar(t, 50000);
+        f_ = std::make_unique<FrmLancCPagar>(t.ctx, nullptr);
+        QVERIFY(abre(f_.get()));
+        tituloNovo(*f_);
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return f_->TxtValor; }
+    QWidget *depois() const override { return f_->CmdGravar; }
+    void grava() override
+    {
+        clica(f_->CmdGravar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QVERIFY(f_->TxtValor->text().isEmpty()); // the screen cleared
+    }
+    Money guardado() override
+    {
+        const Row r = tituloGuardado(t_, "00002");
+        // The current value goes with the value.
+        if (r.money("ValorAtual") != r.money("Valor"))
+            return Money();
+        return r.money("Valor");
+    }
+    void mostra() override { QVERIFY(f_->MostraTitulo("00002")); }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        foca(f_->TxtObservacao);
+        f_->TxtObservacao->selectAll();
+        digita("outra nota");
+        clica(f_->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QCOMPARE(tituloGuardado(t_, "00002").text("Observacao"), QString("Outra Nota"));
+    }
+
+private:
+    TestContext &t_;
+    std::unique_ptr<FrmLancCPagar> f_;
+};
+
+// An amount of a payment of title 00001, which is large enough for any of them:
+// interest, discount or one of the means; the payment stored, then shown with the
+// title. A payment is never altered.
+class BaixaPagar : public Tela {
+public:
+    BaixaPagar(TestContext &t, const QString &caixa) : t_(t), nome_(caixa)
+    {
+        cadastrosPagar(t, kTitulo);
+        f_ = std::make_unique<FrmLancCPagar>(t.ctx, nullptr);
+        QVERIFY(abre(f_.get()));
+        abreBaixa(*f_);
+        QCOMPARE(f_->TxtValorTotal->text(), QString("19.999.999.998,00"));
+        escreve(f_->TxtPagamento, "06/03/2024");
+        escreve(f_->TxtAutorizaP, "004");
+        f_->LblDescAutorizaP->setText("ANA");
+        if (nome_ == u"TxtJuros" || nome_ == u"TxtDesconto")
+            escreve(f_->TxtEmDinheiro, "1,00");
+        if (nome_ == u"TxtEmBanco") {
+            escreve(f_->TxtHistorico, "002");
+            f_->LblDescHistorico->setText("DEBITO");
+            escreve(f_->TxtDocumentoP, "000123");
+        }
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return f_->findChild<QLineEdit *>(nome_); }
+    QWidget *depois() const override { return f_->TxtObservacaoOutros; }
+    void grava() override
+    {
+        QVERIFY(f_->CalculaTotais());
+        t_.msgs->answer(6); // Confirma a BAIXA?
+        t_.msgs->answer(7); // no receipt
+        f_->CmdBaixar->click();
+        QCOMPARE(t_.msgs->shown.size(), 2);
+        QVERIFY(!f_->FraBaixa->isVisibleTo(f_.get()));
+    }
+    Money guardado() override
+    {
+        const QList<Row> b = linhas(t_, "ContaPagarBaixa", "ContaPagarBaixa1");
+        if (b.size() != 1)
+            return Money();
+        return b[0].money(nome_.mid(3));
+    }
+    void mostra() override { QVERIFY(f_->MostraTitulo("00001")); }
+
+    static constexpr qint64 kTitulo = 2 * 999999999900;
+
+private:
+    TestContext &t_;
+    QString nome_;
+    std::unique_ptr<FrmLancCPagar> f_;
+};
+
+// An installment's amount typed into the plan of a bill of the largest amount; the
+// installments stored, the first shown on the payables screen and its note altered.
+class ParcelaPagar : public Tela {
+public:
+    explicit ParcelaPagar(TestContext &t) : t_(t)
+    {
+        cadastrosPagar(t, 50000);
+        pagar::PedidoParcelas p;
+        p.cabecalho = tituloPadrao(999999999900);
+        p.cabecalho.controle = "00002";
+        p.cabecalho.documento = "NF12345678";
+        p.cabecalho.quantidadeParcelas = "02";
+        p.numero = 2;
+        p.dias = "30";
+        d_ = std::make_unique<FrmParcelasCP>(t.ctx, p);
+        QVERIFY(abre(d_.get()));
+        // Each row proposes the whole bill, written by the program.
+        for (QLineEdit *v : {d_->TxtValor[0], d_->TxtValor[1]})
+            QCOMPARE(v->text(), QString("9.999.999.999,00"));
+    }
+    QWidget *janela() const override { return d_ ? static_cast<QWidget *>(d_.get()) : f_.get(); }
+    QLineEdit *caixa() const override { return f_ ? f_->TxtValor : d_->TxtValor[0]; }
+    QWidget *depois() const override { return d_->TxtVencimento[0]; }
+    void grava() override
+    {
+        QTest::mouseClick(d_->CmdFinalizar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(d_->Retorno, QString("Finalizado"));
+        QVERIFY(t_.msgs->shown.isEmpty());
+    }
+    Money guardado() override
+    {
+        for (const Row &r : linhas(t_, "ContaPagar", "ContaPagar1"))
+            if (r.text("Documento") == u"NF12345/1")
+                return r.money("Valor");
+        return Money();
+    }
+    void mostra() override
+    {
+        QString controle;
+        for (const Row &r : linhas(t_, "ContaPagar", "ContaPagar1"))
+            if (r.text("Documento") == u"NF12345/1")
+                controle = r.text("Controle");
+        QVERIFY(!controle.isEmpty());
+        d_.reset();
+        f_ = std::make_unique<FrmLancCPagar>(t_.ctx, nullptr);
+        QVERIFY(abre(f_.get()));
+        QVERIFY(f_->MostraTitulo(controle));
+        controle_ = controle;
+    }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        foca(f_->TxtObservacao);
+        f_->TxtObservacao->selectAll();
+        digita("outra nota");
+        clica(f_->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QCOMPARE(tituloGuardado(t_, controle_).text("Observacao"), QString("Outra Nota"));
+    }
+
+private:
+    TestContext &t_;
+    std::unique_ptr<FrmParcelasCP> d_;
+    std::unique_ptr<FrmLancCPagar> f_;
+    QString controle_;
+};
+
+// ---------------------------------------------------------------- direct postings
+
+// A posting of the cash book's transfer, whose amount the cash book hands over; the
+// posting is stored and never shown again.
+class BaixaDepC : public Tela {
+public:
+    explicit BaixaDepC(TestContext &t) : t_(t)
+    {
+        Database &db = t.db();
+        QVERIFY(db.table("Banco").insert({{"codigo", "001"}, {"abreviacao", "BB"}, {"nome", "BANCO DO BRASIL"}}).ok());
+        QVERIFY(db.table("agencia").insert({{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"}}).ok());
+        conta(t, kConta, reais(100000), reais(50000));
+        historico(t, "010", "C", "DEPOSITO");
+        QVERIFY(db.table("Empresa").insert({{"codigo", "001"}, {"abreviacao", "KELMO"}}).ok());
+        QVERIFY(db.table("PlanoConta").insert({{"Codigo", "0101"}, {"Descricao", "RECEITAS"}, {"Tipo", "C"}}).ok());
+        t.ctx.st.Origem = diretos::ModoCaixa;
+        const FormFactory *fab = FormRegistry::instance().find("FrmBaixaDepC");
+        QVERIFY(fab);
+        f_.reset(qobject_cast<FrmBaixaDepC *>((*fab)(t.ctx, nullptr)));
+        QVERIFY(f_);
+        f_->setProperty(diretos::PresetOrigem, diretos::ModoCaixa);
+        f_->setProperty(diretos::PresetData, "28/02/2024");
+        f_->setProperty(diretos::PresetValor, "9.999.999.999,00");
+        QVERIFY(abre(f_.get()));
+        // The amount handed over is shown whole.
+        QCOMPARE(f_->TxtValor->text(), QString("9.999.999.999,00"));
+        foca(f_->TxtBanco);
+        for (const char *texto : {"1", "1234", "56789-0", "10"}) {
+            digita(QString::fromLatin1(texto));
+            enter(QApplication::focusWidget());
+        }
+        QVERIFY(f_->TxtData->hasFocus());
+        enter(f_->TxtData);
+        enter(f_->TxtConciliar);
+        QVERIFY(f_->TxtValor->hasFocus());
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return f_->TxtValor; }
+    QWidget *depois() const override { return f_->TxtEmpresa; }
+    void grava() override
+    {
+        foca(f_->TxtEmpresa);
+        enter(f_->TxtEmpresa);
+        digita("101");
+        enter(f_->TxtGrupo);
+        QVERIFY(f_->TxtObservacao->hasFocus());
+        digita("repasse");
+        enter(f_->TxtObservacao);
+        QVERIFY(f_->CmdGravar->hasFocus());
+        enter(f_->CmdGravar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+    }
+    Money guardado() override
+    {
+        auto e = kelmo::test::guardado(t_.db(), kelmo::test::chave(kConta, "010", "05031"));
+        return e ? e->money("valor") : Money();
+    }
+    bool mostravel() const override { return false; }
+
+private:
+    TestContext &t_;
+    std::unique_ptr<FrmBaixaDepC> f_;
+};
+
+// ---------------------------------------------------------------- cash book
+
+class LancCaixa : public Tela {
+public:
+    explicit LancCaixa(TestContext &t) : t_(t)
+    {
+        QVERIFY(t.db().table("Autorizacao").insert(Row{{"codigo", "001"}, {"nome", "Carlos Lima"}}).ok());
+        QVERIFY(t.db().table("Historico").insert(Row{{"codigo", "002"}, {"descricao", "Despesa"}, {"tipo", "D"}}).ok());
+        f_ = abreForm<FrmLancCaixa>(t, "FrmLancCaixa");
+        QVERIFY(f_);
+        foca(f_->TxtControle);
+        enter(f_->TxtControle);
+        foca(f_->TxtAutoriza);
+        digita("1");
+        enter(f_->TxtAutoriza);
+        digita("2");
+        enter(f_->TxtHistorico);
+        QVERIFY(f_->TxtValor->hasFocus());
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return f_->TxtValor; }
+    QWidget *depois() const override { return f_->TxtData; }
+    // A stored amount is shown as its plain number text, formatted when next left.
+    QString mostrado(const Money &m, const QString &) const override { return m.plainText(); }
+    void grava() override
+    {
+        foca(f_->TxtObservacao);
+        digita("pago em dinheiro");
+        clica(f_->CmdGravar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+    }
+    Money guardado() override
+    {
+        auto r = caixa::buscaLancamento(t_.db(), "1");
+        return r.value ? caixa::lancamentoDe(*r.value).valor.value_or(Money()) : Money();
+    }
+    void mostra() override
+    {
+        foca(f_->TxtControle);
+        f_->TxtControle->selectAll();
+        digita("1");
+        enter(f_->TxtControle);
+    }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        foca(f_->TxtObservacao);
+        f_->TxtObservacao->selectAll();
+        digita("outra nota");
+        clica(f_->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        auto r = caixa::buscaLancamento(t_.db(), "1");
+        QVERIFY(r.value);
+        QCOMPARE(caixa::lancamentoDe(*r.value).observacoes, QString("Outra Nota"));
+    }
+
+private:
+    TestContext &t_;
+    std::unique_ptr<FrmLancCaixa> f_;
+};
+
+// ---------------------------------------------------------------- receipts
+
+class Recibo : public Tela {
+public:
+    explicit Recibo(TestContext &t) : t_(t)
+    {
+        f_ = abreForm<FrmRecibo>(t, "FrmRecibo");
+        QVERIFY(f_);
+        foca(f_->TxtCodigo);
+        enter(f_->TxtCodigo);
+        enter(f_->TxtData);
+        foca(f_->TxtCliente);
+        digita("maria souza");
+        enter(f_->TxtCliente);
+        digita(f_->TxtEndereco, "rua das flores, 10");
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return f_->TxtValor; }
+    QWidget *depois() const override { return f_->TxtProveniente; }
+    void grava() override
+    {
+        foca(f_->TxtProveniente);
+        digita("mensalidade");
+        foca(f_->TxtNome2);
+        digita("academia kelmo");
+        enter(f_->TxtNome2);
+        t_.msgs->answer(Resp::No);
+        clica(f_->CmdGravar);
+        QCOMPARE(t_.msgs->shown.size(), 1); // whether to print it
+    }
+    Money guardado() override
+    {
+        auto r = recibos::buscaRecibo(t_.db(), "1");
+        return r.value ? recibos::reciboDe(*r.value).valor.value_or(Money()) : Money();
+    }
+    void mostra() override
+    {
+        foca(f_->TxtCodigo);
+        f_->TxtCodigo->selectAll();
+        digita("1");
+        enter(f_->TxtCodigo);
+    }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        t_.msgs->clear();
+        escreve(f_->TxtEndereco, "Rua Nova, 5");
+        clica(f_->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QCOMPARE(recibos::reciboDe(*recibos::buscaRecibo(t_.db(), "1").value).endereco, QString("Rua Nova, 5"));
+    }
+
+private:
+    TestContext &t_;
+    std::unique_ptr<FrmRecibo> f_;
+};
+
+// ---------------------------------------------------------------- cheques received
+
+class CadastroCheque : public Tela {
+public:
+    explicit CadastroCheque(TestContext &t) : t_(t)
+    {
+        cq::poeAluno(t, "000001", "Ana Lima");
+        cq::poeBanco(t, "001", "BB");
+        cq::poeAgencia(t, "001", "1234", "Centro");
+        tela_ = std::make_unique<cq::TelaChave<FrmCadastroCheque>>(t, "FrmCadastroCheque");
+        QVERIFY(tela_->f);
+        chave();
+        tela_->tecla(f()->TxtEmitente, "maria souza");
+        foca(f()->TxtCnpj);
+        QTest::keyClicks(f()->TxtCnpj, "52998224725");
+        enter(f()->TxtCnpj);
+        QVERIFY(f()->TxtValor->hasFocus());
+    }
+    QWidget *janela() const override { return f(); }
+    QLineEdit *caixa() const override { return f()->TxtValor; }
+    QWidget *depois() const override { return f()->TxtVencimento; }
+    // A stored cheque shows its amount as plain number text.
+    QString mostrado(const Money &m, const QString &) const override { return m.plainText(); }
+    void grava() override
+    {
+        foca(f()->TxtVencimento);
+        QTest::keyClicks(f()->TxtVencimento, "10042024");
+        enter(f()->TxtVencimento);
+        QTest::keyClicks(f()->TxtObservacao, "primeiro");
+        clica(f()->CmdGravar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+    }
+    Money guardado() override
+    {
+        auto g = cq::guardado(t_, "10");
+        return g ? g->money("valor") : Money();
+    }
+    void mostra() override { chave(); }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        foca(f()->TxtObservacao);
+        f()->TxtObservacao->selectAll();
+        QTest::keyClicks(f()->TxtObservacao, "outro");
+        clica(f()->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QCOMPARE(cq::guardado(t_, "10")->text("observacao"), QString("Outro"));
+    }
+
+private:
+    FrmCadastroCheque *f() const { return tela_->f.get(); }
+    // Client, bank, agency, account and the cheque number, each with Enter.
+    void chave()
+    {
+        if (f()->TxtCliente->text().isEmpty())
+            tela_->tecla(f()->TxtCliente, "1");
+        if (f()->TxtBanco->text().isEmpty()) {
+            tela_->tecla(f()->TxtBanco, "1");
+            tela_->tecla(f()->TxtAgencia, "1234");
+        }
+        tela_->tecla(f()->TxtConta, "5678-9");
+        tela_->tecla(f()->TxtCheque, "10");
+    }
+    TestContext &t_;
+    std::unique_ptr<cq::TelaChave<FrmCadastroCheque>> tela_;
+};
+
+// ---------------------------------------------------------------- cheques issued
+
+// No cheque is written for more than 9.999.999,99: that is the largest amount.
+const Amostra kAmostrasCheque[] = {{"maior", "9999999,99", "9.999.999,99", 999999999},
+                                   {"milhoes", "1234567,89", "1.234.567,89", 123456789}};
+
+// A cheque saved (its print recorded, not made), then called back through the
+// lookup. An issued cheque is never altered.
+class ImpCheque : public Tela {
+public:
+    explicit ImpCheque(TestContext &t) : t_(t), antes_(emissao::impressaoCheque())
+    {
+        emissao::impressaoCheque() = [this](AppContext &, QWidget *, const emissao::ChequeImpressao &) { ++impressos_; };
+        f_ = abreCheque(t);
+        QVERIFY(f_);
+        preencheCheque(*f_, "000100", "100,00");
+    }
+    ~ImpCheque() override { emissao::impressaoCheque() = antes_; }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return f_->TxtValor; }
+    QWidget *depois() const override { return f_->TxtEmpresa; }
+    void grava() override
+    {
+        f_->CmdGravar->click();
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QCOMPARE(impressos_, 1);
+    }
+    Money guardado() override
+    {
+        const QList<Row> c = linhas(t_, "Cheque", "Cheque1");
+        return c.size() == 1 ? c[0].money("Valor") : Money();
+    }
+    void mostra() override
+    {
+        t_.nav->onOpen["PesquisaCheque"] = [this] {
+            t_.ctx.st.NumCheque = "000100";
+            return 1;
+        };
+        f_->CmdCheque->click();
+        QCOMPARE(f_->TxtCheque->text(), QString("000100"));
+    }
+
+private:
+    TestContext &t_;
+    emissao::ImprimeCheque antes_;
+    int impressos_ = 0;
+    std::unique_ptr<FrmImpChequeA> f_;
+};
+
+// ---------------------------------------------------------------- the member's fee
+
+class Aluno : public Tela {
+public:
+    explicit Aluno(TestContext &t) : t_(t)
+    {
+        f_ = abreForm<FrmAluno>(t, "FrmAluno");
+        QVERIFY(f_);
+        foca(kelmo::test::caixa(f_.get(), "TxtNome"));
+        digita("Ana");
+        auto *data = f_->findChild<MaskedEdit *>("TxtDataCadastro");
+        foca(data);
+        data->setTexto("05/03/2024");
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return kelmo::test::caixa(f_.get(), "TxtValor"); }
+    QWidget *depois() const override { return kelmo::test::caixa(f_.get(), "TxtDiaVencimento"); }
+    void grava() override
+    {
+        clica(f_->CmdGravar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+    }
+    Money guardado() override
+    {
+        auto r = t_.db().table("Aluno").seek("Aluno1", {"000001"}).value;
+        return r ? r->money("Valor") : Money();
+    }
+    void mostra() override
+    {
+        QLineEdit *codigo = kelmo::test::caixa(f_.get(), "TxtCodigo");
+        foca(codigo);
+        codigo->setText("1");
+        foca(kelmo::test::caixa(f_.get(), "TxtNome"));
+    }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        QLineEdit *nome = kelmo::test::caixa(f_.get(), "TxtNome");
+        foca(nome);
+        nome->selectAll();
+        digita("Bia");
+        clica(f_->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QCOMPARE(t_.db().table("Aluno").seek("Aluno1", {"000001"}).value->text("Nome"), QString("Bia"));
+    }
+
+private:
+    TestContext &t_;
+    std::unique_ptr<FrmAluno> f_;
+};
+
+// ---------------------------------------------------------------- account registers
+
+// Account 55 of bank 001, agency 1234: a new account with the amount, shown again
+// through its key and its holder altered. `segunda`: the second register.
+class ContaCorrente : public Tela {
+public:
+    ContaCorrente(TestContext &t, const QString &caixa, bool segunda) : t_(t), nome_(caixa)
+    {
+        QVERIFY(t.db().table("Banco").insert(Row{{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
+        QVERIFY(t.db().table("agencia").insert(Row{{"codigo", "001"}, {"agencia", "1234"}, {"nome", "Centro"}}).ok());
+        f_ = abreForm(t, segunda ? "FrmContaCorrenteF" : "FrmContaCorrente");
+        QVERIFY(f_);
+        chave();
+        digita(kelmo::test::caixa(f_.get(), "TxtCorrentista"), "academia forma");
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return kelmo::test::caixa(f_.get(), qPrintable(nome_)); }
+    QWidget *depois() const override { return f_->CmdGravar; }
+    // Leaving an amount box does not format it; Enter does.
+    QString saindo(const QString &digitado, const QString &) const override { return digitado; }
+    void grava() override
+    {
+        // The opening balances are required.
+        for (const char *n : {"TxtSaldoInicial", "TxtSaldoCInicial"})
+            if (QLineEdit *b = kelmo::test::caixa(f_.get(), n); b && b->text().isEmpty())
+                escreve(b, "1,00");
+        clica(f_->CmdGravar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+    }
+    Money guardado() override
+    {
+        auto r = contas::buscaConta(t_.ctx, "001", "1234", "55");
+        return r.value ? r.value->money(coluna()) : Money();
+    }
+    void mostra() override { chave(); }
+    bool alteravel() const override { return true; }
+    void altera() override
+    {
+        QLineEdit *titular = kelmo::test::caixa(f_.get(), "TxtCorrentista");
+        foca(titular);
+        titular->selectAll();
+        digita(titular, "nova academia");
+        clica(f_->CmdAlterar);
+        QVERIFY(t_.msgs->shown.isEmpty());
+        QCOMPARE(contas::buscaConta(t_.ctx, "001", "1234", "55").value->text("correntista"), QString("Nova Academia"));
+    }
+
+private:
+    QString coluna() const { return nome_.mid(3).toLower(); }
+    // Bank, agency and account typed with Enter.
+    void chave()
+    {
+        QLineEdit *banco = kelmo::test::caixa(f_.get(), "TxtBanco");
+        foca(banco);
+        digita(banco, "1");
+        enter(banco);
+        digita("1234");
+        enter(kelmo::test::caixa(f_.get(), "TxtAgencia"));
+        digita("55");
+        enter(kelmo::test::caixa(f_.get(), "TxtConta"));
+        QVERIFY(kelmo::test::caixa(f_.get(), "TxtCorrentista")->hasFocus());
+    }
+    TestContext &t_;
+    QString nome_;
+    std::unique_ptr<RegisterForm> f_;
+};
+
+const std::map<QString, Fabrica> &fabricas()
+{
+    static const std::map<QString, Fabrica> m = {
+        {"FrmLancCCorrente", [](TestContext &t, const QString &) { return std::make_unique<LancCCorrente>(t); }},
+        {"FrmLancCPagar", [](TestContext &t, const QString &c) -> std::unique_ptr<Tela> {
+             if (c == u"TxtValor")
+                 return std::make_unique<TituloPagar>(t);
+             return std::make_unique<BaixaPagar>(t, c);
+         }},
+        {"FrmParcelasCP", [](TestContext &t, const QString &) { return std::make_unique<ParcelaPagar>(t); }},
+        {"FrmBaixaDepC", [](TestContext &t, const QString &) { return std::make_unique<BaixaDepC>(t); }},
+        {"FrmLancCaixa", [](TestContext &t, const QString &) { return std::make_unique<LancCaixa>(t); }},
+        {"FrmRecibo", [](TestContext &t, const QString &) { return std::make_unique<Recibo>(t); }},
+        {"FrmCadastroCheque", [](TestContext &t, const QString &) { return std::make_unique<CadastroCheque>(t); }},
+        {"FrmImpChequeA", [](TestContext &t, const QString &) { return std::make_unique<ImpCheque>(t); }},
+        {"FrmAluno", [](TestContext &t, const QString &) { return std::make_unique<Aluno>(t); }},
+        {"FrmContaCorrente",
+         [](TestContext &t, const QString &c) { return std::make_unique<ContaCorrente>(t, c, false); }},
+        {"FrmContaCorrenteF",
+         [](TestContext &t, const QString &c) { return std::make_unique<ContaCorrente>(t, c, true); }},
+    };
+    return m;
+}
+
+// The largest amount ten characters hold, and millions with cents.
+const Amostra kAmostras[] = {{"maior", "9999999999", "9.999.999.999,00", 999999999900},
+                             {"milhoes", "1234567,89", "1.234.567,89", 123456789}};
+
+struct Caso {
+    const char *tela;
+    const char *caixa;
+    const Amostra *amostras = nullptr; // the box's own amounts, or the common ones
+    int quantas = 0;
+};
+
+const Caso kCasos[] = {
+    {"FrmLancCCorrente", "TxtValor"},
+    {"FrmLancCPagar", "TxtValor"},
+    {"FrmLancCPagar", "TxtJuros"},
+    {"FrmLancCPagar", "TxtDesconto"},
+    {"FrmLancCPagar", "TxtEmDinheiro"},
+    {"FrmLancCPagar", "TxtEmBanco"},
+    {"FrmLancCPagar", "TxtEmOutros"},
+    {"FrmParcelasCP", "TxtValor1"},
+    {"FrmBaixaDepC", "TxtValor"},
+    {"FrmLancCaixa", "TxtValor"},
+    {"FrmRecibo", "TxtValor"},
+    {"FrmCadastroCheque", "TxtValor"},
+    {"FrmImpChequeA", "TxtValor", kAmostrasCheque, int(std::size(kAmostrasCheque))},
+    {"FrmAluno", "TxtValor"},
+    {"FrmContaCorrente", "TxtLimiteC"},
+    {"FrmContaCorrente", "TxtSaldoCInicial"},
+    {"FrmContaCorrente", "TxtLimiteT"},
+    {"FrmContaCorrenteF", "TxtSaldoInicial"},
+    {"FrmContaCorrenteF", "TxtSaldoCInicial"},
+};
+
+// Selects the box's text and types the amount over it.
+void digitaValor(QLineEdit *box, const QString &texto)
+{
+    foca(box);
+    box->selectAll();
+    digita(box, texto);
+    QCOMPARE(box->text(), texto);
+}
+
+void sai(QWidget *para)
+{
+    para->setFocus();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TstCaixasDeValor : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QApplication::processEvents(); }
+    void valorInteiro_data();
+    void valorInteiro();
+};
+
+void TstCaixasDeValor::valorInteiro_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("mostrado");
+    QTest::addColumn<qint64>("centavos");
+    for (const Caso &c : kCasos) {
+        const Amostra *a = c.amostras ? c.amostras : kAmostras;
+        const int n = c.amostras ? c.quantas : int(std::size(kAmostras));
+        for (int i = 0; i < n; ++i)
+            QTest::addRow("%s %s %s", c.tela, c.caixa, a[i].nome)
+                << QString::fromLatin1(c.tela) << QString::fromLatin1(c.caixa) << QString::fromLatin1(a[i].digitado)
+                << QString::fromUtf8(a[i].mostrado) << a[i].centavos;
+    }
+}
+
+void TstCaixasDeValor::valorInteiro()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, caixa);
+    QFETCH(QString, digitado);
+    QFETCH(QString, mostrado);
+    QFETCH(qint64, centavos);
+    TestContext t;
+    std::unique_ptr<Tela> s = fabricas().at(tela)(t, caixa);
+    QVERIFY(!QTest::currentTestFailed());
+    QLineEdit *b = s->caixa();
+    QVERIFY(b);
+    // No box of the screen cuts what the program writes into it.
+    for (QLineEdit *e : s->janela()->findChildren<QLineEdit *>())
+        if (e->inputMask().isEmpty())
+            QCOMPARE(e->maxLength(), 32767);
+    // Typed and left.
+    digitaValor(b, digitado);
+    sai(s->depois());
+    QCOMPARE(b->text(), s->saindo(digitado, mostrado));
+    // Typed again and Enter.
+    digitaValor(b, digitado);
+    enter(b);
+    QCOMPARE(b->text(), mostrado);
+    sai(s->depois());
+    QCOMPARE(b->text(), mostrado);
+    s->grava();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(s->guardado(), Money::fromCents(centavos));
+    if (!s->mostravel())
+        return;
+    s->mostra();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(s->caixa()->text(), s->mostrado(Money::fromCents(centavos), mostrado));
+    if (s->alteravel()) {
+        s->altera();
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(s->guardado(), Money::fromCents(centavos));
+    }
+}
+
+QTEST_MAIN(TstCaixasDeValor)
+#include "tst_caixasdevalor.moc"
