@@ -143,6 +143,8 @@ public:
     // work is serialised between workstations: on PostgreSQL under an advisory lock
     // held from before the schema's creation until the work commits, on SQLite by
     // the write lock of BEGIN IMMEDIATE. Both re-read what is stored once they hold it.
+    // Held up past those waits, it says that another workstation is updating (or
+    // using) the database.
     DbStatus migrate();
     // What held up a try of the schema work: nothing; another workstation's schema
     // work (PostgreSQL: the schema lock); or a lock the work needs that another
@@ -155,11 +157,12 @@ public:
     // database. The start tries again while it waits, and its window shows meanwhile.
     DbStatus tryMigrate(SchemaBusy &busy);
     static constexpr int SchemaTryWaitMs = 200;
-    // The lock that serialises the schema work of every workstation on one database,
-    // taken without waiting: on PostgreSQL the schema's advisory session lock, on
+    // The lock that serialises the schema work of every workstation on one database:
+    // on PostgreSQL the schema's advisory session lock, taken without waiting; on
     // SQLite the file's write lock (an immediate transaction, which must be the
-    // connection's outermost). False when another workstation holds it. Held until
-    // unlockSchema() or until the connection closes.
+    // connection's outermost), waited for as long as the connection waits for any
+    // lock. False when another workstation holds it. Held until unlockSchema() or
+    // until the connection closes.
     DbResult<bool> tryLockSchema();
     void unlockSchema();
     int storedSchemaVersion();

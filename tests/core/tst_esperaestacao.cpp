@@ -287,6 +287,10 @@ void TstEsperaEstacao::inicioEsperaOutraEstacao()
         QVERIFY(t.msgs->shown.isEmpty());
         QVERIFY(t.ctx.db);
         QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
+        // The tries' short wait for locks ended with them: the program waits as it always does.
+        auto espera = t.db().selectOne(onPostgres() ? "SELECT current_setting('lock_timeout') AS t" : "PRAGMA busy_timeout");
+        QVERIFY(espera.ok() && espera.value);
+        QCOMPARE(espera.value->at(0).plainText(), QString(onPostgres() ? "2s" : "2000"));
         return;
     }
     // Past the limit the start ends with its message; nothing of the schema work
