@@ -5,6 +5,7 @@
 #include "platform/Fontes.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "ui/GuiMessageService.h"
+#include "ui/JanelaEspera.h"
 #include "ui/PonteiroTela.h"
 #include "ui/QtNavigator.h"
 #include <QApplication>
@@ -31,6 +32,7 @@ int executaPrograma(QApplication &app)
     ctx.messages = std::make_unique<GuiMessageService>();
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
     ctx.ponteiro = std::make_unique<PonteiroTela>();
+    ctx.aguardaEstacao = std::make_unique<AguardaComJanela>(); // a start held up by another workstation
 
     // The login form runs the start-up when it loads; without one, start here.
     if (FormRegistry::instance().has(QStringLiteral("FrmSenha"))) {

@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/EsperaEstacao.h"
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"

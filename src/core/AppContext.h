@@ -7,6 +7,7 @@
 
 namespace kelmo {
 
+class AguardaEstacao;
 class CapturaRelatorios;
 class MotorCalculadora;
 
@@ -22,6 +23,9 @@ struct AppContext : PlatformContext {
     std::unique_ptr<Navigator> navigator;
     // The screen's mouse pointer; none without a screen.
     std::unique_ptr<Ponteiro> ponteiro;
+    // Shows a start's wait for another workstation (core/EsperaEstacao.h); without
+    // one, a start held up by another workstation does not wait.
+    std::unique_ptr<AguardaEstacao> aguardaEstacao;
     // The calculator keeps its values for the whole run.
     std::shared_ptr<MotorCalculadora> calculadora;
     // Set while a test records report requests instead of running them.

@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
+#include "core/EsperaEstacao.h"
 #include "core/Mensagens.h"
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
@@ -34,6 +35,28 @@ QString caminhoBanco(AppContext &ctx)
     return QDir::cleanPath(path);
 }
 
+// The schema work of the start. When another workstation holds it up, the start
+// waits, trying again at each interval up to the limit, while the context shows
+// the wait (why, and the time left); past the limit, or with nothing to show the
+// wait, it ends with the last try's message.
+static DbStatus preparaEsquema(AppContext &ctx, Database &db)
+{
+    using Ocupado = Database::SchemaBusy;
+    Ocupado ocupado = Ocupado::No;
+    DbStatus st = db.tryMigrate(ocupado);
+    if (ocupado == Ocupado::No || !ctx.aguardaEstacao)
+        return st;
+    const auto motivo = [](Ocupado o) { return o == Ocupado::Updating ? MotivoEspera::Atualizacao : MotivoEspera::Gravacao; };
+    EsperaEstacao espera(ctx.clk(), motivo(ocupado), [&]() -> std::optional<MotivoEspera> {
+        st = db.tryMigrate(ocupado);
+        if (ocupado == Ocupado::No)
+            return std::nullopt;
+        return motivo(ocupado);
+    });
+    ctx.aguardaEstacao->aguarda(espera);
+    return st;
+}
+
 DbStatus InicializaSistema(AppContext &ctx)
 {
     BusyCursor busy(ctx);
@@ -52,7 +75,7 @@ DbStatus InicializaSistema(AppContext &ctx)
         auto opened = Database::open(spec);
         if (!opened.ok())
             return opened.status;
-        DbStatus st = opened.value->migrate();
+        DbStatus st = preparaEsquema(ctx, *opened.value);
         if (!st.ok())
             return st;
         ctx.db = std::move(opened.value);

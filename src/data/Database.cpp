@@ -787,44 +787,103 @@ DbStatus Database::newerSchema(int storedVersion) const
 }
 
 namespace {
+constexpr int kSchemaLockClass = 0x4b4c4d4f; // this program's advisory locks
+
+// One schema lock per schema (never an empty text: that would bind a null).
+Value schemaLockKey(const Database &db) { return Value(QStringLiteral("schema:") + db.schemaName()); }
+
+// What a start says when another workstation held its schema work up for good.
+DbStatus heldUpBy(Database::SchemaBusy why, const DbStatus &cause)
+{
+    const QString text = why == Database::SchemaBusy::Updating
+        ? QStringLiteral("Outra estação está atualizando o banco de dados. Tente novamente em instantes.")
+        : QStringLiteral("Outra estação está usando o banco de dados. Tente novamente em instantes.");
+    return DbStatus::error(DbCode::Other, text, cause.err() ? cause.err()->native : QString());
+}
+
+// A lock another connection holds that a statement waited for in vain.
+bool lockWaitedFor(const DbStatus &st)
+{
+    return st.code() == DbCode::RecordLocked || st.code() == DbCode::TableLocked;
+}
+
+// How long this connection waits for a lock another one holds (PostgreSQL's
+// lock_timeout, SQLite's busy timeout), changed while the object lives and put
+// back afterwards. Made outside any transaction: a rollback would undo the change
+// on PostgreSQL, and the setting must outlive it.
+class LockWait {
+public:
+    LockWait(Database &db, int ms) : db_(db)
+    {
+        auto was = db_.selectOne(db_.isSQLite() ? QStringLiteral("PRAGMA busy_timeout")
+                                                : QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
+        if (was.ok() && was.value)
+            was_ = was.value->at(0);
+        if (db_.isSQLite())
+            db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+        else
+            db_.exec(QStringLiteral("SET lock_timeout = '%1ms'").arg(ms));
+    }
+    ~LockWait()
+    {
+        if (was_.isNullOrEmpty())
+            return;
+        if (db_.isSQLite())
+            db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(was_.toInt()));
+        else
+            db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {was_});
+    }
+    LockWait(const LockWait &) = delete;
+    LockWait &operator=(const LockWait &) = delete;
+
+private:
+    Database &db_;
+    Value was_;
+};
+
 // Holds the PostgreSQL session lock that serialises the schema work of every
 // workstation on one schema, from before the schema is created until the work
 // has committed or rolled back (the transaction ends before this is released).
+// Waiting for it, or only trying it.
 class SchemaLock {
 public:
-    explicit SchemaLock(Database &db) : db_(db)
+    SchemaLock(Database &db, bool wait) : db_(db)
     {
+        if (!wait) {
+            auto r = db_.tryLockSchema();
+            held_ = r.ok() && r.value;
+            elsewhere_ = r.ok() && !r.value;
+            status_ = r.status;
+            return;
+        }
         // Another workstation's schema work may take a while: wait for it longer
         // than for a row.
         auto antes = db_.selectOne(QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
         db_.exec(QStringLiteral("SET lock_timeout = '120s'"));
-        auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kClass), {key()});
+        auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kSchemaLockClass),
+                            {schemaLockKey(db_)});
         if (antes.ok() && antes.value)
             db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {antes.value->value("t")});
         held_ = r.ok();
-        if (!held_ && r.status.code() == DbCode::RecordLocked)
-            status_ = DbStatus::error(DbCode::Other,
-                QStringLiteral("Outra estação está atualizando o banco de dados. Tente novamente em instantes."),
-                r.status.err()->native);
-        else
-            status_ = r.status;
+        elsewhere_ = lockWaitedFor(r.status);
+        status_ = r.status;
     }
     ~SchemaLock()
     {
         if (held_)
-            db_.select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kClass), {key()});
+            db_.unlockSchema();
     }
     SchemaLock(const SchemaLock &) = delete;
     SchemaLock &operator=(const SchemaLock &) = delete;
     const DbStatus &status() const { return status_; }
+    // Another workstation holds it.
+    bool elsewhere() const { return elsewhere_; }
 
 private:
-    static constexpr int kClass = 0x4b4c4d4f; // this program's advisory locks
-    // One lock per schema (never an empty text: that would bind a null).
-    Value key() const { return Value(QStringLiteral("schema:") + db_.schemaName()); }
     Database &db_;
     DbStatus status_;
     bool held_ = false;
+    bool elsewhere_ = false;
 };
 
 struct StoredSchema {
@@ -862,7 +921,42 @@ QString Database::storedSchemaFingerprint()
     return readStoredSchema(*this).fingerprint;
 }
 
-DbStatus Database::migrate()
+DbResult<bool> Database::tryLockSchema()
+{
+    if (isSQLite()) {
+        if (depth_ > 0)
+            return {false, DbStatus::error(DbCode::Other, QStringLiteral("the schema lock needs a connection without a transaction"))};
+        DbStatus st = begin();
+        if (lockWaitedFor(st))
+            return {false, DbStatus()};
+        return {st.ok(), st};
+    }
+    auto r = selectOne(QStringLiteral("SELECT pg_try_advisory_lock(%1, hashtext(?)) AS held").arg(kSchemaLockClass),
+                       {schemaLockKey(*this)}, {{"held", ColType::YesNo}});
+    if (!r.ok())
+        return {false, r.status};
+    return {r.value && r.value->yes(QStringLiteral("held")), DbStatus()};
+}
+
+void Database::unlockSchema()
+{
+    if (isSQLite()) {
+        if (depth_ == 1)
+            rollback();
+        return;
+    }
+    select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kSchemaLockClass), {schemaLockKey(*this)});
+}
+
+DbStatus Database::migrate() { return migrateWith(nullptr); }
+
+DbStatus Database::tryMigrate(SchemaBusy &busy)
+{
+    busy = SchemaBusy::No;
+    return migrateWith(&busy);
+}
+
+DbStatus Database::migrateWith(SchemaBusy *busy)
 {
     const QString wanted = schemaFingerprint();
     const int known = Catalogue::instance().schemaVersion();
@@ -875,35 +969,51 @@ DbStatus Database::migrate()
         if (s.status.ok() && s.version == known && s.fingerprint == wanted)
             return DbStatus();
     }
+    // Held up by another workstation: said as such (never as a record locked), and
+    // told to a caller that waits.
+    const auto heldUp = [busy](SchemaBusy why, const DbStatus &cause) {
+        if (busy)
+            *busy = why;
+        return heldUpBy(why, cause);
+    };
+    const auto checked = [&heldUp](const DbStatus &st) {
+        return lockWaitedFor(st) ? heldUp(SchemaBusy::Writing, st) : st;
+    };
+    // A try waits for another workstation's locks no longer than a moment.
+    std::optional<LockWait> brief;
+    if (busy)
+        brief.emplace(*this, SchemaTryWaitMs);
     if (isSQLite()) {
         // BEGIN IMMEDIATE: the file's one writer until the work commits.
         Transaction tx(*this);
         if (!tx.ok())
-            return tx.status();
+            return checked(tx.status());
         const StoredSchema s = readStoredSchema(*this);
         if (!s.status.ok())
-            return s.status;
+            return checked(s.status);
         if (s.version > known)
             return newerSchema(s.version);
         if (s.version == known && s.fingerprint == wanted)
-            return tx.commit();
+            return checked(tx.commit());
         DbStatus st = buildSchema(s.version, wanted);
-        return st.ok() ? tx.commit() : st;
+        return checked(st.ok() ? tx.commit() : st);
     }
-    SchemaLock lock(*this);
+    SchemaLock lock(*this, busy == nullptr);
+    if (lock.elsewhere())
+        return heldUp(SchemaBusy::Updating, lock.status());
     if (!lock.status().ok())
-        return lock.status();
+        return checked(lock.status());
     QSqlQuery q(db_);
     if (!schema_.isEmpty()) {
         const QString name = quoteIdentifier(schema_);
         if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name))
             || !q.exec(QStringLiteral("SET search_path TO %1").arg(name)))
-            return DbStatus(mapError(q.lastError(), true));
+            return checked(DbStatus(mapError(q.lastError(), true)));
     }
     // Another workstation may have done the work while this one waited.
     const StoredSchema s = readStoredSchema(*this);
     if (!s.status.ok())
-        return s.status;
+        return checked(s.status);
     if (s.version > known)
         return newerSchema(s.version);
     if (s.version == known && s.fingerprint == wanted)
@@ -915,14 +1025,14 @@ DbStatus Database::migrate()
     if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
                                "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
         || (!q.next() && !q.exec(QString::fromUtf8(kPgCollation))))
-        return DbStatus(mapError(q.lastError(), true));
+        return checked(DbStatus(mapError(q.lastError(), true)));
     Transaction tx(*this);
     if (!tx.ok())
-        return tx.status();
+        return checked(tx.status());
     if (!q.exec(QString::fromUtf8(kPgFold)))
-        return DbStatus(mapError(q.lastError(), true));
+        return checked(DbStatus(mapError(q.lastError(), true)));
     DbStatus st = buildSchema(s.version, wanted);
-    return st.ok() ? tx.commit() : st;
+    return checked(st.ok() ? tx.commit() : st);
 }
 
 // The schema work proper, inside the caller's transaction.

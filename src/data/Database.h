@@ -143,7 +143,28 @@ public:
     // work is serialised between workstations: on PostgreSQL under an advisory lock
     // held from before the schema's creation until the work commits, on SQLite by
     // the write lock of BEGIN IMMEDIATE. Both re-read what is stored once they hold it.
+    // Held up past those waits, it says that another workstation is updating (or
+    // using) the database.
     DbStatus migrate();
+    // What held up a try of the schema work: nothing; another workstation's schema
+    // work (PostgreSQL: the schema lock); or a lock the work needs that another
+    // workstation's open write holds (on SQLite every holdup is this one: the file
+    // has one writer, whatever it writes).
+    enum class SchemaBusy { No, Updating, Writing };
+    // One try of the schema work that waits for another workstation no longer than
+    // SchemaTryWaitMs. When one holds it up, nothing is changed, `busy` tells by
+    // what, and the status says that another workstation is updating (or using) the
+    // database. The start tries again while it waits, and its window shows meanwhile.
+    DbStatus tryMigrate(SchemaBusy &busy);
+    static constexpr int SchemaTryWaitMs = 200;
+    // The lock that serialises the schema work of every workstation on one database:
+    // on PostgreSQL the schema's advisory session lock, taken without waiting; on
+    // SQLite the file's write lock (an immediate transaction, which must be the
+    // connection's outermost), waited for as long as the connection waits for any
+    // lock. False when another workstation holds it. Held until unlockSchema() or
+    // until the connection closes.
+    DbResult<bool> tryLockSchema();
+    void unlockSchema();
     int storedSchemaVersion();
     QString storedSchemaFingerprint();
     // A digest of the catalogue's definitions as this engine creates them; stored
@@ -214,6 +235,7 @@ private:
     QString indexDdl(const TableDef &t, const IndexDef &i) const;
     QString viewSql(const ViewDef &v) const;
     DbStatus buildSchema(int storedVersion, const QString &fingerprint);
+    DbStatus migrateWith(SchemaBusy *busy);
     DbStatus newerSchema(int storedVersion) const;
     std::unique_ptr<StatementTrace> attachStatementLog();
 

@@ -115,11 +115,13 @@ void TstBackup::argumentosDoPostgres()
     QCOMPARE(argumentosPgDump(c, "/tmp/x/kelmo_test.dump"),
              (QStringList{"--format=custom", "--no-password", "--file=/tmp/x/kelmo_test.dump", "--schema=\"t12_3\"",
                           "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo'"}));
-    QCOMPARE(argumentosPgRestore(c, "/tmp/x/kelmo_test.dump", "/tmp/x/lista"),
-             (QStringList{"--no-password", "--clean", "--if-exists", "--no-owner", "--single-transaction",
-                          "--exit-on-error", "--use-list=/tmp/x/lista",
-                          "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo'",
+    QCOMPARE(argumentosPgRestore("/tmp/x/kelmo_test.dump", "/tmp/x/lista"),
+             (QStringList{"--no-owner", "--single-transaction", "--exit-on-error", "--use-list=/tmp/x/lista", "--file=-",
                           "/tmp/x/kelmo_test.dump"}));
+    QCOMPARE(argumentosPsql(c, "/tmp/x/preparo.sql"),
+             (QStringList{"--no-psqlrc", "--quiet", "--no-password", "--set=ON_ERROR_STOP=1", "--set=esquema=t12_3",
+                          "--file=/tmp/x/preparo.sql", "--file=-",
+                          "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo'"}));
     // Values that look like options or connection settings stay values.
     ConexaoPg m = ConexaoPg::de("postgresql:///x?user=a' host=evil&host=/run/pg");
     m.banco = "--help host=x";

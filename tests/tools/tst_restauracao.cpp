@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "core/Inicializacao.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "tools/backup/FrmBackUp2.h"
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -150,6 +152,9 @@ private slots:
     void backupERestauracaoLimpamSobras();
     void nadaEhEscritoForaDaPasta();
     void recusaQuandoOutroTerminalUsa();
+    void restauraVersaoAnterior_data();
+    void restauraVersaoAnterior();
+    void falhaNoMeioNaoMudaNada();
     void formListaEPergunta();
     void formRestauraEEncerra();
     void formMostraRecusa();
@@ -580,6 +585,286 @@ void TstRestauracao::recusaQuandoOutroTerminalUsa()
     QCOMPARE(QFile::Permissions(QFileInfo(vivo).permissions().toInt() & ~0x0f00), permissoes); // less the "user" bits
     auto reaberto = Database::open(vivo);
     QCOMPARE(contagem(*reaberto.value), 5);
+}
+
+// ---------------------------------------------------------------- older versions
+
+namespace {
+
+void sql(Database &db, const QString &comando, const Params &p = {})
+{
+    auto r = db.exec(comando, p);
+    QVERIFY2(r.ok(), qPrintable(comando + ": " + r.status.text()));
+}
+
+// What each schema version added to the one before it, as the statements that take
+// it away again: a database taken back through them, from the newest, has the
+// layout of the version before. Empty for a version this test does not know.
+QStringList desfazVersao(int versao)
+{
+    const bool pg = onPostgres();
+    switch (versao) {
+    case 2: { // the overdue blocking's change mark: its triggers and tables
+        QStringList s;
+        if (pg) {
+            s << "DROP FUNCTION move_inadimplencia() CASCADE";
+        } else {
+            for (const char *t : {"aluno", "mensalidade"})
+                for (const char *a : {"insere", "apaga", "altera"})
+                    s << QString("DROP TRIGGER inadimplencia_%1_%2").arg(t, a);
+        }
+        return s << "DROP TABLE AlteracaoInadimplencia" << "DROP TABLE UltimoBloqueio";
+    }
+    case 3: // search keys of cities and districts
+        return {"DROP INDEX ix_cidade_cidadechave", "DROP INDEX ix_cidade_cidadeacento", "DROP INDEX ix_bairro_bairrochave",
+                "ALTER TABLE Cidade DROP COLUMN ChaveMunicipio", "ALTER TABLE Cidade DROP COLUMN AcentoMunicipio",
+                "ALTER TABLE Bairro DROP COLUMN ChaveCidade", "ALTER TABLE Bairro DROP COLUMN ChaveDescricao"};
+    case 4: // search key of authorisers
+        return {"DROP INDEX ix_autorizacao_autorizacaochave", "ALTER TABLE Autorizacao DROP COLUMN ChaveNome"};
+    case 5: // search keys of the receipt names
+        return {"DROP INDEX ix_aluno_alunochavenome", "DROP INDEX ix_fornecedores_fornecedorchavefantasia",
+                "DROP INDEX ix_recibo_recibochavenome", "DROP INDEX ix_recibo_recibochavenome2",
+                "ALTER TABLE Aluno DROP COLUMN ChaveNome", "ALTER TABLE Fornecedores DROP COLUMN ChaveFantasia",
+                "ALTER TABLE Recibo DROP COLUMN ChaveNome", "ALTER TABLE Recibo DROP COLUMN ChaveNome2"};
+    case 6: // the saved query CPC
+        return {"DROP VIEW CPC"};
+    case 7: // indexes of the bank statements
+        return {"DROP INDEX ix_lanccontacorrente_lancamento3", "DROP INDEX ix_lanccontacorrente_lancamento4",
+                "DROP INDEX ix_lanccontacorrente_lancamento11"};
+    case 8: // the issued cheques' key
+        return {"DROP INDEX ix_cheque_cheque1", "CREATE INDEX ix_cheque_cheque1 ON Cheque (Banco, Agencia, Conta, Cheque)"};
+    default:
+        return {};
+    }
+}
+
+// Takes the database back to the layout of schema version `versao`, as a program
+// of that version left it: what later versions added is dropped, this test's own
+// table too (a table the older version lacked), and the version set back. A
+// version-1 database also lacks the views later starts make and the fingerprint.
+void voltaParaVersao(Database &db, int versao)
+{
+    for (int v = Catalogue::instance().schemaVersion(); v > versao; --v) {
+        const QStringList passos = desfazVersao(v);
+        if (passos.isEmpty())
+            QFAIL(qPrintable(QString("the layout before version %1 is unknown to this test: add what it adds").arg(v)));
+        for (const QString &p : passos)
+            sql(db, p);
+    }
+    sql(db, "DROP TABLE RestauraTeste");
+    if (versao == 1) {
+        for (const ViewDef &v : Catalogue::instance().views())
+            sql(db, "DROP VIEW IF EXISTS " + v.name);
+        sql(db, "DROP TABLE AssinaturaEsquema");
+    } else {
+        sql(db, "UPDATE AssinaturaEsquema SET Assinatura = 'versão anterior'");
+    }
+    sql(db, "UPDATE VersaoEsquema SET Versao = ?", {Value(qint64(versao))});
+}
+
+// Every object of the database's schema, with the columns of its tables: what a
+// restore must leave exactly as the backup holds it.
+QStringList objetos(Database &db)
+{
+    const QString consulta = db.isSQLite()
+        ? QString("SELECT type || ' ' || name || ' ' || coalesce(sql, '') AS o FROM sqlite_master")
+        : QString("WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+                  "SELECT 'r ' || c.relkind::text || ' ' || c.relname AS o FROM pg_class c JOIN n ON c.relnamespace = n.oid "
+                  "UNION ALL SELECT 'a ' || c.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) "
+                  "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN n ON c.relnamespace = n.oid "
+                  "WHERE a.attnum > 0 AND NOT a.attisdropped "
+                  "UNION ALL SELECT 'f ' || p.proname FROM pg_proc p JOIN n ON p.pronamespace = n.oid "
+                  "UNION ALL SELECT 't ' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                  "JOIN n ON c.relnamespace = n.oid WHERE NOT t.tgisinternal "
+                  "UNION ALL SELECT 'l ' || l.collname FROM pg_collation l JOIN n ON l.collnamespace = n.oid");
+    auto r = db.select(consulta, {}, {{"o", ColType::Text}});
+    QStringList out;
+    for (const Row &row : r.value)
+        out << row.text("o");
+    out.sort();
+    if (!r.ok())
+        QTest::qFail(qPrintable("cannot list the schema: " + r.status.text()), __FILE__, __LINE__);
+    return out;
+}
+
+QStringList coluna(Database &db, const QString &consulta)
+{
+    auto r = db.select(consulta, {}, {{"v", ColType::Text}});
+    QStringList out;
+    for (const Row &row : r.value)
+        out << row.text("v");
+    if (!r.ok())
+        QTest::qFail(qPrintable(consulta + ": " + r.status.text()), __FILE__, __LINE__);
+    return out;
+}
+
+std::unique_ptr<Database> abre(const QString &spec)
+{
+    auto r = Database::open(spec);
+    if (!r.ok())
+        qFatal("open failed: %s", qPrintable(r.status.text()));
+    return std::move(r.value);
+}
+
+// Objects the live schema has and an older backup does not: a table, a view over
+// the members and a trigger on them.
+void objetosSoDoVivo(Database &db)
+{
+    sql(db, "CREATE TABLE SoNoVivo (Id INTEGER)");
+    sql(db, "CREATE VIEW VisaoViva AS SELECT Nome FROM Aluno");
+    if (db.isSQLite()) {
+        sql(db, "CREATE TRIGGER gatilho_vivo AFTER INSERT ON Aluno BEGIN SELECT 1; END");
+    } else {
+        sql(db, "CREATE FUNCTION funcao_viva() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$");
+        sql(db, "CREATE TRIGGER gatilho_vivo BEFORE INSERT ON Aluno FOR EACH ROW EXECUTE FUNCTION funcao_viva()");
+    }
+}
+
+} // namespace
+
+void TstRestauracao::restauraVersaoAnterior_data()
+{
+    QTest::addColumn<int>("versao");
+    QTest::addColumn<bool>("vivoVazio"); // the live database was just started empty
+    const int anterior = Catalogue::instance().schemaVersion() - 1;
+    QTest::newRow("version 1 into a populated database") << 1 << false;
+    QTest::newRow("version 1 into a database just started empty") << 1 << true;
+    QTest::newRow("the version before the current into a populated database") << anterior << false;
+    QTest::newRow("the version before the current into a database just started empty") << anterior << true;
+}
+
+// A backup an older version of the program made is put back whatever the live
+// schema holds: the schema ends as the backup holds it, and the next start brings
+// it up to date. Tables the older version lacked end empty.
+void TstRestauracao::restauraVersaoAnterior()
+{
+    QFETCH(int, versao);
+    QFETCH(bool, vivoVazio);
+    TestContext t;
+    // The gym as the older version kept it, stored through the current layout first.
+    Database &db = t.db();
+    for (const auto &[codigo, nome] : {std::pair{"000001", "José Antônio"}, std::pair{"000002", "Ana Júlia"}})
+        QVERIFY(db.table("Aluno").insert(Row{{"Codigo", codigo}, {"Nome", nome}, {"Situacao", "N"}, {"Bloqueio", ""}}).ok());
+    QVERIFY(db.table("Cidade").insert(Row{{"municipio", "São Paulo"}, {"estado", "SP"}}).ok());
+    QVERIFY(db.table("Autorizacao").insert(Row{{"codigo", "001"}, {"nome", "Mário Souza"}}).ok());
+    QVERIFY(db.table("Fornecedores").insert(Row{{"codigo", "00001"}, {"fornecedor", "Sol Ltda"}, {"fantasia", "Óticas Sol"}}).ok());
+    QVERIFY(db.table("ContaPagar").insert(Row{{"Controle", "00001"}, {"Fornecedor", "00001"}, {"Baixado", "S"},
+                                              {"ValorPago", Money::fromUnits(150)}, {"DataPagamento", QDate(2024, 2, 1)}}).ok());
+    const Row cheque{{"Banco", "001"}, {"Agencia", "1234"}, {"Conta", "5678"}, {"Cheque", "000100"}};
+    QVERIFY(db.table("Cheque").insert(cheque).ok());
+    voltaParaVersao(db, versao);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList doBackup = objetos(db);
+    QTemporaryDir d;
+    const QString zip = d.filePath("antigo.zip");
+    ResultadoCopia c = gravaBackup(db, zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+
+    // The live database: brought up to date by a start, empty or with rows and
+    // objects of its own.
+    t.ctx.db.reset();
+    if (vivoVazio) {
+        if (onPostgres()) {
+            dropSchema(QUrlQuery(QUrl(t.dbSpec)).queryItemValue("schema"));
+        } else {
+            for (const char *sufixo : {"", "-wal", "-shm"})
+                QFile::remove(t.dbSpec + sufixo);
+            abre(t.dbSpec); // a new, empty file
+        }
+    }
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    QCOMPARE(t.db().storedSchemaVersion(), Catalogue::instance().schemaVersion());
+    if (!vivoVazio) {
+        QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", "000003"}, {"Nome", "Vivo Só"}}).ok());
+        preenche(t.db(), 3);
+        objetosSoDoVivo(t.db());
+        QVERIFY(objetos(t.db()) != doBackup);
+    }
+
+    // The restore: on PostgreSQL straight into the schema (the shared test server
+    // always has other sessions, which the exclusive use refuses).
+    if (onPostgres()) {
+        QTemporaryDir trabalho;
+        QString dump;
+        ResultadoCopia confere = confereBackup(t.db(), zip, trabalho.path(), &dump);
+        QVERIFY2(confere.ok, qPrintable(confere.erro));
+        ResultadoCopia a = aplicaDump(t.db(), dump);
+        QVERIFY2(a.ok, qPrintable(a.erro));
+        t.ctx.db.reset(); // the program ends after a restore
+    } else {
+        ResultadoRestauracao r = restauraBackup(t.ctx, zip);
+        QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+        QVERIFY(!t.ctx.db);
+    }
+    QCOMPARE(objetos(*abre(t.dbSpec)), doBackup);
+
+    // The next start brings it up to date.
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    Database &novo = t.db();
+    QCOMPARE(novo.storedSchemaVersion(), Catalogue::instance().schemaVersion());
+    QCOMPARE(novo.storedSchemaFingerprint(), novo.schemaFingerprint());
+    QCOMPARE(coluna(novo, "SELECT Nome AS v FROM Aluno ORDER BY Codigo"), (QStringList{"José Antônio", "Ana Júlia"}));
+    // The search keys the older version lacked are there, computed from the names.
+    for (const auto &[tabela, chave, origem, tipo] :
+         {std::tuple{"Aluno", "ChaveNome", "Nome", KeyKind::Folded}, std::tuple{"Cidade", "ChaveMunicipio", "municipio", KeyKind::Folded},
+          std::tuple{"Cidade", "AcentoMunicipio", "municipio", KeyKind::Accented},
+          std::tuple{"Autorizacao", "ChaveNome", "nome", KeyKind::Folded},
+          std::tuple{"Fornecedores", "ChaveFantasia", "fantasia", KeyKind::Folded}}) {
+        auto linhas = novo.select(QString("SELECT %1 AS k, %2 AS n FROM %3").arg(chave, origem, tabela), {},
+                                  {{"k", ColType::Text}, {"n", ColType::Text}});
+        QVERIFY2(linhas.ok() && !linhas.value.isEmpty(), tabela);
+        for (const Row &l : linhas.value)
+            QCOMPARE(l.text("k"), searchKey(tipo, l.text("n")));
+    }
+    // The views of the current version, over the restored rows.
+    QCOMPARE(coluna(novo, "SELECT Nome AS v FROM NomesRecibo ORDER BY Nome"),
+             (QStringList{"Ana Júlia", "José Antônio", "Óticas Sol"}));
+    QCOMPARE(coluna(novo, "SELECT Fornecedor AS v FROM CPC"), QStringList{"00001"});
+    // The cheque key is the current one.
+    QCOMPARE(novo.table("Cheque").insert(cheque).status.code(), DbCode::DuplicateKey);
+    // A table the older version lacked is there, empty, whatever the live one held.
+    QCOMPARE(contagem(novo), 0);
+    QCOMPARE(coluna(novo, "SELECT CAST(Marca AS TEXT) AS v FROM AlteracaoInadimplencia"),
+             versao < 2 ? QStringList{"0"} : coluna(*abre(t.dbSpec), "SELECT CAST(Marca AS TEXT) AS v FROM AlteracaoInadimplencia"));
+}
+
+// A restore that fails midway (here: an index of the backup that cannot be built,
+// made after the data) leaves the live schema and its rows as they were.
+void TstRestauracao::falhaNoMeioNaoMudaNada()
+{
+    if (!onPostgres())
+        QSKIP("an SQLite restore swaps whole files: trocaNuncaDeixaSemBanco");
+    TestContext t;
+    preenche(t.db(), 3);
+    sql(t.db(), "CREATE FUNCTION nome_conferido(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN "
+                "IF current_setting('kelmo.teste', true) IS DISTINCT FROM 'sim' THEN "
+                "RAISE EXCEPTION 'índice que não se refaz'; END IF; RETURN t; END $$");
+    sql(t.db(), "SET kelmo.teste = 'sim'");
+    sql(t.db(), "CREATE INDEX ix_conferido ON RestauraTeste (nome_conferido(Nome))");
+    QTemporaryDir d;
+    const QString zip = d.filePath("impossivel.zip");
+    ResultadoCopia c = gravaBackup(t.db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    sql(t.db(), "DROP INDEX ix_conferido");
+    sql(t.db(), "DROP FUNCTION nome_conferido(text)");
+    sql(t.db(), "RESET kelmo.teste");
+    // The live schema moves on.
+    preenche(t.db(), 2, 10);
+    objetosSoDoVivo(t.db());
+    const QStringList vivo = objetos(t.db());
+
+    QTemporaryDir trabalho;
+    QString dump;
+    ResultadoCopia confere = confereBackup(t.db(), zip, trabalho.path(), &dump);
+    QVERIFY2(confere.ok, qPrintable(confere.erro));
+    ResultadoCopia a = aplicaDump(t.db(), dump);
+    QVERIFY(!a.ok);
+    QVERIFY2(a.erro.contains("índice que não se refaz"), qPrintable(a.erro));
+    auto depois = abre(t.dbSpec);
+    QCOMPARE(objetos(*depois), vivo);
+    QCOMPARE(contagem(*depois), 5);
+    QCOMPARE(coluna(*depois, "SELECT Nome AS v FROM VisaoViva"), QStringList{});
 }
 
 // ---------------------------------------------------------------- form

@@ -232,7 +232,7 @@ static QString textoConexao(const ConexaoPg &c)
     return partes.join(u' ');
 }
 
-static QString esquemaPg(const ConexaoPg &c)
+QString esquemaPg(const ConexaoPg &c)
 {
     // The name as the connection stores it: folded as PostgreSQL folds an unquoted name.
     return c.esquema.isEmpty() ? QStringLiteral("public") : Database::foldIdentifier(c.esquema);
@@ -250,12 +250,19 @@ QStringList argumentosPgDump(const ConexaoPg &c, const QString &arquivo)
     return a;
 }
 
-QStringList argumentosPgRestore(const ConexaoPg &c, const QString &arquivo, const QString &lista)
+QStringList argumentosPgRestore(const QString &arquivo, const QString &lista)
 {
-    return {QStringLiteral("--no-password"), QStringLiteral("--clean"), QStringLiteral("--if-exists"),
-            QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-            QStringLiteral("--use-list=") + QFileInfo(lista).absoluteFilePath(),
-            QStringLiteral("--dbname=") + textoConexao(c), QFileInfo(arquivo).absoluteFilePath()};
+    return {QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+            QStringLiteral("--use-list=") + QFileInfo(lista).absoluteFilePath(), QStringLiteral("--file=-"),
+            QFileInfo(arquivo).absoluteFilePath()};
+}
+
+QStringList argumentosPsql(const ConexaoPg &c, const QString &preparo)
+{
+    return {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
+            QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--set=esquema=") + esquemaPg(c),
+            QStringLiteral("--file=") + QFileInfo(preparo).absoluteFilePath(), QStringLiteral("--file=-"),
+            QStringLiteral("--dbname=") + textoConexao(c)};
 }
 
 // Runs a program with an argument list and waits for it; its error output is the
@@ -286,8 +293,12 @@ QString programaAusente(Database &db, bool restauracao)
 {
     if (db.isSQLite())
         return QString();
-    const QString p = restauracao ? QStringLiteral("pg_restore") : QStringLiteral("pg_dump");
-    return QStandardPaths::findExecutable(p).isEmpty() ? p : QString();
+    const QStringList programas = restauracao ? QStringList{QStringLiteral("pg_restore"), QStringLiteral("psql")}
+                                              : QStringList{QStringLiteral("pg_dump")};
+    for (const QString &p : programas)
+        if (QStandardPaths::findExecutable(p).isEmpty())
+            return p;
+    return QString();
 }
 
 // ---------------------------------------------------------------- checks of a copy
@@ -740,23 +751,170 @@ static ResultadoRestauracao restauraSqlite(AppContext &ctx, const QString &arqui
     return {EstadoRestauracao::Restaurado, QString()};
 }
 
+namespace {
+
+// What psql runs before the restore's script, in the same session: opens the
+// transaction the script commits at its end (the script's own BEGIN then changes
+// nothing), and drops every object of the schema the psql variable "esquema" names,
+// those an extension owns apart. One object at a time, each with what depends on
+// it, until none is left. The variable reaches the server as a bound literal.
+const char kPreparaEsquema[] = R"SQL(BEGIN;
+SET LOCAL client_min_messages = warning;
+SET LOCAL lock_timeout = '10s';
+SET LOCAL search_path = pg_catalog;
+SELECT set_config('kelmo.esquema', :'esquema', true);
+DO $kelmo$
+DECLARE
+    esquema text := current_setting('kelmo.esquema');
+    ns oid := (SELECT oid FROM pg_namespace WHERE nspname = current_setting('kelmo.esquema'));
+    comando text;
+BEGIN
+    IF ns IS NULL THEN
+        RAISE EXCEPTION 'o esquema % não existe', esquema;
+    END IF;
+    LOOP
+        SELECT x.c INTO comando FROM (
+            SELECT 1 AS o, CASE r.relkind WHEN 'v' THEN 0 WHEN 'm' THEN 0 ELSE 1 END AS s,
+                   format('DROP %s %I.%I CASCADE', CASE r.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                          WHEN 'S' THEN 'SEQUENCE' WHEN 'f' THEN 'FOREIGN TABLE' WHEN 'c' THEN 'TYPE' ELSE 'TABLE' END,
+                          esquema, r.relname) AS c
+              FROM pg_class r WHERE r.relnamespace = ns AND r.relkind IN ('r', 'p', 'v', 'm', 'S', 'f', 'c')
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = r.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 2, 0, format('DROP %s %s CASCADE', CASE p.prokind WHEN 'a' THEN 'AGGREGATE' WHEN 'p' THEN 'PROCEDURE'
+                                ELSE 'FUNCTION' END, p.oid::regprocedure)
+              FROM pg_proc p WHERE p.pronamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 3, 0, format('DROP OPERATOR %s CASCADE', p.oid::regoperator)
+              FROM pg_operator p WHERE p.oprnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass AND d.objid = p.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 3, 1, format('DROP OPERATOR FAMILY %I.%I USING %I CASCADE', esquema, f.opfname, a.amname)
+              FROM pg_opfamily f JOIN pg_am a ON a.oid = f.opfmethod WHERE f.opfnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_opfamily'::regclass AND d.objid = f.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 4, 0, format('DROP TEXT SEARCH CONFIGURATION %I.%I CASCADE', esquema, t.cfgname)
+              FROM pg_ts_config t WHERE t.cfgnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_config'::regclass AND d.objid = t.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 4, 1, format('DROP TEXT SEARCH DICTIONARY %I.%I CASCADE', esquema, t.dictname)
+              FROM pg_ts_dict t WHERE t.dictnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_dict'::regclass AND d.objid = t.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 4, 2, format('DROP TEXT SEARCH PARSER %I.%I CASCADE', esquema, t.prsname)
+              FROM pg_ts_parser t WHERE t.prsnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_parser'::regclass AND d.objid = t.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 4, 3, format('DROP TEXT SEARCH TEMPLATE %I.%I CASCADE', esquema, t.tmplname)
+              FROM pg_ts_template t WHERE t.tmplnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_template'::regclass AND d.objid = t.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 5, 0, format('DROP COLLATION %I.%I CASCADE', esquema, l.collname)
+              FROM pg_collation l WHERE l.collnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_collation'::regclass AND d.objid = l.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 6, 0, format('DROP %s %s CASCADE', CASE t.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, t.oid::regtype)
+              FROM pg_type t WHERE t.typnamespace = ns AND t.typtype IN ('d', 'e', 'r') AND t.typrelid = 0
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 7, 0, format('DROP CONVERSION %I.%I', esquema, c.conname)
+              FROM pg_conversion c WHERE c.connamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_conversion'::regclass AND d.objid = c.oid
+                               AND d.deptype = 'e')
+            UNION ALL
+            SELECT 7, 1, format('DROP STATISTICS %I.%I', esquema, e.stxname)
+              FROM pg_statistic_ext e WHERE e.stxnamespace = ns
+               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_statistic_ext'::regclass
+                               AND d.objid = e.oid AND d.deptype = 'e')
+        ) x ORDER BY x.o, x.s LIMIT 1;
+        EXIT WHEN comando IS NULL;
+        EXECUTE comando;
+    END LOOP;
+END
+$kelmo$;
+)SQL";
+
+// Runs pg_restore with its output on psql's input, and waits for both. A failure
+// of psql is the cause (pg_restore then loses its reader); one of pg_restore's
+// alone leaves psql at the end of an unfinished script, whose transaction ends
+// with the session, uncommitted.
+ResultadoCopia restauraPorPsql(const QStringList &argsRestore, const QStringList &argsPsql)
+{
+    const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    for (const auto &[exe, nome] : {std::pair{restore, "pg_restore"}, std::pair{psql, "psql"}})
+        if (exe.isEmpty())
+            return {false, QStringLiteral("O executável '%1' não foi encontrado.").arg(QLatin1String(nome))};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
+    QProcess escritor, leitor;
+    escritor.setProcessEnvironment(env);
+    leitor.setProcessEnvironment(env);
+    escritor.setStandardOutputProcess(&leitor);
+    leitor.setStandardOutputFile(QProcess::nullDevice());
+    leitor.start(psql, argsPsql);
+    escritor.start(restore, argsRestore);
+    const bool iniciados = leitor.waitForStarted() && escritor.waitForStarted();
+    escritor.waitForFinished(-1);
+    leitor.waitForFinished(-1);
+    if (!iniciados)
+        return {false, leitor.error() == QProcess::FailedToStart ? leitor.errorString() : escritor.errorString()};
+    const auto falhou = [](QProcess &p) { return p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0; };
+    const auto motivo = [](QProcess &p, const QString &programa) {
+        // Its messages, without the notices and warnings that come before a failure.
+        QStringList linhas = QString::fromLocal8Bit(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        linhas.removeIf([](const QString &l) { return l.contains(QLatin1String("WARNING:")) || l.contains(QLatin1String("NOTICE:")); });
+        const QString e = linhas.join(u'\n').trimmed();
+        return e.isEmpty() ? QStringLiteral("%1 terminou com o código %2.").arg(programa).arg(p.exitCode()) : e;
+    };
+    if (falhou(leitor))
+        return {false, motivo(leitor, QStringLiteral("psql"))};
+    if (falhou(escritor))
+        return {false, motivo(escritor, QStringLiteral("pg_restore"))};
+    return {true, QString()};
+}
+
+} // namespace
+
 ResultadoCopia aplicaDump(Database &db, const QString &dump)
 {
+    const ConexaoPg c = ConexaoPg::de(db.spec());
     QByteArray lista;
     ResultadoCopia r = roda(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dump}, &lista);
     if (!r.ok)
         return r;
-    // Without the schema entries: the schema stays, its objects are replaced.
-    static const QRegularExpression esquema(QStringLiteral("^\\d+; \\d+ \\d+ SCHEMA "));
+    // The entries of the configured schema's objects: a dump of a whole database
+    // (an address without a schema) holds other schemas too, and the schema's own
+    // entries (its creation, comment and rights) name no schema.
+    const QRegularExpression doEsquema(QStringLiteral("^\\d+; \\d+ \\d+ [A-Z]+(?: [A-Z]+)* %1 ")
+                                           .arg(QRegularExpression::escape(esquemaPg(c))));
     QStringList linhas = QString::fromUtf8(lista).split(u'\n');
-    linhas.removeIf([](const QString &l) { return esquema.match(l).hasMatch(); });
-    QFile arq(dump + QStringLiteral(".lista"));
-    if (!arq.open(QIODevice::WriteOnly) || arq.write(linhas.join(u'\n').toUtf8()) < 0)
-        return falha(arq.errorString());
-    arq.close();
-    r = roda(QStringLiteral("pg_restore"), argumentosPgRestore(ConexaoPg::de(db.spec()), dump, arq.fileName()));
-    QFile::remove(arq.fileName());
-    return r;
+    linhas.removeIf([&doEsquema](const QString &l) { return !doEsquema.match(l).hasMatch(); });
+    const QString arquivoLista = dump + QStringLiteral(".lista");
+    const QString arquivoPreparo = dump + QStringLiteral(".preparo.sql");
+    const auto grava = [](const QString &arquivo, const QByteArray &conteudo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() ? QString() : f.errorString();
+    };
+    QString erro = grava(arquivoLista, linhas.join(u'\n').toUtf8() + '\n');
+    if (erro.isEmpty())
+        erro = grava(arquivoPreparo, QByteArray(kPreparaEsquema));
+    if (erro.isEmpty())
+        r = restauraPorPsql(argumentosPgRestore(dump, arquivoLista), argumentosPsql(c, arquivoPreparo));
+    QFile::remove(arquivoLista);
+    QFile::remove(arquivoPreparo);
+    return erro.isEmpty() ? r : falha(erro);
 }
 
 static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip)

@@ -85,9 +85,17 @@ struct ConexaoPg {
 // Argument lists (never a shell line): options in their "--name=value" form, so
 // no value can pass for an option.
 QStringList argumentosPgDump(const ConexaoPg &c, const QString &arquivo);
-// `lista`: the dump's table of contents less its schema entries, so that the
+// pg_restore writes the restore as one SQL script on its output, in one
+// transaction (its COMMIT last, only once the whole dump has been read). `lista`:
+// the dump's entries of the configured schema, less the schema's own, so that the
 // schema itself is neither dropped nor created again.
-QStringList argumentosPgRestore(const ConexaoPg &c, const QString &arquivo, const QString &lista);
+QStringList argumentosPgRestore(const QString &arquivo, const QString &lista);
+// psql runs `preparo` (which opens the transaction and empties the schema `esquema`
+// names, a psql variable) and then, in the same transaction, the script on its input.
+QStringList argumentosPsql(const ConexaoPg &c, const QString &preparo);
+// The name of the configured schema as the database stores it ("public" when the
+// address names none).
+QString esquemaPg(const ConexaoPg &c);
 
 // ---------------------------------------------------------------- backup and restore
 
@@ -137,8 +145,12 @@ ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QStr
 ResultadoCopia trocaBanco(const QString &vivo, const QString &novo, const QString &antes, const QString &pastaTrabalho,
                           const std::function<bool(int passo)> &passo = {});
 
-// Replaces the objects of the configured PostgreSQL database by those of a dump
-// that confereBackup accepted, in one transaction. The caller has exclusive use.
+// Replaces the objects of the configured PostgreSQL schema by those of a dump that
+// confereBackup accepted, in one transaction: every object of the schema is dropped
+// (tables, views, functions, triggers, collations, ..., whether the dump holds them
+// or not; an extension's own apart), and the dump's are made, so that the schema
+// ends exactly as the dump holds it. An older version's is brought up to date at
+// the next start. On any failure nothing has changed. The caller has exclusive use.
 ResultadoCopia aplicaDump(Database &db, const QString &dump);
 
 enum class EstadoRestauracao { Restaurado, Recusado, EmUso };
@@ -152,7 +164,7 @@ struct ResultadoRestauracao {
 // open). SQLite: the old file is kept under its "-antes-da-restauracao" name, the
 // restored one put in its place by trocaBanco and the connection closed (ctx.db is
 // released).
-// PostgreSQL: pg_restore replaces the objects in one transaction.
+// PostgreSQL: aplicaDump replaces the schema's objects in one transaction.
 ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip);
 
 } // namespace kelmo

@@ -1,0 +1,330 @@
+// A start whose schema work another workstation holds up waits for it, at most two
+// minutes, in a small window that says what it waits for and counts the time
+// down; past the limit it ends with a message that says another workstation is
+// updating (or using) the database, never with the record-locked one.
+#include "support/CompassoManual.h"
+#include "support/TestContext.h"
+#include "core/EsperaEstacao.h"
+#include "core/Inicializacao.h"
+#include "sistema/FrmSenha.h"
+#include "ui/JanelaEspera.h"
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+// A try that answers from a script: the reasons it is still held up, then done.
+struct TentativasRoteiro {
+    QList<std::optional<MotivoEspera>> respostas;
+    int feitas = 0;
+    EsperaEstacao::Tentativa tentativa()
+    {
+        return [this]() -> std::optional<MotivoEspera> {
+            ++feitas;
+            return respostas.isEmpty() ? std::nullopt : respostas.takeFirst();
+        };
+    }
+};
+
+const QString kTextoAtualizando = "Outra estação está atualizando o banco de dados. Tente novamente em instantes.";
+const QString kTextoUsando = "Outra estação está usando o banco de dados. Tente novamente em instantes.";
+const QString kAguardaAtualizacao = "Aguardando outra estação terminar a atualização do banco de dados.";
+const QString kAguardaGravacao = "Aguardando outra estação terminar de gravar no banco de dados.";
+
+JanelaEspera *janelaAberta()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<JanelaEspera *>(w); j && j->isVisible())
+            return j;
+    return nullptr;
+}
+
+QString mostrado(JanelaEspera *j) { return j ? j->LblMensagem->text() + " | " + j->LblTempo->text() : "<sem janela>"; }
+
+} // namespace
+
+class TstEsperaEstacao : public QObject {
+    Q_OBJECT
+private slots:
+    void tempoRestanteContaAoContrario_data();
+    void tempoRestanteContaAoContrario();
+    void cadaIntervaloTentaDeNovo();
+    void terminadaNaoTentaMais();
+    void janelaMostraEContaOTempo();
+    void janelaNaoFechaEnquantoEspera();
+    void inicioEsperaOutraEstacao_data();
+    void inicioEsperaOutraEstacao();
+    void semJanelaNaoEspera();
+};
+
+// ---------------------------------------------------------------- the rule
+
+void TstEsperaEstacao::tempoRestanteContaAoContrario_data()
+{
+    QTest::addColumn<qint64>("passadosMs");
+    QTest::addColumn<int>("restantes");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("at once") << qint64(0) << 120 << "Tempo restante: 120 segundos.";
+    QTest::newRow("half a second") << qint64(500) << 120 << "Tempo restante: 120 segundos.";
+    QTest::newRow("one second") << qint64(1000) << 119 << "Tempo restante: 119 segundos.";
+    QTest::newRow("last second") << qint64(119001) << 1 << "Tempo restante: 1 segundo.";
+    QTest::newRow("limit") << qint64(120000) << 0 << "Tempo restante: 0 segundos.";
+    QTest::newRow("past the limit") << qint64(500000) << 0 << "Tempo restante: 0 segundos.";
+    QTest::newRow("clock set back") << qint64(-60000) << 120 << "Tempo restante: 120 segundos.";
+}
+
+void TstEsperaEstacao::tempoRestanteContaAoContrario()
+{
+    QFETCH(qint64, passadosMs);
+    QFETCH(int, restantes);
+    QFETCH(QString, texto);
+    FixedClock relogio;
+    EsperaEstacao espera(relogio, MotivoEspera::Atualizacao, {});
+    relogio.set(relogio.now().addMSecs(passadosMs));
+    QCOMPARE(espera.segundosRestantes(), restantes);
+    QCOMPARE(espera.tempoRestante(), texto);
+    QCOMPARE(espera.mensagem(), kAguardaAtualizacao);
+    QCOMPARE(int(espera.estado()), int(EstadoEspera::Aguardando)); // only a try ends it
+}
+
+void TstEsperaEstacao::cadaIntervaloTentaDeNovo()
+{
+    FixedClock relogio;
+    TentativasRoteiro roteiro;
+    roteiro.respostas = {MotivoEspera::Atualizacao, MotivoEspera::Gravacao, MotivoEspera::Gravacao};
+    EsperaEstacao espera(relogio, MotivoEspera::Atualizacao, roteiro.tentativa());
+    QCOMPARE(roteiro.feitas, 0); // the first try was the caller's
+    relogio.advance(1);
+    QCOMPARE(int(espera.passo()), int(EstadoEspera::Aguardando));
+    QCOMPARE(espera.mensagem(), kAguardaAtualizacao);
+    // The other workstation's update is over; now its write holds this one up.
+    relogio.advance(1);
+    QCOMPARE(int(espera.passo()), int(EstadoEspera::Aguardando));
+    QCOMPARE(espera.mensagem(), kAguardaGravacao);
+    QCOMPARE(espera.segundosRestantes(), 118);
+    // A try that is no longer held up ends the wait, whatever time is left.
+    relogio.advance(1);
+    QCOMPARE(int(espera.passo()), int(EstadoEspera::Aguardando));
+    QCOMPARE(int(espera.passo()), int(EstadoEspera::Concluida));
+    QCOMPARE(roteiro.feitas, 4);
+}
+
+void TstEsperaEstacao::terminadaNaoTentaMais()
+{
+    struct Caso { const char *nome; qint64 ate; EstadoEspera fim; };
+    for (const Caso &c : {Caso{"limit passed", 120, EstadoEspera::Esgotada}, Caso{"done", 30, EstadoEspera::Concluida}}) {
+        FixedClock relogio;
+        TentativasRoteiro roteiro;
+        for (int i = 0; i < 200; ++i)
+            roteiro.respostas << MotivoEspera::Gravacao;
+        EsperaEstacao espera(relogio, MotivoEspera::Gravacao, roteiro.tentativa());
+        for (qint64 s = 1; s < c.ate; ++s) {
+            relogio.advance(1);
+            QVERIFY2(espera.passo() == EstadoEspera::Aguardando, c.nome);
+        }
+        relogio.advance(1);
+        if (c.fim == EstadoEspera::Concluida)
+            roteiro.respostas.clear();
+        QVERIFY2(espera.passo() == c.fim, c.nome);
+        const int feitas = roteiro.feitas;
+        QCOMPARE(feitas, int(c.ate));
+        relogio.advance(5);
+        QVERIFY2(espera.passo() == c.fim, c.nome);
+        QCOMPARE(roteiro.feitas, feitas);
+    }
+}
+
+// ---------------------------------------------------------------- the window
+
+void TstEsperaEstacao::janelaMostraEContaOTempo()
+{
+    for (bool termina : {true, false}) {
+        FixedClock relogio;
+        TentativasRoteiro roteiro;
+        roteiro.respostas = {MotivoEspera::Atualizacao, MotivoEspera::Gravacao};
+        if (!termina)
+            for (int i = 0; i < 10; ++i)
+                roteiro.respostas << MotivoEspera::Gravacao;
+        EsperaEstacao espera(relogio, MotivoEspera::Atualizacao, roteiro.tentativa());
+        auto compasso = std::make_shared<CompassoManual>();
+        JanelaEspera janela(espera, compasso);
+        QCOMPARE(compasso->intervalo, EsperaEstacao::IntervaloMs);
+        QVERIFY(compasso->ativo());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCOMPARE(janela.windowTitle(), QString("Vantro Durodezi"));
+        QCOMPARE(mostrado(&janela), kAguardaAtualizacao + " | Tempo restante: 120 segundos.");
+        relogio.advance(1);
+        compasso->dispara();
+        QCOMPARE(mostrado(&janela), kAguardaAtualizacao + " | Tempo restante: 119 segundos.");
+        relogio.advance(60);
+        compasso->dispara();
+        QCOMPARE(mostrado(&janela), kAguardaGravacao + " | Tempo restante: 59 segundos.");
+        QVERIFY(janela.isVisible());
+        relogio.advance(termina ? 1 : 59);
+        compasso->dispara();
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(janela.result(), int(termina ? QDialog::Accepted : QDialog::Rejected));
+        QVERIFY(!compasso->ativo());
+        if (!termina)
+            QCOMPARE(mostrado(&janela), kAguardaGravacao + " | Tempo restante: 0 segundos.");
+    }
+}
+
+void TstEsperaEstacao::janelaNaoFechaEnquantoEspera()
+{
+    FixedClock relogio;
+    TentativasRoteiro roteiro;
+    roteiro.respostas = {MotivoEspera::Gravacao};
+    EsperaEstacao espera(relogio, MotivoEspera::Gravacao, roteiro.tentativa());
+    auto compasso = std::make_shared<CompassoManual>();
+    JanelaEspera janela(espera, compasso);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    QVERIFY(janela.isVisible());
+    QVERIFY(!janela.close());
+    QVERIFY(janela.isVisible());
+    QVERIFY(!(janela.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(roteiro.feitas, 0);
+}
+
+// ---------------------------------------------------------------- the start
+
+void TstEsperaEstacao::inicioEsperaOutraEstacao_data()
+{
+    QTest::addColumn<bool>("gravando");     // another workstation writes; else it updates the schema
+    QTest::addColumn<bool>("terminaAntes"); // it ends before the limit
+    QTest::addColumn<QString>("aguarda");   // what the window says
+    QTest::addColumn<QString>("texto");     // the message past the limit
+    // On SQLite the schema work takes the file's one write lock: whoever holds it
+    // is writing, whatever it writes.
+    const QString aguardaAtualizacao = onPostgres() ? kAguardaAtualizacao : kAguardaGravacao;
+    const QString atualizando = onPostgres() ? kTextoAtualizando : kTextoUsando;
+    QTest::newRow("schema work elsewhere, ends in time") << false << true << aguardaAtualizacao << QString();
+    QTest::newRow("schema work elsewhere, past the limit") << false << false << aguardaAtualizacao << atualizando;
+    QTest::newRow("open write elsewhere, ends in time") << true << true << kAguardaGravacao << QString();
+    QTest::newRow("open write elsewhere, past the limit") << true << false << kAguardaGravacao << kTextoUsando;
+}
+
+void TstEsperaEstacao::inicioEsperaOutraEstacao()
+{
+    QFETCH(bool, gravando);
+    QFETCH(bool, terminaAntes);
+    QFETCH(QString, aguarda);
+    QFETCH(QString, texto);
+    TestContext t;
+    // The program was updated on this workstation: the start has schema work to do.
+    QVERIFY(t.db().exec("DELETE FROM AssinaturaEsquema").ok());
+    t.ctx.db.reset();
+    // Another workstation updates the database, or is in the middle of a write.
+    auto aberta = Database::open(t.dbSpec);
+    QVERIFY(aberta.ok());
+    Database &outra = *aberta.value;
+    if (gravando) {
+        QVERIFY(outra.begin().ok());
+        QVERIFY(outra.table("Usuario").insert(Row{{"Nome", "Escrevendo"}}).ok());
+    } else {
+        auto lock = outra.tryLockSchema();
+        QVERIFY2(lock.ok() && lock.value, qPrintable(lock.status.text()));
+    }
+    auto solta = [&] {
+        if (gravando)
+            outra.rollback();
+        else
+            outra.unlockSchema();
+    };
+    auto fim = qScopeGuard([&] { solta(); });
+
+    auto compasso = std::make_shared<CompassoManual>();
+    t.ctx.aguardaEstacao = std::make_unique<AguardaComJanela>([compasso] { return compasso; });
+    QStringList vistos;
+    bool visivel = false;
+    QTimer::singleShot(0, this, [&] {
+        // Inside the start: its window is up, before any interval has passed.
+        QPointer<JanelaEspera> j = janelaAberta();
+        visivel = j && j->isModal();
+        vistos << mostrado(j);
+        t.clock->advance(30);
+        compasso->dispara();
+        vistos << mostrado(j);
+        if (terminaAntes) {
+            solta();
+            t.clock->advance(1);
+            compasso->dispara();
+        } else {
+            t.clock->advance(89);
+            compasso->dispara();
+            vistos << mostrado(j);
+            t.clock->advance(1);
+            compasso->dispara();
+        }
+        // Whatever happened above, the wait ends here.
+        for (int i = 0; j && j->isVisible() && i < 200; ++i) {
+            t.clock->advance(1);
+            compasso->dispara();
+        }
+    });
+    if (!terminaAntes)
+        t.msgs->answer(Resp::Ok);
+    FrmSenha f(t.ctx, nullptr);
+    QVERIFY(visivel);
+    QStringList esperados{aguarda + " | Tempo restante: 120 segundos.", aguarda + " | Tempo restante: 90 segundos."};
+    if (!terminaAntes)
+        esperados << aguarda + " | Tempo restante: 1 segundo.";
+    QCOMPARE(vistos, esperados);
+    QVERIFY(!janelaAberta());
+    if (terminaAntes) {
+        // The work went through once the other workstation was done.
+        QVERIFY(!f.encerrado());
+        QVERIFY(t.msgs->shown.isEmpty());
+        QVERIFY(t.ctx.db);
+        QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
+        // The tries' short wait for locks ended with them: the program waits as it always does.
+        auto espera = t.db().selectOne(onPostgres() ? "SELECT current_setting('lock_timeout') AS t" : "PRAGMA busy_timeout");
+        QVERIFY(espera.ok() && espera.value);
+        QCOMPARE(espera.value->at(0).plainText(), QString(onPostgres() ? "2s" : "2000"));
+        return;
+    }
+    // Past the limit the start ends with its message; nothing of the schema work
+    // stays, and the other workstation's write goes on.
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "Atenção!!! Ocorreu um erro no banco de dados:\r" + texto);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QVERIFY(f.encerrado());
+    QVERIFY(!t.ctx.db);
+    QCOMPARE(outra.storedSchemaFingerprint(), QString());
+    if (gravando) {
+        fim.dismiss();
+        QVERIFY(outra.commit().ok());
+        QVERIFY(outra.table("Usuario").seek("Usuario1", {"Escrevendo"}).value.has_value());
+    }
+}
+
+// With nothing to show the wait (a context without a screen), a start held up by
+// another workstation does not wait: it says so at once.
+void TstEsperaEstacao::semJanelaNaoEspera()
+{
+    TestContext t;
+    QVERIFY(t.db().exec("DELETE FROM AssinaturaEsquema").ok());
+    t.ctx.db.reset();
+    auto outra = Database::open(t.dbSpec);
+    QVERIFY(outra.ok());
+    QVERIFY(outra.value->begin().ok());
+    QVERIFY(outra.value->table("Usuario").insert(Row{{"Nome", "Escrevendo"}}).ok());
+    DbStatus st = InicializaSistema(t.ctx);
+    QCOMPARE(st.text(), kTextoUsando);
+    QCOMPARE(st.code(), DbCode::Other);
+    QVERIFY(!t.ctx.db);
+    outra.value->rollback();
+}
+
+QTEST_MAIN(TstEsperaEstacao)
+#include "tst_esperaestacao.moc"
