@@ -89,72 +89,122 @@ QString dataDaLinha(const Value &v)
 
 // ---------------------------------------------------------------- entry lookups
 
-DbResult<QList<Row>> documentosDaConta(Database &db, const QString &banco, const QString &agencia,
-                                       const QString &conta, const QString &historico, Opcao opcao)
+namespace {
+
+// How a lookup reads its entries: the rows, in their order, and the test each row
+// read must pass. No query when no row can pass.
+struct Leitura {
+    std::optional<LeituraEmLotes::Consulta> consulta;
+    std::function<bool(const Row &)> fica;
+};
+
+Leitura leituraDaConta(const QString &banco, const QString &agencia, const QString &conta, const QString &historico,
+                       Opcao opcao)
 {
     const bool apara = opcao == Opcao::NaoConciliados;
-    Params p;
-    QString where;
-    if (apara) {
-        const QStringList b = comBrancos(banco, 3), a = comBrancos(agencia, 10), c = comBrancos(conta, 15);
-        if (b.isEmpty() || a.isEmpty() || c.isEmpty())
-            return {};
-        where = QStringLiteral("banco IN (%1) AND agencia IN (%2) AND conta IN (%3)")
-                    .arg(marcas(b.size()), marcas(a.size()), marcas(c.size()));
-        for (const QStringList *l : {&b, &a, &c})
-            for (const QString &s : *l)
-                p << Value(s);
-    } else {
-        where = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
-        p << Value(banco) << Value(agencia) << Value(conta);
-    }
-    where += QStringLiteral(" AND historico = ?");
-    p << Value(historico);
-    if (opcao != Opcao::Geral) {
-        where += QStringLiteral(" AND conciliacao = ?");
-        p << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
-    }
+    LeituraEmLotes::Consulta c;
+    c.colunas = kColunas;
+    c.tabela = QStringLiteral("LancContaCorrente");
+    c.tipos = tiposDasEntradas();
     // The order of Lancamento1.
-    auto r = db.select(QStringLiteral("SELECT %1 FROM LancContaCorrente WHERE %2 "
-                                      "ORDER BY banco, agencia, conta, historico, data, documento, RegId")
-                           .arg(kColunas, where),
-                       p, tiposDasEntradas());
-    if (!r.ok())
+    if (apara) {
+        const QStringList b = comBrancos(banco, 3), a = comBrancos(agencia, 10), k = comBrancos(conta, 15);
+        if (b.isEmpty() || a.isEmpty() || k.isEmpty())
+            return {};
+        c.condicao = QStringLiteral("banco IN (%1) AND agencia IN (%2) AND conta IN (%3)")
+                         .arg(marcas(b.size()), marcas(a.size()), marcas(k.size()));
+        for (const QStringList *l : {&b, &a, &k})
+            for (const QString &v : *l)
+                c.valores << Value(v);
+        c.ordem = QStringList{"banco", "agencia", "conta", "historico", "data", "documento", "RegId"};
+    } else {
+        c.condicao = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
+        c.valores << Value(banco) << Value(agencia) << Value(conta);
+        c.fixas = QStringList{"banco", "agencia", "conta", "historico"};
+        c.ordem = QStringList{"data", "documento", "RegId"};
+    }
+    c.condicao += QStringLiteral(" AND historico = ?");
+    c.valores << Value(historico);
+    if (opcao != Opcao::Geral) {
+        c.condicao += QStringLiteral(" AND conciliacao = ?");
+        c.valores << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+    const QString flag = opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N");
+    return {std::move(c), [=](const Row &e) {
+                return igual(e, "banco", banco, apara) && igual(e, "agencia", agencia, apara)
+                    && igual(e, "conta", conta, apara) && igual(e, "historico", historico, false)
+                    && (opcao == Opcao::Geral || igual(e, "conciliacao", flag, false));
+            }};
+}
+
+Leitura leituraDaContaG(const QString &banco, const QString &agencia, const QString &conta, Opcao opcao)
+{
+    LeituraEmLotes::Consulta c;
+    c.colunas = kColunasG;
+    c.tabela = QStringLiteral("LancContaCorrente");
+    c.tipos = tiposDasEntradas();
+    c.condicao = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
+    c.valores = Params{Value(banco), Value(agencia), Value(conta)};
+    if (opcao != Opcao::Geral) {
+        c.condicao += QStringLiteral(" AND conciliacao = ?");
+        c.valores << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+    // By processing date (the index Lancamento11 after the account).
+    c.fixas = QStringList{"banco", "agencia", "conta"};
+    c.ordem = QStringList{"processamento", "RegId"};
+    Leitura l{std::move(c), {}};
+    if (opcao == Opcao::NaoConciliados)
+        l.fica = [](const Row &e) { return igual(e, "conciliacao", QStringLiteral("N"), false); };
+    return l;
+}
+
+DbResult<QList<Row>> todas(Database &db, const Leitura &l)
+{
+    if (!l.consulta)
+        return {};
+    auto r = LeituraEmLotes(db, *l.consulta).todas();
+    if (!r.ok() || !l.fica)
         return r;
     QList<Row> out;
     out.reserve(r.value.size());
-    for (const Row &e : std::as_const(r.value)) {
-        if (!igual(e, "banco", banco, apara) || !igual(e, "agencia", agencia, apara) || !igual(e, "conta", conta, apara)
-            || !igual(e, "historico", historico, false))
-            continue;
-        if (opcao != Opcao::Geral
-            && !igual(e, "conciliacao", opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"), false))
-            continue;
-        out << e;
-    }
+    for (const Row &e : std::as_const(r.value))
+        if (l.fica(e))
+            out << e;
     return {out, DbStatus()};
+}
+
+std::unique_ptr<FonteLinhas> fonte(Database &db, Leitura l, bool comHistorico)
+{
+    if (!l.consulta)
+        return fonteDeLinhas({});
+    return fonteEmLotes(LeituraEmLotes(db, std::move(*l.consulta)),
+                        [comHistorico](const Row &e) { return linhaDocumento(e, comHistorico); }, std::move(l.fica));
+}
+
+} // namespace
+
+DbResult<QList<Row>> documentosDaConta(Database &db, const QString &banco, const QString &agencia,
+                                       const QString &conta, const QString &historico, Opcao opcao)
+{
+    return todas(db, leituraDaConta(banco, agencia, conta, historico, opcao));
 }
 
 DbResult<QList<Row>> documentosDaContaG(Database &db, const QString &banco, const QString &agencia,
                                         const QString &conta, Opcao opcao)
 {
-    QString where = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
-    Params p{Value(banco), Value(agencia), Value(conta)};
-    if (opcao != Opcao::Geral) {
-        where += QStringLiteral(" AND conciliacao = ?");
-        p << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
-    }
-    auto r = db.select(QStringLiteral("SELECT %1 FROM LancContaCorrente WHERE %2 ORDER BY processamento, RegId")
-                           .arg(kColunasG, where),
-                       p, tiposDasEntradas());
-    if (!r.ok() || opcao != Opcao::NaoConciliados)
-        return r;
-    QList<Row> out;
-    out.reserve(r.value.size());
-    for (const Row &e : std::as_const(r.value))
-        if (igual(e, "conciliacao", QStringLiteral("N"), false))
-            out << e;
-    return {out, DbStatus()};
+    return todas(db, leituraDaContaG(banco, agencia, conta, opcao));
+}
+
+std::unique_ptr<FonteLinhas> linhasDaConta(Database &db, const QString &banco, const QString &agencia,
+                                           const QString &conta, const QString &historico, Opcao opcao)
+{
+    return fonte(db, leituraDaConta(banco, agencia, conta, historico, opcao), false);
+}
+
+std::unique_ptr<FonteLinhas> linhasDaContaG(Database &db, const QString &banco, const QString &agencia,
+                                            const QString &conta, Opcao opcao)
+{
+    return fonte(db, leituraDaContaG(banco, agencia, conta, opcao), true);
 }
 
 QString linhaDocumento(const Row &e, bool comHistorico)

@@ -859,10 +859,10 @@ void TstFrmRecibo::dialogoPesquisaNomes()
     insere(t, "Aluno", Row{{"Codigo", "000002"}, {"Nome", "Cecília Dias"}});
     auto w = abreForm<LookupDialog>(t, "PesquisaNomes");
     QVERIFY(w);
-    QListWidget *l = w->lista()->lista();
+    ListaLinhas *l = w->lista()->lista();
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->item(i)->text();
+        linhas << l->linha(i);
     QCOMPARE(linhas, (QStringList{"Academia Kelmo", "Bia Souza", "Cecília Dias", "Célia Mota"}));
     // Typing selects the first name that begins with the typed letters.
     QLineEdit *e = w->lista()->edicao();
