@@ -54,21 +54,33 @@ private:
     bool dito_ = false;
 };
 
+// A record makes one line (`linha`) or several (`linhas`).
 class EmLotes : public FonteLinhas {
 public:
-    EmLotes(LeituraEmLotes leitura, LinhaDoRegistro linha, std::function<bool(const Row &)> fica)
-        : leitura_(std::move(leitura)), linha_(std::move(linha)), fica_(std::move(fica))
+    EmLotes(LeituraEmLotes leitura, LinhaDoRegistro linha, LinhasDoRegistro linhas,
+            std::function<bool(const Row &)> fica)
+        : leitura_(std::move(leitura)), linha_(std::move(linha)), linhas_(std::move(linhas)), fica_(std::move(fica))
     {
     }
     DbResult<QStringList> mais(int n) override
     {
         DbResult<QStringList> out;
-        // Rows the test turns away are made up for by reading on.
+        // Rows the test turns away are made up for by reading on; the rows wanted
+        // follow the lines a record has made so far.
         while (out.value.size() < n && !leitura_.acabou()) {
-            auto r = leitura_.proximas(n - int(out.value.size()));
-            for (const Row &row : std::as_const(r.value))
-                if (!fica_ || fica_(row))
+            const qsizetype faltam = n - out.value.size();
+            auto r = leitura_.proximas(int(std::max<qsizetype>(1, (faltam + porRegistro_ - 1) / porRegistro_)));
+            for (const Row &row : std::as_const(r.value)) {
+                if (fica_ && !fica_(row))
+                    continue;
+                if (linha_) {
                     out.value << linha_(row);
+                } else {
+                    const QStringList l = linhas_(row);
+                    porRegistro_ = std::max<qsizetype>(1, l.size());
+                    out.value << l;
+                }
+            }
             if (!r.ok()) {
                 out.status = r.status;
                 break;
@@ -81,7 +93,9 @@ public:
 private:
     LeituraEmLotes leitura_;
     LinhaDoRegistro linha_;
+    LinhasDoRegistro linhas_;
     std::function<bool(const Row &)> fica_;
+    qsizetype porRegistro_ = 1;
 };
 
 } // namespace
@@ -99,7 +113,13 @@ std::unique_ptr<FonteLinhas> fonteDeLinhas(DbResult<QStringList> linhas)
 std::unique_ptr<FonteLinhas> fonteEmLotes(LeituraEmLotes leitura, LinhaDoRegistro linha,
                                           std::function<bool(const Row &)> fica)
 {
-    return std::make_unique<EmLotes>(std::move(leitura), std::move(linha), std::move(fica));
+    return std::make_unique<EmLotes>(std::move(leitura), std::move(linha), LinhasDoRegistro(), std::move(fica));
+}
+
+std::unique_ptr<FonteLinhas> fonteEmLotesDeVarias(LeituraEmLotes leitura, LinhasDoRegistro linhas,
+                                                  std::function<bool(const Row &)> fica)
+{
+    return std::make_unique<EmLotes>(std::move(leitura), LinhaDoRegistro(), std::move(linhas), std::move(fica));
 }
 
 DbResult<QStringList> todasAsLinhas(FonteLinhas &fonte)

@@ -13,7 +13,8 @@ namespace kelmo {
 class FonteLinhas {
 public:
     virtual ~FonteLinhas() = default;
-    // Up to `n` more lines after those handed over; fewer only at the end. A failure
+    // `n` more lines after those handed over, fewer only at the end (a record of
+    // several lines hands them over together, which may make a few more). A failure
     // comes with the lines read before it and ends the lines.
     virtual DbResult<QStringList> mais(int n) = 0;
     // Whether every line has been handed over.
@@ -23,6 +24,7 @@ public:
 };
 
 using LinhaDoRegistro = std::function<QString(const Row &)>;
+using LinhasDoRegistro = std::function<QStringList(const Row &)>;
 
 // The lines of records read already, each built when it is handed over; a failure
 // of the read comes with the first batch.
@@ -33,6 +35,9 @@ std::unique_ptr<FonteLinhas> fonteDeLinhas(DbResult<QStringList> linhas);
 // `fica` holds (every row without it).
 std::unique_ptr<FonteLinhas> fonteEmLotes(LeituraEmLotes leitura, LinhaDoRegistro linha,
                                           std::function<bool(const Row &)> fica = {});
+// The same for records of several lines each.
+std::unique_ptr<FonteLinhas> fonteEmLotesDeVarias(LeituraEmLotes leitura, LinhasDoRegistro linhas,
+                                                  std::function<bool(const Row &)> fica = {});
 // Every line of a source at once.
 DbResult<QStringList> todasAsLinhas(FonteLinhas &fonte);
 

@@ -21,6 +21,10 @@ namespace kelmo {
 
 int Row::indexOf(const QString &name) const
 {
+    // Most readers name a column as the statement did: that is tried first.
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i] == name)
+            return i;
     for (int i = 0; i < names_.size(); ++i)
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -9,6 +9,10 @@ class QTimer;
 
 namespace kelmo {
 
+// Lines read at a time after the first screen: some tens of milliseconds of work, so
+// that keys and clicks are taken between batches.
+constexpr int LoteLinhas = 5000;
+
 // The lines of a list as a model that reads them from their source as they are
 // wanted: the view asks for more (canFetchMore/fetchMore) as it scrolls to the end
 // of the lines in, and `garante`/`completa` read on before a move past them.
@@ -41,7 +45,7 @@ public:
     QString linha(int i) const { return i >= 0 && i < linhas_.size() ? linhas_[i] : QString(); }
     const QStringList &linhas() const { return linhas_; }
     // Lines a fetch by the view reads.
-    int lote = 2000;
+    int lote = LoteLinhas;
     // A read that failed: the lines read before it stay, and no more are read.
     std::function<void(const DbStatus &)> aoFalhar;
 
@@ -93,7 +97,7 @@ public:
     QRect retanguloDaLinha(int i) const;
 
     int primeiroLote = 100;
-    int lote = 2000;
+    int lote = LoteLinhas;
 
 signals:
     void currentRowChanged(int linha);

@@ -279,12 +279,14 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
         };
         connect(linhas_, &ListaLinhas::currentRowChanged, this, seleciona);
         connect(linhas_, &ListaLinhas::linhaClicada, this, seleciona);
-        const auto escolhe = [this] {
+        connect(linhas_, &ListaLinhas::linhaDuploClique, this, [this](int linha) {
+            devolve(linhas_->linha(linha));
+            accept();
+        });
+        aoEnter(linhas_, [this] {
             devolve(linhaEscolhida());
             accept();
-        };
-        connect(linhas_, &ListaLinhas::linhaDuploClique, this, escolhe);
-        aoEnter(linhas_, escolhe);
+        });
     }
     connect(CmdVoltar, &QToolButton::clicked, this, &QDialog::reject);
     aoEnter(CmdVoltar, [this] { CmdVoltar->click(); });

@@ -97,7 +97,7 @@ struct LookupSpec {
     int alturaPronta = 0;
     // Lines read at once when the list fills, and then at a time while the window runs.
     int primeiroLote = 100;
-    int lote = 2000;
+    int lote = LoteLinhas;
 };
 
 // A line of fixed width: the description left-aligned in `largura` characters

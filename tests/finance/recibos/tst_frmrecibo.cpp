@@ -817,10 +817,10 @@ void TstFrmRecibo::dialogoPesquisaRecibo()
     auto w = abreForm<PesquisaRecibo>(t, "PesquisaRecibo");
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("Tela de Consulta"));
-    QListWidget *l = w->LstDocumento;
+    ListaLinhas *l = w->LstDocumento;
     QCOMPARE(l->count(), 10);
-    QVERIFY(l->item(0)->text().startsWith("00001"));
-    QVERIFY(l->item(5)->text().startsWith("00002"));
+    QVERIFY(l->linha(0).startsWith("00001"));
+    QVERIFY(l->linha(5).startsWith("00002"));
     QCOMPARE(t.ctx.st.CodRecibo, QString());
     // A selection hands back the first five characters and leaves the dialog open.
     l->setCurrentRow(5);
@@ -832,7 +832,7 @@ void TstFrmRecibo::dialogoPesquisaRecibo()
     QCOMPARE(t.ctx.st.CodRecibo, QString("00002"));
     // A double click on a "Pagou" line hands back "Pagou" and closes.
     auto w2 = abreForm<PesquisaRecibo>(t, "PesquisaRecibo");
-    emit w2->LstDocumento->itemDoubleClicked(w2->LstDocumento->item(1));
+    emit w2->LstDocumento->linhaDuploClique(1);
     QCOMPARE(t.ctx.st.CodRecibo, QString("Pagou"));
     QVERIFY(!w2->isVisible());
     // Enter on a line.
