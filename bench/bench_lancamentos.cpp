@@ -2,14 +2,18 @@
 // 200,000 entries over five years: the entries of the busiest account under one
 // history (PesquisaDocumento) and under every history (PesquisaDocumentoG), each at
 // its opening option (not reconciled) and under "Geral"; the rows read by the
-// lookup's own query, made into its lines and put into a list. Beside each, the bare
-// indexed query of the same rows, prepared once, its lines built plainly into a
-// plain list, in the same run and through the same Qt SQL interface.
+// lookup's own batched query, made into its lines and put into its list, the first
+// screen at once and the rest from the event loop until the last line is in. Beside
+// each, the time until the first lines are in the list, and the bare indexed query of
+// the same rows, prepared once, its lines built plainly into a plain list, in the
+// same run and through the same Qt SQL interface.
 #include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
 #include "finance/lancamentos/LancamentoRegras.h"
+#include "ui/patterns/ListaLinhas.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QLocale>
 #include <QSqlError>
@@ -103,26 +107,37 @@ struct Base {
     Motor motor;
     std::unique_ptr<AppContext> ctx;
     std::vector<std::unique_ptr<ConsultaNua>> nuas; // one per case
-    std::unique_ptr<QListWidget> lista = std::make_unique<QListWidget>();
+    // The lookup's list, on screen at the lookup's size.
+    std::unique_ptr<ListaLinhas> lista;
     std::unique_ptr<QListWidget> simples = std::make_unique<QListWidget>();
 };
 
-// The program's fill, as the lookup does it for an option.
+std::unique_ptr<FonteLinhas> fonte(Base &b, const Caso &c)
+{
+    Database &db = b.ctx->database();
+    return c.geral ? lancamentos::linhasDaContaG(db, kConta.banco, kConta.agencia, kConta.conta, c.opcao)
+                   : lancamentos::linhasDaConta(db, kConta.banco, kConta.agencia, kConta.conta, kHistorico, c.opcao);
+}
+
+// The program's fill, as the lookup does it for an option: the first screen at once,
+// then the batches from the event loop until the last line is in.
 qsizetype preenchePrograma(Base &b, const Caso &c)
 {
-    b.lista->clear();
-    Database &db = b.ctx->database();
-    auto r = c.geral ? lancamentos::documentosDaContaG(db, kConta.banco, kConta.agencia, kConta.conta, c.opcao)
-                     : lancamentos::documentosDaConta(db, kConta.banco, kConta.agencia, kConta.conta, kHistorico,
-                                                      c.opcao);
-    if (!r.ok())
-        qFatal("%s", qPrintable(r.status.text()));
-    QStringList linhas;
-    linhas.reserve(r.value.size());
-    for (const Row &e : std::as_const(r.value))
-        linhas << lancamentos::linhaDocumento(e, c.geral);
-    b.lista->addItems(linhas);
-    return linhas.size();
+    QEventLoop loop;
+    QObject::connect(b.lista.get(), &ListaLinhas::completou, &loop, &QEventLoop::quit);
+    b.lista->preenche(fonte(b, c));
+    if (!b.lista->completo())
+        loop.exec();
+    return b.lista->count();
+}
+
+// Until the first lines are in the list (the rest is not read).
+qsizetype primeirasLinhas(Base &b, const Caso &c)
+{
+    b.lista->preenche(fonte(b, c));
+    const qsizetype n = b.lista->count();
+    b.lista->limpa();
+    return n;
 }
 
 qsizetype preencheNua(Base &b, size_t caso)
@@ -156,6 +171,9 @@ int main(int argc, char **argv)
         auto b = std::make_unique<Base>();
         b->motor = m;
         b->ctx = contexto(spec);
+        b->lista = std::make_unique<ListaLinhas>();
+        b->lista->resize(640, 200);
+        b->lista->show();
         for (const Caso &c : kCasos) {
             b->nuas.push_back(std::make_unique<ConsultaNua>(spec, c));
             // The same rows on both sides, and some.
@@ -173,11 +191,15 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(nome(b->motor, c, "programa").c_str(), [b, c](benchmark::State &s) {
                 for (auto _ : s)
                     benchmark::DoNotOptimize(preenchePrograma(*b, c));
-            })->Unit(benchmark::kMillisecond);
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(nome(b->motor, c, "primeiras").c_str(), [b, c](benchmark::State &s) {
+                for (auto _ : s)
+                    benchmark::DoNotOptimize(primeirasLinhas(*b, c));
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(nome(b->motor, c, "nua").c_str(), [b, i](benchmark::State &s) {
                 for (auto _ : s)
                     benchmark::DoNotOptimize(preencheNua(*b, i));
-            })->Unit(benchmark::kMillisecond);
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
     Medicao med;
@@ -185,10 +207,11 @@ int main(int argc, char **argv)
     for (auto &b : bases)
         for (const Caso &c : kCasos) {
             const double p = med.ms(nome(b->motor, c, "programa")), n = med.ms(nome(b->motor, c, "nua"));
+            const double primeiras = med.ms(nome(b->motor, c, "primeiras"));
             if (p <= 0 || n <= 0)
                 continue;
-            std::printf("%s: lookup %.2f ms, bare query %.2f ms, ratio %.2f\n",
-                        nome(b->motor, c, "").c_str(), p, n, med.razao(p, n));
+            std::printf("%s: lookup %.2f ms (first lines %.2f ms), bare query %.2f ms, ratio %.2f\n",
+                        nome(b->motor, c, "").c_str(), p, primeiras, n, med.razao(p, n));
         }
     bases.clear();
     med.encerra();

@@ -158,11 +158,13 @@ struct Base {
 // The program's fill, as the dialog does it on load.
 void preenchePrograma(Base &b)
 {
-    b.lista->lista()->clear();
-    auto linhas = linhasDaPesquisa(*b.ctx, b.spec);
-    if (!linhas.ok())
-        qFatal("%s", qPrintable(linhas.status.text()));
-    b.lista->lista()->addItems(linhas.value);
+    ListaLinhas *l = b.lista->lista();
+    l->limpa();
+    auto registros = registrosDaPesquisa(*b.ctx, b.spec);
+    if (!registros.ok())
+        qFatal("%s", qPrintable(registros.status.text()));
+    l->preenche(fonteDeRegistros(std::move(registros), b.spec.linha));
+    l->completa();
 }
 
 void preencheNua(Base &b, ConsultaNua &c)
@@ -199,7 +201,7 @@ int main(int argc, char **argv)
             qFatal("the program lists %d cities, the bare query %d", int(b->lista->lista()->count()), int(b->simples->count()));
         int diferentes = 0;
         for (int i = 0; i < b->simples->count(); ++i)
-            diferentes += b->lista->lista()->item(i)->text() != b->simples->item(i)->text() ? 1 : 0;
+            diferentes += b->lista->lista()->linha(i) != b->simples->item(i)->text() ? 1 : 0;
         if (diferentes)
             std::printf("note: %s: %d of %d lines differ from the bare query's\n", qPrintable(nomeMotor(m)), diferentes,
                         int(b->simples->count()));

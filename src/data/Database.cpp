@@ -21,6 +21,10 @@ namespace kelmo {
 
 int Row::indexOf(const QString &name) const
 {
+    // Most readers name a column as the statement did: that is tried first.
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i] == name)
+            return i;
     for (int i = 0; i < names_.size(); ++i)
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -499,18 +503,25 @@ static bool isWrite(const QString &sql)
 
 DbResult<QList<Row>> Database::select(const QString &sql, const Params &params, const TypeHints &hints)
 {
-    DbResult<QList<Row>> r;
     QList<QVariant> values;
     values.reserve(params.size());
     for (const Value &p : params)
         values.append(toDb(p));
-    QSqlQuery *q = run(sql, values, isWrite(sql), r.status);
+    return selectValores(sql, values, hints, 0, nullptr);
+}
+
+DbResult<QList<Row>> Database::selectValores(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints,
+                                             int chaves, QList<QVariantList> *valoresChave)
+{
+    DbResult<QList<Row>> r;
+    QSqlQuery *q = run(sql, bound, isWrite(sql), r.status);
     if (!q)
         return r;
     // Where each column's value goes, worked out once for the whole result: a name
     // repeated (without regard to case) keeps one place, holding the last value.
     QSqlRecord rec = q->record();
-    const int n = rec.count();
+    const int total = rec.count();
+    const int n = std::max(0, total - chaves);
     QList<std::optional<ColType>> types;
     QList<int> place;
     QStringList names;
@@ -552,6 +563,13 @@ DbResult<QList<Row>> Database::select(const QString &sql, const Params &params, 
         Row row(names, std::move(values));
         row.setRegId(regId);
         r.value.append(std::move(row));
+        if (valoresChave) {
+            QVariantList k;
+            k.reserve(total - n);
+            for (int i = n; i < total; ++i)
+                k.append(q->isNull(i) ? QVariant() : q->value(i));
+            valoresChave->append(std::move(k));
+        }
     }
     q->finish();
     return r;

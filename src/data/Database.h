@@ -219,7 +219,13 @@ public:
 
 private:
     friend class Table;
+    friend class LeituraEmLotes;
     Database() = default;
+    // A select whose values are bound as given (already in the engine's form); the
+    // last `chaves` columns of each row are not made into the row's values but handed
+    // back as the engine gave them, in `valoresChave` (a null as a null QVariant).
+    DbResult<QList<Row>> selectValores(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints,
+                                       int chaves, QList<QVariantList> *valoresChave);
     // Runs a statement through the cache, with values already in the engine's form.
     // The statement is positioned before its first result row; the caller reads it
     // and calls finish(). Null on failure, with `st` set.

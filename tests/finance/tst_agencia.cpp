@@ -136,10 +136,10 @@ void TstAgencia::linhasDaPesquisa()
     QCoreApplication::processEvents();
     QCOMPARE(d->windowTitle(), QString("Tela de Consulta"));
     QCOMPARE(d->lista()->objectName(), QString("CmbAgencia"));
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->item(i)->text();
+        linhas << l->linha(i);
     // Only the bank's agencies, compared as stored; names cut at 25 characters.
     QCOMPARE(linhas, (QStringList{"Centro                    - 55", "Uma Agência De Nome Bem C - 0123"}));
     t.ctx.st.CodAgencia.clear();

@@ -254,17 +254,17 @@ void TstPlanoConta::pesquisaNasDuasOrdens()
         QVERIFY(contabil::gravaConta(t.db(), {c, d, p, "C"}, true, {}).resultado.feito());
     auto d = abreForm<LookupDialog>(t, "PesquisaPlanoConta");
     QVERIFY(d);
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     auto linhas = [&] {
         QStringList s;
         for (int i = 0; i < l->count(); ++i)
-            s << l->item(i)->text().left(60).trimmed();
+            s << l->linha(i).left(60).trimmed();
         return s;
     };
     QCOMPARE(linhas(), (QStringList{"Aluguel", "Despesas", "Receitas"}));
     d->findChild<QRadioButton *>("OptCO")->click();
     QCOMPARE(linhas(), (QStringList{"Despesas", "Aluguel", "Receitas"}));
-    QCOMPARE(l->item(1)->text().size(), 67);
+    QCOMPARE(l->linha(1).size(), 67);
     // A selection alone hands nothing back; Enter does, and closes.
     d->lista()->setCurrentIndex(1);
     QCOMPARE(t.ctx.st.CodPlanoConta, QString());

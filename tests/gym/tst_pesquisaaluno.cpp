@@ -2,7 +2,6 @@
 // code of the line selected last handed back in CodAluno, and a close in the middle
 // of the fill.
 #include "support/FormDriver.h"
-#include <QListWidget>
 #include <QProgressBar>
 
 using namespace kelmo;
@@ -32,14 +31,14 @@ QStringList linhas(LookupDialog &d)
 {
     QStringList l;
     for (int i = 0; i < d.lista()->count(); ++i)
-        l << d.lista()->lista()->item(i)->text();
+        l << d.lista()->lista()->linha(i);
     return l;
 }
 
 void clicaLinha(LookupDialog &d, int linha, bool duplo = false)
 {
-    QListWidget *l = d.lista()->lista();
-    const QPoint p = l->visualItemRect(l->item(linha)).center();
+    ListaLinhas *l = d.lista()->lista();
+    const QPoint p = l->retanguloDaLinha(linha).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
     if (duplo)
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
@@ -179,19 +178,23 @@ void TstPesquisaAluno::ctrlHomeEEndSemTeclasDeFuncao()
 void TstPesquisaAluno::fecharNoMeioParaOPreenchimento()
 {
     // A double click on the first line while the list is still filling hands its code
-    // back, closes, and stops the fill: the dialog is not touched again.
+    // back, closes, and stops the fill: the dialog is not touched again. (The first
+    // screen comes at once, then one line at a time.)
     TestContext t;
-    for (int i = 1; i <= 6; ++i)
-        poe(t, QString("00000%1").arg(i), QString("Aluno %1").arg(i));
+    const int n = 60;
+    for (int i = 1; i <= n; ++i)
+        poe(t, QString("%1").arg(i, 6, 10, QChar('0')), QString("Aluno %1").arg(i, 2, 10, QChar('0')));
     const FormFactory *f = FormRegistry::instance().find("PesquisaAluno");
     QVERIFY(f);
     std::unique_ptr<LookupDialog> d(qobject_cast<LookupDialog *>((*f)(t.ctx, nullptr)));
     QVERIFY(d);
+    d->listaLinhas()->primeiroLote = 1;
+    d->listaLinhas()->lote = 1;
     int acrescentadas = 0;
     QObject::connect(d->lista()->lista()->model(), &QAbstractItemModel::rowsInserted, d.get(), [&] {
         if (++acrescentadas == 2)
             QMetaObject::invokeMethod(
-                d.get(), [&] { emit d->lista()->lista()->itemDoubleClicked(d->lista()->lista()->item(0)); },
+                d.get(), [&] { emit d->lista()->lista()->linhaDuploClique(0); },
                 Qt::QueuedConnection);
     });
     d->show();
@@ -199,9 +202,10 @@ void TstPesquisaAluno::fecharNoMeioParaOPreenchimento()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QVERIFY(!d->isVisible());
     QCOMPARE(t.ctx.st.CodAluno, QString("000001"));
-    QVERIFY(d->lista()->count() < 6);
+    QVERIFY(d->lista()->count() < n);
     QVERIFY(!d->preenchido());
-    QVERIFY(d->Progress->value() < 6);
+    QVERIFY(d->Progress->value() < n);
+    QCOMPARE(d->Progress->maximum(), n);
     QVERIFY(d->height() != FormBase::tw(4965));
 }
 

@@ -523,10 +523,10 @@ void TstBairro::listaDaPesquisa()
     auto d = abreForm<LookupDialog>(t, "PesquisaBairro");
     QVERIFY(d);
     QCOMPARE(d->size(), QSize(FormBase::tw(5895), FormBase::tw(4230)));
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->item(i)->text();
+        linhas << l->linha(i);
     QCOMPARE(linhas, (QStringList{"Boqueirão                      - 011.050-000",
                                   "Gonzaga                        - 011.060-000",
                                   "Um Nome De Bairro Com Trinta L - 011.000-000"}));

@@ -952,10 +952,10 @@ void TstCadastroSimples::listaDaPesquisa()
     QCOMPARE(d->lista()->objectName(), r.lista.nome);
     if (r.lista.largura)
         QCOMPARE(d->lista()->width(), FormBase::tw(r.lista.largura));
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->item(i)->text();
+        linhas << l->linha(i);
     QCOMPARE(linhas, r.lista.linhas);
     // A line selected hands its key back at once.
     for (int i = 0; i < l->count(); ++i) {

@@ -466,9 +466,9 @@ void TstCatalogo::dialogosDePesquisa()
     auto d = abreForm<LookupDialog>(t, spec.pesquisa);
     QVERIFY(d);
     QCOMPARE(d->windowTitle(), QString("Tela de Consulta"));
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     QCOMPARE(l->count(), 2);
-    QCOMPARE(l->item(0)->text(), QString("Alfa").leftJustified(largura) + " - 001");
+    QCOMPARE(l->linha(0), QString("Alfa").leftJustified(largura) + " - 001");
     QString &dev = t.ctx.st.*spec.devolucao;
     dev.clear();
     d->lista()->setCurrentIndex(1);

@@ -493,10 +493,10 @@ void TstCidade::listaDaPesquisa()
     auto d = abreForm<LookupDialog>(t, "PesquisaCidade");
     QVERIFY(d);
     QCOMPARE(d->lista()->objectName(), QString("CmbCidade"));
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->item(i)->text();
+        linhas << l->linha(i);
     QCOMPARE(linhas, (QStringList{"Águas De Lindóia", "Campinas", "Santos"}));
     d->lista()->setCurrentIndex(1);
     QCOMPARE(t.ctx.st.NomeCidade, QString("Campinas"));

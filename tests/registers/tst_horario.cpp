@@ -245,14 +245,14 @@ void TstHorario::pesquisaLinhas()
     auto d = abreForm<LookupDialog>(t, "PesquisaHorario");
     QVERIFY(d);
     QCOMPARE(d->lista()->objectName(), QString("CmbHorario"));
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     QCOMPARE(l->count(), 4);
-    QCOMPARE(l->item(0)->text(), QString("Manhã").leftJustified(50) + " - 000002");
-    QVERIFY(l->item(1)->text().startsWith("Tarde ") && l->item(2)->text().startsWith("Tarde "));
-    QCOMPARE(QSet<QString>({l->item(1)->text().right(6), l->item(2)->text().right(6)}),
+    QCOMPARE(l->linha(0), QString("Manhã").leftJustified(50) + " - 000002");
+    QVERIFY(l->linha(1).startsWith("Tarde ") && l->linha(2).startsWith("Tarde "));
+    QCOMPARE(QSet<QString>({l->linha(1).right(6), l->linha(2).right(6)}),
              QSet<QString>({"000001", "000003"}));
-    QCOMPARE(l->item(3)->text(), longo + " - 000004");
-    QCOMPARE(l->item(3)->text().size(), 59);
+    QCOMPARE(l->linha(3), longo + " - 000004");
+    QCOMPARE(l->linha(3).size(), 59);
     // Selecting writes nothing; Enter writes the code and closes.
     t.ctx.st.CodHorario.clear();
     d->lista()->setCurrentIndex(3);

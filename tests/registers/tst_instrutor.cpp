@@ -413,8 +413,8 @@ void TstInstrutor::pesquisaInstrutor()
     QVERIFY(d);
     QCOMPARE(d->windowTitle(), QString("Tela de Consulta"));
     QCOMPARE(d->lista()->count(), 3);
-    QCOMPARE(d->lista()->lista()->item(2)->text(), quarenta + " - 0003");
-    QCOMPARE(d->lista()->lista()->item(0)->text().mid(40), QString(" - 000") + d->lista()->lista()->item(0)->text().right(1));
+    QCOMPARE(d->lista()->lista()->linha(2), quarenta + " - 0003");
+    QCOMPARE(d->lista()->lista()->linha(0).mid(40), QString(" - 000") + d->lista()->lista()->linha(0).right(1));
     d->lista()->setCurrentIndex(2);
     QCOMPARE(t.ctx.st.CodInstrutor, QString("0003"));
     QTest::keyClick(d.get(), Qt::Key_Escape);

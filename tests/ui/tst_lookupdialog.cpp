@@ -1,9 +1,10 @@
 #include "core/Navigator.h"
+#include "support/PercursoLista.h"
 #include "support/TestContext.h"
 #include "ui/patterns/LookupDialog.h"
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
@@ -52,8 +53,8 @@ bool mostra(QWidget &w)
 
 void clica(LookupDialog &d, int linha, bool duplo = false)
 {
-    QListWidget *l = d.lista()->lista();
-    const QPoint p = l->visualItemRect(l->item(linha)).center();
+    ListaLinhas *l = d.lista()->lista();
+    const QPoint p = l->retanguloDaLinha(linha).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
     if (duplo) {
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
@@ -77,6 +78,10 @@ private slots:
     void tabelaVaziaEFalhaAoAbrir();
     void leSoAsColunasDasLinhasNumaSentenca();
     void cadaPesquisaLeSuasColunas();
+    void incrementalComoCompleto_data();
+    void incrementalComoCompleto();
+    void restoChegaEmLotes();
+    void falhaNoMeioGuardaAsLinhas();
 };
 
 void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
@@ -392,6 +397,182 @@ void TstLookupDialog::cadaPesquisaLeSuasColunas()
         QVERIFY2(p.enviadas == 1, qPrintable(nome));
         QVERIFY2(p.colunas.size() == 1 && mesmosNomes(p.colunas[0], s.colunas),
                  qPrintable(nome + ": " + p.colunas.value(0).join(',')));
+    }
+}
+
+namespace {
+// `n` things named so that a seek finds groups: "Alfa" in the first half, "Mega"
+// after it, and one "Zeta" last.
+void poeVarias(TestContext &t, int n)
+{
+    Transaction tr(t.db());
+    for (int i = 0; i < n; ++i) {
+        const QString grupo = i < n / 2 ? "Alfa" : i < n - 1 ? "Mega" : "Zeta";
+        poe(t, QString("%1").arg(i, 3, 10, QChar('0')), QString("%1 %2").arg(grupo).arg(i, 4, 10, QChar('0')));
+    }
+    QVERIFY(tr.commit().ok());
+}
+
+LookupSpec specDe(bool caixa)
+{
+    LookupSpec s = spec();
+    s.caixaDeLista = caixa;
+    s.moveComCtrl = !caixa; // the edit line's list takes Ctrl+Home and Ctrl+End from the dialog
+    return s;
+}
+
+// Lines on one page of a shown lookup's list of that kind.
+int linhasPorTela(TestContext &t, bool caixa)
+{
+    poe(t, "999", "Sonda");
+    LookupDialog d(t.ctx, nullptr, specDe(caixa));
+    if (!mostra(d))
+        return -1;
+    const int n = d.listaLinhas()->linhasPorPagina();
+    t.db().exec("DELETE FROM Coisa");
+    return n;
+}
+} // namespace
+
+// A lookup whose list fills in batches (a screen first, then three lines at a time)
+// shows, selects and hands back what one whose lines are all in does, key by key,
+// including moves and seeks past the lines read so far.
+void TstLookupDialog::incrementalComoCompleto_data()
+{
+    QTest::addColumn<QString>("tamanho"); // vazia, uma, tela (exactly one screen), varias (five screens)
+    QTest::addColumn<bool>("caixa");      // a plain list (else an edit line above the list)
+    QTest::addColumn<QStringList>("teclas");
+    const QStringList descer{"PageDown", "PageDown", "PageDown", "Down", "Up", "PageUp", "Down", "Return"};
+    QTest::newRow("empty, plain") << "vazia" << true << QStringList{"Down", "End", "seek:Z", "Return"};
+    QTest::newRow("empty, edit line") << "vazia" << false << QStringList{"Down", "Ctrl+End", "Return"};
+    QTest::newRow("one line, plain") << "uma" << true << QStringList{"Down", "Down", "End", "Home", "Return"};
+    QTest::newRow("one line, edit line") << "uma" << false << QStringList{"Down", "Ctrl+End", "Return"};
+    QTest::newRow("one screen, plain") << "tela" << true << QStringList{"PageDown", "PageDown", "Home", "End", "Return"};
+    QTest::newRow("one screen, edit line") << "tela" << false
+                                           << QStringList{"PageDown", "Ctrl+End", "Ctrl+Home", "Return"};
+    QTest::newRow("many screens, moves, plain") << "varias" << true << descer;
+    QTest::newRow("many screens, moves, edit line") << "varias" << false << descer;
+    QTest::newRow("many screens, End") << "varias" << true << QStringList{"End", "Up", "Home", "Return"};
+    QTest::newRow("many screens, Ctrl+End, plain") << "varias" << true << QStringList{"Ctrl+End", "Ctrl+Home", "Return"};
+    QTest::newRow("many screens, Ctrl+End, edit line") << "varias" << false
+                                                       << QStringList{"Ctrl+End", "Up", "Ctrl+Home", "Return"};
+    QTest::newRow("many screens, seek past the lines in") << "varias" << true
+                                                           << QStringList{"seek:M", "Down", "seek:Z", "Return"};
+    QTest::newRow("many screens, Down past the lines in") << "varias" << true << QStringList(40, "Down") + QStringList{"Return"};
+}
+
+void TstLookupDialog::incrementalComoCompleto()
+{
+    QFETCH(QString, tamanho);
+    QFETCH(bool, caixa);
+    QFETCH(QStringList, teclas);
+    TestContext t;
+    const int tela = linhasPorTela(t, caixa);
+    QVERIFY(tela > 2);
+    const int n = tamanho == "vazia" ? 0 : tamanho == "uma" ? 1 : tamanho == "tela" ? tela : 5 * tela;
+    poeVarias(t, n);
+
+    const auto roda = [&](int primeiroLote, QStringList *linhas, bool *completoAntes) {
+        LookupSpec s = specDe(caixa);
+        s.primeiroLote = primeiroLote;
+        s.lote = 3;
+        t.ctx.st.CodAparelho = "antes";
+        LookupDialog d(t.ctx, nullptr, s);
+        if (!mostra(d))
+            return QStringList{"not shown"};
+        *completoAntes = d.listaLinhas()->completo();
+        const QStringList passos = percorre(d, teclas, [&] { return t.ctx.st.CodAparelho; });
+        d.listaLinhas()->completa();
+        *linhas = d.listaLinhas()->linhas();
+        return passos;
+    };
+    QStringList linhasCompleto, linhasLotes;
+    bool completo = false, lotesCompleto = false;
+    const QStringList esperado = roda(100000, &linhasCompleto, &completo);
+    const QStringList passos = roda(1, &linhasLotes, &lotesCompleto);
+    QVERIFY(completo);
+    // Past one screen the keys found lines still to be read.
+    QCOMPARE(lotesCompleto, n <= tela);
+    QCOMPARE(passos, esperado);
+    QCOMPARE(linhasLotes, linhasCompleto);
+    QCOMPARE(linhasCompleto.size(), n);
+    QCOMPARE(linhasCompleto, linhasDaPesquisa(t.ctx, spec()).value);
+}
+
+// The first screen shows at once; the rest comes in from the event loop a batch at
+// a time, in order, and the end is told once.
+void TstLookupDialog::restoChegaEmLotes()
+{
+    TestContext t;
+    const int tela = linhasPorTela(t, true);
+    poeVarias(t, 5 * tela);
+    LookupSpec s = specDe(true);
+    s.primeiroLote = 1;
+    s.lote = 3;
+    LookupDialog d(t.ctx, nullptr, s);
+    ListaLinhas *l = d.listaLinhas();
+    QSignalSpy lotes(l, &ListaLinhas::loteLido), fim(l, &ListaLinhas::completou);
+    QVERIFY(mostra(d));
+    const int primeiro = l->count();
+    QVERIFY(primeiro > tela && primeiro < 5 * tela);
+    QVERIFY(todasAsLinhasLidas(l));
+    QCOMPARE(fim.count(), 1);
+    QVERIFY(lotes.count() >= 2);
+    for (int i = 1; i < lotes.count(); ++i)
+        QVERIFY(lotes[i][0].toInt() > lotes[i - 1][0].toInt());
+    QCOMPARE(lotes.last()[0].toInt(), 5 * tela);
+    QCOMPARE(l->linhas(), linhasDaPesquisa(t.ctx, spec()).value);
+    QCOMPARE(t.ctx.st.CodAparelho, QString()); // a fill hands nothing back
+}
+
+namespace {
+// Five lines, then a read that fails.
+class FonteQueFalha : public FonteLinhas {
+public:
+    DbResult<QStringList> mais(int n) override
+    {
+        ++leituras;
+        DbResult<QStringList> r;
+        if (dadas_ >= 5) {
+            falhou_ = true;
+            r.status = DbStatus::error(DbCode::TableLocked, "travada");
+            return r;
+        }
+        for (int i = 0; i < n && dadas_ < 5; ++i)
+            r.value << QString("Linha %1").arg(++dadas_);
+        return r;
+    }
+    bool acabou() const override { return falhou_; }
+    static inline int leituras = 0;
+
+private:
+    int dadas_ = 0;
+    bool falhou_ = false;
+};
+} // namespace
+
+// A batch that fails ends the fill: the lines read stay, the failure is said once
+// (when the lookup says its failures), and nothing more is read.
+void TstLookupDialog::falhaNoMeioGuardaAsLinhas()
+{
+    for (bool diz : {true, false}) {
+        TestContext t;
+        LookupSpec s = spec();
+        s.caixaDeLista = true;
+        s.mostraFalhas = diz;
+        s.fonteLinhas = [](AppContext &, int) { return std::make_unique<FonteQueFalha>(); };
+        FonteQueFalha::leituras = 0;
+        if (diz)
+            t.msgs->answer(Resp::Ok);
+        LookupDialog d(t.ctx, nullptr, s);
+        QVERIFY(mostra(d));
+        QVERIFY(todasAsLinhasLidas(d.listaLinhas()));
+        QCOMPARE(d.listaLinhas()->linhas(), (QStringList{"Linha 1", "Linha 2", "Linha 3", "Linha 4", "Linha 5"}));
+        QCOMPARE(t.msgs->shown.size(), diz ? 1 : 0);
+        QCOMPARE(FonteQueFalha::leituras, 2);
+        QTest::keyClick(d.listaLinhas(), Qt::Key_End);
+        QCOMPARE(d.listaLinhas()->currentRow(), 4);
+        QCOMPARE(FonteQueFalha::leituras, 2);
     }
 }
 

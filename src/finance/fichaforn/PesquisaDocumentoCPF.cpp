@@ -14,7 +14,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -112,11 +111,11 @@ void PesquisaDocumentoCPF::ListaDocumentos()
     if (chkSelecionar->isChecked())
         fornecedor = TxtFornecedor->text();
     auto r = listaDocumentosF(ctx().database(), OptConciliado->isChecked(), fornecedor);
-    LstDocumento->clear();
+    LstDocumento->limpa();
     LblSaldo->setText(r.value.total.format(2, true));
     if (!r.ok())
         return mostraErro(ctx(), r.status);
-    LstDocumento->addItems(r.value.linhas);
+    LstDocumento->preenche(r.value.linhas);
 }
 
 QString PesquisaDocumentoCPF::codigoDe(const QString &linha) const

@@ -60,22 +60,10 @@ bool igual(const Row &r, const char *campo, const QString &valor, bool apara)
     return (apara ? semEspacos(t) : t) == valor;
 }
 
-QString esquerda(const QString &texto, int largura)
-{
-    return texto.size() >= largura ? texto.left(largura) : texto + QString(largura - texto.size(), u' ');
-}
-
 // `tamanho` characters of `linha` from character `inicio` (the first is 1).
 QString corta(const QString &linha, int inicio, int tamanho)
 {
     return linha.mid(inicio - 1, tamanho);
-}
-
-QString direita(const QString &texto, int largura)
-{
-    if (texto.size() >= largura)
-        return texto.left(largura);
-    return QString(largura - texto.size(), u' ') + texto;
 }
 
 QString dataDaLinha(const Value &v)
@@ -86,76 +74,246 @@ QString dataDaLinha(const Value &v)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : FormataValor(v, QStringLiteral("dd/mm/yyyy"));
 }
 
+// The pieces of a lookup line written straight into it (a lookup builds tens of
+// thousands of them).
+void poeBrancos(QString &l, qsizetype n)
+{
+    for (; n > 0; --n)
+        l += u' ';
+}
+
+void poeDireita(QString &l, const QString &texto, int largura)
+{
+    if (texto.size() >= largura) {
+        l += QStringView(texto).left(largura);
+        return;
+    }
+    poeBrancos(l, largura - texto.size());
+    l += texto;
+}
+
+void poeEsquerda(QString &l, const QString &texto, int largura)
+{
+    if (texto.size() >= largura) {
+        l += QStringView(texto).left(largura);
+        return;
+    }
+    l += texto;
+    poeBrancos(l, largura - texto.size());
+}
+
+void poeDoisDigitos(QString &l, int n)
+{
+    l += QChar(u'0' + n / 10);
+    l += QChar(u'0' + n % 10);
+}
+
+// "dd/MM/yyyy", as dataDaLinha.
+void poeData(QString &l, const Value &v)
+{
+    if (v.kind() == Value::Kind::Date) {
+        const QDate d = v.toDate();
+        if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
+            poeDoisDigitos(l, d.day());
+            l += u'/';
+            poeDoisDigitos(l, d.month());
+            l += u'/';
+            poeDoisDigitos(l, d.year() / 100);
+            poeDoisDigitos(l, d.year() % 100);
+            return;
+        }
+    }
+    l += dataDaLinha(v);
+}
+
+// The history code formatted "000": a code of three digits is that already.
+void poeHistorico(QString &l, const Value &v)
+{
+    if (const QString *t = v.textPtr(); t && t->size() == 3) {
+        bool digitos = true;
+        for (QChar c : *t)
+            digitos = digitos && c >= u'0' && c <= u'9';
+        if (digitos) {
+            l += *t;
+            return;
+        }
+    }
+    l += FormataValor(v, QStringLiteral("000"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- entry lookups
 
-DbResult<QList<Row>> documentosDaConta(Database &db, const QString &banco, const QString &agencia,
-                                       const QString &conta, const QString &historico, Opcao opcao)
+namespace {
+
+// How a lookup reads its entries: the rows, in their order, and the test each row
+// read must pass. No query when no row can pass, or when finding out failed (`erro`).
+struct Leitura {
+    std::optional<LeituraEmLotes::Consulta> consulta;
+    std::function<bool(const Row &)> fica;
+    DbStatus erro;
+};
+
+// Which of the stored forms of an account (its codes with or without blanks at the
+// end) the entries of one history use: as a rule one, which the index then reads in
+// order (a list of forms in the query would cost PostgreSQL a walk over the bank's
+// entries). One probe of the index per form.
+DbResult<QList<QStringList>> formasDaConta(Database &db, const QStringList &bancos, const QStringList &agencias,
+                                           const QStringList &contas, const QString &historico)
+{
+    QStringList tuplas;
+    Params p;
+    for (const QString &b : bancos)
+        for (const QString &a : agencias)
+            for (const QString &c : contas) {
+                tuplas << QStringLiteral("(?, ?, ?)");
+                p << Value(b) << Value(a) << Value(c);
+            }
+    p << Value(historico);
+    auto r = db.select(QStringLiteral("SELECT column1, column2, column3 FROM (VALUES %1) AS v WHERE EXISTS "
+                                      "(SELECT 1 FROM LancContaCorrente e WHERE e.banco = v.column1 AND "
+                                      "e.agencia = v.column2 AND e.conta = v.column3 AND e.historico = ?)")
+                           .arg(tuplas.join(QStringLiteral(", "))),
+                       p);
+    DbResult<QList<QStringList>> out;
+    out.status = r.status;
+    for (const Row &f : std::as_const(r.value))
+        out.value << QStringList{f.textAt(0), f.textAt(1), f.textAt(2)};
+    return out;
+}
+
+Leitura leituraDaConta(Database &db, const QString &banco, const QString &agencia, const QString &conta,
+                       const QString &historico, Opcao opcao)
 {
     const bool apara = opcao == Opcao::NaoConciliados;
-    Params p;
-    QString where;
-    if (apara) {
-        const QStringList b = comBrancos(banco, 3), a = comBrancos(agencia, 10), c = comBrancos(conta, 15);
-        if (b.isEmpty() || a.isEmpty() || c.isEmpty())
-            return {};
-        where = QStringLiteral("banco IN (%1) AND agencia IN (%2) AND conta IN (%3)")
-                    .arg(marcas(b.size()), marcas(a.size()), marcas(c.size()));
-        for (const QStringList *l : {&b, &a, &c})
-            for (const QString &s : *l)
-                p << Value(s);
-    } else {
-        where = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
-        p << Value(banco) << Value(agencia) << Value(conta);
-    }
-    where += QStringLiteral(" AND historico = ?");
-    p << Value(historico);
-    if (opcao != Opcao::Geral) {
-        where += QStringLiteral(" AND conciliacao = ?");
-        p << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
-    }
+    LeituraEmLotes::Consulta c;
+    c.colunas = kColunas;
+    c.tabela = QStringLiteral("LancContaCorrente");
+    c.tipos = tiposDasEntradas();
     // The order of Lancamento1.
-    auto r = db.select(QStringLiteral("SELECT %1 FROM LancContaCorrente WHERE %2 "
-                                      "ORDER BY banco, agencia, conta, historico, data, documento, RegId")
-                           .arg(kColunas, where),
-                       p, tiposDasEntradas());
-    if (!r.ok())
+    const QStringList contaFixa{QStringLiteral("banco"), QStringLiteral("agencia"), QStringLiteral("conta"),
+                                QStringLiteral("historico")};
+    const QStringList resto{QStringLiteral("data"), QStringLiteral("documento"), QStringLiteral("RegId")};
+    c.condicao = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
+    c.valores << Value(banco) << Value(agencia) << Value(conta);
+    c.fixas = contaFixa;
+    c.ordem = resto;
+    if (apara) {
+        const QStringList b = comBrancos(banco, 3), a = comBrancos(agencia, 10), k = comBrancos(conta, 15);
+        if (b.isEmpty() || a.isEmpty() || k.isEmpty())
+            return {};
+        auto formas = formasDaConta(db, b, a, k, historico);
+        if (!formas.ok())
+            return {std::nullopt, {}, formas.status};
+        if (formas.value.isEmpty())
+            return {};
+        if (formas.value.size() == 1) {
+            const QStringList &f = formas.value.first();
+            c.valores = Params{Value(f[0]), Value(f[1]), Value(f[2])};
+        } else {
+            // Several forms: each column's among them, in the whole order of the index.
+            QStringList bs, as, ks;
+            for (const QStringList &f : std::as_const(formas.value)) {
+                if (!bs.contains(f[0]))
+                    bs << f[0];
+                if (!as.contains(f[1]))
+                    as << f[1];
+                if (!ks.contains(f[2]))
+                    ks << f[2];
+            }
+            c.condicao = QStringLiteral("banco IN (%1) AND agencia IN (%2) AND conta IN (%3)")
+                             .arg(marcas(bs.size()), marcas(as.size()), marcas(ks.size()));
+            c.valores.clear();
+            for (const QStringList *l : {&bs, &as, &ks})
+                for (const QString &v : *l)
+                    c.valores << Value(v);
+            c.fixas.clear();
+            c.ordem = contaFixa + resto;
+        }
+    }
+    c.condicao += QStringLiteral(" AND historico = ?");
+    c.valores << Value(historico);
+    if (opcao != Opcao::Geral) {
+        c.condicao += QStringLiteral(" AND conciliacao = ?");
+        c.valores << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+    const QString flag = opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N");
+    return {std::move(c), [=](const Row &e) {
+                return igual(e, "banco", banco, apara) && igual(e, "agencia", agencia, apara)
+                    && igual(e, "conta", conta, apara) && igual(e, "historico", historico, false)
+                    && (opcao == Opcao::Geral || igual(e, "conciliacao", flag, false));
+            }, DbStatus()};
+}
+
+Leitura leituraDaContaG(const QString &banco, const QString &agencia, const QString &conta, Opcao opcao)
+{
+    LeituraEmLotes::Consulta c;
+    c.colunas = kColunasG;
+    c.tabela = QStringLiteral("LancContaCorrente");
+    c.tipos = tiposDasEntradas();
+    c.condicao = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
+    c.valores = Params{Value(banco), Value(agencia), Value(conta)};
+    if (opcao != Opcao::Geral) {
+        c.condicao += QStringLiteral(" AND conciliacao = ?");
+        c.valores << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+    // By processing date (the index Lancamento11 after the account).
+    c.fixas = QStringList{"banco", "agencia", "conta"};
+    c.ordem = QStringList{"processamento", "RegId"};
+    Leitura l{std::move(c), {}, DbStatus()};
+    if (opcao == Opcao::NaoConciliados)
+        l.fica = [](const Row &e) { return igual(e, "conciliacao", QStringLiteral("N"), false); };
+    return l;
+}
+
+DbResult<QList<Row>> todas(Database &db, const Leitura &l)
+{
+    if (!l.consulta)
+        return {{}, l.erro};
+    auto r = LeituraEmLotes(db, *l.consulta).todas();
+    if (!r.ok() || !l.fica)
         return r;
     QList<Row> out;
     out.reserve(r.value.size());
-    for (const Row &e : std::as_const(r.value)) {
-        if (!igual(e, "banco", banco, apara) || !igual(e, "agencia", agencia, apara) || !igual(e, "conta", conta, apara)
-            || !igual(e, "historico", historico, false))
-            continue;
-        if (opcao != Opcao::Geral
-            && !igual(e, "conciliacao", opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"), false))
-            continue;
-        out << e;
-    }
+    for (const Row &e : std::as_const(r.value))
+        if (l.fica(e))
+            out << e;
     return {out, DbStatus()};
+}
+
+std::unique_ptr<FonteLinhas> fonte(Database &db, Leitura l, bool comHistorico)
+{
+    if (!l.consulta)
+        return fonteDeLinhas({{}, l.erro});
+    return fonteEmLotes(LeituraEmLotes(db, std::move(*l.consulta)),
+                        [comHistorico](const Row &e) { return linhaDocumento(e, comHistorico); }, std::move(l.fica));
+}
+
+} // namespace
+
+DbResult<QList<Row>> documentosDaConta(Database &db, const QString &banco, const QString &agencia,
+                                       const QString &conta, const QString &historico, Opcao opcao)
+{
+    return todas(db, leituraDaConta(db, banco, agencia, conta, historico, opcao));
 }
 
 DbResult<QList<Row>> documentosDaContaG(Database &db, const QString &banco, const QString &agencia,
                                         const QString &conta, Opcao opcao)
 {
-    QString where = QStringLiteral("banco = ? AND agencia = ? AND conta = ?");
-    Params p{Value(banco), Value(agencia), Value(conta)};
-    if (opcao != Opcao::Geral) {
-        where += QStringLiteral(" AND conciliacao = ?");
-        p << Value(opcao == Opcao::Conciliados ? QStringLiteral("S") : QStringLiteral("N"));
-    }
-    auto r = db.select(QStringLiteral("SELECT %1 FROM LancContaCorrente WHERE %2 ORDER BY processamento, RegId")
-                           .arg(kColunasG, where),
-                       p, tiposDasEntradas());
-    if (!r.ok() || opcao != Opcao::NaoConciliados)
-        return r;
-    QList<Row> out;
-    out.reserve(r.value.size());
-    for (const Row &e : std::as_const(r.value))
-        if (igual(e, "conciliacao", QStringLiteral("N"), false))
-            out << e;
-    return {out, DbStatus()};
+    return todas(db, leituraDaContaG(banco, agencia, conta, opcao));
+}
+
+std::unique_ptr<FonteLinhas> linhasDaConta(Database &db, const QString &banco, const QString &agencia,
+                                           const QString &conta, const QString &historico, Opcao opcao)
+{
+    return fonte(db, leituraDaConta(db, banco, agencia, conta, historico, opcao), false);
+}
+
+std::unique_ptr<FonteLinhas> linhasDaContaG(Database &db, const QString &banco, const QString &agencia,
+                                            const QString &conta, Opcao opcao)
+{
+    return fonte(db, leituraDaContaG(banco, agencia, conta, opcao), true);
 }
 
 QString linhaDocumento(const Row &e, bool comHistorico)
@@ -163,24 +321,27 @@ QString linhaDocumento(const Row &e, bool comHistorico)
     QString l;
     l.reserve(comHistorico ? 90 : 65);
     if (comHistorico) {
-        l += FormataValor(e.value(QStringLiteral("historico")), QStringLiteral("000"));
+        poeHistorico(l, e.value(QStringLiteral("historico")));
         l += u' ';
-        l += esquerda(e.text(QStringLiteral("deschistorico")), 20);
+        poeEsquerda(l, e.text(QStringLiteral("deschistorico")), 20);
         l += u' ';
     }
-    l += direita(e.text(QStringLiteral("documento")), 10);
-    l += QStringLiteral(" | ");
-    l += dataDaLinha(e.value(QStringLiteral("processamento")));
-    l += QStringLiteral(" | ");
-    l += dataDaLinha(e.value(QStringLiteral("data")));
-    l += QStringLiteral(" |   ");
+    poeDireita(l, e.text(QStringLiteral("documento")), 10);
+    l += QLatin1String(" | ");
+    poeData(l, e.value(QStringLiteral("processamento")));
+    l += QLatin1String(" | ");
+    poeData(l, e.value(QStringLiteral("data")));
+    l += QLatin1String(" |   ");
     const QString flag = e.text(QStringLiteral("conciliacao"));
-    l += flag.isEmpty() ? QStringLiteral(" ") : flag.left(1);
-    l += QStringLiteral("   | ");
-    l += direita(formataValor(e.money(QStringLiteral("valor"))), 13);
-    l += QStringLiteral(" | ");
+    if (flag.isEmpty())
+        l += u' ';
+    else
+        l += flag.front();
+    l += QLatin1String("   | ");
+    poeDireita(l, formataValor(e.money(QStringLiteral("valor"))), 13);
+    l += QLatin1String(" | ");
     const Value controle = e.value(QStringLiteral("controle"));
-    l += controle.isText() && controle.plainText().isEmpty() ? QStringLiteral("CC") : QStringLiteral("CP");
+    l += controle.isText() && controle.plainText().isEmpty() ? QLatin1String("CC") : QLatin1String("CP");
     return l;
 }
 

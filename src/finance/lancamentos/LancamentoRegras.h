@@ -4,6 +4,7 @@
 // balances), the checks of a save and an alteration, and the entry the screen's
 // boxes describe, as the bank ledger takes it.
 #include "core/AppState.h"
+#include "core/FonteLinhas.h"
 #include "core/Formatacao.h"
 #include "data/Database.h"
 #include "data/Money.h"
@@ -34,6 +35,13 @@ DbResult<QList<Row>> documentosDaConta(Database &db, const QString &banco, const
 // apostrophe in a preset is only a character.
 DbResult<QList<Row>> documentosDaContaG(Database &db, const QString &banco, const QString &agencia,
                                         const QString &conta, Opcao opcao);
+
+// The lines of the same entries read in batches, in the same order: the lookups
+// show the first of them while the rest are read.
+std::unique_ptr<FonteLinhas> linhasDaConta(Database &db, const QString &banco, const QString &agencia,
+                                           const QString &conta, const QString &historico, Opcao opcao);
+std::unique_ptr<FonteLinhas> linhasDaContaG(Database &db, const QString &banco, const QString &agencia,
+                                            const QString &conta, Opcao opcao);
 
 // The line of an entry in both lookups: document right-aligned in 10 characters,
 // processing date, due date, flag, amount "##,###,##0.00" right-aligned in 13

@@ -17,22 +17,39 @@ QString linhaDocumento(const Row &t)
         + (valor ? valor->format(2, true) : QString()).left(13).rightJustified(13, u' ');
 }
 
+namespace {
+// The open (or paid) titles, of one supplier when given, by due date then number
+// (which is unique).
+LeituraEmLotes leituraDocumentos(Database &db, bool baixados, const std::optional<QString> &fornecedor)
+{
+    LeituraEmLotes::Consulta c;
+    c.colunas = QStringLiteral("Controle, Documento, Data, Fornecedor, DescFornecedor, Baixado, Valor");
+    c.tabela = QStringLiteral("ContaPagar");
+    c.condicao = QStringLiteral("Baixado = ?");
+    c.valores = Params{baixados ? QStringLiteral("S") : QStringLiteral("N")};
+    if (fornecedor) {
+        c.condicao += QStringLiteral(" AND Fornecedor = ?");
+        c.valores << *fornecedor;
+    }
+    c.ordem = QStringList{QStringLiteral("Data"), QStringLiteral("Controle")};
+    c.tipos = {{QStringLiteral("data"), ColType::Date}, {QStringLiteral("valor"), ColType::Money}};
+    return LeituraEmLotes(db, std::move(c));
+}
+} // namespace
+
 DbResult<QStringList> listaDocumentos(Database &db, bool baixados, const std::optional<QString> &fornecedor)
 {
-    QString sql = QStringLiteral("SELECT Controle, Documento, Data, Fornecedor, DescFornecedor, Baixado, Valor "
-                                 "FROM ContaPagar WHERE Baixado = ?");
-    Params p{baixados ? QStringLiteral("S") : QStringLiteral("N")};
-    if (fornecedor) {
-        sql += QStringLiteral(" AND Fornecedor = ?");
-        p << *fornecedor;
-    }
-    sql += QStringLiteral(" ORDER BY Data, Controle");
-    auto r = db.select(sql, p, {{QStringLiteral("data"), ColType::Date}, {QStringLiteral("valor"), ColType::Money}});
+    auto r = leituraDocumentos(db, baixados, fornecedor).todas();
     DbResult<QStringList> out;
     out.status = r.status;
     for (const Row &row : std::as_const(r.value))
         out.value << linhaDocumento(row);
     return out;
+}
+
+std::unique_ptr<FonteLinhas> fonteDocumentos(Database &db, bool baixados, const std::optional<QString> &fornecedor)
+{
+    return fonteEmLotes(leituraDocumentos(db, baixados, fornecedor), linhaDocumento);
 }
 
 } // namespace kelmo::pagar

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/FonteLinhas.h"
 #include "finance/payables/PagarComum.h"
 #include <QStringList>
 
@@ -11,6 +12,8 @@ QString linhaDocumento(const Row &titulo);
 // The lines of the open (or paid) titles, of one supplier when given, by due date
 // then number.
 DbResult<QStringList> listaDocumentos(Database &db, bool baixados, const std::optional<QString> &fornecedor);
+// The same lines read a batch at a time, for the lookup's list.
+std::unique_ptr<FonteLinhas> fonteDocumentos(Database &db, bool baixados, const std::optional<QString> &fornecedor);
 // The number a line hands back: its first five characters.
 inline QString codigoDaLinha(const QString &linha) { return linha.left(5); }
 

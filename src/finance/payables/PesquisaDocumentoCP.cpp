@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -83,11 +82,11 @@ void PesquisaTitulosPagar::criaTitulos(std::initializer_list<Coluna> colunas, in
 
 void PesquisaTitulosPagar::criaLista(Lugar lista, Lugar mensagem)
 {
-    LstDocumento = new QListWidget(this);
+    LstDocumento = new ListaLinhas(this);
     LstDocumento->setObjectName(QStringLiteral("LstDocumento"));
     LstDocumento->setFont(fonteFixa(9.75));
-    LstDocumento->setSelectionMode(QAbstractItemView::SingleSelection);
     poe(LstDocumento, lista);
+    LstDocumento->modelo()->aoFalhar = [this](const DbStatus &st) { mostraErro(this->ctx(), st); };
     setMensagemGeometry(mensagem.esquerda, mensagem.topo, mensagem.largura, mensagem.altura);
 }
 
@@ -118,7 +117,7 @@ void PesquisaTitulosPagar::ligaComum()
         });
     connect(chkSelecionar, &QCheckBox::clicked, this, [this](bool on) { filtro(on); });
     connect(CmdFornecedor, &QToolButton::clicked, this, [this] { pesquisaFornecedor(true); });
-    connect(LstDocumento, &QListWidget::itemDoubleClicked, this, [this] { escolhe(); });
+    connect(LstDocumento, &ListaLinhas::linhaDuploClique, this, [this] { escolhe(); });
     aoEnter(LstDocumento, [this] { escolhe(); });
     connect(CmdImprimir, &QToolButton::clicked, this, [this] {
         this->ctx().nav().showModal(OptConciliado->isChecked() ? QStringLiteral("RelCPPB") : QStringLiteral("RelCPVA"));
@@ -138,8 +137,8 @@ void PesquisaTitulosPagar::sublinhaOpcao()
 
 void PesquisaTitulosPagar::escolhe()
 {
-    QListWidgetItem *it = LstDocumento->currentItem();
-    ctx().st.CodDocumento = it && it->isSelected() ? codigoDe(it->text()) : QString();
+    ctx().st.CodDocumento =
+        LstDocumento->atualSelecionada() ? codigoDe(LstDocumento->linha(LstDocumento->currentRow())) : QString();
     accept();
 }
 
@@ -214,13 +213,8 @@ void PesquisaDocumentoCP::ListaDocumentos()
         }
         fornecedor = preenche(TxtFornecedor->text(), 5);
     }
-    auto r = listaDocumentos(ctx().database(), OptConciliado->isChecked(), fornecedor);
-    if (!r.ok()) {
-        mostraErro(ctx(), r.status);
-        return;
-    }
-    LstDocumento->clear();
-    LstDocumento->addItems(r.value);
+    // The first screen at once, the rest while the window runs; a failure is said.
+    LstDocumento->preenche(fonteDocumentos(ctx().database(), OptConciliado->isChecked(), fornecedor));
 }
 
 QString PesquisaDocumentoCP::codigoDe(const QString &linha) const

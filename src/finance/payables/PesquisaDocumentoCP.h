@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/patterns/ListaLinhas.h"
 #include "ui/patterns/FormBase.h"
 #include <initializer_list>
 
@@ -6,7 +7,6 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
 class QToolButton;
 
@@ -27,7 +27,7 @@ public:
     QLineEdit *TxtFornecedor = nullptr;
     QToolButton *CmdFornecedor = nullptr, *CmdImprimir = nullptr, *CmdVoltar = nullptr;
     QFrame *ShpBase = nullptr;
-    QListWidget *LstDocumento = nullptr;
+    ListaLinhas *LstDocumento = nullptr;
 
     virtual void ListaDocumentos() = 0;
 

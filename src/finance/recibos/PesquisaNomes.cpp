@@ -8,7 +8,6 @@
 #include "ui/patterns/LookupDialog.h"
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace kelmo {
 
@@ -29,9 +28,10 @@ public:
             if (apagando_ || t.isEmpty())
                 return;
             const QString chave = searchKey(KeyKind::Folded, t);
-            QListWidget *l = lista()->lista();
-            for (int i = 0; i < l->count(); ++i) {
-                const QString linha = l->item(i)->text();
+            ListaLinhas *l = lista()->lista();
+            // The lines still to come are read as the search reaches them.
+            for (int i = 0; l->modelo()->garante(i); ++i) {
+                const QString linha = l->linha(i);
                 if (!searchKey(KeyKind::Folded, linha).startsWith(chave))
                     continue;
                 {

@@ -1,25 +1,21 @@
 #pragma once
-#include "ui/patterns/FormBase.h"
-
-class QListWidget;
-class QToolButton;
+#include "ui/patterns/LookupDialog.h"
 
 namespace kelmo {
 
 // "Tela de Consulta" of the receipts: a list of five lines per receipt, in the
-// order of recibo4, with no typed search. Selecting a line writes its first five
-// characters into CodRecibo (a receipt's number on its first line); a double click
-// or Enter writes and closes; the return button and Esc close.
-class PesquisaRecibo : public FormBase {
+// order of recibo4, with no typed search, read a batch of receipts at a time.
+// Selecting a line writes its first five characters into CodRecibo (a receipt's
+// number on its first line); a double click or Enter writes and closes; the return
+// button and Esc close.
+class PesquisaRecibo : public LookupDialog {
     Q_OBJECT
 public:
     PesquisaRecibo(AppContext &ctx, QWidget *parent);
-    QListWidget *LstDocumento = nullptr;
-    QToolButton *CmdVoltar = nullptr;
-    bool carregou() const { return carregou_; }
+    ListaLinhas *LstDocumento = nullptr;
 
 private:
-    bool carregou_ = true;
+    static LookupSpec spec();
 };
 
 } // namespace kelmo

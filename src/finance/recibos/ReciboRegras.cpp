@@ -148,17 +148,35 @@ QStringList linhasRecibo(const Row &r)
             QString(101, u'-')};
 }
 
+namespace {
+// The receipts' columns the lines show, in the order of recibo4 (the number; RegId
+// between equal numbers).
+LeituraEmLotes leituraPesquisaRecibo(Database &db)
+{
+    LeituraEmLotes::Consulta c;
+    c.colunas = QStringLiteral("codigo, valor, data, nome, nome2, proveniente");
+    c.tabela = kRecibo;
+    c.ordem = QStringList{QStringLiteral("codigo"), QStringLiteral("RegId")};
+    if (const TableDef *t = Catalogue::instance().table(kRecibo))
+        for (const Column &col : t->columns)
+            c.tipos.insert(col.name.toLower(), col.type);
+    return LeituraEmLotes(db, std::move(c));
+}
+} // namespace
+
 DbResult<QStringList> linhasPesquisaRecibo(Database &db)
 {
-    auto rows = db.table(kRecibo).rows(QStringLiteral("recibo4"), {},
-                                       {QStringLiteral("codigo"), QStringLiteral("valor"), QStringLiteral("data"),
-                                        QStringLiteral("nome"), QStringLiteral("nome2"),
-                                        QStringLiteral("proveniente")});
+    auto rows = leituraPesquisaRecibo(db).todas();
     DbResult<QStringList> out;
     out.status = rows.status;
     for (const Row &r : std::as_const(rows.value))
         out.value << linhasRecibo(r);
     return out;
+}
+
+std::unique_ptr<FonteLinhas> fontePesquisaRecibo(Database &db)
+{
+    return fonteEmLotesDeVarias(leituraPesquisaRecibo(db), linhasRecibo);
 }
 
 QString codigoDaLinha(const QString &linha)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/FonteLinhas.h"
 #include "core/GeradorCodigo.h"
 #include "core/TableGateway.h"
 #include "data/Money.h"
@@ -85,6 +86,8 @@ Resultado excluiRecibo(Database &db, const QString &codigo);
 QStringList linhasRecibo(const Row &r);
 // Every receipt's lines, in the order of recibo4.
 DbResult<QStringList> linhasPesquisaRecibo(Database &db);
+// The same lines read a batch of receipts at a time, for the lookup's list.
+std::unique_ptr<FonteLinhas> fontePesquisaRecibo(Database &db);
 // The number a line hands back: its first five characters.
 QString codigoDaLinha(const QString &linha);
 

@@ -6,12 +6,11 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
 #include "core/TableGateway.h"
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
+#include <QRadioButton>
 #include <QProgressBar>
 #include <QStyle>
 #include <QTimer>
@@ -73,6 +72,8 @@ DbResult<QList<Row>> registrosDaPesquisa(AppContext &ctx, const LookupSpec &spec
 
 DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec)
 {
+    if (spec.fonteLinhas)
+        return todasAsLinhas(*spec.fonteLinhas(ctx, 0));
     auto rows = registrosDaPesquisa(ctx, spec);
     DbResult<QStringList> r;
     r.status = rows.status;
@@ -87,50 +88,53 @@ DbResult<QStringList> linhasDaPesquisa(AppContext &ctx, const LookupSpec &spec)
 ListaSimples::ListaSimples(QWidget *parent) : QWidget(parent)
 {
     edit_ = new QLineEdit(this);
-    list_ = new QListWidget(this);
+    list_ = new ListaLinhas(this);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     lay->addWidget(edit_);
     lay->addWidget(list_);
     list_->setFocusPolicy(Qt::NoFocus);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
 
-    connect(list_, &QListWidget::itemClicked, this, &ListaSimples::escolhe);
-    connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *it) { escolhe(it); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *it) {
-        escolhe(it);
+    connect(list_, &ListaLinhas::linhaClicada, this, &ListaSimples::escolhe);
+    connect(list_, &ListaLinhas::currentRowChanged, this, &ListaSimples::escolhe);
+    connect(list_, &ListaLinhas::linhaDuploClique, this, [this](int linha) {
+        escolhe(linha);
         emit ativado();
     });
     aoEnter(edit_, [this] { emit ativado(); });
     aoTeclar(edit_, [this](QKeyEvent *ev) {
         if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
+        const int pagina = std::max(1, list_->linhasPorPagina() - 1);
+        int i = currentIndex();
+        switch (ev->key()) {
+        case Qt::Key_Down: i += 1; break;
+        case Qt::Key_Up: i -= 1; break;
+        case Qt::Key_PageDown: i += pagina; break;
+        case Qt::Key_PageUp: i -= pagina; break;
+        default: return false;
+        }
+        // Down the list, the lines still to come are read first.
+        if (i > currentIndex())
+            list_->modelo()->garante(i);
         const int n = count();
         if (n == 0)
             return false;
-        const int pagina = std::max(1, list_->height() / std::max(1, list_->sizeHintForRow(0)) - 1);
-        int i = currentIndex();
-        switch (ev->key()) {
-        case Qt::Key_Down: i = std::min(n - 1, i + 1); break;
-        case Qt::Key_Up: i = std::max(0, i - 1); break;
-        case Qt::Key_PageDown: i = std::min(n - 1, i + pagina); break;
-        case Qt::Key_PageUp: i = std::max(0, i - pagina); break;
-        default: return false;
-        }
-        setCurrentIndex(i);
+        setCurrentIndex(std::clamp(i, 0, n - 1));
         return true;
     });
 }
 
-void ListaSimples::escolhe(QListWidgetItem *it)
+void ListaSimples::escolhe(int linha)
 {
-    if (!it)
+    if (linha < 0 || linha >= count())
         return;
-    edit_->setText(it->text());
-    emit selecionado(it->text());
+    const QString texto = list_->linha(linha);
+    edit_->setText(texto);
+    emit selecionado(texto);
 }
 
 QString ListaSimples::text() const
@@ -150,10 +154,10 @@ int ListaSimples::currentIndex() const
 
 void ListaSimples::setCurrentIndex(int i)
 {
-    if (i < 0 || i >= count())
+    if (i < 0 || !list_->modelo()->garante(i))
         return;
     if (list_->currentRow() == i)
-        escolhe(list_->item(i));
+        escolhe(i);
     else
         list_->setCurrentRow(i);
 }
@@ -168,22 +172,53 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     setPassFunctionKeys(spec_.passaAtalhos);
     setCentreOffset(spec_.deslocamento);
     setSizeTwips(spec_.largura, spec_.altura);
-    const QRect &l1 = spec_.label1Rect;
-    auto *label1 = new QLabel(this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setFrameShape(QFrame::Panel);
-    label1->setFrameShadow(QFrame::Sunken);
-    place(label1, l1.x(), l1.y(), l1.width(), l1.height());
-    label1->lower();
+    QLabel *label1 = nullptr;
+    if (!spec_.label1Rect.isEmpty()) {
+        const QRect &l1 = spec_.label1Rect;
+        label1 = new QLabel(this);
+        label1->setObjectName(QStringLiteral("Label1"));
+        label1->setFrameShape(QFrame::Panel);
+        label1->setFrameShadow(QFrame::Sunken);
+        place(label1, l1.x(), l1.y(), l1.width(), l1.height());
+        label1->lower();
+    }
+    if (!spec_.molduraOpcoes.isEmpty()) {
+        auto *moldura = new QFrame(this);
+        moldura->setFrameShape(QFrame::Box);
+        moldura->setFrameShadow(QFrame::Sunken);
+        const QRect &m = spec_.molduraOpcoes;
+        place(moldura, m.x(), m.y(), m.width(), m.height());
+    }
+    for (const LookupSpec::Opcao &o : spec_.opcoes) {
+        auto *b = new QRadioButton(o.texto, this);
+        b->setObjectName(o.nome);
+        place(b, o.em.x(), o.em.y(), o.em.width(), o.em.height());
+        setDica(b, o.dica);
+        const int n = int(opcoes_.size());
+        connect(b, &QRadioButton::clicked, this, [this, n] { escolheOpcao(n); });
+        opcoes_ << b;
+    }
 
     // Built apart and then adopted, so that the form's key preview watches its edit line too.
-    lista_ = new ListaSimples(nullptr);
-    lista_->setParent(this);
-    lista_->show();
-    lista_->setObjectName(spec_.lista);
-    lista_->setFont(fonteFixa(spec_.fonte));
+    QWidget *listaWidget = nullptr;
+    if (spec_.caixaDeLista) {
+        linhas_ = new ListaLinhas(nullptr);
+        listaWidget = linhas_;
+    } else {
+        lista_ = new ListaSimples(nullptr);
+        linhas_ = lista_->lista();
+        listaWidget = lista_;
+    }
+    listaWidget->setParent(this);
+    listaWidget->show();
+    listaWidget->setObjectName(spec_.lista);
+    listaWidget->setFont(fonteFixa(spec_.fonte));
+    linhas_->primeiroLote = spec_.primeiroLote;
+    linhas_->lote = spec_.lote;
     const QRect &lr = spec_.listaRect;
-    place(lista_, lr.x(), lr.y(), lr.width(), lr.height());
+    place(listaWidget, lr.x(), lr.y(), lr.width(), lr.height());
+    if (lista_)
+        lista_->layout()->activate(); // the list's height tells how many lines the first screen takes
     setMensagemGeometry(spec_.mensagemRect.x(), spec_.mensagemRect.y(), spec_.mensagemRect.width(),
                         spec_.mensagemRect.height());
     CmdVoltar = new QToolButton(this);
@@ -193,7 +228,17 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     CmdVoltar->setFocusPolicy(spec_.voltarImagem ? Qt::NoFocus : Qt::StrongFocus);
     const QRect &vr = spec_.voltarRect;
     place(CmdVoltar, vr.x(), vr.y(), vr.width(), vr.height());
-    setTabOrder(lista_->edicao(), CmdVoltar);
+    QWidget *foco = lista_ ? static_cast<QWidget *>(lista_->edicao()) : linhas_;
+    if (spec_.focoNoVoltar) {
+        setTabOrder(CmdVoltar, foco);
+    } else {
+        setTabOrder(foco, CmdVoltar);
+    }
+    QWidget *antes = foco;
+    for (QRadioButton *b : std::as_const(opcoes_)) {
+        setTabOrder(antes, b);
+        antes = b;
+    }
     for (const LookupSpec::Titulo &t : spec_.titulos) {
         auto *l = new QLabel(t.texto, this);
         l->setObjectName(t.nome);
@@ -208,41 +253,89 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     }
 
     setDica(this, spec_.dicaForm);
-    setDica(label1, spec_.dicaLista);
+    setDica(label1 ? static_cast<QWidget *>(label1) : linhas_, spec_.dicaLista);
     if (!spec_.voltarImagem)
         setDica(CmdVoltar, spec_.dicaVoltar);
 
-    connect(lista_, &ListaSimples::selecionado, this, [this](const QString &linha) {
-        if (spec_.escreveAoSelecionar)
-            devolve(linha);
-    });
-    connect(lista_, &ListaSimples::ativado, this, [this] {
-        devolve(lista_->text());
-        accept();
-    });
+    linhas_->modelo()->aoFalhar = [this](const DbStatus &st) {
+        if (spec_.mostraFalhas && !fechando_)
+            mostraErro(this->ctx(), st);
+    };
+    if (lista_) {
+        connect(lista_, &ListaSimples::selecionado, this, [this](const QString &linha) {
+            if (spec_.escreveAoSelecionar)
+                devolve(linha);
+        });
+        connect(lista_, &ListaSimples::ativado, this, [this] {
+            devolve(lista_->text());
+            accept();
+        });
+    } else {
+        // A line selected (a click, the keys) hands its key back at once; taking the
+        // focus marks a current line without selecting it, which hands nothing back.
+        const auto seleciona = [this] {
+            if (spec_.escreveAoSelecionar && linhas_->atualSelecionada())
+                devolve(linhaEscolhida());
+        };
+        connect(linhas_, &ListaLinhas::currentRowChanged, this, seleciona);
+        connect(linhas_, &ListaLinhas::linhaClicada, this, seleciona);
+        connect(linhas_, &ListaLinhas::linhaDuploClique, this, [this](int linha) {
+            devolve(linhas_->linha(linha));
+            accept();
+        });
+        aoEnter(linhas_, [this] {
+            devolve(linhaEscolhida());
+            accept();
+        });
+    }
     connect(CmdVoltar, &QToolButton::clicked, this, &QDialog::reject);
     aoEnter(CmdVoltar, [this] { CmdVoltar->click(); });
-    aoEntrar(CmdVoltar, [this] {
-        if (CmdVoltar->hasFocus() && lista_->text().isEmpty())
-            lista_->setFocus();
-    });
+    if (lista_)
+        aoEntrar(CmdVoltar, [this] {
+            if (CmdVoltar->hasFocus() && lista_->text().isEmpty())
+                lista_->setFocus();
+        });
 
     // Load.
     DbStatus st = spec_.inicializa ? InicializaSistema(ctx) : DbStatus();
     if (!st.ok())
         mostraErro(ctx, st);
-    carregou_ = st.ok() && abreTabelas(ctx, {spec_.tabela});
+    carregou_ = st.ok() && abreTabelas(ctx, spec_.tabela.isEmpty() ? QStringList() : QStringList{spec_.tabela});
     if (carregou_ && spec_.preencheDepois) {
         preenchido_ = false; // from the timer, once the window is up
     } else if (carregou_) {
-        auto linhas = linhasDaPesquisa(ctx, spec_);
-        if (!linhas.ok())
-            mostraErro(ctx, linhas.status);
-        lista_->lista()->addItems(linhas.value);
+        if (opcoes_.isEmpty())
+            linhas_->preenche(fonteDaOpcao(0));
+        else {
+            opcoes_.first()->setChecked(true);
+            escolheOpcao(0);
+        }
     } else {
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
-    lista_->setFocus();
+    if (spec_.focoNoVoltar)
+        CmdVoltar->setFocus();
+    else
+        foco->setFocus();
+}
+
+std::unique_ptr<FonteLinhas> LookupDialog::fonteDaOpcao(int opcao)
+{
+    if (spec_.fonteLinhas)
+        return spec_.fonteLinhas(ctx(), opcao);
+    return fonteDeRegistros(registrosDaPesquisa(ctx(), spec_), spec_.linha);
+}
+
+void LookupDialog::escolheOpcao(int opcao)
+{
+    opcao_ = opcao;
+    for (int i = 0; i < opcoes_.size(); ++i) {
+        QFont f = opcoes_[i]->font();
+        f.setUnderline(i == opcao);
+        opcoes_[i]->setFont(f);
+    }
+    // The list read anew selects nothing and leaves the hand-back alone.
+    linhas_->preenche(fonteDaOpcao(opcao));
 }
 
 void LookupDialog::showEvent(QShowEvent *ev)
@@ -257,6 +350,8 @@ void LookupDialog::showEvent(QShowEvent *ev)
 void LookupDialog::done(int r)
 {
     fechando_ = true;
+    linhas_->para();
+    ocupado_.reset();
     ponteiroPadrao(ctx());
     FormBase::done(r);
 }
@@ -265,31 +360,34 @@ void LookupDialog::preenche()
 {
     if (fechando_)
         return;
-    auto registros = registrosDaPesquisa(ctx(), spec_);
-    if (!registros.ok())
-        mostraErro(ctx(), registros.status);
-    if (fechando_)
-        return;
-    Progress->setMaximum(int(registros.value.size()));
+    auto fonte = fonteDaOpcao(0);
+    Progress->setMaximum(int(std::max<qsizetype>(0, fonte->total())));
     Progress->setValue(0);
-    QPointer<LookupDialog> vivo(this);
-    {
-        BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
-        for (const Row &r : std::as_const(registros.value)) {
-            if (!vivo || fechando_)
-                return; // closed meanwhile: nothing more of the dialog is touched
-            lista_->lista()->addItem(spec_.linha(r));
-            Progress->setValue(Progress->value() + 1);
-            QCoreApplication::processEvents();
-        }
-    }
-    if (!vivo || fechando_)
+    // The bar follows the batches; the pointer stays busy until the last is in.
+    connect(linhas_, &ListaLinhas::loteLido, this, [this](int n) { Progress->setValue(n); });
+    connect(linhas_, &ListaLinhas::completou, this, &LookupDialog::terminaPreenchimento);
+    ocupado_.emplace(ctx(), Ponteiro::Forma::SetaAmpulheta);
+    linhas_->preenche(std::move(fonte));
+    if (!fechando_)
+        Progress->setValue(linhas_->count());
+}
+
+void LookupDialog::terminaPreenchimento()
+{
+    if (fechando_ || preenchido_)
         return;
     preenchido_ = true;
+    Progress->setValue(linhas_->count());
     Progress->hide();
     if (spec_.alturaPronta > 0)
         setFixedHeight(tw(spec_.alturaPronta));
+    ocupado_.reset();
     ponteiroPadrao(ctx());
+}
+
+QString LookupDialog::linhaEscolhida() const
+{
+    return linhas_->atualSelecionada() ? linhas_->linha(linhas_->currentRow()) : QString();
 }
 
 void LookupDialog::devolve(const QString &linha)
@@ -302,15 +400,14 @@ void LookupDialog::devolve(const QString &linha)
 
 void LookupDialog::relista(const std::function<DbResult<QStringList>()> &ler, bool limpaEdicao)
 {
-    QListWidget *l = lista_->lista();
-    l->clear();
-    if (limpaEdicao)
+    if (limpaEdicao && lista_)
         lista_->edicao()->clear();
-    const auto r = ler();
-    if (!r.ok())
-        mostraErro(ctx(), r.status);
-    l->addItems(r.value);
-    lista_->edicao()->setFocus();
+    // The failure, if any, is said as the list fills.
+    linhas_->preenche(fonteDeLinhas(ler()));
+    if (lista_)
+        lista_->edicao()->setFocus();
+    else
+        linhas_->setFocus();
 }
 
 bool LookupDialog::teclaFormulario(QKeyEvent *ev, bool pressed)
@@ -320,7 +417,9 @@ bool LookupDialog::teclaFormulario(QKeyEvent *ev, bool pressed)
     const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods != Qt::ControlModifier || (ev->key() != Qt::Key_Home && ev->key() != Qt::Key_End))
         return false;
-    if (lista_->count() > 0)
+    if (ev->key() == Qt::Key_End)
+        linhas_->completa();
+    if (linhas_->count() > 0 && lista_)
         lista_->setCurrentIndex(ev->key() == Qt::Key_Home ? 0 : lista_->count() - 1);
     return true;
 }

@@ -1,14 +1,18 @@
 #pragma once
 #include "core/AppState.h"
+#include "core/BusyCursor.h"
+#include "core/FonteLinhas.h"
 #include "data/Database.h"
 #include "ui/patterns/FormBase.h"
+#include "ui/patterns/ListaLinhas.h"
 #include <QRect>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
-class QListWidgetItem;
+class QRadioButton;
 class QToolButton;
 
 namespace kelmo {
@@ -34,6 +38,10 @@ struct LookupSpec {
     std::function<Params(AppContext &)> filtro;
     // The records listed, when no index order of the table gives them.
     std::function<DbResult<QList<Row>>(AppContext &)> registros;
+    // The lines listed, read in batches (a long list shows its first lines before the
+    // rest are read), in place of `registros` and the table; `opcao` is the option
+    // chosen (0 when the lookup has none).
+    std::function<std::unique_ptr<FonteLinhas>(AppContext &, int opcao)> fonteLinhas;
     // The line of a record, and the key a line's text hands back (cut by position).
     std::function<QString(const Row &)> linha;
     std::function<QString(const QString &)> chave;
@@ -42,12 +50,31 @@ struct LookupSpec {
     // text (in place of `chave` and `devolucao`).
     std::function<void(AppState &, const QString &linha)> devolveLinha;
 
+    // A plain list (a list box) in place of the edit line above a list: it takes the
+    // focus, and Enter or a double click chooses its selected line (the empty text
+    // when none is selected).
+    bool caixaDeLista = false;
+    // Option buttons above the list, in a frame, that choose which lines are listed:
+    // the first is chosen when the dialog opens and every click lists anew; the
+    // caption of the chosen one is underlined. The list follows them in the tab order.
+    struct Opcao {
+        QString nome, texto, dica;
+        QRect em;
+    };
+    QList<Opcao> opcoes;
+    QRect molduraOpcoes;
+    // Whether the dialog opens with the focus on the return button (on the list
+    // otherwise), which then comes before the list in the tab order.
+    bool focoNoVoltar = false;
+    // Whether a read that fails is reported (with the message of its error).
+    bool mostraFalhas = true;
+
     bool escreveAoSelecionar = true; // false: only a double click or Enter writes the key
     bool moveComCtrl = false;        // Ctrl+Home / Ctrl+End select the first / last line
     bool inicializa = false;         // runs InicializaSistema on load
     int deslocamento = 0;            // twips added to the centred top
 
-    QString dicaForm, dicaLista;
+    QString dicaForm, dicaLista; // dicaLista: over Label1, or over the list without it
     QString dicaVoltar = QStringLiteral("Volta a tela anterior.");
     // The return control is a picture (Image1) that takes no focus and has no hint.
     bool voltarImagem = false;
@@ -60,14 +87,17 @@ struct LookupSpec {
         QRect em;
     };
     QList<Titulo> titulos;
-    // Filled after the window has come up, from a timer that runs once: one line at
-    // a time with the message loop running between lines (the user may choose or
-    // close meanwhile), a progress bar counting the lines in a strip at the bottom.
-    // When the fill ends the bar is hidden and the window takes the height
+    // Filled after the window has come up, from a timer that runs once, then a batch
+    // of lines at a time with the message loop running between batches (the user may
+    // choose or close meanwhile), a progress bar counting the lines in a strip at the
+    // bottom. When the fill ends the bar is hidden and the window takes the height
     // `alturaPronta`, which cuts the strip off. Closing stops a fill still running.
     bool preencheDepois = false;
     QRect progressoRect;
     int alturaPronta = 0;
+    // Lines read at once when the list fills, and then at a time while the window runs.
+    int primeiroLote = 100;
+    int lote = LoteLinhas;
 };
 
 // A line of fixed width: the description left-aligned in `largura` characters
@@ -102,33 +132,42 @@ class ListaSimples : public QWidget {
 public:
     explicit ListaSimples(QWidget *parent);
     QLineEdit *edicao() const { return edit_; }
-    QListWidget *lista() const { return list_; }
+    ListaLinhas *lista() const { return list_; }
     QString text() const;
+    // The lines listed so far.
     int count() const;
     int currentIndex() const;
-    void setCurrentIndex(int i); // selects a line as a click does
+    void setCurrentIndex(int i); // selects a line as a click does (reading on to it first)
 signals:
     void selecionado(const QString &linha);
     void ativado();
 private:
-    void escolhe(QListWidgetItem *it);
+    void escolhe(int linha);
     QLineEdit *edit_;
-    QListWidget *list_;
+    ListaLinhas *list_;
 };
 
 // The lookup dialog: a list of the records of a table, one fixed-width line each,
 // that hands the key of the chosen line back through a shared variable. Every
 // selection writes the key (unless configured otherwise); a double click or Enter
 // writes it and closes; the return button and Esc close and leave the variable as
-// the last selection left it.
+// the last selection left it. The list shows its first lines as soon as they are
+// read and takes the rest in while the window runs; a move past the lines in reads
+// what it needs first, so keys and the hand-back act as on the whole list.
 class LookupDialog : public FormBase {
     Q_OBJECT
 public:
     LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec);
+    // The edit line and its list (none for a plain list).
     ListaSimples *lista() const { return lista_; }
+    // The list of lines, either kind.
+    ListaLinhas *listaLinhas() const { return linhas_; }
     QToolButton *CmdVoltar = nullptr;
     // The bar of a fill after the window has come up (none otherwise).
     QProgressBar *Progress = nullptr;
+    // The option buttons, in the order of the spec.
+    QList<QRadioButton *> opcoes() const { return opcoes_; }
+    int opcao() const { return opcao_; }
     bool carregou() const { return carregou_; }
     const LookupSpec &spec() const { return spec_; }
     // Whether the lines of a fill after the window has come up are all in.
@@ -145,13 +184,22 @@ protected:
 
 private:
     void devolve(const QString &linha);
+    // The plain list's line chosen: the current one when it is selected, else "".
+    QString linhaEscolhida() const;
+    std::unique_ptr<FonteLinhas> fonteDaOpcao(int opcao);
+    void escolheOpcao(int opcao);
     void preenche();
+    void terminaPreenchimento();
     const LookupSpec spec_;
     ListaSimples *lista_ = nullptr;
+    ListaLinhas *linhas_ = nullptr;
+    QList<QRadioButton *> opcoes_;
+    int opcao_ = 0;
     bool carregou_ = true;
     bool preenchido_ = true;
     bool fechando_ = false; // set by the closing: a fill still running stops
     bool timerLigado_ = false;
+    std::optional<BusyCursor> ocupado_;
 };
 
 } // namespace kelmo

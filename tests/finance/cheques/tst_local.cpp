@@ -305,11 +305,11 @@ void TstLocal::devolucaoDaPesquisa()
     }
     auto d = abreForm<LookupDialog>(t, "PesquisaLocal");
     QVERIFY(d);
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     if (acao != "vazio") {
         QCOMPARE(l->count(), 2);
-        QCOMPARE(l->item(0)->text(), QString("Banco") + QString(35, ' ') + " - 002");
-        QCOMPARE(l->item(1)->text(), QString("Caixa") + QString(35, ' ') + " - 007");
+        QCOMPARE(l->linha(0), QString("Banco") + QString(35, ' ') + " - 002");
+        QCOMPARE(l->linha(1), QString("Caixa") + QString(35, ' ') + " - 007");
     }
     QLineEdit *edicao = d->lista()->edicao();
     if (acao == "duplo") {

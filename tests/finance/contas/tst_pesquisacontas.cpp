@@ -27,9 +27,9 @@ std::unique_ptr<LookupDialog> abrePesquisa(TestContext &t, const char *nome)
 QStringList linhas(LookupDialog *d)
 {
     QStringList r;
-    QListWidget *l = d->lista()->lista();
+    ListaLinhas *l = d->lista()->lista();
     for (int i = 0; i < l->count(); ++i)
-        r << l->item(i)->text();
+        r << l->linha(i);
     return r;
 }
 

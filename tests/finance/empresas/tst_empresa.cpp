@@ -1224,7 +1224,7 @@ void TstEmpresa::pesquisaEmpresa()
     QCOMPARE(l->count(), 4);
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->lista()->item(i)->text();
+        linhas << l->lista()->linha(i);
     QCOMPARE(linhas.size(), 4);
     QCOMPARE(linhas[0].left(28), QString("Alfa                      - "));
     QCOMPARE(linhas[2], QString("Uma Fantasia De Vinte E C - 003"));

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include "ui/patterns/ListaLinhas.h"
 #include <QRadioButton>
 
 using namespace kelmo;
@@ -14,11 +14,11 @@ using namespace kelmo::test;
 
 namespace {
 
-QStringList codigos(QListWidget *l)
+QStringList codigos(ListaLinhas *l)
 {
     QStringList out;
     for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text().left(5);
+        out << l->linha(i).left(5);
     return out;
 }
 
@@ -62,7 +62,7 @@ void TstPesquisaDocumentoCPF::titulosDoFornecedorDaFicha()
     QVERIFY(f->LstDocumento->hasFocus());
     // The card supplier's open titles, by due date then number; the filter out of sight.
     QCOMPARE(codigos(f->LstDocumento), QStringList({"00001", "00003"}));
-    QCOMPARE(f->LstDocumento->item(0)->text(),
+    QCOMPARE(f->LstDocumento->linha(0),
              QString("00001        NF1 10/03/2024 01/03/2024        200,00         50,00        150,01"));
     QCOMPARE(f->LblSaldo->text(), QString("250,01"));
     QVERIFY(f->chkSelecionar->isChecked());

@@ -832,14 +832,14 @@ void TstFrmFornecedor::pesquisa()
     auto w = abreForm<LookupDialog>(t, "PesquisaFornecedor");
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("Tela de Consulta"));
-    QListWidget *l = w->lista()->lista();
+    ListaLinhas *l = w->lista()->lista();
     QCOMPARE(l->count(), 2);
-    QVERIFY(l->item(0)->text().startsWith("Bar"));
-    QCOMPARE(l->item(0)->text().size(), 91);
+    QVERIFY(l->linha(0).startsWith("Bar"));
+    QCOMPARE(l->linha(0).size(), 91);
     // The corporate name first: read again, in its order.
     auto *razao = w->findChild<QRadioButton *>("OptRazao");
     clica(razao);
-    QVERIFY(l->item(0)->text().startsWith("Alfa Ltda"));
+    QVERIFY(l->linha(0).startsWith("Alfa Ltda"));
     QCOMPARE(razao->x(), FormBase::tw(120));
     QCOMPARE(w->findChild<QRadioButton *>("OptFantasia")->x(), FormBase::tw(4560));
     QVERIFY(w->lista()->edicao()->hasFocus());

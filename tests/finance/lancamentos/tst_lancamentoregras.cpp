@@ -48,6 +48,28 @@ QStringList docs(const DbResult<QList<Row>> &r)
 
 } // namespace
 
+namespace {
+QStringList umaAUma(FonteLinhas &f)
+{
+    QStringList l;
+    for (int i = 0; i < 100 && !f.acabou(); ++i) {
+        auto m = f.mais(1);
+        if (!m.ok())
+            return {"failed: " + m.status.text()};
+        l << m.value;
+    }
+    return l;
+}
+
+QStringList linhasDe(const DbResult<QList<Row>> &r, bool comHistorico)
+{
+    QStringList l;
+    for (const Row &e : r.value)
+        l << linhaDocumento(e, comHistorico);
+    return l;
+}
+} // namespace
+
 class TstLancamentoRegras : public QObject {
     Q_OBJECT
 private slots:
@@ -180,6 +202,8 @@ void TstLancamentoRegras::umaContaUmHistorico()
     l("J", "S", " 1234", "005", 1);
     auto r = documentosDaConta(t.db(), "001", agencia, "56789-0", "005", Opcao(opcao));
     QCOMPARE(docs(r), documentos);
+    // Read a line at a time, the lookup lists the same lines in the same order.
+    QCOMPARE(umaAUma(*linhasDaConta(t.db(), "001", agencia, "56789-0", "005", Opcao(opcao))), linhasDe(r, false));
 }
 
 void TstLancamentoRegras::todosOsHistoricos_data()
@@ -211,7 +235,9 @@ void TstLancamentoRegras::todosOsHistoricos()
     l("P2", "S", "006", 2);
     l("P4", "n", "005", 4);
     l("X1", "N", "005", 1, "11111-1");
-    QCOMPARE(docs(documentosDaContaG(t.db(), "001", "1234", "56789-0", Opcao(opcao))), documentos);
+    const auto r = documentosDaContaG(t.db(), "001", "1234", "56789-0", Opcao(opcao));
+    QCOMPARE(docs(r), documentos);
+    QCOMPARE(umaAUma(*linhasDaContaG(t.db(), "001", "1234", "56789-0", Opcao(opcao))), linhasDe(r, true));
 }
 
 // The presets are bound: an apostrophe is a character, and empty presets find only

@@ -1,8 +1,10 @@
 // The two entry lookups on screen: the lines of each option, the hand-back of a
 // selection, and what closing leaves.
+#include "finance/lancamentos/LancamentoRegras.h"
 #include "support/FormDriver.h"
+#include "support/PercursoLista.h"
 #include "ui/patterns/FormBase.h"
-#include <QListWidget>
+#include "ui/patterns/ListaLinhas.h"
 #include <QRadioButton>
 #include <QTest>
 
@@ -39,12 +41,10 @@ void presets(TestContext &t, const QString &historico)
     st.CodDocumento = "antes";
 }
 
-QStringList linhas(QListWidget *l)
+QStringList linhas(ListaLinhas *l)
 {
-    QStringList s;
-    for (int i = 0; i < l->count(); ++i)
-        s << l->item(i)->text();
-    return s;
+    l->completa();
+    return l->linhas();
 }
 
 } // namespace
@@ -57,6 +57,8 @@ private slots:
     void selecaoDevolve();
     void enterSemLinha();
     void geralDevolveHistorico();
+    void emLotesComoCompleto_data();
+    void emLotesComoCompleto();
 };
 
 void TstPesquisaDocumento::opcoes_data()
@@ -86,7 +88,7 @@ void TstPesquisaDocumento::opcoes()
     auto d = abreForm<FormBase>(t, form);
     QVERIFY(d);
     QCOMPARE(d->windowTitle(), QStringLiteral("Tela de Consulta"));
-    auto *lista = d->findChild<QListWidget *>("LstDocumento");
+    auto *lista = d->findChild<ListaLinhas *>("LstDocumento");
     auto *nao = d->findChild<QRadioButton *>("OptNConciliado");
     QVERIFY(nao->isChecked());
     QVERIFY(nao->font().underline());
@@ -119,7 +121,7 @@ void TstPesquisaDocumento::selecaoDevolve()
     presets(t, "005");
     auto d = abreForm<FormBase>(t, "PesquisaDocumento");
     QVERIFY(d);
-    auto *lista = d->findChild<QListWidget *>("LstDocumento");
+    auto *lista = d->findChild<ListaLinhas *>("LstDocumento");
     lista->setFocus();
     lista->setCurrentRow(1);
     QCOMPARE(t.ctx.st.CodDocumento, QStringLiteral("        22"));
@@ -138,7 +140,7 @@ void TstPesquisaDocumento::enterSemLinha()
     presets(t, "005");
     auto d = abreForm<FormBase>(t, "PesquisaDocumento");
     QVERIFY(d);
-    auto *lista = d->findChild<QListWidget *>("LstDocumento");
+    auto *lista = d->findChild<ListaLinhas *>("LstDocumento");
     QCOMPARE(lista->count(), 0);
     lista->setFocus();
     enter(lista);
@@ -154,8 +156,8 @@ void TstPesquisaDocumento::geralDevolveHistorico()
     presets(t, QString());
     auto d = abreForm<FormBase>(t, "PesquisaDocumentoG");
     QVERIFY(d);
-    auto *lista = d->findChild<QListWidget *>("LstDocumento");
-    QCOMPARE(lista->item(1)->text(),
+    auto *lista = d->findChild<ListaLinhas *>("LstDocumento");
+    QCOMPARE(lista->linha(1),
              QStringLiteral("006 TARIFA                     4444 | 04/02/2024 | 04/03/2024 |   N   |      1.234,50 | CC"));
     lista->setFocus();
     lista->setCurrentRow(1);
@@ -163,6 +165,125 @@ void TstPesquisaDocumento::geralDevolveHistorico()
     QVERIFY(!d->isVisible());
     QCOMPARE(t.ctx.st.CodHistorico, QStringLiteral("006"));
     QCOMPARE(t.ctx.st.CodDocumento, QStringLiteral("      4444"));
+}
+
+namespace {
+// `n` entries of the account, one a day; every third reconciled. Under "varias" the
+// last two are of history "009", their documents begin with "Z" and they come last
+// by processing date, the two before them have documents that begin with "M"; eight
+// entries share a processing day and one has none.
+void entradas(TestContext &t, int n, bool varias)
+{
+    Transaction tr(t.db());
+    Table lanc = t.db().table("LancContaCorrente");
+    const QDate d0(2020, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        const bool fim = varias && i >= n - 2;
+        Row r{{"banco", "001"},
+              {"agencia", "1234"},
+              {"conta", "5"},
+              {"historico", fim ? "009" : "005"},
+              {"deschistorico", fim ? "TARIFA" : "DEPOSITO"},
+              {"documento", QString("%1%2").arg(fim ? "Z" : varias && i >= n - 4 ? "M" : "A").arg(i, 9, 10, QChar('0'))},
+              {"data", d0.addDays(i)},
+              {"valor", Money::fromCents(100 * (i + 1))},
+              {"conciliacao", i % 3 == 2 ? "S" : "N"},
+              {"controle", i % 4 == 0 ? "99999" : ""}};
+        r.set("processamento", varias && i == 3 ? Value::null() : Value(d0.addDays(varias && i < 8 ? 5 : i)));
+        QVERIFY(lanc.insert(r).ok());
+    }
+    QVERIFY(tr.commit().ok());
+}
+
+int linhasPorTela(TestContext &t)
+{
+    entradas(t, 1, false);
+    presets(t, "005");
+    auto d = abreForm<LookupDialog>(t, "PesquisaDocumento");
+    const int n = d ? d->listaLinhas()->linhasPorPagina() : -1;
+    d.reset();
+    t.db().exec("DELETE FROM LancContaCorrente");
+    return n;
+}
+} // namespace
+
+// Read in batches of three lines after the first screen, both lookups list, select
+// and hand back what they do with every line read at once, key by key: moves past
+// the lines in, End, and a seek that finds a line still to be read.
+void TstPesquisaDocumento::emLotesComoCompleto_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<QString>("tamanho"); // vazia, uma, tela (one screen), varias (five screens)
+    QTest::addColumn<QStringList>("teclas");
+    const QStringList moves{"Down", "PageDown", "PageDown", "Down", "Down", "End", "Up", "Return"};
+    for (const char *form : {"PesquisaDocumento", "PesquisaDocumentoG"}) {
+        const QString f = form;
+        const QStringList busca{QString("seek:") + (f.endsWith('G') ? "009" : "M"), "Down", "Return"};
+        for (const char *tamanho : {"vazia", "uma", "tela", "varias"})
+            QTest::newRow(qPrintable(f + ", all, " + tamanho)) << f << "OptGeral" << QString(tamanho) << moves;
+        QTest::newRow(qPrintable(f + ", all, seek")) << f << "OptGeral" << "varias" << busca;
+        QTest::newRow(qPrintable(f + ", not reconciled")) << f << "OptNConciliado" << "varias" << moves;
+        QTest::newRow(qPrintable(f + ", reconciled")) << f << "OptConciliado" << "varias" << moves;
+    }
+}
+
+void TstPesquisaDocumento::emLotesComoCompleto()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, opcao);
+    QFETCH(QString, tamanho);
+    QFETCH(QStringList, teclas);
+    TestContext t;
+    const int tela = linhasPorTela(t);
+    QVERIFY(tela > 2);
+    const int n = tamanho == "vazia" ? 0 : tamanho == "uma" ? 1 : tamanho == "tela" ? tela : 5 * tela;
+    entradas(t, n, tamanho == "varias");
+    const bool geral = form.endsWith('G');
+
+    const auto roda = [&](int primeiroLote, QStringList *linhas, bool *completoAntes) {
+        presets(t, geral ? QString() : QString("005"));
+        t.ctx.st.CodHistorico = geral ? "antes" : "005";
+        auto d = abreForm<LookupDialog>(t, form);
+        if (!d)
+            return QStringList{"not opened"};
+        ListaLinhas *l = d->listaLinhas();
+        l->primeiroLote = primeiroLote;
+        l->lote = 3;
+        d->findChild<QRadioButton *>(opcao)->click();
+        *completoAntes = l->completo();
+        l->setFocus();
+        const QStringList passos = percorre(*d, teclas, [&] {
+            return (geral ? t.ctx.st.CodHistorico + "/" : QString()) + t.ctx.st.CodDocumento;
+        });
+        l->completa();
+        *linhas = l->linhas();
+        return passos;
+    };
+    QStringList linhasCompleto, linhasLotes;
+    bool completo = false, lotesCompleto = false;
+    const QStringList esperado = roda(100000, &linhasCompleto, &completo);
+    const QStringList passos = roda(1, &linhasLotes, &lotesCompleto);
+    QVERIFY(completo);
+    QCOMPARE(passos, esperado);
+    QCOMPARE(linhasLotes, linhasCompleto);
+    if (tamanho == "varias")
+        QVERIFY(!lotesCompleto);
+    // Enter handed a line back.
+    if (tamanho == "tela" || tamanho == "varias")
+        QVERIFY(!esperado.last().section('|', -1).remove('/').trimmed().isEmpty());
+
+    // The lines are those of the whole read, in its order.
+    const lancamentos::Opcao o = opcao == "OptGeral"      ? lancamentos::Opcao::Geral
+                                 : opcao == "OptConciliado" ? lancamentos::Opcao::Conciliados
+                                                            : lancamentos::Opcao::NaoConciliados;
+    auto todas = geral ? lancamentos::documentosDaContaG(t.db(), "001", "1234", "5", o)
+                       : lancamentos::documentosDaConta(t.db(), "001", "1234", "5", "005", o);
+    QVERIFY(todas.ok());
+    QStringList esperadas;
+    for (const Row &e : std::as_const(todas.value))
+        esperadas << lancamentos::linhaDocumento(e, geral);
+    QCOMPARE(linhasCompleto, esperadas);
 }
 
 QTEST_MAIN(TstPesquisaDocumento)

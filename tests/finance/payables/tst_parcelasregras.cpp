@@ -239,6 +239,18 @@ private slots:
         QCOMPARE(codigos(false, QString("00012")), QStringList({"00001", "00003"}));
         QCOMPARE(codigos(true, QString("00012")), QStringList({"00004"}));
         QCOMPARE(codigos(true, QString("00013")), QStringList());
+        // Read for the lookup a line at a time: the same lines, in the same order.
+        for (const auto &[b, f] : {std::pair{false, std::optional<QString>()}, std::pair{false, std::optional<QString>("00012")},
+                                   std::pair{true, std::optional<QString>("00012")}}) {
+            auto fonte = fonteDocumentos(t.db(), b, f);
+            QStringList lidas;
+            for (int i = 0; i < 10 && !fonte->acabou(); ++i) {
+                auto m = fonte->mais(1);
+                QVERIFY(m.ok());
+                lidas << m.value;
+            }
+            QCOMPARE(lidas, listaDocumentos(t.db(), b, f).value);
+        }
     }
 };
 

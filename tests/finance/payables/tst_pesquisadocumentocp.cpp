@@ -2,7 +2,7 @@
 #include "finance/payables/PesquisaDocumentoCP.h"
 #include "support/FormDriver.h"
 #include <QCheckBox>
-#include <QListWidget>
+#include "ui/patterns/ListaLinhas.h"
 #include <QRadioButton>
 
 using namespace kelmo;
@@ -15,11 +15,11 @@ void poe(TestContext &t, const char *c, const char *forn, QDate d, const char *b
                                                {"DescFornecedor", "LOJA"}, {"Data", d}, {"Baixado", baixado},
                                                {"Valor", Money::fromCents(100)}}).ok());
 }
-QStringList codigos(QListWidget *l)
+QStringList codigos(ListaLinhas *l)
 {
     QStringList out;
     for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text().left(5);
+        out << l->linha(i).left(5);
     return out;
 }
 } // namespace
@@ -39,7 +39,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Tela de Consulta"));
         QCOMPARE(codigos(w->LstDocumento), QStringList({"00002", "00001", "00003"}));
-        QCOMPARE(w->LstDocumento->item(0)->text().size(), 92);
+        QCOMPARE(w->LstDocumento->linha(0).size(), 92);
         QVERIFY(!w->TxtFornecedor->isVisible());
         w->OptConciliado->click();
         QCOMPARE(codigos(w->LstDocumento), QStringList({"00004"}));
@@ -95,7 +95,7 @@ private slots:
         auto w = abreForm<PesquisaDocumentoCP>(t, "PesquisaDocumentoCP");
         QVERIFY(w);
         QCOMPARE(w->LstDocumento->count(), 0);
-        emit w->LstDocumento->itemDoubleClicked(nullptr);
+        emit w->LstDocumento->linhaDuploClique(-1);
         QCOMPARE(t.ctx.st.CodDocumento, QString());
         QVERIFY(!w->isVisible());
     }

@@ -817,10 +817,10 @@ void TstFrmRecibo::dialogoPesquisaRecibo()
     auto w = abreForm<PesquisaRecibo>(t, "PesquisaRecibo");
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("Tela de Consulta"));
-    QListWidget *l = w->LstDocumento;
+    ListaLinhas *l = w->LstDocumento;
     QCOMPARE(l->count(), 10);
-    QVERIFY(l->item(0)->text().startsWith("00001"));
-    QVERIFY(l->item(5)->text().startsWith("00002"));
+    QVERIFY(l->linha(0).startsWith("00001"));
+    QVERIFY(l->linha(5).startsWith("00002"));
     QCOMPARE(t.ctx.st.CodRecibo, QString());
     // A selection hands back the first five characters and leaves the dialog open.
     l->setCurrentRow(5);
@@ -832,7 +832,7 @@ void TstFrmRecibo::dialogoPesquisaRecibo()
     QCOMPARE(t.ctx.st.CodRecibo, QString("00002"));
     // A double click on a "Pagou" line hands back "Pagou" and closes.
     auto w2 = abreForm<PesquisaRecibo>(t, "PesquisaRecibo");
-    emit w2->LstDocumento->itemDoubleClicked(w2->LstDocumento->item(1));
+    emit w2->LstDocumento->linhaDuploClique(1);
     QCOMPARE(t.ctx.st.CodRecibo, QString("Pagou"));
     QVERIFY(!w2->isVisible());
     // Enter on a line.
@@ -859,10 +859,10 @@ void TstFrmRecibo::dialogoPesquisaNomes()
     insere(t, "Aluno", Row{{"Codigo", "000002"}, {"Nome", "Cecília Dias"}});
     auto w = abreForm<LookupDialog>(t, "PesquisaNomes");
     QVERIFY(w);
-    QListWidget *l = w->lista()->lista();
+    ListaLinhas *l = w->lista()->lista();
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->item(i)->text();
+        linhas << l->linha(i);
     QCOMPARE(linhas, (QStringList{"Academia Kelmo", "Bia Souza", "Cecília Dias", "Célia Mota"}));
     // Typing selects the first name that begins with the typed letters.
     QLineEdit *e = w->lista()->edicao();

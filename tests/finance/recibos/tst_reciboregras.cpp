@@ -254,9 +254,25 @@ void TstReciboRegras::linhasDaPesquisa()
     QCOMPARE(codigoDaLinha(l.value[5]), QString("00002"));
     QCOMPARE(codigoDaLinha(l.value[6]), QString("Pagou"));
     QCOMPARE(codigoDaLinha(l.value[9]), QString("-----"));
+    // Read for the lookup a few lines at a time: whole receipts, the same lines.
+    for (int n : {1, 3, 5, 7}) {
+        auto fonte = fontePesquisaRecibo(t.db());
+        QStringList lidas;
+        for (int i = 0; i < 20 && !fonte->acabou(); ++i) {
+            auto m = fonte->mais(n);
+            QVERIFY(m.ok());
+            QCOMPARE(m.value.size() % 5, 0);
+            QVERIFY(m.value.size() >= n || fonte->acabou());
+            lidas << m.value;
+        }
+        QCOMPARE(lidas, l.value);
+    }
     TestContext vazia;
     auto nada = linhasPesquisaRecibo(vazia.db());
     QVERIFY(nada.ok() && nada.value.isEmpty());
+    auto fonteVazia = fontePesquisaRecibo(vazia.db());
+    auto m = fonteVazia->mais(100);
+    QVERIFY(m.ok() && m.value.isEmpty() && fonteVazia->acabou());
 }
 
 void TstReciboRegras::data_data()

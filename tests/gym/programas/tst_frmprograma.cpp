@@ -606,7 +606,7 @@ void TstFrmPrograma::pesquisaPrograma()
     auto d = abreForm<LookupDialog>(t, "PesquisaPrograma");
     QVERIFY(d);
     QCOMPARE(d->lista()->count(), 1);
-    QCOMPARE(d->lista()->lista()->item(0)->text(),
+    QCOMPARE(d->lista()->lista()->linha(0),
              LinhaPesquisa("Hipertrofia", "A", "Notas A", "000001"));
     // A click already hands the code back; the return button keeps it.
     d->lista()->setCurrentIndex(0);

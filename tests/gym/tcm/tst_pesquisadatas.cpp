@@ -53,10 +53,10 @@ void TstPesquisaDatas::listaEDevolve()
     auto f = abreForm<LookupDialog>(t, c.pesquisa);
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QString("Tela de Consulta"));
-    QListWidget *l = f->lista()->lista();
+    ListaLinhas *l = f->lista()->lista();
     QStringList linhas;
     for (int i = 0; i < l->count(); ++i)
-        linhas << l->item(i)->text();
+        linhas << l->linha(i);
     QCOMPARE(linhas, (QStringList{"01/07/2024", "05/03/2024", "20/11/2023"}));
     // A selection, then Esc: only the load-test lookup has handed the date back.
     f->lista()->setCurrentIndex(1);
