@@ -497,10 +497,11 @@ void TstBairro::nomeComBrancosVoltaPelaPesquisa()
         auto *d = qobject_cast<LookupDialog *>(w);
         if (nome != "PesquisaBairro" || !d || !abre(d))
             return 0;
-        QListWidget *l = d->lista()->lista();
+        ListaLinhas *l = d->lista()->lista();
+        l->completa();
         if (l->count() != 1)
             return 0;
-        const QPoint p = l->visualItemRect(l->item(0)).center();
+        const QPoint p = l->retanguloDaLinha(0).center();
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, p);
         return d->result();

@@ -19,6 +19,7 @@
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/pessoal/PessoalRegras.h"
 #include "sistema/Usuarios.h"
+#include "ui/patterns/ListaLinhas.h"
 #include <QListWidget>
 
 using namespace kelmo;
@@ -367,12 +368,24 @@ QList<Caso> casos()
     return l;
 }
 
-// The list of a lookup dialog.
-QListWidget *listaDe(QWidget *w)
+// The list of a lookup (the pattern's list, or a plain list widget): its viewport
+// and the rectangle of the first line that holds `texto`, empty when none does.
+QPair<QWidget *, QRect> linhaDe(QWidget *w, const QString &texto)
 {
-    if (auto *d = qobject_cast<LookupDialog *>(w))
-        return d->lista()->lista();
-    return w->findChild<QListWidget *>();
+    if (auto *l = w->findChild<ListaLinhas *>()) {
+        l->completa();
+        for (int i = 0; i < l->count(); ++i)
+            if (l->linha(i).contains(texto))
+                return {l->viewport(), l->retanguloDaLinha(i)};
+        return {l->viewport(), QRect()};
+    }
+    if (auto *l = w->findChild<QListWidget *>()) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text().contains(texto))
+                return {l->viewport(), l->visualItemRect(l->item(i))};
+        return {l->viewport(), QRect()};
+    }
+    return {nullptr, QRect()};
 }
 
 } // namespace
@@ -409,16 +422,12 @@ void TstDevolucaoPesquisas::linhaEscolhidaAchaORegistro()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QVERIFY(d->preenchido());
     }
-    QListWidget *lista = listaDe(w.get());
-    QVERIFY(lista);
-    QListWidgetItem *item = nullptr;
-    for (int i = 0; i < lista->count() && !item; ++i)
-        if (lista->item(i)->text().contains(c.linha))
-            item = lista->item(i);
-    QVERIFY2(item, qPrintable(c.linha));
-    const QPoint p = lista->visualItemRect(item).center();
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, p);
+    const auto [vista, linha] = linhaDe(w.get(), c.linha);
+    QVERIFY(vista);
+    QVERIFY2(!linha.isEmpty(), qPrintable(c.linha));
+    const QPoint p = linha.center();
+    QTest::mouseClick(vista, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(vista, Qt::LeftButton, {}, p);
     QCoreApplication::processEvents();
     QVERIFY(!w->isVisible());
     const Busca r = c.acha(t);
