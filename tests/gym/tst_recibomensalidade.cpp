@@ -6,6 +6,7 @@
 #include "gym/mensalidades/FrmMensalidades.h"
 #include "gym/mensalidades/ReciboRegras.h"
 #include "platform/TextDevices.h"
+#include "support/CompassoManual.h"
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -107,7 +108,7 @@ struct ListaComRecibo {
         if (!f)
             return;
         f->fabricaTemporizador = [this] {
-            temporizador = std::make_shared<TemporizadorManual>();
+            temporizador = std::make_shared<CompassoManual>();
             return temporizador;
         };
     }
@@ -122,7 +123,7 @@ struct ListaComRecibo {
     }
     TestContext &t;
     std::unique_ptr<FrmMensalidades> f;
-    std::shared_ptr<TemporizadorManual> temporizador;
+    std::shared_ptr<CompassoManual> temporizador;
 };
 
 } // namespace

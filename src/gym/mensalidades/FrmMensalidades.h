@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Compasso.h"
 #include "ui/patterns/FormBase.h"
 #include <QPointer>
 #include <functional>
@@ -14,7 +15,6 @@ namespace kelmo {
 
 namespace mensalidades {
 class Campainha;
-class Temporizador;
 }
 
 // "Histórico de Mensalidades": every fee of the member whose code the caller put
@@ -41,7 +41,7 @@ public:
     // The bell of the last receipt while it rings; null otherwise.
     mensalidades::Campainha *campainha() const { return campainha_; }
     // Makes the timer that paces the bell (a Qt timer when unset).
-    std::function<std::shared_ptr<mensalidades::Temporizador>()> fabricaTemporizador;
+    std::function<std::shared_ptr<Compasso>()> fabricaTemporizador;
 
     // Whether the list has not had the focus yet: until it has, no row counts as chosen.
     bool selecaoOculta() const { return selecaoOculta_; }

@@ -198,13 +198,6 @@ void escreveRecibo(ImpressaoTexto &job, const DadosRecibo &d)
 
 // ---------------------------------------------------------------- bell
 
-void TemporizadorQt::inicia(int intervaloMs, std::function<void()> passo)
-{
-    QObject::disconnect(ligacao_);
-    ligacao_ = QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(passo));
-    timer_.start(intervaloMs);
-}
-
 Campainha::Campainha(PlatformContext &ctx, QString dispositivo, std::shared_ptr<Temporizador> temporizador, int vezes,
                      int intervaloMs, QObject *parent)
     : QObject(parent), ctx_(ctx), dispositivo_(std::move(dispositivo)), temporizador_(std::move(temporizador)),

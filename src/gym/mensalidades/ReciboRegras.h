@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Compasso.h"
 #include "data/Database.h"
 #include "data/Value.h"
 #include <QDate>
@@ -62,48 +63,9 @@ DbResult<std::optional<DadosRecibo>> dadosRecibo(AppContext &ctx, const QString 
 // Writes the whole ticket into the job, control codes included.
 void escreveRecibo(ImpressaoTexto &job, const DadosRecibo &d);
 
-// What paces the bell: a repeating timer, started with its interval and the step
-// it runs; the program's runs on the event loop, a test's steps when told to.
-class Temporizador {
-public:
-    virtual ~Temporizador() = default;
-    virtual void inicia(int intervaloMs, std::function<void()> passo) = 0;
-    virtual void para() = 0;
-    virtual bool ativo() const = 0;
-};
-
-class TemporizadorQt : public Temporizador {
-public:
-    void inicia(int intervaloMs, std::function<void()> passo) override;
-    void para() override { timer_.stop(); }
-    bool ativo() const override { return timer_.isActive(); }
-private:
-    QTimer timer_;
-    QMetaObject::Connection ligacao_;
-};
-
-// For tests: runs the step only when `dispara` is called.
-class TemporizadorManual : public Temporizador {
-public:
-    void inicia(int intervaloMs, std::function<void()> passo) override
-    {
-        intervalo = intervaloMs;
-        passo_ = std::move(passo);
-        ativo_ = true;
-    }
-    void para() override { ativo_ = false; }
-    bool ativo() const override { return ativo_; }
-    // One interval has passed.
-    void dispara()
-    {
-        if (ativo_ && passo_)
-            passo_();
-    }
-    int intervalo = 0;
-private:
-    std::function<void()> passo_;
-    bool ativo_ = false;
-};
+// What paces the bell: the shared repeating timer.
+using Temporizador = Compasso;
+using TemporizadorQt = CompassoQt;
 
 // The printer's bell after a receipt: one BEL byte sent to the device `vezes` times,
 // each as a job of its own, the first at once and the others `intervaloMs` apart,
