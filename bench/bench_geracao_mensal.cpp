@@ -181,5 +181,5 @@ void linha(const Academia &a, double ours, double bare, double razao)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return compara<Academia>(argc, argv, {"GeraMensalidades", "insercao_nua", benchmark::kMillisecond, 3.0, academia, programa, nua, linha});
+    return compara<Academia>(argc, argv, {"GeraMensalidades", "insercao_nua", benchmark::kMillisecond, 3.0, academia, programa, nua, linha, 2});
 }
