@@ -928,27 +928,6 @@ bool sqlitePronto(const QString &arquivo, const QString &assinatura)
     return pronto;
 }
 
-// The lock on building one gym, shared by every run on this machine: a lock on a
-// file, which the system lets go when the process ends, however it ends.
-class TravaArquivo {
-public:
-    explicit TravaArquivo(const QString &caminho)
-    {
-        fd_ = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            falha(QStringLiteral("cannot open %1").arg(caminho));
-        while (::flock(fd_, LOCK_EX) != 0)
-            if (errno != EINTR)
-                falha(QStringLiteral("cannot lock %1").arg(caminho));
-    }
-    ~TravaArquivo() { ::close(fd_); }
-    TravaArquivo(const TravaArquivo &) = delete;
-    TravaArquivo &operator=(const TravaArquivo &) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 void removeSqlite(const QString &arquivo)
 {
     for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
@@ -961,7 +940,8 @@ QString sqlite(const QString &nome, const Tamanho &t, const QString &assinatura)
     const QString arquivo = QStringLiteral("%1/%2-%3.db").arg(pasta, nome, assinatura.left(10));
     if (sqlitePronto(arquivo, assinatura))
         return arquivo;
-    // One run builds, the others wait for it and then take what it built.
+    // One run builds (holding the gym's lock), the others wait for it and then take
+    // what it built.
     TravaArquivo trava(QStringLiteral("%1/%2.lock").arg(pasta, nome));
     if (sqlitePronto(arquivo, assinatura))
         return arquivo;
@@ -1078,6 +1058,26 @@ QString geraAcademia(Motor motor, const QString &nome, const Tamanho &t)
 {
     const QString assinatura = impressao(t);
     return motor == Motor::SQLite ? sqlite(nome, t, assinatura) : postgres(nome, t, assinatura);
+}
+
+TravaArquivo::TravaArquivo(const QString &caminho)
+{
+    fd_ = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        falha(QStringLiteral("cannot open %1").arg(caminho));
+    while (::flock(fd_, LOCK_EX) != 0)
+        if (errno != EINTR)
+            falha(QStringLiteral("cannot lock %1").arg(caminho));
+}
+
+TravaArquivo::~TravaArquivo()
+{
+    ::close(fd_);
+}
+
+TravaArquivo vezNaAcademia(Motor motor, const QString &nome)
+{
+    return TravaArquivo(QStringLiteral("%1/%2-%3.vez").arg(pastaBench(), nome, nomeMotor(motor)));
 }
 
 // ---------------------------------------------------------------- context

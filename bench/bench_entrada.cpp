@@ -157,7 +157,11 @@ std::unique_ptr<Academia> academia(Motor m)
     const QString spec = geraAcademia(m, QStringLiteral("academia"));
     a->ctx = contexto(spec);
     Database &db = *a->ctx->db;
-    prepara(db);
+    {
+        // Runs started at once add the visits once.
+        const TravaArquivo turno = vezNaAcademia(m, QStringLiteral("academia"));
+        prepara(db);
+    }
     a->relogio = std::make_unique<FixedClock>(kAgora);
     a->nua = std::make_unique<DecisaoNua>(spec);
     // Members in normal status, spread over the table; each one must be admitted by both sides.

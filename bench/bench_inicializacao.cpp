@@ -11,7 +11,8 @@
 //   day): InicializaSistema beside the same bare updates.
 // Each iteration runs the program's side and then the bare one, so that both meet
 // the same load of the machine. The gym is this benchmark's own: the program
-// started as a process takes the machine's date, and the blocking writes.
+// started as a process takes the machine's date, and the blocking writes. Runs of
+// this benchmark at once take turns at the gym, an iteration at a time.
 #include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
@@ -163,6 +164,7 @@ void inicioPar(benchmark::State &s, Base &b)
     const QByteArray xdg = QFile::encodeName(b.pasta->path());
     const QString programa = programaDoBench("inicio_programa"), nua = programaDoBench("inicio_janela_nua");
     for (auto _ : s) {
+        const TravaArquivo turno = vezNaAcademia(b.motor, QStringLiteral("inicio")); // untimed
         const qint64 p = inicia(programa, xdg, b.log);
         const qint64 n = p < 0 ? -1 : inicia(nua, QByteArray(), b.log);
         if (p < 0 || n < 0) {
@@ -177,6 +179,7 @@ void inicioPar(benchmark::State &s, Base &b)
 void inicializaPar(benchmark::State &s, Base &b, bool comTrabalho)
 {
     for (auto _ : s) {
+        const TravaArquivo turno = vezNaAcademia(b.motor, QStringLiteral("inicio")); // untimed
         if (comTrabalho)
             b.nua->mudaAlgo();
         QElapsedTimer t;
@@ -226,6 +229,7 @@ int main(int argc, char **argv)
             qFatal("cannot write %s", qPrintable(ini.fileName()));
         b->log = b->pasta->filePath(QStringLiteral("erros.log"));
         // The day's first start does the day's blocking; the ones measured find it done.
+        const TravaArquivo turno = vezNaAcademia(m, QStringLiteral("inicio"));
         const DbStatus st = InicializaSistema(*b->ctx);
         if (!st.ok())
             qFatal("%s", qPrintable(st.text()));
