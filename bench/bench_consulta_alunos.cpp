@@ -1,11 +1,13 @@
 // The member browser at gym scale (20,000 members): its first screen (the list read
 // from its first line, as the fill and every refresh do, and the cells on screen
 // taken from the list as the view paints them) and one keystroke of its search (a
-// letter typed into the search box: the search, the list moved to the member found,
-// the completed name written back, the cells on screen), each beside the bare
+// letter typed into the search box, which holds the letters typed before it, set
+// untimed: the search, the list moved to the member found, the completed name
+// written back, the cells on screen), each beside the bare
 // indexed query returning the same rows (the name index seek with the objective's
 // description joined, prepared once, every column read as text) through Qt's SQL
-// interface, as the program must go.
+// interface, as the program must go. Each side's processor time is printed beside
+// its time: on a loaded machine the time also holds the waits for the processor.
 #include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
