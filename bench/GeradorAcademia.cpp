@@ -4,24 +4,31 @@
 #include "data/Schema.h"
 #include "data/TextCompare.h"
 #include "platform/MessageService.h"
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlDriver>
 #include <QUrl>
 #include <QUrlQuery>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kelmo::bench {
 
 // Raised whenever what is generated changes, so that kept databases are rebuilt.
-static const char *const kVersaoGerador = "gerador 2";
+static const char *const kVersaoGerador = "gerador 3";
 
 QString nomeMotor(Motor m)
 {
@@ -846,11 +853,21 @@ void preenche(Database &db, const Tamanho &t)
             executa(db, QStringLiteral("VACUUM ANALYZE %1").arg(td.name));
         executa(db, QStringLiteral("VACUUM ANALYZE BenchChaveCidade"));
         executa(db, QStringLiteral("VACUUM ANALYZE BenchChaveBairro"));
-        executa(db, QStringLiteral("CREATE TABLE BenchPronto (gerado integer)"));
     }
 }
 
+// The mark of a finished gym, written last: what it was built from. A database
+// without it (a build cut short) or with another one is never used.
+void marcaPronta(Database &db, const QString &assinatura)
+{
+    executa(db, QStringLiteral("CREATE TABLE BenchPronto (assinatura text)"));
+    auto r = db.exec(QStringLiteral("INSERT INTO BenchPronto (assinatura) VALUES (?)"), {assinatura});
+    if (!r.ok())
+        falha(r.status.text());
+}
+
 // What the database depends on: the generator, the size, and the program's schema.
+// The first ten digits name the file or schema; the whole is its mark when done.
 QString impressao(const Tamanho &t)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
@@ -878,7 +895,7 @@ QString impressao(const Tamanho &t)
         add(v.name + v.sql + v.pgSql);
     for (const Migration &m : cat.migrations())
         add(QStringLiteral("%1:%2").arg(m.version).arg(m.name));
-    return QString::fromLatin1(h.result().toHex().left(10));
+    return QString::fromLatin1(h.result().toHex());
 }
 
 std::unique_ptr<Database> abre(const QString &spec)
@@ -891,58 +908,176 @@ std::unique_ptr<Database> abre(const QString &spec)
 
 } // namespace
 
-QString geraAcademia(Motor motor, const QString &nome, const Tamanho &t)
-{
-    const QString marca = impressao(t);
-    QElapsedTimer relogio;
-    if (motor == Motor::SQLite) {
-        const QString pasta = pastaBench();
-        const QString arquivo = QStringLiteral("%1/%2-%3.db").arg(pasta, nome, marca);
-        if (QFile::exists(arquivo))
-            return arquivo;
-        const QString parcial = arquivo + QStringLiteral(".parcial");
-        for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(parcial + s);
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(arquivo));
-        relogio.start();
-        {
-            auto db = abre(parcial);
-            DbStatus st = db->migrate();
-            if (!st.ok())
-                falha(st.text());
-            preenche(*db, t);
-        }
-        for (const QString &velho : QDir(pasta).entryList({nome + QStringLiteral("-??????????.db")}))
-            QFile::remove(pasta + u'/' + velho);
-        if (!QFile::rename(parcial, arquivo))
-            falha(QStringLiteral("cannot rename %1").arg(parcial));
-        std::fprintf(stderr, "  done in %.1f s\n", relogio.elapsed() / 1000.0);
-        return arquivo;
-    }
+namespace {
 
-    const QString esquema = QStringLiteral("bench_%1_%2").arg(nome.toLower(), marca);
+// Whether a SQLite file holds a finished gym of that mark (read without changing it).
+bool sqlitePronto(const QString &arquivo, const QString &assinatura)
+{
+    if (!QFile::exists(arquivo))
+        return false;
+    sqlite3 *h = nullptr;
+    bool pronto = false;
+    if (sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT assinatura FROM BenchPronto", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            pronto = assinatura == QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return pronto;
+}
+
+void removeSqlite(const QString &arquivo)
+{
+    for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(arquivo + s);
+}
+
+QString sqlite(const QString &nome, const Tamanho &t, const QString &assinatura)
+{
+    const QString pasta = pastaBench();
+    const QString arquivo = QStringLiteral("%1/%2-%3.db").arg(pasta, nome, assinatura.left(10));
+    if (sqlitePronto(arquivo, assinatura))
+        return arquivo;
+    // One run builds (holding the gym's lock), the others wait for it and then take
+    // what it built.
+    TravaArquivo trava(QStringLiteral("%1/%2.lock").arg(pasta, nome));
+    if (sqlitePronto(arquivo, assinatura))
+        return arquivo;
+    // Nothing else builds this gym now: what is there is a build cut short or not
+    // this generator's, and goes.
+    const QDir dir(pasta);
+    for (const QString &velho : dir.entryList({nome + QStringLiteral("-??????????.db*")}, QDir::Files))
+        QFile::remove(dir.filePath(velho));
+    removeSqlite(arquivo);
+    // Built under a name of this process's own, named as the gym only once finished.
+    const QString parcial = QStringLiteral("%1.parcial-%2").arg(arquivo).arg(QCoreApplication::applicationPid());
+    removeSqlite(parcial);
+    std::fprintf(stderr, "generating %s ...\n", qPrintable(arquivo));
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        auto db = abre(parcial);
+        DbStatus st = db->migrate();
+        if (!st.ok())
+            falha(st.text());
+        preenche(*db, t);
+        marcaPronta(*db, assinatura);
+        executa(*db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    // The connection closed, the file holds everything (no write-ahead log is left).
+    if (QFile::exists(parcial + QStringLiteral("-wal")) && QFileInfo(parcial + QStringLiteral("-wal")).size() > 0)
+        falha(QStringLiteral("%1 kept a write-ahead log").arg(parcial));
+    QFile::remove(parcial + QStringLiteral("-wal"));
+    QFile::remove(parcial + QStringLiteral("-shm"));
+    if (::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(arquivo).constData()) != 0)
+        falha(QStringLiteral("cannot rename %1").arg(parcial));
+    if (!sqlitePronto(arquivo, assinatura))
+        falha(QStringLiteral("%1 is not complete").arg(arquivo));
+    std::fprintf(stderr, "  done in %.1f s\n", relogio.elapsed() / 1000.0);
+    return arquivo;
+}
+
+// Whether a schema holds a finished gym of that mark.
+bool postgresPronto(Database &db, const QString &esquema, const QString &assinatura)
+{
+    auto existe = db.selectOne(QStringLiteral("SELECT 1 AS um FROM pg_tables WHERE schemaname = ? AND tablename = 'benchpronto'"),
+                               {esquema});
+    if (!existe.ok() || !existe.value)
+        return false;
+    auto marca = db.selectOne(QStringLiteral("SELECT assinatura FROM %1.benchpronto").arg(esquema), {},
+                              {{QStringLiteral("assinatura"), ColType::Text}});
+    return marca.ok() && marca.value && marca.value->text(QStringLiteral("assinatura")) == assinatura;
+}
+
+// The session lock on building one gym's schema, shared by every run on the
+// database; the server lets it go when the connection ends, however it ends.
+class TravaPostgres {
+public:
+    TravaPostgres(Database &db, const QString &nome) : db_(db), nome_(nome)
+    {
+        // A build takes a while: this connection waits for it as long as it lasts.
+        executa(db_, QStringLiteral("SET lock_timeout = 0"));
+        auto r = db_.select(QStringLiteral("SELECT 1 AS feito FROM (SELECT pg_advisory_lock(%1, hashtext(?))) t").arg(kClasse),
+                            {nome_});
+        if (!r.ok())
+            falha(QStringLiteral("cannot lock the gym %1: %2").arg(nome_, r.status.text()));
+    }
+    ~TravaPostgres()
+    {
+        db_.select(QStringLiteral("SELECT 1 AS feito FROM (SELECT pg_advisory_unlock(%1, hashtext(?))) t").arg(kClasse),
+                   {nome_});
+    }
+    TravaPostgres(const TravaPostgres &) = delete;
+    TravaPostgres &operator=(const TravaPostgres &) = delete;
+
+private:
+    static constexpr int kClasse = 0x4b42454e; // the benchmarks' gyms
+    Database &db_;
+    QString nome_;
+};
+
+QString postgres(const QString &nome, const Tamanho &t, const QString &assinatura)
+{
+    const QString esquema = QStringLiteral("bench_%1_%2").arg(nome.toLower(), assinatura.left(10));
     const QString base = basePostgres();
     const QString spec = base + (base.contains(u'?') ? u'&' : u'?') + QStringLiteral("schema=") + esquema;
-    {
-        auto db = abre(base);
-        auto pronto = db->selectOne(QStringLiteral("SELECT 1 AS um FROM pg_tables WHERE schemaname = ? AND tablename = 'benchpronto'"),
-                                    {esquema});
-        if (pronto.ok() && pronto.value)
-            return spec;
-        auto velhos = db->select(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ ?"),
-                                 {QStringLiteral("^bench_%1_[0-9a-f]{10}$").arg(nome.toLower())});
-        for (const Row &v : std::as_const(velhos.value))
-            executa(*db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(v.text(QStringLiteral("nspname"))));
-    }
+    auto db = abre(base);
+    if (postgresPronto(*db, esquema, assinatura))
+        return spec;
+    TravaPostgres trava(*db, nome.toLower());
+    if (postgresPronto(*db, esquema, assinatura))
+        return spec;
+    // Nothing else builds this gym now: a schema of it that is there is a build cut
+    // short or not this generator's, and goes, with those of other versions.
+    auto velhos = db->select(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ ?"),
+                             {QStringLiteral("^bench_%1_[0-9a-f]{10}$").arg(nome.toLower())});
+    if (!velhos.ok())
+        falha(velhos.status.text());
+    for (const Row &v : std::as_const(velhos.value))
+        executa(*db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(v.text(QStringLiteral("nspname"))));
     std::fprintf(stderr, "generating schema %s ...\n", qPrintable(esquema));
+    QElapsedTimer relogio;
     relogio.start();
-    auto db = abre(spec);
-    DbStatus st = db->migrate();
-    if (!st.ok())
-        falha(st.text());
-    preenche(*db, t);
+    {
+        auto gym = abre(spec);
+        DbStatus st = gym->migrate();
+        if (!st.ok())
+            falha(st.text());
+        preenche(*gym, t);
+        marcaPronta(*gym, assinatura);
+    }
     std::fprintf(stderr, "  done in %.1f s\n", relogio.elapsed() / 1000.0);
     return spec;
+}
+
+} // namespace
+
+QString geraAcademia(Motor motor, const QString &nome, const Tamanho &t)
+{
+    const QString assinatura = impressao(t);
+    return motor == Motor::SQLite ? sqlite(nome, t, assinatura) : postgres(nome, t, assinatura);
+}
+
+TravaArquivo::TravaArquivo(const QString &caminho)
+{
+    fd_ = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        falha(QStringLiteral("cannot open %1").arg(caminho));
+    while (::flock(fd_, LOCK_EX) != 0)
+        if (errno != EINTR)
+            falha(QStringLiteral("cannot lock %1").arg(caminho));
+}
+
+TravaArquivo::~TravaArquivo()
+{
+    ::close(fd_);
+}
+
+TravaArquivo vezNaAcademia(Motor motor, const QString &nome)
+{
+    return TravaArquivo(QStringLiteral("%1/%2-%3.vez").arg(pastaBench(), nome, nomeMotor(motor)));
 }
 
 // ---------------------------------------------------------------- context
@@ -974,11 +1109,14 @@ std::unique_ptr<AppContext> contexto(const QString &spec)
     const QString pasta = pastaBench() + QStringLiteral("/programa-")
         + QString::fromLatin1(QCryptographicHash::hash(spec.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
     QDir().mkpath(pasta);
-    QFile ini(pasta + QStringLiteral("/Servidor.ini"));
+    // Written whole under another name and then put in place: a run starting
+    // meanwhile reads the old file or the new one, never half of one.
+    QSaveFile ini(pasta + QStringLiteral("/Servidor.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         falha(ini.fileName());
     ini.write(QStringLiteral("[DataBase]\nPathName=%1\n").arg(spec).toUtf8());
-    ini.close();
+    if (!ini.commit())
+        falha(ini.fileName());
     ctx->config.setProgramDir(pasta);
     ctx->clock = std::make_unique<FixedClock>(QDateTime(Hoje, QTime(9, 0)));
     ctx->messages = std::make_unique<MensagensBench>();

@@ -55,6 +55,24 @@ struct Tamanho {
 // apart. Returns what Servidor.ini's PathName takes. Stops the run on failure.
 QString geraAcademia(Motor motor, const QString &nome, const Tamanho &t = {});
 
+// An exclusive lock on a file, held while this lives and let go by the system when
+// the process ends, however it ends: runs on this machine take turns by it (the
+// generator builds a gym holding "<nome>.lock" in pastaBench()).
+class TravaArquivo {
+public:
+    explicit TravaArquivo(const QString &caminho);
+    ~TravaArquivo();
+    TravaArquivo(const TravaArquivo &) = delete;
+    TravaArquivo &operator=(const TravaArquivo &) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// A turn at a gym for a run that writes to it: runs of a benchmark started at once
+// write to a gym one at a time while this lives.
+TravaArquivo vezNaAcademia(Motor motor, const QString &nome);
+
 // What the gym holds, in the order it is stored: the first `n` of one seeded
 // sequence, so that smaller gyms hold a prefix of the larger ones' cities.
 struct CidadeGerada {

@@ -6,9 +6,14 @@ namespace kelmo::bench {
 
 void Coletor::ReportRuns(const std::vector<Run> &runs)
 {
-    for (const Run &r : runs)
-        if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+    for (const Run &r : runs) {
+        if (r.run_type != Run::RT_Iteration)
+            continue;
+        if (r.error_occurred)
+            falhas_[r.run_name.function_name] = r.error_message;
+        else if (r.iterations > 0)
             ms_[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations) * 1000.0;
+    }
     ConsoleReporter::ReportRuns(runs);
 }
 
@@ -18,16 +23,25 @@ double Coletor::ms(const std::string &nome) const
     return it == ms_.end() ? 0.0 : it->second;
 }
 
-double PiorRazao::conta(double programa, double nua)
+double PiorRazao::conta(double programa, double nua, double metaDela)
 {
     const double r = nua > 0 ? programa / nua : 0;
-    valor = std::max(valor, r);
+    const auto peso = [](double x, double m) { return m > 0 ? x / m : x; };
+    if (peso(r, metaDela) > peso(valor, meta)) {
+        valor = r;
+        meta = metaDela;
+    }
     return r;
 }
 
-void PiorRazao::imprime() const
+void PiorRazao::imprime(int naoMedidos) const
 {
-    std::printf("ratio %.2f\n", valor);
+    std::printf("ratio %.2f", valor);
+    if (meta > 0)
+        std::printf(" (goal <= %g)", meta);
+    if (naoMedidos > 0)
+        std::printf(", %d not measured", naoMedidos);
+    std::printf("\n");
 }
 
 void Medicao::roda()
@@ -37,7 +51,10 @@ void Medicao::roda()
 
 void Medicao::encerra()
 {
-    pior_.imprime();
+    for (const auto &[nome, erro] : coletor_.falhas())
+        std::printf("%s: not measured: %s\n", nome.c_str(), erro.c_str());
+    pior_.imprime(int(coletor_.falhas().size()));
+    std::fflush(stdout);
     benchmark::Shutdown();
 }
 

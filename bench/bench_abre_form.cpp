@@ -69,7 +69,7 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         }
     }
-    Medicao med;
+    Medicao med(1.5);
     med.roda();
     for (Motor m : motores()) {
         for (const char *form : kFormularios) {

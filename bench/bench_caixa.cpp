@@ -141,5 +141,5 @@ void linha(const Academia &a, double ours, double bare, double razao)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return compara<Academia>(argc, argv, {"MontaFechamento", "consultas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, bare, linha});
+    return compara<Academia>(argc, argv, {"MontaFechamento", "consultas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, bare, linha, 2});
 }

@@ -111,5 +111,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     return compara<Academia>(argc, argv,
                              {"programa", "nua", benchmark::kMillisecond, 1.0, &academia, &repete<programa, Academia>,
-                              &repete<nua, Academia>, &linha});
+                              &repete<nua, Academia>, &linha, 2});
 }

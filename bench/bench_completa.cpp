@@ -347,7 +347,7 @@ int main(int argc, char **argv)
     }
     for (auto &b : bases)
         registra(*b);
-    Medicao med;
+    Medicao med(2);
     med.roda();
 
     for (Motor m : motores()) {
@@ -366,19 +366,26 @@ int main(int argc, char **argv)
                         qPrintable(motor), texto, linhas, p, n, c, med.razao(p, n));
         }
         for (const auto &[o_que, texto] : {std::pair{"cidade", "city"}, std::pair{"bairro", "district"}}) {
-            QStringList programa, nua;
+            QStringList programa, nua, razoes;
+            bool medidos = true;
             for (int t : tamanhos) {
-                programa << QString::number(ms(o_que, QString::number(t), "programa"), 'f', 4);
-                nua << QString::number(ms(o_que, QString::number(t), "nua"), 'f', 4);
+                const double p = ms(o_que, QString::number(t), "programa"), n = ms(o_que, QString::number(t), "nua");
+                medidos = medidos && p > 0 && n > 0;
+                programa << QString::number(p, 'f', 4);
+                nua << QString::number(n, 'f', 4);
             }
+            if (!medidos)
+                continue;
+            // Each size is a case of its own: its ratio counts for the run's.
+            for (int t : tamanhos)
+                razoes << QString::number(med.razao(ms(o_que, QString::number(t), "programa"), ms(o_que, QString::number(t), "nua")),
+                                          'f', 2);
             const double p1 = ms(o_que, "1000", "programa"), p3 = ms(o_que, "100000", "programa");
             const double n1 = ms(o_que, "1000", "nua"), n3 = ms(o_que, "100000", "nua");
-            if (p1 <= 0 || n1 <= 0)
-                continue;
             std::printf("%s: %s completion per key at 1000 / 10000 / 100000 rows: program %s ms (100k/1k %.2f), "
-                        "bare %s ms (100k/1k %.2f)\n",
+                        "bare %s ms (100k/1k %.2f), ratios %s\n",
                         qPrintable(motor), texto, qPrintable(programa.join(QStringLiteral(" / "))), p3 / p1,
-                        qPrintable(nua.join(QStringLiteral(" / "))), n3 / n1);
+                        qPrintable(nua.join(QStringLiteral(" / "))), n3 / n1, qPrintable(razoes.join(QStringLiteral(" / "))));
         }
     }
     med.encerra();

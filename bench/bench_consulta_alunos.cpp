@@ -1,11 +1,13 @@
 // The member browser at gym scale (20,000 members): its first screen (the list read
 // from its first line, as the fill and every refresh do, and the cells on screen
 // taken from the list as the view paints them) and one keystroke of its search (a
-// letter typed into the search box: the search, the list moved to the member found,
-// the completed name written back, the cells on screen), each beside the bare
+// letter typed into the search box, which holds the letters typed before it, set
+// untimed: the search, the list moved to the member found, the completed name
+// written back, the cells on screen), each beside the bare
 // indexed query returning the same rows (the name index seek with the objective's
 // description joined, prepared once, every column read as text) through Qt's SQL
-// interface, as the program must go.
+// interface, as the program must go. Each side's processor time is printed beside
+// its time: on a loaded machine the time also holds the waits for the processor.
 #include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
@@ -19,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 using namespace kelmo;
@@ -90,9 +93,17 @@ private:
 
 // The times of the browser's step and of the bare query, added up over the runs.
 struct Par {
-    double programa = 0, nua = 0; // nanoseconds
+    double programa = 0, nua = 0;       // nanoseconds
+    double cpuPrograma = 0, cpuNua = 0; // nanoseconds of this thread's processor time
     long long vezes = 0;
 };
+
+qint64 cpuAgora()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 struct Base {
     Motor motor;
@@ -137,15 +148,20 @@ void primeiraTela(Base &b)
     benchmark::DoNotOptimize(leTela(*b.form));
 }
 
-// Puts what the box holds before the key (no search), then types the key.
+// Puts what the box holds before the key, without a search (the state the keys
+// before it leave, not part of the keystroke).
+void antesDaTecla(Base &b, const QString &digitado)
+{
+    QLineEdit *box = b.form->TxtPesquisa;
+    QSignalBlocker semPesquisa(box);
+    box->setText(digitado.chopped(1));
+    box->setCursorPosition(int(box->text().size()));
+}
+
+// Types the last letter of `digitado` into the box.
 void tecla(Base &b, const QString &digitado)
 {
     QLineEdit *box = b.form->TxtPesquisa;
-    {
-        QSignalBlocker semPesquisa(box);
-        box->setText(digitado.chopped(1));
-    }
-    box->setCursorPosition(int(box->text().size()));
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, digitado.right(1));
     QApplication::sendEvent(box, &press);
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, digitado.right(1));
@@ -157,7 +173,8 @@ void tecla(Base &b, const QString &digitado)
 // for text typed there).
 void ativa(Base &b)
 {
-    b.form->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) // which cannot raise a window
+        b.form->raise();
     QApplication::setActiveWindow(b.form.get());
     b.form->TxtPesquisa->setFocus();
     QCoreApplication::processEvents();
@@ -212,6 +229,7 @@ int main(int argc, char **argv)
             b->digitados << n.left(2 + int(r() % 3)).toLower();
         }
         for (const QString &d : std::as_const(b->digitados)) {
+            antesDaTecla(*b, d);
             tecla(*b, d);
             const QStringList p = codigosDaLista(*b->form);
             const QStringList bare = b->nua->aPartir(foldText(d), int(p.size()));
@@ -228,22 +246,29 @@ int main(int argc, char **argv)
                 Par &par = p->par[o_que];
                 ativa(*p);
                 for (auto _ : s) {
-                    QElapsedTimer t;
-                    t.start();
                     const QString d = p->digitados[p->proximo++ % p->digitados.size()];
+                    if (o_que)
+                        antesDaTecla(*p, d);
+                    QElapsedTimer t;
+                    const qint64 c0 = cpuAgora();
+                    t.start();
                     if (o_que)
                         tecla(*p, d);
                     else
                         primeiraTela(*p);
                     const qint64 t1 = t.nsecsElapsed();
+                    const qint64 c1 = cpuAgora();
                     const int linhas = p->form->modelo()->rowCount();
                     if (o_que)
                         benchmark::DoNotOptimize(p->nua->aPartir(foldText(d), n));
                     else
                         benchmark::DoNotOptimize(p->nua->primeiras(linhas));
                     const qint64 t2 = t.nsecsElapsed();
+                    const qint64 c2 = cpuAgora();
                     par.programa += t1;
                     par.nua += t2 - t1;
+                    par.cpuPrograma += c1 - c0;
+                    par.cpuNua += c2 - c1;
                     ++par.vezes;
                     s.SetIterationTime(double(t2) / 1e9);
                 }
@@ -253,7 +278,7 @@ int main(int argc, char **argv)
         }
         bases.push_back(std::move(b));
     }
-    Medicao med;
+    Medicao med(2);
     med.roda();
     for (const auto &b : bases) {
         for (int o_que = 0; o_que < 2; ++o_que) {
@@ -261,8 +286,10 @@ int main(int argc, char **argv)
             if (par.vezes == 0)
                 continue;
             const double p = par.programa / 1e6 / double(par.vezes), n = par.nua / 1e6 / double(par.vezes);
-            std::printf("%s: %s: browser %.3f ms, bare indexed query %.3f ms (%lld runs), ratio %.2f\n",
-                        qPrintable(nomeMotor(b->motor)), o_que ? "one search keystroke" : "first screen", p, n,
+            const double cp = par.cpuPrograma / 1e6 / double(par.vezes), cn = par.cpuNua / 1e6 / double(par.vezes);
+            std::printf("%s: %s: browser %.3f ms (processor %.3f ms), bare indexed query %.3f ms (processor %.3f ms) "
+                        "(%lld runs), ratio %.2f\n",
+                        qPrintable(nomeMotor(b->motor)), o_que ? "one search keystroke" : "first screen", p, cp, n, cn,
                         par.vezes, med.razao(p, n));
         }
     }

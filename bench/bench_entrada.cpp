@@ -157,7 +157,11 @@ std::unique_ptr<Academia> academia(Motor m)
     const QString spec = geraAcademia(m, QStringLiteral("academia"));
     a->ctx = contexto(spec);
     Database &db = *a->ctx->db;
-    prepara(db);
+    {
+        // Runs started at once add the visits once.
+        const TravaArquivo turno = vezNaAcademia(m, QStringLiteral("academia"));
+        prepara(db);
+    }
     a->relogio = std::make_unique<FixedClock>(kAgora);
     a->nua = std::make_unique<DecisaoNua>(spec);
     // Members in normal status, spread over the table; each one must be admitted by both sides.
@@ -214,5 +218,5 @@ void linha(const Academia &a, double ours, double bare, double razao)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return compara<Academia>(argc, argv, {"DecisaoEntrada", "consultas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, nua, linha});
+    return compara<Academia>(argc, argv, {"DecisaoEntrada", "consultas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, nua, linha, 3});
 }

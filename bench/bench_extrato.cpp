@@ -157,5 +157,5 @@ int main(int argc, char **argv)
     instalaSubstitutosDeFonte();
     return compara<Academia>(argc, argv,
                              {"ExtratoAConciliar", "sql_nua", benchmark::kMillisecond, 2.0, academia,
-                              repete<programa, Academia>, repete<nua, Academia>, linha});
+                              repete<programa, Academia>, repete<nua, Academia>, linha, 2});
 }

@@ -101,6 +101,8 @@ std::unique_ptr<Academia> academia(Motor m)
     a->spec = geraAcademia(m, QStringLiteral("academia_geracao"), tamanho());
     a->ctx = contexto(a->spec);
     Database &db = *a->ctx->db;
+    // Runs started at once write to the gym in turns: here, and each iteration.
+    const TravaArquivo turno = vezNaAcademia(m, QStringLiteral("academia_geracao"));
     prepara(db);
     a->base = maiorRegId(db);
     auto n = db.selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM Aluno WHERE Situacao = 'N' AND Valor IS NOT NULL"),
@@ -135,6 +137,9 @@ std::unique_ptr<Academia> academia(Motor m)
 void programa(benchmark::State &s, Academia &a)
 {
     for (auto _ : s) {
+        s.PauseTiming();
+        const TravaArquivo turno = vezNaAcademia(a.motor, QStringLiteral("academia_geracao"));
+        s.ResumeTiming();
         const auto g = mensalidades::geraMensalidades(*a.ctx, geracao());
         s.PauseTiming();
         if (!g.resultado.feito() || g.quantas != a.esperadas)
@@ -154,6 +159,9 @@ void nua(benchmark::State &s, Academia &a)
     QSqlQuery t(db.handle());
     const QString begin = db.isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     for (auto _ : s) {
+        s.PauseTiming();
+        const TravaArquivo turno = vezNaAcademia(a.motor, QStringLiteral("academia_geracao"));
+        s.ResumeTiming();
         if (!t.exec(begin))
             qFatal("%s", qPrintable(t.lastError().text()));
         for (const auto &l : std::as_const(a.linhas)) {
@@ -181,5 +189,5 @@ void linha(const Academia &a, double ours, double bare, double razao)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return compara<Academia>(argc, argv, {"GeraMensalidades", "insercao_nua", benchmark::kMillisecond, 3.0, academia, programa, nua, linha});
+    return compara<Academia>(argc, argv, {"GeraMensalidades", "insercao_nua", benchmark::kMillisecond, 3.0, academia, programa, nua, linha, 2});
 }

@@ -154,5 +154,5 @@ void linha(const Academia &a, double ours, double bare, double razao)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return compara<Academia>(argc, argv, {"CompletaNome", "buscas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, nua, linha});
+    return compara<Academia>(argc, argv, {"CompletaNome", "buscas_nuas", benchmark::kMicrosecond, 2.0, academia, programa, nua, linha, 3});
 }

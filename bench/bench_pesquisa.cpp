@@ -217,7 +217,7 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
         bases.push_back(std::move(b));
     }
-    Medicao med;
+    Medicao med(2);
     med.roda();
     for (Motor m : motores()) {
         const double p = med.ms(nome(m, "programa")), n = med.ms(nome(m, "nua")), c = med.ms(nome(m, "api"));

@@ -2,6 +2,10 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
+#include <QHash>
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace kelmo {
 
@@ -18,6 +22,72 @@ QString campoEsquerda(const QString &texto, int largura)
 QString campoNumero(const QString &texto, int largura)
 {
     return texto.size() >= largura ? texto : QString(largura - texto.size(), u' ') + texto;
+}
+
+LinhaListagem &LinhaListagem::texto(QStringView t)
+{
+    buf_.append(reinterpret_cast<const char16_t *>(t.utf16()), t.size());
+    return *this;
+}
+
+LinhaListagem &LinhaListagem::espacos(qsizetype n)
+{
+    if (n > 0) {
+        const qsizetype em = buf_.size();
+        buf_.resize(em + n);
+        std::fill(buf_.begin() + em, buf_.end(), u' ');
+    }
+    return *this;
+}
+
+LinhaListagem &LinhaListagem::direita(QStringView t, qsizetype largura)
+{
+    if (t.size() >= largura)
+        return texto(t.left(largura));
+    return espacos(largura - t.size()).texto(t);
+}
+
+LinhaListagem &LinhaListagem::esquerda(QStringView t, qsizetype largura)
+{
+    if (t.size() >= largura)
+        return texto(t.left(largura));
+    return texto(t).espacos(largura - t.size());
+}
+
+LinhaListagem &LinhaListagem::numero(const Money &m, int decimais, qsizetype largura)
+{
+    // Written from the end, as Money::format writes it: the decimals, the comma,
+    // the whole part in groups of three, the sign.
+    const Money::Digits r = m.roundedDigits(decimais);
+    char16_t b[48];
+    char16_t *const fim = b + std::size(b);
+    char16_t *p = fim;
+    if (decimais > 0) {
+        const int n = std::min(decimais, 4);
+        char16_t quatro[4];
+        int f = r.fraction;
+        for (int i = 3; i >= 0; --i) {
+            quatro[i] = char16_t(u'0' + f % 10);
+            f /= 10;
+        }
+        p -= n;
+        std::copy(quatro, quatro + n, p);
+        *--p = u',';
+    }
+    quint64 u = r.units;
+    int escritos = 0;
+    do {
+        if (escritos > 0 && escritos % 3 == 0)
+            *--p = u'.';
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+        ++escritos;
+    } while (u);
+    if (r.negative)
+        *--p = u'-';
+    espacos(largura - (fim - p));
+    buf_.append(p, fim - p);
+    return *this;
 }
 
 void SaidaImpressa::inicio()
@@ -73,19 +143,9 @@ QString formataValor2(const Money &m)
 
 QString linhaTotal(const QString &rotulo, qint64 contagem, const Money &soma)
 {
-    const QString n = formataContagem(contagem), v = formataValor2(soma);
-    QString l;
-    l.reserve(rotulo.size() + 10 + 48 + 7 + 13 + 4);
-    l += rotulo;
-    if (n.size() < 10)
-        l.append(QString(10 - n.size(), u' '));
-    l += n;
-    l.append(QString(48, u' '));
-    l += QLatin1String("Valor: ");
-    if (v.size() < 13)
-        l.append(QString(13 - v.size(), u' '));
-    l += v;
-    return l;
+    LinhaListagem l;
+    l.texto(rotulo).numero(Money::fromUnits(contagem), 0, 10).espacos(48).texto(u"Valor: ").numero(soma, 2, 13);
+    return l.str();
 }
 
 static QString dataCurta(const QDate &d)
@@ -108,90 +168,150 @@ void ListagemAgrupada::cabecalho(ImpressaoPagina &p)
     imprimeCabecalho(p, c, m_.agora ? m_.agora() : QDateTime::currentDateTime());
 }
 
+// The body lines of a build, row after row: the groups' headings as their keys
+// change, the details, and each day's and group's count and sum as it closes.
+class ListagemAgrupada::Emissor {
+public:
+    Emissor(const ModeloListagem &m, SaidaListagem &saida)
+        : m_(m), saida_(saida), papel_(saida.papel()), comGrupo_(bool(m.grupo)), regra_(m.largura, u'-')
+    {
+        if (m_.antes)
+            m_.antes();
+    }
+
+    void linha(const Row &r)
+    {
+        const QDate dia = m_.dia(r);
+        if (comGrupo_) {
+            const QString chave = m_.grupo(r);
+            if (primeira_ || !mesmoGrupo(chave)) {
+                fechaDia();
+                if (nGrupo_ > 0) {
+                    saida_.linha(linhaTotal(m_.rotuloTotalGrupo, nGrupo_, sGrupo_));
+                    saida_.linha(regra_);
+                }
+                nGrupo_ = 0;
+                sGrupo_ = Money();
+                saida_.linha(m_.cabecaGrupo(r, papel_));
+                saida_.linha(regra_);
+                saida_.linha(cabecaDia(dia));
+                saida_.linha(QString());
+                grupoAnterior_ = chave;
+            } else if (dia != diaAnterior_) {
+                fechaDia();
+                saida_.linha(cabecaDia(dia));
+                saida_.linha(QString());
+            }
+        } else if (primeira_ || dia != diaAnterior_) {
+            fechaDia();
+            saida_.linha(cabecaDia(dia));
+            saida_.linha(QString());
+        }
+        const ModeloListagem::Detalhe d = m_.detalhe(r, papel_);
+        saida_.linha(d.linha);
+        if (d.nota)
+            saida_.linha(*d.nota);
+        sDia_ += d.valor;
+        sGrupo_ += d.valor;
+        sGeral_ += d.valor;
+        ++nDia_;
+        ++nGrupo_;
+        ++nGeral_;
+        diaAnterior_ = dia;
+        primeira_ = false;
+    }
+
+    void fim()
+    {
+        fechaDia();
+        const QString regraFinal(m_.largura, m_.regraFinal);
+        if (comGrupo_ && nGrupo_ > 0) {
+            saida_.linha(linhaTotal(m_.rotuloTotalGrupo, nGrupo_, sGrupo_));
+            saida_.linha(regraFinal);
+        }
+        saida_.linha(linhaTotal(m_.rotuloTotalGeral, nGeral_, sGeral_));
+        if (m_.ultimaSemQuebra)
+            saida_.linhaSemQuebra(regraFinal);
+        else
+            saida_.linha(regraFinal);
+    }
+
+private:
+    bool mesmoGrupo(const QString &chave) const
+    {
+        return m_.mesmoGrupo ? m_.mesmoGrupo(chave, grupoAnterior_) : chave == grupoAnterior_;
+    }
+
+    // A day's heading is built once a build: the same days head many groups.
+    const QString &cabecaDia(const QDate &dia)
+    {
+        auto it = cabecas_.constFind(dia);
+        if (it == cabecas_.cend())
+            it = cabecas_.insert(dia, m_.cabecaDia(dia));
+        return it.value();
+    }
+
+    void fechaDia()
+    {
+        if (nDia_ > 0) {
+            saida_.linha(QString());
+            saida_.linha(linhaTotal(m_.rotuloTotalDia, nDia_, sDia_));
+            saida_.linha(regra_);
+        }
+        nDia_ = 0;
+        sDia_ = Money();
+    }
+
+    const ModeloListagem &m_;
+    SaidaListagem &saida_;
+    const bool papel_;
+    const bool comGrupo_;
+    const QString regra_;
+    QHash<QDate, QString> cabecas_;
+    qint64 nDia_ = 0, nGrupo_ = 0, nGeral_ = 0;
+    Money sDia_, sGrupo_, sGeral_;
+    QString grupoAnterior_;
+    QDate diaAnterior_;
+    bool primeira_ = true;
+};
+
 DbStatus ListagemAgrupada::constroi(SaidaListagem &saida)
 {
-    auto linhas = db_.select(m_.sql, m_.parametros, m_.tipos);
-    if (!linhas.ok())
-        return linhas.status;
-    saida.inicio();
-    emite(linhas.value, saida);
+    if (m_.detalheLeBanco) {
+        // The detail's own reads wait until the listing's rows are all read.
+        auto linhas = db_.select(m_.sql, m_.parametros, m_.tipos);
+        if (!linhas.ok())
+            return linhas.status;
+        saida.inicio();
+        emite(linhas.value, saida);
+        return {};
+    }
+    // Each line is built as its row is read: the rows are never held all at once.
+    std::optional<Emissor> e;
+    const DbStatus st = db_.selectEach(m_.sql, m_.parametros, m_.tipos, [&](const Row &r) {
+        if (!e) {
+            saida.inicio();
+            e.emplace(m_, saida);
+        }
+        e->linha(r);
+        return true;
+    });
+    if (!st.ok())
+        return st;
+    if (!e) {
+        saida.inicio();
+        e.emplace(m_, saida);
+    }
+    e->fim();
     return {};
 }
 
 void ListagemAgrupada::emite(const QList<Row> &linhas, SaidaListagem &saida)
 {
-    if (m_.antes)
-        m_.antes();
-    const bool papel = saida.papel();
-    const QString regra(m_.largura, u'-');
-    const bool comGrupo = bool(m_.grupo);
-    const auto mesmo = [this](const QString &a, const QString &b) {
-        return m_.mesmoGrupo ? m_.mesmoGrupo(a, b) : a == b;
-    };
-    qint64 nDia = 0, nGrupo = 0, nGeral = 0;
-    Money sDia, sGrupo, sGeral;
-    QString grupoAnterior;
-    QDate diaAnterior;
-    bool primeira = true;
-    const auto fechaDia = [&] {
-        if (nDia > 0) {
-            saida.linha(QString());
-            saida.linha(linhaTotal(m_.rotuloTotalDia, nDia, sDia));
-            saida.linha(regra);
-        }
-        nDia = 0;
-        sDia = Money();
-    };
-    for (const Row &r : linhas) {
-        const QDate dia = m_.dia(r);
-        if (comGrupo) {
-            const QString chave = m_.grupo(r);
-            if (primeira || !mesmo(chave, grupoAnterior)) {
-                fechaDia();
-                if (nGrupo > 0) {
-                    saida.linha(linhaTotal(m_.rotuloTotalGrupo, nGrupo, sGrupo));
-                    saida.linha(regra);
-                }
-                nGrupo = 0;
-                sGrupo = Money();
-                saida.linha(m_.cabecaGrupo(r, papel));
-                saida.linha(regra);
-                saida.linha(m_.cabecaDia(dia));
-                saida.linha(QString());
-                grupoAnterior = chave;
-            } else if (dia != diaAnterior) {
-                fechaDia();
-                saida.linha(m_.cabecaDia(dia));
-                saida.linha(QString());
-            }
-        } else if (primeira || dia != diaAnterior) {
-            fechaDia();
-            saida.linha(m_.cabecaDia(dia));
-            saida.linha(QString());
-        }
-        const ModeloListagem::Detalhe d = m_.detalhe(r, papel);
-        for (const QString &l : d.linhas)
-            saida.linha(l);
-        sDia += d.valor;
-        sGrupo += d.valor;
-        sGeral += d.valor;
-        ++nDia;
-        ++nGrupo;
-        ++nGeral;
-        diaAnterior = dia;
-        primeira = false;
-    }
-    fechaDia();
-    const QString regraFinal(m_.largura, m_.regraFinal);
-    if (comGrupo && nGrupo > 0) {
-        saida.linha(linhaTotal(m_.rotuloTotalGrupo, nGrupo, sGrupo));
-        saida.linha(regraFinal);
-    }
-    saida.linha(linhaTotal(m_.rotuloTotalGeral, nGeral, sGeral));
-    if (m_.ultimaSemQuebra)
-        saida.linhaSemQuebra(regraFinal);
-    else
-        saida.linha(regraFinal);
+    Emissor e(m_, saida);
+    for (const Row &r : linhas)
+        e.linha(r);
+    e.fim();
 }
 
 } // namespace kelmo

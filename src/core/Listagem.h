@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <functional>
 
 namespace kelmo {
@@ -21,6 +22,24 @@ QString campoDireita(const QString &texto, int largura);
 QString campoEsquerda(const QString &texto, int largura);
 // A number's text right-aligned in `largura`; a wider one is shown whole, never cut.
 QString campoNumero(const QString &texto, int largura);
+
+// A listing line built field by field in one buffer, made a string once at the end.
+class LinhaListagem {
+public:
+    LinhaListagem &texto(QStringView t);
+    LinhaListagem &espacos(qsizetype n);
+    // The same fields as campoDireita and campoEsquerda.
+    LinhaListagem &direita(QStringView t, qsizetype largura);
+    LinhaListagem &esquerda(QStringView t, qsizetype largura);
+    // An amount as formataValor2 (2 decimals) or formataContagem (0) writes it,
+    // right-aligned in `largura`; a wider one whole.
+    LinhaListagem &numero(const Money &m, int decimais, qsizetype largura);
+    qsizetype tamanho() const { return buf_.size(); }
+    QString str() const { return QString(reinterpret_cast<const QChar *>(buf_.constData()), buf_.size()); }
+
+private:
+    QVarLengthArray<char16_t, 160> buf_;
+};
 
 // Where the lines of a listing go: the on-screen list, the printer, or a recorder.
 class SaidaListagem {
@@ -107,15 +126,19 @@ struct ModeloListagem {
     std::function<QDate(const Row &)> dia;
     std::function<QString(const QDate &)> cabecaDia;
 
-    // The detail: its lines (the detail line and any note line) and the amount as
-    // the line shows it, which is what the sums add.
+    // The detail: its line, any note line below it, and the amount as the line
+    // shows it, which is what the sums add.
     struct Detalhe {
-        QStringList linhas;
+        QString linha;
+        std::optional<QString> nota;
         Money valor;
     };
     std::function<Detalhe(const Row &, bool papel)> detalhe;
     // Runs before each build (caches of one build).
     std::function<void()> antes;
+    // Whether the detail reads the database: then the rows are read whole before the
+    // first line is built (otherwise each line is built as its row is read).
+    bool detalheLeBanco = false;
 
     QString rotuloTotalDia = QStringLiteral("Total da Data >> Cheques: ");
     QString rotuloTotalGeral = QStringLiteral("Total Geral >>>> Cheques: ");
@@ -140,6 +163,8 @@ public:
     void emite(const QList<Row> &linhas, SaidaListagem &saida);
 
 private:
+    class Emissor;
+
     Database &db_;
     ModeloListagem m_;
 };

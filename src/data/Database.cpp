@@ -339,9 +339,15 @@ Value Database::fromDb(const QVariant &v, std::optional<ColType> type) const
     switch (*type) {
     case ColType::Text:
     case ColType::Memo:
+        if (v.typeId() == QMetaType::QString)
+            return Value(*static_cast<const QString *>(v.constData()));
         return Value(v.toString());
     case ColType::Int:
     case ColType::Long:
+        if (v.typeId() == QMetaType::Int)
+            return Value(qint64(*static_cast<const int *>(v.constData())));
+        if (v.typeId() == QMetaType::LongLong)
+            return Value(qint64(*static_cast<const qlonglong *>(v.constData())));
         return Value(v.toLongLong());
     case ColType::Double:
         return Value(v.toDouble());
@@ -350,12 +356,29 @@ Value Database::fromDb(const QVariant &v, std::optional<ColType> type) const
             if (v.typeId() == QMetaType::Double) return Value(Money::fromRaw(qint64(std::llround(v.toDouble()))));
             return Value(Money::fromRaw(v.toLongLong()));
         }
-        auto m = Money::parseC(v.toString());
+        auto m = v.typeId() == QMetaType::QString ? Money::parseC(*static_cast<const QString *>(v.constData()))
+                                                   : Money::parseC(v.toString());
         return m ? Value(*m) : Value(Money::fromDouble(v.toDouble()));
     }
     case ColType::Date: {
         if (v.typeId() == QMetaType::QDate) return Value(v.toDate());
         if (v.typeId() == QMetaType::QDateTime) return Value(v.toDateTime().date());
+        if (v.typeId() == QMetaType::QString) {
+            // "yyyy-mm-dd", as SQLite holds every date, read in place.
+            const QString &s = *static_cast<const QString *>(v.constData());
+            const auto digito = [&s](int i) { return s[i] >= u'0' && s[i] <= u'9'; };
+            if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-' && digito(0) && digito(1) && digito(2) && digito(3)
+                && digito(5) && digito(6) && digito(8) && digito(9)) {
+                const auto n = [&s](int i, int k) {
+                    int x = 0;
+                    for (int j = i; j < i + k; ++j)
+                        x = x * 10 + (s[j].unicode() - u'0');
+                    return x;
+                };
+                const QDate d(n(0, 4), n(5, 2), n(8, 2));
+                return d.isValid() ? Value(d) : Value::null();
+            }
+        }
         QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
         return d.isValid() ? Value(d) : Value::null();
     }
@@ -501,22 +524,22 @@ static bool isWrite(const QString &sql)
     return !s.startsWith(QLatin1String("SELECT")) && !s.startsWith(QLatin1String("WITH"));
 }
 
-DbResult<QList<Row>> Database::select(const QString &sql, const Params &params, const TypeHints &hints)
+static QList<QVariant> paraMotor(const Database &db, const Params &params)
 {
     QList<QVariant> values;
     values.reserve(params.size());
     for (const Value &p : params)
-        values.append(toDb(p));
-    return selectValores(sql, values, hints, 0, nullptr);
+        values.append(db.toDb(p));
+    return values;
 }
 
-DbResult<QList<Row>> Database::selectValores(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints,
-                                             int chaves, QList<QVariantList> *valoresChave)
+DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints, int chaves,
+                            QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada, bool guarda)
 {
-    DbResult<QList<Row>> r;
-    QSqlQuery *q = run(sql, bound, isWrite(sql), r.status);
+    DbStatus st;
+    QSqlQuery *q = run(sql, bound, isWrite(sql), st);
     if (!q)
-        return r;
+        return st;
     // Where each column's value goes, worked out once for the whole result: a name
     // repeated (without regard to case) keeps one place, holding the last value.
     QSqlRecord rec = q->record();
@@ -550,19 +573,19 @@ DbResult<QList<Row>> Database::selectValores(const QString &sql, const QList<QVa
         else
             types.append(cat.typeOfColumnName(name));
     }
-    const int width = int(names.size());
+    // Every place is written for every row: rows handed over one by one share one
+    // list of values, rows that are all kept get one each.
+    QList<Value> row(names.size());
     while (q->next()) {
-        QList<Value> values(width);
+        if (guarda && !row.isDetached())
+            row = QList<Value>(names.size());
         qint64 regId = -1;
         for (int i = 0; i < n; ++i) {
             if (i == regCol)
                 regId = q->value(i).toLongLong();
             else
-                values[place[i]] = fromDb(q->value(i), types[i]);
+                row[place[i]] = fromDb(q->value(i), types[i]);
         }
-        Row row(names, std::move(values));
-        row.setRegId(regId);
-        r.value.append(std::move(row));
         if (valoresChave) {
             QVariantList k;
             k.reserve(total - n);
@@ -570,9 +593,37 @@ DbResult<QList<Row>> Database::selectValores(const QString &sql, const QList<QVa
                 k.append(q->isNull(i) ? QVariant() : q->value(i));
             valoresChave->append(std::move(k));
         }
+        Row r(names, row);
+        r.setRegId(regId);
+        if (!cada(r))
+            break;
     }
     q->finish();
+    return st;
+}
+
+DbResult<QList<Row>> Database::selectValores(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints,
+                                             int chaves, QList<QVariantList> *valoresChave)
+{
+    DbResult<QList<Row>> r;
+    r.status = percorre(sql, bound, hints, chaves, valoresChave,
+                        [&r](Row &row) {
+                            r.value.append(std::move(row));
+                            return true;
+                        },
+                        true);
     return r;
+}
+
+DbResult<QList<Row>> Database::select(const QString &sql, const Params &params, const TypeHints &hints)
+{
+    return selectValores(sql, paraMotor(*this, params), hints, 0, nullptr);
+}
+
+DbStatus Database::selectEach(const QString &sql, const Params &params, const TypeHints &hints,
+                              const std::function<bool(const Row &)> &cada)
+{
+    return percorre(sql, paraMotor(*this, params), hints, 0, nullptr, [&cada](Row &row) { return cada(row); }, false);
 }
 
 DbResult<std::optional<Row>> Database::selectOne(const QString &sql, const Params &params, const TypeHints &hints)

@@ -179,6 +179,12 @@ public:
 
     DbResult<QList<Row>> select(const QString &sql, const Params &params = {}, const TypeHints &hints = {});
     DbResult<std::optional<Row>> selectOne(const QString &sql, const Params &params = {}, const TypeHints &hints = {});
+    // The rows one at a time, in order, for a result too large to hold at once: each
+    // is handed to `cada` and gone after it (keep a copy of what you need); `cada`
+    // returns false to stop. The statement holds the connection until the last row:
+    // `cada` runs no other statement.
+    DbStatus selectEach(const QString &sql, const Params &params, const TypeHints &hints,
+                        const std::function<bool(const Row &)> &cada);
     // Rows affected.
     DbResult<int> exec(const QString &sql, const Params &params = {});
 
@@ -232,6 +238,10 @@ private:
     QSqlQuery *run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st);
     DbStatus configure();
     QSqlQuery *prepared(const QString &sql, DbStatus &st);
+    // Hands each row of a query, its values bound as given, to `cada`; `guarda`: every
+    // row is kept. The last `chaves` columns go to `valoresChave` as in selectValores.
+    DbStatus percorre(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints, int chaves,
+                      QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada, bool guarda);
     void forget(const QString &sql);
     void releaseRetired();
     bool runOnce(QSqlQuery &q, const QString &sql);

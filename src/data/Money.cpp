@@ -50,7 +50,7 @@ struct Decimal {
     QString fracDigits;
 };
 
-bool soDigitos(const QString &s)
+bool soDigitos(QStringView s)
 {
     for (QChar c : s)
         if (c < u'0' || c > u'9')
@@ -96,34 +96,29 @@ std::optional<Decimal> lerRegional(const QString &text)
     return decimal(negative, intPart, fracPart);
 }
 
-// "1234.5600", "-3": what the databases hand back.
-std::optional<Decimal> lerC(const QString &text)
-{
-    QString t = text.trimmed();
-    bool negative = false;
-    if (t.startsWith(u'-')) { negative = true; t = t.mid(1); }
-    const qsizetype dot = t.indexOf(u'.');
-    return decimal(negative, dot < 0 ? t : t.left(dot), dot < 0 ? QString() : t.mid(dot + 1));
-}
-
 // The amount, the fifth decimal rounding the fourth (halves away from zero);
-// nullopt outside the range.
-std::optional<Money> paraMoney(const Decimal &d)
+// nullopt outside the range. The digits are known to be digits.
+std::optional<Money> paraMoney(bool negative, QStringView intDigits, QStringView fracDigits)
 {
     quint64 units = 0;
-    for (QChar c : d.intDigits) {
+    for (QChar c : intDigits) {
         if (units > MinMagnitude / 10)
             return std::nullopt;
         units = units * 10 + quint64(c.unicode() - u'0');
     }
     quint64 frac = 0;
     for (qsizetype i = 0; i < 4; ++i)
-        frac = frac * 10 + (i < d.fracDigits.size() ? quint64(d.fracDigits[i].unicode() - u'0') : 0);
-    const bool sobe = d.fracDigits.size() > 4 && d.fracDigits[4] >= u'5';
+        frac = frac * 10 + (i < fracDigits.size() ? quint64(fracDigits[i].unicode() - u'0') : 0);
+    const bool sobe = fracDigits.size() > 4 && fracDigits[4] >= u'5';
     if (units > MinMagnitude / quint64(Money::Scale))
         return std::nullopt;
     const quint64 mag = units * quint64(Money::Scale) + frac + (sobe ? 1 : 0);
-    return withSign(d.negative, mag);
+    return withSign(negative, mag);
+}
+
+std::optional<Money> paraMoney(const Decimal &d)
+{
+    return paraMoney(d.negative, d.intDigits, d.fracDigits);
 }
 
 // Digits without the zeros that do not count: leading ones of the whole part,
@@ -185,8 +180,19 @@ std::optional<Money> Money::parse(const QString &text)
 
 std::optional<Money> Money::parseC(const QString &text)
 {
-    const auto d = lerC(text);
-    return d ? paraMoney(*d) : std::nullopt;
+    // "1234.5600", "-3": what the databases hand back, read in place.
+    QStringView t = QStringView(text).trimmed();
+    bool negative = false;
+    if (t.startsWith(u'-')) {
+        negative = true;
+        t = t.mid(1);
+    }
+    const qsizetype dot = t.indexOf(u'.');
+    const QStringView inteira = dot < 0 ? t : t.left(dot);
+    const QStringView fracao = dot < 0 ? QStringView() : t.mid(dot + 1);
+    if ((inteira.isEmpty() && fracao.isEmpty()) || !soDigitos(inteira) || !soDigitos(fracao))
+        return std::nullopt;
+    return paraMoney(negative, inteira, fracao);
 }
 
 std::optional<std::strong_ordering> Money::compareText(const QString &text, Money m)
@@ -279,17 +285,34 @@ Money::Digits Money::roundedDigits(int decimals) const
 QString Money::format(int decimals, bool group) const
 {
     const Digits r = roundedDigits(decimals);
-    QString digits = QString::number(r.units);
-    if (group) {
-        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-            digits.insert(i, u'.');
-    }
-    QString out = (r.negative ? QStringLiteral("-") : QString()) + digits;
+    // Written from the end: the decimals, the comma, the whole part in groups, the sign.
+    char16_t buf[48];
+    char16_t *const fim = buf + std::size(buf);
+    char16_t *p = fim;
     if (decimals > 0) {
-        const QString f = QStringLiteral("%1").arg(r.fraction, 4, 10, QChar(u'0')).left(decimals);
-        out += u',' + f;
+        const int n = std::min(decimals, 4);
+        int f = r.fraction;
+        char16_t quatro[4];
+        for (int i = 3; i >= 0; --i) {
+            quatro[i] = char16_t(u'0' + f % 10);
+            f /= 10;
+        }
+        p -= n;
+        std::copy(quatro, quatro + n, p);
+        *--p = u',';
     }
-    return out;
+    quint64 u = r.units;
+    int escritos = 0;
+    do {
+        if (group && escritos > 0 && escritos % 3 == 0)
+            *--p = u'.';
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+        ++escritos;
+    } while (u);
+    if (r.negative)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), fim - p);
 }
 
 QString Money::plainText() const

@@ -28,6 +28,7 @@ private slots:
     void typedTextIsNeverSql();
     void prefixSearchIgnoresCaseAndAccents();
     void migrateIsIdempotentAndRecordsVersion();
+    void selectEachHandsTheRowsOverInOrder();
 };
 
 void TstDatabase::roundTripsEveryType()
@@ -193,6 +194,61 @@ void TstDatabase::migrateIsIdempotentAndRecordsVersion()
     TestContext t;
     QVERIFY(t.db().migrate().ok());
     QCOMPARE(t.db().storedSchemaVersion(), Catalogue::instance().schemaVersion());
+}
+
+// The rows one at a time: the same rows and values as select, in order, each row's
+// values its own (nothing left over from the row before), a stop when asked, and
+// the connection free for the next statement.
+void TstDatabase::selectEachHandsTheRowsOverInOrder()
+{
+    TestContext t;
+    Table p = t.db().table("Pessoa");
+    const QList<Row> pessoas{
+        Row{{"Codigo", "000003"}, {"Nome", "Carla"}, {"Saldo", Money::parse("-0,0001").value()},
+            {"Nascimento", QDate(2024, 2, 29)}, {"Idade", 7}},
+        Row{{"Codigo", "000001"}, {"Nome", "Ana"}, {"Saldo", Money::parse("1.234,5678").value()},
+            {"Nascimento", QDate(1990, 2, 28)}, {"Ativo", true}, {"Idade", 34}},
+        Row{{"Codigo", "000002"}, {"Nome", Value::null()}, {"Saldo", Value::null()}, {"Nascimento", Value::null()},
+            {"Idade", Value::null()}}};
+    for (const Row &r : pessoas)
+        QVERIFY(p.insert(r).ok());
+    const QString sql = QStringLiteral("SELECT RegId, Codigo, Nome, Saldo, Nascimento, Idade FROM Pessoa "
+                                       "WHERE Codigo >= ? ORDER BY Codigo");
+    const auto todas = t.db().select(sql, {QStringLiteral("000001")});
+    QVERIFY(todas.ok());
+    QCOMPARE(todas.value.size(), 3);
+    QList<Row> lidas;
+    DbStatus st = t.db().selectEach(sql, {QStringLiteral("000001")}, {}, [&lidas](const Row &r) {
+        lidas << r;
+        return true;
+    });
+    QVERIFY2(st.ok(), qPrintable(st.text()));
+    QCOMPARE(lidas.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lidas[i].regId(), todas.value[i].regId());
+        QCOMPARE(lidas[i].names(), todas.value[i].names());
+        QCOMPARE(lidas[i].values(), todas.value[i].values());
+    }
+    QCOMPARE(lidas[0].text("Codigo"), QString("000001"));
+    QCOMPARE(lidas[0].money("Saldo"), Money::parse("1.234,5678").value());
+    QCOMPARE(lidas[1].value("Nome"), Value::null());
+    QCOMPARE(lidas[1].value("Nascimento"), Value::null());
+    QCOMPARE(lidas[2].date("Nascimento"), QDate(2024, 2, 29));
+    QCOMPARE(lidas[2].money("Saldo"), Money::fromRaw(-1));
+
+    QStringList codigos;
+    st = t.db().selectEach(sql, {QStringLiteral("000001")}, {}, [&codigos](const Row &r) {
+        codigos << r.text("Codigo");
+        return codigos.size() < 2;
+    });
+    QVERIFY(st.ok());
+    QCOMPARE(codigos, QStringList({"000001", "000002"}));
+    auto depois = t.db().selectOne(QStringLiteral("SELECT Nome FROM Pessoa WHERE Codigo = ?"), {QStringLiteral("000003")});
+    QVERIFY(depois.ok() && depois.value);
+    QCOMPARE(depois.value->text("Nome"), QString("Carla"));
+
+    st = t.db().selectEach(QStringLiteral("SELECT Nada FROM NenhumaTabela"), {}, {}, [](const Row &) { return true; });
+    QCOMPARE(st.code(), DbCode::TableMissing);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

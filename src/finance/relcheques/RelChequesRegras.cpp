@@ -2,6 +2,8 @@
 #include "core/AppContext.h"
 #include "data/TextCompare.h"
 #include <QHash>
+#include <algorithm>
+#include <iterator>
 
 namespace kelmo::relcheques {
 
@@ -13,42 +15,42 @@ enum Coluna { Banco, Agencia, Conta, Cheque, Correntista, CodCliente, Cliente, V
 const char *const kColunas = "codigo, Agencia, conta, cheque, correntista, codigocliente, cliente, valor, "
                              "vencimento, Pagamento, observacao, Destino";
 
-QString data(const QDate &d)
+// "dd/mm/yyyy" written to `t` for a date of a four-digit year; false for any other.
+bool dezCaracteres(const QDate &d, char16_t (&t)[10])
 {
     if (!d.isValid())
-        return QString();
+        return false;
     int a = 0, m = 0, di = 0;
     d.getDate(&a, &m, &di);
     if (a < 1000 || a > 9999)
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
-    const char16_t t[10] = {char16_t(u'0' + di / 10), char16_t(u'0' + di % 10), u'/', char16_t(u'0' + m / 10),
+        return false;
+    const char16_t c[10] = {char16_t(u'0' + di / 10), char16_t(u'0' + di % 10), u'/', char16_t(u'0' + m / 10),
                             char16_t(u'0' + m % 10), u'/', char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),
                             char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
-    return QString(reinterpret_cast<const QChar *>(t), 10);
+    std::copy(std::begin(c), std::end(c), t);
+    return true;
 }
 
-// Fields appended in place: a line is built in one string.
-void dir(QString &l, const QString &t, int n)
+// "dd/mm/yyyy"; nothing for no date.
+QString data(const QDate &d)
 {
-    if (t.size() >= n) {
-        l += QStringView(t).left(n);
-        return;
-    }
-    l.append(QString(n - t.size(), u' '));
-    l += t;
+    char16_t t[10];
+    if (dezCaracteres(d, t))
+        return QString(reinterpret_cast<const QChar *>(t), 10);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-void esq(QString &l, const QString &t, int n)
+// A date left-aligned in `n`.
+void esqData(LinhaListagem &l, const QDate &d, int n)
 {
-    if (t.size() >= n) {
-        l += QStringView(t).left(n);
-        return;
-    }
-    l += t;
-    l.append(QString(n - t.size(), u' '));
+    char16_t t[10];
+    if (dezCaracteres(d, t))
+        l.esquerda(QStringView(t, 10), n);
+    else
+        l.esquerda(data(d), n);
 }
 
-bool digitos(const QString &t)
+bool digitos(QStringView t)
 {
     if (t.isEmpty())
         return false;
@@ -65,37 +67,57 @@ QString zeros(const QString &t, int n)
     return digitos(t) && t.size() < n ? QString(n - t.size(), u'0') + t : t;
 }
 
-QString texto(const Row &r, int c)
-{
-    return r.textAt(c);
-}
+// The text of a column, read where the row holds it when it is text.
+class Texto {
+public:
+    Texto(const Row &r, int c)
+    {
+        const QList<Value> &v = r.values();
+        const Value *valor = c < v.size() ? &v[c] : nullptr;
+        if (valor && valor->textPtr()) {
+            p_ = valor->textPtr();
+        } else {
+            proprio_ = valor ? valor->plainText() : QString();
+            p_ = &proprio_;
+        }
+    }
+    operator QStringView() const { return *p_; }
+    const QString &str() const { return *p_; }
+
+private:
+    QString proprio_;
+    const QString *p_;
+};
 
 // The amount as the detail line shows it: to the cent; Null counts as zero.
 Money centavos(const Row &r)
 {
-    const Money m = r.at(Valor).toMoney();
+    const Money m = r.values().size() > Valor ? r.values()[Valor].toMoney() : Money();
+    if (m.raw() % 100 == 0)
+        return m;
     return m.rounded(2).value_or(m);
 }
 
 // Bank, agency, account and cheque number: columns 1 to 39 and the blank after them.
-QString inicioDetalhe(const Row &r)
+LinhaListagem inicioDetalhe(const Row &r)
 {
-    QString l;
-    l.reserve(108);
-    dir(l, zeros(texto(r, Banco), 3), 3);
-    l += u' ';
-    dir(l, texto(r, Agencia), 10);
-    l += u' ';
-    dir(l, texto(r, Conta), 15);
-    l += u' ';
-    dir(l, texto(r, Cheque), 8);
-    l += u' ';
+    LinhaListagem l;
+    const Texto banco(r, Banco);
+    if (digitos(banco) && banco.str().size() < 3)
+        l.texto(QString(3 - banco.str().size(), u'0')).texto(banco);
+    else
+        l.direita(banco, 3);
+    l.espacos(1).direita(Texto(r, Agencia), 10).espacos(1).direita(Texto(r, Conta), 15).espacos(1);
+    l.direita(Texto(r, Cheque), 8).espacos(1);
     return l;
 }
 
-QString campoValor(const Money &m)
+// The note line: the note right-aligned in 60.
+QString nota(const Row &r)
 {
-    return campoNumero(formataValor2(m), 13);
+    LinhaListagem l;
+    l.direita(Texto(r, Observacao), 60);
+    return l.str();
 }
 
 } // namespace
@@ -280,6 +302,7 @@ ModeloListagem modelo(Database &db, Relatorio r, const Selecao &s, std::function
         // The client's name from Clientes, looked up once per client and build.
         auto nomes = std::make_shared<QHash<QString, QString>>();
         m.antes = [nomes] { nomes->clear(); };
+        m.detalheLeBanco = true;
         Database *base = &db;
         m.detalhe = [nomes, base](const Row &l, bool papel) {
             const QString codigo = campoDireita(l.textAt(CodCliente), 6);
@@ -291,10 +314,9 @@ ModeloListagem modelo(Database &db, Relatorio r, const Selecao &s, std::function
                 it = nomes->insert(codigo, achou.ok() && *achou ? (*achou)->textAt(0) : QString());
             }
             const Money v = centavos(l);
-            return ModeloListagem::Detalhe{
-                {inicioDetalhe(l) + emitente(*it, l.textAt(Correntista), papel) + u' ' + codigo + u' ' + campoValor(v),
-                 campoDireita(l.textAt(Observacao), 60)},
-                v};
+            LinhaListagem d = inicioDetalhe(l);
+            d.texto(emitente(*it, l.textAt(Correntista), papel)).espacos(1).texto(codigo).espacos(1).numero(v, 2, 13);
+            return ModeloListagem::Detalhe{d.str(), nota(l), v};
         };
         break;
     }
@@ -304,42 +326,40 @@ ModeloListagem modelo(Database &db, Relatorio r, const Selecao &s, std::function
         const int outra = r == Relatorio::B ? Pagamento : Vencimento;
         m.detalhe = [outra](const Row &l, bool) {
             const Money v = centavos(l);
-            return ModeloListagem::Detalhe{
-                {inicioDetalhe(l) + campoEsquerda(l.textAt(Correntista), 32) + u' '
-                     + campoDireita(l.textAt(CodCliente), 6) + u' ' + campoEsquerda(data(l.at(outra).toDate()), 10)
-                     + u' ' + campoValor(v),
-                 campoDireita(l.textAt(Observacao), 60)},
-                v};
+            LinhaListagem d = inicioDetalhe(l);
+            d.esquerda(Texto(l, Correntista), 32).espacos(1).direita(Texto(l, CodCliente), 6).espacos(1);
+            esqData(d, l.at(outra).toDate(), 10);
+            d.espacos(1).numero(v, 2, 13);
+            return ModeloListagem::Detalhe{d.str(), nota(l), v};
         };
         break;
     }
     case Relatorio::CA:
         m.detalhe = [](const Row &l, bool) {
             const Money v = centavos(l);
-            return ModeloListagem::Detalhe{
-                {inicioDetalhe(l) + campoEsquerda(l.textAt(Correntista), 50) + u' ' + campoValor(v)}, v};
+            LinhaListagem d = inicioDetalhe(l);
+            d.esquerda(Texto(l, Correntista), 50).espacos(1).numero(v, 2, 13);
+            return ModeloListagem::Detalhe{d.str(), std::nullopt, v};
         };
         break;
     case Relatorio::CB:
         m.detalhe = [](const Row &l, bool) {
             const Money v = centavos(l);
-            QString d = inicioDetalhe(l);
-            esq(d, l.textAt(Correntista), 39);
-            d += u' ';
-            esq(d, data(l.at(Vencimento).toDate()), 10);
-            d += u' ';
-            d += campoValor(v);
-            return ModeloListagem::Detalhe{{d}, v};
+            LinhaListagem d = inicioDetalhe(l);
+            d.esquerda(Texto(l, Correntista), 39).espacos(1);
+            esqData(d, l.at(Vencimento).toDate(), 10);
+            d.espacos(1).numero(v, 2, 13);
+            return ModeloListagem::Detalhe{d.str(), std::nullopt, v};
         };
         break;
     case Relatorio::DB:
         m.detalhe = [](const Row &l, bool) {
             const Money v = centavos(l);
-            return ModeloListagem::Detalhe{
-                {inicioDetalhe(l) + campoEsquerda(l.textAt(Correntista), 32) + u' '
-                 + campoDireita(l.textAt(CodCliente), 6) + u' ' + campoEsquerda(data(l.at(Vencimento).toDate()), 10)
-                 + u' ' + campoValor(v)},
-                v};
+            LinhaListagem d = inicioDetalhe(l);
+            d.esquerda(Texto(l, Correntista), 32).espacos(1).direita(Texto(l, CodCliente), 6).espacos(1);
+            esqData(d, l.at(Vencimento).toDate(), 10);
+            d.espacos(1).numero(v, 2, 13);
+            return ModeloListagem::Detalhe{d.str(), std::nullopt, v};
         };
         break;
     }

@@ -4,6 +4,7 @@
 #include "core/Formatacao.h"
 #include "data/TextCompare.h"
 #include <algorithm>
+#include <optional>
 
 namespace kelmo::alunos {
 
@@ -72,7 +73,7 @@ QString textoColuna(const LinhaConsulta &l, int coluna)
 
 bool linhaVermelha(const QString &situacao)
 {
-    return situacao.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+    return !(situacao.size() == 1 && (situacao.front() == u'N' || situacao.front() == u'n'));
 }
 
 QColor corDaLinha(const QString &situacao)
@@ -136,9 +137,10 @@ const TypeHints &tipos()
     return t;
 }
 
-struct Lida {
-    int parte = 1;
-    LinhaConsulta linha;
+// The lines a statement read, in the order read, and the part each belongs to.
+struct Lidas {
+    QList<LinhaConsulta> linhas;
+    QList<int> partes;
 };
 
 // Where each field of the lines stands in the rows read (the same in every row).
@@ -156,67 +158,92 @@ struct Colunas {
                     pos[i] = int(k);
         }
     }
-    Value em(const Row &r, int campo) const
+    const Value &em(const Row &r, int campo) const
     {
+        static const Value nulo = Value::null();
         const int p = pos[campo];
-        return p >= 0 && p < r.values().size() ? r.values().at(p) : Value::null();
+        return p >= 0 && p < r.values().size() ? r.values().at(p) : nulo;
+    }
+    QString texto(const Row &r, int campo) const
+    {
+        const Value &v = em(r, campo);
+        const QString *t = v.textPtr();
+        return t ? *t : v.plainText();
     }
 };
 
-DbResult<QList<Lida>> le(AppContext &ctx, const QString &sql, const Params &params, Objetivos *objetivos)
+DbResult<Lidas> le(AppContext &ctx, const QString &sql, const Params &params, Objetivos *objetivos)
 {
     Objetivos proprios;
     if (!objetivos)
         objetivos = &proprios;
-    auto r = ctx.database().select(sql, params, tipos());
-    DbResult<QList<Lida>> out;
-    out.status = r.status;
-    if (!r.ok() || r.value.isEmpty())
-        return out;
-    const Colunas col(r.value.first());
-    out.value.reserve(r.value.size());
-    for (const Row &row : std::as_const(r.value)) {
-        Lida l;
-        l.parte = col.pos[Colunas::Parte] < 0 ? 1 : int(col.em(row, Colunas::Parte).toInt());
-        LinhaConsulta &c = l.linha;
+    DbResult<Lidas> out;
+    QList<LinhaConsulta> &linhas = out.value.linhas;
+    linhas.reserve(ListaConsultaAluno::Pagina + 1);
+    out.value.partes.reserve(ListaConsultaAluno::Pagina + 1);
+    std::optional<Colunas> col;
+    // The lines that look their objective up, once the rows are read (a look-up may
+    // read the catalogue, which waits for the statement to end).
+    QList<qsizetype> semDescricao;
+    out.status = ctx.database().selectEach(sql, params, tipos(), [&](const Row &row) {
+        if (!col)
+            col.emplace(row);
+        out.value.partes.append(col->pos[Colunas::Parte] < 0 ? 1 : int(col->em(row, Colunas::Parte).toInt()));
+        LinhaConsulta &c = linhas.emplace_back();
         c.regId = row.regId();
-        const Value nome = col.em(row, Colunas::Nome);
-        c.semNome = nome.isNull();
-        c.nome = nome.plainText();
-        c.codigo = col.em(row, Colunas::Codigo).plainText();
-        c.valor = col.em(row, Colunas::Valor);
-        c.diaVencimento = col.em(row, Colunas::Dia);
-        c.objetivo = col.em(row, Colunas::Objetivo).plainText();
-        if (col.pos[Colunas::Desc] >= 0) {
-            c.descObjetivo = col.em(row, Colunas::Desc).plainText();
+        c.semNome = col->em(row, Colunas::Nome).isNull();
+        c.nome = col->texto(row, Colunas::Nome);
+        c.codigo = col->texto(row, Colunas::Codigo);
+        c.valor = col->em(row, Colunas::Valor);
+        c.diaVencimento = col->em(row, Colunas::Dia);
+        c.objetivo = col->texto(row, Colunas::Objetivo);
+        if (col->pos[Colunas::Desc] >= 0) {
+            c.descObjetivo = col->texto(row, Colunas::Desc);
             // A code not written in three digits is looked up again in that form.
             if (c.descObjetivo.isEmpty() && formataObjetivo(c.objetivo) != c.objetivo)
-                c.descObjetivo = objetivos->descricao(ctx, c.objetivo);
+                semDescricao.append(linhas.size() - 1);
         } else {
-            c.descObjetivo = objetivos->descricao(ctx, c.objetivo);
+            semDescricao.append(linhas.size() - 1);
         }
-        c.situacao = col.em(row, Colunas::Situacao).plainText();
-        out.value.append(std::move(l));
+        c.situacao = col->texto(row, Colunas::Situacao);
+        return true;
+    });
+    if (!out.ok()) {
+        out.value = Lidas();
+        return out;
     }
+    for (qsizetype i : std::as_const(semDescricao))
+        linhas[i].descObjetivo = objetivos->descricao(ctx, linhas[i].objetivo);
     return out;
 }
 
 // The lines of a statement whose parts come in the order given (`crescente`: the
 // part without a name first), cut at `n`, in list order.
-DbResult<QList<LinhaConsulta>> ordena(DbResult<QList<Lida>> lidas, int n, bool crescente)
+DbResult<QList<LinhaConsulta>> ordena(DbResult<Lidas> lidas, int n, bool crescente)
 {
     DbResult<QList<LinhaConsulta>> out;
     out.status = lidas.status;
     if (!lidas.ok())
         return out;
-    std::stable_sort(lidas.value.begin(), lidas.value.end(), [crescente](const Lida &a, const Lida &b) {
-        return crescente ? a.parte < b.parte : a.parte > b.parte;
-    });
-    out.value.reserve(qMin(qsizetype(n), lidas.value.size()));
-    for (Lida &l : lidas.value) {
-        if (out.value.size() >= n)
-            break;
-        out.value.append(std::move(l.linha));
+    const QList<int> &partes = lidas.value.partes;
+    QList<LinhaConsulta> &linhas = lidas.value.linhas;
+    const auto antes = [crescente](int a, int b) { return crescente ? a < b : a > b; };
+    if (std::is_sorted(partes.cbegin(), partes.cend(), antes)) {
+        // The parts came in order, as they mostly do.
+        out.value = std::move(linhas);
+        if (out.value.size() > n)
+            out.value.resize(n);
+    } else {
+        QList<qsizetype> ordem(partes.size());
+        for (qsizetype i = 0; i < ordem.size(); ++i)
+            ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) { return antes(partes[a], partes[b]); });
+        out.value.reserve(qMin(qsizetype(n), ordem.size()));
+        for (qsizetype i : std::as_const(ordem)) {
+            if (out.value.size() >= n)
+                break;
+            out.value.append(std::move(linhas[i]));
+        }
     }
     if (!crescente)
         std::reverse(out.value.begin(), out.value.end());
@@ -361,8 +388,8 @@ DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QStr
             out.status = lidas.status;
             return out;
         }
-        for (Lida &l : lidas.value)
-            (l.parte == 2 ? porCodigo : seguintes).append(std::move(l.linha));
+        for (qsizetype i = 0; i < lidas.value.linhas.size(); ++i)
+            (lidas.value.partes[i] == 2 ? porCodigo : seguintes).append(std::move(lidas.value.linhas[i]));
     } else {
         static const QString porNome = nomeados(false, QStringLiteral("a.Nome >= ?"), kCrescente);
         auto lidas = le(ctx, porNome, {chave, n}, objetivos);
@@ -376,11 +403,8 @@ DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QStr
             out.status = doCodigo.status;
             return out;
         }
-        seguintes.reserve(lidas.value.size());
-        for (Lida &l : lidas.value)
-            seguintes.append(std::move(l.linha));
-        for (Lida &l : doCodigo.value)
-            porCodigo.append(std::move(l.linha));
+        seguintes = std::move(lidas.value.linhas);
+        porCodigo = std::move(doCodigo.value.linhas);
     }
     const auto comecaCom = [&chave](const LinhaConsulta &l) { return !l.semNome && foldText(l.nome).startsWith(chave); };
     const bool temNome = !seguintes.isEmpty() && comecaCom(seguintes.first());
@@ -473,7 +497,10 @@ QVariant ListaConsultaAluno::data(const QModelIndex &index, int role) const
             it = feitos.insert(chave, textoColuna(l, c));
         return it.value();
     }
-    case Qt::ForegroundRole: return corDaLinha(l.situacao);
+    case Qt::ForegroundRole: {
+        static const QVariant vermelha = corDaLinha(QString()), preta = corDaLinha(QStringLiteral("N"));
+        return linhaVermelha(l.situacao) ? vermelha : preta;
+    }
     case Qt::TextAlignmentRole: return QVariant::fromValue(alinhamentoColuna(index.column()) | Qt::AlignVCenter);
     default: return QVariant();
     }
