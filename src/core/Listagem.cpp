@@ -4,7 +4,6 @@
 #include "core/Mensagens.h"
 #include <QHash>
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 namespace kelmo {
@@ -56,38 +55,9 @@ LinhaListagem &LinhaListagem::esquerda(QStringView t, qsizetype largura)
 
 LinhaListagem &LinhaListagem::numero(const Money &m, int decimais, qsizetype largura)
 {
-    // Written from the end, as Money::format writes it: the decimals, the comma,
-    // the whole part in groups of three, the sign.
-    const Money::Digits r = m.roundedDigits(decimais);
-    char16_t b[48];
-    char16_t *const fim = b + std::size(b);
-    char16_t *p = fim;
-    if (decimais > 0) {
-        const int n = std::min(decimais, 4);
-        char16_t quatro[4];
-        int f = r.fraction;
-        for (int i = 3; i >= 0; --i) {
-            quatro[i] = char16_t(u'0' + f % 10);
-            f /= 10;
-        }
-        p -= n;
-        std::copy(quatro, quatro + n, p);
-        *--p = u',';
-    }
-    quint64 u = r.units;
-    int escritos = 0;
-    do {
-        if (escritos > 0 && escritos % 3 == 0)
-            *--p = u'.';
-        *--p = char16_t(u'0' + u % 10);
-        u /= 10;
-        ++escritos;
-    } while (u);
-    if (r.negative)
-        *--p = u'-';
-    espacos(largura - (fim - p));
-    buf_.append(p, fim - p);
-    return *this;
+    char16_t b[Money::FormatBuffer];
+    const QStringView v = m.format(b, decimais, true);
+    return espacos(largura - v.size()).texto(v);
 }
 
 void SaidaImpressa::inicio()

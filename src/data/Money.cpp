@@ -282,12 +282,11 @@ Money::Digits Money::roundedDigits(int decimals) const
     return d;
 }
 
-QString Money::format(int decimals, bool group) const
+QStringView Money::format(char16_t *buffer, int decimals, bool group) const
 {
     const Digits r = roundedDigits(decimals);
     // Written from the end: the decimals, the comma, the whole part in groups, the sign.
-    char16_t buf[48];
-    char16_t *const fim = buf + std::size(buf);
+    char16_t *const fim = buffer + FormatBuffer;
     char16_t *p = fim;
     if (decimals > 0) {
         const int n = std::min(decimals, 4);
@@ -312,7 +311,13 @@ QString Money::format(int decimals, bool group) const
     } while (u);
     if (r.negative)
         *--p = u'-';
-    return QString(reinterpret_cast<const QChar *>(p), fim - p);
+    return QStringView(p, fim - p);
+}
+
+QString Money::format(int decimals, bool group) const
+{
+    char16_t buf[FormatBuffer];
+    return format(buf, decimals, group).toString();
 }
 
 QString Money::plainText() const

@@ -103,6 +103,10 @@ public:
 
     // "##,##0.00" style: groups of three with ".", `decimals` after ",".
     QString format(int decimals = 2, bool group = true) const;
+    // The same written into a buffer of the caller's (FormatBuffer characters), for a
+    // text built in place: the view of it returned.
+    static constexpr int FormatBuffer = 48;
+    QStringView format(char16_t *buffer, int decimals = 2, bool group = true) const;
     // Shortest form with "," as decimal separator and no grouping ("1234,5").
     QString plainText() const;
     // "1234.56" form for the databases.
