@@ -165,7 +165,7 @@ public:
     QToolButton *CmdVoltar = nullptr;
     // The bar of a fill after the window has come up (none otherwise).
     QProgressBar *Progress = nullptr;
-    // The option buttons, in the order of the spec.
+    // The option buttons, in the order the form lists them.
     QList<QRadioButton *> opcoes() const { return opcoes_; }
     int opcao() const { return opcao_; }
     bool carregou() const { return carregou_; }
