@@ -1,7 +1,7 @@
 // Generating one month's fees for the synthetic gym (20,000 members, each with a
 // fee value and a due day), through the generation of the fee screen: the member
-// query, one fee per member under a new code, each insert in a savepoint of its own,
-// one transaction. Beside it, a bare bulk insert of the same rows in one
+// query, one fee per member under a new code, each insert passing over a code stored
+// meanwhile, one transaction. Beside it, a bare bulk insert of the same rows in one
 // transaction: one statement prepared once, executed row by row, on a connection of
 // its own. The generated rows are deleted again after every iteration, outside the
 // time measured.

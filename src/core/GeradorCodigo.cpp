@@ -125,6 +125,42 @@ Resultado GeradorCodigo::grava(Database &db, QString &codigo, const Tentativa &t
     }
 }
 
+QString GeradorCodigo::seLivre(const Database &db) const
+{
+    return QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(db.ident(coluna));
+}
+
+Resultado GeradorCodigo::gravaNaTransacao(Database &db, QString &codigo, const TentativaLivre &tenta) const
+{
+    if (codigo.isEmpty()) {
+        auto p = proposta(db);
+        if (!p.ok())
+            return Resultado::falha(p.status);
+        if (p.value.isEmpty())
+            return Resultado::falha(esgotados());
+        codigo = p.value;
+    }
+    for (int n = 1;; ++n) {
+        const DbResult<int> r = tenta(codigo);
+        if (!r.ok())
+            return Resultado::falha(r.status);
+        if (r.value > 0)
+            return Resultado{};
+        const Resultado tomado = Resultado::falha(
+            DbStatus::error(DbCode::DuplicateKey, QStringLiteral("O código %1 já está gravado.").arg(codigo)));
+        if (n >= tentativas)
+            return tomado;
+        auto p = proposta(db);
+        if (!p.ok())
+            return Resultado::falha(p.status);
+        if (p.value.isEmpty())
+            return Resultado::falha(esgotados());
+        if (p.value == codigo)
+            return tomado;
+        codigo = p.value;
+    }
+}
+
 Resultado GeradorCodigo::insere(Database &db, QString &codigo, const Row &linha) const
 {
     return grava(db, codigo, [&](const QString &c) {

@@ -69,6 +69,20 @@ struct GeradorCodigo {
     // The usual try: `linha` inserted into the table with the code in its column.
     Resultado insere(Database &db, QString &codigo, const Row &linha) const;
 
+    // One try of a save that inserts only under a free code (its insert ends with
+    // `seLivre`): the rows inserted, 0 when the code is stored already.
+    using TentativaLivre = std::function<DbResult<int>(const QString &codigo)>;
+    // What ends an insert that leaves a stored code alone: " ON CONFLICT (Codigo)
+    // DO NOTHING".
+    QString seLivre(const Database &db) const;
+    // Stores a new record under a code inside the caller's transaction, with no
+    // savepoint of its own: for saves of many records whose every failure rolls the
+    // caller's whole transaction back (on PostgreSQL a failed statement ends it).
+    // `codigo` as for `grava`; a code found stored (0 rows) moves on to the next
+    // free code, at most `tentativas` tries in all, as `grava` does after a
+    // duplicate key; any failure is returned as it is.
+    Resultado gravaNaTransacao(Database &db, QString &codigo, const TentativaLivre &tenta) const;
+
 private:
     DbResult<std::optional<Row>> ultima(Database &db) const;
 };

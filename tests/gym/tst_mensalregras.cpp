@@ -58,6 +58,7 @@ private slots:
     void passoDoMes();
 
     void codigoNovo();
+    void duplicadoTentaDeNovoDentroDaTransacao_data();
     void duplicadoTentaDeNovoDentroDaTransacao();
 
     void checaAluno();
@@ -203,11 +204,21 @@ void TstMensalRegras::codigoNovo()
     QVERIFY(!NovoCodigoMensalidade(t.ctx).ok());
 }
 
-// A code another workstation took meanwhile: the insert fails on the unique code and
-// is tried again with the next free code, inside a savepoint, so that the caller's
-// transaction goes on (on PostgreSQL a failed statement would otherwise end it).
+// A code another workstation took meanwhile is tried again with the next free code
+// within the caller's transaction, which goes on (on PostgreSQL a failed statement
+// would end it): a single fee's insert fails on the unique code inside a savepoint of
+// its own; a generation's insert passes over the stored code.
+void TstMensalRegras::duplicadoTentaDeNovoDentroDaTransacao_data()
+{
+    QTest::addColumn<bool>("daGeracao");
+    QTest::newRow("one fee") << false;
+    QTest::newRow("generation") << true;
+}
+
 void TstMensalRegras::duplicadoTentaDeNovoDentroDaTransacao()
 {
+    QFETCH(bool, daGeracao);
+    const auto grava = daGeracao ? gravaMensalidadeDaGeracao : gravaMensalidade;
     TestContext t;
     mensalidade(t, "000001", "000009", QDate(2024, 1, 10));
     mensalidade(t, "000002", "000009", QDate(2024, 2, 10));
@@ -216,7 +227,7 @@ void TstMensalRegras::duplicadoTentaDeNovoDentroDaTransacao()
         QVERIFY(tx.ok());
         mensalidade(t, "000003", "000009", QDate(2024, 3, 10));
         QString c = "000002"; // taken
-        const Resultado r = gravaMensalidade(t.ctx, "000001", QDate(2024, 3, 10), reais(9990), c);
+        const Resultado r = grava(t.ctx, "000001", QDate(2024, 3, 10), reais(9990), c);
         QVERIFY2(r.feito(), qPrintable(r.status.text()));
         QCOMPARE(c, QString("000004"));
         QVERIFY(tx.commit().ok());
@@ -228,6 +239,15 @@ void TstMensalRegras::duplicadoTentaDeNovoDentroDaTransacao()
                               "AND Responsavel = '' AND Usuario = ''",
                               {}, {{"n", ColType::Long}});
     QCOMPARE(r.value->integer("n"), qint64(1));
+    // The next free code is the one refused (the greatest code is no number, so the
+    // proposal is 000001 again): the save fails on the duplicate and stores nothing.
+    mensalidade(t, "XYZ", "000009", QDate(2024, 4, 10));
+    QString c;
+    const Resultado tomado = grava(t.ctx, "000001", QDate(2024, 5, 10), reais(100), c);
+    QVERIFY(!tomado.feito());
+    QCOMPARE(tomado.status.code(), DbCode::DuplicateKey);
+    QCOMPARE(c, QString("000001"));
+    QCOMPARE(gravadas(t).size(), 5);
 }
 
 // ---------------------------------------------------------------- generation

@@ -133,6 +133,17 @@ Resultado gravaMensalidade(AppContext &ctx, const QString &aluno, const QDate &v
     });
 }
 
+Resultado gravaMensalidadeDaGeracao(AppContext &ctx, const QString &aluno, const QDate &vencimento, Money valor,
+                                    QString &codigo)
+{
+    Database &db = ctx.database();
+    const GeradorCodigo &gc = geradorCodigo();
+    const QString sql = kInsere + gc.seLivre(db);
+    return gc.gravaNaTransacao(db, codigo, [&](const QString &c) {
+        return db.exec(sql, {c, aluno, vencimento, valor, false, Value::null(), QStringLiteral(""), QStringLiteral("")});
+    });
+}
+
 // ---------------------------------------------------------------- due day
 
 QDate diaNoMes(int ano, int mes, qint64 dia)
@@ -263,7 +274,7 @@ Gerado geraMensalidades(AppContext &ctx, const Geracao &g)
     for (const Row &m : std::as_const(membros.value)) {
         const QString aluno = formataCodigo(m.text(QStringLiteral("Codigo")), 6);
         const QDate vencimento = vencimentoDaGeracao(g.ano, g.mes, diaDe(m.value(QStringLiteral("DiaVencimento"))));
-        const Resultado r = gravaMensalidade(ctx, aluno, vencimento, m.money(QStringLiteral("Valor")), codigo);
+        const Resultado r = gravaMensalidadeDaGeracao(ctx, aluno, vencimento, m.money(QStringLiteral("Valor")), codigo);
         if (!r.feito())
             return falha(Etapa::Gravacao, r.status);
         ++out.quantas;
