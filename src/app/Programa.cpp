@@ -29,6 +29,7 @@ int executaPrograma(QApplication &app)
     AppContext ctx;
     ctx.config.setProgramDir(Config::defaultProgramDir());
     limpaSobrasCopia(pastaDasCopias(caminhoBanco(ctx))); // what killed backups and restores left
+    abreBancoAdiantado(ctx); // while the login form is built
     ctx.messages = std::make_unique<GuiMessageService>();
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
     ctx.ponteiro = std::make_unique<PonteiroTela>();

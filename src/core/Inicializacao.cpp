@@ -1,4 +1,5 @@
 #include "core/Inicializacao.h"
+#include "data/AberturaAdiantada.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
@@ -39,11 +40,14 @@ QString caminhoBanco(AppContext &ctx)
 // waits, trying again at each interval up to the limit, while the context shows
 // the wait (why, and the time left); past the limit, or with nothing to show the
 // wait, it ends with the last try's message.
-static DbStatus preparaEsquema(AppContext &ctx, Database &db)
+// `feita`: the first try, made already (by the opening ahead).
+static DbStatus preparaEsquema(AppContext &ctx, Database &db, std::optional<std::pair<DbStatus, Database::SchemaBusy>> feita)
 {
     using Ocupado = Database::SchemaBusy;
     Ocupado ocupado = Ocupado::No;
-    DbStatus st = db.tryMigrate(ocupado);
+    DbStatus st = feita ? feita->first : db.tryMigrate(ocupado);
+    if (feita)
+        ocupado = feita->second;
     if (ocupado == Ocupado::No || !ctx.aguardaEstacao)
         return st;
     const auto motivo = [](Ocupado o) { return o == Ocupado::Updating ? MotivoEspera::Atualizacao : MotivoEspera::Gravacao; };
@@ -55,6 +59,28 @@ static DbStatus preparaEsquema(AppContext &ctx, Database &db)
     });
     ctx.aguardaEstacao->aguarda(espera);
     return st;
+}
+
+// The parameters' first record in the order of Parametros1. The table holds one
+// record as a rule, read then by its hidden key: ordering by the index's text would
+// make every PostgreSQL connection load its collation at the start, some
+// milliseconds before the login shows.
+static DbResult<std::optional<Row>> primeiroParametro(Database &db)
+{
+    Table t = db.table(QStringLiteral("Parametros"));
+    const DbResult<int> n = t.count();
+    if (!n.ok())
+        return {std::nullopt, n.status};
+    return t.first(n.value > 1 ? QStringLiteral("Parametros1") : QString());
+}
+
+void abreBancoAdiantado(AppContext &ctx)
+{
+    const QString spec = caminhoBanco(ctx);
+    // A SQLite file that is not there is left to the start-up, which decides
+    // whether to create it.
+    if (ehEnderecoPostgres(spec) || QFileInfo::exists(spec))
+        ctx.aberturaAdiantada = std::make_unique<AberturaAdiantada>(spec);
 }
 
 DbStatus InicializaSistema(AppContext &ctx)
@@ -72,16 +98,26 @@ DbStatus InicializaSistema(AppContext &ctx)
         if (!ehEnderecoPostgres(spec) && !QFileInfo::exists(spec)
             && QFileInfo::exists(IniFile::findFile(ctx.config.programDir(), QStringLiteral("Servidor.ini"))))
             return DbStatus::error(DbCode::FileNotFound, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(spec));
-        auto opened = Database::open(spec);
+        // The connection opened ahead, when it is this database's.
+        std::unique_ptr<AberturaAdiantada> adiantada = std::move(ctx.aberturaAdiantada);
+        DbResult<std::unique_ptr<Database>> opened;
+        std::optional<std::pair<DbStatus, Database::SchemaBusy>> tentativa;
+        if (adiantada && adiantada->spec() == spec) {
+            AberturaAdiantada::Aberta a = adiantada->toma();
+            opened = std::move(a.banco);
+            tentativa.emplace(a.esquema, a.ocupado);
+        } else {
+            opened = Database::open(spec);
+        }
         if (!opened.ok())
             return opened.status;
-        DbStatus st = preparaEsquema(ctx, *opened.value);
+        DbStatus st = preparaEsquema(ctx, *opened.value, tentativa);
         if (!st.ok())
             return st;
         ctx.db = std::move(opened.value);
     }
 
-    auto par = ctx.db->table(QStringLiteral("Parametros")).first(QStringLiteral("Parametros1"));
+    auto par = primeiroParametro(*ctx.db);
     if (!par.ok())
         return par.status;
     if (!par.value) {

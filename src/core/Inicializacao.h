@@ -11,6 +11,11 @@ struct AppContext;
 // Config.ini settings and the overdue-member blocking.
 DbStatus InicializaSistema(AppContext &ctx);
 
+// Opens the database that Servidor.ini names on a thread of its own, for
+// InicializaSistema to take: the program's start builds its first window meanwhile.
+// A SQLite file that is not there is not opened ahead.
+void abreBancoAdiantado(AppContext &ctx);
+
 // Servidor.ini [DataBase] PathName, or "ArqXXX.mdb".
 QString LePathDataBase(AppContext &ctx);
 // Config.ini [section] key, trimmed, or the default.

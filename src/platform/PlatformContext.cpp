@@ -1,4 +1,5 @@
 #include "platform/PlatformContext.h"
+#include "data/AberturaAdiantada.h"
 #include "platform/TextDevices.h"
 #include <QPrinter>
 

@@ -10,6 +10,7 @@ class QPrinter;
 
 namespace kelmo {
 
+class AberturaAdiantada;
 class TextDevices;
 class DoorLockPort;
 
@@ -26,6 +27,8 @@ struct PlatformContext {
 
     Config config;
     std::unique_ptr<Database> db;
+    // The connection the program's start opens ahead, until the start-up takes it.
+    std::unique_ptr<AberturaAdiantada> aberturaAdiantada;
     std::unique_ptr<MessageService> messages;
     std::unique_ptr<Clock> clock;
     std::shared_ptr<TextDevices> textDevices; // "lpt1", "COM1"

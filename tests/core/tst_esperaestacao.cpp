@@ -204,14 +204,22 @@ void TstEsperaEstacao::inicioEsperaOutraEstacao_data()
     QTest::addColumn<bool>("terminaAntes"); // it ends before the limit
     QTest::addColumn<QString>("aguarda");   // what the window says
     QTest::addColumn<QString>("texto");     // the message past the limit
+    QTest::addColumn<bool>("adiantada");    // the database opened ahead, its first try made there
     // On SQLite the schema work takes the file's one write lock: whoever holds it
     // is writing, whatever it writes.
     const QString aguardaAtualizacao = onPostgres() ? kAguardaAtualizacao : kAguardaGravacao;
     const QString atualizando = onPostgres() ? kTextoAtualizando : kTextoUsando;
-    QTest::newRow("schema work elsewhere, ends in time") << false << true << aguardaAtualizacao << QString();
-    QTest::newRow("schema work elsewhere, past the limit") << false << false << aguardaAtualizacao << atualizando;
-    QTest::newRow("open write elsewhere, ends in time") << true << true << kAguardaGravacao << QString();
-    QTest::newRow("open write elsewhere, past the limit") << true << false << kAguardaGravacao << kTextoUsando;
+    for (bool adiantada : {false, true}) {
+        const char *como = adiantada ? "opened ahead" : "opened at the start";
+        QTest::addRow("schema work elsewhere, ends in time, %s", como)
+            << false << true << aguardaAtualizacao << QString() << adiantada;
+        QTest::addRow("schema work elsewhere, past the limit, %s", como)
+            << false << false << aguardaAtualizacao << atualizando << adiantada;
+        QTest::addRow("open write elsewhere, ends in time, %s", como)
+            << true << true << kAguardaGravacao << QString() << adiantada;
+        QTest::addRow("open write elsewhere, past the limit, %s", como)
+            << true << false << kAguardaGravacao << kTextoUsando << adiantada;
+    }
 }
 
 void TstEsperaEstacao::inicioEsperaOutraEstacao()
@@ -220,6 +228,7 @@ void TstEsperaEstacao::inicioEsperaOutraEstacao()
     QFETCH(bool, terminaAntes);
     QFETCH(QString, aguarda);
     QFETCH(QString, texto);
+    QFETCH(bool, adiantada);
     TestContext t;
     // The program was updated on this workstation: the start has schema work to do.
     QVERIFY(t.db().exec("DELETE FROM AssinaturaEsquema").ok());
@@ -274,6 +283,8 @@ void TstEsperaEstacao::inicioEsperaOutraEstacao()
     });
     if (!terminaAntes)
         t.msgs->answer(Resp::Ok);
+    if (adiantada)
+        abreBancoAdiantado(t.ctx);
     FrmSenha f(t.ctx, nullptr);
     QVERIFY(visivel);
     QStringList esperados{aguarda + " | Tempo restante: 120 segundos.", aguarda + " | Tempo restante: 90 segundos."};

@@ -1,6 +1,10 @@
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
+#include "data/AberturaAdiantada.h"
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QThread>
 #include <QDir>
 #include <QTest>
 
@@ -15,6 +19,8 @@ private slots:
     void titleFromParametros();
     void loggedInNameSurvivesLaterRuns();
     void reusesTheOneConnection();
+    void takesTheConnectionOpenedAhead();
+    void connectionOpenedAheadForAnotherDatabaseIsClosed();
     void missingServidorIniUsesDefaultFile();
     void unopenableDatabaseFails();
     void startRefusesWhatItCannotTrust_data();
@@ -68,6 +74,11 @@ void TstInicializacao::titleFromParametros()
     QVERIFY(par.update(par.first("Parametros1").value->regId(), Row{{"Titulo", "Academia"}}).ok());
     QVERIFY(InicializaSistema(t.ctx).ok());
     QCOMPARE(t.ctx.st.MsgTitulo, QString("Academia"));
+    // With more than one record, the first in title order, not the first stored.
+    QVERIFY(par.insert(Row{{"Titulo", "Abc"}, {"Juros", "1"}}).ok());
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    QCOMPARE(t.ctx.st.MsgTitulo, QString("Abc"));
+    QCOMPARE(t.ctx.st.TaxaJuros, QString("1,00"));
 }
 
 void TstInicializacao::loggedInNameSurvivesLaterRuns()
@@ -90,6 +101,40 @@ void TstInicializacao::reusesTheOneConnection()
     QCOMPARE(t.ctx.db.get(), first);
 }
 
+// The program's start opens its database on another thread while it builds the
+// login form; the start-up takes that connection and works on it as on its own.
+void TstInicializacao::takesTheConnectionOpenedAhead()
+{
+    TestContext t(false);
+    abreBancoAdiantado(t.ctx);
+    QVERIFY(t.ctx.aberturaAdiantada);
+    QCOMPARE(t.ctx.aberturaAdiantada->spec(), caminhoBanco(t.ctx));
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    QVERIFY(!t.ctx.aberturaAdiantada);
+    QVERIFY(t.ctx.db);
+    QCOMPARE(t.ctx.db->handle().driver()->thread(), QThread::currentThread());
+    {
+        Transaction tx(t.db());
+        QVERIFY(tx.ok());
+        QVERIFY(t.db().table("Parametros").insert(Row{{"Titulo", "Adiantada"}}).ok());
+        QVERIFY(tx.commit().ok());
+    }
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    QCOMPARE(t.ctx.st.MsgTitulo, QString("Adiantada"));
+}
+
+void TstInicializacao::connectionOpenedAheadForAnotherDatabaseIsClosed()
+{
+    TestContext t(false);
+    const int antes = QSqlDatabase::connectionNames().size();
+    const QString outra = onPostgres() ? caminhoBanco(t.ctx) + "&connect_timeout=3" : QDir(t.dir()).filePath("outra.db");
+    t.ctx.aberturaAdiantada = std::make_unique<AberturaAdiantada>(outra);
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    QVERIFY(!t.ctx.aberturaAdiantada);
+    QCOMPARE(t.ctx.db->spec(), caminhoBanco(t.ctx));
+    QCOMPARE(QSqlDatabase::connectionNames().size(), antes + 1);
+}
+
 void TstInicializacao::missingServidorIniUsesDefaultFile()
 {
     if (onPostgres())
@@ -103,12 +148,22 @@ void TstInicializacao::missingServidorIniUsesDefaultFile()
 
 void TstInicializacao::unopenableDatabaseFails()
 {
-    TestContext t(false);
-    t.writeFile("Servidor.ini", "[DataBase]\nPathName=/nonexistent/dir/base.db\n");
-    DbStatus st = InicializaSistema(t.ctx);
-    QVERIFY(!st.ok());
-    QCOMPARE(st.code(), DbCode::FileNotFound);
-    QVERIFY(!t.ctx.db);
+    // A failed opening ahead is the start's failure, as the start's own opening is.
+    const QStringList enderecos{"/nonexistent/dir/base.db", "postgresql://127.0.0.1:1/kelmo?connect_timeout=3"};
+    for (bool adiantada : {false, true})
+        for (const QString &endereco : enderecos) {
+            TestContext t(false);
+            t.writeFile("Servidor.ini", ("[DataBase]\nPathName=" + endereco + "\n").toUtf8());
+            if (adiantada)
+                abreBancoAdiantado(t.ctx);
+            // A SQLite file that is not there is left to the start.
+            QCOMPARE(bool(t.ctx.aberturaAdiantada), adiantada && endereco.startsWith("postgresql:"));
+            DbStatus st = InicializaSistema(t.ctx);
+            QVERIFY(!st.ok());
+            QCOMPARE(st.code(), DbCode::FileNotFound);
+            QVERIFY(!t.ctx.db);
+            QVERIFY(!t.ctx.aberturaAdiantada);
+        }
 }
 
 void TstInicializacao::startRefusesWhatItCannotTrust_data()
@@ -116,14 +171,20 @@ void TstInicializacao::startRefusesWhatItCannotTrust_data()
     QTest::addColumn<QString>("servidor"); // Servidor.ini; %1 = the program folder
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("adiantada"); // the program's start: the database opened ahead
     const QString ausente = QStringLiteral("Não foi possível encontrar o arquivo");
-    // Only a first start without Servidor.ini creates its file.
-    QTest::newRow("named file missing") << "[DataBase]\nPathName=%1/sumiu.db\n" << DbCode::FileNotFound << ausente;
-    QTest::newRow("named file missing, relative") << "[DataBase]\nPathName=sumiu.db\n" << DbCode::FileNotFound << ausente;
-    QTest::newRow("Servidor.ini without the key, default file missing") << "[Outra]\nPathName=x.db\n"
-                                                                        << DbCode::FileNotFound << ausente;
-    QTest::newRow("database of a newer version") << QString() << DbCode::Other
-                                                 << QStringLiteral("é de uma versão mais nova do sistema");
+    for (bool adiantada : {false, true}) {
+        const char *nome = adiantada ? "ahead" : "at the start";
+        // Only a first start without Servidor.ini creates its file.
+        QTest::addRow("%s: named file missing", nome)
+            << "[DataBase]\nPathName=%1/sumiu.db\n" << int(DbCode::FileNotFound) << ausente << adiantada;
+        QTest::addRow("%s: named file missing, relative", nome)
+            << "[DataBase]\nPathName=sumiu.db\n" << int(DbCode::FileNotFound) << ausente << adiantada;
+        QTest::addRow("%s: Servidor.ini without the key, default file missing", nome)
+            << "[Outra]\nPathName=x.db\n" << int(DbCode::FileNotFound) << ausente << adiantada;
+        QTest::addRow("%s: database of a newer version", nome)
+            << QString() << int(DbCode::Other) << QStringLiteral("é de uma versão mais nova do sistema") << adiantada;
+    }
 }
 
 void TstInicializacao::startRefusesWhatItCannotTrust()
@@ -131,6 +192,7 @@ void TstInicializacao::startRefusesWhatItCannotTrust()
     QFETCH(QString, servidor);
     QFETCH(int, codigo);
     QFETCH(QString, texto);
+    QFETCH(bool, adiantada);
     TestContext t;
     if (servidor.isEmpty()) {
         const int versao = Catalogue::instance().schemaVersion() + 1;
@@ -139,6 +201,8 @@ void TstInicializacao::startRefusesWhatItCannotTrust()
         t.writeFile("Servidor.ini", servidor.arg(t.dir()).toUtf8());
     }
     t.ctx.db.reset(); // the next start opens the database again
+    if (adiantada)
+        abreBancoAdiantado(t.ctx);
     DbStatus st = InicializaSistema(t.ctx);
     QVERIFY(!st.ok());
     QCOMPARE(st.code(), codigo);
