@@ -42,6 +42,8 @@ const Caso kCasos[] = {{"documento_nao_conciliados", false, Opcao::NaoConciliado
 
 const ContaGerada kConta = contasBancarias().first();
 const QString kHistorico = QStringLiteral("005");
+// The time within which the first lines of a lookup are in its list.
+constexpr double kPrimeirasMeta = 100.0; // ms
 
 QString sqlNua(const Caso &c)
 {
@@ -202,7 +204,7 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
-    Medicao med;
+    Medicao med(2.0);
     med.roda();
     for (auto &b : bases)
         for (const Caso &c : kCasos) {
@@ -210,8 +212,11 @@ int main(int argc, char **argv)
             const double primeiras = med.ms(nome(b->motor, c, "primeiras"));
             if (p <= 0 || n <= 0)
                 continue;
-            std::printf("%s: lookup %.2f ms (first lines %.2f ms), bare query %.2f ms, ratio %.2f\n",
-                        nome(b->motor, c, "").c_str(), p, primeiras, n, med.razao(p, n));
+            // The first lines are held to their own goal, 0.1 s: weighed as a ratio
+            // to it, they are the run's worst only when later than that.
+            const double primeirasRazao = primeiras > 0 ? med.razao(primeiras, kPrimeirasMeta, 1.0) : 0;
+            std::printf("%s: lookup %.2f ms (first lines %.2f ms, %.2f of their %.0f ms), bare query %.2f ms, ratio %.2f\n",
+                        nome(b->motor, c, "").c_str(), p, primeiras, primeirasRazao, kPrimeirasMeta, n, med.razao(p, n));
         }
     bases.clear();
     med.encerra();
