@@ -84,16 +84,24 @@ DbResult<QString> GeradorCodigo::proposta(Database &db) const
     return {cabe(p.value) ? formata(p.value) : QString(), {}};
 }
 
+std::optional<Resultado> GeradorCodigo::passaAoSeguinte(Database &db, QString &codigo, const Resultado &recusa) const
+{
+    auto p = proposta(db);
+    if (!p.ok())
+        return Resultado::falha(p.status);
+    if (p.value.isEmpty())
+        return Resultado::falha(esgotados());
+    if (p.value == codigo)
+        return recusa;
+    codigo = p.value;
+    return std::nullopt;
+}
+
 Resultado GeradorCodigo::grava(Database &db, QString &codigo, const Tentativa &tenta) const
 {
-    if (codigo.isEmpty()) {
-        auto p = proposta(db);
-        if (!p.ok())
-            return Resultado::falha(p.status);
-        if (p.value.isEmpty())
-            return Resultado::falha(esgotados());
-        codigo = p.value;
-    }
+    if (codigo.isEmpty())
+        if (auto fim = passaAoSeguinte(db, codigo, Resultado{}))
+            return *fim;
     Resultado r;
     for (int n = 1;; ++n) {
         {
@@ -114,14 +122,8 @@ Resultado GeradorCodigo::grava(Database &db, QString &codigo, const Tentativa &t
             return Resultado::falha(achado.status);
         if (!achado.value)
             return r;
-        auto p = proposta(db);
-        if (!p.ok())
-            return Resultado::falha(p.status);
-        if (p.value.isEmpty())
-            return Resultado::falha(esgotados());
-        if (p.value == codigo)
-            return r;
-        codigo = p.value;
+        if (auto fim = passaAoSeguinte(db, codigo, r))
+            return *fim;
     }
 }
 
@@ -132,14 +134,9 @@ QString GeradorCodigo::seLivre(const Database &db) const
 
 Resultado GeradorCodigo::gravaNaTransacao(Database &db, QString &codigo, const TentativaLivre &tenta) const
 {
-    if (codigo.isEmpty()) {
-        auto p = proposta(db);
-        if (!p.ok())
-            return Resultado::falha(p.status);
-        if (p.value.isEmpty())
-            return Resultado::falha(esgotados());
-        codigo = p.value;
-    }
+    if (codigo.isEmpty())
+        if (auto fim = passaAoSeguinte(db, codigo, Resultado{}))
+            return *fim;
     for (int n = 1;; ++n) {
         const DbResult<int> r = tenta(codigo);
         if (!r.ok())
@@ -150,14 +147,8 @@ Resultado GeradorCodigo::gravaNaTransacao(Database &db, QString &codigo, const T
             DbStatus::error(DbCode::DuplicateKey, QStringLiteral("O código %1 já está gravado.").arg(codigo)));
         if (n >= tentativas)
             return tomado;
-        auto p = proposta(db);
-        if (!p.ok())
-            return Resultado::falha(p.status);
-        if (p.value.isEmpty())
-            return Resultado::falha(esgotados());
-        if (p.value == codigo)
-            return tomado;
-        codigo = p.value;
+        if (auto fim = passaAoSeguinte(db, codigo, tomado))
+            return *fim;
     }
 }
 

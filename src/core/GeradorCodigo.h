@@ -85,6 +85,9 @@ struct GeradorCodigo {
 
 private:
     DbResult<std::optional<Row>> ultima(Database &db) const;
+    // Moves `codigo` on to the proposal. What ends the save instead: a failed read,
+    // no code left, or `recusa` when the proposal is the code just refused.
+    std::optional<Resultado> passaAoSeguinte(Database &db, QString &codigo, const Resultado &recusa) const;
 };
 
 } // namespace kelmo
