@@ -1,7 +1,8 @@
 // Every amount box of the screens that take amounts, with the largest amount that
-// can be typed into it and with an amount of millions and cents: shown whole after
-// Enter and after leaving, stored to the cent, shown whole again, and left unchanged
-// to the cent when another field of the record is altered. (The fee list, its
+// can be typed into it, with hundreds of millions and with an amount of millions and
+// cents: shown whole after Enter and after leaving (every character drawn within the
+// box, an amount that fits in the box's own font), stored to the cent, shown whole
+// again, and left unchanged to the cent when another field of the record is altered. (The fee list, its
 // settlement and the company register have no amount box: a fee takes the member's
 // amount, which is here.)
 #include "finance/ledger/LedgerFixture.h"
@@ -30,6 +31,10 @@
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/ValorInteiro.h"
+#include "core/Formatacao.h"
+#include <QFontMetrics>
+#include <QtMath>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -780,8 +785,9 @@ const std::map<QString, Fabrica> &fabricas()
     return m;
 }
 
-// The largest amount ten characters hold, and millions with cents.
+// The largest amount ten characters hold, hundreds of millions, and millions with cents.
 const Amostra kAmostras[] = {{"maior", "9999999999", "9.999.999.999,00", 999999999900},
+                             {"cem milhoes", "100000000", "100.000.000,00", 10000000000},
                              {"milhoes", "1234567,89", "1.234.567,89", 123456789}};
 
 struct Caso {
@@ -829,6 +835,51 @@ void sai(QWidget *para)
     QCoreApplication::processEvents();
 }
 
+// Every character of the box's text is drawn: the text's width in the font the box
+// draws with, and the caret after it, within the box's text area; and the line edit
+// lays it out unscrolled (its caret at the end stands the text's width from its
+// caret at the start, both drawn). A text that fits in the box's own font is drawn
+// in that font, which is the font the box had when the screen opened.
+void inteiroVisivel(QLineEdit *b, const QFont &inicial)
+{
+    const QFont propria = fontePropria(b);
+    QCOMPARE(propria, inicial);
+    const QString t = b->text();
+    const QRect area = areaDoTexto(b);
+    QVERIFY(area.width() > 0 && area.width() < b->width());
+    const int largura = QFontMetrics(b->font()).horizontalAdvance(t);
+    QVERIFY2(largura + 2 <= area.width(),
+             qPrintable(QStringLiteral("\"%1\" is %2 px wide, the box shows %3").arg(t).arg(largura).arg(area.width())));
+    const int posicao = b->cursorPosition();
+    b->grab();
+    b->setCursorPosition(0);
+    b->grab();
+    const int inicio = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    b->setCursorPosition(int(t.size()));
+    b->grab();
+    const int fim = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    b->setCursorPosition(posicao);
+    QVERIFY2(fim - inicio >= qFloor(QFontMetricsF(b->font()).horizontalAdvance(t)) - 1,
+             qPrintable(QStringLiteral("\"%1\" scrolled: %2 px between its ends").arg(t).arg(fim - inicio)));
+    if (QFontMetrics(propria).horizontalAdvance(t) + 2 <= area.width())
+        QCOMPARE(b->font(), propria);
+}
+
+// Every box of the window the program wrote an amount into (totals, the amount
+// proposed, the rest of the payment) shows it whole too.
+void valoresVisiveis(QWidget *janela)
+{
+    for (QLineEdit *e : janela->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(janela) || !ehNumero(e->text()))
+            continue;
+        inteiroVisivel(e, fontePropria(e));
+        if (QTest::currentTestFailed()) {
+            qWarning() << "box" << e->objectName();
+            return;
+        }
+    }
+}
+
 } // namespace
 
 class TstCaixasDeValor : public QObject {
@@ -872,16 +923,21 @@ void TstCaixasDeValor::valorInteiro()
     for (QLineEdit *e : s->janela()->findChildren<QLineEdit *>())
         if (e->inputMask().isEmpty())
             QCOMPARE(e->maxLength(), 32767);
+    const QFont propria = fontePropria(b);
     // Typed and left.
     digitaValor(b, digitado);
     sai(s->depois());
     QCOMPARE(b->text(), s->saindo(digitado, mostrado));
+    inteiroVisivel(b, propria);
     // Typed again and Enter.
     digitaValor(b, digitado);
     enter(b);
     QCOMPARE(b->text(), mostrado);
+    inteiroVisivel(b, propria);
+    valoresVisiveis(s->janela());
     sai(s->depois());
     QCOMPARE(b->text(), mostrado);
+    inteiroVisivel(b, propria);
     s->grava();
     QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(s->guardado(), Money::fromCents(centavos));
@@ -890,6 +946,10 @@ void TstCaixasDeValor::valorInteiro()
     s->mostra();
     QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(s->caixa()->text(), s->mostrado(Money::fromCents(centavos), mostrado));
+    inteiroVisivel(s->caixa(), s->caixa() == b ? propria : fontePropria(s->caixa()));
+    valoresVisiveis(s->janela());
+    if (QTest::currentTestFailed())
+        return;
     if (s->alteravel()) {
         s->altera();
         QVERIFY(!QTest::currentTestFailed());

@@ -1,4 +1,5 @@
 #include "finance/caixa/FechamentoRegras.h"
+#include "core/Listagem.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "platform/ImpressaoPagina.h"
@@ -37,7 +38,7 @@ QString esquerda(const QString &t, int n)
 
 QString resumo(const QString &rotulo, Money m)
 {
-    return esquerda(rotulo, 40) + direita(valorTexto(m), 18);
+    return esquerda(rotulo, 40) + campoNumero(valorTexto(m), 18);
 }
 
 QString separador()
@@ -86,8 +87,8 @@ QStringList adicionaLinha(const QString &numero, const QString &descricao, const
                           const QString &saida)
 {
     QStringList l;
-    l << direita(numero, 6) + u' ' + esquerda(descricao.left(52), 52) + u' ' + direita(entrada, 18) + u' '
-            + direita(saida, 18);
+    l << direita(numero, 6) + u' ' + esquerda(descricao.left(52), 52) + u' ' + campoNumero(entrada, 18) + u' '
+            + campoNumero(saida, 18);
     for (qsizetype i = 52; i < descricao.size(); i += 52)
         l << QString(7, u' ') + descricao.mid(i, 52);
     return l;
@@ -291,8 +292,8 @@ DbResult<Fechamento> montaFechamento(Database &db, const QDate &dia)
 
     QStringList &l = f.linhas;
     l << separador();
-    l << QString(53, u' ') + QStringLiteral("Totais:") + direita(valorTexto(f.creditado), 18) + u' '
-            + direita(valorTexto(f.debitado), 18);
+    l << QString(53, u' ') + QStringLiteral("Totais:") + campoNumero(valorTexto(f.creditado), 18) + u' '
+            + campoNumero(valorTexto(f.debitado), 18);
     l << separador() << QString(46, u' ') + QStringLiteral("VENDAS") << separador();
     l << resumo(QStringLiteral("Total de Vendas à Vista...............: "), f.vendasVista);
     l << resumo(QStringLiteral("Total de Vendas a Prazo...............: "), f.vendasPrazo);
@@ -315,7 +316,7 @@ DbResult<Fechamento> montaFechamento(Database &db, const QDate &dia)
                 descricao = h.value->text(QStringLiteral("descricao"));
         }
         l << QStringLiteral("  Total em ") + esquerda(descricao, 25) + QStringLiteral(": ")
-                + direita(valorTexto(total), 18);
+                + campoNumero(valorTexto(total), 18);
     }
     l << resumo(QStringLiteral("Total Geral de Recebimentos...........: "),
                 f.recDinheiro + f.recCheque + f.recCartao + f.recDeposito + f.recCarteira + f.recOutros);

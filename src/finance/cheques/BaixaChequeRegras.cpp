@@ -1,4 +1,5 @@
 #include "finance/cheques/BaixaChequeRegras.h"
+#include "core/Listagem.h"
 #include "core/AppContext.h"
 #include "finance/cheques/ChequeRegras.h"
 #include "finance/cheques/LocalRegras.h"
@@ -28,8 +29,8 @@ QString contagem(qint64 n)
 
 QString linhaTotal(qint64 n, const QString &rotulo, Money soma)
 {
-    return QStringLiteral("TOTAL DE CHEQUES >> ") + direita(contagem(n), 10) + QString(42, u' ') + rotulo
-        + direita(soma.format(2), 13);
+    return QStringLiteral("TOTAL DE CHEQUES >> ") + campoNumero(contagem(n), 10) + QString(42, u' ') + rotulo
+        + campoNumero(soma.format(2), 13);
 }
 
 QString linhaDoCheque(const Row &r, FormaValor forma)
@@ -38,7 +39,7 @@ QString linhaDoCheque(const Row &r, FormaValor forma)
     return esquerda(r.text(QStringLiteral("codigo")), 3) + u' ' + direita(r.text(QStringLiteral("Agencia")), 10)
         + u' ' + direita(r.text(QStringLiteral("conta")), 15) + u' ' + direita(r.text(QStringLiteral("cheque")), 8)
         + u' ' + esquerda(r.text(QStringLiteral("correntista")), 49) + u' '
-        + direita(forma == FormaValor::Formatado ? v.format(2) : v.plainText(), 13);
+        + campoNumero(forma == FormaValor::Formatado ? v.format(2) : v.plainText(), 13);
 }
 
 QString estacao(AppContext &ctx)
@@ -88,7 +89,7 @@ QStringList linhasCheques(const QList<Row> &cheques, FormaValor forma)
 std::optional<ChaveCheque> chaveDaLinha(const QString &linha)
 {
     // A cheque line has its blanks between the columns; headers, totals and rules do not.
-    if (linha.size() != kLargura)
+    if (linha.size() < kLargura) // longer with an amount wider than its column
         return std::nullopt;
     for (int i : {3, 14, 30, 39, 89})
         if (linha[i] != u' ')

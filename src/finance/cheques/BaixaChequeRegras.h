@@ -26,8 +26,9 @@ enum class FormaValor { Formatado, Simples };
 // group before it with a blank line, its count and sum and a rule of "-"; after the
 // last cheque a blank line, the last group's total and a rule of "="; at the end,
 // always, the grand count and sum and a rule of "=". A text longer than its column
-// keeps its first characters; a cheque without an amount counts as 0 and one
-// without a due date falls in a group of its own.
+// keeps its first characters, but an amount or a count is written whole (its line
+// then longer); a cheque without an amount counts as 0 and one without a due date
+// falls in a group of its own.
 QStringList linhasCheques(const QList<Row> &cheques, FormaValor forma);
 // The key cut from a line (bank 1-3, agency 4-14, account 16-30, number 32-39,
 // each without its blanks); nothing for a line that cannot be a cheque's.

@@ -1,4 +1,5 @@
 #include "finance/cheques/ChequeRegras.h"
+#include "core/Listagem.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
@@ -125,7 +126,7 @@ QString linhaCheque(const Row &r)
     const QString valor = r.money(QStringLiteral("valor")).format(2);
     return esquerda(r.text(QStringLiteral("cheque")), 8) + QStringLiteral("  ")
         + esquerda(v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy")) : QString(), 10)
-        + QStringLiteral("  ") + valor.rightJustified(13, u' ', true) + QStringLiteral("  ")
+        + QStringLiteral("  ") + campoNumero(valor, 13) + QStringLiteral("  ")
         + r.text(QStringLiteral("baixado"));
 }
 

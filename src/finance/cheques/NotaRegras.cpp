@@ -1,6 +1,7 @@
 #include "finance/cheques/NotaRegras.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
+#include "core/Listagem.h"
 #include <QLocale>
 
 namespace kelmo::notas {
@@ -38,7 +39,20 @@ static QString codigo(const Row &r, const QString &campo)
 
 static QString coluna(const Row &r, const QString &campo, int n)
 {
-    return direita(valor(r.money(campo)), n);
+    return campoNumero(valor(r.money(campo)), n);
+}
+
+// The text of the amount column that starts at `inicio` and takes `largura`
+// characters, or more when its amount was written wider: up to the next blank.
+// `inicio` moves past it, so the columns after a wider amount are found.
+static QString colunaLida(const QString &linha, qsizetype &inicio, qsizetype largura)
+{
+    qsizetype fim = qMin(inicio + largura, linha.size());
+    while (fim < linha.size() && linha[fim] != u' ')
+        ++fim;
+    const QString texto = linha.mid(inicio, fim - inicio);
+    inicio = fim;
+    return texto;
 }
 
 QString linhaAberta(const Row &nota)
@@ -46,8 +60,8 @@ QString linhaAberta(const Row &nota)
     const QString v = coluna(nota, QStringLiteral("Valor"), 13);
     const QString pago = coluna(nota, QStringLiteral("ValorPago"), 13);
     const QString juros = coluna(nota, QStringLiteral("Juros"), 10);
-    const QString devido = direita(valor(leValor(v) - leValor(pago)), 13);
-    const QString total = direita(valor(leValor(devido) + leValor(juros)), 13);
+    const QString devido = campoNumero(valor(leValor(v) - leValor(pago)), 13);
+    const QString total = campoNumero(valor(leValor(devido) + leValor(juros)), 13);
     return esquerda(codigo(nota, QStringLiteral("Codigo")), 6) + QStringLiteral("  ")
         + esquerda(data(nota, QStringLiteral("Vencimento")), 10) + QStringLiteral("  ") + devido
         + QStringLiteral("  ") + juros + QStringLiteral("  ") + total + QStringLiteral("    ")
@@ -59,7 +73,7 @@ QString linhaTodas(const Row &nota)
     const QString v = coluna(nota, QStringLiteral("Valor"), 13);
     const QString juros = coluna(nota, QStringLiteral("Juros"), 10);
     const QString pago = coluna(nota, QStringLiteral("ValorPago"), 13);
-    const QString atual = direita(valor(leValor(v) + leValor(juros) - leValor(pago)), 13);
+    const QString atual = campoNumero(valor(leValor(v) + leValor(juros) - leValor(pago)), 13);
     const QString b = nota.text(QStringLiteral("Baixado"));
     return esquerda(codigo(nota, QStringLiteral("Codigo")), 6) + u' '
         + esquerda(codigo(nota, QStringLiteral("CodigoVenda")), 6) + u' '
@@ -70,7 +84,12 @@ QString linhaTodas(const Row &nota)
 
 void Totais::somaAberta(const QString &linha, int sinal)
 {
-    const Money d = leValor(linha.mid(20, 13)), j = leValor(linha.mid(35, 10)), t = leValor(linha.mid(47, 13));
+    qsizetype i = 20;
+    const Money d = leValor(colunaLida(linha, i, 13));
+    i += 2;
+    const Money j = leValor(colunaLida(linha, i, 10));
+    i += 2;
+    const Money t = leValor(colunaLida(linha, i, 13));
     if (sinal >= 0) {
         valor = valor + d;
         juros = juros + j;
@@ -84,10 +103,14 @@ void Totais::somaAberta(const QString &linha, int sinal)
 
 void Totais::somaTodas(const QString &linha)
 {
-    valor = valor + leValor(linha.mid(36, 13));
-    juros = juros + leValor(linha.mid(50, 10));
-    pago = pago + leValor(linha.mid(61, 13));
-    geral = geral + leValor(linha.mid(75, 13));
+    qsizetype i = 36;
+    valor = valor + leValor(colunaLida(linha, i, 13));
+    ++i;
+    juros = juros + leValor(colunaLida(linha, i, 10));
+    ++i;
+    pago = pago + leValor(colunaLida(linha, i, 13));
+    ++i;
+    geral = geral + leValor(colunaLida(linha, i, 13));
 }
 
 QString textoNotas(int n)

@@ -15,16 +15,19 @@ Money leValor(const QString &texto);
 QString valor(Money m);
 
 // The open-note line (70 characters): code, due date, amount due (amount less paid),
-// interest, total and sale. The amounts are computed from the fitted column texts.
+// interest, total and sale. The amounts are computed from the column texts; an
+// amount wider than its column is written whole and the columns after it move on.
 QString linhaAberta(const Row &nota);
 // The all-notes line (92 characters): code, sale, entry date, due date, amount,
-// interest, paid, current value (amount plus interest less paid) and the state.
+// interest, paid, current value (amount plus interest less paid) and the state; an
+// amount wider than its column whole, as above.
 QString linhaTodas(const Row &nota);
 
 // The running sums of the money columns of a list, read back from the lines.
 struct Totais {
     Money valor, juros, geral, pago;
-    // An open-note line's amount due, interest and total, added (or taken out).
+    // An open-note line's amount due, interest and total, added (or taken out); each
+    // column read where the one before it ended.
     void somaAberta(const QString &linha, int sinal = 1);
     // An all-notes line's amount, interest, paid and current value (geral).
     void somaTodas(const QString &linha);

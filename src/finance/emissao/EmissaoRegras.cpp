@@ -1,4 +1,5 @@
 #include "finance/emissao/EmissaoRegras.h"
+#include "core/Listagem.h"
 #include "core/AppContext.h"
 #include "core/Extenso.h"
 #include "core/Formatacao.h"
@@ -33,9 +34,11 @@ QString estacao(AppContext &ctx) { return ctx.workstation.left(255); }
 
 QString dataCurta(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-QString direita(const QString &t, int largura)
+// An amount right-aligned in `largura` after a dash; a wider one whole, after a
+// blank so that the dash does not read as its sign.
+QString valorAposTraco(const QString &t, int largura)
 {
-    return t.size() >= largura ? t.left(largura) : t.rightJustified(largura, u' ');
+    return t.size() > largura ? u' ' + t : campoNumero(t, largura);
 }
 
 EntryKey chaveLancamento(const ChaveCheque &k) { return {k.banco, k.agencia, k.conta, kHistoricoCheque, k.cheque}; }
@@ -585,7 +588,7 @@ QString linhaTitulo(const Row &t)
     const Money atual = ouZero(valorDe(t.value(QStringLiteral("ValorAtual"))));
     return t.text(QStringLiteral("Controle")).left(5).leftJustified(5, u' ') + QStringLiteral(" - ")
         + t.text(QStringLiteral("DescFornecedor")).leftJustified(40, u' ', true) + QStringLiteral(" -")
-        + direita(atual.format(2, true), 13);
+        + valorAposTraco(atual.format(2, true), 13);
 }
 
 QString tituloDaLinha(const QString &linha) { return linha.left(5).trimmed(); }
@@ -626,12 +629,12 @@ QString linhaCheque(const Row &r)
     const QString cinco(5, u' ');
     return r.text(QStringLiteral("Cheque")).leftJustified(10, u' ', true) + cinco
         + dataCurta(r.date(QStringLiteral("Processamento"))) + cinco + dataCurta(r.date(QStringLiteral("Vencimento")))
-        + cinco + direita(ouZero(valorDe(r.value(QStringLiteral("Valor")))).format(2, true), 10);
+        + cinco + campoNumero(ouZero(valorDe(r.value(QStringLiteral("Valor")))).format(2, true), 10);
 }
 
 QString linhaTotal(Money total)
 {
-    return QString(31, u' ') + QStringLiteral("Valor Total.: ") + direita(total.format(2, true), 10);
+    return QString(31, u' ') + QStringLiteral("Valor Total.: ") + campoNumero(total.format(2, true), 10);
 }
 
 QString chequeDaLinha(const QString &linha) { return linha.left(10).trimmed(); }

@@ -1,4 +1,5 @@
 #include "finance/lancamentos/LancamentoRegras.h"
+#include "core/Listagem.h"
 #include "core/Formatacao.h"
 #include "core/Validacoes.h"
 #include "data/Schema.h"
@@ -338,7 +339,7 @@ QString linhaDocumento(const Row &e, bool comHistorico)
     else
         l += flag.front();
     l += QLatin1String("   | ");
-    poeDireita(l, formataValor(e.money(QStringLiteral("valor"))), 13);
+    l += campoNumero(formataValor(e.money(QStringLiteral("valor"))), 13); // a wider amount whole
     l += QLatin1String(" | ");
     const Value controle = e.value(QStringLiteral("controle"));
     l += controle.isText() && controle.plainText().isEmpty() ? QLatin1String("CC") : QLatin1String("CP");

@@ -51,7 +51,7 @@ FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWid
         const bool visivel = i <= n;
         pic->setVisible(visivel);
         if (visivel) {
-            valor->setText(propostas[i - 1].valor);
+            escreve(valor, propostas[i - 1].valor);
             venc->setTexto(propostas[i - 1].vencimento);
         }
         const int idx = i - 1;

@@ -1,4 +1,5 @@
 #include "finance/payables/PesquisaCPRegras.h"
+#include "core/Listagem.h"
 
 namespace kelmo::pagar {
 
@@ -14,7 +15,7 @@ QString linhaDocumento(const Row &t)
         + preenche(t.text(QStringLiteral("Fornecedor")), 5).leftJustified(5, u' ', true) + QStringLiteral(" - ")
         + t.text(QStringLiteral("DescFornecedor")).leftJustified(40, u' ', true) + u' '
         + (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, u' ')) + u' '
-        + (valor ? valor->format(2, true) : QString()).left(13).rightJustified(13, u' ');
+        + campoNumero(valor ? valor->format(2, true) : QString(), 13);
 }
 
 namespace {

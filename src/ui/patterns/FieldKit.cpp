@@ -4,6 +4,7 @@
 #include "core/Formatacao.h"
 #include "data/TextCompare.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -50,6 +51,7 @@ template <class Caixa> void escreveEm(Caixa *box, const QString &texto)
 void escreve(QLineEdit *box, const QString &texto)
 {
     escreveEm(box, texto);
+    mostraValorInteiro(box);
 }
 
 void escreve(CaixaLinhas *box, const QString &texto)

@@ -71,6 +71,7 @@ private slots:
     void descricaoDaBaixa_data();
     void descricaoDaBaixa();
     void lancamentosDoCaixa();
+    void valoresInteiros();
     void chequesDevolvidos();
     void linhasPorHistorico();
     void descricaoLonga();
@@ -288,6 +289,27 @@ void TstFechamento::lancamentosDoCaixa()
     QCOMPARE(g.creditado, Money::fromCents(1300));
     QCOMPARE(g.troco, Money());
     QCOMPARE(g.dinheiroNoCaixa(), Money());
+}
+
+// Amounts and sums wider than their 18 characters are written whole, each after
+// the blank or the label before it.
+void TstFechamento::valoresInteiros()
+{
+    TestContext t;
+    historico(t, "001", "Venda Avulsa", "C");
+    historico(t, "002", "Despesa", "D");
+    lancamento(t, "000001", "001", 100000000000000);
+    lancamento(t, "000002", "002", 30000000000000);
+    const Fechamento f = monta(t);
+    const QString credito = QStringLiteral("1.000.000.000.000,00"), debito = QStringLiteral("300.000.000.000,00");
+    QCOMPARE(corpo(f), (QStringList{QStringLiteral("     1 Venda Avulsa") + QString(40, u' ') + u' ' + credito
+                                        + u' ' + QString(18, u' '),
+                                    QStringLiteral("     2 Despesa") + QString(45, u' ') + u' ' + QString(18, u' ')
+                                        + u' ' + debito}));
+    QVERIFY(f.linhas.contains(QString(53, u' ') + QStringLiteral("Totais:") + credito + u' ' + debito));
+    QVERIFY(f.linhas.contains(QStringLiteral("Total Creditado no Caixa..............: ") + credito));
+    QVERIFY(f.linhas.contains(resumo("Total Debitado no Caixa...............: ", debito)));
+    QVERIFY(f.linhas.contains(QStringLiteral("Saldo Atual do Dia....................: 700.000.000.000,00")));
 }
 
 void TstFechamento::chequesDevolvidos()

@@ -110,10 +110,10 @@ void TstLancamentoRegras::linhas_data()
         << "0000000001" << qint64(9999999999) << "00012" << "PAGAMENTO DE FORNECEDOR X"
         << "0000000001 | 05/03/2024 | 01/03/2024 |   N   | 99.999.999,99 | CP"
         << "005 PAGAMENTO DE FORNECE 0000000001 | 05/03/2024 | 01/03/2024 |   N   | 99.999.999,99 | CP";
-    QTest::newRow("amount cut at 13, no origin value")
+    QTest::newRow("amount wider than 13 whole, no origin value")
         << "77" << qint64(12345678900) << "<null>" << ""
-        << "        77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,0 | CP"
-        << "005                              77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,0 | CP";
+        << "        77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,00 | CP"
+        << "005                              77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,00 | CP";
 }
 
 void TstLancamentoRegras::linhas()
@@ -133,9 +133,13 @@ void TstLancamentoRegras::linhas()
           {"valor", Money::fromCents(centavos)},
           {"controle", controle == u"<null>" ? Value::null() : Value(controle)}};
     QCOMPARE(linhaDocumento(r, false), linha);
-    QCOMPARE(linhaDocumento(r, false).size(), 65);
+    QCOMPARE(linhaDocumento(r, false).size(), linha.size());
     QCOMPARE(linhaDocumento(r, true), linhaG);
-    QCOMPARE(linhaDocumento(r, true).size(), 90);
+    QCOMPARE(linhaDocumento(r, true).size(), linhaG.size());
+    // 65 and 90 characters, one more for each character of an amount wider than 13.
+    const qsizetype mais = qMax<qsizetype>(0, Money::fromCents(centavos).format(2, true).size() - 13);
+    QCOMPARE(linha.size(), 65 + mais);
+    QCOMPARE(linhaG.size(), 90 + mais);
 }
 
 void TstLancamentoRegras::cortesDasLinhas()

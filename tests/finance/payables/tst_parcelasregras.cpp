@@ -205,16 +205,18 @@ private slots:
         Row r{{"Controle", "00042"}, {"Documento", "NF-0000000001234"}, {"Fornecedor", "00012"},
               {"DescFornecedor", "PESOS & CIA"}, {"Data", QDate(2024, 5, 6)}, {"Valor", Money::fromUnits(123456789)}};
         const QString l = linhaDocumento(r);
-        QCOMPARE(l.size(), 92);
+        // 92 characters, one more for the amount wider than its 13: written whole.
+        QCOMPARE(l.size(), 93);
         QCOMPARE(l.left(5), QString("00042"));
         QCOMPARE(l.mid(7, 10), QString("NF-0000000"));
         QCOMPARE(l.mid(19, 8), QString("00012 - "));
         QCOMPARE(l.mid(68, 10), QString("06/05/2024"));
-        QCOMPARE(l.mid(79), QString("123.456.789,0"));
+        QCOMPARE(l.mid(79), QString("123.456.789,00"));
         r.set("Documento", "AB");
         r.set("Valor", Money::fromCents(10050));
         QCOMPARE(linhaDocumento(r).mid(7, 10), QString("        AB"));
         QCOMPARE(linhaDocumento(r).right(13), QString("       100,50"));
+        QCOMPARE(linhaDocumento(r).size(), 92);
         QCOMPARE(codigoDaLinha(l), QString("00042"));
 
         // The filter: state and supplier, by due date then number.
