@@ -74,6 +74,8 @@ static DbResult<std::optional<Row>> primeiroParametro(Database &db)
     return t.first(n.value > 1 ? QStringLiteral("Parametros1") : QString());
 }
 
+static DbStatus bloqueioDaInicializacao(AppContext &ctx);
+
 void abreBancoAdiantado(AppContext &ctx)
 {
     const QString spec = caminhoBanco(ctx);
@@ -144,7 +146,7 @@ DbStatus InicializaSistema(AppContext &ctx)
     if (!ctx.st.logado)
         ctx.st.NomeUsuario = c(QStringLiteral("Login"), QStringLiteral("Nome"), QString());
 
-    return BloqueiaInadimplentes(ctx);
+    return bloqueioDaInicializacao(ctx);
 }
 
 namespace {
@@ -202,6 +204,44 @@ DbStatus terminaBloqueio(Database &db)
     return db.select(QStringLiteral("SELECT set_config('kelmo.bloqueio', '0', true) AS feito")).status;
 }
 
+// How long the blocking waits for a lock that another workstation holds, when it is
+// not the connection's usual (`ms` < 0): a moment, for a start that tries it again
+// at each interval of its window. Only for a blocking that is not nested in a
+// caller's transaction. On PostgreSQL it lasts for the blocking's transaction; on
+// SQLite, whose wait comes at BEGIN IMMEDIATE, for the connection until this ends.
+class EsperaDoBloqueio {
+public:
+    EsperaDoBloqueio(Database &db, int ms) : db_(db), ms_(db.transactionDepth() == 0 ? ms : -1)
+    {
+        if (ms_ < 0 || !db_.isSQLite())
+            return;
+        auto antes = db_.selectOne(QStringLiteral("PRAGMA busy_timeout"));
+        if (antes.ok() && antes.value)
+            antes_ = antes.value->at(0);
+        db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms_));
+    }
+    ~EsperaDoBloqueio()
+    {
+        if (!antes_.isNullOrEmpty())
+            db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(antes_.toInt()));
+    }
+    // Right after the blocking's transaction begins.
+    DbStatus naTransacao()
+    {
+        if (ms_ < 0 || db_.isSQLite())
+            return DbStatus();
+        return db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, true) AS feito"),
+                          {Value(QStringLiteral("%1ms").arg(ms_))}).status;
+    }
+    EsperaDoBloqueio(const EsperaDoBloqueio &) = delete;
+    EsperaDoBloqueio &operator=(const EsperaDoBloqueio &) = delete;
+
+private:
+    Database &db_;
+    int ms_;
+    Value antes_;
+};
+
 DbStatus anotaVista(Database &db, const MarcaVista &m, const QDate &hoje)
 {
     return db.exec(QStringLiteral("INSERT INTO UltimoBloqueio (RegId, Marca, Data, EmCurso) VALUES (1, ?, ?, ?) "
@@ -212,7 +252,9 @@ DbStatus anotaVista(Database &db, const MarcaVista &m, const QDate &hoje)
 
 } // namespace
 
-DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
+// The blocking; `esperaMs`: how long it waits for another workstation's lock (see
+// EsperaDoBloqueio).
+static DbStatus bloqueia(AppContext &ctx, bool avisa, bool *executou, int esperaMs)
 {
     Database &db = ctx.database();
     const QDate hoje = ctx.today();
@@ -232,8 +274,11 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
     // Member codes are digits: comparing them byte by byte keeps the sets fast.
     const QString code = db.isSQLite() ? QStringLiteral("Codigo COLLATE BINARY") : QStringLiteral("Codigo COLLATE \"C\"");
 
+    EsperaDoBloqueio espera(db, esperaMs);
     Transaction tx(db);
     DbStatus st = tx.status();
+    if (st.ok())
+        st = espera.naTransacao();
     if (st.ok())
         st = comecaBloqueio(db);
     // The mark is read again once this is the only blocking at work, and before the
@@ -273,6 +318,45 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
             mostraErro(ctx, st);
     }
     return st;
+}
+
+DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
+{
+    return bloqueia(ctx, avisa, executou, -1);
+}
+
+// A lock that another workstation's open write holds, waited for in vain.
+static bool seguradoPorOutraEstacao(const DbStatus &st)
+{
+    return st.code() == DbCode::RecordLocked || st.code() == DbCode::TableLocked;
+}
+
+// The blocking of a start. When another workstation's open write holds it up (on
+// SQLite any write: the file has one writer; on PostgreSQL a row it must change),
+// the start waits for it as for its schema work: in the same window, trying again
+// at each interval, up to the same limit. Past the limit, or with nothing to show
+// the wait, the start goes on without the blocking and says so once; nothing of it
+// is noted as done, so the next start does it. Any other failure is returned, for
+// the caller to show.
+static DbStatus bloqueioDaInicializacao(AppContext &ctx)
+{
+    const int espera = Database::SchemaTryWaitMs;
+    DbStatus st = bloqueia(ctx, false, nullptr, espera);
+    if (seguradoPorOutraEstacao(st) && ctx.aguardaEstacao) {
+        EsperaEstacao aguarda(ctx.clk(), MotivoEspera::Gravacao, [&]() -> std::optional<MotivoEspera> {
+            st = bloqueia(ctx, false, nullptr, espera);
+            if (seguradoPorOutraEstacao(st))
+                return MotivoEspera::Gravacao;
+            return std::nullopt;
+        });
+        ctx.aguardaEstacao->aguarda(aguarda);
+    }
+    if (!seguradoPorOutraEstacao(st))
+        return st;
+    msg(ctx, 48, QStringLiteral("Atenção!!! Outra estação está gravando no banco de dados. O bloqueio dos alunos "
+                                "inadimplentes será feito na próxima inicialização do sistema."),
+        true);
+    return DbStatus();
 }
 
 QString BuscaDiretorioBanco(AppContext &ctx)
