@@ -7,9 +7,12 @@
 #include "core/Mensagens.h"
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
+#include "data/Schema.h"
 #include "platform/IniFile.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace kelmo {
 
@@ -76,9 +79,38 @@ static DbResult<std::optional<Row>> primeiroParametro(Database &db)
 
 static DbStatus bloqueioDaInicializacao(AppContext &ctx);
 
+// A PostgreSQL address whose database, user or schema name is longer than the
+// server keeps (63 bytes): the server would cut the name and open another database
+// or schema. The message that refuses it, naming the file, the key and the limit;
+// "" when there is none to refuse.
+static QString recusaEndereco(AppContext &ctx, const QString &spec)
+{
+    if (!ehEnderecoPostgres(spec))
+        return QString();
+    constexpr int limite = 63;
+    const QUrl url(spec);
+    const QUrlQuery q(url);
+    QString usuario = q.queryItemValue(QStringLiteral("user"));
+    if (usuario.isEmpty())
+        usuario = url.userName();
+    const std::pair<QString, QString> nomes[] = {
+        {QStringLiteral("do banco de dados"), url.path().mid(1)},
+        {QStringLiteral("do usuário"), usuario},
+        {QStringLiteral("do esquema"), Database::foldIdentifier(q.queryItemValue(QStringLiteral("schema")))},
+    };
+    for (const auto &[qual, nome] : nomes)
+        if (nome.toUtf8().size() > limite)
+            return QStringLiteral("O nome %1 no valor de PathName na seção [DataBase] do arquivo %2 passa do limite "
+                                  "de %3 bytes do PostgreSQL. Corrija o arquivo.")
+                .arg(qual, ctx.config.arquivoServidor(), QString::number(limite));
+    return QString();
+}
+
 void abreBancoAdiantado(AppContext &ctx)
 {
     const QString spec = caminhoBanco(ctx);
+    if (!recusaEndereco(ctx, spec).isEmpty())
+        return; // the start refuses it
     // A SQLite file that is not there is left to the start-up, which decides
     // whether to create it.
     if (ehEnderecoPostgres(spec) || QFileInfo::exists(spec))
@@ -94,6 +126,8 @@ DbStatus InicializaSistema(AppContext &ctx)
     // One connection for the whole run: later runs reuse it.
     if (!ctx.db) {
         const QString spec = caminhoBanco(ctx);
+        if (const QString recusa = recusaEndereco(ctx, spec); !recusa.isEmpty())
+            return DbStatus::error(DbCode::Other, recusa);
         // Only a first start without Servidor.ini creates its database file: a file
         // that Servidor.ini names and that is not there is a fault to report, never
         // an empty database to start afresh.
@@ -143,8 +177,16 @@ DbStatus InicializaSistema(AppContext &ctx)
     ctx.st.ArquivoLogo4 = c(QStringLiteral("Empresa"), QStringLiteral("Logo4"), QStringLiteral("logo4.bmp"));
     ctx.st.ArquivoFundo = c(QStringLiteral("Empresa"), QStringLiteral("Fundo"), QStringLiteral("fundo.bmp"));
     // After a login the name of whoever logged in stays: the audit fields record it.
-    if (!ctx.st.logado)
-        ctx.st.NomeUsuario = c(QStringLiteral("Login"), QStringLiteral("Nome"), QString());
+    // The preset stands for a user's name, and is kept within its width.
+    if (!ctx.st.logado) {
+        QString recusa;
+        ctx.st.NomeUsuario = Config::valorLimitado(ini, QStringLiteral("Login"), QStringLiteral("Nome"), QString(),
+                                                   Catalogue::instance().textSize(QStringLiteral("Usuario"),
+                                                                                  QStringLiteral("Nome")),
+                                                   recusa);
+        if (!recusa.isEmpty())
+            msg(ctx, 48, recusa, true);
+    }
 
     return bloqueioDaInicializacao(ctx);
 }
