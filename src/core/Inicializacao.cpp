@@ -7,9 +7,12 @@
 #include "core/Mensagens.h"
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
+#include "data/Schema.h"
 #include "platform/IniFile.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace kelmo {
 
@@ -74,9 +77,40 @@ static DbResult<std::optional<Row>> primeiroParametro(Database &db)
     return t.first(n.value > 1 ? QStringLiteral("Parametros1") : QString());
 }
 
+static DbStatus bloqueioDaInicializacao(AppContext &ctx);
+
+// A PostgreSQL address whose database, user or schema name is longer than the
+// server keeps (63 bytes): the server would cut the name and open another database
+// or schema. The message that refuses it, naming the file, the key and the limit;
+// "" when there is none to refuse.
+static QString recusaEndereco(AppContext &ctx, const QString &spec)
+{
+    if (!ehEnderecoPostgres(spec))
+        return QString();
+    constexpr int limite = 63;
+    const QUrl url(spec);
+    const QUrlQuery q(url);
+    QString usuario = q.queryItemValue(QStringLiteral("user"));
+    if (usuario.isEmpty())
+        usuario = url.userName();
+    const std::pair<QString, QString> nomes[] = {
+        {QStringLiteral("do banco de dados"), url.path().mid(1)},
+        {QStringLiteral("do usuário"), usuario},
+        {QStringLiteral("do esquema"), Database::foldIdentifier(q.queryItemValue(QStringLiteral("schema")))},
+    };
+    for (const auto &[qual, nome] : nomes)
+        if (nome.toUtf8().size() > limite)
+            return QStringLiteral("O nome %1 no valor de PathName na seção [DataBase] do arquivo %2 passa do limite "
+                                  "de %3 bytes do PostgreSQL. Corrija o arquivo.")
+                .arg(qual, ctx.config.arquivoServidor(), QString::number(limite));
+    return QString();
+}
+
 void abreBancoAdiantado(AppContext &ctx)
 {
     const QString spec = caminhoBanco(ctx);
+    if (!recusaEndereco(ctx, spec).isEmpty())
+        return; // the start refuses it
     // A SQLite file that is not there is left to the start-up, which decides
     // whether to create it.
     if (ehEnderecoPostgres(spec) || QFileInfo::exists(spec))
@@ -92,6 +126,8 @@ DbStatus InicializaSistema(AppContext &ctx)
     // One connection for the whole run: later runs reuse it.
     if (!ctx.db) {
         const QString spec = caminhoBanco(ctx);
+        if (const QString recusa = recusaEndereco(ctx, spec); !recusa.isEmpty())
+            return DbStatus::error(DbCode::Other, recusa);
         // Only a first start without Servidor.ini creates its database file: a file
         // that Servidor.ini names and that is not there is a fault to report, never
         // an empty database to start afresh.
@@ -141,10 +177,18 @@ DbStatus InicializaSistema(AppContext &ctx)
     ctx.st.ArquivoLogo4 = c(QStringLiteral("Empresa"), QStringLiteral("Logo4"), QStringLiteral("logo4.bmp"));
     ctx.st.ArquivoFundo = c(QStringLiteral("Empresa"), QStringLiteral("Fundo"), QStringLiteral("fundo.bmp"));
     // After a login the name of whoever logged in stays: the audit fields record it.
-    if (!ctx.st.logado)
-        ctx.st.NomeUsuario = c(QStringLiteral("Login"), QStringLiteral("Nome"), QString());
+    // The preset stands for a user's name, and is kept within its width.
+    if (!ctx.st.logado) {
+        QString recusa;
+        ctx.st.NomeUsuario = Config::valorLimitado(ini, QStringLiteral("Login"), QStringLiteral("Nome"), QString(),
+                                                   Catalogue::instance().textSize(QStringLiteral("Usuario"),
+                                                                                  QStringLiteral("Nome")),
+                                                   recusa);
+        if (!recusa.isEmpty())
+            msg(ctx, 48, recusa, true);
+    }
 
-    return BloqueiaInadimplentes(ctx);
+    return bloqueioDaInicializacao(ctx);
 }
 
 namespace {
@@ -202,6 +246,44 @@ DbStatus terminaBloqueio(Database &db)
     return db.select(QStringLiteral("SELECT set_config('kelmo.bloqueio', '0', true) AS feito")).status;
 }
 
+// How long the blocking waits for a lock that another workstation holds, when it is
+// not the connection's usual (`ms` < 0): a moment, for a start that tries it again
+// at each interval of its window. Only for a blocking that is not nested in a
+// caller's transaction. On PostgreSQL it lasts for the blocking's transaction; on
+// SQLite, whose wait comes at BEGIN IMMEDIATE, for the connection until this ends.
+class EsperaDoBloqueio {
+public:
+    EsperaDoBloqueio(Database &db, int ms) : db_(db), ms_(db.transactionDepth() == 0 ? ms : -1)
+    {
+        if (ms_ < 0 || !db_.isSQLite())
+            return;
+        auto antes = db_.selectOne(QStringLiteral("PRAGMA busy_timeout"));
+        if (antes.ok() && antes.value)
+            antes_ = antes.value->at(0);
+        db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms_));
+    }
+    ~EsperaDoBloqueio()
+    {
+        if (!antes_.isNullOrEmpty())
+            db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(antes_.toInt()));
+    }
+    // Right after the blocking's transaction begins.
+    DbStatus naTransacao()
+    {
+        if (ms_ < 0 || db_.isSQLite())
+            return DbStatus();
+        return db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, true) AS feito"),
+                          {Value(QStringLiteral("%1ms").arg(ms_))}).status;
+    }
+    EsperaDoBloqueio(const EsperaDoBloqueio &) = delete;
+    EsperaDoBloqueio &operator=(const EsperaDoBloqueio &) = delete;
+
+private:
+    Database &db_;
+    int ms_;
+    Value antes_;
+};
+
 DbStatus anotaVista(Database &db, const MarcaVista &m, const QDate &hoje)
 {
     return db.exec(QStringLiteral("INSERT INTO UltimoBloqueio (RegId, Marca, Data, EmCurso) VALUES (1, ?, ?, ?) "
@@ -212,7 +294,9 @@ DbStatus anotaVista(Database &db, const MarcaVista &m, const QDate &hoje)
 
 } // namespace
 
-DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
+// The blocking; `esperaMs`: how long it waits for another workstation's lock (see
+// EsperaDoBloqueio).
+static DbStatus bloqueia(AppContext &ctx, bool avisa, bool *executou, int esperaMs)
 {
     Database &db = ctx.database();
     const QDate hoje = ctx.today();
@@ -232,8 +316,11 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
     // Member codes are digits: comparing them byte by byte keeps the sets fast.
     const QString code = db.isSQLite() ? QStringLiteral("Codigo COLLATE BINARY") : QStringLiteral("Codigo COLLATE \"C\"");
 
+    EsperaDoBloqueio espera(db, esperaMs);
     Transaction tx(db);
     DbStatus st = tx.status();
+    if (st.ok())
+        st = espera.naTransacao();
     if (st.ok())
         st = comecaBloqueio(db);
     // The mark is read again once this is the only blocking at work, and before the
@@ -273,6 +360,45 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
             mostraErro(ctx, st);
     }
     return st;
+}
+
+DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa, bool *executou)
+{
+    return bloqueia(ctx, avisa, executou, -1);
+}
+
+// A lock that another workstation's open write holds, waited for in vain.
+static bool seguradoPorOutraEstacao(const DbStatus &st)
+{
+    return st.code() == DbCode::RecordLocked || st.code() == DbCode::TableLocked;
+}
+
+// The blocking of a start. When another workstation's open write holds it up (on
+// SQLite any write: the file has one writer; on PostgreSQL a row it must change),
+// the start waits for it as for its schema work: in the same window, trying again
+// at each interval, up to the same limit. Past the limit, or with nothing to show
+// the wait, the start goes on without the blocking and says so once; nothing of it
+// is noted as done, so the next start does it. Any other failure is returned, for
+// the caller to show.
+static DbStatus bloqueioDaInicializacao(AppContext &ctx)
+{
+    const int espera = Database::SchemaTryWaitMs;
+    DbStatus st = bloqueia(ctx, false, nullptr, espera);
+    if (seguradoPorOutraEstacao(st) && ctx.aguardaEstacao) {
+        EsperaEstacao aguarda(ctx.clk(), MotivoEspera::Gravacao, [&]() -> std::optional<MotivoEspera> {
+            st = bloqueia(ctx, false, nullptr, espera);
+            if (seguradoPorOutraEstacao(st))
+                return MotivoEspera::Gravacao;
+            return std::nullopt;
+        });
+        ctx.aguardaEstacao->aguarda(aguarda);
+    }
+    if (!seguradoPorOutraEstacao(st))
+        return st;
+    msg(ctx, 48, QStringLiteral("Atenção!!! Outra estação está gravando no banco de dados. O bloqueio dos alunos "
+                                "inadimplentes será feito na próxima inicialização do sistema."),
+        true);
+    return DbStatus();
 }
 
 QString BuscaDiretorioBanco(AppContext &ctx)

@@ -8,7 +8,9 @@ struct AppContext;
 
 // Brings the system into its working state: program folder, the one database
 // connection (opened on the first run, reused afterwards), message title, the
-// Config.ini settings and the overdue-member blocking.
+// Config.ini settings and the overdue-member blocking. It shows no message of a
+// failure it returns: the caller does. A blocking that another workstation's open
+// write holds up past the wait is left for the next run, which the run says.
 DbStatus InicializaSistema(AppContext &ctx);
 
 // Opens the database that Servidor.ini names on a thread of its own, for

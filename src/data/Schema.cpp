@@ -56,6 +56,13 @@ const TableDef *Catalogue::table(const QString &name) const
     return nullptr;
 }
 
+int Catalogue::textSize(const QString &table, const QString &column) const
+{
+    const TableDef *t = this->table(table);
+    const Column *c = t ? t->column(column) : nullptr;
+    return c ? c->size : 0;
+}
+
 QList<Migration> Catalogue::migrations() const
 {
     QList<Migration> m = migrations_;

@@ -77,6 +77,8 @@ public:
     void addMigration(Migration m);
 
     const TableDef *table(const QString &name) const; // name without regard to case
+    // The characters a Text column holds; 0 for a column that is not there.
+    int textSize(const QString &table, const QString &column) const;
     const QList<TableDef> &tables() const { return tables_; }
     const QList<ViewDef> &views() const { return views_; }
     QList<Migration> migrations() const; // ordered by version

@@ -29,6 +29,19 @@ public:
     // [section] key of a Config.ini read before, by the same rule as leConfig.
     static QString valorConfig(const IniFile &ini, const QString &section, const QString &key, const QString &def);
 
+    // A value the program keeps within `limite` characters (a database column, a
+    // box): one past it is refused, never cut. The default is given instead and
+    // `recusa` receives the message that says so, naming the file, the key and the
+    // limit; it is left empty otherwise.
+    static QString valorLimitado(const IniFile &ini, const QString &section, const QString &key, const QString &def,
+                                 int limite, QString &recusa);
+    QString leConfig(const QString &section, const QString &key, const QString &def, int limite, QString &recusa) const;
+    // The message of a value of `arquivo` past the limit the program keeps for it.
+    static QString textoRecusa(const QString &arquivo, const QString &section, const QString &key, int limite);
+    // The full name of Servidor.ini or Config.ini as the readers look for it.
+    QString arquivoServidor() const;
+    QString arquivoConfig() const;
+
 private:
     QString dir_;
 };

@@ -9,6 +9,7 @@ namespace kelmo {
 bool IniFile::load(const QString &path)
 {
     entries_.clear();
+    path_ = path;
     QFile f(path);
     exists_ = f.open(QIODevice::ReadOnly);
     if (!exists_)
@@ -53,10 +54,10 @@ QString IniFile::value(const QString &section, const QString &key, const QString
             // A value wrapped in matching quotes is given without them, as the platform reader does.
             if (v.size() >= 2 && (v.startsWith(u'"') || v.startsWith(u'\'')) && v.endsWith(v[0]))
                 v = v.mid(1, v.size() - 2);
-            return v.left(79).trimmed();
+            return v.trimmed();
         }
     }
-    return def.left(79);
+    return def;
 }
 
 QString IniFile::findFile(const QString &dir, const QString &name)

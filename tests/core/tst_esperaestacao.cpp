@@ -62,6 +62,8 @@ private slots:
     void inicioEsperaOutraEstacao_data();
     void inicioEsperaOutraEstacao();
     void semJanelaNaoEspera();
+    void bloqueioDoInicioEsperaOutraEstacao_data();
+    void bloqueioDoInicioEsperaOutraEstacao();
 };
 
 // ---------------------------------------------------------------- the rule
@@ -335,6 +337,116 @@ void TstEsperaEstacao::semJanelaNaoEspera()
     QCOMPARE(st.code(), DbCode::Other);
     QVERIFY(!t.ctx.db);
     outra.value->rollback();
+}
+
+// The overdue blocking of a start, held up by another workstation's open write (on
+// SQLite any write; on PostgreSQL the row of an overdue member), waits in the same
+// window and up to the same limit as the schema work. Past the limit the start goes
+// on without it and says so once; the next start does it.
+void TstEsperaEstacao::bloqueioDoInicioEsperaOutraEstacao_data()
+{
+    QTest::addColumn<bool>("comJanela");
+    QTest::addColumn<bool>("terminaAntes");
+    QTest::newRow("write ends in time") << true << true;
+    QTest::newRow("write past the limit") << true << false;
+    QTest::newRow("nothing to show the wait") << false << false;
+}
+
+void TstEsperaEstacao::bloqueioDoInicioEsperaOutraEstacao()
+{
+    QFETCH(bool, comJanela);
+    QFETCH(bool, terminaAntes);
+    TestContext t;
+    const auto situacao = [&t] {
+        auto r = t.db().table("Aluno").seek("Aluno1", {"000001"});
+        return r.value ? r.value->text("Situacao") + "/" + r.value->text("Bloqueio") : QString("?");
+    };
+    // A member with an overdue fee: the next start's blocking has work to do.
+    QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", "000001"}, {"Nome", "Devedor"}, {"Situacao", "N"},
+                                             {"Bloqueio", ""}}).ok());
+    QVERIFY(t.db().table("Mensalidade").insert(Row{{"Aluno", "000001"}, {"Vencimento", t.ctx.today().addDays(-3)},
+                                                   {"Baixado", false}}).ok());
+    t.ctx.db.reset();
+    auto aberta = Database::open(t.dbSpec);
+    QVERIFY(aberta.ok());
+    Database &outra = *aberta.value;
+    QVERIFY(outra.begin().ok());
+    if (onPostgres())
+        QVERIFY(outra.exec("UPDATE Aluno SET Nome = 'Na outra estação' WHERE Codigo = '000001'").ok());
+    else
+        QVERIFY(outra.table("Usuario").insert(Row{{"Nome", "Escrevendo"}}).ok());
+    bool aberto = true;
+    auto solta = [&] {
+        if (aberto)
+            outra.rollback();
+        aberto = false;
+    };
+    auto fim = qScopeGuard([&] { solta(); });
+
+    const QString aviso = "Atenção!!! Outra estação está gravando no banco de dados. O bloqueio dos alunos "
+                          "inadimplentes será feito na próxima inicialização do sistema.";
+    if (!terminaAntes)
+        t.msgs->answer(Resp::Ok);
+    if (!comJanela) {
+        QVERIFY(InicializaSistema(t.ctx).ok());
+    } else {
+        auto compasso = std::make_shared<CompassoManual>();
+        t.ctx.aguardaEstacao = std::make_unique<AguardaComJanela>([compasso] { return compasso; });
+        QStringList vistos;
+        bool visivel = false;
+        QTimer::singleShot(0, this, [&] {
+            QPointer<JanelaEspera> j = janelaAberta();
+            visivel = j && j->isModal();
+            vistos << mostrado(j);
+            t.clock->advance(30);
+            compasso->dispara();
+            vistos << mostrado(j);
+            if (terminaAntes) {
+                solta();
+                t.clock->advance(1);
+                compasso->dispara();
+            } else {
+                t.clock->advance(89);
+                compasso->dispara();
+                vistos << mostrado(j);
+                t.clock->advance(1);
+                compasso->dispara();
+            }
+            for (int i = 0; j && j->isVisible() && i < 200; ++i) {
+                t.clock->advance(1);
+                compasso->dispara();
+            }
+        });
+        FrmSenha f(t.ctx, nullptr);
+        QVERIFY(visivel);
+        QStringList esperados{kAguardaGravacao + " | Tempo restante: 120 segundos.",
+                              kAguardaGravacao + " | Tempo restante: 90 segundos."};
+        if (!terminaAntes)
+            esperados << kAguardaGravacao + " | Tempo restante: 1 segundo.";
+        QCOMPARE(vistos, esperados);
+        QVERIFY(!janelaAberta());
+        // The start goes on either way.
+        QVERIFY(!f.encerrado());
+    }
+    QVERIFY(t.ctx.db);
+    if (terminaAntes) {
+        QVERIFY(t.msgs->shown.isEmpty());
+        QCOMPARE(situacao(), QString("B/A"));
+        return;
+    }
+    // One message, and the blocking left undone and not noted as done.
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), aviso);
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    QCOMPARE(situacao(), QString("N/"));
+    solta();
+    // The next start does it.
+    t.ctx.db.reset();
+    t.ctx.aguardaEstacao.reset();
+    t.msgs->clear();
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(situacao(), QString("B/A"));
 }
 
 QTEST_MAIN(TstEsperaEstacao)

@@ -6,6 +6,8 @@
 #include <QSqlDriver>
 #include <QThread>
 #include <QDir>
+#include <QFileInfo>
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace kelmo;
@@ -25,6 +27,10 @@ private slots:
     void unopenableDatabaseFails();
     void startRefusesWhatItCannotTrust_data();
     void startRefusesWhatItCannotTrust();
+    void databaseAddressReadWhole_data();
+    void databaseAddressReadWhole();
+    void settingsKeptWithinTheirLimit_data();
+    void settingsKeptWithinTheirLimit();
     void defaultLookups();
     void databaseFolderAndExtension();
 };
@@ -54,10 +60,10 @@ void TstInicializacao::readsConfigIniTrimmedAndWithoutCase()
     QCOMPARE(t.ctx.st.NomeEmpresa, QString("Academia Forma"));
     QCOMPARE(t.ctx.st.ArquivoFundo, QString()); // present but empty: not the default
     QCOMPARE(t.ctx.st.NomeUsuario, QString("recepcao"));
-    // Values are cut to 79 characters.
+    // Values are read whole.
     t.writeFile("config.INI", "[Empresa]\nNome=" + QByteArray(100, 'x') + "\n");
     QVERIFY(InicializaSistema(t.ctx).ok());
-    QCOMPARE(t.ctx.st.NomeEmpresa.size(), 79);
+    QCOMPARE(t.ctx.st.NomeEmpresa, QString(100, 'x'));
 }
 
 void TstInicializacao::titleFromParametros()
@@ -210,6 +216,142 @@ void TstInicializacao::startRefusesWhatItCannotTrust()
     QVERIFY(!t.ctx.db);
     const QStringList criados = QDir(t.dir()).entryList({"sumiu.db*", "ArqXXX.mdb*", "x.db*"}, QDir::Files);
     QCOMPARE(criados, QStringList());
+}
+
+// A PathName of 79, 80 and 200 characters is read whole: the start opens the file it
+// names, or the schema the address ends with. A PostgreSQL name longer than the server
+// keeps (it would cut it and open another schema) is refused by name, before any
+// connection is opened, ahead or not.
+void TstInicializacao::databaseAddressReadWhole_data()
+{
+    QTest::addColumn<QString>("valor");    // the PathName
+    QTest::addColumn<QString>("esquema");  // the schema opened; "" when refused
+    QTest::addColumn<bool>("adiantada");
+    if (!onPostgres()) {
+        for (int n : {79, 80, 200}) {
+            const QString caminho = ("dados/academia/" + QString("copia-de-seguranca-").repeated(12)).left(n - 3) + ".db";
+            QTest::addRow("path of %d", n) << caminho << QString() << false;
+            QTest::addRow("path of %d, opened ahead", n) << caminho << QString() << true;
+        }
+        return;
+    }
+    const QString base = qEnvironmentVariable("KELMO_TEST_PG");
+    const QString sep = base.contains(u'?') ? "&" : "?";
+    const QString prefixo = QString("endereco_%1_").arg(QCoreApplication::applicationPid());
+    const auto esquema = [&prefixo](int tamanho) { return prefixo + QString(tamanho - prefixo.size(), 'x'); };
+    for (int n : {79, 80}) {
+        const QString inicio = base + sep + "schema=";
+        QVERIFY(n - inicio.size() > prefixo.size());
+        QTest::addRow("address of %d", n) << inicio + esquema(n - inicio.size()) << esquema(n - inicio.size()) << false;
+    }
+    // The schema comes after a long setting that the connection does not use.
+    const QString antes = base + sep + "application_name=", depois = "&schema=" + esquema(30);
+    QTest::addRow("address of 200, schema at its end")
+        << antes + QString(200 - antes.size() - depois.size(), 'k') + depois << esquema(30) << false;
+    const QString inicio = base + sep + "schema=";
+    for (bool adiantada : {false, true})
+        QTest::addRow("address of 200, schema name past the limit%s", adiantada ? ", opened ahead" : "")
+            << inicio + esquema(200 - inicio.size()) << QString() << adiantada;
+}
+
+void TstInicializacao::databaseAddressReadWhole()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, esquema);
+    QFETCH(bool, adiantada);
+    QVERIFY(valor.size() == 79 || valor.size() == 80 || valor.size() == 200);
+    TestContext t;
+    t.ctx.db.reset(); // the next start opens the database again
+    const QString prefixo = QString("endereco_%1_").arg(QCoreApplication::applicationPid());
+    const auto esquemasCriados = [&prefixo] {
+        auto db = Database::open(qEnvironmentVariable("KELMO_TEST_PG"));
+        auto r = db.ok() ? db.value->select("SELECT nspname FROM pg_namespace WHERE nspname LIKE ? ORDER BY 1",
+                                            {Value(prefixo + "%")})
+                         : DbResult<QList<Row>>{{}, db.status};
+        QStringList nomes;
+        for (const Row &row : r.value)
+            nomes << row.at(0).plainText();
+        return nomes;
+    };
+    if (onPostgres()) {
+        for (const QString &e : esquemasCriados())
+            dropSchema(e);
+    } else {
+        QVERIFY(QDir(t.dir()).mkpath(QFileInfo(valor).path()));
+        QVERIFY(QFile::copy(t.dbSpec, QDir(t.dir()).filePath(valor)));
+    }
+    t.writeFile("Servidor.ini", ("[DataBase]\r\nPathName=" + valor + "\r\n").toUtf8());
+    if (adiantada)
+        abreBancoAdiantado(t.ctx);
+    const DbStatus st = InicializaSistema(t.ctx);
+    const QStringList criados = onPostgres() ? esquemasCriados() : QStringList();
+    for (const QString &e : criados)
+        dropSchema(e);
+    if (onPostgres() && esquema.isEmpty()) {
+        QVERIFY(!st.ok());
+        QCOMPARE(st.text(), QString("O nome do esquema no valor de PathName na seção [DataBase] do arquivo %1 passa do "
+                                    "limite de 63 bytes do PostgreSQL. Corrija o arquivo.")
+                                .arg(QDir(t.dir()).filePath("Servidor.ini")));
+        QVERIFY(!t.ctx.db);
+        QVERIFY(!t.ctx.aberturaAdiantada);
+        QCOMPARE(criados, QStringList()); // no schema of a cut name
+        return;
+    }
+    QVERIFY2(st.ok(), qPrintable(st.text()));
+    QVERIFY(t.ctx.db);
+    if (onPostgres()) {
+        QCOMPARE(t.ctx.db->schemaName(), esquema);
+        QCOMPARE(criados, QStringList{esquema});
+    } else {
+        QCOMPARE(t.ctx.db->name(), QDir::cleanPath(QDir(t.dir()).filePath(valor)));
+        QVERIFY(t.ctx.db->table("Parametros").count().ok()); // the copied database, its tables there
+    }
+}
+
+// The settings that go where the program keeps a limit (the user-name preset, a
+// user's name) are refused by name past it and not used; the others are read whole.
+void TstInicializacao::settingsKeptWithinTheirLimit_data()
+{
+    QTest::addColumn<QByteArray>("secao");
+    QTest::addColumn<QByteArray>("chave");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<int>("limite"); // 0: none
+    for (int n : {30, 31, 79, 80, 200}) {
+        QTest::addRow("Login/Nome of %d", n) << QByteArray("Login") << QByteArray("Nome") << n << 30;
+        QTest::addRow("Diretórios/Fotos of %d", n) << QByteArray("Diretórios") << QByteArray("Fotos") << n << 0;
+        QTest::addRow("Empresa/Fundo of %d", n) << QByteArray("Empresa") << QByteArray("Fundo") << n << 0;
+    }
+}
+
+void TstInicializacao::settingsKeptWithinTheirLimit()
+{
+    QFETCH(QByteArray, secao);
+    QFETCH(QByteArray, chave);
+    QFETCH(int, tamanho);
+    QFETCH(int, limite);
+    TestContext t(false);
+    const QString valor = QString("/srv/academia/fotos dos alunos/").repeated(8).left(tamanho - 1) + "x";
+    t.writeFile("Config.ini", "[" + secao + "]\r\n" + chave + "=" + valor.toUtf8() + "\r\n");
+    const bool recusado = limite > 0 && tamanho > limite;
+    if (recusado)
+        t.msgs->answer(Resp::Ok);
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    const QString lido = chave == "Fotos" ? t.ctx.st.DiretorioFotos
+                       : chave == "Fundo" ? t.ctx.st.ArquivoFundo
+                                          : t.ctx.st.NomeUsuario;
+    if (!recusado) {
+        QCOMPARE(lido, valor);
+        QVERIFY(t.msgs->shown.isEmpty());
+        return;
+    }
+    QCOMPARE(lido, QString());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! O valor de %1 na seção [%2] do arquivo %3 passa do limite de %4 "
+                                         "caracteres e não foi usado. Corrija o arquivo.")
+                                     .arg(QString(chave), QString::fromUtf8(secao),
+                                          QDir(t.dir()).filePath("Config.ini"))
+                                     .arg(limite));
 }
 
 void TstInicializacao::defaultLookups()

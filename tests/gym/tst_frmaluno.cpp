@@ -5,6 +5,7 @@
 // category and classification codes, fee value and due day, dates, colours).
 #include "support/FormDriver.h"
 #include "core/Mensagens.h"
+#include "gym/alunos/AlunoRegras.h"
 #include "gym/alunos/FrmAluno.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -99,6 +100,8 @@ class TstFrmAluno : public QObject {
 private slots:
     void telaVaziaAoAbrir();
     void enderecoPadraoComoConfigurado();
+    void enderecoPadraoDentroDosCampos_data();
+    void enderecoPadraoDentroDosCampos();
     void caixaDoCodigo();
     void gravaCadaCampoEMostraDeNovo();
     void codigoTomadoVaiParaOProximo();
@@ -187,6 +190,44 @@ void TstFrmAluno::enderecoPadraoComoConfigurado()
     cidade->clear();
     digita(cidade, "cam");
     QCOMPARE(cidade->text(), QString("Campo Largo"));
+}
+
+// A default city or state longer than the member's field holds is refused by name
+// and left empty, never cut to fit; one that fits is given whole.
+void TstFrmAluno::enderecoPadraoDentroDosCampos_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<int>("limite");
+    for (int n : {45, 46, 79, 80, 200})
+        QTest::addRow("Cidade of %d", n) << "Cidade" << n << 45;
+    for (int n : {2, 3, 80})
+        QTest::addRow("Estado of %d", n) << "Estado" << n << 2;
+}
+
+void TstFrmAluno::enderecoPadraoDentroDosCampos()
+{
+    QFETCH(QString, chave);
+    QFETCH(int, tamanho);
+    QFETCH(int, limite);
+    TestContext t;
+    const QString valor = QString("São José dos Pinhais ").repeated(10).left(tamanho - 1) + "S";
+    t.writeFile("Config.ini", ("[Alunos]\r\n" + chave + "=" + valor + "\r\n").toUtf8());
+    if (tamanho > limite)
+        t.msgs->answer(Resp::Ok);
+    const alunos::EnderecoPadrao e = alunos::enderecoPadrao(t.ctx);
+    const QString lido = chave == "Cidade" ? e.cidade : e.uf;
+    if (tamanho <= limite) {
+        QCOMPARE(lido, valor);
+        QVERIFY(t.msgs->shown.isEmpty());
+        return;
+    }
+    QCOMPARE(lido, QString());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! O valor de %1 na seção [Alunos] do arquivo %2 passa do limite de "
+                                         "%3 caracteres e não foi usado. Corrija o arquivo.")
+                                     .arg(chave, QDir(t.dir()).filePath("Config.ini"))
+                                     .arg(limite));
 }
 
 void TstFrmAluno::caixaDoCodigo()

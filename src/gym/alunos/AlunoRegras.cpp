@@ -5,6 +5,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Validacoes.h"
+#include "data/Schema.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,10 +74,20 @@ std::optional<QString> alternaBloqueio(Situacao &s)
 EnderecoPadrao enderecoPadrao(AppContext &ctx)
 {
     const QString secao = QStringLiteral("Alunos");
+    const IniFile ini = ctx.config.leArquivoConfig();
+    // The city and the state go into the member's fields, kept within their widths.
+    const auto limitado = [&](const QString &chave, const QString &coluna) {
+        QString recusa;
+        const QString v = Config::valorLimitado(ini, secao, chave, QString(),
+                                                Catalogue::instance().textSize(QStringLiteral("Aluno"), coluna), recusa);
+        if (!recusa.isEmpty())
+            msg(ctx, 48, recusa, true);
+        return v;
+    };
     EnderecoPadrao e;
-    e.cidade = ctx.config.leConfig(secao, QStringLiteral("Cidade"), QString());
-    e.uf = ctx.config.leConfig(secao, QStringLiteral("Estado"), QString());
-    const QString cep = ctx.config.leConfig(secao, QStringLiteral("Cep"), QString());
+    e.cidade = limitado(QStringLiteral("Cidade"), QStringLiteral("Cidade"));
+    e.uf = limitado(QStringLiteral("Estado"), QStringLiteral("Uf"));
+    const QString cep = Config::valorConfig(ini, secao, QStringLiteral("Cep"), QString());
     // Kept in the mask "###.###-###"; the eight digits of a CEP get the leading 0.
     QString digitos;
     for (QChar c : cep)

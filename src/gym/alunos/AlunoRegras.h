@@ -72,7 +72,8 @@ struct Aluno {
 };
 
 // The default city, its state and the default postcode of a new member: Config.ini
-// [Alunos] Cidade, Estado and Cep (empty, and "0__.___-___", when not set).
+// [Alunos] Cidade, Estado and Cep (empty, and "0__.___-___", when not set). A city or
+// state longer than the member's field holds is refused with a message and left empty.
 struct EnderecoPadrao {
     QString cidade, uf, cep;
 };

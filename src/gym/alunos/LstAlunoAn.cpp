@@ -46,7 +46,8 @@ MaskedEdit *LstAlunoAn::caixa(const QString &nome, const QString &rotulo, int to
 LstAlunoAn::LstAlunoAn(AppContext &ctx, QWidget *parent)
     : FormularioRelatorio(ctx, parent, QStringLiteral("LstAlunoAn"), QStringLiteral("Listagem de Alunos"))
 {
-    InicializaSistema(ctx);
+    if (const DbStatus st = InicializaSistema(ctx); !st.ok())
+        mostraErro(ctx, st);
     setSizeTwips(4500, 3300);
 
     criaTitulo(QStringLiteral("Aniversariantes"), 4500);

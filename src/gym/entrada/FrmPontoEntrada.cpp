@@ -1,6 +1,7 @@
 #include "gym/entrada/FrmPontoEntrada.h"
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
+#include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "gym/alunos/AlunoRegras.h"
 #include "gym/entrada/EntradaRegras.h"
@@ -59,7 +60,8 @@ QString falhaBanco(const DbStatus &st)
 FrmPontoEntrada::FrmPontoEntrada(AppContext &ctx, QWidget *parent)
     : FormBase(ctx, parent, QStringLiteral("FrmPontoEntrada"), QStringLiteral("Ponto de Entrada"))
 {
-    InicializaSistema(ctx);
+    if (const DbStatus st = InicializaSistema(ctx); !st.ok())
+        mostraErro(ctx, st);
     // The terminal passes no function key on and places itself nowhere in particular.
     setPassFunctionKeys(false);
     setEnterMovesOn(false);

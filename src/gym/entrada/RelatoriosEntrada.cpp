@@ -92,8 +92,10 @@ RelatorioEntrada::RelatorioEntrada(AppContext &ctx, QWidget *parent, Tipo tipo)
       tipo_(tipo)
 {
     BusyCursor ocupado(ctx, Ponteiro::Forma::SetaAmpulheta);
-    if (tipo == Tipo::FrequenciaM)
-        InicializaSistema(ctx);
+    if (tipo == Tipo::FrequenciaM) {
+        if (const DbStatus st = InicializaSistema(ctx); !st.ok())
+            mostraErro(ctx, st);
+    }
     setSizeTwips(6000, tipo == Tipo::Liberacao ? 3600 : 4500);
 
     criaTitulo(tipo == Tipo::Liberacao ? QStringLiteral("Neste Período")
