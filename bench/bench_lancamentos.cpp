@@ -289,23 +289,29 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
-    // The seeks' lines: one among the first screen, and the last of the list.
+    // The seeks' lines: one among the first screen, one three batches ahead of it,
+    // and the last of the list.
     struct Alvo {
-        const char *nome;
-        int linha;
-        QString texto;
+        const char *nome, *texto;
+        int linha, total;
+        QString busca;
     };
     std::vector<std::vector<Alvo>> alvos;
     for (auto &bp : bases) {
         Base *b = bp.get();
         preenchePrograma(*b, kCasos[kCasoBusca]);
         const int ultima = b->lista->count() - 1;
-        std::vector<Alvo> a{{"seek_carregada", kLinhaCarregada, b->lista->linha(kLinhaCarregada)},
-                            {"seek_adiante", ultima, b->lista->linha(ultima)}};
+        const int adiante = std::min(ultima, b->lista->primeiroLote() + 3 * b->lista->lote() - 1);
+        const auto alvo = [&](const char *n, const char *t, int linha) {
+            return Alvo{n, t, linha, ultima + 1, b->lista->linha(linha)};
+        };
+        std::vector<Alvo> a{alvo("seek_carregada", "loaded", kLinhaCarregada),
+                            alvo("seek_tres_lotes", "three batches ahead", adiante),
+                            alvo("seek_adiante", "far ahead (the last line)", ultima)};
         b->lista->limpa();
         for (const Alvo &x : a)
             benchmark::RegisterBenchmark(nome(b->motor, kCasos[kCasoBusca], x.nome).c_str(),
-                                         [b, x](benchmark::State &s) { busca(s, *b, x.texto, x.linha); })
+                                         [b, x](benchmark::State &s) { busca(s, *b, x.busca, x.linha); })
                 ->Unit(benchmark::kMillisecond)->UseRealTime();
         alvos.push_back(std::move(a));
     }
@@ -328,9 +334,9 @@ int main(int argc, char **argv)
             const double ms = med.ms(nome(bases[i]->motor, kCasos[kCasoBusca], x.nome));
             if (ms <= 0)
                 continue;
-            std::printf("%s: seek, match %s (line %d, the first screen in): %.2f ms, %.2f of its %.0f ms\n",
-                        nome(bases[i]->motor, kCasos[kCasoBusca], "").c_str(),
-                        x.linha == kLinhaCarregada ? "loaded" : "far ahead", x.linha + 1, ms,
+            std::printf("%s: seek, match %s (line %d of %d, the first screen in): %.2f ms, %.2f of its %.0f ms\n",
+                        nome(bases[i]->motor, kCasos[kCasoBusca], "").c_str(), x.texto, x.linha + 1,
+                        x.total, ms,
                         med.razao(ms, kBuscaMeta, 1.0), kBuscaMeta);
         }
     bases.clear();
