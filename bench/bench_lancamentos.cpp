@@ -10,8 +10,8 @@
 //
 // Then the lookup across histories under "Geral" (the longest list): the time of one
 // seek key typed into it right after its first screen is in, when the line found is
-// among those in and when it lies far ahead (the rows up to it read a batch at a
-// time); and the memory a full fill of all 200,000 entries, made into the same lines,
+// among those in, three batches ahead and the last (the rows up to it read a batch at
+// a time); and the memory a full fill of all 200,000 entries, made into the same lines,
 // takes (heap in use before and after, the list's view laid out), beside the same
 // lines held as strings.
 #include "AplicacaoTela.h"
@@ -329,15 +329,26 @@ int main(int argc, char **argv)
             std::printf("%s: lookup %.2f ms (first lines %.2f ms, %.2f of their %.0f ms), bare query %.2f ms, ratio %.2f\n",
                         nome(b->motor, c, "").c_str(), p, primeiras, primeirasRazao, kPrimeirasMeta, n, med.razao(p, n));
         }
+    // A seek is held to 0.1 s while the rows it reads on can be read in that time; the
+    // one that reads on to the last line cannot beat reading every row, and is held,
+    // as a fill is, to the bare query of all of them (2 at most).
     for (size_t i = 0; i < bases.size(); ++i)
         for (const Alvo &x : alvos[i]) {
-            const double ms = med.ms(nome(bases[i]->motor, kCasos[kCasoBusca], x.nome));
+            const Base &b = *bases[i];
+            const double ms = med.ms(nome(b.motor, kCasos[kCasoBusca], x.nome));
             if (ms <= 0)
                 continue;
-            std::printf("%s: seek, match %s (line %d of %d, the first screen in): %.2f ms, %.2f of its %.0f ms\n",
-                        nome(bases[i]->motor, kCasos[kCasoBusca], "").c_str(), x.texto, x.linha + 1,
-                        x.total, ms,
-                        med.razao(ms, kBuscaMeta, 1.0), kBuscaMeta);
+            const bool ultima = x.linha == x.total - 1;
+            const double nua = med.ms(nome(b.motor, kCasos[kCasoBusca], "nua"));
+            const QString meta = ultima ? QStringLiteral("ratio %1 to the bare query of every row, %2 ms")
+                                              .arg(nua > 0 ? med.razao(ms, nua) : 0, 0, 'f', 2)
+                                              .arg(nua, 0, 'f', 2)
+                                        : QStringLiteral("%1 of its %2 ms")
+                                              .arg(med.razao(ms, kBuscaMeta, 1.0), 0, 'f', 2)
+                                              .arg(kBuscaMeta, 0, 'f', 0);
+            std::printf("%s: seek, match %s (line %d of %d, the first screen in): %.2f ms, %s\n",
+                        nome(b.motor, kCasos[kCasoBusca], "").c_str(), x.texto, x.linha + 1, x.total, ms,
+                        qPrintable(meta));
         }
     bases.clear();
     med.encerra();
