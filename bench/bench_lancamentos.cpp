@@ -7,6 +7,13 @@
 // each, the time until the first lines are in the list, and the bare indexed query of
 // the same rows, prepared once, its lines built plainly into a plain list, in the
 // same run and through the same Qt SQL interface.
+//
+// Then the lookup across histories under "Geral" (the longest list): the time of one
+// seek key typed into it right after its first screen is in, when the line found is
+// among those in, three batches ahead and the last (the rows up to it read a batch at
+// a time); and the memory a full fill of all 200,000 entries, made into the same lines,
+// takes (heap in use before and after, the list's view laid out), beside the same
+// lines held as strings.
 #include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
@@ -20,6 +27,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
+#include <malloc.h>
 
 using namespace kelmo;
 using namespace kelmo::bench;
@@ -42,8 +50,14 @@ const Caso kCasos[] = {{"documento_nao_conciliados", false, Opcao::NaoConciliado
 
 const ContaGerada kConta = contasBancarias().first();
 const QString kHistorico = QStringLiteral("005");
-// The time within which the first lines of a lookup are in its list.
+// The time within which the first lines of a lookup are in its list, and within
+// which a seek key finds its line.
 constexpr double kPrimeirasMeta = 100.0; // ms
+constexpr double kBuscaMeta = 100.0;     // ms
+// The case the seeks are timed on, and the lines they find: one in the first screen,
+// one far ahead.
+constexpr size_t kCasoBusca = 3; // documentog_geral
+constexpr int kLinhaCarregada = 50;
 
 QString sqlNua(const Caso &c)
 {
@@ -142,6 +156,76 @@ qsizetype primeirasLinhas(Base &b, const Caso &c)
     return n;
 }
 
+// One seek key on the list just filled with its first screen: the text typed (the
+// keys before it came within the keyboard interval, as `keyboardSearch(QString())`
+// leaves the typed text empty) finds `linha`. Only the key is timed.
+void busca(benchmark::State &s, Base &b, const QString &texto, int linha)
+{
+    const Caso &c = kCasos[kCasoBusca];
+    for (auto _ : s) {
+        s.PauseTiming();
+        b.lista->preenche(fonte(b, c));
+        b.lista->para();
+        b.lista->keyboardSearch(QString());
+        s.ResumeTiming();
+        b.lista->keyboardSearch(texto);
+        s.PauseTiming();
+        if (b.lista->currentRow() != linha) {
+            s.SkipWithError("the seek found another line");
+            break;
+        }
+        b.lista->limpa();
+        s.ResumeTiming();
+    }
+}
+
+// The heap in use, in bytes.
+qint64 heap()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+
+// Every entry of the ledger as the lookup across histories shows it.
+std::unique_ptr<FonteLinhas> todasAsEntradas(Database &db)
+{
+    LeituraEmLotes::Consulta c;
+    c.colunas = QStringLiteral("historico, deschistorico, documento, processamento, data, conciliacao, valor, controle");
+    c.tabela = QStringLiteral("LancContaCorrente");
+    c.ordem = QStringList{QStringLiteral("processamento"), QStringLiteral("RegId")};
+    c.tipos = {{QStringLiteral("processamento"), ColType::Date}, {QStringLiteral("data"), ColType::Date},
+               {QStringLiteral("valor"), ColType::Money}};
+    return fonteEmLotes(LeituraEmLotes(db, std::move(c)),
+                        [](const Row &e) { return lancamentos::linhaDocumento(e, true); });
+}
+
+// The memory of a full fill of every entry: the list's (the lines, the view's
+// layout), and that of the same lines held as strings.
+void memoria(Base &b)
+{
+    malloc_trim(0);
+    const qint64 antes = heap();
+    qsizetype linhas = 0;
+    qint64 lista = 0, cadeias = 0;
+    {
+        auto l = std::make_unique<ListaLinhas>();
+        l->resize(640, 200);
+        l->show();
+        l->preenche(todasAsEntradas(b.ctx->database()));
+        l->completa();
+        QCoreApplication::processEvents();
+        lista = heap() - antes;
+        linhas = l->count();
+        const qint64 semCadeias = heap();
+        const QStringList todas = l->linhas();
+        cadeias = heap() - semCadeias;
+    }
+    std::printf("%s: memory of a full fill of %lld lines: %.1f MB (%.0f bytes a line; the same lines as strings "
+                "%.1f MB)\n",
+                qPrintable(nomeMotor(b.motor)), qlonglong(linhas), double(lista) / 1e6,
+                linhas ? double(lista) / double(linhas) : 0.0, double(cadeias) / 1e6);
+}
+
 qsizetype preencheNua(Base &b, size_t caso)
 {
     b.simples->clear();
@@ -184,6 +268,7 @@ int main(int argc, char **argv)
                 qFatal("%s: the lookup lists %lld rows, the bare query %lld", c.nome, qlonglong(p), qlonglong(n));
             std::printf("%s %s: %lld lines\n", qPrintable(nomeMotor(m)), c.nome, qlonglong(p));
         }
+        memoria(*b);
         bases.push_back(std::move(b));
     }
     for (auto &bp : bases) {
@@ -204,6 +289,32 @@ int main(int argc, char **argv)
             })->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
+    // The seeks' lines: one among the first screen, one three batches ahead of it,
+    // and the last of the list.
+    struct Alvo {
+        const char *nome, *texto;
+        int linha, total;
+        QString busca;
+    };
+    std::vector<std::vector<Alvo>> alvos;
+    for (auto &bp : bases) {
+        Base *b = bp.get();
+        preenchePrograma(*b, kCasos[kCasoBusca]);
+        const int ultima = b->lista->count() - 1;
+        const int adiante = std::min(ultima, b->lista->primeiroLote() + 3 * b->lista->lote() - 1);
+        const auto alvo = [&](const char *n, const char *t, int linha) {
+            return Alvo{n, t, linha, ultima + 1, b->lista->linha(linha)};
+        };
+        std::vector<Alvo> a{alvo("seek_carregada", "loaded", kLinhaCarregada),
+                            alvo("seek_tres_lotes", "three batches ahead", adiante),
+                            alvo("seek_adiante", "far ahead (the last line)", ultima)};
+        b->lista->limpa();
+        for (const Alvo &x : a)
+            benchmark::RegisterBenchmark(nome(b->motor, kCasos[kCasoBusca], x.nome).c_str(),
+                                         [b, x](benchmark::State &s) { busca(s, *b, x.busca, x.linha); })
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+        alvos.push_back(std::move(a));
+    }
     Medicao med(2.0);
     med.roda();
     for (auto &b : bases)
@@ -217,6 +328,27 @@ int main(int argc, char **argv)
             const double primeirasRazao = primeiras > 0 ? med.razao(primeiras, kPrimeirasMeta, 1.0) : 0;
             std::printf("%s: lookup %.2f ms (first lines %.2f ms, %.2f of their %.0f ms), bare query %.2f ms, ratio %.2f\n",
                         nome(b->motor, c, "").c_str(), p, primeiras, primeirasRazao, kPrimeirasMeta, n, med.razao(p, n));
+        }
+    // A seek is held to 0.1 s while the rows it reads on can be read in that time; the
+    // one that reads on to the last line cannot beat reading every row, and is held,
+    // as a fill is, to the bare query of all of them (2 at most).
+    for (size_t i = 0; i < bases.size(); ++i)
+        for (const Alvo &x : alvos[i]) {
+            const Base &b = *bases[i];
+            const double ms = med.ms(nome(b.motor, kCasos[kCasoBusca], x.nome));
+            if (ms <= 0)
+                continue;
+            const bool ultima = x.linha == x.total - 1;
+            const double nua = med.ms(nome(b.motor, kCasos[kCasoBusca], "nua"));
+            const QString meta = ultima ? QStringLiteral("ratio %1 to the bare query of every row, %2 ms")
+                                              .arg(nua > 0 ? med.razao(ms, nua) : 0, 0, 'f', 2)
+                                              .arg(nua, 0, 'f', 2)
+                                        : QStringLiteral("%1 of its %2 ms")
+                                              .arg(med.razao(ms, kBuscaMeta, 1.0), 0, 'f', 2)
+                                              .arg(kBuscaMeta, 0, 'f', 0);
+            std::printf("%s: seek, match %s (line %d of %d, the first screen in): %.2f ms, %s\n",
+                        nome(b.motor, kCasos[kCasoBusca], "").c_str(), x.texto, x.linha + 1, x.total, ms,
+                        qPrintable(meta));
         }
     bases.clear();
     med.encerra();

@@ -188,8 +188,8 @@ void TstPesquisaAluno::fecharNoMeioParaOPreenchimento()
     QVERIFY(f);
     std::unique_ptr<LookupDialog> d(qobject_cast<LookupDialog *>((*f)(t.ctx, nullptr)));
     QVERIFY(d);
-    d->listaLinhas()->primeiroLote = 1;
-    d->listaLinhas()->lote = 1;
+    d->listaLinhas()->setPrimeiroLote(1);
+    d->listaLinhas()->setLote(1);
     int acrescentadas = 0;
     QObject::connect(d->lista()->lista()->model(), &QAbstractItemModel::rowsInserted, d.get(), [&] {
         if (++acrescentadas == 2)

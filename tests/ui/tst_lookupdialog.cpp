@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QScopeGuard>
+#include <QStringListModel>
+#include <limits>
 #include <QTest>
 #include <QToolButton>
 
@@ -82,6 +85,8 @@ private slots:
     void incrementalComoCompleto();
     void restoChegaEmLotes();
     void falhaNoMeioGuardaAsLinhas();
+    void buscaLeSoAteAchar_data();
+    void buscaLeSoAteAchar();
 };
 
 void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
@@ -574,6 +579,127 @@ void TstLookupDialog::falhaNoMeioGuardaAsLinhas()
         QCOMPARE(d.listaLinhas()->currentRow(), 4);
         QCOMPARE(FonteQueFalha::leituras, 2);
     }
+}
+
+namespace {
+// Lines handed over as asked, counting those handed in `lidas` (which outlives the
+// source: the list lets go of a source at its end).
+class FonteContada : public FonteLinhas {
+public:
+    FonteContada(QStringList l, qsizetype &lidas) : lidas(lidas), l_(std::move(l)) {}
+    DbResult<QStringList> mais(int n) override
+    {
+        DbResult<QStringList> r;
+        r.value = l_.mid(proxima_, n);
+        proxima_ += r.value.size();
+        lidas += r.value.size();
+        return r;
+    }
+    bool acabou() const override { return proxima_ >= l_.size(); }
+    qsizetype &lidas;
+
+private:
+    QStringList l_;
+    qsizetype proxima_ = 0;
+};
+
+// 20,000 lines: "Primeira" first, "Zebra" at lines 1234 and 15000, the others
+// beginning with one of five fruits in turn (the third line is a "Caju").
+QStringList linhasDeBusca()
+{
+    static const char *const frutas[] = {"Abacate", "Banana", "Caju", "Damasco", "Figo"};
+    QStringList l;
+    for (int i = 0; i < 20000; ++i)
+        l << (i == 0                 ? QStringLiteral("Primeira linha")
+              : i == 1234 || i == 15000 ? QStringLiteral("Zebra %1").arg(i)
+                                        : QStringLiteral("%1 %2").arg(QLatin1String(frutas[i % 5])).arg(i));
+    return l;
+}
+
+void tecla(QWidget *w, const QString &t)
+{
+    if (t.startsWith(QLatin1String("seek:")))
+        QTest::keyClicks(w, t.mid(5));
+    else if (t == QLatin1String("Down"))
+        QTest::keyClick(w, Qt::Key_Down);
+    else if (t == QLatin1String("End"))
+        QTest::keyClick(w, Qt::Key_End);
+    else if (t == QLatin1String("Ctrl+End"))
+        QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+    else
+        qFatal("unknown key %s", qPrintable(t));
+}
+} // namespace
+
+void TstLookupDialog::buscaLeSoAteAchar_data()
+{
+    // The keys before the seek, the text typed (keys within the keyboard interval
+    // make one text), and the lines the seek reads: the first 50 are in, 100 a batch.
+    QTest::addColumn<QStringList>("antes");
+    QTest::addColumn<QString>("busca");
+    QTest::addColumn<int>("lidas");
+    QTest::newRow("match loaded") << QStringList{} << "c" << 0;
+    QTest::newRow("match loaded, a longer text") << QStringList{} << "caju 7" << 0;
+    QTest::newRow("match a few batches on") << QStringList{} << "ze" << 1200;
+    QTest::newRow("match on the batch after the last line in") << QStringList(50, "Down") << "a" << 100;
+    QTest::newRow("the same letter again") << QStringList{} << "zz" << 19950;
+    QTest::newRow("no match") << QStringList{"Down"} << "nada" << 19950;
+    QTest::newRow("wrap to the top") << QStringList{"Down", "Down"} << "pr" << 19950;
+    QTest::newRow("seek after End") << QStringList{"Down", "End"} << "ze" << 0;
+    QTest::newRow("seek after Ctrl+End") << QStringList{"Down", "Ctrl+End"} << "prim" << 0;
+}
+
+// A seek reads on from the lines in only until a line matches, a batch at a time, and
+// goes round to the top only once every line is in; the lines it finds are those a
+// plain list holding every line finds with the same keys.
+void TstLookupDialog::buscaLeSoAteAchar()
+{
+    QFETCH(QStringList, antes);
+    QFETCH(QString, busca);
+    QFETCH(int, lidas);
+    const int intervalo = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+    const auto volta = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+    const QStringList linhas = linhasDeBusca();
+
+    QListView completa;
+    QStringListModel modelo(linhas);
+    completa.setModel(&modelo);
+    completa.setUniformItemSizes(true);
+    completa.resize(300, 100);
+    // Neither takes the focus, which would make a line current in one of them.
+    completa.setFocusPolicy(Qt::NoFocus);
+    completa.show();
+
+    ListaLinhas l;
+    l.setFocusPolicy(Qt::NoFocus);
+    l.resize(300, 100);
+    l.show();
+    l.setPrimeiroLote(50);
+    l.setLote(100);
+    qsizetype lidasAgora = 0;
+    l.preenche(std::make_unique<FonteContada>(linhas, lidasAgora));
+    l.para(); // no batches from the timer: only what the keys read
+    QCoreApplication::processEvents();
+    QCOMPARE(l.count(), 50);
+
+    for (const QString &t : std::as_const(antes)) {
+        tecla(&completa, t);
+        tecla(&l, t);
+        QCOMPARE(l.currentRow(), completa.currentIndex().row());
+    }
+    const qsizetype antesDaBusca = lidasAgora;
+    for (const QChar c : std::as_const(busca)) {
+        tecla(&completa, QStringLiteral("seek:") + c);
+        tecla(&l, QStringLiteral("seek:") + c);
+        QCOMPARE(l.currentRow(), completa.currentIndex().row());
+        QCOMPARE(l.linha(l.currentRow()), modelo.data(completa.currentIndex()).toString());
+    }
+    QCOMPARE(lidasAgora - antesDaBusca, qsizetype(lidas));
+    QVERIFY(l.currentRow() != -1 || busca == "nada");
+    // What is in stands as in the full list.
+    for (int i = 0; i < l.count(); i += 97)
+        QCOMPARE(l.linha(i), linhas[i]);
 }
 
 QTEST_MAIN(TstLookupDialog)

@@ -86,7 +86,8 @@ void PesquisaTitulosPagar::criaLista(Lugar lista, Lugar mensagem)
     LstDocumento->setObjectName(QStringLiteral("LstDocumento"));
     LstDocumento->setFont(fonteFixa(9.75));
     poe(LstDocumento, lista);
-    LstDocumento->modelo()->aoFalhar = [this](const DbStatus &st) { mostraErro(this->ctx(), st); };
+    connect(LstDocumento->modelo(), &ModeloLinhas::falhou, this,
+            [this](const DbStatus &st) { mostraErro(this->ctx(), st); });
     setMensagemGeometry(mensagem.esquerda, mensagem.topo, mensagem.largura, mensagem.altura);
 }
 

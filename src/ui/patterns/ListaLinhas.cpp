@@ -1,4 +1,5 @@
 #include "ui/patterns/ListaLinhas.h"
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTimer>
@@ -25,23 +26,12 @@ QVariant ModeloLinhas::data(const QModelIndex &i, int role) const
 {
     if (!i.isValid() || i.row() >= linhas_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return linhas_[i.row()];
+    return linhas_.at(i.row());
 }
 
 Qt::ItemFlags ModeloLinhas::flags(const QModelIndex &i) const
 {
     return i.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
-}
-
-bool ModeloLinhas::canFetchMore(const QModelIndex &pai) const
-{
-    return !pai.isValid() && !completo();
-}
-
-void ModeloLinhas::fetchMore(const QModelIndex &pai)
-{
-    if (!pai.isValid())
-        busca(lote);
 }
 
 void ModeloLinhas::troca(std::unique_ptr<FonteLinhas> fonte)
@@ -81,11 +71,12 @@ void ModeloLinhas::busca(int n)
     if (!r.value.isEmpty()) {
         const int de = int(linhas_.size());
         beginInsertRows({}, de, de + int(r.value.size()) - 1);
-        linhas_ << r.value;
+        for (const QString &l : std::as_const(r.value))
+            linhas_.acrescenta(l);
         endInsertRows();
     }
-    if (!r.ok() && aoFalhar)
-        aoFalhar(r.status);
+    if (!r.ok())
+        emit falhou(r.status);
     if (fim)
         emit completou();
 }
@@ -93,7 +84,7 @@ void ModeloLinhas::busca(int n)
 bool ModeloLinhas::garante(int i)
 {
     while (i >= linhas_.size() && !completo())
-        busca(std::max(lote, int(i - linhas_.size()) + 1));
+        busca(std::max(lote_, int(i - linhas_.size()) + 1));
     return i >= 0 && i < linhas_.size();
 }
 
@@ -101,6 +92,18 @@ void ModeloLinhas::completa()
 {
     while (!completo())
         busca(kResto);
+}
+
+int ModeloLinhas::procura(const QString &texto, int de)
+{
+    de = std::max(0, de);
+    for (int i = de; garante(i); ++i)
+        if (linhas_.comeca(i, texto))
+            return i;
+    for (int i = 0; i < de && i < linhas_.size(); ++i)
+        if (linhas_.comeca(i, texto))
+            return i;
+    return -1;
 }
 
 // ---------------------------------------------------------------- ListaLinhas
@@ -128,9 +131,8 @@ ListaLinhas::ListaLinhas(QWidget *parent) : QListView(parent), modelo_(new Model
 void ListaLinhas::preenche(std::unique_ptr<FonteLinhas> fonte)
 {
     timer_->stop();
-    modelo_->lote = lote;
     modelo_->troca(std::move(fonte));
-    modelo_->busca(std::max(primeiroLote, linhasPorPagina() + 1));
+    modelo_->busca(std::max(primeiroLote_, linhasPorPagina() + 1));
     if (!modelo_->completo())
         timer_->start();
 }
@@ -159,7 +161,7 @@ void ListaLinhas::para()
 
 void ListaLinhas::proximoLote()
 {
-    modelo_->busca(lote);
+    modelo_->busca(modelo_->lote());
     emit loteLido(count(), modelo_->total());
     if (modelo_->completo())
         timer_->stop();
@@ -217,11 +219,34 @@ QModelIndex ListaLinhas::moveCursor(CursorAction acao, Qt::KeyboardModifiers mod
 
 void ListaLinhas::keyboardSearch(const QString &busca)
 {
-    // The line found is the first that begins with the text after the current one,
-    // going round to the top: it may lie among the lines still to come.
-    if (!busca.isEmpty() && !completo())
-        completa();
-    QListView::keyboardSearch(busca);
+    // As QAbstractItemView seeks in a list holding every line: keys typed within the
+    // application's keyboard interval make one text; a new text, or the same letter
+    // again, starts after the current line; the line found is the first that begins
+    // with the text, going round to the top. Here the lines after those in are read a
+    // batch at a time only until one matches, and the top is gone round to only once
+    // every line is in.
+    if (count() == 0 && !modelo_->garante(0))
+        return;
+    const bool havia = ultimaTecla_.isValid();
+    const qint64 passou = havia ? ultimaTecla_.restart() : 0;
+    if (!havia)
+        ultimaTecla_.start();
+    const QModelIndex atual = currentIndex();
+    int de = atual.isValid() ? atual.row() : 0;
+    bool pula = false;
+    if (busca.isEmpty() || !havia || passou > QApplication::keyboardInputInterval()) {
+        digitado_ = busca;
+        pula = atual.isValid();
+    } else {
+        digitado_ += busca;
+    }
+    if (digitado_.size() > 1 && digitado_.count(digitado_.back()) == digitado_.size())
+        pula = true;
+    if (pula)
+        de = modelo_->garante(de + 1) ? de + 1 : 0;
+    const int achada = modelo_->procura(digitado_, de);
+    if (achada >= 0)
+        setCurrentIndex(modelo_->index(achada, 0));
 }
 
 } // namespace kelmo

@@ -213,8 +213,8 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     listaWidget->show();
     listaWidget->setObjectName(spec_.lista);
     listaWidget->setFont(fonteFixa(spec_.fonte));
-    linhas_->primeiroLote = spec_.primeiroLote;
-    linhas_->lote = spec_.lote;
+    linhas_->setPrimeiroLote(spec_.primeiroLote);
+    linhas_->setLote(spec_.lote);
     const QRect &lr = spec_.listaRect;
     place(listaWidget, lr.x(), lr.y(), lr.width(), lr.height());
     if (lista_)
@@ -257,10 +257,10 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     if (!spec_.voltarImagem)
         setDica(CmdVoltar, spec_.dicaVoltar);
 
-    linhas_->modelo()->aoFalhar = [this](const DbStatus &st) {
+    connect(linhas_->modelo(), &ModeloLinhas::falhou, this, [this](const DbStatus &st) {
         if (spec_.mostraFalhas && !fechando_)
             mostraErro(this->ctx(), st);
-    };
+    });
     if (lista_) {
         connect(lista_, &ListaSimples::selecionado, this, [this](const QString &linha) {
             if (spec_.escreveAoSelecionar)

@@ -248,8 +248,8 @@ void TstPesquisaDocumento::emLotesComoCompleto()
         if (!d)
             return QStringList{"not opened"};
         ListaLinhas *l = d->listaLinhas();
-        l->primeiroLote = primeiroLote;
-        l->lote = 3;
+        l->setPrimeiroLote(primeiroLote);
+        l->setLote(3);
         d->findChild<QRadioButton *>(opcao)->click();
         *completoAntes = l->completo();
         l->setFocus();
