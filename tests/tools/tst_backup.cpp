@@ -116,7 +116,7 @@ void TstBackup::argumentosDoPostgres()
              (QStringList{"--format=custom", "--no-password", "--file=/tmp/x/kelmo_test.dump", "--schema=\"t12_3\"",
                           "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo'"}));
     QCOMPARE(argumentosPgRestore("/tmp/x/kelmo_test.dump", "/tmp/x/lista"),
-             (QStringList{"--no-owner", "--single-transaction", "--exit-on-error", "--use-list=/tmp/x/lista", "--file=-",
+             (QStringList{"--no-owner", "--exit-on-error", "--use-list=/tmp/x/lista", "--file=-",
                           "/tmp/x/kelmo_test.dump"}));
     QCOMPARE(argumentosPsql(c, "/tmp/x/preparo.sql"),
              (QStringList{"--no-psqlrc", "--quiet", "--no-password", "--set=ON_ERROR_STOP=1", "--set=esquema=t12_3",
