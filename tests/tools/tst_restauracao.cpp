@@ -949,6 +949,9 @@ void TstRestauracao::restauraSoOQueEhDoPrograma()
     QCOMPARE(contagem(*depois), 3);
     QCOMPARE(coluna(*depois, "SELECT Texto AS v FROM OutraApp ORDER BY Id"), (QStringList{"antes", "depois"}));
     QCOMPARE(coluna(*depois, "SELECT CAST(outra_funcao() AS TEXT) AS v"), QStringList{"1"});
+    // The tables' numbering goes on from the backup's.
+    preenche(*depois, 1, 20);
+    QCOMPARE(contagem(*depois), 4);
 }
 
 void TstRestauracao::recusaQuandoAlheioDepende_data()
