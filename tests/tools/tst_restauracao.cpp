@@ -915,8 +915,6 @@ QString dumpDe(TestContext &t, const QTemporaryDir &trabalho, const QString &nom
     return dump;
 }
 
-QString esquemaDe(TestContext &t) { return QUrlQuery(QUrl(t.dbSpec)).queryItemValue("schema"); }
-
 // A name of this run, for what the server shares between schemas (schemas, roles).
 QString nomeDaRodada(const QString &prefixo)
 {
