@@ -136,6 +136,7 @@ KELMO_SCHEMA(bloqueioTables)
     cat.addTable({QStringLiteral("AlteracaoInadimplencia"), {longint("Marca")}, {}});
     cat.addTable({QStringLiteral("UltimoBloqueio"), {longint("Marca"), date("Data"), yesno("EmCurso")}, {}});
     cat.addMigration({kVersao, QStringLiteral("marca de inadimplência"), &criaMarcaInadimplencia});
+    cat.addObject({QStringLiteral("function"), QStringLiteral("move_inadimplencia")});
 }
 
 } // namespace kelmo

@@ -24,7 +24,16 @@ const IndexDef *TableDef::index(const QString &n) const
 
 Catalogue &Catalogue::instance()
 {
-    static Catalogue c;
+    static Catalogue c = [] {
+        Catalogue n;
+        // What the schema work makes beside the catalogue on PostgreSQL: the version
+        // and fingerprint tables, the fold function and the text collation.
+        n.objects_ = {{QStringLiteral("table"), QStringLiteral("VersaoEsquema")},
+                      {QStringLiteral("table"), QStringLiteral("AssinaturaEsquema")},
+                      {QStringLiteral("function"), QStringLiteral("ptbr_fold")},
+                      {QStringLiteral("collation"), QStringLiteral("ptbr")}};
+        return n;
+    }();
     return c;
 }
 
@@ -47,6 +56,7 @@ void Catalogue::addTable(TableDef t)
 
 void Catalogue::addView(ViewDef v) { views_.append(std::move(v)); }
 void Catalogue::addMigration(Migration m) { migrations_.append(std::move(m)); }
+void Catalogue::addObject(ObjectDef o) { objects_.append(std::move(o)); }
 
 const TableDef *Catalogue::table(const QString &name) const
 {

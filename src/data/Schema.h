@@ -59,6 +59,14 @@ struct ViewDef {
     QString pgSql;
 };
 
+// Another object the program makes in its schema beside the catalogue's tables and
+// views: its kind as PostgreSQL names it ("table", "function", "collation", ...)
+// and its name (every function of that name).
+struct ObjectDef {
+    QString kind;
+    QString name;
+};
+
 // An ordered step that upgrades a database beyond what the catalogue creates.
 struct Migration {
     int version = 0;
@@ -75,12 +83,15 @@ public:
     void addTable(TableDef t);
     void addView(ViewDef v);
     void addMigration(Migration m);
+    void addObject(ObjectDef o);
 
     const TableDef *table(const QString &name) const; // name without regard to case
     // The characters a Text column holds; 0 for a column that is not there.
     int textSize(const QString &table, const QString &column) const;
     const QList<TableDef> &tables() const { return tables_; }
     const QList<ViewDef> &views() const { return views_; }
+    // The objects of addObject, those the data layer itself makes in every schema first.
+    const QList<ObjectDef> &objects() const { return objects_; }
     QList<Migration> migrations() const; // ordered by version
     int schemaVersion() const;           // highest migration version (at least 1)
     // The logical type a result column of this name has in every table that holds it.
@@ -90,6 +101,7 @@ private:
     QList<TableDef> tables_;
     QList<ViewDef> views_;
     QList<Migration> migrations_;
+    QList<ObjectDef> objects_;
 };
 
 struct SchemaRegistrar {

@@ -3,12 +3,14 @@
 #include "tools/backup/FormBackUpBase.h"
 #include "tools/backup/FrmBackUp.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <quazip.h>
 
 using namespace kelmo;
@@ -34,6 +36,7 @@ private slots:
     void backupDoPostgres();
     void formPropoeNomeERecusaCaracteres();
     void formFazBackupEEncerra();
+    void formPintaENaoFechaDuranteACopia();
     void formPerguntaAntesDeSubstituir();
     void formSemDisqueteDesabilitaOpcao();
     void listaDePastasComEspaco();
@@ -116,7 +119,7 @@ void TstBackup::argumentosDoPostgres()
              (QStringList{"--format=custom", "--no-password", "--file=/tmp/x/kelmo_test.dump", "--schema=\"t12_3\"",
                           "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo'"}));
     QCOMPARE(argumentosPgRestore("/tmp/x/kelmo_test.dump", "/tmp/x/lista"),
-             (QStringList{"--no-owner", "--single-transaction", "--exit-on-error", "--use-list=/tmp/x/lista", "--file=-",
+             (QStringList{"--no-owner", "--exit-on-error", "--use-list=/tmp/x/lista", "--file=-",
                           "/tmp/x/kelmo_test.dump"}));
     QCOMPARE(argumentosPsql(c, "/tmp/x/preparo.sql"),
              (QStringList{"--no-psqlrc", "--quiet", "--no-password", "--set=ON_ERROR_STOP=1", "--set=esquema=t12_3",
@@ -336,6 +339,31 @@ void TstBackup::formFazBackupEEncerra()
     QCOMPARE(t.msgs->shown.last().style, 64);
     QVERIFY(QFile::exists(pasta + "05-03-2024.zip"));
     QCOMPARE(t.nav->quits, 1); // the program ends after a backup that succeeded
+}
+
+// While the copy runs the screen keeps being served (a timer of the screen fires
+// meanwhile) and the form cannot be closed.
+void TstBackup::formPintaENaoFechaDuranteACopia()
+{
+    TestContext t;
+    preenche(t.db());
+    FrmBackUp f(t.ctx, nullptr);
+    QVERIFY(abre(&f));
+    filho<QLineEdit>(&f, "TxtNomeBck")->setText("copia");
+    t.msgs->answer(Resp::Yes);
+    t.msgs->answer(Resp::Ok);
+    bool duranteACopia = false, fechou = true;
+    QTimer::singleShot(0, &f, [&] {
+        duranteACopia = t.msgs->shown.size() == 1 && t.msgs->shown.last().style == 52; // asked, not yet done
+        QCloseEvent fecha;
+        QApplication::sendEvent(&f, &fecha);
+        fechou = fecha.isAccepted() || !f.isVisible();
+    });
+    QTest::mouseClick(filho<QPushButton>(&f, "CmdIniciar"), Qt::LeftButton);
+    QVERIFY(duranteACopia);
+    QVERIFY(!fechou);
+    QCOMPARE(t.msgs->shown.last().style, 64);
+    QVERIFY(QFile::exists(IncluiBarra(t.dir()) + "BackUp/copia.zip"));
 }
 
 void TstBackup::formPerguntaAntesDeSubstituir()

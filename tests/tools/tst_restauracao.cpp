@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -26,6 +27,8 @@ KELMO_SCHEMA(tabelaDeRestauracao)
 {
     cat.addTable({QStringLiteral("RestauraTeste"), {text("Codigo", 6), text("Nome", 40)},
                   {index("RestauraTeste1", {"Codigo"}, true), index("RestauraTeste2", {"Nome"})}});
+    // The function of falhaNoMeioNaoMudaNada's index, one of the program's objects.
+    cat.addObject({"function", "nome_conferido"});
 }
 
 namespace {
@@ -155,6 +158,18 @@ private slots:
     void restauraVersaoAnterior_data();
     void restauraVersaoAnterior();
     void falhaNoMeioNaoMudaNada();
+    void restauraSoOQueEhDoPrograma();
+    void recusaQuandoAlheioDepende_data();
+    void recusaQuandoAlheioDepende();
+    void direitosPossiveis_data();
+    void direitosPossiveis();
+    void direitosAUsuarioQueFalta();
+    void estacoesSaoSoClientes_data();
+    void estacoesSaoSoClientes();
+    void cadeiaLeTudoAoCorrer_data();
+    void cadeiaLeTudoAoCorrer();
+    void desfechoEhODoBanco_data();
+    void desfechoEhODoBanco();
     void formListaEPergunta();
     void formRestauraEEncerra();
     void formMostraRecusa();
@@ -706,12 +721,15 @@ std::unique_ptr<Database> abre(const QString &spec)
     return std::move(r.value);
 }
 
-// Objects the live schema has and an older backup does not: a table, a view over
-// the members and a trigger on them.
+// Objects the live schema has and an older backup does not, none of them the
+// program's: a table with a view over it, and a trigger on the members with its
+// function. On PostgreSQL a restore leaves the table, the view and the function as
+// they are; the trigger is a part of the members' table and goes with it.
 void objetosSoDoVivo(Database &db)
 {
     sql(db, "CREATE TABLE SoNoVivo (Id INTEGER)");
-    sql(db, "CREATE VIEW VisaoViva AS SELECT Nome FROM Aluno");
+    sql(db, "INSERT INTO SoNoVivo (Id) VALUES (7)");
+    sql(db, "CREATE VIEW VisaoViva AS SELECT Id FROM SoNoVivo");
     if (db.isSQLite()) {
         sql(db, "CREATE TRIGGER gatilho_vivo AFTER INSERT ON Aluno BEGIN SELECT 1; END");
     } else {
@@ -740,6 +758,7 @@ void TstRestauracao::restauraVersaoAnterior()
 {
     QFETCH(int, versao);
     QFETCH(bool, vivoVazio);
+    QStringList alheios; // what is not the program's: untouched by a restore on PostgreSQL
     TestContext t;
     // The gym as the older version kept it, stored through the current layout first.
     Database &db = t.db();
@@ -780,6 +799,12 @@ void TstRestauracao::restauraVersaoAnterior()
         preenche(t.db(), 3);
         objetosSoDoVivo(t.db());
         QVERIFY(objetos(t.db()) != doBackup);
+        if (onPostgres()) {
+            for (const QString &o : objetos(t.db()))
+                if (o.contains("sonovivo") || o.contains("visaoviva") || o.contains("funcao_viva"))
+                    alheios << o;
+            QCOMPARE(alheios.size(), 5);
+        }
     }
 
     // The restore: on PostgreSQL straight into the schema (the shared test server
@@ -797,7 +822,11 @@ void TstRestauracao::restauraVersaoAnterior()
         QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
         QVERIFY(!t.ctx.db);
     }
-    QCOMPARE(objetos(*abre(t.dbSpec)), doBackup);
+    QStringList esperados = doBackup + alheios;
+    esperados.sort();
+    QCOMPARE(objetos(*abre(t.dbSpec)), esperados);
+    if (onPostgres() && !vivoVazio)
+        QCOMPARE(coluna(*abre(t.dbSpec), "SELECT CAST(Id AS TEXT) AS v FROM VisaoViva"), QStringList{"7"});
 
     // The next start brings it up to date.
     QVERIFY(InicializaSistema(t.ctx).ok());
@@ -864,7 +893,282 @@ void TstRestauracao::falhaNoMeioNaoMudaNada()
     auto depois = abre(t.dbSpec);
     QCOMPARE(objetos(*depois), vivo);
     QCOMPARE(contagem(*depois), 5);
-    QCOMPARE(coluna(*depois, "SELECT Nome AS v FROM VisaoViva"), QStringList{});
+    QCOMPARE(coluna(*depois, "SELECT CAST(Id AS TEXT) AS v FROM VisaoViva"), QStringList{"7"});
+}
+
+
+// ---------------------------------------------------------------- only the program's objects
+
+namespace {
+
+// A backup of the schema of `t`, checked and extracted into `trabalho`: the dump.
+QString dumpDe(TestContext &t, const QTemporaryDir &trabalho, const QString &nome = "copia.zip")
+{
+    const QString zip = QDir(trabalho.path()).filePath(nome);
+    ResultadoCopia c = gravaBackup(t.db(), zip);
+    if (!c.ok)
+        qFatal("backup failed: %s", qPrintable(c.erro));
+    QString dump;
+    ResultadoCopia confere = confereBackup(t.db(), zip, trabalho.path(), &dump);
+    if (!confere.ok)
+        qFatal("check failed: %s", qPrintable(confere.erro));
+    return dump;
+}
+
+// A name of this run, for what the server shares between schemas (schemas, roles).
+QString nomeDaRodada(const QString &prefixo)
+{
+    static int n = 0;
+    return QString("%1_%2_%3").arg(prefixo).arg(QCoreApplication::applicationPid()).arg(++n);
+}
+
+} // namespace
+
+// Another application's table in the program's schema, there when the backup was
+// made and written since, and its function: the restore leaves both as they are and
+// puts the program's tables back.
+void TstRestauracao::restauraSoOQueEhDoPrograma()
+{
+    if (!onPostgres())
+        QSKIP("an SQLite database file is the program's alone");
+    TestContext t;
+    preenche(t.db(), 3);
+    sql(t.db(), "CREATE TABLE OutraApp (Id INTEGER PRIMARY KEY, Texto TEXT)");
+    sql(t.db(), "INSERT INTO OutraApp VALUES (1, 'antes')");
+    QTemporaryDir trabalho;
+    const QString dump = dumpDe(t, trabalho);
+    sql(t.db(), "INSERT INTO OutraApp VALUES (2, 'depois')");
+    sql(t.db(), "CREATE FUNCTION outra_funcao() RETURNS int LANGUAGE sql AS 'SELECT 1'");
+    preenche(t.db(), 2, 10);
+    ResultadoCopia a = aplicaDump(t.db(), dump);
+    QVERIFY2(a.ok, qPrintable(a.erro));
+    QVERIFY(a.aviso.isEmpty());
+    auto depois = abre(t.dbSpec);
+    QCOMPARE(contagem(*depois), 3);
+    QCOMPARE(coluna(*depois, "SELECT Texto AS v FROM OutraApp ORDER BY Id"), (QStringList{"antes", "depois"}));
+    QCOMPARE(coluna(*depois, "SELECT CAST(outra_funcao() AS TEXT) AS v"), QStringList{"1"});
+    // The tables' numbering goes on from the backup's.
+    preenche(*depois, 1, 20);
+    QCOMPARE(contagem(*depois), 4);
+}
+
+void TstRestauracao::recusaQuandoAlheioDepende_data()
+{
+    QTest::addColumn<QStringList>("cria");   // %1: another schema, made for the case
+    QTest::addColumn<QString>("nome");       // as the message names it
+    QTest::newRow("a view of another schema over the members")
+        << QStringList{"CREATE VIEW %1.visao_alunos AS SELECT Nome FROM Aluno"} << "a visão \"%1.visao_alunos\"";
+    QTest::newRow("a view of another application in the program's schema")
+        << QStringList{"CREATE VIEW visao_alheia AS SELECT Codigo FROM RestauraTeste"} << "visao_alheia\"";
+    QTest::newRow("a key of another application's table")
+        << QStringList{"CREATE TABLE %1.fichas (Codigo VARCHAR(6) REFERENCES RestauraTeste (Codigo))"}
+        << "a tabela \"%1.fichas\"";
+    QTest::newRow("a function of another schema over the members' rows")
+        << QStringList{"CREATE FUNCTION %1.nome_de(a Aluno) RETURNS text LANGUAGE sql AS 'SELECT a.Nome'"}
+        << "a função \"%1.nome_de(";
+}
+
+// An object that is not the program's and depends on the program's objects refuses
+// the restore before anything changes, by name.
+void TstRestauracao::recusaQuandoAlheioDepende()
+{
+    if (!onPostgres())
+        QSKIP("an SQLite database file is the program's alone");
+    QFETCH(QStringList, cria);
+    QFETCH(QString, nome);
+    TestContext t;
+    const QString outro = nomeDaRodada("alheio");
+    const auto some = qScopeGuard([&] { dropSchema(outro); });
+    sql(t.db(), "CREATE SCHEMA " + outro);
+    preenche(t.db(), 3);
+    QTemporaryDir trabalho;
+    const QString dump = dumpDe(t, trabalho);
+    preenche(t.db(), 2, 10);
+    const auto comOutro = [&outro](const QString &texto) { return texto.contains("%1") ? texto.arg(outro) : texto; };
+    for (const QString &c : cria)
+        sql(t.db(), comOutro(c));
+    const QStringList antes = objetos(t.db());
+    ResultadoCopia a = aplicaDump(t.db(), dump);
+    QVERIFY(!a.ok);
+    QVERIFY2(a.erro.startsWith("A restauração foi recusada e nada foi alterado: "), qPrintable(a.erro));
+    QVERIFY2(a.erro.contains(comOutro(nome)), qPrintable(a.erro));
+    auto depois = abre(t.dbSpec);
+    QCOMPARE(objetos(*depois), antes);
+    QCOMPARE(contagem(*depois), 5);
+}
+
+void TstRestauracao::direitosPossiveis_data()
+{
+    QTest::addColumn<QString>("roteiro");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QStringList>("deixados");
+    QTest::newRow("rights to roles there and to all")
+        << "SET statement_timeout = 0;\nGRANT SELECT ON TABLE s.aluno TO leitor;\nREVOKE ALL ON TABLE s.aluno FROM PUBLIC;\n"
+        << "GRANT SELECT ON TABLE s.aluno TO leitor;\nREVOKE ALL ON TABLE s.aluno FROM PUBLIC;\n" << QStringList{};
+    QTest::newRow("a right to a role the server lacks")
+        << "GRANT SELECT ON TABLE s.aluno TO sumido;\nGRANT ALL ON TABLE s.aluno TO leitor WITH GRANT OPTION;\n"
+        << "GRANT ALL ON TABLE s.aluno TO leitor WITH GRANT OPTION;\n" << QStringList{"sumido"};
+    QTest::newRow("quoted names")
+        << "GRANT SELECT ON TABLE s.\"Aluno TO x\" TO \"Caixa \"\"Dois\"\"\";\nGRANT SELECT ON TABLE s.aluno TO \"Leitor\";\n"
+        << "GRANT SELECT ON TABLE s.aluno TO \"Leitor\";\n" << QStringList{"Caixa \"Dois\""};
+    QTest::newRow("rights given by a role the server lacks")
+        << "SET SESSION AUTHORIZATION sumido;\nGRANT SELECT ON TABLE s.aluno TO leitor;\nRESET SESSION AUTHORIZATION;\n"
+           "GRANT SELECT ON TABLE s.aluno TO sumido;\n"
+        << "" << QStringList{"sumido"};
+    QTest::newRow("rights given by a role that is there")
+        << "SET SESSION AUTHORIZATION leitor;\nGRANT SELECT ON TABLE s.aluno TO \"Leitor\";\nRESET SESSION AUTHORIZATION;\n"
+        << "SET SESSION AUTHORIZATION leitor;\nGRANT SELECT ON TABLE s.aluno TO \"Leitor\";\nRESET SESSION AUTHORIZATION;\n"
+        << QStringList{};
+}
+
+void TstRestauracao::direitosPossiveis()
+{
+    QFETCH(QString, roteiro);
+    QFETCH(QString, esperado);
+    QFETCH(QStringList, deixados);
+    QStringList deixadosDe;
+    QCOMPARE(QString::fromUtf8(kelmo::direitosPossiveis(roteiro.toUtf8(), {"leitor", "Leitor"}, &deixadosDe)), esperado);
+    QCOMPARE(deixadosDe, deixados);
+}
+
+// A backup that grants rights to a role the server lacks (a new server after a
+// crash) is restored with the other rights, and the message says which were left out.
+void TstRestauracao::direitosAUsuarioQueFalta()
+{
+    if (!onPostgres())
+        QSKIP("SQLite has no rights");
+    TestContext t;
+    const QString sumido = nomeDaRodada("sumido"), leitor = nomeDaRodada("leitor");
+    const auto limpa = qScopeGuard([&] {
+        auto db = abre(t.dbSpec);
+        for (const QString &r : {sumido, leitor}) {
+            db->exec("DROP OWNED BY " + r);
+            db->exec("DROP ROLE IF EXISTS " + r);
+        }
+    });
+    sql(t.db(), "CREATE ROLE " + sumido);
+    sql(t.db(), "CREATE ROLE " + leitor);
+    sql(t.db(), "GRANT SELECT ON RestauraTeste TO " + sumido);
+    sql(t.db(), "GRANT SELECT, INSERT ON RestauraTeste TO " + leitor);
+    preenche(t.db(), 3);
+    QTemporaryDir trabalho;
+    const QString dump = dumpDe(t, trabalho);
+    sql(t.db(), "DROP OWNED BY " + sumido);
+    sql(t.db(), "DROP ROLE " + sumido);
+    sql(t.db(), "REVOKE ALL ON RestauraTeste FROM " + leitor);
+    preenche(t.db(), 2, 10);
+    ResultadoCopia a = aplicaDump(t.db(), dump);
+    QVERIFY2(a.ok, qPrintable(a.erro));
+    QCOMPARE(a.aviso, QString("Os direitos dados a usuários que este servidor não tem foram deixados de fora: %1.").arg(sumido));
+    auto depois = abre(t.dbSpec);
+    QCOMPARE(contagem(*depois), 3);
+    QCOMPARE(coluna(*depois, QString("SELECT CAST(has_table_privilege('%1', 'RestauraTeste', 'INSERT') AS TEXT) AS v")
+                                 .arg(leitor)),
+             QStringList{"true"});
+}
+
+void TstRestauracao::estacoesSaoSoClientes_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("esteBanco");
+    QTest::addColumn<int>("contadas");
+    QTest::newRow("another workstation") << "client backend" << true << 1;
+    QTest::newRow("a workstation on another database") << "client backend" << false << 0;
+    QTest::newRow("autovacuum") << "autovacuum worker" << true << 0;
+    QTest::newRow("a background worker") << "background worker" << true << 0;
+    QTest::newRow("replication") << "walsender" << true << 0;
+}
+
+// The in-use check counts other workstations, not the server's own workers: its
+// rule over rows as pg_stat_activity shows them (the session itself never counts).
+void TstRestauracao::estacoesSaoSoClientes()
+{
+    if (!onPostgres())
+        QSKIP("SQLite has no server");
+    QFETCH(QString, tipo);
+    QFETCH(bool, esteBanco);
+    QFETCH(int, contadas);
+    TestContext t;
+    sql(t.db(), "DROP TABLE IF EXISTS pg_temp.atividades");
+    sql(t.db(), "CREATE TEMP TABLE atividades (datname name, pid integer, backend_type text)");
+    sql(t.db(), "INSERT INTO atividades VALUES (current_database(), pg_backend_pid(), 'client backend')");
+    sql(t.db(), "INSERT INTO atividades VALUES (?, pg_backend_pid() + 1, ?)",
+        {Value(esteBanco ? ConexaoPg::de(t.dbSpec).banco : QString("outro")), Value(tipo)});
+    auto n = t.db().selectOne(consultaOutrasEstacoes("pg_temp.atividades"), {}, {{"n", ColType::Long}});
+    QVERIFY(n.ok() && n.value);
+    QCOMPARE(int(n.value->integer("n")), contadas);
+    // On the server itself another connection of this program counts.
+    auto outra = abre(t.dbSpec);
+    auto vivas = t.db().selectOne(consultaOutrasEstacoes(), {}, {{"n", ColType::Long}});
+    QVERIFY(vivas.ok() && vivas.value && vivas.value->integer("n") >= 1);
+}
+
+// ---------------------------------------------------------------- the restore's programs
+
+void TstRestauracao::cadeiaLeTudoAoCorrer_data()
+{
+    QTest::addColumn<QString>("escritor");
+    QTest::addColumn<QString>("leitor");
+    QTest::addColumn<bool>("escritorOk");
+    QTest::addColumn<QByteArray>("lido"); // what the reader got, "<fim>" standing for the end's bytes
+    // 10 MB through the pipe, far past what waits in memory; 200 KB of warnings from
+    // each program, far past what a pipe holds.
+    const QString avisos = "head -c 200000 /dev/zero | tr '\\0' w >&2; ";
+    QTest::newRow("warnings from both, a long script, then the end")
+        << avisos + "head -c 10000000 /dev/zero | tr '\\0' s" << avisos + "wc -c" << true << QByteArray("10000005\n");
+    QTest::newRow("a writer that fails gets no end")
+        << avisos + "printf 'parte;'; exit 3" << avisos + "cat" << false << QByteArray("parte;");
+    QTest::newRow("a reader that stops reading ends the writer")
+        << avisos + "head -c 10000000 /dev/zero" << avisos + "head -c 10 >/dev/null; echo parou" << false
+        << QByteArray("parou\n");
+}
+
+// pg_restore into psql: both programs' outputs are read as they come, so that
+// neither blocks on a full pipe, and the end follows only a whole script.
+void TstRestauracao::cadeiaLeTudoAoCorrer()
+{
+    QFETCH(QString, escritor);
+    QFETCH(QString, leitor);
+    QFETCH(bool, escritorOk);
+    QFETCH(QByteArray, lido);
+    const QString sh = QStandardPaths::findExecutable("sh");
+    QVERIFY(QDir::setCurrent(temporaria_.path())); // a folder that is there: the shell says so otherwise
+    const ResultadoCadeia r = encadeia({sh, {"-c", escritor}}, {sh, {"-c", leitor}}, "<fim>");
+    QCOMPARE(r.escritor.ok(), escritorOk);
+    QVERIFY(r.leitor.ok());
+    QCOMPARE(r.leitor.saida, lido);
+    QCOMPARE(r.escritor.erros.size(), 200000);
+    QCOMPARE(r.leitor.erros.size(), 200000);
+}
+
+void TstRestauracao::desfechoEhODoBanco_data()
+{
+    QTest::addColumn<bool>("confirma"); // whether the run ends with the COMMIT
+    QTest::newRow("psql killed at its commit: the data committed") << true;
+    QTest::newRow("psql killed before its commit: nothing changed") << false;
+}
+
+// psql reported killed: the restore is what the database holds.
+void TstRestauracao::desfechoEhODoBanco()
+{
+    if (!onPostgres())
+        QSKIP("an SQLite restore swaps whole files");
+    QFETCH(bool, confirma);
+    TestContext t;
+    preenche(t.db(), 3);
+    QTemporaryDir trabalho;
+    const QString dump = dumpDe(t, trabalho);
+    preenche(t.db(), 2, 10);
+    const Cadeia morto = [confirma](const Programa &e, const Programa &l, const QByteArray &fim) {
+        ResultadoCadeia r = encadeia(e, l, confirma ? fim : QByteArray());
+        r.leitor.normal = false; // as a signal would have ended it
+        return r;
+    };
+    ResultadoCopia a = aplicaDump(t.db(), dump, morto);
+    QCOMPARE(a.ok, confirma);
+    if (!confirma)
+        QVERIFY2(a.erro.contains("psql foi interrompido"), qPrintable(a.erro));
+    QCOMPARE(contagem(*abre(t.dbSpec)), confirma ? 3 : 5);
 }
 
 // ---------------------------------------------------------------- form

@@ -17,6 +17,7 @@ KELMO_SCHEMA(relcpViews)
                               "FROM ContaPagar WHERE Baixado = 'S'"));
                           return c.status;
                       }});
+    cat.addObject({QStringLiteral("view"), QStringLiteral("CPC")});
 }
 
 } // namespace kelmo

@@ -2,16 +2,22 @@
 #include "core/AppContext.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <quazip.h>
@@ -252,8 +258,7 @@ QStringList argumentosPgDump(const ConexaoPg &c, const QString &arquivo)
 
 QStringList argumentosPgRestore(const QString &arquivo, const QString &lista)
 {
-    return {QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-            QStringLiteral("--use-list=") + QFileInfo(lista).absoluteFilePath(), QStringLiteral("--file=-"),
+    return {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("--use-list=") + QFileInfo(lista).absoluteFilePath(), QStringLiteral("--file=-"),
             QFileInfo(arquivo).absoluteFilePath()};
 }
 
@@ -265,28 +270,186 @@ QStringList argumentosPsql(const ConexaoPg &c, const QString &preparo)
             QStringLiteral("--dbname=") + textoConexao(c)};
 }
 
+// ---------------------------------------------------------------- outside programs
+
+namespace {
+
+// The environment of the PostgreSQL tools: a connection that does not come within
+// 15 s is given up.
+QProcessEnvironment ambientePg()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
+    return env;
+}
+
+// Between two blocks of a long copy the screen is painted again (keys and clicks
+// wait until the end).
+void pintaTela()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// What a process wrote on its error output: the last part, enough for a message.
+constexpr qsizetype MaximoErros = 256 << 10;
+void guardaErros(QByteArray &erros, const QByteArray &novos)
+{
+    erros += novos;
+    if (erros.size() > MaximoErros)
+        erros.remove(0, erros.size() - MaximoErros);
+}
+
+// A program under way: its outputs read as they come, its end recorded.
+class Acompanhado {
+public:
+    explicit Acompanhado(const std::function<void()> &mudou) : mudou_(mudou)
+    {
+        p.setProcessEnvironment(ambientePg());
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, [this] { r.saida += p.readAllStandardOutput(); });
+        QObject::connect(&p, &QProcess::readyReadStandardError, [this] { guardaErros(r.erros, p.readAllStandardError()); });
+        QObject::connect(&p, &QProcess::finished, [this](int codigo, QProcess::ExitStatus estado) {
+            r.saida += p.readAllStandardOutput();
+            guardaErros(r.erros, p.readAllStandardError());
+            r.normal = estado == QProcess::NormalExit;
+            r.codigo = codigo;
+            acabou_ = true;
+            mudou_();
+        });
+        QObject::connect(&p, &QProcess::errorOccurred, [this](QProcess::ProcessError e) {
+            if (e != QProcess::FailedToStart)
+                return;
+            r.erroInicio = p.errorString();
+            r.iniciado = false;
+            acabou_ = true;
+            mudou_();
+        });
+    }
+    void inicia(const Programa &programa)
+    {
+        r.iniciado = true;
+        p.start(programa.exe, programa.args);
+    }
+    bool acabou() const { return acabou_; }
+
+    QProcess p;
+    ResultadoProcesso r;
+
+private:
+    std::function<void()> mudou_;
+    bool acabou_ = false;
+};
+
+// Waits until `pronto` holds, painting the screen meanwhile; keys and clicks wait.
+void esperaAte(QEventLoop &laco, const std::function<bool()> &pronto)
+{
+    if (!pronto())
+        laco.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// At most this much of the writer's output waits for the reader in memory.
+constexpr qint64 MaximoEmEspera = qint64(4) << 20;
+
+} // namespace
+
+ResultadoProcesso executa(const Programa &programa)
+{
+    QEventLoop laco;
+    Acompanhado a([&laco] { laco.quit(); });
+    a.inicia(programa);
+    esperaAte(laco, [&a] { return a.acabou(); });
+    return a.r;
+}
+
+ResultadoCadeia encadeia(const Programa &escritor, const Programa &leitor, const QByteArray &fim)
+{
+    QEventLoop laco;
+    bool canoAcabou = false;
+    std::function<void()> confere;
+    Acompanhado e([&] { confere(); }), l([&] { confere(); });
+    // The writer's output comes through a pipe of ours, read only as fast as the
+    // reader takes it.
+    int cano[2];
+    if (::pipe2(cano, O_CLOEXEC) != 0) {
+        ResultadoCadeia r;
+        r.escritor.erroInicio = r.leitor.erroInicio = textoErrno(errno);
+        return r;
+    }
+    ::fcntl(cano[0], F_SETFL, ::fcntl(cano[0], F_GETFL) | O_NONBLOCK);
+    e.p.setStandardOutputFile(QStringLiteral("/dev/fd/%1").arg(cano[1]));
+    QSocketNotifier aviso(cano[0], QSocketNotifier::Read);
+    bool fimEscrito = false;
+    const auto fechaCano = [&] {
+        if (cano[0] >= 0) {
+            aviso.setEnabled(false);
+            ::close(cano[0]);
+            cano[0] = -1;
+        }
+        canoAcabou = true;
+    };
+    confere = [&] {
+        if (l.acabou())
+            fechaCano(); // nobody reads any more: the writer is told so
+        if (canoAcabou && e.acabou() && !fimEscrito && !l.acabou()) {
+            fimEscrito = true;
+            if (e.r.ok())
+                l.p.write(fim);
+            l.p.closeWriteChannel();
+        }
+        if (e.acabou() && l.acabou())
+            laco.quit();
+    };
+    const auto leCano = [&] {
+        char bloco[64 << 10];
+        while (cano[0] >= 0 && l.p.bytesToWrite() < MaximoEmEspera) {
+            const ssize_t n = ::read(cano[0], bloco, sizeof bloco);
+            if (n > 0) {
+                l.p.write(bloco, n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && errno == EAGAIN) {
+                return;
+            } else { // the end of the writer's output
+                fechaCano();
+                confere();
+                return;
+            }
+        }
+        aviso.setEnabled(false); // until the reader has taken some
+    };
+    QObject::connect(&aviso, &QSocketNotifier::activated, leCano);
+    QObject::connect(&l.p, &QProcess::bytesWritten, [&] {
+        if (cano[0] >= 0 && !aviso.isEnabled() && l.p.bytesToWrite() < MaximoEmEspera)
+            aviso.setEnabled(true);
+    });
+    l.inicia(leitor);
+    e.inicia(escritor);
+    ::close(cano[1]); // the writer holds its own
+    if (!l.r.iniciado)
+        fechaCano();
+    confere();
+    esperaAte(laco, [&] { return e.acabou() && l.acabou(); });
+    fechaCano();
+    return {e.r, l.r};
+}
+
 // Runs a program with an argument list and waits for it; its error output is the
 // failure's description.
 static ResultadoCopia roda(const QString &programa, const QStringList &args, QByteArray *saida = nullptr)
 {
     const QString exe = QStandardPaths::findExecutable(programa);
     if (exe.isEmpty())
-        return {false, QStringLiteral("O executável '%1' não foi encontrado.").arg(programa)};
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
-    p.setProcessEnvironment(env);
-    p.start(exe, args);
-    if (!p.waitForStarted())
-        return {false, p.errorString()};
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        QString e = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        return {false, e.isEmpty() ? QStringLiteral("%1 terminou com o código %2.").arg(programa).arg(p.exitCode()) : e};
+        return {false, QStringLiteral("O executável '%1' não foi encontrado.").arg(programa), {}};
+    const ResultadoProcesso p = executa({exe, args});
+    if (!p.iniciado)
+        return {false, p.erroInicio, {}};
+    if (!p.ok()) {
+        QString e = QString::fromLocal8Bit(p.erros).trimmed();
+        return {false, e.isEmpty() ? QStringLiteral("%1 terminou com o código %2.").arg(programa).arg(p.codigo) : e, {}};
     }
     if (saida)
-        *saida = p.readAllStandardOutput();
-    return {true, QString()};
+        *saida = p.saida;
+    return {true, QString(), {}};
 }
 
 QString programaAusente(Database &db, bool restauracao)
@@ -493,6 +656,7 @@ static ResultadoCopia escreveZip(const QString &origem, const QString &entrada, 
                 return falha(entradaArq.errorString());
             if (saida.write(bloco) != bloco.size())
                 return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
+            pintaTela();
         }
         saida.close();
         if (saida.getZipError() != UNZ_OK)
@@ -568,6 +732,7 @@ Extracao copiaLimitada(QIODevice &origem, QIODevice &destino, qint64 limite, qin
             return Extracao::PassouDoLimite;
         if (destino.write(bloco) != bloco.size())
             return Extracao::Falhou;
+        pintaTela();
     }
 }
 
@@ -753,168 +918,597 @@ static ResultadoRestauracao restauraSqlite(AppContext &ctx, const QString &arqui
 
 namespace {
 
-// What psql runs before the restore's script, in the same session: opens the
-// transaction the script commits at its end (the script's own BEGIN then changes
-// nothing), and drops every object of the schema the psql variable "esquema" names,
-// those an extension owns apart. One object at a time, each with what depends on
-// it, until none is left. The variable reaches the server as a bound literal.
-const char kPreparaEsquema[] = R"SQL(BEGIN;
-SET LOCAL client_min_messages = warning;
-SET LOCAL lock_timeout = '10s';
-SET LOCAL search_path = pg_catalog;
-SELECT set_config('kelmo.esquema', :'esquema', true);
-DO $kelmo$
-DECLARE
-    esquema text := current_setting('kelmo.esquema');
-    ns oid := (SELECT oid FROM pg_namespace WHERE nspname = current_setting('kelmo.esquema'));
-    comando text;
-BEGIN
-    IF ns IS NULL THEN
-        RAISE EXCEPTION 'o esquema % não existe', esquema;
-    END IF;
-    LOOP
-        SELECT x.c INTO comando FROM (
-            SELECT 1 AS o, CASE r.relkind WHEN 'v' THEN 0 WHEN 'm' THEN 0 ELSE 1 END AS s,
-                   format('DROP %s %I.%I CASCADE', CASE r.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
-                          WHEN 'S' THEN 'SEQUENCE' WHEN 'f' THEN 'FOREIGN TABLE' WHEN 'c' THEN 'TYPE' ELSE 'TABLE' END,
-                          esquema, r.relname) AS c
-              FROM pg_class r WHERE r.relnamespace = ns AND r.relkind IN ('r', 'p', 'v', 'm', 'S', 'f', 'c')
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = r.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 2, 0, format('DROP %s %s CASCADE', CASE p.prokind WHEN 'a' THEN 'AGGREGATE' WHEN 'p' THEN 'PROCEDURE'
-                                ELSE 'FUNCTION' END, p.oid::regprocedure)
-              FROM pg_proc p WHERE p.pronamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 3, 0, format('DROP OPERATOR %s CASCADE', p.oid::regoperator)
-              FROM pg_operator p WHERE p.oprnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass AND d.objid = p.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 3, 1, format('DROP OPERATOR FAMILY %I.%I USING %I CASCADE', esquema, f.opfname, a.amname)
-              FROM pg_opfamily f JOIN pg_am a ON a.oid = f.opfmethod WHERE f.opfnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_opfamily'::regclass AND d.objid = f.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 4, 0, format('DROP TEXT SEARCH CONFIGURATION %I.%I CASCADE', esquema, t.cfgname)
-              FROM pg_ts_config t WHERE t.cfgnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_config'::regclass AND d.objid = t.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 4, 1, format('DROP TEXT SEARCH DICTIONARY %I.%I CASCADE', esquema, t.dictname)
-              FROM pg_ts_dict t WHERE t.dictnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_dict'::regclass AND d.objid = t.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 4, 2, format('DROP TEXT SEARCH PARSER %I.%I CASCADE', esquema, t.prsname)
-              FROM pg_ts_parser t WHERE t.prsnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_parser'::regclass AND d.objid = t.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 4, 3, format('DROP TEXT SEARCH TEMPLATE %I.%I CASCADE', esquema, t.tmplname)
-              FROM pg_ts_template t WHERE t.tmplnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_ts_template'::regclass AND d.objid = t.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 5, 0, format('DROP COLLATION %I.%I CASCADE', esquema, l.collname)
-              FROM pg_collation l WHERE l.collnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_collation'::regclass AND d.objid = l.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 6, 0, format('DROP %s %s CASCADE', CASE t.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, t.oid::regtype)
-              FROM pg_type t WHERE t.typnamespace = ns AND t.typtype IN ('d', 'e', 'r') AND t.typrelid = 0
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 7, 0, format('DROP CONVERSION %I.%I', esquema, c.conname)
-              FROM pg_conversion c WHERE c.connamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_conversion'::regclass AND d.objid = c.oid
-                               AND d.deptype = 'e')
-            UNION ALL
-            SELECT 7, 1, format('DROP STATISTICS %I.%I', esquema, e.stxname)
-              FROM pg_statistic_ext e WHERE e.stxnamespace = ns
-               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_statistic_ext'::regclass
-                               AND d.objid = e.oid AND d.deptype = 'e')
-        ) x ORDER BY x.o, x.s LIMIT 1;
-        EXIT WHEN comando IS NULL;
-        EXECUTE comando;
-    END LOOP;
-END
-$kelmo$;
-)SQL";
+// ---------------------------------------------------------------- kinds of object
 
-// Runs pg_restore with its output on psql's input, and waits for both. A failure
-// of psql is the cause (pg_restore then loses its reader); one of pg_restore's
-// alone leaves psql at the end of an unfinished script, whose transaction ends
-// with the session, uncommitted.
-ResultadoCopia restauraPorPsql(const QStringList &argsRestore, const QStringList &argsPsql)
+// Each kind of object of a schema that a restore drops and makes whole: how the
+// dump's list names it, how the server names it (and so drops it: "DROP <tipo>
+// <identity>"), and the server's catalogue that holds it, with its name and schema
+// columns. Indexes, constraints, triggers, rules, defaults, a table's row type and
+// its owned sequences are parts of their table and go with it.
+struct TipoDeObjeto {
+    const char *noDump;
+    const char *tipo;
+    const char *catalogo;
+    const char *colunaNome;
+    const char *colunaEsquema;
+};
+constexpr TipoDeObjeto TiposDeObjeto[] = {
+    {"TABLE", "table", "pg_class", "relname", "relnamespace"},
+    {"VIEW", "view", "pg_class", "relname", "relnamespace"},
+    {"MATERIALIZED VIEW", "materialized view", "pg_class", "relname", "relnamespace"},
+    {"SEQUENCE", "sequence", "pg_class", "relname", "relnamespace"},
+    {"FOREIGN TABLE", "foreign table", "pg_class", "relname", "relnamespace"},
+    {"FUNCTION", "function", "pg_proc", "proname", "pronamespace"},
+    {"PROCEDURE", "procedure", "pg_proc", "proname", "pronamespace"},
+    {"AGGREGATE", "aggregate", "pg_proc", "proname", "pronamespace"},
+    {"TYPE", "type", "pg_type", "typname", "typnamespace"},
+    {"DOMAIN", "type", "pg_type", "typname", "typnamespace"},
+    {"COLLATION", "collation", "pg_collation", "collname", "collnamespace"},
+    {"OPERATOR", "operator", "pg_operator", "oprname", "oprnamespace"},
+    {"OPERATOR CLASS", "operator class", "pg_opclass", "opcname", "opcnamespace"},
+    {"OPERATOR FAMILY", "operator family", "pg_opfamily", "opfname", "opfnamespace"},
+    {"TEXT SEARCH CONFIGURATION", "text search configuration", "pg_ts_config", "cfgname", "cfgnamespace"},
+    {"TEXT SEARCH DICTIONARY", "text search dictionary", "pg_ts_dict", "dictname", "dictnamespace"},
+    {"TEXT SEARCH PARSER", "text search parser", "pg_ts_parser", "prsname", "prsnamespace"},
+    {"TEXT SEARCH TEMPLATE", "text search template", "pg_ts_template", "tmplname", "tmplnamespace"},
+    {"CONVERSION", "conversion", "pg_conversion", "conname", "connamespace"},
+};
+
+const TipoDeObjeto *tipoDoDump(const QString &noDump)
 {
-    const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
-    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
-    for (const auto &[exe, nome] : {std::pair{restore, "pg_restore"}, std::pair{psql, "psql"}})
-        if (exe.isEmpty())
-            return {false, QStringLiteral("O executável '%1' não foi encontrado.").arg(QLatin1String(nome))};
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
-    QProcess escritor, leitor;
-    escritor.setProcessEnvironment(env);
-    leitor.setProcessEnvironment(env);
-    escritor.setStandardOutputProcess(&leitor);
-    leitor.setStandardOutputFile(QProcess::nullDevice());
-    leitor.start(psql, argsPsql);
-    escritor.start(restore, argsRestore);
-    const bool iniciados = leitor.waitForStarted() && escritor.waitForStarted();
-    escritor.waitForFinished(-1);
-    leitor.waitForFinished(-1);
-    if (!iniciados)
-        return {false, leitor.error() == QProcess::FailedToStart ? leitor.errorString() : escritor.errorString()};
-    const auto falhou = [](QProcess &p) { return p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0; };
-    const auto motivo = [](QProcess &p, const QString &programa) {
-        // Its messages, without the notices and warnings that come before a failure.
-        QStringList linhas = QString::fromLocal8Bit(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-        linhas.removeIf([](const QString &l) { return l.contains(QLatin1String("WARNING:")) || l.contains(QLatin1String("NOTICE:")); });
-        const QString e = linhas.join(u'\n').trimmed();
-        return e.isEmpty() ? QStringLiteral("%1 terminou com o código %2.").arg(programa).arg(p.exitCode()) : e;
+    for (const TipoDeObjeto &t : TiposDeObjeto)
+        if (noDump == QLatin1String(t.noDump))
+            return &t;
+    return nullptr;
+}
+
+bool tipoConhecido(const QString &tipo)
+{
+    for (const TipoDeObjeto &t : TiposDeObjeto)
+        if (tipo == QLatin1String(t.tipo))
+            return true;
+    return false;
+}
+
+// An object's name in the dump's list, where functions and operators carry their
+// argument types and operator classes and families their access method.
+QString nomeNoRotulo(const QString &tipo, const QString &rotulo)
+{
+    qsizetype fim = -1;
+    if (tipo == u"function" || tipo == u"procedure" || tipo == u"aggregate" || tipo == u"operator")
+        fim = rotulo.indexOf(u'(', tipo == u"operator" ? 1 : 0);
+    else if (tipo.startsWith(QLatin1String("operator ")))
+        fim = rotulo.indexOf(QLatin1String(" USING "));
+    return fim < 0 ? rotulo : rotulo.left(fim);
+}
+
+QString chave(const QString &tipo, const QString &nome) { return tipo + u'\n' + nome; }
+
+// The program's objects, by kind and name as the server stores them.
+QSet<QString> objetosDoPrograma()
+{
+    QSet<QString> s;
+    const Catalogue &cat = Catalogue::instance();
+    for (const TableDef &t : cat.tables())
+        s.insert(chave(QStringLiteral("table"), Database::foldIdentifier(t.name)));
+    for (const ViewDef &v : cat.views())
+        s.insert(chave(QStringLiteral("view"), Database::foldIdentifier(v.name)));
+    for (const ObjectDef &o : cat.objects())
+        s.insert(chave(o.kind, Database::foldIdentifier(o.name)));
+    return s;
+}
+
+// ---------------------------------------------------------------- the dump's entries
+
+struct EntradaDump {
+    int id = 0;
+    QString tipo; // as the list names it
+    QString rotulo;
+    QString linha; // of the list
+    QList<int> dependencias;
+    bool comDependencias = false;
+};
+
+// The entries of the schema `esquema` in the dump's list (lines "id; catalogue oid
+// KIND schema tag owner"), with the entries each depends on as the dump's script
+// shows them ("-- TOC entry id" then "-- Dependencies: ..."). A dump of a whole
+// database holds other schemas too, and the schema's own entries name no schema.
+QList<EntradaDump> entradasDoEsquema(const QByteArray &lista, const QByteArray &roteiro, const QString &esquema)
+{
+    const QRegularExpression linhaDaLista(QStringLiteral("^(\\d+); \\d+ \\d+ ([A-Z]+(?: [A-Z]+)*?) %1 (.*) \\S*$")
+                                              .arg(QRegularExpression::escape(esquema)));
+    QList<EntradaDump> out;
+    QHash<int, qsizetype> posicao;
+    for (const QString &l : QString::fromUtf8(lista).split(u'\n')) {
+        const auto m = linhaDaLista.match(l);
+        if (!m.hasMatch())
+            continue;
+        posicao.insert(m.captured(1).toInt(), out.size());
+        out.append({m.captured(1).toInt(), m.captured(2), m.captured(3), l, {}, false});
+    }
+    static const QRegularExpression entrada(QStringLiteral("^-- TOC entry (\\d+) "));
+    static const QRegularExpression dependencias(QStringLiteral("^-- Dependencies:([\\d ]*)$"));
+    int atual = -1;
+    for (const QString &l : QString::fromUtf8(roteiro).split(u'\n')) {
+        if (const auto m = entrada.match(l); m.hasMatch()) {
+            atual = m.captured(1).toInt();
+            if (posicao.contains(atual))
+                out[posicao.value(atual)].comDependencias = true;
+        } else if (const auto d = dependencias.match(l); d.hasMatch() && posicao.contains(atual)) {
+            for (const QString &n : d.captured(1).split(u' ', Qt::SkipEmptyParts))
+                out[posicao.value(atual)].dependencias << n.toInt();
+        } else if (!l.startsWith(QLatin1String("--"))) {
+            atual = -1;
+        }
+    }
+    return out;
+}
+
+// Which of the schema's entries a restore of the program's objects makes: the
+// program's objects and the entries that stand on them alone (data, indexes,
+// constraints, triggers, defaults, rights, comments). An entry that stands on an
+// object of another application too is left out with it.
+QList<const EntradaDump *> entradasDoPrograma(const QList<EntradaDump> &entradas, const QSet<QString> &programa)
+{
+    QHash<int, const EntradaDump *> porId;
+    for (const EntradaDump &e : entradas)
+        porId.insert(e.id, &e);
+    const auto tabelaDe = [&porId](const EntradaDump &e) {
+        for (int d : e.dependencias)
+            if (const EntradaDump *x = porId.value(d); x && x->tipo == u"TABLE")
+                return true;
+        return false;
     };
-    if (falhou(leitor))
-        return {false, motivo(leitor, QStringLiteral("psql"))};
-    if (falhou(escritor))
-        return {false, motivo(escritor, QStringLiteral("pg_restore"))};
-    return {true, QString()};
+    // An object of its own: a kind of the table, a sequence a table owns apart.
+    const auto proprio = [&](const EntradaDump &e) {
+        return tipoDoDump(e.tipo) && !(e.tipo == u"SEQUENCE" && tabelaDe(e));
+    };
+    // The objects of their own an entry stands on.
+    std::function<void(const EntradaDump &, QSet<int> &, QSet<int> &)> donos;
+    donos = [&](const EntradaDump &e, QSet<int> &achados, QSet<int> &vistos) {
+        if (vistos.contains(e.id))
+            return;
+        vistos.insert(e.id);
+        if (proprio(e)) {
+            achados.insert(e.id);
+            return;
+        }
+        if (!e.comDependencias) {
+            // The data of a table or sequence, which the script of the definitions
+            // does not show: the relation of its name.
+            for (const EntradaDump &r : entradas)
+                if (r.id != e.id && r.rotulo == e.rotulo && r.comDependencias && tipoDoDump(r.tipo)
+                    && QLatin1String(tipoDoDump(r.tipo)->catalogo) == u"pg_class")
+                    donos(r, achados, vistos);
+            return;
+        }
+        for (int d : e.dependencias)
+            if (const EntradaDump *x = porId.value(d))
+                donos(*x, achados, vistos);
+    };
+    const auto doPrograma = [&](const EntradaDump &e) {
+        const TipoDeObjeto *t = tipoDoDump(e.tipo);
+        return programa.contains(chave(QLatin1String(t->tipo), nomeNoRotulo(QLatin1String(t->tipo), e.rotulo)));
+    };
+    QList<const EntradaDump *> out;
+    for (const EntradaDump &e : entradas) {
+        QSet<int> achados, vistos;
+        donos(e, achados, vistos);
+        bool todos = !achados.isEmpty();
+        for (int id : std::as_const(achados))
+            todos = todos && doPrograma(*porId.value(id));
+        if (todos)
+            out << &e;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the live schema
+
+struct ObjetoVivo {
+    qint64 classe = 0, objeto = 0;
+    QString tipo, nome, identidade;
+};
+
+// The objects of their own of the schema `esquema` (nothing an extension owns,
+// nothing that is a part of another), of the kinds of the table.
+DbResult<QList<ObjetoVivo>> objetosVivos(Database &db, const QString &esquema)
+{
+    QStringList partes, catalogos;
+    for (const TipoDeObjeto &t : TiposDeObjeto) {
+        if (catalogos.contains(QLatin1String(t.catalogo)))
+            continue;
+        catalogos << QLatin1String(t.catalogo);
+        partes << QStringLiteral("SELECT 'pg_catalog.%1'::regclass AS classid, oid AS objid, %2::text AS nome "
+                                 "FROM pg_catalog.%1 WHERE %3 = (SELECT oid FROM n)")
+                      .arg(QLatin1String(t.catalogo), QLatin1String(t.colunaNome), QLatin1String(t.colunaEsquema));
+    }
+    const QString sql = QStringLiteral(
+        "WITH n AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = ?), o AS (%1) "
+        "SELECT o.classid::oid::int8 AS classe, o.objid::int8 AS objeto, o.nome, i.type AS tipo, i.identity AS identidade "
+        "FROM o, pg_catalog.pg_identify_object(o.classid, o.objid, 0) i WHERE NOT EXISTS (SELECT 1 FROM "
+        "pg_catalog.pg_depend d WHERE d.classid = o.classid AND d.objid = o.objid AND d.deptype IN ('i', 'a', 'e'))")
+                            .arg(partes.join(QStringLiteral(" UNION ALL ")));
+    auto r = db.select(sql, {Value(esquema)},
+                       {{QStringLiteral("classe"), ColType::Long}, {QStringLiteral("objeto"), ColType::Long},
+                        {QStringLiteral("nome"), ColType::Text}, {QStringLiteral("tipo"), ColType::Text},
+                        {QStringLiteral("identidade"), ColType::Text}});
+    if (!r.ok())
+        return {{}, r.status};
+    QList<ObjetoVivo> out;
+    for (const Row &l : r.value)
+        if (tipoConhecido(l.text(QStringLiteral("tipo"))))
+            out.append({l.integer(QStringLiteral("classe")), l.integer(QStringLiteral("objeto")),
+                        l.text(QStringLiteral("tipo")), l.text(QStringLiteral("nome")),
+                        l.text(QStringLiteral("identidade"))});
+    return {out, DbStatus()};
+}
+
+// The objects given as two bound arrays of the server (catalogue, object).
+QList<Value> comoArrays(const QList<ObjetoVivo> &objetos)
+{
+    QStringList classes, ids;
+    for (const ObjetoVivo &o : objetos) {
+        classes << QString::number(o.classe);
+        ids << QString::number(o.objeto);
+    }
+    return {Value(u'{' + classes.join(u',') + u'}'), Value(u'{' + ids.join(u',') + u'}')};
+}
+
+QString emPortugues(const QString &tipo, const QString &identidade)
+{
+    static const QHash<QString, QString> nomes{
+        {QStringLiteral("table"), QStringLiteral("a tabela")},
+        {QStringLiteral("view"), QStringLiteral("a visão")},
+        {QStringLiteral("materialized view"), QStringLiteral("a visão materializada")},
+        {QStringLiteral("foreign table"), QStringLiteral("a tabela externa")},
+        {QStringLiteral("sequence"), QStringLiteral("a sequência")},
+        {QStringLiteral("function"), QStringLiteral("a função")},
+        {QStringLiteral("procedure"), QStringLiteral("o procedimento")},
+        {QStringLiteral("aggregate"), QStringLiteral("a agregação")},
+        {QStringLiteral("type"), QStringLiteral("o tipo")},
+        {QStringLiteral("collation"), QStringLiteral("a ordenação")},
+        {QStringLiteral("operator"), QStringLiteral("o operador")},
+        {QStringLiteral("trigger"), QStringLiteral("o gatilho")},
+        {QStringLiteral("index"), QStringLiteral("o índice")},
+        {QStringLiteral("table constraint"), QStringLiteral("a restrição")},
+    };
+    return nomes.value(tipo, QStringLiteral("o objeto")) + QStringLiteral(" \"") + identidade + u'"';
+}
+
+// The objects that are not the program's and depend on the program's objects
+// `nossos`, by the object each belongs to: what depends on them and is neither one
+// of them nor a part of one, and their parts that lie in another schema.
+DbResult<QStringList> dependentesAlheios(Database &db, const QList<ObjetoVivo> &nossos, const QString &esquema)
+{
+    static const char sql[] = R"SQL(
+WITH RECURSIVE nossos(classid, objid) AS (
+    SELECT * FROM unnest(?::oid[], ?::oid[])
+), alcance(classid, objid, parte) AS (
+    SELECT classid, objid, true FROM nossos
+    UNION
+    SELECT d.classid, d.objid, a.parte AND d.deptype <> 'n'
+      FROM alcance a JOIN pg_catalog.pg_depend d ON d.refclassid = a.classid AND d.refobjid = a.objid
+     WHERE d.deptype IN ('n', 'a', 'i')
+), alheios(classid, objid) AS (
+    (SELECT classid, objid FROM alcance WHERE NOT parte EXCEPT SELECT classid, objid FROM alcance WHERE parte)
+    UNION
+    SELECT a.classid, a.objid FROM alcance a, pg_catalog.pg_identify_object(a.classid, a.objid, 0) i
+     WHERE a.parte AND i.schema IS NOT NULL AND i.schema NOT IN (?, 'pg_toast')
+), dono(origem_c, origem_o, classid, objid) AS (
+    SELECT classid, objid, classid, objid FROM alheios
+    UNION
+    SELECT o.origem_c, o.origem_o, d.refclassid, d.refobjid
+      FROM dono o JOIN pg_catalog.pg_depend d ON d.classid = o.classid AND d.objid = o.objid
+     WHERE d.deptype IN ('a', 'i') AND NOT EXISTS (SELECT 1 FROM nossos n WHERE n.classid = d.refclassid AND n.objid = d.refobjid)
+)
+SELECT DISTINCT i.type AS tipo, i.identity AS identidade
+  FROM dono o, pg_catalog.pg_identify_object(o.classid, o.objid, 0) i
+ WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend d WHERE d.classid = o.classid AND d.objid = o.objid
+                     AND d.deptype IN ('a', 'i')
+                     AND NOT EXISTS (SELECT 1 FROM nossos n WHERE n.classid = d.refclassid AND n.objid = d.refobjid))
+ ORDER BY 2
+)SQL";
+    QList<Value> p = comoArrays(nossos);
+    p << Value(esquema);
+    auto r = db.select(QString::fromUtf8(sql), p, {{QStringLiteral("tipo"), ColType::Text}, {QStringLiteral("identidade"), ColType::Text}});
+    if (!r.ok())
+        return {{}, r.status};
+    QStringList out;
+    for (const Row &l : r.value)
+        out << emPortugues(l.text(QStringLiteral("tipo")), l.text(QStringLiteral("identidade")));
+    return {out, DbStatus()};
+}
+
+// The program's objects in the order they can be dropped one at a time without
+// CASCADE: each after every one of them that depends on it (through its parts:
+// a view's rule, a table's triggers, defaults and row type).
+DbResult<QList<ObjetoVivo>> ordemDeRemocao(Database &db, const QList<ObjetoVivo> &nossos)
+{
+    static const char sql[] = R"SQL(
+WITH RECURSIVE nossos(classid, objid, n) AS (
+    SELECT c, o, i::int8 - 1 FROM unnest(?::oid[], ?::oid[]) WITH ORDINALITY AS u(c, o, i)
+), partes(n, classid, objid) AS (
+    SELECT n, classid, objid FROM nossos
+    UNION
+    SELECT p.n, d.classid, d.objid
+      FROM partes p JOIN pg_catalog.pg_depend d ON d.refclassid = p.classid AND d.refobjid = p.objid
+     WHERE d.deptype IN ('a', 'i')
+)
+SELECT DISTINCT a.n AS antes, b.n AS depois
+  FROM partes a JOIN pg_catalog.pg_depend d ON d.classid = a.classid AND d.objid = a.objid AND d.deptype = 'n'
+  JOIN partes b ON b.classid = d.refclassid AND b.objid = d.refobjid
+ WHERE a.n <> b.n
+)SQL";
+    auto r = db.select(QString::fromUtf8(sql), comoArrays(nossos),
+                       {{QStringLiteral("antes"), ColType::Long}, {QStringLiteral("depois"), ColType::Long}});
+    if (!r.ok())
+        return {{}, r.status};
+    // Kahn's order: an object goes once nothing left depends on it.
+    const qsizetype n = nossos.size();
+    QList<int> dependentes(n, 0);
+    QList<QList<int>> dependeDe(n);
+    for (const Row &l : r.value) {
+        const int antes = int(l.integer(QStringLiteral("antes"))), depois = int(l.integer(QStringLiteral("depois")));
+        if (antes < 0 || antes >= n || depois < 0 || depois >= n)
+            continue;
+        ++dependentes[depois];
+        dependeDe[antes] << depois;
+    }
+    QList<int> prontos;
+    for (int i = 0; i < n; ++i)
+        if (dependentes[i] == 0)
+            prontos << i;
+    QList<ObjetoVivo> out;
+    while (!prontos.isEmpty()) {
+        const int i = prontos.takeFirst();
+        out << nossos[i];
+        for (int d : dependeDe[i])
+            if (--dependentes[d] == 0)
+                prontos << d;
+    }
+    if (out.size() != n) {
+        QStringList ciclo;
+        for (int i = 0; i < n; ++i)
+            if (dependentes[i] > 0)
+                ciclo << emPortugues(nossos[i].tipo, nossos[i].identidade);
+        return {{}, DbStatus::error(DbCode::Other,
+                    QStringLiteral("Os objetos do sistema não podem ser removidos um a um: %1 dependem uns dos outros.")
+                        .arg(ciclo.join(QStringLiteral(", "))))};
+    }
+    return {out, DbStatus()};
+}
+
+// ---------------------------------------------------------------- rights
+
+// A role's name at the start of `texto` (quoted or not), as the server stores it.
+QString papelNoInicio(QStringView texto)
+{
+    if (texto.startsWith(u'"')) {
+        QString nome;
+        for (qsizetype i = 1; i < texto.size(); ++i) {
+            if (texto[i] == u'"') {
+                if (i + 1 < texto.size() && texto[i + 1] == u'"') {
+                    nome += u'"';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            nome += texto[i];
+        }
+        return nome;
+    }
+    qsizetype fim = 0;
+    while (fim < texto.size() && texto[fim] != u' ' && texto[fim] != u';' && texto[fim] != u',')
+        ++fim;
+    return texto.left(fim).toString();
 }
 
 } // namespace
 
-ResultadoCopia aplicaDump(Database &db, const QString &dump)
+QByteArray direitosPossiveis(const QByteArray &roteiro, const QSet<QString> &papeis, QStringList *deixados)
+{
+    QByteArray out;
+    bool pulando = false; // under a SET SESSION AUTHORIZATION of a role the server lacks
+    const auto falta = [&](const QString &papel) {
+        if (papel.compare(QLatin1String("PUBLIC"), Qt::CaseInsensitive) == 0 || papeis.contains(papel))
+            return false;
+        if (deixados && !deixados->contains(papel))
+            *deixados << papel;
+        return true;
+    };
+    for (const QString &l : QString::fromUtf8(roteiro).split(u'\n')) {
+        if (l.startsWith(QLatin1String("RESET SESSION AUTHORIZATION"))) {
+            if (!pulando)
+                out += l.toUtf8() + '\n';
+            pulando = false;
+            continue;
+        }
+        if (l.startsWith(QLatin1String("SET SESSION AUTHORIZATION "))) {
+            pulando = falta(papelNoInicio(QStringView(l).mid(26)));
+            if (!pulando)
+                out += l.toUtf8() + '\n';
+            continue;
+        }
+        const bool concede = l.startsWith(QLatin1String("GRANT "));
+        if (pulando || !(concede || l.startsWith(QLatin1String("REVOKE "))))
+            continue;
+        const QLatin1String antes(concede ? " TO " : " FROM ");
+        const qsizetype p = l.lastIndexOf(antes);
+        if (p < 0 || falta(papelNoInicio(QStringView(l).mid(p + antes.size()))))
+            continue;
+        out += l.toUtf8() + '\n';
+    }
+    return out;
+}
+
+namespace {
+
+// The restore's transaction: opened before the drops, numbered on psql's output and
+// held under a lock that lets the program know when it has ended.
+const char kAbreTransacao[] = R"SQL(BEGIN;
+SET LOCAL client_min_messages = warning;
+SET LOCAL lock_timeout = '10s';
+SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('kelmo-restauracao'), pg_catalog.hashtext(:'esquema'));
+SELECT 'kelmo-transacao:' || pg_catalog.pg_current_xact_id() AS transacao;
+SET LOCAL search_path = pg_catalog;
+)SQL";
+
+// Whether the restore's transaction committed, read once it has ended (psql may
+// have been killed while the server committed it). Empty when it cannot be told.
+std::optional<bool> transacaoConfirmada(Database &db, const QString &esquema, const QByteArray &saidaPsql)
+{
+    static const QRegularExpression numero(QStringLiteral("kelmo-transacao:(\\d+)"));
+    const auto m = numero.match(QString::fromUtf8(saidaPsql));
+    if (!m.hasMatch())
+        return false; // it ended before it began: nothing is changed
+    Transaction tx(db);
+    if (!tx.ok() || !db.exec(QStringLiteral("SET LOCAL lock_timeout = '60s'")).ok())
+        return std::nullopt;
+    auto espera = db.select(QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('kelmo-restauracao'), "
+                                           "pg_catalog.hashtext(?))::text AS x"),
+                            {Value(esquema)}, {{QStringLiteral("x"), ColType::Text}});
+    if (!espera.ok())
+        return std::nullopt;
+    auto estado = db.selectOne(QStringLiteral("SELECT pg_catalog.pg_xact_status(CAST(? AS xid8)) AS s"),
+                               {Value(m.captured(1))}, {{QStringLiteral("s"), ColType::Text}});
+    if (!estado.ok() || !estado.value)
+        return std::nullopt;
+    const QString s = estado.value->text(QStringLiteral("s"));
+    if (s == u"committed")
+        return true;
+    if (s == u"aborted")
+        return false;
+    return std::nullopt;
+}
+
+// A process's messages, without the notices and warnings that come before a failure.
+QString motivo(const ResultadoProcesso &p, const QString &programa)
+{
+    if (!p.iniciado)
+        return p.erroInicio;
+    QStringList linhas = QString::fromLocal8Bit(p.erros).split(u'\n', Qt::SkipEmptyParts);
+    linhas.removeIf([](const QString &l) { return l.contains(QLatin1String("WARNING:")) || l.contains(QLatin1String("NOTICE:")); });
+    const QString e = linhas.join(u'\n').trimmed();
+    if (!e.isEmpty())
+        return e;
+    return p.normal ? QStringLiteral("%1 terminou com o código %2.").arg(programa).arg(p.codigo)
+                    : QStringLiteral("%1 foi interrompido.").arg(programa);
+}
+
+} // namespace
+
+ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadeia)
 {
     const ConexaoPg c = ConexaoPg::de(db.spec());
-    QByteArray lista;
+    const QString esquema = esquemaPg(c);
+    const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    for (const auto &[exe, nome] : {std::pair{restore, "pg_restore"}, std::pair{psql, "psql"}})
+        if (exe.isEmpty())
+            return falha(QStringLiteral("O executável '%1' não foi encontrado.").arg(QLatin1String(nome)));
+
+    // What the dump holds of the program's.
+    QByteArray lista, roteiro;
     ResultadoCopia r = roda(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dump}, &lista);
+    if (r.ok)
+        r = roda(QStringLiteral("pg_restore"),
+                 {QStringLiteral("--schema-only"), QStringLiteral("--verbose"), QStringLiteral("--file=-"), dump}, &roteiro);
     if (!r.ok)
         return r;
-    // The entries of the configured schema's objects: a dump of a whole database
-    // (an address without a schema) holds other schemas too, and the schema's own
-    // entries (its creation, comment and rights) name no schema.
-    const QRegularExpression doEsquema(QStringLiteral("^\\d+; \\d+ \\d+ [A-Z]+(?: [A-Z]+)* %1 ")
-                                           .arg(QRegularExpression::escape(esquemaPg(c))));
-    QStringList linhas = QString::fromUtf8(lista).split(u'\n');
-    linhas.removeIf([&doEsquema](const QString &l) { return !doEsquema.match(l).hasMatch(); });
+    const QSet<QString> programa = objetosDoPrograma();
+    const QList<EntradaDump> entradas = entradasDoEsquema(lista, roteiro, esquema);
+    QStringList linhas, linhasDireitos;
+    for (const EntradaDump *e : entradasDoPrograma(entradas, programa))
+        (e->tipo == u"ACL" ? linhasDireitos : linhas) << e->linha;
+
+    // What the schema holds of the program's, and whether anything else stands on it.
+    auto vivos = objetosVivos(db, esquema);
+    if (!vivos.ok())
+        return falha(vivos.status.text());
+    QList<ObjetoVivo> nossos;
+    for (const ObjetoVivo &o : vivos.value)
+        if (programa.contains(chave(o.tipo, o.nome)))
+            nossos << o;
+    auto alheios = dependentesAlheios(db, nossos, esquema);
+    if (!alheios.ok())
+        return falha(alheios.status.text());
+    if (!alheios.value.isEmpty())
+        return falha(QStringLiteral("A restauração foi recusada e nada foi alterado: %1 não %2 do sistema e %3 "
+                                    "das tabelas do sistema. Remova %4 ou restaure o BackUp em outro esquema.")
+                         .arg(alheios.value.join(QStringLiteral(", ")),
+                              alheios.value.size() == 1 ? QStringLiteral("é") : QStringLiteral("são"),
+                              alheios.value.size() == 1 ? QStringLiteral("depende") : QStringLiteral("dependem"),
+                              alheios.value.size() == 1 ? QStringLiteral("esse objeto") : QStringLiteral("esses objetos")));
+    auto ordem = ordemDeRemocao(db, nossos);
+    if (!ordem.ok())
+        return falha(ordem.status.text());
+
+    // Rights to roles the server lacks are left out.
+    QByteArray direitos;
+    QStringList deixados;
     const QString arquivoLista = dump + QStringLiteral(".lista");
     const QString arquivoPreparo = dump + QStringLiteral(".preparo.sql");
     const auto grava = [](const QString &arquivo, const QByteArray &conteudo) {
         QFile f(arquivo);
         return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() ? QString() : f.errorString();
     };
+    const auto limpa = qScopeGuard([&] {
+        QFile::remove(arquivoLista);
+        QFile::remove(arquivoPreparo);
+    });
+    if (!linhasDireitos.isEmpty()) {
+        QString erro = grava(arquivoLista, linhasDireitos.join(u'\n').toUtf8() + '\n');
+        if (!erro.isEmpty())
+            return falha(erro);
+        QByteArray roteiroDireitos;
+        r = roda(QStringLiteral("pg_restore"), argumentosPgRestore(dump, arquivoLista), &roteiroDireitos);
+        if (!r.ok)
+            return r;
+        auto papeis = db.select(QStringLiteral("SELECT rolname::text AS nome FROM pg_catalog.pg_roles"), {},
+                                {{QStringLiteral("nome"), ColType::Text}});
+        if (!papeis.ok())
+            return falha(papeis.status.text());
+        QSet<QString> existentes;
+        for (const Row &p : papeis.value)
+            existentes.insert(p.text(QStringLiteral("nome")));
+        direitos = direitosPossiveis(roteiroDireitos, existentes, &deixados);
+    }
+
+    QByteArray preparo(kAbreTransacao);
+    for (const ObjetoVivo &o : ordem.value)
+        preparo += QStringLiteral("DROP %1 %2;\n").arg(o.tipo.toUpper(), o.identidade).toUtf8();
     QString erro = grava(arquivoLista, linhas.join(u'\n').toUtf8() + '\n');
     if (erro.isEmpty())
-        erro = grava(arquivoPreparo, QByteArray(kPreparaEsquema));
-    if (erro.isEmpty())
-        r = restauraPorPsql(argumentosPgRestore(dump, arquivoLista), argumentosPsql(c, arquivoPreparo));
-    QFile::remove(arquivoLista);
-    QFile::remove(arquivoPreparo);
-    return erro.isEmpty() ? r : falha(erro);
+        erro = grava(arquivoPreparo, preparo);
+    if (!erro.isEmpty())
+        return falha(erro);
+    const ResultadoCadeia feito = cadeia({restore, argumentosPgRestore(dump, arquivoLista)},
+                                         {psql, argumentosPsql(c, arquivoPreparo)},
+                                         direitos + QByteArrayLiteral("COMMIT;\n"));
+    if (!feito.leitor.ok() || !feito.escritor.ok()) {
+        // What the database holds is the outcome: a transaction that committed is a restore.
+        const std::optional<bool> confirmada = transacaoConfirmada(db, esquema, feito.leitor.saida);
+        if (!confirmada.has_value())
+            return falha(QStringLiteral("Não foi possível saber se a restauração foi concluída: %1")
+                             .arg(motivo(feito.leitor, QStringLiteral("psql"))));
+        if (!*confirmada)
+            return falha(!feito.leitor.ok() ? motivo(feito.leitor, QStringLiteral("psql"))
+                                            : motivo(feito.escritor, QStringLiteral("pg_restore")));
+    }
+    ResultadoCopia ok{true, QString(), QString()};
+    if (!deixados.isEmpty())
+        ok.aviso = QStringLiteral("Os direitos dados a usuários que este servidor não tem foram deixados de fora: %1.")
+                       .arg(deixados.join(QStringLiteral(", ")));
+    return ok;
+}
+
+QString consultaOutrasEstacoes(const QString &atividades)
+{
+    return QStringLiteral("SELECT count(*) AS n FROM %1 WHERE datname = current_database() "
+                          "AND pid <> pg_backend_pid() AND backend_type = 'client backend'")
+        .arg(atividades);
 }
 
 static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip)
@@ -929,15 +1523,13 @@ static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZi
     ResultadoCopia c = confereBackup(db, arquivoZip, tmp.path(), &dump);
     if (!c.ok)
         return recusa(c.erro);
-    auto outros = db.selectOne(QStringLiteral("SELECT count(*) AS n FROM pg_stat_activity WHERE datname = "
-                                              "current_database() AND pid <> pg_backend_pid()"),
-                               {}, {{QStringLiteral("n"), ColType::Long}});
+    auto outros = db.selectOne(consultaOutrasEstacoes(), {}, {{QStringLiteral("n"), ColType::Long}});
     if (!outros.ok() || !outros.value || outros.value->integer(QStringLiteral("n")) > 0)
-        return {EstadoRestauracao::EmUso, QString()};
+        return {EstadoRestauracao::EmUso, QString(), QString()};
     ResultadoCopia r = aplicaDump(db, dump);
     if (!r.ok)
         return recusa(r.erro);
-    return {EstadoRestauracao::Restaurado, QString()};
+    return {EstadoRestauracao::Restaurado, QString(), r.aviso};
 }
 
 ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip)

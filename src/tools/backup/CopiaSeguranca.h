@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -85,24 +86,72 @@ struct ConexaoPg {
 // Argument lists (never a shell line): options in their "--name=value" form, so
 // no value can pass for an option.
 QStringList argumentosPgDump(const ConexaoPg &c, const QString &arquivo);
-// pg_restore writes the restore as one SQL script on its output, in one
-// transaction (its COMMIT last, only once the whole dump has been read). `lista`:
-// the dump's entries of the configured schema, less the schema's own, so that the
-// schema itself is neither dropped nor created again.
+// pg_restore writes the entries of `lista` as one SQL script on its output.
 QStringList argumentosPgRestore(const QString &arquivo, const QString &lista);
-// psql runs `preparo` (which opens the transaction and empties the schema `esquema`
-// names, a psql variable) and then, in the same transaction, the script on its input.
+// psql runs `preparo` (which opens the transaction and drops the program's objects;
+// the psql variable "esquema" names the schema) and then, in the same transaction,
+// what comes on its input: the restore's script and, once pg_restore has written it
+// whole, the rights and the COMMIT.
 QStringList argumentosPsql(const ConexaoPg &c, const QString &preparo);
 // The name of the configured schema as the database stores it ("public" when the
 // address names none).
 QString esquemaPg(const ConexaoPg &c);
 
+// ---------------------------------------------------------------- outside programs
+
+// A program to run, by its path, with an argument list.
+struct Programa {
+    QString exe;
+    QStringList args;
+};
+
+// How a run of a program ended, with what it wrote.
+struct ResultadoProcesso {
+    bool iniciado = false;
+    bool normal = false; // ended by itself, not by a signal
+    int codigo = -1;
+    QByteArray saida, erros; // of the error output only its last 256 KB
+    QString erroInicio;
+    bool ok() const { return iniciado && normal && codigo == 0; }
+};
+
+// Runs `p` and waits for it while the screen keeps painting (keys and clicks wait
+// until the end), reading its outputs as they come.
+ResultadoProcesso executa(const Programa &p);
+
+// Runs `escritor` with its output on `leitor`'s input and waits for both while the
+// screen keeps painting, reading both programs' outputs as they come. What the
+// writer writes goes on to the reader as fast as the reader takes it (a few
+// megabytes are held at most). Once the writer has ended well, `fim` follows its
+// output; a writer that fails has its reader's input closed without it. A reader
+// that ends first ends the writer's output.
+struct ResultadoCadeia {
+    ResultadoProcesso escritor, leitor;
+};
+ResultadoCadeia encadeia(const Programa &escritor, const Programa &leitor, const QByteArray &fim);
+using Cadeia = std::function<ResultadoCadeia(const Programa &escritor, const Programa &leitor, const QByteArray &fim)>;
+
 // ---------------------------------------------------------------- backup and restore
 
 struct ResultadoCopia {
-    bool ok = false;
-    QString erro; // what went wrong, for the message
+    ResultadoCopia(bool ok_ = false, const QString &erro_ = {}, const QString &aviso_ = {})
+        : ok(ok_), erro(erro_), aviso(aviso_) {}
+    bool ok;
+    QString erro;  // what went wrong, for the message
+    QString aviso; // what a restore that went through left out, for the message
 };
+
+// The statements of a rights script (pg_restore's output for rights entries) that
+// a server with the roles `papeis` can run: a GRANT or REVOKE naming a role it
+// lacks, or made under SET SESSION AUTHORIZATION of one, is left out and the role
+// added to `deixados`.
+QByteArray direitosPossiveis(const QByteArray &roteiro, const QSet<QString> &papeis, QStringList *deixados);
+
+// How many other workstations have the PostgreSQL database open: the client
+// sessions of the database but this one, read from `atividades` (a relation with
+// the columns of pg_stat_activity). The server's own workers (autovacuum,
+// background workers, replication) are not workstations.
+QString consultaOutrasEstacoes(const QString &atividades = QStringLiteral("pg_catalog.pg_stat_activity"));
 
 // The file or program the backup needs: the database file (SQLite) or the name of
 // the missing program ("pg_dump"/"pg_restore"); empty when all is there.
@@ -145,23 +194,34 @@ ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QStr
 ResultadoCopia trocaBanco(const QString &vivo, const QString &novo, const QString &antes, const QString &pastaTrabalho,
                           const std::function<bool(int passo)> &passo = {});
 
-// Replaces the objects of the configured PostgreSQL schema by those of a dump that
-// confereBackup accepted, in one transaction: every object of the schema is dropped
-// (tables, views, functions, triggers, collations, ..., whether the dump holds them
-// or not; an extension's own apart), and the dump's are made, so that the schema
-// ends exactly as the dump holds it. An older version's is brought up to date at
-// the next start. On any failure nothing has changed. The caller has exclusive use.
-ResultadoCopia aplicaDump(Database &db, const QString &dump);
+// Replaces the program's objects in the configured PostgreSQL schema by those of a
+// dump that confereBackup accepted, in one transaction. The program's objects are
+// the catalogue's tables and views and the other objects it declares; whatever
+// else the schema or the dump holds (another application's tables, functions, ...)
+// is left alone, and an object of another application or another schema that
+// depends on one of the program's (a view over a table of ours) refuses the
+// restore before anything changes, by name. The program's objects are dropped one
+// at a time, each after those that depend on it, never with CASCADE, and the
+// dump's are made. Rights the dump grants to roles the server lacks are left out
+// and named in `aviso`. An older version's schema is brought up to date at the
+// next start. On any failure nothing has changed; when psql ends badly the outcome
+// is read from the server (a transaction that committed is a restore). The caller
+// has exclusive use. `cadeia` runs pg_restore into psql.
+ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadeia = encadeia);
 
 enum class EstadoRestauracao { Restaurado, Recusado, EmUso };
 struct ResultadoRestauracao {
-    EstadoRestauracao estado = EstadoRestauracao::Recusado;
+    ResultadoRestauracao(EstadoRestauracao estado_ = EstadoRestauracao::Recusado, const QString &erro_ = {},
+                         const QString &aviso_ = {})
+        : estado(estado_), erro(erro_), aviso(aviso_) {}
+    EstadoRestauracao estado;
     QString erro;
+    QString aviso; // of a restore that went through
 };
 
 // Puts a backup back in place of the open database. After the archive's checks it
 // takes exclusive use of the database (EmUso when another workstation has it
-// open). SQLite: the old file is kept under its "-antes-da-restauracao" name, the
+// open; on PostgreSQL the server's own workers do not count). SQLite: the old file is kept under its "-antes-da-restauracao" name, the
 // restored one put in its place by trocaBanco and the connection closed (ctx.db is
 // released).
 // PostgreSQL: aplicaDump replaces the schema's objects in one transaction.

@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QStyle>
@@ -257,6 +259,29 @@ void FormBackUpBase::confereProgramas(bool restauracao)
         mensagem(QStringLiteral("O executável '%1' não foi encontrado.").arg(falta), 48, QString::fromUtf8(TituloPadrao));
         iniciar_->setEnabled(false);
     }
+}
+
+void FormBackUpBase::trabalha(const std::function<void()> &trabalho)
+{
+    BusyCursor ocupado(ctx());
+    trabalhando_ = true;
+    const auto fim = qScopeGuard([this] { trabalhando_ = false; });
+    trabalho();
+}
+
+void FormBackUpBase::reject()
+{
+    if (!trabalhando_)
+        FormBase::reject();
+}
+
+void FormBackUpBase::closeEvent(QCloseEvent *ev)
+{
+    if (trabalhando_) {
+        ev->ignore();
+        return;
+    }
+    FormBase::closeEvent(ev);
 }
 
 QLineEdit *FormBackUpBase::caixaInformativa(const char *nome, const QString &dica)

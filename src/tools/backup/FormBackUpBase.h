@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QListWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -95,6 +96,12 @@ protected:
     QString unidadeRemovivel();
     // A program the copy needs that is missing is said, and Iniciar disabled.
     void confereProgramas(bool restauracao);
+    // Runs a backup or a restore under the busy pointer. The screen keeps painting
+    // meanwhile (the copy waits for its programs in an event loop that leaves keys
+    // and clicks for later), and the form cannot be closed until it ends.
+    void trabalha(const std::function<void()> &trabalho);
+    void reject() override;
+    void closeEvent(QCloseEvent *ev) override;
 
     QRadioButton *optSis_ = nullptr, *optA_ = nullptr, *optOutro_ = nullptr;
     ListaUnidades *drive_ = nullptr;
@@ -102,6 +109,7 @@ protected:
     QPushButton *iniciar_ = nullptr, *fechar_ = nullptr;
     QString PastaBackUp, UnidadeA;
     bool voltandoUnidade_ = false;
+    bool trabalhando_ = false;
 };
 
 } // namespace kelmo

@@ -193,10 +193,7 @@ void FrmBackUp::IniciaBackUp()
         return;
     }
     ResultadoCopia r;
-    {
-        BusyCursor ocupado(ctx());
-        r = gravaBackup(ctx().database(), pasta + nome);
-    }
+    trabalha([&] { r = gravaBackup(ctx().database(), pasta + nome); });
     if (!r.ok) {
         erroInesperado(r.erro);
         return;

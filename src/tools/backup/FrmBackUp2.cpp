@@ -156,10 +156,7 @@ void FrmBackUp2::IniciaRestauracao()
         return;
     }
     ResultadoRestauracao r;
-    {
-        BusyCursor ocupado(ctx());
-        r = restauraBackup(ctx(), arquivo);
-    }
+    trabalha([&] { r = restauraBackup(ctx(), arquivo); });
     switch (r.estado) {
     case EstadoRestauracao::EmUso:
         mensagem(QStringLiteral("Atenção!!! Este processo requer que todos os terminais do sistema não estejam "
@@ -169,8 +166,9 @@ void FrmBackUp2::IniciaRestauracao()
         erroInesperado(r.erro);
         return;
     case EstadoRestauracao::Restaurado:
-        mensagem(QStringLiteral("O BackUp foi restaurado com sucesso. O sistema será encerrado."), 64,
-                 QString::fromUtf8(TituloPadrao));
+        mensagem(QStringLiteral("O BackUp foi restaurado com sucesso. O sistema será encerrado.")
+                     + (r.aviso.isEmpty() ? QString() : QStringLiteral("\r\n") + r.aviso),
+                 64, QString::fromUtf8(TituloPadrao));
         accept();
         ctx().nav().quit();
         return;
