@@ -1,6 +1,7 @@
-// Pasted text ends as typed text would, in the boxes of the forms whose own rules
-// decide what a box takes: each text is typed key by key into a fresh form and
-// pasted into another, and both end the same.
+// Pasted text and text an input method commits end as typed text would, in the
+// boxes of the forms whose own rules decide what a box takes: each text is typed
+// key by key into a fresh form, pasted into another and committed into a third, and
+// all end the same.
 #include "support/FormDriver.h"
 #include "core/Navigator.h"
 #include "sistema/FrmSenha.h"
@@ -8,6 +9,7 @@
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -55,6 +57,54 @@ void digitaTudo(QWidget *box, const QString &t)
     QCoreApplication::processEvents();
 }
 
+// What an input method commits into the box.
+void compromete(QWidget *box, const QString &t)
+{
+    QInputMethodEvent ev;
+    ev.setCommitString(t);
+    QApplication::sendEvent(box, &ev);
+    QCoreApplication::processEvents();
+}
+
+// The box's text written by the program and all of it selected.
+void escreveSelecionado(QWidget *box, const QString &t)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(box)) {
+        escreve(e, t);
+        e->selectAll();
+    } else {
+        auto *l = static_cast<CaixaLinhas *>(box);
+        escreve(l, t);
+        l->selectAll();
+    }
+}
+
+QString selecionado(QWidget *box)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        return e->selectedText();
+    return static_cast<QPlainTextEdit *>(box)->textCursor().selectedText();
+}
+
+enum class Via { Digita, Cola, MetodoDeEntrada };
+
+void entra(QWidget *box, Via via, const QString &t)
+{
+    switch (via) {
+    case Via::Digita:
+        digitaTudo(box, t);
+        break;
+    case Via::Cola:
+        QApplication::clipboard()->setText(t);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        break;
+    case Via::MetodoDeEntrada:
+        compromete(box, t);
+        break;
+    }
+}
+
 // The form on screen with the box ready to take text.
 struct Tela {
     Tela(TestContext &t, const QString &form, const QString &caixa)
@@ -97,6 +147,8 @@ class TstColagemFormularios : public QObject {
 private slots:
     void coladoComoDigitado_data();
     void coladoComoDigitado();
+    void sobreSelecao_data();
+    void sobreSelecao();
 };
 
 void TstColagemFormularios::coladoComoDigitado_data()
@@ -136,6 +188,9 @@ void TstColagemFormularios::coladoComoDigitado_data()
     // and a new line for each line break.
     linha("notes", "FrmObservacoes", "TxtObservacoes", QString::fromUtf8("  aula de\tmanhã\r\ntarde "),
           QString::fromUtf8("Aula demanhã\ntarde "));
+    // Decomposed accents (a letter, then a combining mark) end composed.
+    linha("title, decomposed accents", "FrmParametros", "TxtTitulo",
+          QString::fromUtf8("pa\u0303o de ac\u0327u\u0301car"), QString::fromUtf8("Pão De Açúcar"));
     linha("notes, kinds of line break", "FrmObservacoes", "TxtObservacoes", QString("um\rdois") + QChar(0x2029) + "tres",
           "Um\ndois\ntres");
 }
@@ -166,6 +221,64 @@ void TstColagemFormularios::coladoComoDigitado()
         QTest::keyClick(tela.box, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
         QCOMPARE(texto(tela.box), digitado);
+    }
+    {
+        TestContext t;
+        Tela tela(t, form, caixa);
+        if (QTest::currentTestFailed())
+            return;
+        compromete(tela.box, colado);
+        QCOMPARE(texto(tela.box), digitado);
+    }
+}
+
+void TstColagemFormularios::sobreSelecao_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("fica");
+    auto linha = [](const char *nome, const char *form, const char *caixa, const char *antes, const QString &entrada,
+                    const char *fica) {
+        QTest::newRow(nome) << QString(form) << QString(caixa) << QString::fromUtf8(antes) << entrada
+                            << QString::fromUtf8(fica);
+    };
+    // Nothing the box takes: the selection stays, with the text.
+    linha("days, sign and letter", "FrmParametros", "TxtDiasBloqueio", "12", "-a", "12");
+    linha("rate, letters", "FrmParametros", "TxtJuros", "1,5", "x-y", "1,5");
+    linha("company code, blank and letter", "FrmParametros", "TxtEmpresa", "012", " a", "012");
+    linha("instructions, tab and line breaks", "FrmParametros", "TxtInstrucao", "pagar", "\t\r\n", "pagar");
+    linha("notes, a tab", "FrmObservacoes", "TxtObservacoes", "Aula", "\t", "Aula");
+    // Something the box takes: it replaces the selection where it enters.
+    linha("user level, a letter empties it", "frmUsuario", "txtNivel", "1", "x", "");
+    linha("days, sign then digit", "FrmParametros", "TxtDiasBloqueio", "12", "-5", "5");
+    linha("rate, letter then digits", "FrmParametros", "TxtJuros", "1,5", "x2,5", "2,5");
+    linha("user name, blank over a name", "frmUsuario", "txtNome", "Ana", " zeca", "Zeca");
+    linha("notes, blank then text over a note", "FrmObservacoes", "TxtObservacoes", "Aula", " tarde", "Tarde");
+    linha("authorisation password, upper case", "FrmSenhaGeral", "txtSenha", "xyz", "abc", "Abc");
+}
+
+// Keys typed, a paste and an input method's text over a selection of all the box
+// holds end the same; what the box refuses entirely leaves the selection as it was.
+void TstColagemFormularios::sobreSelecao()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, caixa);
+    QFETCH(QString, antes);
+    QFETCH(QString, entrada);
+    QFETCH(QString, fica);
+    for (Via via : {Via::Digita, Via::Cola, Via::MetodoDeEntrada}) {
+        TestContext t;
+        Tela tela(t, form, caixa);
+        if (QTest::currentTestFailed())
+            return;
+        escreveSelecionado(tela.box, antes);
+        QCOMPARE(selecionado(tela.box), antes);
+        entra(tela.box, via, entrada);
+        QVERIFY2(texto(tela.box) == fica, qPrintable(QString("via %1: %2").arg(int(via)).arg(texto(tela.box))));
+        if (fica == antes)
+            QVERIFY2(selecionado(tela.box) == antes, qPrintable(QString("via %1").arg(int(via))));
     }
 }
 

@@ -91,6 +91,8 @@ private slots:
     void textoLongoDoPrograma();
     void metodoDeEntrada();
     void caixaDeLinhas();
+    void linhasComoUmaLinha_data();
+    void linhasComoUmaLinha();
     void semOutroLimiteNoCodigo();
 };
 
@@ -262,13 +264,100 @@ void TstLimiteDigitacao::caixaDeLinhas()
     QCOMPARE(nota.text(), QString("abcde"));
 }
 
+void TstLimiteDigitacao::linhasComoUmaLinha_data()
+{
+    QTest::addColumn<bool>("formulario");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<bool>("tudo");
+    QTest::addColumn<int>("via");
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("depois");
+    // Both boxes limited to 5; `antes` written by the program; `via` 0 typed keys,
+    // 1 a paste, 2 Ctrl+V, 3 one key of several characters, 4 an input method.
+    for (bool formulario : {true, false}) {
+        const char *onde = formulario ? "form" : "solta";
+        auto row = [&](const char *nome, const char *antes, bool tudo, int via, const char *entrada, const char *depois) {
+            QTest::addRow("%s %s", onde, nome) << formulario << QString::fromUtf8(antes) << tudo << via
+                                               << QString::fromUtf8(entrada) << QString::fromUtf8(depois);
+        };
+        row("programa escreve 10, nada mais", "0123456789", false, -1, "", "0123456789");
+        row("programa escreve 10, digita", "0123456789", false, 0, "x", "0123456789");
+        row("programa escreve 10, cola", "0123456789", false, 1, "x", "0123456789");
+        row("programa escreve 10, ctrl+v", "0123456789", false, 2, "x", "0123456789");
+        row("programa escreve 10, metodo de entrada", "0123456789", false, 4, "x", "0123456789");
+        row("programa escreve 10, digita sobre tudo", "0123456789", true, 0, "abcdefg", "abcde");
+        row("programa escreve 10, cola sobre tudo", "0123456789", true, 1, "abcdefg", "abcde");
+        row("digita ate o limite", "", false, 0, "1234567", "12345");
+        row("cola ate o limite", "12", false, 1, "34567", "12345");
+        row("ctrl+v ate o limite", "1", false, 2, "234567", "12345");
+        row("tecla de varios caracteres", "123", false, 3, "abc", "123ab");
+        row("metodo de entrada ate o limite", "ab", false, 4, "çãõé", "abçãõ");
+    }
+}
+
+// A box of several lines keeps the limit as a one-line box does: what the program
+// writes stays whole, what is typed, pasted or committed stops at the limit.
+void TstLimiteDigitacao::linhasComoUmaLinha()
+{
+    QFETCH(bool, formulario);
+    QFETCH(QString, antes);
+    QFETCH(bool, tudo);
+    QFETCH(int, via);
+    QFETCH(QString, entrada);
+    QFETCH(QString, depois);
+    TestContext t;
+    Host h(t, formulario);
+    QVERIFY(h.ok);
+    auto *linha = new QLineEdit(h.janela.get());
+    auto *linhas = new CaixaLinhas(h.janela.get());
+    limitaDigitacao(linha, 5);
+    limitaDigitacao(linhas, 5);
+    const auto faz = [&](QWidget *box, auto *caixa) {
+        box->show();
+        escreve(caixa, antes);
+        foca(box);
+        if (tudo)
+            caixa->selectAll();
+        else
+            caixa->setCursorPosition(int(caixa->text().size()));
+        switch (via) {
+        case 0:
+            digita(box, entrada);
+            break;
+        case 1:
+            cola(caixa, entrada);
+            break;
+        case 2:
+            QApplication::clipboard()->setText(entrada);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case 3: {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, entrada);
+            QApplication::sendEvent(box, &press);
+            break;
+        }
+        case 4: {
+            QInputMethodEvent ev;
+            ev.setCommitString(entrada);
+            QApplication::sendEvent(box, &ev);
+            break;
+        }
+        default:
+            break;
+        }
+        return caixa->text();
+    };
+    QCOMPARE(faz(linha, linha), depois);
+    QCOMPARE(faz(linhas, linhas), depois);
+}
+
 // No box keeps a limit of its own beside this one: the widget's maximum length is
 // set nowhere else in the program (a multi-line box keeps its own).
 void TstLimiteDigitacao::semOutroLimiteNoCodigo()
 {
     const QString raiz = QStringLiteral(KELMO_SOURCE_DIR "/src/");
     const QStringList permitidos = {"ui/patterns/CaixaLinhas.h", "ui/patterns/CaixaLinhas.cpp",
-                                    "ui/patterns/FieldKit.cpp"};
+                                    "ui/patterns/Digitacao.cpp"};
     QStringList achados;
     QDirIterator it(raiz, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

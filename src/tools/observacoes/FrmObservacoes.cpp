@@ -34,14 +34,13 @@ FrmObservacoes::FrmObservacoes(AppContext &ctx, QWidget *parent)
     corFoco(txt_);
     // A space typed into the empty box is not entered; a first letter typed at the
     // very start of the text is a capital. Pasted text passes the same rules.
+    semBrancoInicial(txt_);
     aoTeclar(txt_, [this](QKeyEvent *ev) {
         if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         const QString t = ev->text();
-        if (t == u" " && txt_->document()->isEmpty())
-            return true;
         if (t.size() == 1 && t[0] >= u'a' && t[0] <= u'z' && txt_->textCursor().selectionStart() == 0) {
-            txt_->insertPlainText(t.toUpper());
+            insereDigitado(txt_, t.toUpper());
             return true;
         }
         return false;

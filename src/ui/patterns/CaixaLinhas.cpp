@@ -30,7 +30,6 @@ void CaixaLinhas::setText(const QString &texto)
 void CaixaLinhas::setMaxLength(int maximo)
 {
     maximo_ = qMax(0, maximo);
-    mudou();
 }
 
 void CaixaLinhas::setQuebras(Quebras q)
@@ -63,15 +62,15 @@ int CaixaLinhas::alturaPara(int linhas) const
 
 void CaixaLinhas::mudou()
 {
-    // A safety net for what comes in by other ways than typing and pasting (an input
-    // method): no line breaks in a box of one line and nothing past the maximum length.
+    // A box of one line holds no line break, whoever puts it there: each becomes a
+    // blank. What is typed, pasted or committed by an input method keeps to the
+    // maximum length on its way in (ui/patterns/VigiaDigitacao.cpp, cola()); the
+    // text the program writes is kept whole, as in a one-line box.
     const QString t = toPlainText();
     QString certo = t;
     if (quebras_ == Quebras::Nenhuma)
         certo.replace(QChar::LineFeed, QChar::Space).replace(QChar::ParagraphSeparator, QChar::Space)
             .replace(QChar::LineSeparator, QChar::Space);
-    if (maximo_ > 0 && certo.size() > maximo_)
-        certo.truncate(certo.at(maximo_ - 1).isHighSurrogate() ? maximo_ - 1 : maximo_);
     if (certo != t) {
         const int caret = cursorPosition();
         {
@@ -95,19 +94,6 @@ void CaixaLinhas::keyPressEvent(QKeyEvent *ev)
         break;
     default:
         break;
-    }
-    const QString t = ev->text();
-    const bool quebra = ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
-    const bool escreve = !t.isEmpty() && (quebra || t.at(0).isPrint())
-                         && !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (escreve && maximo_ > 0) {
-        const QTextCursor c = textCursor();
-        const qsizetype depois =
-            toPlainText().size() - (c.selectionEnd() - c.selectionStart()) + (quebra ? 1 : t.size());
-        if (depois > maximo_) {
-            ev->accept(); // a full box takes no more, as a one-line box
-            return;
-        }
     }
     QPlainTextEdit::keyPressEvent(ev);
 }

@@ -7,8 +7,9 @@ namespace kelmo {
 // written as a paragraph. By default it holds one line of text, as a one-line box
 // does: Enter and Tab never enter a line break (Tab moves to the next control, Enter
 // is left to the box's key handlers and the form), and the text stops at the box's
-// maximum length, whether typed or pasted. Pasted or dropped text passes the box's
-// key rules as typing would (cola() in ui/patterns/FieldKit.h).
+// maximum length, whether typed, pasted or committed by an input method, as in a
+// one-line box; the text the program writes is kept whole. Pasted or dropped text
+// passes the box's key rules as typing would (cola() in ui/patterns/FieldKit.h).
 // It offers the calls of a one-line box that the field behaviours use.
 class CaixaLinhas : public QPlainTextEdit {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
 
     QString text() const { return toPlainText(); }
     void setText(const QString &texto);
-    // 0: no limit.
+    // The typing limit (limitaDigitacao in ui/patterns/FieldKit.h); 0: no limit.
     int maxLength() const { return maximo_; }
     void setMaxLength(int maximo);
     Quebras quebras() const { return quebras_; }
@@ -32,6 +33,7 @@ public:
     int cursorPosition() const { return textCursor().position(); }
     void setCursorPosition(int posicao);
     bool hasSelectedText() const { return textCursor().hasSelection(); }
+    QString selectedText() const { return textCursor().selectedText(); }
     // The selection removed.
     void del() { textCursor().removeSelectedText(); }
     // The text put at the caret, in place of the selection.

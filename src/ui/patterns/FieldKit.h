@@ -14,6 +14,10 @@ class CaixaLinhas;
 // Small behaviours attached to entry boxes, shared by every form. Handlers attached
 // here see a box's events before the form's key preview does, so a box can take
 // Enter (or F2) for itself whatever the form does with it otherwise.
+// The box layer, one file per concern: EscritaPrograma.cpp (writes from the
+// program), Digitacao.cpp (typing limit, composition, paste), VigiaDigitacao.cpp
+// (the application's one watch over typed, committed, pasted and dropped text),
+// GanchosCaixa.cpp (key hooks and key rules), Maiusculas.cpp (letter case, texts).
 
 // ---- writing boxes from the program
 
@@ -33,20 +37,22 @@ bool caretNoFim(const CaixaLinhas *box);
 
 // ---- length limits
 
-// The most characters typing or pasting brings the box to (`maximo` 0 or less: no
-// limit). A key or a paste that would pass it is refused, as a full box takes no
-// more; the text the program writes into the box (escreve, setText) is kept whole,
-// however long, and the widget's own maximum length stays unlimited. A multi-line
-// box keeps its own limit (CaixaLinhas::setMaxLength).
+// The most characters typing, pasting or an input method brings the box to
+// (`maximo` 0 or less: no limit). A key or a paste that would pass it is refused, as
+// a full box takes no more; the text the program writes into the box (escreve,
+// setText) is kept whole, however long, and the widget's own maximum length stays
+// unlimited. A box of several lines keeps it alike (CaixaLinhas::setMaxLength).
 void limitaDigitacao(QLineEdit *box, int maximo);
 void limitaDigitacao(CaixaLinhas *box, int maximo);
 // The box's typing limit: the one given above, or else the widget's own (32767,
 // or the length of an input mask).
 int limiteDigitacao(const QLineEdit *box);
 // Puts `texto` into the box in place of the selection, as a key handler that types
-// another character does: within the box's limit, cut at a whole character; nothing
-// happens when the box has no room left.
+// another character does: composed (NFC) with the characters before it, within the
+// box's limit, cut at a whole character; nothing happens (the selection stays) when
+// the box has no room left.
 void insereDigitado(QLineEdit *box, const QString &texto);
+void insereDigitado(CaixaLinhas *box, const QString &texto);
 
 // ---- texts
 
@@ -83,7 +89,8 @@ void aoMudar(CaixaLinhas *box, std::function<void(const QString &)> fn);
 
 // Every typed (or pasted) character is entered in upper case.
 void maiusculasAoDigitar(QLineEdit *box);
-// A blank typed (or pasted) while the box is empty is dropped.
+// A blank typed (or pasted) while the box is empty, or over a selection of all it
+// holds, is dropped.
 void semBrancoInicial(QLineEdit *box);
 void semBrancoInicial(CaixaLinhas *box);
 // A change made with the caret at the end rewrites the whole text in proper case
@@ -97,9 +104,10 @@ bool aplicaNomeProprio(CaixaLinhas *box);
 // ---- pasted text
 
 // Puts `texto` into the box as a paste does, in place of the selection, each
-// character passing the box's own key rules as if it were typed: what typing cannot
-// enter is dropped (tabs, line breaks, NUL and the other control characters), and
-// so is what the box's key handlers (aoTeclar) take for themselves, such as a blank
+// character (composed, NFC) passing the box's own key rules as if it were typed:
+// the selection goes when the first character enters and stays when none does;
+// what typing cannot enter is dropped (tabs, line breaks, NUL and the other control
+// characters), and so is what the box's key handlers (aoTeclar) take for themselves, such as a blank
 // typed into an empty box or a letter in a box of digits; a handler that writes
 // another character (upper case) does so here too. The text is cut at the box's
 // maximum length at a whole character, never inside a surrogate pair. In a box of
@@ -109,7 +117,8 @@ bool aplicaNomeProprio(CaixaLinhas *box);
 // form's own key handling, so that pasting applies them as well.
 // Every entry box of the program takes what is pasted or dropped into it this way
 // (Ctrl+V, Shift+Insert, the context menu's Paste, the middle button, a drop from
-// elsewhere): a watch installed on the application when it starts sends it here.
+// elsewhere), and so what an input method commits: a watch installed on the
+// application when it starts sends it here.
 void cola(QLineEdit *box, const QString &texto);
 void cola(CaixaLinhas *box, const QString &texto);
 

@@ -1,0 +1,74 @@
+// Writing boxes from the program: the change handlers run and can tell the write
+// from typing; the text is kept whole and the caret goes to the start.
+#include "ui/patterns/FieldKit.h"
+#include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/ValorInteiro.h"
+#include "data/TextCompare.h"
+#include <QLineEdit>
+#include <type_traits>
+
+namespace kelmo {
+
+static const char *kEscrevendo = "kelmoEscritaDoPrograma";
+
+namespace {
+
+template <class Caixa> void escreveEm(Caixa *box, const QString &texto)
+{
+    box->setProperty(kEscrevendo, true);
+    if constexpr (std::is_same_v<Caixa, QLineEdit>) {
+        if (auto *m = qobject_cast<MaskedEdit *>(box))
+            m->setTexto(texto);
+        else
+            box->setText(texto);
+    } else {
+        box->setText(texto);
+    }
+    box->setProperty(kEscrevendo, false);
+    // The caret goes to the start, unless a change handler selected a part.
+    if (!box->hasSelectedText())
+        box->setCursorPosition(0);
+}
+
+} // namespace
+
+void escreve(QLineEdit *box, const QString &texto)
+{
+    escreveEm(box, texto);
+    mostraValorInteiro(box);
+}
+
+void escreve(CaixaLinhas *box, const QString &texto)
+{
+    escreveEm(box, texto);
+}
+
+void mostraGuardado(QLineEdit *box, const QString &guardado)
+{
+    const QString texto = storedSpelling(box->text(), guardado);
+    if (texto != box->text())
+        escreve(box, texto);
+}
+
+bool escritaDoPrograma(const QLineEdit *box)
+{
+    return box->property(kEscrevendo).toBool();
+}
+
+bool escritaDoPrograma(const CaixaLinhas *box)
+{
+    return box->property(kEscrevendo).toBool();
+}
+
+bool caretNoFim(const QLineEdit *box)
+{
+    return !escritaDoPrograma(box) && box->cursorPosition() == box->text().size();
+}
+
+bool caretNoFim(const CaixaLinhas *box)
+{
+    return !escritaDoPrograma(box) && box->cursorPosition() == box->text().size();
+}
+
+} // namespace kelmo
