@@ -1,9 +1,10 @@
-// The arrows between the layers run one way: app -> areas -> ui -> core ->
-// platform -> data. This test reads the #include lines of the source tree and
-// fails on any that point the other way from the floors below the widgets:
-// src/core, src/data, src/platform and the rules files of the areas (*Regras.h,
-// *Regras.cpp). None of them may include ui/ or a Qt Widgets header; the platform
-// alone may use Qt PrintSupport's printer.
+// The arrows between the layers run one way, down the floors of src/: app ->
+// the areas (sistema, tools, registers, gym, finance, reports) -> ui -> ui/patterns
+// -> core -> platform -> data. This test reads the #include lines of the source
+// tree and fails on any that runs up a floor. Below the widgets (src/core,
+// src/platform, src/data and the rules files of the areas: *Regras.h,
+// *Regras.cpp) no file includes ui/ or a Qt Widgets header; the platform alone
+// may use Qt PrintSupport's printer.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,14 +19,24 @@ namespace {
 const QStringList outrosArquivosDeRegras = {QStringLiteral("registers/catalogo/Catalogos.h"),
                                            QStringLiteral("sistema/Usuarios.h"), QStringLiteral("sistema/Usuarios.cpp")};
 
-// The project folders each floor may include from. Rules files may include any
-// floor below the widgets and other areas' rules, never ui/ nor the program's start.
-const QHash<QString, QStringList> permitidos = {
-    {QStringLiteral("data"), {QStringLiteral("data")}},
-    {QStringLiteral("platform"), {QStringLiteral("data"), QStringLiteral("platform")}},
-    {QStringLiteral("core"), {QStringLiteral("data"), QStringLiteral("platform"), QStringLiteral("core")}},
+// The floors from the bottom up, each with its rooms: the folders of src/ (ui/patterns
+// is a room of its own, a floor below the rest of ui/). A file may include from its
+// own floor and from the floors below it.
+const QList<QStringList> andares = {
+    {QStringLiteral("data")},
+    {QStringLiteral("platform")},
+    {QStringLiteral("core")},
+    {QStringLiteral("ui/patterns")},
+    {QStringLiteral("ui")},
+    {QStringLiteral("sistema"), QStringLiteral("tools"), QStringLiteral("registers"), QStringLiteral("gym"),
+     QStringLiteral("finance"), QStringLiteral("reports")},
+    {QStringLiteral("app")},
 };
-const QStringList proibidosNasRegras = {QStringLiteral("ui"), QStringLiteral("app")};
+constexpr int andarCore = 2; // the highest floor below the widgets
+
+// Rules files may include any floor below the widgets and other areas' rules, never
+// ui/ nor the program's start.
+const QStringList proibidosNasRegras = {QStringLiteral("ui"), QStringLiteral("ui/patterns"), QStringLiteral("app")};
 
 struct ModulosQt {
     QSet<QString> widgets;      // header names of Qt Widgets (and OpenGL Widgets)
@@ -51,17 +62,37 @@ const ModulosQt &modulos()
     return m;
 }
 
-// The floor a file of src/ belongs to: "core", "data", "platform", "rules", or "".
-QString andar(const QString &caminho)
+// The room of a path below src/: its first folder, or "ui/patterns".
+QString sala(const QString &caminho)
 {
     const QString primeiro = caminho.section(u'/', 0, 0);
-    if (permitidos.contains(primeiro))
-        return primeiro;
+    if (primeiro == u"ui" && caminho.count(u'/') >= 2 && caminho.section(u'/', 1, 1) == u"patterns")
+        return QStringLiteral("ui/patterns");
+    return primeiro;
+}
+
+// The floor of a path below src/ (0 the lowest), or -1 when no floor has its room.
+int andar(const QString &caminho)
+{
+    const QString s = sala(caminho);
+    for (int i = 0; i < andares.size(); ++i)
+        if (andares[i].contains(s))
+            return i;
+    return -1;
+}
+
+bool ehRegras(const QString &caminho)
+{
     const QString nome = caminho.section(u'/', -1);
-    if (nome.endsWith(QLatin1String("Regras.h")) || nome.endsWith(QLatin1String("Regras.cpp"))
-        || outrosArquivosDeRegras.contains(caminho))
-        return QStringLiteral("rules");
-    return QString();
+    return nome.endsWith(QLatin1String("Regras.h")) || nome.endsWith(QLatin1String("Regras.cpp"))
+        || outrosArquivosDeRegras.contains(caminho);
+}
+
+// The files below the widgets: core and what it stands on, and the rules files.
+bool abaixoDosWidgets(const QString &caminho)
+{
+    const int a = andar(caminho);
+    return (a >= 0 && a <= andarCore) || ehRegras(caminho);
 }
 
 // What is wrong with an #include line of a file of src/ (its path below src/), or
@@ -69,36 +100,44 @@ QString andar(const QString &caminho)
 QString violacao(const QString &caminho, const QString &linha)
 {
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*([<\"])([^>\"]+)[>\"]"));
-    const QString a = andar(caminho);
     const auto m = include.match(linha);
-    if (a.isEmpty() || !m.hasMatch())
+    if (!m.hasMatch())
         return QString();
     QString alvo = QDir::cleanPath(m.captured(2).trimmed());
     while (alvo.startsWith(QLatin1String("../")))
         alvo.remove(0, 3);
 
-    // Qt headers: <QLabel>, <qlabel.h>, <QtWidgets/QLabel>, <QtWidgets>.
-    const QString modulo = alvo.contains(u'/') ? alvo.section(u'/', 0, 0) : QString();
-    const QString cabecalho = alvo.section(u'/', -1);
-    const ModulosQt &q = modulos();
-    if (modulo == u"QtWidgets" || modulo == u"QtOpenGLWidgets" || alvo == u"QtWidgets" || alvo == u"QtOpenGLWidgets"
-        || (modulo.isEmpty() && q.widgets.contains(cabecalho)))
-        return QStringLiteral("a Qt Widgets header");
-    if (modulo == u"QtPrintSupport" || alvo == u"QtPrintSupport" || (modulo.isEmpty() && q.printSupport.contains(cabecalho))) {
-        static const QStringList impressora = {QStringLiteral("QPrinter"), QStringLiteral("qprinter.h"),
-                                               QStringLiteral("QPrinterInfo"), QStringLiteral("qprinterinfo.h")};
-        if (alvo == u"QtPrintSupport" || !impressora.contains(cabecalho))
-            return QStringLiteral("a Qt Widgets header (the print dialogs)");
-        return a == u"platform" ? QString() : QStringLiteral("the printer, allowed in src/platform only");
+    if (abaixoDosWidgets(caminho)) {
+        // Qt headers: <QLabel>, <qlabel.h>, <QtWidgets/QLabel>, <QtWidgets>.
+        const QString modulo = alvo.contains(u'/') ? alvo.section(u'/', 0, 0) : QString();
+        const QString cabecalho = alvo.section(u'/', -1);
+        const ModulosQt &q = modulos();
+        if (modulo == u"QtWidgets" || modulo == u"QtOpenGLWidgets" || alvo == u"QtWidgets"
+            || alvo == u"QtOpenGLWidgets" || (modulo.isEmpty() && q.widgets.contains(cabecalho)))
+            return QStringLiteral("a Qt Widgets header");
+        if (modulo == u"QtPrintSupport" || alvo == u"QtPrintSupport"
+            || (modulo.isEmpty() && q.printSupport.contains(cabecalho))) {
+            static const QStringList impressora = {QStringLiteral("QPrinter"), QStringLiteral("qprinter.h"),
+                                                   QStringLiteral("QPrinterInfo"), QStringLiteral("qprinterinfo.h")};
+            if (alvo == u"QtPrintSupport" || !impressora.contains(cabecalho))
+                return QStringLiteral("a Qt Widgets header (the print dialogs)");
+            return sala(caminho) == u"platform" ? QString() : QStringLiteral("the printer, allowed in src/platform only");
+        }
     }
 
-    // Project headers: the first folder of the path below src/.
+    // Project headers: the room of the path below src/.
     if (m.captured(1) != u"\"" || !alvo.contains(u'/'))
         return QString();
-    const QString pasta = alvo.section(u'/', 0, 0);
-    if (a == u"rules")
-        return proibidosNasRegras.contains(pasta) ? QStringLiteral("%1/ from a rules file").arg(pasta) : QString();
-    return permitidos.value(a).contains(pasta) ? QString() : QStringLiteral("%1/ from src/%2").arg(pasta, a);
+    const int de = andar(caminho);
+    const int para = andar(alvo);
+    if (para < 0) // no folder of src/
+        return QString();
+    const QString pasta = sala(alvo);
+    if (ehRegras(caminho) && proibidosNasRegras.contains(pasta))
+        return QStringLiteral("%1/ from a rules file").arg(pasta);
+    if (de < 0)
+        return QStringLiteral("src/%1 is on no floor").arg(caminho);
+    return para > de ? QStringLiteral("%1/ from src/%2, a floor up").arg(pasta, sala(caminho)) : QString();
 }
 
 } // namespace
@@ -108,7 +147,7 @@ class TstCamadas : public QObject {
 private slots:
     void classifiesIncludes_data();
     void classifiesIncludes();
-    void nothingBelowTheWidgetsIncludesThem();
+    void noIncludeRunsUpAFloor();
 };
 
 void TstCamadas::classifiesIncludes_data()
@@ -161,6 +200,23 @@ void TstCamadas::classifiesIncludes_data()
     row("core from rules", "registers/horarios/HorarioRegras.cpp", "#include \"core/AppContext.h\"", false);
     row("other area's rules", "registers/instrutores/InstrutorRegras.cpp", "#include \"registers/endereco/EnderecoRegras.h\"", false);
     row("ui from a form", "registers/horarios/FrmHorario.h", "#include \"ui/patterns/RegisterForm.h\"", false);
+    // Above the widgets too: ui/patterns -> ui -> the areas -> app, and sideways
+    // between the areas.
+    row("an area from ui/patterns", "ui/patterns/FormularioRelatorio.cpp", "#include \"tools/backup/CopiaSeguranca.h\"", true);
+    row("an area from ui/patterns, relative", "ui/patterns/FormBase.cpp", "#include \"../../gym/alunos/AlunoRegras.h\"", true);
+    row("the reports area from ui/patterns", "ui/patterns/FormBase.cpp", "#include \"reports/x/RelX.h\"", true);
+    row("ui from ui/patterns", "ui/patterns/FormBase.cpp", "#include \"ui/QtNavigator.h\"", true);
+    row("an area from ui", "ui/QtNavigator.cpp", "#include \"sistema/FrmMenu.h\"", true);
+    row("the start from ui", "ui/GuiMessageService.cpp", "#include \"app/Programa.h\"", true);
+    row("the start from an area", "gym/alunos/FrmAluno.cpp", "#include \"app/Programa.h\"", true);
+    row("ui/patterns from ui", "ui/QtNavigator.cpp", "#include \"ui/patterns/FormBase.h\"", false);
+    row("own floor in ui/patterns", "ui/patterns/RegisterForm.h", "#include \"ui/patterns/FormBase.h\"", false);
+    row("core from ui/patterns", "ui/patterns/FormBase.h", "#include \"core/AppContext.h\"", false);
+    row("another area", "gym/alunos/FrmAluno.cpp", "#include \"registers/endereco/EnderecoRegras.h\"", false);
+    row("ui from an area", "finance/caixa/FrmLancCaixa.cpp", "#include \"ui/GuiMessageService.h\"", false);
+    row("an area from the start", "app/Programa.cpp", "#include \"tools/backup/CopiaSeguranca.h\"", false);
+    row("ui from the start", "app/main.cpp", "#include \"ui/QtNavigator.h\"", false);
+    row("a file on no floor", "outra/Coisa.cpp", "#include \"core/AppContext.h\"", true);
 }
 
 void TstCamadas::classifiesIncludes()
@@ -172,21 +228,25 @@ void TstCamadas::classifiesIncludes()
     QCOMPARE(!violacao(caminho, linha).isEmpty(), errado);
 }
 
-void TstCamadas::nothingBelowTheWidgetsIncludesThem()
+void TstCamadas::noIncludeRunsUpAFloor()
 {
     const QString src = QStringLiteral(KELMO_SOURCE_DIR "/src");
     QStringList erros;
-    QHash<QString, int> lidos; // files read per floor
+    QHash<int, int> lidos; // files read per floor
+    int regras = 0;        // rules files read
     QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString arquivo = it.next();
         const QString caminho = QDir(src).relativeFilePath(arquivo);
-        const QString a = andar(caminho);
-        if (a.isEmpty())
+        const int a = andar(caminho);
+        if (a < 0) {
+            erros << QStringLiteral("src/%1: on no floor (its folder is none of the floors')").arg(caminho);
             continue;
+        }
         QFile f(arquivo);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(arquivo));
         ++lidos[a];
+        regras += ehRegras(caminho) ? 1 : 0;
         int n = 0;
         for (const QByteArray &l : f.readAll().split('\n')) {
             ++n;
@@ -196,8 +256,9 @@ void TstCamadas::nothingBelowTheWidgetsIncludesThem()
                 erros << QStringLiteral("src/%1:%2: %3 (%4)").arg(caminho).arg(n).arg(linha.trimmed(), v);
         }
     }
-    for (const char *a : {"core", "data", "platform", "rules"})
-        QVERIFY2(lidos.value(QString::fromLatin1(a)) > 0, a);
+    for (int a = 0; a < andares.size(); ++a)
+        QVERIFY2(lidos.value(a) > 0, qPrintable(andares[a].join(u',')));
+    QVERIFY(regras > 0);
     QVERIFY2(erros.isEmpty(), qPrintable(u'\n' + erros.join(u'\n')));
 }
 

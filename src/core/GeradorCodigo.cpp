@@ -127,27 +127,38 @@ Resultado GeradorCodigo::grava(Database &db, QString &codigo, const Tentativa &t
     }
 }
 
-QString GeradorCodigo::seLivre(const Database &db) const
+GeradorCodigo::InsercaoNaTransacao GeradorCodigo::insercaoNaTransacao(Database &db, const QStringList &colunas) const
 {
-    return QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(db.ident(coluna));
+    QStringList nomes{db.ident(coluna)};
+    for (const QString &c : colunas)
+        nomes << db.ident(c);
+    const QStringList marcas(nomes.size(), QStringLiteral("?"));
+    return InsercaoNaTransacao(*this, db,
+                               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO NOTHING")
+                                   .arg(db.ident(tabela), nomes.join(QStringLiteral(", ")),
+                                        marcas.join(QStringLiteral(", ")), db.ident(coluna)));
 }
 
-Resultado GeradorCodigo::gravaNaTransacao(Database &db, QString &codigo, const TentativaLivre &tenta) const
+Resultado GeradorCodigo::InsercaoNaTransacao::grava(QString &codigo, const Params &valores) const
 {
     if (codigo.isEmpty())
-        if (auto fim = passaAoSeguinte(db, codigo, Resultado{}))
+        if (auto fim = g_.passaAoSeguinte(db_, codigo, Resultado{}))
             return *fim;
+    Params p;
+    p.reserve(valores.size() + 1);
+    p << Value(codigo) << valores;
     for (int n = 1;; ++n) {
-        const DbResult<int> r = tenta(codigo);
+        p[0] = Value(codigo);
+        const DbResult<int> r = db_.exec(sql_, p);
         if (!r.ok())
             return Resultado::falha(r.status);
         if (r.value > 0)
             return Resultado{};
         const Resultado tomado = Resultado::falha(
             DbStatus::error(DbCode::DuplicateKey, QStringLiteral("O código %1 já está gravado.").arg(codigo)));
-        if (n >= tentativas)
+        if (n >= g_.tentativas)
             return tomado;
-        if (auto fim = passaAoSeguinte(db, codigo, tomado))
+        if (auto fim = g_.passaAoSeguinte(db_, codigo, tomado))
             return *fim;
     }
 }

@@ -69,25 +69,38 @@ struct GeradorCodigo {
     // The usual try: `linha` inserted into the table with the code in its column.
     Resultado insere(Database &db, QString &codigo, const Row &linha) const;
 
-    // One try of a save that inserts only under a free code (its insert ends with
-    // `seLivre`): the rows inserted, 0 when the code is stored already.
-    using TentativaLivre = std::function<DbResult<int>(const QString &codigo)>;
-    // What ends an insert that leaves a stored code alone: " ON CONFLICT (Codigo)
-    // DO NOTHING".
-    QString seLivre(const Database &db) const;
-    // Stores a new record under a code inside the caller's transaction, with no
-    // savepoint of its own: for saves of many records whose every failure rolls the
-    // caller's whole transaction back (on PostgreSQL a failed statement ends it).
-    // `codigo` as for `grava`; a code found stored (0 rows) moves on to the next
-    // free code, at most `tentativas` tries in all, as `grava` does after a
-    // duplicate key; any failure is returned as it is.
-    Resultado gravaNaTransacao(Database &db, QString &codigo, const TentativaLivre &tenta) const;
+    // The insert of a save of many records inside the caller's transaction, with
+    // no savepoint of its own: for saves whose every failure rolls the caller's
+    // whole transaction back (on PostgreSQL a failed statement ends it). Built once
+    // for records of the same columns; each record is inserted only under a free
+    // code (ON CONFLICT on the code column DO NOTHING), so a code found stored
+    // moves on to the next free code, at most `tentativas` tries in all, as `grava`
+    // does after a duplicate key.
+    class InsercaoNaTransacao;
+    // The insert into the table of records of `colunas` and the code (`colunas`
+    // names the columns besides the code column). `db` must outlive it.
+    InsercaoNaTransacao insercaoNaTransacao(Database &db, const QStringList &colunas) const;
 
 private:
     DbResult<std::optional<Row>> ultima(Database &db) const;
     // Moves `codigo` on to the proposal. What ends the save instead: a failed read,
     // no code left, or `recusa` when the proposal is the code just refused.
     std::optional<Resultado> passaAoSeguinte(Database &db, QString &codigo, const Resultado &recusa) const;
+};
+
+class GeradorCodigo::InsercaoNaTransacao {
+public:
+    // Stores a new record of `valores` (in the order of the columns the insert
+    // was built for) under a code; `codigo` as for `grava`. Any failure is
+    // returned as it is.
+    Resultado grava(QString &codigo, const Params &valores) const;
+
+private:
+    friend struct GeradorCodigo;
+    InsercaoNaTransacao(const GeradorCodigo &g, Database &db, QString sql) : g_(g), db_(db), sql_(std::move(sql)) {}
+    GeradorCodigo g_;
+    Database &db_;
+    QString sql_;
 };
 
 } // namespace kelmo

@@ -1,5 +1,11 @@
 #pragma once
+// The connection. What it hands back (statuses, rows, tables, transactions) is
+// declared in headers of its own, all included here.
+#include "data/DbStatus.h"
+#include "data/Row.h"
 #include "data/Schema.h"
+#include "data/Table.h"
+#include "data/Transaction.h"
 #include "data/Value.h"
 #include <QHash>
 #include <QList>
@@ -16,94 +22,6 @@ class QSqlQuery;
 
 namespace kelmo {
 
-// Error numbers the messages of the system are keyed on.
-namespace DbCode {
-constexpr int DuplicateKey = 3022;
-constexpr int CannotUpdateLocked = 3218;
-constexpr int RecordLocked = 3260;
-constexpr int TableLocked = 3262;
-constexpr int RecordDeleted = 3167;
-constexpr int TableMissing = 3078;
-constexpr int FileNotFound = 3024;
-constexpr int Other = 3146; // any other engine failure
-}
-
-struct DbError {
-    int code = 0;
-    QString native; // the engine's own code
-    QString text;   // the engine's own description
-};
-
-class DbStatus {
-public:
-    DbStatus() = default;
-    DbStatus(DbError e) : err_(std::move(e)) {}
-    static DbStatus error(int code, const QString &text, const QString &native = QString())
-    { return DbStatus(DbError{code, native, text}); }
-    bool ok() const { return !err_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    int code() const { return err_ ? err_->code : 0; }
-    QString text() const { return err_ ? err_->text : QString(); }
-    const std::optional<DbError> &err() const { return err_; }
-private:
-    std::optional<DbError> err_;
-};
-
-template <typename T>
-struct DbResult {
-    T value{};
-    DbStatus status;
-    bool ok() const { return status.ok(); }
-    const T &operator*() const { return value; }
-    const T *operator->() const { return &value; }
-};
-
-// One row read from the database. Names match without regard to case; a reader
-// that knows the order of the columns it asked for takes them by position.
-class Row {
-public:
-    Row() = default;
-    Row(std::initializer_list<std::pair<QString, Value>> fields)
-    { for (const auto &f : fields) set(f.first, f.second); }
-    // A row of these columns in this order (the names are shared between the rows
-    // of one result).
-    Row(QStringList names, QList<Value> values) : names_(std::move(names)), values_(std::move(values)) {}
-
-    bool contains(const QString &name) const { return indexOf(name) >= 0; }
-    Value value(const QString &name) const;
-    Value operator[](const QString &name) const { return value(name); }
-    void set(const QString &name, const Value &v);
-    void remove(const QString &name);
-
-    QString text(const QString &name) const { return value(name).plainText(); }
-    Money money(const QString &name) const { return value(name).toMoney(); }
-    qint64 integer(const QString &name) const { return value(name).toInt(); }
-    QDate date(const QString &name) const { return value(name).toDate(); }
-    bool yes(const QString &name) const { return value(name).toBool(); }
-
-    // The value of the column at `i` (the first is 0); Empty past the last.
-    Value at(int i) const { return i >= 0 && i < values_.size() ? values_[i] : Value(); }
-    QString textAt(int i) const { return at(i).plainText(); }
-
-    const QStringList &names() const { return names_; }
-    const QList<Value> &values() const { return values_; }
-    int size() const { return names_.size(); }
-
-    // The hidden key of the row: finds it again for an update or delete.
-    qint64 regId() const { return regId_; }
-    void setRegId(qint64 id) { regId_ = id; }
-
-private:
-    int indexOf(const QString &name) const;
-    QStringList names_;
-    QList<Value> values_;
-    qint64 regId_ = -1;
-};
-
-using Params = QList<Value>;
-using TypeHints = QHash<QString, ColType>; // result column (lower case) -> type
-
-class Table;
 class StatementTrace;
 
 // The one connection of a run. Every statement is parameterised; nothing keeps a
@@ -275,64 +193,6 @@ private:
     QList<QSqlQuery *> retired_;
     StatementCounts counts_;
     std::unique_ptr<StatementTrace> trace_;
-};
-
-// Access to one table by its named indexes, as the forms use it.
-class Table {
-public:
-    Table(Database &db, const TableDef *def, QString name) : db_(&db), def_(def), name_(std::move(name)) {}
-
-    bool exists() const { return def_ != nullptr; }
-    const TableDef *def() const { return def_; }
-
-    // First row whose index key compares with `keys` by `op` ("=", ">=", ">", "<=", "<"),
-    // in index order (descending for "<" and "<="). Fewer keys than columns seek a prefix.
-    DbResult<std::optional<Row>> seek(const QString &index, const Params &keys, const QString &op = QStringLiteral("="));
-    DbResult<std::optional<Row>> first(const QString &index);
-    DbResult<std::optional<Row>> last(const QString &index);
-    // Every row in index order; optional filter on an index prefix. With `columns`,
-    // only those columns, in that order (rows without their hidden key).
-    DbResult<QList<Row>> rows(const QString &index, const Params &prefix = {}, const QStringList &columns = {});
-    DbStatus scan(const QString &index, const std::function<bool(const Row &)> &fn);
-    DbResult<int> count();
-
-    // Stores a new row; returns it with its hidden key.
-    DbResult<Row> insert(const Row &row);
-    // Changes the row found by regId; 3167 when it is gone.
-    DbStatus update(qint64 regId, const Row &changes);
-    DbStatus remove(qint64 regId);
-    // Re-reads a row by its hidden key; nullopt when it is gone.
-    DbResult<std::optional<Row>> reload(qint64 regId);
-    // Inside a transaction: takes the row's lock for the transaction and reads it, in
-    // one statement; 3260 when another workstation holds it, nullopt when it is gone.
-    // (On SQLite the transaction itself holds the file's write lock.)
-    DbResult<std::optional<Row>> lockAndRead(qint64 regId);
-
-private:
-    DbResult<std::optional<Row>> oneRow(const QString &index, const Params &keys, const QString &op, bool descending);
-    DbResult<QList<Row>> query(const IndexDef *idx, const Params &keys, const QString &op, int limit, bool descending,
-                               const QStringList &columns = {});
-    DbStatus missing() const;
-    Database *db_;
-    const TableDef *def_;
-    QString name_;
-};
-
-// RAII transaction on the one connection; rolled back unless committed.
-class Transaction {
-public:
-    explicit Transaction(Database &db);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-    const DbStatus &status() const { return begun_; }
-    bool ok() const { return begun_.ok(); }
-    DbStatus commit();
-    void rollback();
-private:
-    Database &db_;
-    DbStatus begun_;
-    bool open_ = false;
 };
 
 } // namespace kelmo

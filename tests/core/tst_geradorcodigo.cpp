@@ -1,7 +1,8 @@
 // The generated-code rule of the registers, once, from tables of cases: the next
 // code by each strategy, gaps, codes that are no number, the width limit, the one
 // formatter, the save that moves on to the next free code (as a whole operation
-// and inside a caller's transaction), and a failed read that is reported.
+// and inside a caller's transaction), the insert of a save of many records, and a
+// failed read that is reported.
 #include "support/TestContext.h"
 #include "core/GeradorCodigo.h"
 #include <QSqlQuery>
@@ -72,6 +73,7 @@ private slots:
     void operacaoInteiraDesfeitaAntesDoProximoCodigo();
     void dentroDaTransacaoDeQuemChama();
     void outraEstacaoTomaOsCodigos();
+    void insercaoNaTransacao();
 };
 
 void TstGeradorCodigo::formata()
@@ -342,6 +344,50 @@ void TstGeradorCodigo::outraEstacaoTomaOsCodigos()
             QCOMPARE(codigo, QString("003"));
             QCOMPARE(codigos(t, g), (QStringList{"001", "002", "003"}));
         }
+    }
+}
+
+void TstGeradorCodigo::insercaoNaTransacao()
+{
+    struct Caso {
+        const char *nome;
+        QString codigo, descricao;
+        int tentativas;
+        int erro; // 0: stored
+        QString usado;
+    };
+    // Inside the caller's transaction, without a savepoint: a stored code is passed
+    // over by the insert itself and the save moves on, at most `tentativas` tries; a
+    // duplicate on another index is the failure it is.
+    const Caso casos[] = {
+        {"tomado passa ao próximo", "001", "Nova", 3, 0, "003"},
+        {"sem código, a proposta", "", "Nova", 3, 0, "003"},
+        {"tentativas esgotadas", "002", "Nova", 1, DbCode::DuplicateKey, "002"},
+        {"duplicada noutro índice", "003", "Item 001", 3, DbCode::DuplicateKey, "003"},
+    };
+    for (const Caso &c : casos) {
+        TestContext t;
+        const GeradorCodigo g = departamentos(c.tentativas);
+        poe(t, g, {"001", "002"});
+        Transaction tx(t.db());
+        QVERIFY(tx.ok());
+        const GeradorCodigo::InsercaoNaTransacao insercao = g.insercaoNaTransacao(t.db(), {"descricao"});
+        QString codigo = c.codigo;
+        const Resultado r = insercao.grava(codigo, {c.descricao});
+        QVERIFY2(r.status.code() == c.erro, qPrintable(QString::fromUtf8(c.nome) + ": " + r.status.text()));
+        QVERIFY2(r.feito() == (c.erro == 0), c.nome);
+        QCOMPARE(codigo, c.usado);
+        QCOMPARE(t.db().transactionDepth(), 1);
+        if (c.erro != 0)
+            continue;
+        // The next record goes through the same statement, prepared once.
+        const qint64 preparados = t.db().statementCounts().prepared;
+        codigo.clear();
+        QVERIFY2(insercao.grava(codigo, {"Outra"}).feito(), c.nome);
+        QCOMPARE(codigo, QString("004"));
+        QCOMPARE(t.db().statementCounts().prepared, preparados);
+        QVERIFY2(tx.commit().ok(), c.nome);
+        QCOMPARE(codigos(t, g), (QStringList{"001", "002", "003", "004"}));
     }
 }
 

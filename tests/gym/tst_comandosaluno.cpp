@@ -9,8 +9,8 @@
 #include "gym/alunos/FrmFiliacao.h"
 #include "gym/alunos/ProgramaAlunoRegras.h"
 #include "tools/observacoes/FrmObservacoes.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/VisRelatorio.h"
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>

@@ -3,8 +3,8 @@
 // runs it, with the request kept and the report laid out by the real engine.
 #include "support/TestContext.h"
 #include "platform/report/ReportEngine.h"
-#include "tools/relatorio/VisRelatorio.h"
-#include "tools/relatorio/VisaoPagina.h"
+#include "ui/patterns/VisRelatorio.h"
+#include "ui/patterns/VisaoPagina.h"
 #include <QRegularExpression>
 #include <QTest>
 

@@ -9,10 +9,10 @@
 #include "core/Navigator.h"
 #include "finance/comum/CamposLancamento.h"
 #include "platform/report/Formula.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
+#include "ui/patterns/VisRelatorio.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>

@@ -15,7 +15,7 @@
 #include "finance/payables/ExtornoRegras.h"
 #include "finance/payables/ParcelasRegras.h"
 #include "finance/payables/ReciboPagamento.h"
-#include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/VisRelatorio.h"
 #include "finance/payables/FrmParcelasCP.h"
 #include "finance/payables/LancCPagarRegras.h"
 #include "finance/payables/TituloRegras.h"

@@ -9,13 +9,13 @@
 #include "core/Navigator.h"
 #include "finance/comum/CamposLancamento.h"
 #include "platform/report/Formula.h"
-#include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
-#include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TypeAhead.h"
+#include "ui/patterns/VisRelatorio.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -15,9 +15,18 @@ const QString kTabela = QStringLiteral("Mensalidade");
 const QString kIndice = QStringLiteral("Mensalidade1");
 const QString kCr(u'\r');
 
-// The fee columns in the order every insert binds them.
-const QString kInsere = QStringLiteral("INSERT INTO Mensalidade (Codigo, Aluno, Vencimento, Valor, Baixado, Pagamento, "
-                                       "Responsavel, Usuario) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+// The fee columns besides the code, in the order every insert binds them.
+const QStringList kColunas = {QStringLiteral("Aluno"),     QStringLiteral("Vencimento"),  QStringLiteral("Valor"),
+                              QStringLiteral("Baixado"),   QStringLiteral("Pagamento"),   QStringLiteral("Responsavel"),
+                              QStringLiteral("Usuario")};
+const QString kInsere = QStringLiteral("INSERT INTO Mensalidade (Codigo, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                            .arg(kColunas.join(QStringLiteral(", ")));
+
+// The values of a new unpaid fee, in the order of kColunas.
+Params novaMensalidade(const QString &aluno, const QDate &vencimento, Money valor)
+{
+    return {aluno, vencimento, valor, false, Value::null(), QStringLiteral(""), QStringLiteral("")};
+}
 
 // The question (52) after a failed step: the step's warning, the database's
 // description and "Deseja tentar novamente?", apart by two carriage returns. True on Yes.
@@ -127,8 +136,7 @@ Resultado gravaMensalidade(AppContext &ctx, const QString &aluno, const QDate &v
 {
     Database &db = ctx.database();
     return geradorCodigo().grava(db, codigo, [&](const QString &c) {
-        const auto r = db.exec(kInsere, {c, aluno, vencimento, valor, false, Value::null(), QStringLiteral(""),
-                                         QStringLiteral("")});
+        const auto r = db.exec(kInsere, Params{c} + novaMensalidade(aluno, vencimento, valor));
         return r.ok() ? Resultado{} : Resultado::falha(r.status);
     });
 }
@@ -136,12 +144,8 @@ Resultado gravaMensalidade(AppContext &ctx, const QString &aluno, const QDate &v
 Resultado gravaMensalidadeDaGeracao(AppContext &ctx, const QString &aluno, const QDate &vencimento, Money valor,
                                     QString &codigo)
 {
-    Database &db = ctx.database();
-    const GeradorCodigo &gc = geradorCodigo();
-    const QString sql = kInsere + gc.seLivre(db);
-    return gc.gravaNaTransacao(db, codigo, [&](const QString &c) {
-        return db.exec(sql, {c, aluno, vencimento, valor, false, Value::null(), QStringLiteral(""), QStringLiteral("")});
-    });
+    return geradorCodigo().insercaoNaTransacao(ctx.database(), kColunas)
+        .grava(codigo, novaMensalidade(aluno, vencimento, valor));
 }
 
 // ---------------------------------------------------------------- due day
@@ -270,11 +274,13 @@ Gerado geraMensalidades(AppContext &ctx, const Geracao &g)
         return falha(Etapa::Geracao, membros.status);
 
     const GeradorCodigo &gc = geradorCodigo();
+    // One insert for every fee, as gravaMensalidadeDaGeracao stores one.
+    const GeradorCodigo::InsercaoNaTransacao insercao = gc.insercaoNaTransacao(db, kColunas);
     QString codigo; // the first code is read; each later one follows the last stored
     for (const Row &m : std::as_const(membros.value)) {
         const QString aluno = formataCodigo(m.text(QStringLiteral("Codigo")), 6);
         const QDate vencimento = vencimentoDaGeracao(g.ano, g.mes, diaDe(m.value(QStringLiteral("DiaVencimento"))));
-        const Resultado r = gravaMensalidadeDaGeracao(ctx, aluno, vencimento, m.money(QStringLiteral("Valor")), codigo);
+        const Resultado r = insercao.grava(codigo, novaMensalidade(aluno, vencimento, m.money(QStringLiteral("Valor"))));
         if (!r.feito())
             return falha(Etapa::Gravacao, r.status);
         ++out.quantas;

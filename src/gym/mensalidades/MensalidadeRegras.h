@@ -45,9 +45,10 @@ DbResult<qint64> NovoCodigoMensalidade(AppContext &ctx);
 // it was before the fee.
 Resultado gravaMensalidade(AppContext &ctx, const QString &aluno, const QDate &vencimento, Money valor,
                            QString &codigo);
-// The same fee as one of a month's generation: inside the generation's transaction
-// with no savepoint of its own, a code found stored passed over by the insert
-// itself; a failure leaves the transaction to be rolled back whole.
+// The same fee as one of a month's generation stores it (the generation builds the
+// insert once for all its fees): inside the generation's transaction with no
+// savepoint of its own, a code found stored passed over by the insert itself; a
+// failure leaves the transaction to be rolled back whole.
 Resultado gravaMensalidadeDaGeracao(AppContext &ctx, const QString &aluno, const QDate &vencimento, Money valor,
                                     QString &codigo);
 

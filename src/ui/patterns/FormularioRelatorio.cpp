@@ -8,9 +8,9 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/Validacoes.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/VisRelatorio.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "finance/balanco/BalancoRegras.h"
 #include "finance/balanco/RelBalanco.h"
 #include "platform/report/ReportEngine.h"
-#include "tools/relatorio/VisRelatorio.h"
-#include "tools/relatorio/VisaoPagina.h"
 #include "ui/patterns/DateBox.h"
+#include "ui/patterns/VisRelatorio.h"
+#include "ui/patterns/VisaoPagina.h"
 #include <QRadioButton>
 
 using namespace kelmo;

@@ -4,9 +4,9 @@
 #include "finance/caixa/LancCaixaRegras.h"
 #include "platform/report/Formula.h"
 #include "platform/report/ReportEngine.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/VisRelatorio.h"
 #include <QSqlError>
 #include <QSqlQuery>
 

@@ -3,7 +3,7 @@
 #include "core/Inicializacao.h"
 #include "finance/payables/ExtornoRegras.h"
 #include "finance/payables/ReciboPagamento.h"
-#include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/VisRelatorio.h"
 #include "core/Navigator.h"
 #include <QDialog>
 #include <QLabel>

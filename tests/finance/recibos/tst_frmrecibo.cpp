@@ -4,11 +4,11 @@
 #include "finance/recibos/PesquisaRecibo.h"
 #include "finance/recibos/ReciboRegras.h"
 #include "platform/report/ReportEngine.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/VisRelatorio.h"
 #include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>

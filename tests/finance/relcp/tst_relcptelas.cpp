@@ -7,10 +7,10 @@
 #include "support/FormDriver.h"
 #include "core/Inicializacao.h"
 #include "platform/report/ReportEngine.h"
-#include "tools/relatorio/VisRelatorio.h"
 #include "ui/patterns/DateBox.h"
-#include "ui/patterns/FormularioRelatorio.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/FormularioRelatorio.h"
+#include "ui/patterns/VisRelatorio.h"
 #include <QRadioButton>
 #include <QRegularExpression>
 

@@ -3,9 +3,9 @@
 #include "support/FormDriver.h"
 #include "core/Inicializacao.h"
 #include "gym/entrada/RelatoriosEntradaRegras.h"
-#include "tools/relatorio/VisRelatorio.h"
-#include "tools/relatorio/VisaoPagina.h"
 #include "ui/patterns/DateBox.h"
+#include "ui/patterns/VisRelatorio.h"
+#include "ui/patterns/VisaoPagina.h"
 #include <QCheckBox>
 
 using namespace kelmo;

@@ -1,6 +1,6 @@
 #include "support/TestContext.h"
-#include "tools/relatorio/VisRelatorio.h"
-#include "tools/relatorio/VisaoPagina.h"
+#include "ui/patterns/VisRelatorio.h"
+#include "ui/patterns/VisaoPagina.h"
 #include <QDir>
 #include <QFile>
 #include <QPrinter>

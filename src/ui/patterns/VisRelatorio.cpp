@@ -1,8 +1,8 @@
-#include "tools/relatorio/VisRelatorio.h"
+#include "ui/patterns/VisRelatorio.h"
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "core/Navigator.h"
-#include "tools/relatorio/VisaoPagina.h"
+#include "ui/patterns/VisaoPagina.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "tools/relatorio/VisaoPagina.h"
+#include "ui/patterns/VisaoPagina.h"
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace kelmo {
+
+// Error numbers the messages of the system are keyed on.
+namespace DbCode {
+constexpr int DuplicateKey = 3022;
+constexpr int CannotUpdateLocked = 3218;
+constexpr int RecordLocked = 3260;
+constexpr int TableLocked = 3262;
+constexpr int RecordDeleted = 3167;
+constexpr int TableMissing = 3078;
+constexpr int FileNotFound = 3024;
+constexpr int Other = 3146; // any other engine failure
+}
+
+struct DbError {
+    int code = 0;
+    QString native; // the engine's own code
+    QString text;   // the engine's own description
+};
+
+class DbStatus {
+public:
+    DbStatus() = default;
+    DbStatus(DbError e) : err_(std::move(e)) {}
+    static DbStatus error(int code, const QString &text, const QString &native = QString())
+    { return DbStatus(DbError{code, native, text}); }
+    bool ok() const { return !err_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    int code() const { return err_ ? err_->code : 0; }
+    QString text() const { return err_ ? err_->text : QString(); }
+    const std::optional<DbError> &err() const { return err_; }
+private:
+    std::optional<DbError> err_;
+};
+
+template <typename T>
+struct DbResult {
+    T value{};
+    DbStatus status;
+    bool ok() const { return status.ok(); }
+    const T &operator*() const { return value; }
+    const T *operator->() const { return &value; }
+};
+
+} // namespace kelmo

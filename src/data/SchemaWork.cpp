@@ -1,0 +1,442 @@
+// The schema work: the definitions as each engine creates them, the schema's
+// fingerprint, the migrations and the lock that serialises the work between
+// workstations.
+#include "data/Database.h"
+#include <QCryptographicHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace kelmo {
+
+// ---------------------------------------------------------------- schema
+
+static const char *const kPgFold =
+    "CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT lower(translate($1, "
+    "'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ', "
+    "'AAAAAEEEEIIIIOOOOOUUUUCNaaaaaeeeeiiiiooooouuuucn')) $$ LANGUAGE sql IMMUTABLE";
+
+QString Database::columnDdl(const Column &c) const
+{
+    QString t;
+    const bool lite = isSQLite();
+    switch (c.type) {
+    case ColType::Text:
+    case ColType::Memo:
+        if (c.key != KeyKind::None) // a search key compares byte by byte
+            t = lite ? QStringLiteral("TEXT COLLATE BINARY") : QStringLiteral("text COLLATE \"C\"");
+        else
+            t = lite ? QStringLiteral("TEXT COLLATE PTBR") : QStringLiteral("text COLLATE ptbr");
+        break;
+    case ColType::Int: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("integer"); break;
+    case ColType::Long: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("bigint"); break;
+    case ColType::Double: t = lite ? QStringLiteral("REAL") : QStringLiteral("double precision"); break;
+    case ColType::Money: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("numeric(19,4)"); break;
+    case ColType::Date: t = lite ? QStringLiteral("TEXT") : QStringLiteral("date"); break;
+    case ColType::DateTime: t = lite ? QStringLiteral("TEXT") : QStringLiteral("timestamp"); break;
+    case ColType::Time: t = lite ? QStringLiteral("TEXT") : QStringLiteral("time"); break;
+    case ColType::YesNo: t = lite ? QStringLiteral("INTEGER") : QStringLiteral("boolean"); break;
+    }
+    return ident(c.name) + u' ' + t;
+}
+
+DbStatus Database::createTable(const TableDef &t)
+{
+    QStringList cols;
+    cols << (isSQLite() ? QStringLiteral("RegId INTEGER PRIMARY KEY") : QStringLiteral("RegId bigserial PRIMARY KEY"));
+    for (const Column &c : t.columns)
+        cols << columnDdl(c);
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")))))
+        return DbStatus(mapError(q.lastError(), true));
+    return DbStatus();
+}
+
+static QString indexSqlName(const TableDef &t, const IndexDef &i)
+{
+    return (QStringLiteral("ix_") + t.name + u'_' + i.name).toLower();
+}
+
+QString Database::indexDdl(const TableDef &t, const IndexDef &i) const
+{
+    QStringList cols;
+    for (const QString &c : i.columns)
+        cols << ident(c);
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), indexSqlName(t, i), t.name, cols.join(QStringLiteral(", ")));
+}
+
+QString Database::viewSql(const ViewDef &v) const
+{
+    return (!isSQLite() && !v.pgSql.isEmpty()) ? v.pgSql : v.sql;
+}
+
+DbStatus Database::syncTable(const TableDef &t)
+{
+    QSqlRecord rec = db_.record(isSQLite() ? t.name : t.name.toLower());
+    if (rec.isEmpty()) {
+        DbStatus st = createTable(t);
+        if (!st.ok())
+            return st;
+        rec = db_.record(isSQLite() ? t.name : t.name.toLower());
+    } else {
+        for (const Column &c : t.columns) {
+            if (rec.indexOf(isSQLite() ? c.name : c.name.toLower()) < 0 && rec.indexOf(c.name) < 0) {
+                QSqlQuery q(db_);
+                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, columnDdl(c))))
+                    return DbStatus(mapError(q.lastError(), true));
+            }
+        }
+    }
+    for (const IndexDef &i : t.indexes) {
+        QSqlQuery q(db_);
+        if (!q.exec(indexDdl(t, i)))
+            return DbStatus(mapError(q.lastError(), true));
+    }
+    return DbStatus();
+}
+
+static const char *const kPgCollation =
+    "CREATE COLLATION IF NOT EXISTS ptbr (provider = icu, locale = 'pt-BR-u-ks-level2', deterministic = false)";
+
+QString Database::schemaFingerprint() const
+{
+    // Everything the schema work creates, in a form that does not depend on the
+    // order in which the modules declare their tables and columns.
+    auto byName = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    QStringList out{QStringLiteral("kelmo schema 1"), isSQLite() ? QStringLiteral("sqlite") : QStringLiteral("postgresql")};
+    const Catalogue &cat = Catalogue::instance();
+    QList<const TableDef *> tables;
+    for (const TableDef &t : cat.tables())
+        tables << &t;
+    std::sort(tables.begin(), tables.end(), [&](const TableDef *a, const TableDef *b) { return byName(a->name, b->name); });
+    for (const TableDef *t : tables) {
+        out << QStringLiteral("table ") + t->name.toLower();
+        QStringList cols, idxs;
+        for (const Column &c : t->columns)
+            cols << QStringLiteral("column ") + columnDdl(c);
+        for (const IndexDef &i : t->indexes)
+            idxs << QStringLiteral("index ") + indexDdl(*t, i);
+        std::sort(cols.begin(), cols.end(), byName);
+        std::sort(idxs.begin(), idxs.end(), byName);
+        out << cols << idxs;
+    }
+    QStringList views;
+    for (const ViewDef &v : cat.views())
+        views << QStringLiteral("view ") + v.name.toLower() + u' ' + viewSql(v);
+    std::sort(views.begin(), views.end(), byName);
+    out << views;
+    if (!isSQLite())
+        out << QStringLiteral("collation ") + QString::fromUtf8(kPgCollation)
+            << QStringLiteral("function ") + QString::fromUtf8(kPgFold);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(out.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+int Database::storedSchemaVersion()
+{
+    auto r = selectOne(QStringLiteral("SELECT Versao FROM VersaoEsquema"), {}, {{"versao", ColType::Long}});
+    if (!r.ok() || !r.value)
+        return 0;
+    return int(r.value->integer(QStringLiteral("Versao")));
+}
+
+DbStatus Database::newerSchema(int storedVersion) const
+{
+    return DbStatus::error(DbCode::Other,
+        QStringLiteral("O banco de dados '%1' é de uma versão mais nova do sistema (versão %2 do banco; este programa "
+                       "conhece até a versão %3). Instale nesta estação a versão mais nova do programa.")
+            .arg(name_).arg(storedVersion).arg(Catalogue::instance().schemaVersion()));
+}
+
+namespace {
+constexpr int kSchemaLockClass = 0x4b4c4d4f; // this program's advisory locks
+
+// One schema lock per schema (never an empty text: that would bind a null).
+Value schemaLockKey(const Database &db) { return Value(QStringLiteral("schema:") + db.schemaName()); }
+
+// What a start says when another workstation held its schema work up for good.
+DbStatus heldUpBy(Database::SchemaBusy why, const DbStatus &cause)
+{
+    const QString text = why == Database::SchemaBusy::Updating
+        ? QStringLiteral("Outra estação está atualizando o banco de dados. Tente novamente em instantes.")
+        : QStringLiteral("Outra estação está usando o banco de dados. Tente novamente em instantes.");
+    return DbStatus::error(DbCode::Other, text, cause.err() ? cause.err()->native : QString());
+}
+
+// A lock another connection holds that a statement waited for in vain.
+bool lockWaitedFor(const DbStatus &st)
+{
+    return st.code() == DbCode::RecordLocked || st.code() == DbCode::TableLocked;
+}
+
+// How long this connection waits for a lock another one holds (PostgreSQL's
+// lock_timeout, SQLite's busy timeout), changed while the object lives and put
+// back afterwards. Made outside any transaction: a rollback would undo the change
+// on PostgreSQL, and the setting must outlive it.
+class LockWait {
+public:
+    LockWait(Database &db, int ms) : db_(db)
+    {
+        auto was = db_.selectOne(db_.isSQLite() ? QStringLiteral("PRAGMA busy_timeout")
+                                                : QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
+        if (was.ok() && was.value)
+            was_ = was.value->at(0);
+        if (db_.isSQLite())
+            db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+        else
+            db_.exec(QStringLiteral("SET lock_timeout = '%1ms'").arg(ms));
+    }
+    ~LockWait()
+    {
+        if (was_.isNullOrEmpty())
+            return;
+        if (db_.isSQLite())
+            db_.select(QStringLiteral("PRAGMA busy_timeout = %1").arg(was_.toInt()));
+        else
+            db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {was_});
+    }
+    LockWait(const LockWait &) = delete;
+    LockWait &operator=(const LockWait &) = delete;
+
+private:
+    Database &db_;
+    Value was_;
+};
+
+// Holds the PostgreSQL session lock that serialises the schema work of every
+// workstation on one schema, from before the schema is created until the work
+// has committed or rolled back (the transaction ends before this is released).
+// Waiting for it, or only trying it.
+class SchemaLock {
+public:
+    SchemaLock(Database &db, bool wait) : db_(db)
+    {
+        if (!wait) {
+            auto r = db_.tryLockSchema();
+            held_ = r.ok() && r.value;
+            elsewhere_ = r.ok() && !r.value;
+            status_ = r.status;
+            return;
+        }
+        // Another workstation's schema work may take a while: wait for it longer
+        // than for a row.
+        auto antes = db_.selectOne(QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
+        db_.exec(QStringLiteral("SET lock_timeout = '120s'"));
+        auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kSchemaLockClass),
+                            {schemaLockKey(db_)});
+        if (antes.ok() && antes.value)
+            db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {antes.value->value("t")});
+        held_ = r.ok();
+        elsewhere_ = lockWaitedFor(r.status);
+        status_ = r.status;
+    }
+    ~SchemaLock()
+    {
+        if (held_)
+            db_.unlockSchema();
+    }
+    SchemaLock(const SchemaLock &) = delete;
+    SchemaLock &operator=(const SchemaLock &) = delete;
+    const DbStatus &status() const { return status_; }
+    // Another workstation holds it.
+    bool elsewhere() const { return elsewhere_; }
+
+private:
+    Database &db_;
+    DbStatus status_;
+    bool held_ = false;
+    bool elsewhere_ = false;
+};
+
+struct StoredSchema {
+    int version = 0;      // 0: none yet
+    QString fingerprint;  // empty: none yet
+    DbStatus status;
+};
+}
+
+// What the database holds of its schema; a missing table means nothing stored yet,
+// any other failure is returned (the migrations must never run again on a
+// version that merely could not be read).
+static StoredSchema readStoredSchema(Database &db)
+{
+    StoredSchema s;
+    auto v = db.selectOne(QStringLiteral("SELECT Versao FROM VersaoEsquema"), {}, {{"versao", ColType::Long}});
+    if (!v.ok() && v.status.code() != DbCode::TableMissing) {
+        s.status = v.status;
+        return s;
+    }
+    if (v.ok() && v.value)
+        s.version = int(v.value->integer(QStringLiteral("Versao")));
+    auto f = db.selectOne(QStringLiteral("SELECT Assinatura FROM AssinaturaEsquema"), {}, {{"assinatura", ColType::Text}});
+    if (!f.ok() && f.status.code() != DbCode::TableMissing) {
+        s.status = f.status;
+        return s;
+    }
+    if (f.ok() && f.value)
+        s.fingerprint = f.value->text(QStringLiteral("Assinatura"));
+    return s;
+}
+
+QString Database::storedSchemaFingerprint()
+{
+    return readStoredSchema(*this).fingerprint;
+}
+
+DbResult<bool> Database::tryLockSchema()
+{
+    if (isSQLite()) {
+        if (depth_ > 0)
+            return {false, DbStatus::error(DbCode::Other, QStringLiteral("the schema lock needs a connection without a transaction"))};
+        DbStatus st = begin();
+        if (lockWaitedFor(st))
+            return {false, DbStatus()};
+        return {st.ok(), st};
+    }
+    auto r = selectOne(QStringLiteral("SELECT pg_try_advisory_lock(%1, hashtext(?)) AS held").arg(kSchemaLockClass),
+                       {schemaLockKey(*this)}, {{"held", ColType::YesNo}});
+    if (!r.ok())
+        return {false, r.status};
+    return {r.value && r.value->yes(QStringLiteral("held")), DbStatus()};
+}
+
+void Database::unlockSchema()
+{
+    if (isSQLite()) {
+        if (depth_ == 1)
+            rollback();
+        return;
+    }
+    select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kSchemaLockClass), {schemaLockKey(*this)});
+}
+
+DbStatus Database::migrate() { return migrateWith(nullptr); }
+
+DbStatus Database::tryMigrate(SchemaBusy &busy)
+{
+    busy = SchemaBusy::No;
+    return migrateWith(&busy);
+}
+
+DbStatus Database::migrateWith(SchemaBusy *busy)
+{
+    const QString wanted = schemaFingerprint();
+    const int known = Catalogue::instance().schemaVersion();
+    // A start on a current schema reads two values and changes nothing. Anything
+    // else is decided again under the lock.
+    {
+        const StoredSchema s = readStoredSchema(*this);
+        if (s.status.ok() && s.version > known)
+            return newerSchema(s.version);
+        if (s.status.ok() && s.version == known && s.fingerprint == wanted)
+            return DbStatus();
+    }
+    // Held up by another workstation: said as such (never as a record locked), and
+    // told to a caller that waits.
+    const auto heldUp = [busy](SchemaBusy why, const DbStatus &cause) {
+        if (busy)
+            *busy = why;
+        return heldUpBy(why, cause);
+    };
+    const auto checked = [&heldUp](const DbStatus &st) {
+        return lockWaitedFor(st) ? heldUp(SchemaBusy::Writing, st) : st;
+    };
+    // A try waits for another workstation's locks no longer than a moment.
+    std::optional<LockWait> brief;
+    if (busy)
+        brief.emplace(*this, SchemaTryWaitMs);
+    if (isSQLite()) {
+        // BEGIN IMMEDIATE: the file's one writer until the work commits.
+        Transaction tx(*this);
+        if (!tx.ok())
+            return checked(tx.status());
+        const StoredSchema s = readStoredSchema(*this);
+        if (!s.status.ok())
+            return checked(s.status);
+        if (s.version > known)
+            return newerSchema(s.version);
+        if (s.version == known && s.fingerprint == wanted)
+            return checked(tx.commit());
+        DbStatus st = buildSchema(s.version, wanted);
+        return checked(st.ok() ? tx.commit() : st);
+    }
+    SchemaLock lock(*this, busy == nullptr);
+    if (lock.elsewhere())
+        return heldUp(SchemaBusy::Updating, lock.status());
+    if (!lock.status().ok())
+        return checked(lock.status());
+    QSqlQuery q(db_);
+    if (!schema_.isEmpty()) {
+        const QString name = quoteIdentifier(schema_);
+        if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name))
+            || !q.exec(QStringLiteral("SET search_path TO %1").arg(name)))
+            return checked(DbStatus(mapError(q.lastError(), true)));
+    }
+    // Another workstation may have done the work while this one waited.
+    const StoredSchema s = readStoredSchema(*this);
+    if (!s.status.ok())
+        return checked(s.status);
+    if (s.version > known)
+        return newerSchema(s.version);
+    if (s.version == known && s.fingerprint == wanted)
+        return DbStatus();
+    // The collation is created on its own, committed at once, like the schema:
+    // creating one locks the database's whole catalogue of collations until
+    // commit, which would hold up the schema work of every other schema of the
+    // database for as long as this one's takes.
+    if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
+                               "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
+        || (!q.next() && !q.exec(QString::fromUtf8(kPgCollation))))
+        return checked(DbStatus(mapError(q.lastError(), true)));
+    Transaction tx(*this);
+    if (!tx.ok())
+        return checked(tx.status());
+    if (!q.exec(QString::fromUtf8(kPgFold)))
+        return checked(DbStatus(mapError(q.lastError(), true)));
+    DbStatus st = buildSchema(s.version, wanted);
+    return checked(st.ok() ? tx.commit() : st);
+}
+
+// The schema work proper, inside the caller's transaction.
+DbStatus Database::buildSchema(int stored, const QString &fingerprint)
+{
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS VersaoEsquema (Versao INTEGER)"))
+        || !q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AssinaturaEsquema (Assinatura TEXT)")))
+        return DbStatus(mapError(q.lastError(), true));
+    const Catalogue &cat = Catalogue::instance();
+    for (const TableDef &t : cat.tables()) {
+        DbStatus st = syncTable(t);
+        if (!st.ok())
+            return st;
+    }
+    for (const ViewDef &v : cat.views()) {
+        if (!q.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(v.name))
+            || !q.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, viewSql(v))))
+            return DbStatus(mapError(q.lastError(), true));
+    }
+    int target = stored;
+    for (const Migration &m : cat.migrations()) {
+        if (m.version <= stored)
+            continue;
+        DbStatus st = m.run ? m.run(*this) : DbStatus();
+        if (!st.ok())
+            return st;
+        target = m.version;
+    }
+    target = std::max(target, cat.schemaVersion());
+    if (target != stored) {
+        auto d = exec(QStringLiteral("DELETE FROM VersaoEsquema"));
+        if (!d.ok()) return d.status;
+        auto i = exec(QStringLiteral("INSERT INTO VersaoEsquema (Versao) VALUES (?)"), {Value(qint64(target))});
+        if (!i.ok()) return i.status;
+    }
+    auto d = exec(QStringLiteral("DELETE FROM AssinaturaEsquema"));
+    if (!d.ok()) return d.status;
+    auto i = exec(QStringLiteral("INSERT INTO AssinaturaEsquema (Assinatura) VALUES (?)"), {Value(fingerprint)});
+    return i.status;
+}
+
+} // namespace kelmo
