@@ -19,6 +19,7 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TelaFixa.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -409,7 +410,7 @@ void FrmLancCCorrente::limpaEntrada()
 void FrmLancCCorrente::pintaSaldo(QLabel *l, const Value &saldo)
 {
     const Money m = saldo.toMoney();
-    l->setText(formataValor(m));
+    escreveValor(l, formataValor(m));
     pinta(l, m < Money() ? kVermelho : kAzul);
 }
 
