@@ -3,6 +3,7 @@
 // back as soon as its text fits; what fits, and any text that is not a number, is
 // drawn as always.
 #include "support/FormDriver.h"
+#include "support/ValorVisivel.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ValorInteiro.h"
 #include <QFontMetrics>
@@ -193,14 +194,7 @@ void TstValorInteiro::rotulo()
     l->setAlignment(quebra ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter);
     const QFont propria = l->font();
     const bool definida = l->testAttribute(Qt::WA_SetFont);
-    const auto inteiro = [l] {
-        const QRect area = areaDoTexto(l);
-        const QFontMetrics fm(l->font());
-        if (!l->wordWrap())
-            return fm.horizontalAdvance(l->text()) <= area.width();
-        const QRect usado = fm.boundingRect(area, Qt::TextWordWrap | l->alignment(), l->text());
-        return usado.width() <= area.width() && usado.height() <= area.height();
-    };
+    const auto inteiro = [l] { return rotuloInteiro(l); };
 
     escreveValor(l, comum);
     QCOMPARE(l->text(), comum);
