@@ -362,7 +362,7 @@ void FrmContaCorrente::esvaziaValores()
     for (QLineEdit *v : caixasValor())
         escreve(v, QString());
     for (QLabel *l : rotulosValor())
-        l->clear();
+        escreveValor(l, QString());
     OptNao->setChecked(true);
 }
 
@@ -385,7 +385,7 @@ void FrmContaCorrente::contaNova()
     if (!segunda())
         pinta(LblSaldoCAtual, kAzul);
     for (QLabel *l : rotulosValor())
-        l->setText(QStringLiteral("0,00"));
+        escreveValor(l, QStringLiteral("0,00"));
     setModo(Modo::Novo);
 }
 

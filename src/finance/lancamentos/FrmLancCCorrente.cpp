@@ -416,8 +416,8 @@ void FrmLancCCorrente::pintaSaldo(QLabel *l, const Value &saldo)
 
 void FrmLancCCorrente::limpaSaldos()
 {
-    LblSaldoAtual->clear();
-    LblSaldoCAtual->clear();
+    escreveValor(LblSaldoAtual, QString());
+    escreveValor(LblSaldoCAtual, QString());
     pinta(LblSaldoAtual, kAzul);
     pinta(LblSaldoCAtual, kAzul);
 }

@@ -580,7 +580,7 @@ void FrmRecibo::esvazia()
     for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtNome2, TxtEndereco2})
         escreve(b, QString());
     escreve(TxtProveniente, QString());
-    LblValor->clear();
+    kelmo::escreveValor(LblValor, QString());
     escreve(TxtData, QString::fromLatin1(DataVazia));
     ChkSemLogo->setChecked(false);
 }

@@ -18,7 +18,7 @@ namespace kelmo {
 namespace {
 
 const char *kSeguido = "kelmoValorInteiro";     // the box follows its text
-const char *kFonte = "kelmoFonteDaCaixa";        // the box's own font, while a narrower one is drawn
+const char *kFonte = "kelmoFonteDaCaixa";        // the own font of a box or label, while a narrower one is drawn
 const char *kFonteHerdada = "kelmoFonteHerdada"; // whether that font came from the window
 
 // The narrowest face tried, in percent of the font's width, and the smallest size.
