@@ -6,6 +6,7 @@
 #include "finance/cheques/PesquisaNotaSelecionada.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -62,9 +63,9 @@ void PesquisaNota::Carrega()
         LstDados->addItem(linha);
         t.somaAberta(linha);
     }
-    LblTotalValor->setText(notas::valor(t.valor));
-    LblTotalJuros->setText(notas::valor(t.juros));
-    LblTotalGeral->setText(notas::valor(t.geral));
+    escreveValor(LblTotalValor, notas::valor(t.valor));
+    escreveValor(LblTotalJuros, notas::valor(t.juros));
+    escreveValor(LblTotalGeral, notas::valor(t.geral));
     if (LstDados->count() > 0) {
         LstDados->setCurrentRow(0);
         LstDados->item(0)->setSelected(true);

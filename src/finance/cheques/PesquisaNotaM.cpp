@@ -6,6 +6,7 @@
 #include "finance/cheques/NotaRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -55,10 +56,10 @@ PesquisaNotaM::PesquisaNotaM(AppContext &ctx, QWidget *parent)
     }
     LstDados->setCurrentRow(-1);
     LblNotas->setText(notas::textoNotas(LstDados->count()));
-    LblTotalValor->setText(notas::valor(t.valor));
-    LblTotalJuros->setText(notas::valor(t.juros));
-    LblTotalPago->setText(notas::valor(t.pago));
-    LblTotalAtual->setText(notas::valor(t.geral));
+    escreveValor(LblTotalValor, notas::valor(t.valor));
+    escreveValor(LblTotalJuros, notas::valor(t.juros));
+    escreveValor(LblTotalPago, notas::valor(t.pago));
+    escreveValor(LblTotalAtual, notas::valor(t.geral));
 }
 
 void PesquisaNotaM::escolhe()

@@ -6,6 +6,7 @@
 #include "finance/cheques/NotaRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -74,9 +75,9 @@ void PesquisaNotaSelecionada::zera()
 // receive them is not part of this program, so they go nowhere else.
 void PesquisaNotaSelecionada::mostraTotais()
 {
-    LblTotalValor->setText(notas::valor(TotalValor));
-    LblTotalJuros->setText(notas::valor(TotalJuros));
-    LblTotalGeral->setText(notas::valor(TotalGeral));
+    escreveValor(LblTotalValor, notas::valor(TotalValor));
+    escreveValor(LblTotalJuros, notas::valor(TotalJuros));
+    escreveValor(LblTotalGeral, notas::valor(TotalGeral));
 }
 
 bool PesquisaNotaSelecionada::NotaEstaInserida(const QString &Nota) const

@@ -19,6 +19,7 @@
 #include "finance/contas/CaixasLancamento.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,7 +362,7 @@ void FrmContaCorrente::esvaziaValores()
     for (QLineEdit *v : caixasValor())
         escreve(v, QString());
     for (QLabel *l : rotulosValor())
-        l->clear();
+        escreveValor(l, QString());
     OptNao->setChecked(true);
 }
 
@@ -384,7 +385,7 @@ void FrmContaCorrente::contaNova()
     if (!segunda())
         pinta(LblSaldoCAtual, kAzul);
     for (QLabel *l : rotulosValor())
-        l->setText(QStringLiteral("0,00"));
+        escreveValor(l, QStringLiteral("0,00"));
     setModo(Modo::Novo);
 }
 
@@ -404,13 +405,13 @@ void FrmContaCorrente::mostraConta(const Row &r)
         TxtSaldoInicial->setEnabled(false);
     for (auto [l, coluna] : {std::pair{LblSaldoAtual, "saldoatual"}, std::pair{LblSaldoCAtual, "saldocatual"}}) {
         const Value v = r.value(QString::fromLatin1(coluna));
-        l->setText(contas::formataValor(v));
+        escreveValor(l, contas::formataValor(v));
         pinta(l, contas::saldoNegativo(v) ? kVermelho : kAzul);
     }
     if (segunda()) {
-        LblTotalCredito->setText(contas::formataValor(r.value(QStringLiteral("totalcredito"))));
+        escreveValor(LblTotalCredito, contas::formataValor(r.value(QStringLiteral("totalcredito"))));
         const Value debito = r.value(QStringLiteral("totaldebito"));
-        LblTotalDebito->setText(debito.isNullOrEmpty() ? QString() : contas::formataValor(Value(-debito.toMoney())));
+        escreveValor(LblTotalDebito, debito.isNullOrEmpty() ? QString() : contas::formataValor(Value(-debito.toMoney())));
     }
     trava(true);
     setModo(Modo::Existente);

@@ -10,6 +10,7 @@
 #include "finance/fichaforn/FichaFornecedorRegras.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -112,7 +113,7 @@ void PesquisaDocumentoCPF::ListaDocumentos()
         fornecedor = TxtFornecedor->text();
     auto r = listaDocumentosF(ctx().database(), OptConciliado->isChecked(), fornecedor);
     LstDocumento->limpa();
-    LblSaldo->setText(r.value.total.format(2, true));
+    escreveValor(LblSaldo, r.value.total.format(2, true));
     if (!r.ok())
         return mostraErro(ctx(), r.status);
     LstDocumento->preenche(r.value.linhas);

@@ -19,6 +19,7 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TelaFixa.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -409,14 +410,14 @@ void FrmLancCCorrente::limpaEntrada()
 void FrmLancCCorrente::pintaSaldo(QLabel *l, const Value &saldo)
 {
     const Money m = saldo.toMoney();
-    l->setText(formataValor(m));
+    escreveValor(l, formataValor(m));
     pinta(l, m < Money() ? kVermelho : kAzul);
 }
 
 void FrmLancCCorrente::limpaSaldos()
 {
-    LblSaldoAtual->clear();
-    LblSaldoCAtual->clear();
+    escreveValor(LblSaldoAtual, QString());
+    escreveValor(LblSaldoCAtual, QString());
     pinta(LblSaldoAtual, kAzul);
     pinta(LblSaldoCAtual, kAzul);
 }

@@ -15,6 +15,7 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TypeAhead.h"
+#include "ui/patterns/ValorInteiro.h"
 #include "ui/patterns/VisRelatorio.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -304,7 +305,7 @@ void FrmRecibo::MostraDados(const Row &row)
     escreve(TxtCliente, r.nome);
     escreve(TxtEndereco, r.endereco);
     escreve(TxtValor, r.valor ? r.valor->format(2, true) : QString());
-    LblValor->setText(r.extenso);
+    kelmo::escreveValor(LblValor, r.extenso);
     escreve(TxtProveniente, FormataMascara(Value(r.proveniente), 7));
     escreve(TxtData, FormataMascara(r.data.isValid() ? Value(r.data) : Value::null(), 6));
     escreve(TxtNome2, r.nome2);
@@ -353,7 +354,7 @@ void FrmRecibo::ligaData()
 void FrmRecibo::escreveValor()
 {
     escreve(TxtValor, formataValor(TxtValor->text()));
-    LblValor->setText(extensoDoValor(TxtValor->text()));
+    kelmo::escreveValor(LblValor, extensoDoValor(TxtValor->text()));
 }
 
 void FrmRecibo::ligaValor()
@@ -579,7 +580,7 @@ void FrmRecibo::esvazia()
     for (QLineEdit *b : {TxtCodigo, TxtCliente, TxtEndereco, TxtValor, TxtNome2, TxtEndereco2})
         escreve(b, QString());
     escreve(TxtProveniente, QString());
-    LblValor->clear();
+    kelmo::escreveValor(LblValor, QString());
     escreve(TxtData, QString::fromLatin1(DataVazia));
     ChkSemLogo->setChecked(false);
 }

@@ -4,6 +4,7 @@
 #include "core/Mensagens.h"
 #include "gym/alunos/ProgramaAlunoRegras.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -182,6 +183,7 @@ ConsultaAluno::ConsultaAluno(AppContext &ctx, QWidget *parent)
     place(ListView1, 120, 495, 11070, 4200);
     for (int c = 0; c < alunos::NumColunas; ++c)
         ListView1->horizontalHeader()->resizeSection(c, tw(alunos::larguraColuna(c)));
+    colunaDeValorInteira(ListView1, alunos::ColValor, tw(alunos::larguraColuna(alunos::ColValor)));
 
     setMensagemGeometry(0, 4815, 11310, 255);
 

@@ -8,6 +8,7 @@
 #include "gym/mensalidades/ListaMensalidadesRegras.h"
 #include "gym/mensalidades/ReciboRegras.h"
 #include "platform/TextDevices.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -69,6 +70,7 @@ FrmMensalidades::FrmMensalidades(AppContext &ctx, QWidget *parent)
     ListView1->header()->setSectionsMovable(false);
     ListView1->header()->setStretchLastSection(false);
     place(ListView1, 120, 480, 6720, 3120);
+    colunaDeValorInteira(ListView1, 2, tw(kColunas[2].largura)); // the amount
 
     const auto botao = [&](const char *nome, const QString &texto, int left) {
         auto *b = new QPushButton(texto, this);

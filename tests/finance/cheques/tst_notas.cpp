@@ -4,12 +4,14 @@
 // be read is said.
 #include "ChequeFixture.h"
 #include "support/FormDriver.h"
+#include "support/ValorVisivel.h"
 #include "finance/cheques/NotaRegras.h"
 #include "finance/cheques/PesquisaNota.h"
 #include "finance/cheques/PesquisaNotaM.h"
 #include "finance/cheques/PesquisaNotaSelecionada.h"
 #include <QLabel>
 #include <QListWidget>
+#include <functional>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -75,6 +77,8 @@ private slots:
     void retirarNota();
     void fecharComLinhasSoEsconde();
     void notaIlegivel();
+    void totaisInteiros_data();
+    void totaisInteiros();
 };
 
 void TstNotas::linhaAberta()
@@ -337,6 +341,54 @@ void TstNotas::notaIlegivel()
     QVERIFY(t.msgs->lastText().startsWith("Atenção!!!\r\rOcorreu um erro na abertura desta tela:\r'"));
     QVERIFY(t.msgs->lastText().endsWith("'.\r\rDeseja tentar novamente?"));
     QVERIFY(!s.carregou());
+}
+
+void TstNotas::totaisInteiros_data()
+{
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("bilhões") << qint64(999999999900) << QString("9.999.999.999,00");
+    QTest::newRow("menos cem milhões") << qint64(-10000000000) << QString("-100.000.000,00");
+    QTest::newRow("comum") << qint64(15000) << QString("150,00");
+}
+
+// The totals under the three note lists show the largest amounts whole; an ordinary
+// one in the list's own font, as always.
+void TstNotas::totaisInteiros()
+{
+    QFETCH(qint64, centavos);
+    QFETCH(QString, total);
+    TestContext t;
+    poe(t, "Nota", nota("000050", "000005", "000060", QDate(2024, 3, 10), reais(centavos), reais(0), reais(0)));
+    t.ctx.st.CodCliente = "000005";
+    const bool comum = total == "150,00";
+    const auto confere = [&](DialogoNotas &d, QList<QLabel *> totais, QList<QLabel *> valores) {
+        for (QLabel *l : totais) {
+            QVERIFY2(rotuloInteiro(l), qPrintable(l->objectName() + ": " + l->text()));
+            QCOMPARE(l->font().family(), d.LstDados->font().family());
+            if (comum)
+                QCOMPARE(l->font(), d.LstDados->font());
+        }
+        for (QLabel *l : valores)
+            QCOMPARE(l->text(), total);
+    };
+    {
+        PesquisaNota d(t.ctx, nullptr);
+        QVERIFY(abre(&d));
+        confere(d, {d.LblTotalValor, d.LblTotalJuros, d.LblTotalGeral}, {d.LblTotalValor, d.LblTotalGeral});
+    }
+    {
+        PesquisaNotaM d(t.ctx, nullptr);
+        QVERIFY(abre(&d));
+        confere(d, {d.LblTotalValor, d.LblTotalJuros, d.LblTotalPago, d.LblTotalAtual},
+                {d.LblTotalValor, d.LblTotalAtual});
+    }
+    {
+        PesquisaNotaSelecionada d(t.ctx, nullptr);
+        d.InsereNota("000050");
+        QVERIFY(abre(&d));
+        confere(d, {d.LblTotalValor, d.LblTotalJuros, d.LblTotalGeral}, {d.LblTotalValor, d.LblTotalGeral});
+    }
 }
 
 QTEST_MAIN(TstNotas)

@@ -3,7 +3,9 @@
 // buttons, locks and balance colours, the amount boxes, save, alteration and
 // delete over both variants, the hand-back rules and the failure paths.
 #include "support/FormDriver.h"
+#include "support/ValorVisivel.h"
 #include "finance/contas/ContaCorrenteRegras.h"
+#include <QMap>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -136,6 +138,8 @@ private slots:
     void estados();
     void caixasDeValor_data();
     void caixasDeValor();
+    void saldosInteiros_data();
+    void saldosInteiros();
     void presets();
     void bancoNaoCadastrado();
     void agenciaNaoCadastrada();
@@ -976,6 +980,56 @@ void TstFrmContaCorrente::dicas()
     QCOMPARE(f->findChild<QLabel *>("Mensagem")->text(), QString("Tela para cadastramento de contas correntes."));
     QTest::mouseMove(w, QPoint(3, 3));
     QCOMPARE(f->findChild<QLabel *>("Mensagem")->text(), dica);
+}
+
+void TstFrmContaCorrente::saldosInteiros_data()
+{
+    QTest::addColumn<bool>("segunda");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("debito"); // the total debited, stored positive
+    for (bool segunda : {false, true}) {
+        const char *forma = segunda ? "FrmContaCorrenteF " : "FrmContaCorrente ";
+        QTest::newRow(qPrintable(QString(forma) + "bilhões")) << segunda << "9.999.999.999,00" << "9.999.999.999,00";
+        QTest::newRow(qPrintable(QString(forma) + "menos cem milhões"))
+            << segunda << "-100.000.000,00" << "100.000.000,00";
+        QTest::newRow(qPrintable(QString(forma) + "comum")) << segunda << "1.234,56" << "150,00";
+    }
+}
+
+// The balances and totals of a shown account: the largest amounts whole in their
+// labels, an ordinary one in the label's own font, as always.
+void TstFrmContaCorrente::saldosInteiros()
+{
+    QFETCH(bool, segunda);
+    QFETCH(QString, valor);
+    QFETCH(QString, debito);
+    TestContext t;
+    dados(t);
+    Row r{{"codigo", "001"},         {"descbanco", "BB"},          {"agencia", "1234"},
+          {"descagencia", "Centro"}, {"conta", "77"},              {"correntista", "Academia Forma"},
+          {"limitec", contas::valorDe("1,00")}, {"limitet", contas::valorDe("1,00")},
+          {"saldoinicial", contas::valorDe("1,00")}, {"saldoatual", contas::valorDe(valor)},
+          {"saldocinicial", contas::valorDe("1,00")}, {"saldocatual", contas::valorDe(valor)},
+          {"totalcredito", contas::valorDe(valor)}, {"totaldebito", contas::valorDe(debito)},
+          {"balancofinal", true}};
+    QVERIFY(t.db().table("ContaCorrente").insert(r).ok());
+    auto f = abreForm(t, nomeForm(segunda));
+    QVERIFY(f);
+    QStringList nomes{"LblSaldoAtual", "LblSaldoCAtual"};
+    if (segunda)
+        nomes << "LblTotalCredito" << "LblTotalDebito";
+    QMap<QString, QFont> fontes;
+    for (const QString &n : nomes)
+        fontes[n] = rotulo(f.get(), qPrintable(n))->font();
+    chave(f.get(), "77");
+    for (const QString &n : nomes) {
+        QLabel *l = rotulo(f.get(), qPrintable(n));
+        QCOMPARE(l->text(), n == "LblTotalDebito" ? "-" + debito : valor);
+        QVERIFY2(rotuloInteiro(l), qPrintable(n + ": " + l->text()));
+        QCOMPARE(l->font().family(), fontes[n].family());
+        if (valor == "1.234,56")
+            QCOMPARE(l->font(), fontes[n]);
+    }
 }
 
 QTEST_MAIN(TstFrmContaCorrente)

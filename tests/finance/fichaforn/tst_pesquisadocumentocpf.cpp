@@ -3,6 +3,7 @@
 #include "FichaFixture.h"
 #include "finance/fichaforn/PesquisaDocumentoCPF.h"
 #include "support/FormDriver.h"
+#include "support/ValorVisivel.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -50,6 +51,8 @@ private slots:
     void titulosDoFornecedorDaFicha();
     void filtroAlcancadoPeloTab();
     void listaVaziaDevolveNada();
+    void saldoInteiro_data();
+    void saldoInteiro();
 };
 
 void TstPesquisaDocumentoCPF::titulosDoFornecedorDaFicha()
@@ -156,6 +159,35 @@ void TstPesquisaDocumentoCPF::listaVaziaDevolveNada()
     enter(f->LstDocumento);
     QCOMPARE(t.ctx.st.CodDocumento, QString());
     QVERIFY(!f->isVisible());
+}
+
+void TstPesquisaDocumentoCPF::saldoInteiro_data()
+{
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>("saldo");
+    QTest::newRow("bilhões") << qint64(999999999900) << QString("9.999.999.999,00");
+    QTest::newRow("menos cem milhões") << qint64(-10000000000) << QString("-100.000.000,00");
+    QTest::newRow("comum") << qint64(25001) << QString("250,01");
+}
+
+// The total still due shown whole in its label, the largest amounts too; an
+// ordinary one in the label's own font, as always.
+void TstPesquisaDocumentoCPF::saldoInteiro()
+{
+    QFETCH(qint64, centavos);
+    QFETCH(QString, saldo);
+    TestContext t;
+    fornecedor(t, "00012", "LOJA DOZE");
+    titulo(t, "00009", "00012", "NF9", QDate(2024, 3, 10), "N", reais(centavos), Value::null(), reais(centavos));
+    auto f = abrePesquisa(t, "00012");
+    QVERIFY(f);
+    QCOMPARE(f->LblSaldo->text(), saldo);
+    QVERIFY(rotuloInteiro(f->LblSaldo));
+    QFont propria = fonteFixa(12);
+    propria.setBold(true);
+    QCOMPARE(f->LblSaldo->font().family(), propria.family());
+    if (centavos == 25001)
+        QCOMPARE(f->LblSaldo->font(), propria);
 }
 
 QTEST_MAIN(TstPesquisaDocumentoCPF)

@@ -7,6 +7,7 @@
 #include "core/Navigator.h"
 #include "finance/lancamentos/FrmLancCCorrente.h"
 #include "support/FormDriver.h"
+#include "support/ValorVisivel.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QLabel>
@@ -140,6 +141,8 @@ void guarda(TestContext &t, const QString &hist, const QString &doc, qint64 cent
 class TstFrmLancCCorrente : public QObject {
     Q_OBJECT
 private slots:
+    void saldosInteiros_data();
+    void saldosInteiros();
     void init() { QApplication::processEvents(); }
     void abreDoMenu();
     void aoAbrir();
@@ -1177,6 +1180,38 @@ void TstFrmLancCCorrente::gravaNaoConciliado()
     QVERIFY(e);
     QCOMPARE(e->text("conciliacao"), QStringLiteral("N"));
     QCOMPARE(saldos(t.db(), kConta).saldocatual, reais(50000));
+}
+
+void TstFrmLancCCorrente::saldosInteiros_data()
+{
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>("saldo");
+    QTest::newRow("bilhões") << qint64(999999999900) << QStringLiteral("9.999.999.999,00");
+    QTest::newRow("menos cem milhões") << qint64(-10000000000) << QStringLiteral("-100.000.000,00");
+    QTest::newRow("comum") << qint64(100000) << QStringLiteral("1.000,00");
+}
+
+// The account's two balances shown whole, the largest amounts too; an ordinary one
+// in the label's own font, as always.
+void TstFrmLancCCorrente::saldosInteiros()
+{
+    QFETCH(qint64, centavos);
+    QFETCH(QString, saldo);
+    TestContext t;
+    Database &db = t.db();
+    QVERIFY(db.table("Banco").insert({{"codigo", "001"}, {"nome", "BANCO DO BRASIL"}, {"abreviacao", "BB"}}).ok());
+    QVERIFY(db.table("agencia").insert({{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"}}).ok());
+    conta(t, kConta, Money::fromCents(centavos), Money::fromCents(centavos));
+    Tela s(t);
+    const QFont fonte = s.f->LblSaldoAtual->font(), fonteC = s.f->LblSaldoCAtual->font();
+    s.conta();
+    for (auto [l, propria] : {std::pair{s.f->LblSaldoAtual, fonte}, std::pair{s.f->LblSaldoCAtual, fonteC}}) {
+        QCOMPARE(l->text(), saldo);
+        QVERIFY2(rotuloInteiro(l), qPrintable(l->objectName()));
+        QCOMPARE(l->font().family(), propria.family());
+        if (centavos == 100000)
+            QCOMPARE(l->font(), propria);
+    }
 }
 
 QTEST_MAIN(TstFrmLancCCorrente)

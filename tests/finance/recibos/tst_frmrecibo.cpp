@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "support/ValorVisivel.h"
 #include "core/Inicializacao.h"
 #include "finance/recibos/FrmRecibo.h"
 #include "finance/recibos/PesquisaRecibo.h"
@@ -81,6 +82,8 @@ struct Tela {
 class TstFrmRecibo : public QObject {
     Q_OBJECT
 private slots:
+    void extensoInteiro_data();
+    void extensoInteiro();
     void abreComOProximoNumero();
     void caixaDoNumero();
     void camposExigidos_data();
@@ -933,6 +936,35 @@ void TstFrmRecibo::teclas()
     QTest::keyClick(f->TxtCodigo, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(!f->isVisible());
+}
+
+void TstFrmRecibo::extensoInteiro_data()
+{
+    QTest::addColumn<QString>("valor");
+    // The longest amounts in words there are (words are written up to 9.999.999,99).
+    QTest::newRow("nove milhões") << QString("9999999,99");
+    QTest::newRow("sete milhões") << QString("7777777,77");
+    QTest::newRow("comum") << QString("1234,5");
+}
+
+// The amount in words shown whole in its label, the longest too (in the lines the
+// label holds); an ordinary one in the label's own font, as always.
+void TstFrmRecibo::extensoInteiro()
+{
+    QFETCH(QString, valor);
+    TestContext t;
+    Tela tela(t);
+    FrmRecibo *f = tela.f.get();
+    const QFont propria = f->LblValor->font();
+    foca(f->TxtValor);
+    escreve(f->TxtValor, QString());
+    digita(f->TxtValor, valor);
+    enter(f->TxtValor);
+    QVERIFY(!f->LblValor->text().isEmpty());
+    QVERIFY2(rotuloInteiro(f->LblValor), qPrintable(f->LblValor->text()));
+    QCOMPARE(f->LblValor->font().family(), propria.family());
+    if (valor == "1234,5")
+        QCOMPARE(f->LblValor->font(), propria);
 }
 
 QTEST_MAIN(TstFrmRecibo)
