@@ -91,30 +91,47 @@ PosicaoConsulta posicao(const LinhaConsulta &l)
 namespace {
 
 // The objective's description: on PostgreSQL it comes with the line (one trip to
-// the server); SQLite compares codes through the language's collation, which makes a
+// the server), joined on the objective's code index, each code looked up once per
+// statement; SQLite compares codes through the language's collation, which makes a
 // look-up per line dear, so there the catalogue is read once for the fill.
 QString campos(bool pg)
 {
     return pg ? QStringLiteral("a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao, "
-                               "(SELECT o.Descricao FROM Objetivo o WHERE o.Codigo = a.Objetivo LIMIT 1) AS DescObjetivo")
+                               "o.Descricao AS DescObjetivo")
               : QStringLiteral("a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao");
+}
+QString tabelas(bool pg)
+{
+    return pg ? QStringLiteral("Aluno a LEFT JOIN LATERAL (SELECT o.Descricao FROM Objetivo o "
+                               "WHERE o.Codigo = a.Objetivo LIMIT 1) o ON TRUE")
+              : QStringLiteral("Aluno a");
 }
 const QString kCrescente = QStringLiteral("a.Nome, a.RegId");
 const QString kDecrescente = QStringLiteral("a.Nome DESC, a.RegId DESC");
 
-// Lines of one part of the list: 0 the members without a name, 1 the named ones
-// (each read on its own index, so that a page never sorts the table).
-QString parte(bool pg, int p, const QString &onde, const QString &ordem, bool limite = true)
+// The number of lines a statement reads is written into it, not bound: a statement
+// left with no parameter (the first and the last page) is planned once by
+// PostgreSQL, and one whose only parameters are the searched keys soon gets a plan
+// that serves every key, where a bound limit has it planned again at every run.
+QString limite(int n)
 {
-    return QStringLiteral("SELECT %1, %2 AS Parte FROM Aluno a WHERE %3%4%5")
-        .arg(campos(pg), QString::number(p), onde, ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem,
-             limite ? QStringLiteral(" LIMIT ?") : QString());
+    return QStringLiteral(" LIMIT ") + QString::number(qMax(0, n));
+}
+
+// Lines of one part of the list: 0 the members without a name, 1 the named ones
+// (each read on its own index, so that a page never sorts the table); `n` < 0
+// reads every line of the part.
+QString parte(bool pg, int p, const QString &onde, const QString &ordem, int n)
+{
+    return QStringLiteral("SELECT %1, %2 AS Parte FROM %3 WHERE %4%5%6")
+        .arg(campos(pg), QString::number(p), tabelas(pg), onde,
+             ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem, n < 0 ? QString() : limite(n));
 }
 
 // The named lines alone, when one part is read.
-QString nomeados(bool pg, const QString &onde, const QString &ordem)
+QString nomeados(bool pg, const QString &onde, const QString &ordem, int n)
 {
-    return QStringLiteral("SELECT %1 FROM Aluno a WHERE %2 ORDER BY %3 LIMIT ?").arg(campos(pg), onde, ordem);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(campos(pg), tabelas(pg), onde, ordem) + limite(n);
 }
 
 // Two parts read by one statement, the first one's lines first.
@@ -290,50 +307,47 @@ QString Objetivos::descricao(AppContext &ctx, const QString &codigoDoAluno)
 // there the two parts are read apart, in one statement.
 DbResult<QList<LinhaConsulta>> primeirasLinhas(AppContext &ctx, int n, Objetivos *objetivos)
 {
-    static const QString uma = nomeados(false, QStringLiteral("1 = 1"), kCrescente);
     if (ctx.database().isSQLite())
-        return ordena(le(ctx, uma, {n}, objetivos), n, true);
-    static const QString sql = juntas(parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId")),
-                                      parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
-    return ordena(le(ctx, sql, {n, n}, objetivos), n, true);
+        return ordena(le(ctx, nomeados(false, QStringLiteral("1 = 1"), kCrescente, n), {}, objetivos), n, true);
+    const QString sql = juntas(parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId"), n),
+                               parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente, n));
+    return ordena(le(ctx, sql, {}, objetivos), n, true);
 }
 
 DbResult<QList<LinhaConsulta>> ultimasLinhas(AppContext &ctx, int n, Objetivos *objetivos)
 {
-    static const QString uma = nomeados(false, QStringLiteral("1 = 1"), kDecrescente);
     if (ctx.database().isSQLite())
-        return ordena(le(ctx, uma, {n}, objetivos), n, false);
-    static const QString sql = juntas(parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kDecrescente),
-                                      parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
-    return ordena(le(ctx, sql, {n, n}, objetivos), n, false);
+        return ordena(le(ctx, nomeados(false, QStringLiteral("1 = 1"), kDecrescente, n), {}, objetivos), n, false);
+    const QString sql = juntas(parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kDecrescente, n),
+                               parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC"), n));
+    return ordena(le(ctx, sql, {}, objetivos), n, false);
 }
 
 DbResult<QList<LinhaConsulta>> linhasDepois(AppContext &ctx, const PosicaoConsulta &p, int n, Objetivos *objetivos)
 {
     const bool pg = !ctx.database().isSQLite();
     if (p.semNome) {
-        const QString sql = juntas(parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId > ?"), QStringLiteral("a.RegId")),
-                                   parte(pg, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
-        return ordena(le(ctx, sql, {p.regId, n, n}, objetivos), n, true);
+        const QString sql = juntas(parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId > ?"), QStringLiteral("a.RegId"), n),
+                                   parte(pg, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente, n));
+        return ordena(le(ctx, sql, {p.regId}, objetivos), n, true);
     }
     // Names compare in the column's own order (letter case ignored); members of the
     // same name by the order they were stored.
-    static const QString sql[2] = {
-        nomeados(false, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente),
-        nomeados(true, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente)};
-    return ordena(le(ctx, sql[pg], {p.nome, p.nome, p.regId, n}, objetivos), n, true);
+    const QString sql = nomeados(pg, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente, n);
+    return ordena(le(ctx, sql, {p.nome, p.nome, p.regId}, objetivos), n, true);
 }
 
 DbResult<QList<LinhaConsulta>> linhasAntes(AppContext &ctx, const PosicaoConsulta &p, int n, Objetivos *objetivos)
 {
     const bool pg = !ctx.database().isSQLite();
     if (p.semNome) {
-        const QString sql = parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId < ?"), QStringLiteral("a.RegId DESC"));
-        return ordena(le(ctx, sql, {p.regId, n}, objetivos), n, false);
+        const QString sql =
+            parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId < ?"), QStringLiteral("a.RegId DESC"), n);
+        return ordena(le(ctx, sql, {p.regId}, objetivos), n, false);
     }
-    const QString sql = juntas(parte(pg, 1, QStringLiteral("a.Nome <= ? AND (a.Nome < ? OR a.RegId < ?)"), kDecrescente),
-                               parte(pg, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
-    return ordena(le(ctx, sql, {p.nome, p.nome, p.regId, n, n}, objetivos), n, false);
+    const QString sql = juntas(parte(pg, 1, QStringLiteral("a.Nome <= ? AND (a.Nome < ? OR a.RegId < ?)"), kDecrescente, n),
+                               parte(pg, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC"), n));
+    return ordena(le(ctx, sql, {p.nome, p.nome, p.regId}, objetivos), n, false);
 }
 
 // ---------------------------------------------------------------- search
@@ -381,9 +395,9 @@ DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QStr
     const QString porCodigoSql = QStringLiteral("a.Codigo IN (%1)").arg(marcas.join(u','));
     QList<LinhaConsulta> seguintes, porCodigo;
     if (pg) {
-        auto lidas = le(ctx, juntas(parte(true, 1, QStringLiteral("a.Nome >= ?"), kCrescente),
-                                    parte(true, 2, porCodigoSql, QString(), false)),
-                        Params{chave, n} + params, objetivos);
+        auto lidas = le(ctx, juntas(parte(true, 1, QStringLiteral("a.Nome >= ?"), kCrescente, n),
+                                    parte(true, 2, porCodigoSql, QString(), -1)),
+                        Params{chave} + params, objetivos);
         if (!lidas.ok()) {
             out.status = lidas.status;
             return out;
@@ -391,8 +405,7 @@ DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QStr
         for (qsizetype i = 0; i < lidas.value.linhas.size(); ++i)
             (lidas.value.partes[i] == 2 ? porCodigo : seguintes).append(std::move(lidas.value.linhas[i]));
     } else {
-        static const QString porNome = nomeados(false, QStringLiteral("a.Nome >= ?"), kCrescente);
-        auto lidas = le(ctx, porNome, {chave, n}, objetivos);
+        auto lidas = le(ctx, nomeados(false, QStringLiteral("a.Nome >= ?"), kCrescente, n), {chave}, objetivos);
         if (!lidas.ok()) {
             out.status = lidas.status;
             return out;
@@ -583,10 +596,13 @@ void ListaConsultaAluno::poe(QList<LinhaConsulta> linhas, bool inicio, bool fim)
 
 bool ListaConsultaAluno::carregaInicio()
 {
-    // Every fill reads the objectives again and formats its amounts anew.
+    // Every fill reads the objectives again. The texts of the amounts and days stay
+    // (the same value always reads the same), as long as they are few.
     objetivos_.esquece();
-    valores_.clear();
-    dias_.clear();
+    if (valores_.size() + dias_.size() > MaxFormatados) {
+        valores_.clear();
+        dias_.clear();
+    }
     auto r = primeirasLinhas(ctx_, Pagina, &objetivos_);
     if (!r.ok()) {
         poe({}, true, true);

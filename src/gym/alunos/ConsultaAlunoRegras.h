@@ -159,7 +159,9 @@ private:
     void poe(QList<LinhaConsulta> linhas, bool inicio, bool fim);
     AppContext &ctx_;
     Objetivos objetivos_;
-    // The texts of amounts and due days already formatted (a gym has few of each).
+    // The texts of amounts and due days already formatted (a gym has few of each),
+    // forgotten at a fill once there are more than MaxFormatados.
+    static constexpr qsizetype MaxFormatados = 4096;
     mutable QHash<qint64, QString> valores_, dias_;
     QList<LinhaConsulta> linhas_;
     bool noInicio_ = true;
