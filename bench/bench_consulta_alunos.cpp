@@ -278,7 +278,7 @@ int main(int argc, char **argv)
         }
         bases.push_back(std::move(b));
     }
-    Medicao med(2);
+    Medicao med(1.5);
     med.roda();
     for (const auto &b : bases) {
         for (int o_que = 0; o_que < 2; ++o_que) {

@@ -145,6 +145,7 @@ private slots:
     void pesquisaPorNomeCompletaONome_data();
     void pesquisaPorNomeCompletaONome();
     void pesquisaPorCodigo();
+    void umaIdaAoServidorPorTela();
     void apagarNaoSeleciona();
     void semResultadoDestacaAPrimeira();
     void setasNaCaixaVaoParaALista();
@@ -488,6 +489,44 @@ void TstConsultaAluno::pesquisaPorCodigo()
     digita(f->TxtPesquisa, "000012");
     QCOMPARE(f->codigoSelecionado(), QString("000012"));
     QCOMPARE(destacada(*f), QString("12"));
+}
+
+void TstConsultaAluno::umaIdaAoServidorPorTela()
+{
+    // On PostgreSQL a refresh and a typed key each send one statement (one trip to
+    // the server): the page, with the objectives at a refresh, and at a key the
+    // member found by name and by code. SQLite reads the objectives apart at a
+    // refresh and the code apart at a key. Each statement is prepared once and run
+    // again by the next refresh or key. (A member found by code alone has the lines
+    // after it read apart.)
+    TestContext t;
+    academia(t);
+    auto f = abreConsulta(t);
+    QVERIFY(f);
+    const qint64 sqlite = onPostgres() ? 0 : 1;
+    struct Passo {
+        const char *nome;
+        std::function<void()> faz;
+        qint64 enviadas;
+        qint64 preparadas;
+        QString destacado;
+    };
+    const Passo passos[] = {
+        {"refresh", [&] { f->ListaAlunos(); }, 1 + sqlite, 0, "000003"},
+        {"a key finding a name", [&] { digita(f->TxtPesquisa, "j"); }, 1 + sqlite, 1 + sqlite, "000010"},
+        {"the next key", [&] { digita(f->TxtPesquisa, "o"); }, 1 + sqlite, 0, "000010"},
+        // and the first page again, to highlight its first line
+        {"a key finding nothing", [&] { digita(f->TxtPesquisa, "x"); }, 2 + 2 * sqlite, 0, "000003"},
+        {"refresh again", [&] { f->ListaAlunos(); }, 1 + sqlite, 0, "000003"},
+    };
+    for (const Passo &p : passos) {
+        const Database::StatementCounts antes = t.db().statementCounts();
+        p.faz();
+        const Database::StatementCounts depois = t.db().statementCounts();
+        QVERIFY2(depois.executed - antes.executed == p.enviadas, p.nome);
+        QVERIFY2(depois.prepared - antes.prepared == p.preparadas, p.nome);
+        QVERIFY2(destacada(*f) == p.destacado, p.nome);
+    }
 }
 
 void TstConsultaAluno::apagarNaoSeleciona()

@@ -181,8 +181,7 @@ ConsultaAluno::ConsultaAluno(AppContext &ctx, QWidget *parent)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setItemDelegate(new Destaque(ListView1, [this] { return !selecionado_ && !ListView1->hasFocus(); }));
     place(ListView1, 120, 495, 11070, 4200);
-    for (int c = 0; c < alunos::NumColunas; ++c)
-        ListView1->horizontalHeader()->resizeSection(c, tw(alunos::larguraColuna(c)));
+    larguras();
     colunaDeValorInteira(ListView1, alunos::ColValor, tw(alunos::larguraColuna(alunos::ColValor)));
 
     setMensagemGeometry(0, 4815, 11310, 255);
@@ -275,14 +274,13 @@ void ConsultaAluno::ListaAlunos()
         BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
         // The box is emptied without a search: the list is read again from its first
         // line, highlighted, and no member is selected.
-        {
+        if (!TxtPesquisa->text().isEmpty()) {
             QSignalBlocker semPesquisa(TxtPesquisa);
             TxtPesquisa->clear();
         }
         apagando_ = false;
         marca(false);
-        for (int c = 0; c < alunos::NumColunas; ++c)
-            ListView1->horizontalHeader()->resizeSection(c, tw(alunos::larguraColuna(c)));
+        larguras();
         modelo_->carregaInicio(); // a failed read leaves the list empty, unreported
         destaca(0);
         if (!preenchido_) {
@@ -295,6 +293,16 @@ void ConsultaAluno::ListaAlunos()
     }
     preenchido_ = true;
     ponteiroPadrao(ctx());
+}
+
+void ConsultaAluno::larguras()
+{
+    // Only a width the user changed is set again: setting one costs the header's
+    // measures even when it does not change.
+    QHeaderView *h = ListView1->horizontalHeader();
+    for (int c = 0; c < alunos::NumColunas; ++c)
+        if (const int w = tw(alunos::larguraColuna(c)); h->sectionSize(c) != w)
+            h->resizeSection(c, w);
 }
 
 QString ConsultaAluno::codigoSelecionado() const

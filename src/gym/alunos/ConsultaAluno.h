@@ -47,6 +47,8 @@ private:
     void pesquisa(const QString &texto);
     bool teclaPesquisa(QKeyEvent *ev);
     void linhaEscolhida(const QModelIndex &index);
+    // The columns' widths as every fill sets them.
+    void larguras();
     void destaca(int row);
     void destacaPrimeira();
     void marca(bool selecionado);

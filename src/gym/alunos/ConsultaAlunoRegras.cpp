@@ -90,37 +90,48 @@ PosicaoConsulta posicao(const LinhaConsulta &l)
 
 namespace {
 
-// The objective's description: on PostgreSQL it comes with the line (one trip to
-// the server); SQLite compares codes through the language's collation, which makes a
-// look-up per line dear, so there the catalogue is read once for the fill.
-QString campos(bool pg)
-{
-    return pg ? QStringLiteral("a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao, "
-                               "(SELECT o.Descricao FROM Objetivo o WHERE o.Codigo = a.Objetivo LIMIT 1) AS DescObjetivo")
-              : QStringLiteral("a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao");
-}
+// The parts of a statement's rows: the members without a name, the named ones, the
+// members found by code, and the objectives' catalogue.
+enum Parte { SemNome = 0, Nomeados = 1, PorCodigo = 2, Catalogo = 3 };
+
+// The columns of a line, then its part.
+const QString kCampos = QStringLiteral("a.RegId, a.Codigo, a.Nome, a.Valor, a.DiaVencimento, a.Objetivo, a.Situacao");
 const QString kCrescente = QStringLiteral("a.Nome, a.RegId");
 const QString kDecrescente = QStringLiteral("a.Nome DESC, a.RegId DESC");
 
-// Lines of one part of the list: 0 the members without a name, 1 the named ones
-// (each read on its own index, so that a page never sorts the table).
-QString parte(bool pg, int p, const QString &onde, const QString &ordem, bool limite = true)
+// Lines of one part of the list, each part read on its own index, so that a page
+// never sorts the table; `n` < 0 reads every line of the part. The number of lines
+// is written into the statement, not bound: a statement left with no parameter (the
+// first and the last page) is planned once by PostgreSQL, and one whose only
+// parameters are the searched keys soon gets one plan for every key, where a bound
+// limit has it planned again at every run.
+QString parte(Parte p, const QString &onde, const QString &ordem, int n)
 {
-    return QStringLiteral("SELECT %1, %2 AS Parte FROM Aluno a WHERE %3%4%5")
-        .arg(campos(pg), QString::number(p), onde, ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem,
-             limite ? QStringLiteral(" LIMIT ?") : QString());
+    QString sql = QStringLiteral("SELECT %1, %2 AS Parte FROM Aluno a WHERE %3").arg(kCampos, QString::number(p), onde);
+    if (!ordem.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordem;
+    if (n >= 0)
+        sql += QStringLiteral(" LIMIT ") + QString::number(n);
+    return sql;
 }
 
-// The named lines alone, when one part is read.
-QString nomeados(bool pg, const QString &onde, const QString &ordem)
+// Parts read by one statement, each one's lines in its order, and the objectives'
+// catalogue with them when `catalogo` (each objective as a row of its own: its
+// key, its code and, in the name's place, its description).
+QString juntas(const QStringList &partes, bool catalogo)
 {
-    return QStringLiteral("SELECT %1 FROM Aluno a WHERE %2 ORDER BY %3 LIMIT ?").arg(campos(pg), onde, ordem);
-}
-
-// Two parts read by one statement, the first one's lines first.
-QString juntas(const QString &a, const QString &b)
-{
-    return QStringLiteral("SELECT * FROM (%1) p0 UNION ALL SELECT * FROM (%2) p1").arg(a, b);
+    QString sql;
+    if (partes.size() == 1 && !catalogo) {
+        sql = partes.first();
+    } else {
+        for (qsizetype i = 0; i < partes.size(); ++i)
+            sql += QStringLiteral("%1SELECT * FROM (%2) p%3")
+                       .arg(i ? QStringLiteral(" UNION ALL ") : QString(), partes[i], QString::number(i));
+    }
+    if (catalogo)
+        sql += QStringLiteral(" UNION ALL SELECT o.RegId, o.Codigo, o.Descricao, NULL, NULL, NULL, NULL, %1 FROM Objetivo o")
+                   .arg(int(Catalogo));
+    return sql;
 }
 
 // Every column typed here: the catalogue is not searched for them at each read.
@@ -132,7 +143,6 @@ const TypeHints &tipos()
                              {QStringLiteral("diavencimento"), ColType::Int},
                              {QStringLiteral("objetivo"), ColType::Text},
                              {QStringLiteral("situacao"), ColType::Text},
-                             {QStringLiteral("descobjetivo"), ColType::Text},
                              {QStringLiteral("parte"), ColType::Int}};
     return t;
 }
@@ -143,77 +153,60 @@ struct Lidas {
     QList<int> partes;
 };
 
-// Where each field of the lines stands in the rows read (the same in every row).
-struct Colunas {
-    enum { Codigo, Nome, Valor, Dia, Objetivo, Situacao, Desc, Parte, N };
-    int pos[N];
-    explicit Colunas(const Row &r)
-    {
-        static const char *const nomes[N] = {"Codigo", "Nome", "Valor", "DiaVencimento", "Objetivo", "Situacao",
-                                             "DescObjetivo", "Parte"};
-        for (int i = 0; i < N; ++i) {
-            pos[i] = -1;
-            for (qsizetype k = 0; k < r.names().size() && pos[i] < 0; ++k)
-                if (r.names().at(k).compare(QLatin1String(nomes[i]), Qt::CaseInsensitive) == 0)
-                    pos[i] = int(k);
-        }
-    }
-    const Value &em(const Row &r, int campo) const
-    {
-        static const Value nulo = Value::null();
-        const int p = pos[campo];
-        return p >= 0 && p < r.values().size() ? r.values().at(p) : nulo;
-    }
-    QString texto(const Row &r, int campo) const
-    {
-        const Value &v = em(r, campo);
-        const QString *t = v.textPtr();
-        return t ? *t : v.plainText();
-    }
-};
+// The fields of a line in the order the statements read them (the key apart).
+enum Campo { CCodigo, CNome, CValor, CDia, CObjetivo, CSituacao, CParte, NumCampos };
 
-DbResult<Lidas> le(AppContext &ctx, const QString &sql, const Params &params, Objetivos *objetivos)
+QString texto(const Value &v)
+{
+    const QString *t = v.textPtr();
+    return t ? *t : v.plainText();
+}
+
+// Reads the lines of the parts in one statement; on PostgreSQL, while `objetivos`
+// has not read the objectives' catalogue, the catalogue comes in the same statement
+// (one trip to the server for both). SQLite has no trip to save and reads a part
+// faster straight than through a union: there the catalogue is read apart. Each
+// line gets its objective's description from the catalogue.
+DbResult<Lidas> le(AppContext &ctx, const QStringList &partes, const Params &params, Objetivos *objetivos)
 {
     Objetivos proprios;
     if (!objetivos)
         objetivos = &proprios;
+    const bool comCatalogo = !objetivos->lido() && !ctx.database().isSQLite();
     DbResult<Lidas> out;
     QList<LinhaConsulta> &linhas = out.value.linhas;
     linhas.reserve(ListaConsultaAluno::Pagina + 1);
     out.value.partes.reserve(ListaConsultaAluno::Pagina + 1);
-    std::optional<Colunas> col;
-    // The lines that look their objective up, once the rows are read (a look-up may
-    // read the catalogue, which waits for the statement to end).
-    QList<qsizetype> semDescricao;
-    out.status = ctx.database().selectEach(sql, params, tipos(), [&](const Row &row) {
-        if (!col)
-            col.emplace(row);
-        out.value.partes.append(col->pos[Colunas::Parte] < 0 ? 1 : int(col->em(row, Colunas::Parte).toInt()));
+    QList<Objetivos::Lido> catalogo;
+    out.status = ctx.database().selectEach(juntas(partes, comCatalogo), params, tipos(), [&](const Row &row) {
+        const QList<Value> &v = row.values();
+        if (v.size() < NumCampos)
+            return false;
+        const int p = int(v[CParte].toInt());
+        if (p == Catalogo) {
+            catalogo.append({row.regId(), texto(v[CCodigo]), texto(v[CNome])});
+            return true;
+        }
+        out.value.partes.append(p);
         LinhaConsulta &c = linhas.emplace_back();
         c.regId = row.regId();
-        c.semNome = col->em(row, Colunas::Nome).isNull();
-        c.nome = col->texto(row, Colunas::Nome);
-        c.codigo = col->texto(row, Colunas::Codigo);
-        c.valor = col->em(row, Colunas::Valor);
-        c.diaVencimento = col->em(row, Colunas::Dia);
-        c.objetivo = col->texto(row, Colunas::Objetivo);
-        if (col->pos[Colunas::Desc] >= 0) {
-            c.descObjetivo = col->texto(row, Colunas::Desc);
-            // A code not written in three digits is looked up again in that form.
-            if (c.descObjetivo.isEmpty() && formataObjetivo(c.objetivo) != c.objetivo)
-                semDescricao.append(linhas.size() - 1);
-        } else {
-            semDescricao.append(linhas.size() - 1);
-        }
-        c.situacao = col->texto(row, Colunas::Situacao);
+        c.semNome = v[CNome].isNull();
+        c.nome = texto(v[CNome]);
+        c.codigo = texto(v[CCodigo]);
+        c.valor = v[CValor];
+        c.diaVencimento = v[CDia];
+        c.objetivo = texto(v[CObjetivo]);
+        c.situacao = texto(v[CSituacao]);
         return true;
     });
     if (!out.ok()) {
         out.value = Lidas();
         return out;
     }
-    for (qsizetype i : std::as_const(semDescricao))
-        linhas[i].descObjetivo = objetivos->descricao(ctx, linhas[i].objetivo);
+    if (comCatalogo)
+        objetivos->recebe(catalogo);
+    for (LinhaConsulta &l : linhas)
+        l.descObjetivo = objetivos->descricao(ctx, l.objetivo);
     return out;
 }
 
@@ -252,6 +245,24 @@ DbResult<QList<LinhaConsulta>> ordena(DbResult<Lidas> lidas, int n, bool crescen
 
 } // namespace
 
+void Objetivos::recebe(const QList<Lido> &catalogo)
+{
+    // Codes compare as the catalogue's key does: letter case aside; of the rows of
+    // one code the first stored counts.
+    porAluno_.clear();
+    porCodigo_.clear();
+    QHash<QString, qint64> primeiro;
+    for (const Lido &o : catalogo) {
+        const QString chave = o.codigo.toCaseFolded();
+        const auto visto = primeiro.constFind(chave);
+        if (visto != primeiro.cend() && visto.value() < o.regId)
+            continue;
+        primeiro.insert(chave, o.regId);
+        porCodigo_.insert(chave, o.descricao);
+    }
+    lido_ = true;
+}
+
 QString Objetivos::descricao(AppContext &ctx, const QString &codigoDoAluno)
 {
     if (codigoDoAluno.isEmpty())
@@ -265,19 +276,14 @@ QString Objetivos::descricao(AppContext &ctx, const QString &codigoDoAluno)
     if (codigo.isEmpty())
         return QString();
     if (!lido_) {
-        porAluno_.clear();
-        // Codes compare as the catalogue's key does: letter case aside; the first
-        // row of a code counts.
-        porCodigo_.clear();
-        auto r = ctx.database().select(QStringLiteral("SELECT Codigo, Descricao FROM Objetivo ORDER BY RegId"), {},
+        auto r = ctx.database().select(QStringLiteral("SELECT RegId, Codigo, Descricao FROM Objetivo"), {},
                                        {{QStringLiteral("codigo"), ColType::Text},
                                         {QStringLiteral("descricao"), ColType::Text}});
+        QList<Lido> catalogo;
+        for (const Row &row : std::as_const(r.value))
+            catalogo.append({row.regId(), row.text(QStringLiteral("Codigo")), row.text(QStringLiteral("Descricao"))});
+        recebe(catalogo);
         lido_ = r.ok(); // a failed read leaves the descriptions empty and is tried again
-        for (const Row &row : std::as_const(r.value)) {
-            const QString chave = row.text(QStringLiteral("Codigo")).toCaseFolded();
-            if (!porCodigo_.contains(chave))
-                porCodigo_.insert(chave, row.text(QStringLiteral("Descricao")));
-        }
     }
     const QString d = porCodigo_.value(codigo.toCaseFolded());
     if (lido_)
@@ -290,50 +296,52 @@ QString Objetivos::descricao(AppContext &ctx, const QString &codigoDoAluno)
 // there the two parts are read apart, in one statement.
 DbResult<QList<LinhaConsulta>> primeirasLinhas(AppContext &ctx, int n, Objetivos *objetivos)
 {
-    static const QString uma = nomeados(false, QStringLiteral("1 = 1"), kCrescente);
     if (ctx.database().isSQLite())
-        return ordena(le(ctx, uma, {n}, objetivos), n, true);
-    static const QString sql = juntas(parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId")),
-                                      parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
-    return ordena(le(ctx, sql, {n, n}, objetivos), n, true);
+        return ordena(le(ctx, {parte(Nomeados, QStringLiteral("1 = 1"), kCrescente, n)}, {}, objetivos), n, true);
+    return ordena(le(ctx,
+                     {parte(SemNome, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId"), n),
+                      parte(Nomeados, QStringLiteral("a.Nome IS NOT NULL"), kCrescente, n)},
+                     {}, objetivos),
+                  n, true);
 }
 
 DbResult<QList<LinhaConsulta>> ultimasLinhas(AppContext &ctx, int n, Objetivos *objetivos)
 {
-    static const QString uma = nomeados(false, QStringLiteral("1 = 1"), kDecrescente);
     if (ctx.database().isSQLite())
-        return ordena(le(ctx, uma, {n}, objetivos), n, false);
-    static const QString sql = juntas(parte(true, 1, QStringLiteral("a.Nome IS NOT NULL"), kDecrescente),
-                                      parte(true, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
-    return ordena(le(ctx, sql, {n, n}, objetivos), n, false);
+        return ordena(le(ctx, {parte(Nomeados, QStringLiteral("1 = 1"), kDecrescente, n)}, {}, objetivos), n, false);
+    return ordena(le(ctx,
+                     {parte(Nomeados, QStringLiteral("a.Nome IS NOT NULL"), kDecrescente, n),
+                      parte(SemNome, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC"), n)},
+                     {}, objetivos),
+                  n, false);
 }
 
 DbResult<QList<LinhaConsulta>> linhasDepois(AppContext &ctx, const PosicaoConsulta &p, int n, Objetivos *objetivos)
 {
-    const bool pg = !ctx.database().isSQLite();
-    if (p.semNome) {
-        const QString sql = juntas(parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId > ?"), QStringLiteral("a.RegId")),
-                                   parte(pg, 1, QStringLiteral("a.Nome IS NOT NULL"), kCrescente));
-        return ordena(le(ctx, sql, {p.regId, n, n}, objetivos), n, true);
-    }
+    if (p.semNome)
+        return ordena(le(ctx,
+                         {parte(SemNome, QStringLiteral("a.Nome IS NULL AND a.RegId > ?"), QStringLiteral("a.RegId"), n),
+                          parte(Nomeados, QStringLiteral("a.Nome IS NOT NULL"), kCrescente, n)},
+                         {p.regId}, objetivos),
+                      n, true);
     // Names compare in the column's own order (letter case ignored); members of the
     // same name by the order they were stored.
-    static const QString sql[2] = {
-        nomeados(false, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente),
-        nomeados(true, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente)};
-    return ordena(le(ctx, sql[pg], {p.nome, p.nome, p.regId, n}, objetivos), n, true);
+    return ordena(le(ctx, {parte(Nomeados, QStringLiteral("a.Nome >= ? AND (a.Nome > ? OR a.RegId > ?)"), kCrescente, n)},
+                     {p.nome, p.nome, p.regId}, objetivos),
+                  n, true);
 }
 
 DbResult<QList<LinhaConsulta>> linhasAntes(AppContext &ctx, const PosicaoConsulta &p, int n, Objetivos *objetivos)
 {
-    const bool pg = !ctx.database().isSQLite();
-    if (p.semNome) {
-        const QString sql = parte(pg, 0, QStringLiteral("a.Nome IS NULL AND a.RegId < ?"), QStringLiteral("a.RegId DESC"));
-        return ordena(le(ctx, sql, {p.regId, n}, objetivos), n, false);
-    }
-    const QString sql = juntas(parte(pg, 1, QStringLiteral("a.Nome <= ? AND (a.Nome < ? OR a.RegId < ?)"), kDecrescente),
-                               parte(pg, 0, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC")));
-    return ordena(le(ctx, sql, {p.nome, p.nome, p.regId, n, n}, objetivos), n, false);
+    if (p.semNome)
+        return ordena(le(ctx, {parte(SemNome, QStringLiteral("a.Nome IS NULL AND a.RegId < ?"), QStringLiteral("a.RegId DESC"), n)},
+                         {p.regId}, objetivos),
+                      n, false);
+    return ordena(le(ctx,
+                     {parte(Nomeados, QStringLiteral("a.Nome <= ? AND (a.Nome < ? OR a.RegId < ?)"), kDecrescente, n),
+                      parte(SemNome, QStringLiteral("a.Nome IS NULL"), QStringLiteral("a.RegId DESC"), n)},
+                     {p.nome, p.nome, p.regId}, objetivos),
+                  n, false);
 }
 
 // ---------------------------------------------------------------- search
@@ -367,45 +375,39 @@ DbResult<std::optional<AchadoConsulta>> procuraAluno(AppContext &ctx, const QStr
     // Every name that begins with the text, whatever its letter case and accents,
     // lies from the text without case and accents on in the name order: one seek on
     // the name index finds the first of them, and the lines after it come with it.
-    // With it, a seek on the code index for the members whose code the list shows
-    // as the text (on PostgreSQL in the same statement: one trip to the server).
-    const bool pg = !ctx.database().isSQLite();
+    // With it, a seek on the code index for the members whose code the list shows as
+    // the text: on PostgreSQL in the same statement (one trip to the server), on
+    // SQLite apart (each part read straight).
     const QString chave = foldText(texto);
     const QStringList codigos = codigosMostradosComo(texto);
     QStringList marcas;
-    Params params;
+    Params doCodigo;
     for (const QString &c : codigos) {
         marcas << QStringLiteral("?");
-        params << c;
+        doCodigo << c;
     }
-    const QString porCodigoSql = QStringLiteral("a.Codigo IN (%1)").arg(marcas.join(u','));
-    QList<LinhaConsulta> seguintes, porCodigo;
-    if (pg) {
-        auto lidas = le(ctx, juntas(parte(true, 1, QStringLiteral("a.Nome >= ?"), kCrescente),
-                                    parte(true, 2, porCodigoSql, QString(), false)),
-                        Params{chave, n} + params, objetivos);
-        if (!lidas.ok()) {
-            out.status = lidas.status;
-            return out;
+    const QString porNomeSql = parte(Nomeados, QStringLiteral("a.Nome >= ?"), kCrescente, n);
+    const QString porCodigoSql = parte(PorCodigo, QStringLiteral("a.Codigo IN (%1)").arg(marcas.join(u',')), QString(), -1);
+    DbResult<Lidas> lidas;
+    if (ctx.database().isSQLite()) {
+        lidas = le(ctx, {porNomeSql}, {chave}, objetivos);
+        if (lidas.ok()) {
+            auto c = le(ctx, {porCodigoSql}, doCodigo, objetivos);
+            lidas.status = c.status;
+            lidas.value.linhas += c.value.linhas;
+            lidas.value.partes += c.value.partes;
         }
-        for (qsizetype i = 0; i < lidas.value.linhas.size(); ++i)
-            (lidas.value.partes[i] == 2 ? porCodigo : seguintes).append(std::move(lidas.value.linhas[i]));
     } else {
-        static const QString porNome = nomeados(false, QStringLiteral("a.Nome >= ?"), kCrescente);
-        auto lidas = le(ctx, porNome, {chave, n}, objetivos);
-        if (!lidas.ok()) {
-            out.status = lidas.status;
-            return out;
-        }
-        auto doCodigo =
-            le(ctx, QStringLiteral("SELECT %1 FROM Aluno a WHERE %2").arg(campos(false), porCodigoSql), params, objetivos);
-        if (!doCodigo.ok()) {
-            out.status = doCodigo.status;
-            return out;
-        }
-        seguintes = std::move(lidas.value.linhas);
-        porCodigo = std::move(doCodigo.value.linhas);
+        lidas = le(ctx, {porNomeSql, porCodigoSql}, Params{chave} + doCodigo, objetivos);
     }
+    if (!lidas.ok()) {
+        out.status = lidas.status;
+        return out;
+    }
+    QList<LinhaConsulta> seguintes, porCodigo;
+    seguintes.reserve(lidas.value.linhas.size());
+    for (qsizetype i = 0; i < lidas.value.linhas.size(); ++i)
+        (lidas.value.partes[i] == PorCodigo ? porCodigo : seguintes).append(std::move(lidas.value.linhas[i]));
     const auto comecaCom = [&chave](const LinhaConsulta &l) { return !l.semNome && foldText(l.nome).startsWith(chave); };
     const bool temNome = !seguintes.isEmpty() && comecaCom(seguintes.first());
 
@@ -583,10 +585,13 @@ void ListaConsultaAluno::poe(QList<LinhaConsulta> linhas, bool inicio, bool fim)
 
 bool ListaConsultaAluno::carregaInicio()
 {
-    // Every fill reads the objectives again and formats its amounts anew.
+    // Every fill reads the objectives again. The texts of the amounts and days stay
+    // (the same value always reads the same), as long as they are few.
     objetivos_.esquece();
-    valores_.clear();
-    dias_.clear();
+    if (valores_.size() + dias_.size() > MaxFormatados) {
+        valores_.clear();
+        dias_.clear();
+    }
     auto r = primeirasLinhas(ctx_, Pagina, &objetivos_);
     if (!r.ok()) {
         poe({}, true, true);

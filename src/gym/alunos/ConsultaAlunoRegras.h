@@ -69,9 +69,19 @@ PosicaoConsulta posicao(const LinhaConsulta &l);
 // up here instead of the database).
 class Objetivos {
 public:
+    // One row of the catalogue as read.
+    struct Lido {
+        qint64 regId = -1;
+        QString codigo;
+        QString descricao;
+    };
     // The description of the objective a member's code names, the code taken in the
-    // "000" form; "" when the code is empty or not registered.
+    // "000" form; "" when the code is empty or not registered. Reads the catalogue
+    // when it is not read yet.
     QString descricao(AppContext &ctx, const QString &codigoDoAluno);
+    // Takes the catalogue as a statement read it, its rows in any order.
+    void recebe(const QList<Lido> &catalogo);
+    bool lido() const { return lido_; }
     // Read again at the next look-up.
     void esquece() { lido_ = false; }
 
@@ -82,8 +92,9 @@ private:
 };
 
 // The lines of the list in order, `n` at most: the first ones, the last ones, those
-// right after or right before a line (always in list order). Without `objetivos`
-// the objectives are read for the call alone.
+// right after or right before a line (always in list order), each read by one
+// statement. Without `objetivos`, or while it has not read the objectives, the
+// objectives' catalogue comes in the same statement.
 DbResult<QList<LinhaConsulta>> primeirasLinhas(AppContext &ctx, int n, Objetivos *objetivos = nullptr);
 DbResult<QList<LinhaConsulta>> ultimasLinhas(AppContext &ctx, int n, Objetivos *objetivos = nullptr);
 DbResult<QList<LinhaConsulta>> linhasDepois(AppContext &ctx, const PosicaoConsulta &p, int n,
@@ -159,7 +170,9 @@ private:
     void poe(QList<LinhaConsulta> linhas, bool inicio, bool fim);
     AppContext &ctx_;
     Objetivos objetivos_;
-    // The texts of amounts and due days already formatted (a gym has few of each).
+    // The texts of amounts and due days already formatted (a gym has few of each),
+    // forgotten at a fill once there are more than MaxFormatados.
+    static constexpr qsizetype MaxFormatados = 4096;
     mutable QHash<qint64, QString> valores_, dias_;
     QList<LinhaConsulta> linhas_;
     bool noInicio_ = true;
