@@ -3,7 +3,7 @@
 // - the start to the first window: the program started as a process, as a user
 //   starts it (its connection, parameters, Config.ini, the overdue blocking, the
 //   login form painted), beside a bare Qt program that shows a plain window of the
-//   same size with a line of text (goal 1.2);
+//   same size with a line of text (goal 1.2 on SQLite, 1.5 on PostgreSQL);
 // - a start whose blocking has work (something it reads changed since it last
 //   ran): InicializaSistema beside the blocking's two updates run bare in one
 //   transaction through Qt's SQL interface on a connection of its own (goal 1.5);
@@ -46,6 +46,9 @@ namespace {
 enum Caso { Inicio, ComTrabalho, Pulado, NumCasos };
 const char *const kNomes[NumCasos] = {"inicio_ate_a_janela", "bloqueio_com_trabalho", "bloqueio_pulado"};
 const double kMetas[NumCasos] = {1.2, 1.5, 1.5};
+// The first window on PostgreSQL may take the client library's loading and the
+// connection's round trips on top: 1.5 there.
+double meta(Motor m, Caso c) { return c == Inicio && m != Motor::SQLite ? 1.5 : kMetas[c]; }
 
 // The blocking's two updates, prepared once on a connection of their own, run in
 // one transaction: what InicializaSistema's blocking does when it has work.
@@ -261,8 +264,8 @@ int main(int argc, char **argv)
                 continue;
             std::printf("%s: ", qPrintable(nomeMotor(b->motor)));
             std::printf(linhas[c], t.msPrograma(), t.msNua());
-            std::printf(" (%lld runs), ratio %.2f (goal <= %g)\n", t.vezes,
-                        med.razao(t.msPrograma(), t.msNua(), kMetas[c]), kMetas[c]);
+            const double g = meta(b->motor, Caso(c));
+            std::printf(" (%lld runs), ratio %.2f (goal <= %g)\n", t.vezes, med.razao(t.msPrograma(), t.msNua(), g), g);
         }
     bases.clear();
     med.encerra();

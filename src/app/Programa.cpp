@@ -17,19 +17,20 @@ namespace kelmo {
 
 int executaPrograma(QApplication &app)
 {
-    // The platform's own dialogs (printer, files) speak Brazilian Portuguese too.
+    // The platform's own dialogs (printer, files) speak Brazilian Portuguese too. The
+    // default locale is set before any other thread starts.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
-
-    instalaSubstitutosDeFonte();
 
     AppContext ctx;
     ctx.config.setProgramDir(Config::defaultProgramDir());
     limpaSobrasCopia(pastaDasCopias(caminhoBanco(ctx))); // what killed backups and restores left
-    abreBancoAdiantado(ctx); // while the login form is built
+    abreBancoAdiantado(ctx); // while the rest of the start and the login form are made
+
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
+    instalaSubstitutosDeFonte();
     ctx.messages = std::make_unique<GuiMessageService>();
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
     ctx.ponteiro = std::make_unique<PonteiroTela>();

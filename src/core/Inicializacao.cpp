@@ -139,9 +139,16 @@ DbStatus InicializaSistema(AppContext &ctx)
         DbResult<std::unique_ptr<Database>> opened;
         std::optional<std::pair<DbStatus, Database::SchemaBusy>> tentativa;
         if (adiantada && adiantada->spec() == spec) {
-            AberturaAdiantada::Aberta a = adiantada->toma();
-            opened = std::move(a.banco);
-            tentativa.emplace(a.esquema, a.ocupado);
+            // What went wrong on its thread is this start's failure, said as one.
+            try {
+                AberturaAdiantada::Aberta a = adiantada->toma();
+                opened = std::move(a.banco);
+                tentativa.emplace(a.esquema, a.ocupado);
+            } catch (const std::exception &e) {
+                return DbStatus::error(DbCode::Other, QString::fromLocal8Bit(e.what()));
+            } catch (...) {
+                return DbStatus::error(DbCode::Other, QStringLiteral("Falha inesperada ao abrir o banco de dados."));
+            }
         } else {
             opened = Database::open(spec);
         }

@@ -4,33 +4,48 @@
 
 namespace kelmo {
 
-AberturaAdiantada::AberturaAdiantada(QString spec) : spec_(std::move(spec)), destino_(QThread::currentThread())
+AberturaAdiantada::AberturaAdiantada(QString spec, Trabalho trabalho) : spec_(std::move(spec))
 {
-    abertura_ = std::thread([this] {
-        aberta_.banco = Database::open(spec_);
-        if (!aberta_.banco.ok())
-            return;
-        Database &db = *aberta_.banco.value;
-        aberta_.esquema = db.tryMigrate(aberta_.ocupado);
+    if (!trabalho)
+        trabalho = &AberturaAdiantada::abre;
+    QThread *destino = QThread::currentThread();
+    // std::async keeps what the thread returns or throws for the one get().
+    futuro_ = std::async(std::launch::async, [spec = spec_, trabalho = std::move(trabalho), destino] {
+        Aberta a = trabalho(spec);
         // The driver is an object of the thread that made it: it goes to the thread
         // that will use the connection (only the thread an object lives in moves it).
-        if (db.handle().driver())
-            db.handle().driver()->moveToThread(destino_);
+        if (a.banco.value && a.banco.value->handle().driver())
+            a.banco.value->handle().driver()->moveToThread(destino);
+        return a;
     });
 }
 
-AberturaAdiantada::~AberturaAdiantada() { espera(); }
-
-void AberturaAdiantada::espera()
+AberturaAdiantada::~AberturaAdiantada()
 {
-    if (abertura_.joinable())
-        abertura_.join();
+    // A connection not taken is closed on this thread, the one its driver now
+    // belongs to; what the thread threw goes with it.
+    if (futuro_.valid()) {
+        try {
+            futuro_.get();
+        } catch (...) {
+        }
+    }
+}
+
+AberturaAdiantada::Aberta AberturaAdiantada::abre(const QString &spec)
+{
+    Aberta a;
+    a.banco = Database::open(spec);
+    if (a.banco.ok())
+        a.esquema = a.banco.value->tryMigrate(a.ocupado);
+    return a;
 }
 
 AberturaAdiantada::Aberta AberturaAdiantada::toma()
 {
-    espera();
-    return std::move(aberta_);
+    if (!futuro_.valid())
+        throw std::future_error(std::future_errc::no_state);
+    return futuro_.get();
 }
 
 } // namespace kelmo

@@ -2,6 +2,8 @@
 // the engines, the engines' errors, the statement cache, statements run and
 // transactions.
 #include "data/Database.h"
+#include "data/OpcoesConexao.h"
+#include "data/VigiaResposta.h"
 #include "data/StatementTrace.h"
 #include "data/TextCompare.h"
 #include <QDir>
@@ -40,15 +42,20 @@ static void ptbrFold(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 Database::~Database()
 {
-    for (const Cached &c : lru_)
-        delete c.query;
-    lru_.clear();
-    cache_.clear();
-    qDeleteAll(retired_);
-    retired_.clear();
-    if (db_.isOpen()) {
-        if (depth_ > 0)
+    {
+        // Releasing the statements and the rollback wait on the server too.
+        const VigiaResposta::Espera espera(vigia_.get());
+        for (const Cached &c : lru_)
+            delete c.query;
+        lru_.clear();
+        cache_.clear();
+        qDeleteAll(retired_);
+        retired_.clear();
+        if (db_.isOpen() && depth_ > 0)
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    }
+    vigia_.reset(); // before the connection closes
+    if (db_.isOpen()) {
         trace_.reset();
         db_.close();
     }
@@ -82,13 +89,12 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
         QString host = q.queryItemValue(QStringLiteral("host"));
         if (!host.isEmpty())
             d->db_.setHostName(host);
-        // Without a limit, libpq waits for ever on a server that takes the connection
-        // and never answers, and the start-up shows nothing.
-        bool given = false;
-        int timeout = q.queryItemValue(QStringLiteral("connect_timeout")).toInt(&given);
-        if (!given || timeout <= 0)
-            timeout = DefaultConnectTimeout;
-        d->db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
+        // Without limits, libpq waits for ever on a server that takes the connection
+        // and never answers, or stops answering later, and the start-up shows nothing.
+        const OpcoesPostgres opcoes = opcoesPostgres(q);
+        d->db_.setConnectOptions(opcoes.texto);
+        d->vigia_ = std::make_unique<VigiaResposta>(VigiaResposta::socketDoDriver(d->db_.driver()),
+                                                    opcoes.respostaS * 1000);
         // The schema is named as an unquoted name would be stored, so a site that
         // wrote it in capitals finds the schema it has always used.
         d->schema_ = foldIdentifier(q.queryItemValue(QStringLiteral("schema")));
@@ -105,9 +111,12 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
         d->db_.setDatabaseName(path);
         d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     }
+    const VigiaResposta::Espera espera(d->vigia_.get()); // the driver's first statements and configure()'s
     if (!d->db_.open()) {
         QSqlError e = d->db_.lastError();
-        return {nullptr, DbStatus::error(DbCode::FileNotFound, e.text(), e.nativeErrorCode())};
+        const bool mudo = d->vigia_ && d->vigia_->disparou();
+        return {nullptr, DbStatus::error(DbCode::FileNotFound, mudo ? VigiaResposta::textoServidorMudo() : e.text(),
+                                         e.nativeErrorCode())};
     }
     DbStatus st = d->configure();
     if (!st.ok())
@@ -207,6 +216,8 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
     DbError r;
     r.native = e.nativeErrorCode();
     r.text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (vigia_ && vigia_->disparou())
+        r.text = VigiaResposta::textoServidorMudo();
     const QString low = r.text.toLower();
     if (isSQLite()) {
         int code = r.native.toInt();
@@ -262,6 +273,7 @@ QSqlQuery *Database::prepared(const QString &sql, DbStatus &st)
 
 void Database::setStatementCacheLimit(int limit)
 {
+    const VigiaResposta::Espera espera(vigia_.get());
     cacheLimit_ = std::max(1, limit);
     while (int(lru_.size()) > cacheLimit_) {
         cache_.remove(lru_.back().sql);
@@ -290,12 +302,14 @@ void Database::forget(const QString &sql)
 
 bool Database::runOnce(QSqlQuery &q, const QString &sql)
 {
+    const VigiaResposta::Espera espera(vigia_.get());
     ++counts_.executed;
     return q.exec(sql);
 }
 
 QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st)
 {
+    const VigiaResposta::Espera espera(vigia_.get());
     QSqlQuery *q = prepared(sql, st);
     if (!q)
         return nullptr;
@@ -392,6 +406,7 @@ DbStatus Database::rollback()
 // Statements dropped inside a transaction are released once it has ended.
 void Database::releaseRetired()
 {
+    const VigiaResposta::Espera espera(vigia_.get());
     if (depth_ > 0 || retired_.isEmpty())
         return;
     counts_.released += retired_.size();

@@ -23,6 +23,7 @@ class QSqlQuery;
 namespace kelmo {
 
 class StatementTrace;
+class VigiaResposta;
 
 // The one connection of a run. Every statement is parameterised; nothing keeps a
 // cursor open between calls.
@@ -35,11 +36,16 @@ public:
     Database &operator=(const Database &) = delete;
 
     // `spec` is a file path (SQLite, created when missing) or a
-    // postgresql://host[:port]/dbname[?user=..&schema=..&connect_timeout=..] address.
+    // postgresql://host[:port]/dbname[?user=..&schema=..&connect_timeout=..&reply_timeout=..]
+    // address (see OpcoesConexao.h for the rest it may name).
     // A server that takes the connection and never answers fails the open after
-    // `connect_timeout` seconds (DefaultConnectTimeout when the address names none).
+    // `connect_timeout` seconds (DefaultConnectTimeout when the address names none);
+    // one that stops answering once connected fails the statement that waits on it
+    // after `reply_timeout` seconds (DefaultReplyTimeout), with the same text, and the
+    // connection is unusable from then on.
     static DbResult<std::unique_ptr<Database>> open(const QString &spec);
     static constexpr int DefaultConnectTimeout = 10;
+    static constexpr int DefaultReplyTimeout = 30;
 
     // Every statement a connection sends to its engine, as the engine receives it,
     // from the connection's configuration on (tests count what a start sends).
@@ -53,6 +59,8 @@ public:
     QString name() const { return name_; }
     QString spec() const { return spec_; }
     QSqlDatabase &handle() { return db_; }
+    // The watch of the waits on a PostgreSQL server (null on SQLite).
+    VigiaResposta *vigia() const { return vigia_.get(); }
 
     // Brings the schema up to the catalogue: creates the missing schema, tables,
     // columns, indexes, views, collation and function, and runs the migrations this
@@ -193,6 +201,7 @@ private:
     QList<QSqlQuery *> retired_;
     StatementCounts counts_;
     std::unique_ptr<StatementTrace> trace_;
+    std::unique_ptr<VigiaResposta> vigia_; // PostgreSQL: a server that stops answering
 };
 
 } // namespace kelmo

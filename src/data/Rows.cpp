@@ -1,6 +1,7 @@
 // Rows and values: the row type, the walk over a result's rows and the
 // conversions of values to and from the engines' forms.
 #include "data/Database.h"
+#include "data/VigiaResposta.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -226,6 +227,7 @@ static QList<QVariant> paraMotor(const Database &db, const Params &params)
 DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints, int chaves,
                             QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada, bool guarda)
 {
+    const VigiaResposta::Espera espera(vigia_.get()); // the rows come as they are read
     DbStatus st;
     QSqlQuery *q = run(sql, bound, isWrite(sql), st);
     if (!q)

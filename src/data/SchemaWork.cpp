@@ -2,6 +2,7 @@
 // fingerprint, the migrations and the lock that serialises the work between
 // workstations.
 #include "data/Database.h"
+#include "data/VigiaResposta.h"
 #include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -224,6 +225,7 @@ public:
         // than for a row.
         auto antes = db_.selectOne(QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
         db_.exec(QStringLiteral("SET lock_timeout = '120s'"));
+        const VigiaResposta::Folga folga(db_.vigia(), 125000);
         auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kSchemaLockClass),
                             {schemaLockKey(db_)});
         if (antes.ok() && antes.value)
@@ -322,6 +324,7 @@ DbStatus Database::tryMigrate(SchemaBusy &busy)
 
 DbStatus Database::migrateWith(SchemaBusy *busy)
 {
+    const VigiaResposta::Espera espera(vigia_.get());
     const QString wanted = schemaFingerprint();
     const int known = Catalogue::instance().schemaVersion();
     // A start on a current schema reads two values and changes nothing. Anything

@@ -1,9 +1,9 @@
 #include "data/StatementTrace.h"
 #include "data/Database.h"
+#include "data/LibPq.h"
 #include <QSqlDriver>
 #include <QVariant>
 #include <cstdio>
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace kelmo {
@@ -26,29 +26,6 @@ int sqliteTrace(unsigned type, void *ctx, void *, void *x)
         return 0;
     static_cast<const StatementTrace *>(ctx)->report(QString::fromUtf8(sql));
     return 0;
-}
-
-// The client library's tracing, taken from the copy the PostgreSQL driver loaded:
-// the data layer does not link the library itself.
-struct LibPq {
-    void (*trace)(void *, FILE *) = nullptr;
-    void (*untrace)(void *) = nullptr;
-    void (*setTraceFlags)(void *, int) = nullptr;
-    bool ok() const { return trace && untrace && setTraceFlags; }
-};
-
-const LibPq &libPq()
-{
-    static const LibPq pq = [] {
-        LibPq p;
-        if (void *h = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD)) {
-            p.trace = reinterpret_cast<void (*)(void *, FILE *)>(dlsym(h, "PQtrace"));
-            p.untrace = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQuntrace"));
-            p.setTraceFlags = reinterpret_cast<void (*)(void *, int)>(dlsym(h, "PQsetTraceFlags"));
-        }
-        return p;
-    }();
-    return pq;
 }
 
 constexpr int kSuppressTimestamps = 1; // PQTRACE_SUPPRESS_TIMESTAMPS

@@ -1,5 +1,6 @@
 // Access to one table by its named indexes.
 #include "data/Database.h"
+#include "data/VigiaResposta.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -166,6 +167,7 @@ DbResult<Row> Table::insert(const Row &given)
             continue;
         bound << db_->toDb(row.values()[i], c->type);
     }
+    const VigiaResposta::Espera espera(db_->vigia()); // the key comes with the row
     QSqlQuery *q = db_->run(sql, bound, true, r.status);
     if (!q)
         return r;

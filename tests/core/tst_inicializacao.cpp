@@ -23,6 +23,9 @@ private slots:
     void reusesTheOneConnection();
     void takesTheConnectionOpenedAhead();
     void connectionOpenedAheadForAnotherDatabaseIsClosed();
+    void openingAheadIsTakenOnce_data();
+    void openingAheadIsTakenOnce();
+    void failureOnTheOpeningThreadIsTheStartsFailure();
     void missingServidorIniUsesDefaultFile();
     void unopenableDatabaseFails();
     void startRefusesWhatItCannotTrust_data();
@@ -139,6 +142,71 @@ void TstInicializacao::connectionOpenedAheadForAnotherDatabaseIsClosed()
     QVERIFY(!t.ctx.aberturaAdiantada);
     QCOMPARE(t.ctx.db->spec(), caminhoBanco(t.ctx));
     QCOMPARE(QSqlDatabase::connectionNames().size(), antes + 1);
+}
+
+// The opening ahead is a one-shot future: the first take hands over what the
+// thread made or threw; a later take is an error, never an empty connection that
+// looks sound; one never taken is closed, whatever its thread threw.
+void TstInicializacao::openingAheadIsTakenOnce_data()
+{
+    QTest::addColumn<bool>("lanca"); // the opening's thread throws
+    QTest::addColumn<int>("tomadas");
+    QTest::newRow("opened, never taken") << false << 0;
+    QTest::newRow("opened, taken") << false << 1;
+    QTest::newRow("opened, taken twice") << false << 2;
+    QTest::newRow("thrown, never taken") << true << 0;
+    QTest::newRow("thrown, taken") << true << 1;
+    QTest::newRow("thrown, taken twice") << true << 2;
+}
+
+void TstInicializacao::openingAheadIsTakenOnce()
+{
+    QFETCH(bool, lanca);
+    QFETCH(int, tomadas);
+    TestContext t(false);
+    const int conexoes = QSqlDatabase::connectionNames().size();
+    {
+        AberturaAdiantada a(caminhoBanco(t.ctx), [lanca](const QString &spec) {
+            if (lanca)
+                throw std::runtime_error("o fio da abertura falhou");
+            return AberturaAdiantada::abre(spec);
+        });
+        QVERIFY(a.tomavel());
+        for (int i = 1; i <= tomadas; ++i) {
+            if (i > 1) {
+                QVERIFY(!a.tomavel());
+                QVERIFY_THROWS_EXCEPTION(std::future_error, a.toma());
+            } else if (lanca) {
+                QVERIFY_THROWS_EXCEPTION(std::runtime_error, a.toma());
+            } else {
+                AberturaAdiantada::Aberta aberta = a.toma();
+                QVERIFY(aberta.banco.ok());
+                QVERIFY(aberta.esquema.ok());
+                QVERIFY(aberta.banco.value);
+                QVERIFY(aberta.banco.value->selectOne("SELECT 1 AS um").ok());
+                QCOMPARE(aberta.banco.value->handle().driver()->thread(), QThread::currentThread());
+            }
+        }
+    }
+    QCOMPARE(QSqlDatabase::connectionNames().size(), conexoes);
+}
+
+// What the opening's thread throws ends the start with its text, as any failure to
+// open does: the program goes on to show it.
+void TstInicializacao::failureOnTheOpeningThreadIsTheStartsFailure()
+{
+    TestContext t(false);
+    t.ctx.aberturaAdiantada = std::make_unique<AberturaAdiantada>(caminhoBanco(t.ctx), [](const QString &) -> AberturaAdiantada::Aberta {
+        throw std::runtime_error("o fio da abertura falhou");
+    });
+    DbStatus st = InicializaSistema(t.ctx);
+    QVERIFY(!st.ok());
+    QCOMPARE(st.text(), QString("o fio da abertura falhou"));
+    QVERIFY(!t.ctx.db);
+    QVERIFY(!t.ctx.aberturaAdiantada);
+    // The next start opens the database itself.
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    QVERIFY(t.ctx.db);
 }
 
 void TstInicializacao::missingServidorIniUsesDefaultFile()

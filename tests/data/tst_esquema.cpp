@@ -3,6 +3,8 @@
 // name, never as SQL.
 #include "support/TestContext.h"
 #include "data/Database.h"
+#include "data/OpcoesConexao.h"
+#include <QUrlQuery>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlRecord>
@@ -49,6 +51,8 @@ private slots:
     void textColumnsCompareWithoutCase();
     void newerSchemaVersionIsRefused();
     void connectionWaitsForABoundedTime();
+    void connectionOptions_data();
+    void connectionOptions();
     void schemaNameIsFoldedAndQuoted_data();
     void schemaNameIsFoldedAndQuoted();
     // Changes the catalogue of this program: keep it last.
@@ -195,15 +199,73 @@ void TstEsquema::connectionWaitsForABoundedTime()
 {
     if (!onPostgres())
         QSKIP("a server is PostgreSQL's");
-    // The server that never answers is in tst_arranque; here the limit each address gets.
+    // The server that never answers, or falls silent, is in tst_arranque; here the
+    // limits each address gets (the options themselves in connectionOptions).
     const QString base = qEnvironmentVariable("KELMO_TEST_PG");
     const QString sep = base.contains('?') ? "&" : "?";
-    auto semLimite = Database::open(base);
-    QVERIFY(semLimite.ok());
-    QCOMPARE(semLimite.value->handle().connectOptions(), QString("connect_timeout=%1").arg(Database::DefaultConnectTimeout));
-    auto comLimite = Database::open(base + sep + "connect_timeout=30");
-    QVERIFY(comLimite.ok());
-    QCOMPARE(comLimite.value->handle().connectOptions(), QString("connect_timeout=30"));
+    for (const QString &extra : {QString(), QString("connect_timeout=30&reply_timeout=5"), QString("sslmode=prefer")}) {
+        const QString endereco = extra.isEmpty() ? base : base + sep + extra;
+        auto db = Database::open(endereco);
+        QVERIFY2(db.ok(), qPrintable(db.status.text()));
+        QCOMPARE(db.value->handle().connectOptions(), opcoesPostgres(QUrlQuery(QUrl(endereco))).texto);
+        QVERIFY(db.value->vigia());
+        QVERIFY(db.value->selectOne("SELECT 1 AS um").ok());
+    }
+    // An option's value stays one value: it cannot add another option.
+    auto intrusa = Database::open(base + sep + "sslmode=prefer%20host%3D10.255.255.1");
+    QVERIFY(!intrusa.ok());
+    QVERIFY2(intrusa.status.text().contains("sslmode"), qPrintable(intrusa.status.text()));
+}
+
+void TstEsquema::connectionOptions_data()
+{
+    QTest::addColumn<QString>("consulta"); // the address's query items
+    QTest::addColumn<QByteArray>("ambiente"); // a client library variable set meanwhile
+    QTest::addColumn<QStringList>("com");  // options given
+    QTest::addColumn<QStringList>("sem");  // options not given
+    const QString conexao = QString("connect_timeout=%1").arg(Database::DefaultConnectTimeout);
+    const QString usuario = QString("tcp_user_timeout=%1").arg(Database::DefaultReplyTimeout * 1000);
+    const QStringList vivo{"keepalives=1", "keepalives_idle=10", "keepalives_interval=5", "keepalives_count=3"};
+    QTest::newRow("nothing named") << "user=kelmo" << QByteArray()
+                                   << QStringList{conexao, usuario, "gssencmode=disable"} + vivo << QStringList();
+    QTest::newRow("limits named") << "connect_timeout=30&reply_timeout=5" << QByteArray()
+                                  << QStringList{"connect_timeout=30", "tcp_user_timeout=5000", "gssencmode=disable"}
+                                  << QStringList{conexao, usuario};
+    QTest::newRow("limits that are no number") << "connect_timeout=x&reply_timeout=-3" << QByteArray()
+                                               << QStringList{conexao, usuario} << QStringList();
+    QTest::newRow("sslmode named") << "sslmode=require" << QByteArray() << QStringList{"sslmode='require'"}
+                                   << QStringList{"gssencmode=disable"};
+    QTest::newRow("gssencmode named") << "gssencmode=prefer" << QByteArray() << QStringList{"gssencmode='prefer'"}
+                                      << QStringList{"gssencmode=disable"};
+    QTest::newRow("Kerberos service named") << "krbsrvname=pg" << QByteArray() << QStringList{"krbsrvname='pg'"}
+                                            << QStringList{"gssencmode=disable"};
+    QTest::newRow("GSS library named") << "gsslib=gssapi" << QByteArray() << QStringList{"gsslib='gssapi'"}
+                                       << QStringList{"gssencmode=disable"};
+    QTest::newRow("GSS asked by the environment") << "user=kelmo" << QByteArray("PGGSSENCMODE") << QStringList()
+                                                  << QStringList{"gssencmode=disable"};
+    QTest::newRow("a value with a quote and a blank") << "sslmode=a'b%20c%5C" << QByteArray()
+                                                      << QStringList{"sslmode='a\\'b c\\\\'"} << QStringList();
+}
+
+// The options a PostgreSQL address gives the client library: every wait bounded,
+// no GSSAPI negotiation unless asked for, what is asked for passed on whole.
+void TstEsquema::connectionOptions()
+{
+    QFETCH(QString, consulta);
+    QFETCH(QByteArray, ambiente);
+    QFETCH(QStringList, com);
+    QFETCH(QStringList, sem);
+    if (!ambiente.isEmpty())
+        qputenv(ambiente.constData(), "prefer");
+    const auto limpa = qScopeGuard([&] {
+        if (!ambiente.isEmpty())
+            qunsetenv(ambiente.constData());
+    });
+    const QStringList opcoes = opcoesPostgres(QUrlQuery(consulta)).texto.split(';');
+    for (const QString &o : com)
+        QVERIFY2(opcoes.contains(o), qPrintable(o + " not in " + opcoes.join(' ')));
+    for (const QString &o : sem)
+        QVERIFY2(!opcoes.contains(o), qPrintable(o + " in " + opcoes.join(' ')));
 }
 
 void TstEsquema::schemaNameIsFoldedAndQuoted_data()

@@ -1,0 +1,24 @@
+#include "data/LibPq.h"
+#include <dlfcn.h>
+#include <mutex>
+
+namespace kelmo {
+
+const LibPq &libPq()
+{
+    static LibPq pq;
+    static std::mutex m;
+    const std::lock_guard lock(m);
+    if (pq.ok())
+        return pq;
+    if (void *h = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD)) {
+        pq.trace = reinterpret_cast<void (*)(void *, FILE *)>(dlsym(h, "PQtrace"));
+        pq.untrace = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQuntrace"));
+        pq.setTraceFlags = reinterpret_cast<void (*)(void *, int)>(dlsym(h, "PQsetTraceFlags"));
+        pq.socket = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQsocket"));
+        dlclose(h); // the driver keeps it loaded
+    }
+    return pq;
+}
+
+} // namespace kelmo

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdio>
+
+namespace kelmo {
+
+// The few functions of PostgreSQL's client library the data layer calls itself,
+// taken from the copy the PostgreSQL driver loaded: the data layer does not link
+// the library (a program on SQLite never loads it). Null until a PostgreSQL
+// connection has loaded it.
+struct LibPq {
+    void (*trace)(void *conn, FILE *out) = nullptr;
+    void (*untrace)(void *conn) = nullptr;
+    void (*setTraceFlags)(void *conn, int flags) = nullptr;
+    int (*socket)(const void *conn) = nullptr;
+    bool ok() const { return trace && untrace && setTraceFlags && socket; }
+};
+
+// Looked up once, the first time a caller finds the library loaded.
+const LibPq &libPq();
+
+} // namespace kelmo
