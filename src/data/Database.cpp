@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "data/StatementTrace.h"
 #include "data/TextCompare.h"
+#include "data/TextFold.h"
 #include <QCollator>
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -78,11 +79,6 @@ static void ptbrFold(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // ---------------------------------------------------------------- Database
-
-static const char *const kPgFold =
-    "CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT lower(translate($1, "
-    "'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ', "
-    "'AAAAAEEEEIIIIOOOOOUUUUCNaaaaaeeeeiiiiooooouuuucn')) $$ LANGUAGE sql IMMUTABLE";
 
 Database::~Database()
 {
@@ -834,7 +830,7 @@ QString Database::schemaFingerprint() const
     out << views;
     if (!isSQLite())
         out << QStringLiteral("collation ") + QString::fromUtf8(kPgCollation)
-            << QStringLiteral("function ") + QString::fromUtf8(kPgFold);
+            << QStringLiteral("function ") + pgFoldFunction();
     return QString::fromLatin1(
         QCryptographicHash::hash(out.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
 }
@@ -1098,7 +1094,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy)
     Transaction tx(*this);
     if (!tx.ok())
         return checked(tx.status());
-    if (!q.exec(QString::fromUtf8(kPgFold)))
+    if (!q.exec(pgFoldFunction()))
         return checked(DbStatus(mapError(q.lastError(), true)));
     DbStatus st = buildSchema(s.version, wanted);
     return checked(st.ok() ? tx.commit() : st);
