@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 #include "data/Database.h"
+#include "data/TextFold.h"
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -149,18 +150,9 @@ QString searchKey(KeyKind kind, QStringView text)
 {
     if (kind == KeyKind::None)
         return text.toString();
-    // As foldText does: decomposed, each character lower-cased, the accents apart.
-    const QString d = text.toString().normalized(QString::NormalizationForm_D);
     const auto &place = places();
     QString out;
-    out.reserve(d.size() + 8);
-    for (QChar c : d) {
-        if (c.category() == QChar::Mark_NonSpacing) {
-            if (kind == KeyKind::Accented)
-                appendCodePoint(out, AccentedKeyPast + c.unicode());
-            continue;
-        }
-        const QChar l = c.toLower();
+    const auto recoded = [&](QChar l) {
         const qint16 at = l.unicode() < place.size() ? place[l.unicode()] : qint16(-1);
         if (at < 0) {
             out += l;
@@ -168,6 +160,23 @@ QString searchKey(KeyKind kind, QStringView text)
             out += QChar(kLead);
             out += QChar(char16_t(kFirstPlace + at));
         }
+    };
+    if (kind == KeyKind::Folded) {
+        // The fold of prefix searches, the one the database's ptbr_fold makes.
+        const QString f = foldText(text);
+        out.reserve(f.size() + 8);
+        for (QChar c : f)
+            recoded(c);
+        return out;
+    }
+    // Decomposed, each character lower-cased, each accent kept after its letter.
+    const QString d = text.toString().normalized(QString::NormalizationForm_D);
+    out.reserve(d.size() + 8);
+    for (QChar c : d) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            appendCodePoint(out, AccentedKeyPast + c.unicode());
+        else
+            recoded(c.toLower());
     }
     return out;
 }
@@ -218,6 +227,7 @@ DbStatus fillSearchKeys(Database &db, const QString &table)
             continue;
         keys << &c;
         sets << db.ident(c.name) + QStringLiteral(" = ?");
+        hints.insert(c.name.toLower(), ColType::Text);
         if (!sources.contains(c.source, Qt::CaseInsensitive)) {
             sources << c.source;
             hints.insert(c.source.toLower(), ColType::Text);
@@ -228,16 +238,27 @@ DbStatus fillSearchKeys(Database &db, const QString &table)
     QStringList cols;
     for (const QString &s : std::as_const(sources))
         cols << db.ident(s);
+    for (const Column *k : std::as_const(keys))
+        cols << db.ident(k->name);
     auto rows = db.select(QStringLiteral("SELECT RegId, %1 FROM %2").arg(cols.join(QStringLiteral(", ")), t->name), {},
                           hints);
     if (!rows.ok())
         return rows.status;
     const QString update =
         QStringLiteral("UPDATE %1 SET %2 WHERE RegId = ?").arg(t->name, sets.join(QStringLiteral(", ")));
+    // Only the rows whose keys differ from their sources' are written.
     for (const Row &r : std::as_const(rows.value)) {
         Params p;
-        for (const Column *k : std::as_const(keys))
-            p << keyOf(k->key, r.value(k->source));
+        bool differs = false;
+        for (const Column *k : std::as_const(keys)) {
+            const Value key = keyOf(k->key, r.value(k->source));
+            const Value stored = r.value(k->name);
+            differs = differs || key.isNullOrEmpty() != stored.isNullOrEmpty()
+                || (!key.isNullOrEmpty() && key.plainText() != stored.plainText());
+            p << key;
+        }
+        if (!differs)
+            continue;
         p << Value(r.regId());
         auto u = db.exec(update, p);
         if (!u.ok())

@@ -142,7 +142,8 @@ QString accentedKeyEnd(const QString &key);
 // when the row holds the source (Null for an empty source), never taken as given.
 Row withSearchKeys(const TableDef &t, const Row &row);
 // Computes every search key of the table again from its source, for rows written
-// before the key existed or by an older fold; for the migrations.
+// before the key existed or by an older fold, and writes the rows whose keys
+// differ; for the migrations.
 DbStatus fillSearchKeys(Database &db, const QString &table);
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 // fingerprint, the migrations and the lock that serialises the work between
 // workstations.
 #include "data/Database.h"
+#include "data/TextFold.h"
 #include "data/VigiaResposta.h"
 #include <QCryptographicHash>
 #include <QSqlError>
@@ -12,11 +13,6 @@
 namespace kelmo {
 
 // ---------------------------------------------------------------- schema
-
-static const char *const kPgFold =
-    "CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT lower(translate($1, "
-    "'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ', "
-    "'AAAAAEEEEIIIIOOOOOUUUUCNaaaaaeeeeiiiiooooouuuucn')) $$ LANGUAGE sql IMMUTABLE";
 
 QString Database::columnDdl(const Column &c) const
 {
@@ -130,7 +126,7 @@ QString Database::schemaFingerprint() const
     out << views;
     if (!isSQLite())
         out << QStringLiteral("collation ") + QString::fromUtf8(kPgCollation)
-            << QStringLiteral("function ") + QString::fromUtf8(kPgFold);
+            << QStringLiteral("function ") + pgFoldFunction();
     return QString::fromLatin1(
         QCryptographicHash::hash(out.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
 }
@@ -396,7 +392,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy)
     Transaction tx(*this);
     if (!tx.ok())
         return checked(tx.status());
-    if (!q.exec(QString::fromUtf8(kPgFold)))
+    if (!q.exec(pgFoldFunction()))
         return checked(DbStatus(mapError(q.lastError(), true)));
     DbStatus st = buildSchema(s.version, wanted);
     return checked(st.ok() ? tx.commit() : st);

@@ -44,17 +44,4 @@ QString storedSpelling(const QString &typed, const QString &stored)
     return typed != stored && sameText(typed, stored) ? stored : typed;
 }
 
-QString foldText(QStringView s)
-{
-    QString d = s.toString().normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(d.size());
-    for (QChar c : std::as_const(d)) {
-        if (c.category() == QChar::Mark_NonSpacing)
-            continue;
-        out += c.toLower();
-    }
-    return out;
-}
-
 } // namespace kelmo

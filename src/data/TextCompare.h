@@ -1,4 +1,5 @@
 #pragma once
+#include "data/TextFold.h" // foldText: what prefix searches compare
 #include <QString>
 #include <QStringView>
 
@@ -12,7 +13,5 @@ inline bool sameText(QStringView a, QStringView b) { return compareText(a, b) ==
 // compare as the same key (letter case apart), else the typed text unchanged.
 // Nothing is padded or trimmed: a text that differs otherwise is kept.
 QString storedSpelling(const QString &typed, const QString &stored);
-// Lower case without accents: what prefix searches compare.
-QString foldText(QStringView s);
 
 } // namespace kelmo

@@ -648,6 +648,14 @@ QStringList desfazVersao(int versao)
                 "DROP INDEX ix_lanccontacorrente_lancamento11"};
     case 8: // the issued cheques' key
         return {"DROP INDEX ix_cheque_cheque1", "CREATE INDEX ix_cheque_cheque1 ON Cheque (Banco, Agencia, Conta, Cheque)"};
+    case 9: { // one fold on both engines: no object added; PostgreSQL's fold as it was
+        QStringList s{"UPDATE VersaoEsquema SET Versao = 8"};
+        if (pg)
+            s << "CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT lower(translate($1, "
+                 "'ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑáàâãäéèêëíìîïóòôõöúùûüçñ', "
+                 "'AAAAAEEEEIIIIOOOOOUUUUCNaaaaaeeeeiiiiooooouuuucn')) $$ LANGUAGE sql IMMUTABLE";
+        return s;
+    }
     default:
         return {};
     }

@@ -383,6 +383,9 @@ void TstBaixaChequeRegras::completaLocal_data()
     QTest::newRow("sublinhado não é curinga") << "b_nco" << "";
     QTest::newRow("asterisco não é curinga") << "b*" << "";
     QTest::newRow("nada") << "zz" << "";
+    QTest::newRow("acento decomposto") << "Depo\u0301" << "Depósito Central";
+    QTest::newRow("maiúsculas decompostas") << "DEPO\u0301SITO C" << "Depósito Central";
+    QTest::newRow("Ł como l") << "lodz" << "Łódź Banco";
 }
 
 void TstBaixaChequeRegras::completaLocal()
@@ -391,7 +394,8 @@ void TstBaixaChequeRegras::completaLocal()
     QFETCH(QString, achado);
     TestContext t;
     int n = 1;
-    for (const QString d : {"BANCO DO BRASIL", "BANCO ITAÚ", "São Paulo Caixa", "D'Ávila", "10% Desconto"})
+    for (const QString d : {"BANCO DO BRASIL", "BANCO ITAÚ", "São Paulo Caixa", "D'Ávila", "10% Desconto",
+                          "Depósito Central", "Łódź Banco"})
         poe(t, "LocalEC", Row{{"codigo", QString("%1").arg(n++, 3, 10, QChar('0'))}, {"descricao", d}});
     QCOMPARE(ch::completaLocal(t.ctx, digitado).value_or(QString()), achado);
     QCOMPARE(ch::buscaLocal(t.ctx, "banco itaú").value.has_value(), true);

@@ -324,6 +324,10 @@ void TstChequeRegras::completaCliente_data()
     QTest::newRow("escape é letra") << "A!" << "A!B";
     QTest::newRow("aspas") << "D'A" << "D'AVILA";
     QTest::newRow("asterisco") << "*" << "";
+    QTest::newRow("Å sem acento") << "asa" << "ÅSA FITNESS";
+    QTest::newRow("Å decomposto") << "A\u030ASA F" << "ÅSA FITNESS";
+    QTest::newRow("Ø como o") << "oste" << "ØSTER ACADEMIA";
+    QTest::newRow("Ñ decomposto") << "N\u0303an" << "ÑANDU";
 }
 
 void TstChequeRegras::completaCliente()
@@ -331,7 +335,8 @@ void TstChequeRegras::completaCliente()
     QFETCH(QString, digitado);
     QFETCH(QString, nome);
     TestContext t;
-    for (const char *n : {"JOÃO DA SILVA", "MARIA", "10% DESCONTO", "M_RIA", "A!B", "D'AVILA", "100 PESSOAS"})
+    for (const char *n : {"JOÃO DA SILVA", "MARIA", "10% DESCONTO", "M_RIA", "A!B", "D'AVILA", "100 PESSOAS",
+                          "ÅSA FITNESS", "ØSTER ACADEMIA", "ÑANDU"})
         poe(t, "Clientes", Row{{"Codigo", "000001"}, {"Nome", QString::fromUtf8(n)}});
     QCOMPARE(ch::completaCliente(t.ctx, digitado).value_or(QString()), nome);
 }

@@ -389,6 +389,8 @@ void TstContaCorrenteRegras::lancamentosComBrancos_data()
     QTest::newRow("brancos dos dois lados") << " 1234" << "55  " << "1234  " << " 55" << true;
     QTest::newRow("outra conta") << "1234" << "56" << "1234" << "55" << false;
     QTest::newRow("outra agência") << "0123" << "55" << "123" << "55" << false;
+    QTest::newRow("dígito com acento decomposto") << "1234" << "55-É" << "1234" << "55-E\u0301" << true;
+    QTest::newRow("dígito Ø") << "1234-Ø" << "55" << "1234-o" << "55" << true;
 }
 
 void TstContaCorrenteRegras::lancamentosComBrancos()

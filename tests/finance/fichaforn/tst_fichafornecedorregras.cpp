@@ -51,6 +51,10 @@ void TstFichaFornecedorRegras::completaFantasia_data()
     QTest::newRow("escape nao escapa") << "x!" << "";
     QTest::newRow("nada") << "zz" << "";
     QTest::newRow("vazio") << "" << "";
+    QTest::newRow("Å sem acento") << "asa" << "ÅSA FITNESS";
+    QTest::newRow("Å decomposto") << "A\u030Asa" << "ÅSA FITNESS";
+    QTest::newRow("Ø como o") << "oster" << "ØSTER SUPRIMENTOS";
+    QTest::newRow("Ç decomposto") << "pec\u0327as" << "PEÇAS E CIA";
 }
 
 void TstFichaFornecedorRegras::completaFantasia()
@@ -59,7 +63,8 @@ void TstFichaFornecedorRegras::completaFantasia()
     QFETCH(QString, proposto);
     TestContext t;
     const char *nomes[] = {"ALFREDO MÓVEIS", "ALFA PAPELARIA", "JOSÉ PEÇAS", "100% NATURAL", "1000 PARAFUSOS",
-                           "A_B LTDA",      "AXBX LTDA",      "D'OURO JOIAS", "\"BOA\" VISTA", "!MPORT", "X1"};
+                           "A_B LTDA",      "AXBX LTDA",      "D'OURO JOIAS", "\"BOA\" VISTA", "!MPORT", "X1",
+                           "ÅSA FITNESS",    "ØSTER SUPRIMENTOS", "PEÇAS E CIA"};
     int n = 1;
     for (const char *nome : nomes)
         fornecedor(t, QStringLiteral("%1").arg(n++, 5, 10, QChar(u'0')), QString::fromUtf8(nome));

@@ -110,6 +110,7 @@ private slots:
     void listagens_data();
     void listagens();
     void filtros();
+    void umLocalEmGrafiasDiferentes();
     void emitente_data();
     void emitente();
     void camposLargosENulos();
@@ -243,6 +244,31 @@ void TstRelChequesRegras::filtros()
     QCOMPARE(l.last(2).first(), geral("1", "1,00"));
     QVERIFY(constroi(t, Relatorio::DB, "Casa D'Avila'; DROP TABLE ChequeC; --").size() == 2);
     QVERIFY(t.db().selectOne("SELECT COUNT(*) FROM ChequeC").ok());
+}
+
+// One place written with other capitals, a letter no decomposition reaches, or its
+// accents apart (decomposed) is one group on both engines: the order folds the
+// places as the grouping does.
+void TstRelChequesRegras::umLocalEmGrafiasDiferentes()
+{
+    TestContext t;
+    fixture(t);
+    insereCheque(t, {"001", "9", "9", "000901", "ZÉ", "000012", "MARIA SILVA", 10000, {2024, 3, 9}, "S",
+                     {2024, 3, 9}, "Åsa Depósito", nullptr});
+    insereCheque(t, {"001", "9", "9", "000902", "ZÉ", "000012", "MARIA SILVA", 20000, {2024, 3, 9}, "S",
+                     {2024, 3, 10}, "ASA DEPO\u0301SITO", nullptr});
+    insereCheque(t, {"001", "9", "9", "000903", "ZÉ", "000012", "MARIA SILVA", 40000, {2024, 3, 9}, "S",
+                     {2024, 3, 11}, "asa depósito", nullptr});
+    insereCheque(t, {"001", "9", "9", "000904", "ZÉ", "000012", "MARIA SILVA", 80000, {2024, 3, 9}, "S",
+                     {2024, 3, 12}, "Øster", nullptr});
+    insereCheque(t, {"001", "9", "9", "000905", "ZÉ", "000012", "MARIA SILVA", 160000, {2024, 3, 9}, "S",
+                     {2024, 3, 13}, "OSTER", nullptr});
+    const QStringList l = constroi(t, Relatorio::DB);
+    QCOMPARE(l.filter("Local de Destino >>> ").size(), 4);
+    QCOMPARE(l.filter("Local de Destino >>> Åsa Depósito").size(), 1);
+    QCOMPARE(l.filter("Local de Destino >>> Øster").size(), 1);
+    QCOMPARE(l.filter(loc("3", "7,00")).size(), 1);
+    QCOMPARE(l.filter(loc("2", "24,00")).size(), 1);
 }
 
 void TstRelChequesRegras::emitente_data()
