@@ -49,6 +49,7 @@ OpcoesPostgres opcoesPostgres(const QUrlQuery &q)
     // Asking a server that offers none costs the start the Kerberos look-ups.
     if (!pedida)
         opcoes << QStringLiteral("gssencmode=disable");
+    o.lista = opcoes;
     o.texto = opcoes.join(u';');
     return o;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QUrlQuery;
 
@@ -9,6 +10,7 @@ namespace kelmo {
 struct OpcoesPostgres {
     int conexaoS = 0;  // the wait for the connection (connect_timeout)
     int respostaS = 0; // the wait for any answer once connected (reply_timeout)
+    QStringList lista; // each option as key=value, values quoted (a libpq connection string's parts)
     QString texto;     // for QSqlDatabase::setConnectOptions
 };
 

@@ -115,22 +115,31 @@ void TstBackup::argumentosDoPostgres()
     QCOMPARE(c.porta, QString("54330"));
     QCOMPARE(c.banco, QString("kelmo_test"));
     QCOMPARE(c.usuario, QString("kelmo"));
+    // The tools wait no longer than the program's own connection: the same time
+    // limits (a server gone silent, a link lost) and no GSSAPI unless asked for.
+    const QString limites = "connect_timeout=10 keepalives=1 keepalives_idle=10 keepalives_interval=5 "
+                            "keepalives_count=3 tcp_user_timeout=30000 gssencmode=disable";
     QCOMPARE(argumentosPgDump(c, "/tmp/x/kelmo_test.dump"),
              (QStringList{"--format=custom", "--no-password", "--file=/tmp/x/kelmo_test.dump", "--schema=\"t12_3\"",
-                          "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo'"}));
+                          "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo' " + limites}));
     QCOMPARE(argumentosPgRestore("/tmp/x/kelmo_test.dump", "/tmp/x/lista"),
              (QStringList{"--no-owner", "--exit-on-error", "--use-list=/tmp/x/lista", "--file=-",
                           "/tmp/x/kelmo_test.dump"}));
     QCOMPARE(argumentosPsql(c, "/tmp/x/preparo.sql"),
              (QStringList{"--no-psqlrc", "--quiet", "--no-password", "--set=ON_ERROR_STOP=1", "--set=esquema=t12_3",
                           "--file=/tmp/x/preparo.sql", "--file=-",
-                          "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo'"}));
+                          "--dbname=dbname='kelmo_test' host='127.0.0.1' port='54330' user='kelmo' " + limites}));
+    const QString dado = argumentosPsql(ConexaoPg::de("postgresql://h/db?connect_timeout=4&reply_timeout=7&sslmode=require"),
+                                        "/tmp/p").last();
+    QVERIFY2(dado.endsWith("connect_timeout=4 keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=3 "
+                           "tcp_user_timeout=7000 sslmode='require'"),
+             qPrintable(dado));
     // Values that look like options or connection settings stay values.
     ConexaoPg m = ConexaoPg::de("postgresql:///x?user=a' host=evil&host=/run/pg");
     m.banco = "--help host=x";
     const QStringList a = argumentosPgDump(m, "/tmp/y");
     QCOMPARE(a.size(), 4);
-    QCOMPARE(a.last(), QString("--dbname=dbname='--help host=x' host='/run/pg' user='a\\' host=evil'"));
+    QCOMPARE(a.last(), "--dbname=dbname='--help host=x' host='/run/pg' user='a\\' host=evil' " + limites);
     QVERIFY(!argumentosPgDump(ConexaoPg::de("postgresql://h/db"), "/tmp/y").join(' ').contains("--schema"));
 }
 

@@ -1,6 +1,7 @@
 #include "tools/backup/CopiaSeguranca.h"
 #include "core/AppContext.h"
 #include "data/Database.h"
+#include "data/OpcoesConexao.h"
 #include "data/Schema.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -217,6 +218,7 @@ ConexaoPg ConexaoPg::de(const QString &spec)
     c.banco = url.path().mid(1);
     c.usuario = q.hasQueryItem(QStringLiteral("user")) ? q.queryItemValue(QStringLiteral("user")) : url.userName();
     c.esquema = q.queryItemValue(QStringLiteral("schema"));
+    c.opcoes = opcoesPostgres(q).lista;
     return c;
 }
 
@@ -235,6 +237,7 @@ static QString textoConexao(const ConexaoPg &c)
         partes << par("port", c.porta);
     if (!c.usuario.isEmpty())
         partes << par("user", c.usuario);
+    partes << c.opcoes;
     return partes.join(u' ');
 }
 
@@ -275,7 +278,8 @@ QStringList argumentosPsql(const ConexaoPg &c, const QString &preparo)
 namespace {
 
 // The environment of the PostgreSQL tools: a connection that does not come within
-// 15 s is given up.
+// 15 s is given up (the address's own limit, carried by the connection string,
+// comes first).
 QProcessEnvironment ambientePg()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

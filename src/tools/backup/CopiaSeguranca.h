@@ -81,6 +81,9 @@ QString pastaDasCopias(const QString &spec);
 // The parts of a postgresql:// address that pg_dump and pg_restore take.
 struct ConexaoPg {
     QString host, porta, banco, usuario, esquema;
+    // The connection's time limits and encryption, as the program's own connection
+    // takes them from the address: pg_dump, pg_restore's psql never wait for ever.
+    QStringList opcoes;
     static ConexaoPg de(const QString &spec);
 };
 // Argument lists (never a shell line): options in their "--name=value" form, so
