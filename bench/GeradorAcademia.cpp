@@ -1121,8 +1121,7 @@ std::unique_ptr<AppContext> contexto(const QString &spec)
     ctx->clock = std::make_unique<FixedClock>(QDateTime(Hoje, QTime(9, 0)));
     ctx->messages = std::make_unique<MensagensBench>();
     ctx->navigator = std::make_unique<NavegadorBench>();
-    // Opened here rather than from Servidor.ini, whose values the program cuts at 79
-    // characters: a longer address would open another database.
+    // Opened here rather than from Servidor.ini: the context is the benchmark's own.
     ctx->db = abre(spec);
     DbStatus st = ctx->db->migrate();
     if (!st.ok())

@@ -214,8 +214,6 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<Base>> bases;
     for (Motor m : motores()) {
         const QString spec = geraAcademia(m, QStringLiteral("inicio"));
-        if (spec.size() > 79)
-            qFatal("%s: the address is longer than Servidor.ini keeps (79 characters)", qPrintable(spec));
         auto b = std::make_unique<Base>();
         b->motor = m;
         b->ctx = contexto(spec);

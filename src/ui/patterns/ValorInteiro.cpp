@@ -2,6 +2,7 @@
 #include "core/Formatacao.h"
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,8 +258,27 @@ public:
             return;
         int largura = qMax(padrao_, h->sectionSize(coluna_));
         const QAbstractItemModel *m = view_->model();
-        for (int r = de; r <= ate; ++r)
-            largura = qMax(largura, larguraNecessaria(view_, m->index(r, coluna_, pai)));
+        // A list holds few different amounts: each text is measured once (again
+        // after the view's font changes).
+        if (view_->font() != fonte_) {
+            fonte_ = view_->font();
+            medidas_.clear();
+        }
+        for (int r = de; r <= ate; ++r) {
+            const QModelIndex i = m->index(r, coluna_, pai);
+            const QString texto = i.data(Qt::DisplayRole).toString();
+            if (i.data(Qt::FontRole).isValid()) { // a cell of its own font is measured as it is
+                largura = qMax(largura, larguraNecessaria(view_, i));
+                continue;
+            }
+            auto medida = medidas_.constFind(texto);
+            if (medida == medidas_.cend()) {
+                if (medidas_.size() > 4096)
+                    medidas_.clear();
+                medida = medidas_.insert(texto, larguraNecessaria(view_, i));
+            }
+            largura = qMax(largura, *medida);
+        }
         if (largura != h->sectionSize(coluna_))
             h->resizeSection(coluna_, largura);
     }
@@ -267,6 +287,8 @@ private:
     QAbstractItemView *view_;
     int coluna_;
     int padrao_;
+    QFont fonte_;
+    QHash<QString, int> medidas_;
 };
 
 } // namespace
