@@ -48,6 +48,38 @@ JanelaEspera *janelaAberta()
 
 QString mostrado(JanelaEspera *j) { return j ? j->LblMensagem->text() + " | " + j->LblTempo->text() : "<sem janela>"; }
 
+// Drives a waiting start from inside it, once its window is up: what the window
+// shows at once, 30 s on and (held past the limit) at 119 s; the other
+// workstation lets go after 30 s when `terminaAntes`; then the wait runs out.
+void conduzEspera(QObject *ctx, FixedClock *clock, std::shared_ptr<CompassoManual> compasso, bool terminaAntes,
+                  std::function<void()> solta, QStringList &vistos, bool &visivel)
+{
+    QTimer::singleShot(0, ctx, [=, &vistos, &visivel] {
+        QPointer<JanelaEspera> j = janelaAberta();
+        visivel = j && j->isModal();
+        vistos << mostrado(j);
+        clock->advance(30);
+        compasso->dispara();
+        vistos << mostrado(j);
+        if (terminaAntes) {
+            solta();
+            clock->advance(1);
+            compasso->dispara();
+        } else {
+            clock->advance(89);
+            compasso->dispara();
+            vistos << mostrado(j);
+            clock->advance(1);
+            compasso->dispara();
+        }
+        // Whatever happened above, the wait ends here.
+        for (int i = 0; j && j->isVisible() && i < 200; ++i) {
+            clock->advance(1);
+            compasso->dispara();
+        }
+    });
+}
+
 } // namespace
 
 class TstEsperaEstacao : public QObject {
@@ -258,31 +290,8 @@ void TstEsperaEstacao::inicioEsperaOutraEstacao()
     t.ctx.aguardaEstacao = std::make_unique<AguardaComJanela>([compasso] { return compasso; });
     QStringList vistos;
     bool visivel = false;
-    QTimer::singleShot(0, this, [&] {
-        // Inside the start: its window is up, before any interval has passed.
-        QPointer<JanelaEspera> j = janelaAberta();
-        visivel = j && j->isModal();
-        vistos << mostrado(j);
-        t.clock->advance(30);
-        compasso->dispara();
-        vistos << mostrado(j);
-        if (terminaAntes) {
-            solta();
-            t.clock->advance(1);
-            compasso->dispara();
-        } else {
-            t.clock->advance(89);
-            compasso->dispara();
-            vistos << mostrado(j);
-            t.clock->advance(1);
-            compasso->dispara();
-        }
-        // Whatever happened above, the wait ends here.
-        for (int i = 0; j && j->isVisible() && i < 200; ++i) {
-            t.clock->advance(1);
-            compasso->dispara();
-        }
-    });
+    // Inside the start: its window is up, before any interval has passed.
+    conduzEspera(this, t.clock, compasso, terminaAntes, solta, vistos, visivel);
     if (!terminaAntes)
         t.msgs->answer(Resp::Ok);
     if (adiantada)
@@ -394,29 +403,7 @@ void TstEsperaEstacao::bloqueioDoInicioEsperaOutraEstacao()
         t.ctx.aguardaEstacao = std::make_unique<AguardaComJanela>([compasso] { return compasso; });
         QStringList vistos;
         bool visivel = false;
-        QTimer::singleShot(0, this, [&] {
-            QPointer<JanelaEspera> j = janelaAberta();
-            visivel = j && j->isModal();
-            vistos << mostrado(j);
-            t.clock->advance(30);
-            compasso->dispara();
-            vistos << mostrado(j);
-            if (terminaAntes) {
-                solta();
-                t.clock->advance(1);
-                compasso->dispara();
-            } else {
-                t.clock->advance(89);
-                compasso->dispara();
-                vistos << mostrado(j);
-                t.clock->advance(1);
-                compasso->dispara();
-            }
-            for (int i = 0; j && j->isVisible() && i < 200; ++i) {
-                t.clock->advance(1);
-                compasso->dispara();
-            }
-        });
+        conduzEspera(this, t.clock, compasso, terminaAntes, solta, vistos, visivel);
         FrmSenha f(t.ctx, nullptr);
         QVERIFY(visivel);
         QStringList esperados{kAguardaGravacao + " | Tempo restante: 120 segundos.",
