@@ -10,8 +10,9 @@
 //
 // Then the lookup across histories under "Geral" (the longest list): the time of one
 // seek key typed into it right after its first screen is in, when the line found is
-// among those in, three batches ahead and the last (the rows up to it read a batch at
-// a time); and the memory a full fill of all 200,000 entries, made into the same lines,
+// among those in, three batches ahead and the last (those two sought in the database,
+// the rows before them not read); and the memory a full fill of all 200,000 entries,
+// made into the same lines,
 // takes (heap in use before and after, the list's view laid out), beside the same
 // lines held as strings.
 #include "AplicacaoTela.h"
@@ -54,6 +55,8 @@ const QString kHistorico = QStringLiteral("005");
 // which a seek key finds its line.
 constexpr double kPrimeirasMeta = 100.0; // ms
 constexpr double kBuscaMeta = 100.0;     // ms
+// The memory a full fill of 200,000 lines may take.
+constexpr double kMemoriaMeta = 25.0; // MB
 // The case the seeks are timed on, and the lines they find: one in the first screen,
 // one far ahead.
 constexpr size_t kCasoBusca = 3; // documentog_geral
@@ -126,6 +129,7 @@ struct Base {
     // The lookup's list, on screen at the lookup's size.
     std::unique_ptr<ListaLinhas> lista;
     std::unique_ptr<QListWidget> simples = std::make_unique<QListWidget>();
+    double memoria = 0; // MB a full fill of every entry takes
 };
 
 std::unique_ptr<FonteLinhas> fonte(Base &b, const Caso &c)
@@ -200,8 +204,8 @@ std::unique_ptr<FonteLinhas> todasAsEntradas(Database &db)
 }
 
 // The memory of a full fill of every entry: the list's (the lines, the view's
-// layout), and that of the same lines held as strings.
-void memoria(Base &b)
+// layout), and that of the same lines held as strings. The list's, in MB.
+double memoria(Base &b)
 {
     malloc_trim(0);
     const qint64 antes = heap();
@@ -224,6 +228,7 @@ void memoria(Base &b)
                 "%.1f MB)\n",
                 qPrintable(nomeMotor(b.motor)), qlonglong(linhas), double(lista) / 1e6,
                 linhas ? double(lista) / double(linhas) : 0.0, double(cadeias) / 1e6);
+    return double(lista) / 1e6;
 }
 
 qsizetype preencheNua(Base &b, size_t caso)
@@ -268,7 +273,7 @@ int main(int argc, char **argv)
                 qFatal("%s: the lookup lists %lld rows, the bare query %lld", c.nome, qlonglong(p), qlonglong(n));
             std::printf("%s %s: %lld lines\n", qPrintable(nomeMotor(m)), c.nome, qlonglong(p));
         }
-        memoria(*b);
+        b->memoria = memoria(*b);
         bases.push_back(std::move(b));
     }
     for (auto &bp : bases) {
@@ -329,26 +334,19 @@ int main(int argc, char **argv)
             std::printf("%s: lookup %.2f ms (first lines %.2f ms, %.2f of their %.0f ms), bare query %.2f ms, ratio %.2f\n",
                         nome(b->motor, c, "").c_str(), p, primeiras, primeirasRazao, kPrimeirasMeta, n, med.razao(p, n));
         }
-    // A seek is held to 0.1 s while the rows it reads on can be read in that time; the
-    // one that reads on to the last line cannot beat reading every row, and is held,
-    // as a fill is, to the bare query of all of them (2 at most).
+    for (const auto &b : bases)
+        std::printf("%s: memory of a full fill: %.1f MB, %.2f of its %.0f MB\n", qPrintable(nomeMotor(b->motor)),
+                    b->memoria, med.razao(b->memoria, kMemoriaMeta, 1.0), kMemoriaMeta);
+    // Every seek is held to 0.1 s.
     for (size_t i = 0; i < bases.size(); ++i)
         for (const Alvo &x : alvos[i]) {
             const Base &b = *bases[i];
             const double ms = med.ms(nome(b.motor, kCasos[kCasoBusca], x.nome));
             if (ms <= 0)
                 continue;
-            const bool ultima = x.linha == x.total - 1;
-            const double nua = med.ms(nome(b.motor, kCasos[kCasoBusca], "nua"));
-            const QString meta = ultima ? QStringLiteral("ratio %1 to the bare query of every row, %2 ms")
-                                              .arg(nua > 0 ? med.razao(ms, nua) : 0, 0, 'f', 2)
-                                              .arg(nua, 0, 'f', 2)
-                                        : QStringLiteral("%1 of its %2 ms")
-                                              .arg(med.razao(ms, kBuscaMeta, 1.0), 0, 'f', 2)
-                                              .arg(kBuscaMeta, 0, 'f', 0);
-            std::printf("%s: seek, match %s (line %d of %d, the first screen in): %.2f ms, %s\n",
+            std::printf("%s: seek, match %s (line %d of %d, the first screen in): %.2f ms, %.2f of its %.0f ms\n",
                         nome(b.motor, kCasos[kCasoBusca], "").c_str(), x.texto, x.linha + 1, x.total, ms,
-                        qPrintable(meta));
+                        med.razao(ms, kBuscaMeta, 1.0), kBuscaMeta);
         }
     bases.clear();
     med.encerra();

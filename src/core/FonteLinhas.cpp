@@ -58,13 +58,18 @@ private:
 class EmLotes : public FonteLinhas {
 public:
     EmLotes(LeituraEmLotes leitura, LinhaDoRegistro linha, LinhasDoRegistro linhas,
-            std::function<bool(const Row &)> fica)
-        : leitura_(std::move(leitura)), linha_(std::move(linha)), linhas_(std::move(linhas)), fica_(std::move(fica))
+            std::function<bool(const Row &)> fica, BuscaDoRegistro busca = {}, std::optional<QString> primeira = {})
+        : leitura_(std::move(leitura)), linha_(std::move(linha)), linhas_(std::move(linhas)), fica_(std::move(fica)),
+          busca_(std::move(busca)), primeira_(std::move(primeira))
     {
     }
     DbResult<QStringList> mais(int n) override
     {
         DbResult<QStringList> out;
+        if (primeira_ && n > 0) {
+            out.value << *primeira_;
+            primeira_.reset();
+        }
         // Rows the test turns away are made up for by reading on; the rows wanted
         // follow the lines a record has made so far.
         while (out.value.size() < n && !leitura_.acabou()) {
@@ -88,13 +93,71 @@ public:
         }
         return out;
     }
-    bool acabou() const override { return leitura_.acabou(); }
+    bool acabou() const override { return !primeira_ && leitura_.acabou(); }
+
+    std::optional<DbResult<LinhaAchada>> procura(const QString &texto) override
+    {
+        // Records of several lines are not sought so; a line held back (the one a seek
+        // found) is the caller's to look at first.
+        if (!linha_ || !busca_ || primeira_)
+            return std::nullopt;
+        DbResult<LinhaAchada> out;
+        if (leitura_.acabou())
+            return out;
+        const std::optional<FiltroDeBusca> filtro = busca_(texto);
+        if (!filtro)
+            return std::nullopt;
+        std::optional<QString> achada;
+        QVariantList chave;
+        out.status = leitura_.procura(filtro->sql, filtro->valores, filtro->indiceProprio, kCandidatos,
+                                      [&](const Row &row, const QVariantList &k) {
+                                          if (fica_ && !fica_(row))
+                                              return true;
+                                          QString l = linha_(row);
+                                          if (!l.startsWith(texto, Qt::CaseInsensitive))
+                                              return true;
+                                          achada = std::move(l);
+                                          chave = k;
+                                          return false;
+                                      });
+        if (!out.ok() || !achada)
+            return out;
+        auto antes = leitura_.contaAntes(chave);
+        if (!antes.ok()) {
+            out.status = antes.status;
+            return out;
+        }
+        LeituraEmLotes resto = leitura_;
+        resto.continuaDepois(chave);
+        leitura_.terminaAntes(chave);
+        out.value.antes = antes.value;
+        out.value.daLinha = std::make_unique<EmLotes>(std::move(resto), linha_, LinhasDoRegistro(), fica_, busca_,
+                                                      std::move(achada));
+        return out;
+    }
+
+    std::optional<DbResult<QStringList>> ultimas(int n) override
+    {
+        if (!linha_ || primeira_)
+            return std::nullopt;
+        DbResult<QStringList> out;
+        auto r = leitura_.anteriores(n);
+        for (const Row &row : std::as_const(r.value))
+            if (!fica_ || fica_(row))
+                out.value << linha_(row);
+        out.status = r.status;
+        return out;
+    }
 
 private:
+    // Rows a seek's statement reads at a time: few pass the filter but the one sought.
+    static constexpr int kCandidatos = 64;
     LeituraEmLotes leitura_;
     LinhaDoRegistro linha_;
     LinhasDoRegistro linhas_;
     std::function<bool(const Row &)> fica_;
+    BuscaDoRegistro busca_;
+    std::optional<QString> primeira_; // a line to hand over before those read
     qsizetype porRegistro_ = 1;
 };
 
@@ -111,9 +174,10 @@ std::unique_ptr<FonteLinhas> fonteDeLinhas(DbResult<QStringList> linhas)
 }
 
 std::unique_ptr<FonteLinhas> fonteEmLotes(LeituraEmLotes leitura, LinhaDoRegistro linha,
-                                          std::function<bool(const Row &)> fica)
+                                          std::function<bool(const Row &)> fica, BuscaDoRegistro busca)
 {
-    return std::make_unique<EmLotes>(std::move(leitura), std::move(linha), LinhasDoRegistro(), std::move(fica));
+    return std::make_unique<EmLotes>(std::move(leitura), std::move(linha), LinhasDoRegistro(), std::move(fica),
+                                     std::move(busca));
 }
 
 std::unique_ptr<FonteLinhas> fonteEmLotesDeVarias(LeituraEmLotes leitura, LinhasDoRegistro linhas,

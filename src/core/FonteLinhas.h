@@ -7,8 +7,33 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kelmo {
+
+class FonteLinhas;
+
+// A line sought among those still to come.
+struct LinhaAchada {
+    // Lines before it, as the database counts them: those read later may differ by
+    // rows stored or removed meanwhile, or turned away as they are read. -1: no line
+    // begins with the text.
+    qsizetype antes = -1;
+    // The line found and those after it, up to where the source would have ended.
+    std::unique_ptr<FonteLinhas> daLinha;
+};
+
+// A condition of SQL (with ? marks for `valores`) that holds for every row whose line
+// begins with a text, and may hold for others.
+struct FiltroDeBusca {
+    QString sql;
+    Params valores;
+    // An index finds the rows of the condition among few: the seek takes it and sorts
+    // them, rather than walk the list's order.
+    bool indiceProprio = false;
+};
+// The filter of a text; none when it cannot be told from the text.
+using BuscaDoRegistro = std::function<std::optional<FiltroDeBusca>(const QString &texto)>;
 
 class FonteLinhas {
 public:
@@ -21,6 +46,22 @@ public:
     virtual bool acabou() const = 0;
     // How many lines there are in all, when that is known beforehand; -1 otherwise.
     virtual qsizetype total() const { return -1; }
+    // Seeks in the database, without reading the lines before it, the first line still
+    // to come that begins with `texto` (letter case aside); when one does, this source
+    // then ends before it. None when this source cannot seek so (the caller reads on
+    // instead).
+    virtual std::optional<DbResult<LinhaAchada>> procura(const QString &texto)
+    {
+        Q_UNUSED(texto);
+        return std::nullopt;
+    }
+    // Up to the last `n` lines still to come, in order, read from the end back; this
+    // source then ends before them. None when this source cannot read so.
+    virtual std::optional<DbResult<QStringList>> ultimas(int n)
+    {
+        Q_UNUSED(n);
+        return std::nullopt;
+    }
 };
 
 using LinhaDoRegistro = std::function<QString(const Row &)>;
@@ -32,9 +73,11 @@ std::unique_ptr<FonteLinhas> fonteDeRegistros(DbResult<QList<Row>> registros, Li
 // Lines given whole.
 std::unique_ptr<FonteLinhas> fonteDeLinhas(DbResult<QStringList> linhas);
 // The lines of the rows a batched read gives, in its order: those rows for which
-// `fica` holds (every row without it).
+// `fica` holds (every row without it). With `busca`, a line is sought in the
+// database: the rows its filter lets through, a few at a time, until one's line
+// begins with the text.
 std::unique_ptr<FonteLinhas> fonteEmLotes(LeituraEmLotes leitura, LinhaDoRegistro linha,
-                                          std::function<bool(const Row &)> fica = {});
+                                          std::function<bool(const Row &)> fica = {}, BuscaDoRegistro busca = {});
 // The same for records of several lines each.
 std::unique_ptr<FonteLinhas> fonteEmLotesDeVarias(LeituraEmLotes leitura, LinhasDoRegistro linhas,
                                                   std::function<bool(const Row &)> fica = {});

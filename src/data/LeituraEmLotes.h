@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Database.h"
+#include <functional>
 #include <optional>
 
 namespace kelmo {
@@ -32,6 +33,25 @@ public:
 
     // Up to `n` rows after those read so far; fewer only at the end.
     DbResult<QList<Row>> proximas(int n);
+    // The order keys of each row the last `proximas` read, in the engine's form.
+    const QList<QVariantList> &chaves() const { return chaves_; }
+
+    // The rows from just after the row of order keys `chave` on (where the read goes
+    // on from), and up to just before that of `chave` (where it ends).
+    void continuaDepois(const QVariantList &chave);
+    void terminaAntes(const QVariantList &chave);
+    // Up to the last `n` rows still to come, in order, read from the end back; the
+    // read then ends before the first of them.
+    DbResult<QList<Row>> anteriores(int n);
+    // How many rows still to come lie before the row of order keys `chave`.
+    DbResult<qsizetype> contaAntes(const QVariantList &chave) const;
+    // The rows still to come for which the condition `extra` (SQL with ? marks for
+    // `valores`) also holds, in order, up to `lote` a statement, handed with their order
+    // keys to `cada` until it returns false or they end. Where this read stands is
+    // left alone. `indiceProprio`: an index finds the rows of `extra` among few, and
+    // the engine is to take it rather than walk the order's.
+    DbStatus procura(const QString &extra, const Params &valores, bool indiceProprio, int lote,
+                     const std::function<bool(const Row &, const QVariantList &)> &cada) const;
     // Whether every row has been read (or a read failed).
     bool acabou() const { return acabou_; }
     // Every row at once, in the same order, in one statement (the position of the
@@ -40,19 +60,36 @@ public:
     const Consulta &consulta() const { return c_; }
 
 private:
+    // The rows still to come as conditions whose rows, taken one condition after the
+    // other, follow the order (PostgreSQL's rows whose first key is null come apart).
+    struct Faixa {
+        QString sql;
+        QList<QVariant> valores;
+    };
+    QList<Faixa> faixas(bool paraTras = false) const;
+    QString onde(const QString &extra) const;
     QString selecao() const;
-    QString ordenacao() const;
+    QString ordenacao(bool descendo = false) const;
+    // Order column `i` as the statements write it.
+    QString colunaDaOrdem(int i) const;
     // Reads up to `limite` rows of the condition `extra` (with its values) and
     // appends them to `out`, keeping the keys of the last one.
-    DbStatus le(const QString &extra, const QList<QVariant> &valores, int limite, QList<Row> &out);
-    // The rows after the key values from column `i` on.
-    void depois(int i, const QVariantList &chave, QString &sql, QList<QVariant> &valores) const;
+    DbStatus le(const QString &extra, const QList<QVariant> &valores, int limite, QList<Row> &out,
+                bool descendo = false);
+    // The rows after (`apos`) or before the key values from column `i` on;
+    // `semNulos`: the rows whose first key is null are left out where PostgreSQL puts
+    // them after every other (the read ends before a key that is not null).
+    void relativa(int i, const QVariantList &chave, bool apos, QString &sql, QList<QVariant> &valores,
+                  bool semNulos = false) const;
     QList<QVariant> valoresBase() const;
 
     Database *db_;
     Consulta c_;
     std::optional<QVariantList> ultima_; // the order keys of the last row read
+    std::optional<QVariantList> limite_; // those of the row the read ends before
+    QList<QVariantList> chaves_;
     bool acabou_ = false;
+    bool foraDaOrdem_ = false;
 };
 
 } // namespace kelmo

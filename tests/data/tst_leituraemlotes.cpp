@@ -81,6 +81,8 @@ private slots:
     void lotesFormamOTodo_data();
     void lotesFormamOTodo();
     void nadaFicaAbertoEntreLotes();
+    void trechoEntreDuasChaves_data();
+    void trechoEntreDuasChaves();
 };
 
 void TstLeituraEmLotes::lotesFormamOTodo_data()
@@ -148,6 +150,82 @@ void TstLeituraEmLotes::nadaFicaAbertoEntreLotes()
     QVERIFY(nomes.contains("depois"));
     QVERIFY(!nomes.contains("antes"));
     QCOMPARE(nomes.size(), 18 - 6 + 1);
+}
+
+void TstLeituraEmLotes::trechoEntreDuasChaves_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const char *caso : {"dia", "nome", "dia e nome", "grupos"})
+        QTest::newRow(caso) << QString(caso);
+}
+
+// The rows between two rows of the order (either or both of them none: from the top,
+// to the end), keys null or not on either side: read forwards, read backwards from
+// the end, counted, and sought under a condition of their own, they are those of the
+// whole query between them, in its order.
+void TstLeituraEmLotes::trechoEntreDuasChaves()
+{
+    QFETCH(QString, caso);
+    TestContext t;
+    poeLinhas(t);
+    LeituraEmLotes::Consulta c = consulta(caso);
+    c.colunas += ", RegId AS id";
+    LeituraEmLotes toda(t.db(), c);
+    auto todas = toda.proximas(1000);
+    QVERIFY2(todas.ok(), qPrintable(todas.status.text()));
+    const QList<QVariantList> chaves = toda.chaves();
+    const QList<qint64> ordem = ids(todas.value, 4);
+    const qsizetype n = ordem.size();
+    QCOMPARE(chaves.size(), n);
+    const auto trecho = [&](qsizetype de, qsizetype ate) {
+        LeituraEmLotes l(t.db(), c);
+        if (de >= 0)
+            l.continuaDepois(chaves[de]);
+        if (ate < n)
+            l.terminaAntes(chaves[ate]);
+        return l;
+    };
+    for (qsizetype de = -1; de < n; ++de)
+        for (qsizetype ate = de + 1; ate <= n; ++ate) {
+            const QString onde = QString("after row %1, before row %2").arg(de).arg(ate);
+            const QList<qint64> esperado = ordem.mid(de + 1, ate - de - 1);
+            LeituraEmLotes frente = trecho(de, ate);
+            QList<qint64> lidas;
+            while (!frente.acabou()) {
+                auto r = frente.proximas(3);
+                QVERIFY2(r.ok(), qPrintable(r.status.text()));
+                lidas << ids(r.value, 4);
+                QVERIFY(lidas.size() <= n);
+            }
+            QVERIFY2(lidas == esperado, qPrintable(onde + ": forwards"));
+            LeituraEmLotes tras = trecho(de, ate);
+            QList<qint64> deTras;
+            while (!tras.acabou()) {
+                auto r = tras.anteriores(2);
+                QVERIFY2(r.ok(), qPrintable(r.status.text()));
+                deTras = ids(r.value, 4) + deTras;
+                QVERIFY(deTras.size() <= n);
+            }
+            QVERIFY2(deTras == esperado, qPrintable(onde + ": backwards"));
+            if (ate < n) {
+                auto contadas = trecho(de, n).contaAntes(chaves[ate]);
+                QVERIFY2(contadas.ok(), qPrintable(contadas.status.text()));
+                QVERIFY2(contadas.value == esperado.size(), qPrintable(onde + ": counted"));
+            }
+            QList<qint64> achadas;
+            QVERIFY(trecho(de, ate)
+                        .procura("Nome IS NOT NULL", {}, de % 2 == 0, 2,
+                                 [&](const Row &r, const QVariantList &k) {
+                                     achadas << r.at(4).toInt();
+                                     return k == chaves[ordem.indexOf(r.at(4).toInt())];
+                                 })
+                        .ok());
+            QList<qint64> comNome;
+            for (qsizetype i = de + 1; i < ate; ++i)
+                if (!todas.value[i].value("Nome").isNull())
+                    comNome << ordem[i];
+            QVERIFY2(achadas == comNome, qPrintable(onde + ": sought"));
+        }
 }
 
 QTEST_MAIN(TstLeituraEmLotes)

@@ -1,4 +1,5 @@
 #include "core/Navigator.h"
+#include "data/Transaction.h"
 #include "support/PercursoLista.h"
 #include "support/TestContext.h"
 #include "ui/patterns/LookupDialog.h"
@@ -20,6 +21,7 @@ KELMO_SCHEMA(lookupTestTables)
     cat.addTable({QStringLiteral("Coisa"),
                   {text("Codigo", 3), text("Descricao", 40)},
                   {index("Coisa1", {"Codigo"}, true), index("Coisa2", {"Descricao"})}});
+    cat.addTable({QStringLiteral("Passo"), {longint("Ordem"), text("Nome", 30)}, {index("Passo1", {"Ordem"})}});
     cat.addTable({QStringLiteral("Peca"),
                   {text("Grupo", 10), text("Nome", 30), text("Codigo", 3), text("Obs", 40)},
                   {index("Peca2", {"Grupo", "Nome"})}});
@@ -87,6 +89,9 @@ private slots:
     void falhaNoMeioGuardaAsLinhas();
     void buscaLeSoAteAchar_data();
     void buscaLeSoAteAchar();
+    void buscaNoBanco_data();
+    void buscaNoBanco();
+    void buscaNoBancoComOutraEstacao();
 };
 
 void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
@@ -624,6 +629,12 @@ void tecla(QWidget *w, const QString &t)
         QTest::keyClick(w, Qt::Key_Down);
     else if (t == QLatin1String("End"))
         QTest::keyClick(w, Qt::Key_End);
+    else if (t == QLatin1String("Up"))
+        QTest::keyClick(w, Qt::Key_Up);
+    else if (t == QLatin1String("PageUp"))
+        QTest::keyClick(w, Qt::Key_PageUp);
+    else if (t == QLatin1String("Home"))
+        QTest::keyClick(w, Qt::Key_Home);
     else if (t == QLatin1String("Ctrl+End"))
         QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
     else
@@ -700,6 +711,183 @@ void TstLookupDialog::buscaLeSoAteAchar()
     // What is in stands as in the full list.
     for (int i = 0; i < l.count(); i += 97)
         QCOMPARE(l.linha(i), linhas[i]);
+}
+
+namespace {
+// The lines of `linhasDeBusca` in the database, in the table's order, each row read
+// counted in `lidas`; the lines sought in the database by their beginning.
+void poePassos(TestContext &t, const QStringList &linhas)
+{
+    Transaction tr(t.db());
+    Table passo = t.db().table("Passo");
+    for (int i = 0; i < linhas.size(); ++i)
+        QVERIFY(passo.insert(Row{{"Ordem", qint64(10 * i)}, {"Nome", linhas[i]}}).ok());
+    QVERIFY(tr.commit().ok());
+}
+
+std::unique_ptr<FonteLinhas> fonteDePassos(Database &db, qsizetype &lidas)
+{
+    LeituraEmLotes::Consulta c;
+    c.colunas = "Nome";
+    c.tabela = "Passo";
+    c.ordem = {"Ordem", "RegId"};
+    return fonteEmLotes(
+        LeituraEmLotes(db, c),
+        [&lidas](const Row &r) {
+            ++lidas;
+            return r.text("Nome");
+        },
+        {},
+        [&db](const QString &texto) {
+            return std::optional<FiltroDeBusca>(FiltroDeBusca{db.startsWithExpr("coalesce(Nome, '')"),
+                                                              {Value(Database::likePrefix(texto))}});
+        });
+}
+
+// The first 3,000 lines of `linhasDeBusca`, a "Zebra" at 1234 and 2800.
+QStringList passos()
+{
+    QStringList l = linhasDeBusca().mid(0, 3000);
+    l[2800] = QStringLiteral("Zebra 2800");
+    return l;
+}
+
+// The lines of a fresh read of every row.
+QStringList todosOsPassos(Database &db)
+{
+    qsizetype n = 0;
+    return todasAsLinhas(*fonteDePassos(db, n)).value;
+}
+} // namespace
+
+void TstLookupDialog::buscaNoBanco_data()
+{
+    // The keys before the seek, the text typed, the keys after it, and at most how
+    // many rows the seek reads: the first 50 lines are in, 100 a batch; a line found
+    // in the database comes with a screenful (100) after it and one before it.
+    QTest::addColumn<QStringList>("antes");
+    QTest::addColumn<QString>("busca");
+    QTest::addColumn<QStringList>("depois");
+    QTest::addColumn<int>("lidas");
+    const QStringList nada;
+    QTest::newRow("match loaded") << nada << "c" << nada << 0;
+    QTest::newRow("match far ahead") << nada << "ze" << nada << 201;
+    QTest::newRow("match far ahead, then up into the rows not read")
+        << nada << "ze" << QStringList{"Up", "PageUp", "PageUp", "Up"} << 10000;
+    QTest::newRow("the same letter again: the next far ahead") << nada << "zz" << QStringList{"Down"} << 402;
+    QTest::newRow("no match") << QStringList{"Down"} << "nada" << nada << 0;
+    QTest::newRow("wrap to the top") << QStringList{"Down", "Down"} << "pr" << nada << 0;
+    QTest::newRow("wrap to a line far ahead") << QStringList{"Down"} << "zzz" << nada << 603;
+    QTest::newRow("seek after End") << QStringList{"Down", "End"} << "ze" << nada << 0;
+    QTest::newRow("seek after a seek, back at the top")
+        << nada << "ze" << QStringList{"Home", "seek:z", "Down", "End", "Up"} << 20000;
+}
+
+// A seek in a list whose source seeks in the database finds, key by key, the lines a
+// plain list holding every line finds, reading few rows: not those before the line
+// found. The rows left blank read as they are moved onto, and once every line is in
+// they are the lines of the whole query, in order.
+void TstLookupDialog::buscaNoBanco()
+{
+    QFETCH(QStringList, antes);
+    QFETCH(QString, busca);
+    QFETCH(QStringList, depois);
+    QFETCH(int, lidas);
+    const int intervalo = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+    const auto volta = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+    TestContext t;
+    const QStringList linhas = passos();
+    poePassos(t, linhas);
+
+    QListView completa;
+    QStringListModel modelo(linhas);
+    completa.setModel(&modelo);
+    completa.setUniformItemSizes(true);
+    completa.resize(300, 100);
+    completa.setFocusPolicy(Qt::NoFocus);
+    completa.show();
+
+    ListaLinhas l;
+    l.setFocusPolicy(Qt::NoFocus);
+    l.resize(300, 100);
+    l.show();
+    l.setPrimeiroLote(50);
+    l.setLote(100);
+    qsizetype lidasAgora = 0;
+    l.preenche(fonteDePassos(t.db(), lidasAgora));
+    l.para();
+    QCoreApplication::processEvents();
+    QCOMPARE(l.count(), 50);
+
+    const auto mesmaLinha = [&] {
+        QCOMPARE(l.currentRow(), completa.currentIndex().row());
+        if (l.currentRow() >= 0)
+            QCOMPARE(l.linha(l.currentRow()), modelo.data(completa.currentIndex()).toString());
+    };
+    for (const QString &k : std::as_const(antes)) {
+        tecla(&completa, k);
+        tecla(&l, k);
+        mesmaLinha();
+    }
+    const qsizetype antesDaBusca = lidasAgora;
+    for (const QChar c : std::as_const(busca)) {
+        tecla(&completa, QStringLiteral("seek:") + c);
+        tecla(&l, QStringLiteral("seek:") + c);
+        mesmaLinha();
+        // Showing the list round the line found reads nothing more.
+        const qsizetype achada = lidasAgora;
+        QCoreApplication::processEvents();
+        QCOMPARE(lidasAgora, achada);
+    }
+    for (const QString &k : std::as_const(depois)) {
+        tecla(&completa, k);
+        tecla(&l, k);
+        mesmaLinha();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(lidasAgora - antesDaBusca <= lidas, qPrintable(QString::number(lidasAgora - antesDaBusca)));
+    QVERIFY(l.currentRow() != -1 || busca == "nada");
+    const int atual = l.currentRow();
+    l.completa();
+    QCOMPARE(l.currentRow(), atual);
+    QCOMPARE(l.linhas(), linhas);
+    QCOMPARE(l.count(), linhas.size());
+}
+
+// Rows stored and removed by another workstation between a seek and the reading of
+// the rows it left blank: once every line is in, the list holds the lines of the
+// whole query as it stands but for a row stored where the lines were read already
+// (as a list read in batches does), and the line found stays current.
+void TstLookupDialog::buscaNoBancoComOutraEstacao()
+{
+    TestContext t;
+    poePassos(t, passos());
+    ListaLinhas l;
+    l.setPrimeiroLote(50);
+    l.setLote(100);
+    qsizetype lidas = 0;
+    l.preenche(fonteDePassos(t.db(), lidas));
+    l.para();
+    l.keyboardSearch("Zebra 1234");
+    QCOMPARE(l.currentRow(), 1234);
+    auto outra = Database::open(t.dbSpec);
+    QVERIFY2(outra.ok(), qPrintable(outra.status.text()));
+    Table passo = outra.value->table("Passo");
+    // Among the rows left blank, among those read round the line found, and ahead.
+    for (qint64 ordem : {605, 615, 12305, 25005})
+        QVERIFY(passo.insert(Row{{"Ordem", ordem}, {"Nome", QString("Nova %1").arg(ordem)}}).ok());
+    QVERIFY(outra.value->exec("DELETE FROM Passo WHERE Ordem IN (700, 710, 720, 730, 20000)").ok());
+    const QString achada = l.linha(l.currentRow());
+    l.completa();
+    QCOMPARE(l.linha(l.currentRow()), achada);
+    QStringList agora = todosOsPassos(t.db());
+    QVERIFY(agora.removeOne("Nova 12305"));
+    QVERIFY(agora.contains("Nova 605") && agora.contains("Nova 25005"));
+    QCOMPARE(l.linhas(), agora);
+    QCOMPARE(l.count(), agora.size());
+    for (int i = 0; i < l.count(); i += 37)
+        QCOMPARE(l.linha(i), agora[i]);
 }
 
 QTEST_MAIN(TstLookupDialog)

@@ -128,16 +128,21 @@ void poeData(QString &l, const Value &v)
 }
 
 // The history code formatted "000": a code of three digits is that already.
+bool tresDigitos(QStringView t)
+{
+    if (t.size() != 3)
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 void poeHistorico(QString &l, const Value &v)
 {
-    if (const QString *t = v.textPtr(); t && t->size() == 3) {
-        bool digitos = true;
-        for (QChar c : *t)
-            digitos = digitos && c >= u'0' && c <= u'9';
-        if (digitos) {
-            l += *t;
-            return;
-        }
+    if (const QString *t = v.textPtr(); t && tresDigitos(*t)) {
+        l += *t;
+        return;
     }
     l += FormataValor(v, QStringLiteral("000"));
 }
@@ -283,12 +288,45 @@ DbResult<QList<Row>> todas(Database &db, const Leitura &l)
     return {out, DbStatus()};
 }
 
+// Whether every entry the query reads has a history code of three digits, asked of
+// the index code by code (an account uses a dozen codes, of tens of thousands of
+// entries); false when that cannot be told.
+bool soCodigosDeTresDigitos(Database &db, const LeituraEmLotes::Consulta &c)
+{
+    const QString onde = c.condicao.isEmpty() ? QStringLiteral("1 = 1") : QLatin1Char('(') + c.condicao + QLatin1Char(')');
+    auto nulo = db.selectOne(QStringLiteral("SELECT 1 AS n FROM %1 WHERE %2 AND historico IS NULL LIMIT 1")
+                                 .arg(c.tabela, onde),
+                             c.valores);
+    if (!nulo.ok() || nulo.value)
+        return false;
+    const QString menor = QStringLiteral("SELECT min(historico) FROM %1 WHERE %2").arg(c.tabela, onde);
+    auto codigos = db.select(QStringLiteral("WITH RECURSIVE h(v) AS (%1 UNION ALL SELECT (%1 AND historico > h.v) FROM h "
+                                            "WHERE h.v IS NOT NULL) SELECT v FROM h WHERE v IS NOT NULL")
+                                 .arg(menor),
+                             c.valores + c.valores, {{QStringLiteral("v"), ColType::Text}});
+    if (!codigos.ok())
+        return false;
+    for (const Row &r : std::as_const(codigos.value))
+        if (!tresDigitos(r.text(QStringLiteral("v"))))
+            return false;
+    return true;
+}
+
 std::unique_ptr<FonteLinhas> fonte(Database &db, Leitura l, bool comHistorico)
 {
     if (!l.consulta)
         return fonteDeLinhas({{}, l.erro});
+    // Told once a fill, the first time a seek asks.
+    auto soTres = std::make_shared<std::optional<bool>>();
+    BuscaDoRegistro busca = [&db, comHistorico, soTres, c = *l.consulta](const QString &texto) {
+        if (comHistorico && !soTres->has_value() && tresDigitos(texto.left(3))) {
+            *soTres = soCodigosDeTresDigitos(db, c);
+        }
+        return filtroDaLinha(db, texto, comHistorico, soTres->value_or(false));
+    };
     return fonteEmLotes(LeituraEmLotes(db, std::move(*l.consulta)),
-                        [comHistorico](const Row &e) { return linhaDocumento(e, comHistorico); }, std::move(l.fica));
+                        [comHistorico](const Row &e) { return linhaDocumento(e, comHistorico); }, std::move(l.fica),
+                        std::move(busca));
 }
 
 } // namespace
@@ -344,6 +382,66 @@ QString linhaDocumento(const Row &e, bool comHistorico)
     const Value controle = e.value(QStringLiteral("controle"));
     l += controle.isText() && controle.plainText().isEmpty() ? QLatin1String("CC") : QLatin1String("CP");
     return l;
+}
+
+std::optional<FiltroDeBusca> filtroDaLinha(const Database &db, const QString &texto, bool comHistorico,
+                                           bool codigosDeTresDigitos)
+{
+    // The line begins with the document right-aligned in 10; across histories, with
+    // the history's code (three digits), a blank, its description in 20 and a blank
+    // before it. Each piece of the text typed narrows its column: letter case and
+    // accents aside, which the line itself is compared on afterwards.
+    FiltroDeBusca f;
+    QStringList dentro;
+    Params valores;
+    const auto comeca = [&](const QString &coluna, const QString &prefixo) {
+        dentro << db.startsWithExpr(QStringLiteral("coalesce(%1, '')").arg(coluna));
+        valores << Value(Database::likePrefix(prefixo));
+    };
+    const auto branco = [&](qsizetype i) {
+        if (texto.size() > i && texto[i] != u' ')
+            dentro << QStringLiteral("1 = 0");
+    };
+    qsizetype doc = 0;
+    // A code of three digits typed, where every code is of three digits, is the
+    // code: the index of the history reads its entries alone.
+    const bool codigo3 = comHistorico && codigosDeTresDigitos && tresDigitos(texto.left(3));
+    if (comHistorico) {
+        const QString codigo = texto.left(3);
+        if (codigo3) {
+            dentro << QStringLiteral("historico = ?");
+            valores << Value(codigo);
+        } else {
+            dentro << QStringLiteral("substr(historico, 1, ?) = ?");
+            valores << Value(qint64(codigo.toUcs4().size())) << Value(codigo);
+        }
+        branco(3);
+        QString descricao = texto.mid(4, 20);
+        while (descricao.endsWith(u' '))
+            descricao.chop(1);
+        if (!descricao.isEmpty())
+            comeca(QStringLiteral("deschistorico"), descricao);
+        branco(24);
+        doc = 25;
+    }
+    QString documento = texto.mid(doc, 10);
+    while (documento.startsWith(u' '))
+        documento.remove(0, 1);
+    if (!documento.isEmpty())
+        comeca(QStringLiteral("documento"), documento);
+    if (dentro.isEmpty())
+        return std::nullopt;
+    f.sql = QLatin1Char('(') + dentro.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    f.valores = valores;
+    f.indiceProprio = codigo3; // the index of the account's histories
+    if (comHistorico && !codigo3) {
+        // A code that is not three digits is written otherwise, and so is the rest of
+        // its line: such rows are let through.
+        const QString digitos = db.isSQLite() ? QStringLiteral("historico GLOB '[0-9][0-9][0-9]'")
+                                              : QStringLiteral("historico COLLATE \"C\" ~ '^[0-9]{3}$'");
+        f.sql = QStringLiteral("(historico IS NULL OR NOT (%1) OR %2)").arg(digitos, f.sql);
+    }
+    return f;
 }
 
 QString documentoDaLinha(const QString &linha, bool comHistorico)

@@ -49,6 +49,11 @@ std::unique_ptr<FonteLinhas> linhasDaContaG(Database &db, const QString &banco, 
 // origin or "CP"; the lookup across histories puts the history code and its
 // description in 20 characters in front (`comHistorico`).
 QString linhaDocumento(const Row &entrada, bool comHistorico);
+// What the rows whose line begins with `texto` hold, for a seek in the database;
+// none when the text tells nothing of them. `codigosDeTresDigitos`: every entry read
+// has a history code of three digits.
+std::optional<FiltroDeBusca> filtroDaLinha(const Database &db, const QString &texto, bool comHistorico,
+                                           bool codigosDeTresDigitos = false);
 // What a chosen line hands back: the document as the line shows it (leading
 // blanks kept) and, for the lookup across histories, the history code.
 QString documentoDaLinha(const QString &linha, bool comHistorico);

@@ -17,6 +17,14 @@ constexpr int LoteLinhas = 5000;
 // The lines of a list as a model that reads them from their source when asked:
 // `busca` a batch, `garante` on to a line, `completa` to the end. The lines are kept
 // compact (UTF-8) and made text again when shown.
+//
+// A seek the source can make in the database (`FonteLinhas::procura`) finds a line
+// far ahead without reading those before it: the list then holds the lines read up
+// to the seek, as many rows as the database counts still to come before the line
+// found (blank until read), and the lines from the one found on. The rows left blank
+// are read, in order, by the batches that follow, by a move onto them, or as soon as
+// they are shown; when they are read their count is made good (a row stored or
+// removed meanwhile, or turned away as it is read).
 class ModeloLinhas : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -31,7 +39,7 @@ public:
     void troca(std::unique_ptr<FonteLinhas> fonte);
     // No lines, and none to come.
     void limpa();
-    // Reads up to `n` more lines.
+    // Reads up to `n` more lines (the first rows still blank, or after the last).
     void busca(int n);
     // Reads on, a batch at a time, until line `i` (the first is 0) is in or the lines
     // end; whether it is.
@@ -42,11 +50,16 @@ public:
     // How many lines there are in all when the source knows it beforehand (-1 otherwise).
     qsizetype total() const;
 
-    QString linha(int i) const { return linhas_.at(i); }
-    QStringList linhas() const { return linhas_.todas(); }
-    // The first line from `de` on that begins with `texto` (letter case aside), reading
-    // on a batch at a time only until one does, then from the top to `de` once every
-    // line is in; -1 when none does.
+    // Line `i`, read first when it is still to come.
+    QString linha(int i);
+    // Every line read, in order.
+    QStringList linhas() const;
+    // Whether line `i` has been read (a row still blank has not).
+    bool lida(int i) const;
+    // The first line from `de` on that begins with `texto` (letter case aside): the
+    // lines read first, then those still to come (sought in the database where the
+    // source can, else read on a batch at a time until one matches), then from the top
+    // to `de` once every line after it has been looked at; -1 when none does.
     int procura(const QString &texto, int de);
 
     // Lines a batch reads.
@@ -60,9 +73,37 @@ signals:
     void falhou(const DbStatus &st);
 
 private:
-    LinhasCompactas linhas_;
-    std::unique_ptr<FonteLinhas> fonte_;
+    // A run of lines in the list's order: those read, then, up to the next run, those
+    // still to come from `fonte`, `previstas` of them shown as blank rows.
+    struct Trecho {
+        LinhasCompactas linhas;
+        std::unique_ptr<FonteLinhas> fonte;
+        qsizetype previstas = 0;
+        qsizetype tamanho() const { return linhas.size() + previstas; }
+    };
+    // The run row `i` lies in and its place in it (past the last row: the last run).
+    std::pair<size_t, qsizetype> onde(qsizetype i) const;
+    qsizetype inicio(size_t t) const;
+    // The first run with lines still to come, or npos.
+    size_t aLer() const;
+    // Reads up to `n` more lines of run `t`.
+    void le(size_t t, int n);
+    // Reads up to the last `n` lines still to come of run `t` (a run of their own
+    // after it); whether its source can read so.
+    bool leFim(size_t t, int n);
+    // A read failed: nothing more is read and the blank rows go.
+    void encerra();
+    // Rows from `de` up to `ate` (-1: to the end) for the first line that begins with
+    // `texto`.
+    int procuraEntre(const QString &texto, qsizetype de, qsizetype ate);
+    // Splits run `t` at a line sought in the database: `antes` lines still to come,
+    // then the line found and those of `daLinha`; the row of the line found.
+    int divide(size_t t, qsizetype antes, std::unique_ptr<FonteLinhas> daLinha);
+    std::vector<Trecho> trechos_;
     int lote_ = LoteLinhas;
+    // A blank row was shown: the lines up to the last such row are read once the
+    // painting is over.
+    mutable int mostrada_ = -1;
 };
 
 // A list of lines (a list box) that fills from a source of lines: the first screen
@@ -91,6 +132,7 @@ public:
     void para();
 
     int count() const { return modelo_->rowCount(); }
+    // Line `i`, read first when it is still to come.
     QString linha(int i) const { return modelo_->linha(i); }
     QStringList linhas() const { return modelo_->linhas(); }
     int currentRow() const;
