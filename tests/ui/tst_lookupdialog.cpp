@@ -640,6 +640,34 @@ void tecla(QWidget *w, const QString &t)
     else
         qFatal("unknown key %s", qPrintable(t));
 }
+// A seek's bench: a plain list holding every line beside a list that fills from
+// `fonte` (its first 50 lines in, 100 a batch, no batches from the timer: only what
+// the keys read), keys within the keyboard interval making one text. Neither takes
+// the focus, which would make a line current in one of them.
+struct BancadaDeBusca {
+    BancadaDeBusca(const QStringList &linhas, std::unique_ptr<FonteLinhas> fonte) : modelo(linhas)
+    {
+        QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+        completa.setModel(&modelo);
+        completa.setUniformItemSizes(true);
+        completa.resize(300, 100);
+        completa.setFocusPolicy(Qt::NoFocus);
+        completa.show();
+        lista.setFocusPolicy(Qt::NoFocus);
+        lista.resize(300, 100);
+        lista.show();
+        lista.setPrimeiroLote(50);
+        lista.setLote(100);
+        lista.preenche(std::move(fonte));
+        lista.para();
+        QCoreApplication::processEvents();
+    }
+    ~BancadaDeBusca() { QApplication::setKeyboardInputInterval(intervalo); }
+    const int intervalo = QApplication::keyboardInputInterval();
+    QListView completa;
+    QStringListModel modelo;
+    ListaLinhas lista;
+};
 } // namespace
 
 void TstLookupDialog::buscaLeSoAteAchar_data()
@@ -668,30 +696,12 @@ void TstLookupDialog::buscaLeSoAteAchar()
     QFETCH(QStringList, antes);
     QFETCH(QString, busca);
     QFETCH(int, lidas);
-    const int intervalo = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
-    const auto volta = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
     const QStringList linhas = linhasDeBusca();
-
-    QListView completa;
-    QStringListModel modelo(linhas);
-    completa.setModel(&modelo);
-    completa.setUniformItemSizes(true);
-    completa.resize(300, 100);
-    // Neither takes the focus, which would make a line current in one of them.
-    completa.setFocusPolicy(Qt::NoFocus);
-    completa.show();
-
-    ListaLinhas l;
-    l.setFocusPolicy(Qt::NoFocus);
-    l.resize(300, 100);
-    l.show();
-    l.setPrimeiroLote(50);
-    l.setLote(100);
     qsizetype lidasAgora = 0;
-    l.preenche(std::make_unique<FonteContada>(linhas, lidasAgora));
-    l.para(); // no batches from the timer: only what the keys read
-    QCoreApplication::processEvents();
+    BancadaDeBusca b(linhas, std::make_unique<FonteContada>(linhas, lidasAgora));
+    QListView &completa = b.completa;
+    QStringListModel &modelo = b.modelo;
+    ListaLinhas &l = b.lista;
     QCOMPARE(l.count(), 50);
 
     for (const QString &t : std::as_const(antes)) {
@@ -793,31 +803,14 @@ void TstLookupDialog::buscaNoBanco()
     QFETCH(QString, busca);
     QFETCH(QStringList, depois);
     QFETCH(int, lidas);
-    const int intervalo = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
-    const auto volta = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
     TestContext t;
     const QStringList linhas = passos();
     poePassos(t, linhas);
-
-    QListView completa;
-    QStringListModel modelo(linhas);
-    completa.setModel(&modelo);
-    completa.setUniformItemSizes(true);
-    completa.resize(300, 100);
-    completa.setFocusPolicy(Qt::NoFocus);
-    completa.show();
-
-    ListaLinhas l;
-    l.setFocusPolicy(Qt::NoFocus);
-    l.resize(300, 100);
-    l.show();
-    l.setPrimeiroLote(50);
-    l.setLote(100);
     qsizetype lidasAgora = 0;
-    l.preenche(fonteDePassos(t.db(), lidasAgora));
-    l.para();
-    QCoreApplication::processEvents();
+    BancadaDeBusca b(linhas, fonteDePassos(t.db(), lidasAgora));
+    QListView &completa = b.completa;
+    QStringListModel &modelo = b.modelo;
+    ListaLinhas &l = b.lista;
     QCOMPARE(l.count(), 50);
 
     const auto mesmaLinha = [&] {

@@ -177,6 +177,21 @@ void ModeloLinhas::le(size_t t, int n)
         emit completou();
 }
 
+void ModeloLinhas::redimensiona(qsizetype de, qsizetype eram, qsizetype agora, const std::function<void()> &muda)
+{
+    if (agora > eram) {
+        beginInsertRows({}, int(de + eram), int(de + agora - 1));
+        muda();
+        endInsertRows();
+    } else if (agora < eram) {
+        beginRemoveRows({}, int(de + agora), int(de + eram - 1));
+        muda();
+        endRemoveRows();
+    } else {
+        muda();
+    }
+}
+
 bool ModeloLinhas::leFim(size_t t, int n)
 {
     if (t + 1 >= trechos_.size() || !trechos_[t].fonte)
@@ -201,17 +216,7 @@ bool ModeloLinhas::leFim(size_t t, int n)
         trechos_.insert(trechos_.begin() + qsizetype(t) + 1, std::move(novo));
     };
     const qsizetype agora = ficam + lidas;
-    if (agora > eram) {
-        beginInsertRows({}, int(base + eram), int(base + agora - 1));
-        aplica();
-        endInsertRows();
-    } else if (agora < eram) {
-        beginRemoveRows({}, int(base + agora), int(base + eram - 1));
-        aplica();
-        endRemoveRows();
-    } else {
-        aplica();
-    }
+    redimensiona(base, eram, agora, aplica);
     if (lidas > 0)
         emit dataChanged(index(int(base + ficam)), index(int(base + agora - 1)));
     if (!r->ok()) {
@@ -286,17 +291,7 @@ int ModeloLinhas::divide(size_t t, qsizetype antes, std::unique_ptr<FonteLinhas>
         trechos_[t].previstas = antes;
         trechos_.insert(trechos_.begin() + qsizetype(t) + 1, std::move(novo));
     };
-    if (agora > eram) {
-        beginInsertRows({}, int(base + eram), int(base + agora - 1));
-        aplica();
-        endInsertRows();
-    } else if (agora < eram) {
-        beginRemoveRows({}, int(base + agora), int(base + eram - 1));
-        aplica();
-        endRemoveRows();
-    } else {
-        aplica();
-    }
+    redimensiona(base, eram, agora, aplica);
     // The line found and a screenful after it, and a screenful before it, so that the
     // window round it shows lines (not blank rows) whatever its place.
     size_t u = t + 1;

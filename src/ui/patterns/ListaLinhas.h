@@ -4,6 +4,7 @@
 #include <QAbstractListModel>
 #include <QElapsedTimer>
 #include <QListView>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -91,6 +92,9 @@ private:
     // Reads up to the last `n` lines still to come of run `t` (a run of their own
     // after it); whether its source can read so.
     bool leFim(size_t t, int n);
+    // The `eram` rows from row `de` become `agora`, rows added or taken at their end
+    // round `muda`, which changes the runs.
+    void redimensiona(qsizetype de, qsizetype eram, qsizetype agora, const std::function<void()> &muda);
     // A read failed: nothing more is read and the blank rows go.
     void encerra();
     // Rows from `de` up to `ate` (-1: to the end) for the first line that begins with
