@@ -3,12 +3,10 @@
 // times as the program's start-up.
 #include "PrimeiraJanela.h"
 #include "app/Programa.h"
-#include <QApplication>
+#include <optional>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("kelmo"));
-    kelmo::bench::PrimeiraJanela janela(QStringLiteral("FrmSenha"));
-    return kelmo::executaPrograma(app);
+    std::optional<kelmo::bench::PrimeiraJanela> janela;
+    return kelmo::executaPrograma(argc, argv, [&janela] { janela.emplace(QStringLiteral("FrmSenha")); });
 }

@@ -9,22 +9,46 @@
 #include "ui/PonteiroTela.h"
 #include "ui/QtNavigator.h"
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
+#include <future>
 
 namespace kelmo {
 
-int executaPrograma(QApplication &app)
+int executaPrograma(int &argc, char **argv, const std::function<void()> &comAplicacao)
 {
     // The platform's own dialogs (printer, files) speak Brazilian Portuguese too. The
     // default locale is set before any other thread starts.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The fonts, which the first window's text needs, are looked up meanwhile: the
+    // font configuration while the application object is made, then the font list
+    // that the application's platform makes of it.
+    std::promise<void> aplicacaoFeita;
+    std::future<void> fontes = std::async(std::launch::async, [feita = aplicacaoFeita.get_future()] {
+        FcInit();
+        feita.wait();
+        QFontDatabase::families();
+    });
+    QApplication app(argc, argv);
+    aplicacaoFeita.set_value();
+    app.setApplicationName(QStringLiteral("kelmo"));
+    if (comAplicacao)
+        comAplicacao();
 
     AppContext ctx;
     ctx.config.setProgramDir(Config::defaultProgramDir());
-    limpaSobrasCopia(pastaDasCopias(caminhoBanco(ctx))); // what killed backups and restores left
-    abreBancoAdiantado(ctx); // while the rest of the start and the login form are made
+    // What killed backups and restores left is cleared, and the database opened,
+    // while the rest of the start and the login form are made. (Not before the
+    // application object: a database driver loaded while it is being made races
+    // with its setting of the plugin folders.) The clearing's thread is made first:
+    // no thread starts while a driver's libraries are being loaded.
+    std::future<void> sobras = std::async(std::launch::async, [copias = pastaDasCopias(caminhoBanco(ctx))] {
+        limpaSobrasCopia(copias);
+    });
+    abreBancoAdiantado(ctx);
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -35,6 +59,7 @@ int executaPrograma(QApplication &app)
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
     ctx.ponteiro = std::make_unique<PonteiroTela>();
     ctx.aguardaEstacao = std::make_unique<AguardaComJanela>(); // a start held up by another workstation
+    fontes.wait(); // before any text is measured
 
     // The login form runs the start-up when it loads; without one, start here.
     if (FormRegistry::instance().has(QStringLiteral("FrmSenha"))) {

@@ -1,9 +1,6 @@
 #include "app/Programa.h"
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("kelmo"));
-    return kelmo::executaPrograma(app);
+    return kelmo::executaPrograma(argc, argv);
 }

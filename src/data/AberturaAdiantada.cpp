@@ -35,9 +35,14 @@ AberturaAdiantada::~AberturaAdiantada()
 AberturaAdiantada::Aberta AberturaAdiantada::abre(const QString &spec)
 {
     Aberta a;
+    // The schema's fingerprint is computed beside the connection, which mostly
+    // waits: on the driver's loading, on the server.
+    std::future<QString> assinatura = std::async(std::launch::async, [motor = Database::engineOf(spec)] {
+        return Database::schemaFingerprint(motor);
+    });
     a.banco = Database::open(spec);
     if (a.banco.ok())
-        a.esquema = a.banco.value->tryMigrate(a.ocupado);
+        a.esquema = a.banco.value->tryMigrate(a.ocupado, assinatura.get());
     return a;
 }
 

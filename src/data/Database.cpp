@@ -69,8 +69,7 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
     std::unique_ptr<Database> d(new Database());
     d->spec_ = spec;
     d->connName_ = QStringLiteral("kelmo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const bool pg = spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"));
-    if (pg) {
+    if (engineOf(spec) == Engine::PostgreSQL) {
         d->engine_ = Engine::PostgreSQL;
         QUrl url(spec);
         QUrlQuery q(url);
@@ -124,6 +123,13 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
     return {std::move(d), DbStatus()};
 }
 
+Database::Engine Database::engineOf(const QString &spec)
+{
+    return spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"))
+        ? Engine::PostgreSQL
+        : Engine::SQLite;
+}
+
 DbStatus Database::configure()
 {
     trace_ = attachStatementLog();
@@ -145,11 +151,13 @@ DbStatus Database::configure()
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             return DbStatus::error(DbCode::FileNotFound, q.lastError().text(), q.lastError().nativeErrorCode());
     } else {
-        // The schema itself is created by migrate(), under the schema lock.
-        if (!schema_.isEmpty() && !q.exec(QStringLiteral("SET search_path TO %1").arg(quoteIdentifier(schema_))))
+        // The schema itself is created by migrate(), under the schema lock. The
+        // settings go in one round trip: a start waits for each.
+        QString ajustes = QStringLiteral("SET lock_timeout = '2s'; SET client_min_messages = warning");
+        if (!schema_.isEmpty())
+            ajustes = QStringLiteral("SET search_path TO %1; ").arg(quoteIdentifier(schema_)) + ajustes;
+        if (!q.exec(ajustes))
             return DbStatus(mapError(q.lastError(), true));
-        q.exec(QStringLiteral("SET lock_timeout = '2s'"));
-        q.exec(QStringLiteral("SET client_min_messages = warning"));
     }
     return DbStatus();
 }

@@ -44,6 +44,8 @@ public:
     // after `reply_timeout` seconds (DefaultReplyTimeout), with the same text, and the
     // connection is unusable from then on.
     static DbResult<std::unique_ptr<Database>> open(const QString &spec);
+    // The engine an address or path names.
+    static Engine engineOf(const QString &spec);
     static constexpr int DefaultConnectTimeout = 10;
     static constexpr int DefaultReplyTimeout = 30;
 
@@ -81,7 +83,9 @@ public:
     // SchemaTryWaitMs. When one holds it up, nothing is changed, `busy` tells by
     // what, and the status says that another workstation is updating (or using) the
     // database. The start tries again while it waits, and its window shows meanwhile.
-    DbStatus tryMigrate(SchemaBusy &busy);
+    // `fingerprint`: schemaFingerprint(engine()) when the caller computed it already
+    // (beside the connection, say); empty, it is computed here.
+    DbStatus tryMigrate(SchemaBusy &busy, const QString &fingerprint = QString());
     static constexpr int SchemaTryWaitMs = 200;
     // The lock that serialises the schema work of every workstation on one database:
     // on PostgreSQL the schema's advisory session lock, taken without waiting; on
@@ -95,7 +99,9 @@ public:
     QString storedSchemaFingerprint();
     // A digest of the catalogue's definitions as this engine creates them; stored
     // with the version, it tells whether a start has schema work to do.
-    QString schemaFingerprint() const;
+    QString schemaFingerprint() const { return schemaFingerprint(engine_); }
+    // The same, without a connection: the catalogue's alone.
+    static QString schemaFingerprint(Engine engine);
     // The PostgreSQL schema the address names, as it is stored ("" for the default).
     QString schemaName() const { return schema_; }
     // A name as PostgreSQL stores it unquoted: ASCII letters in lower case.
@@ -177,7 +183,8 @@ private:
     QString indexDdl(const TableDef &t, const IndexDef &i) const;
     QString viewSql(const ViewDef &v) const;
     DbStatus buildSchema(int storedVersion, const QString &fingerprint);
-    DbStatus migrateWith(SchemaBusy *busy);
+    DbStatus migrateWith(SchemaBusy *busy, const QString &fingerprint = QString());
+    QString fingerprintOfCatalogue() const;
     DbStatus newerSchema(int storedVersion) const;
     std::unique_ptr<StatementTrace> attachStatementLog();
 

@@ -2,6 +2,7 @@
 // fingerprint, the migrations and the lock that serialises the work between
 // workstations.
 #include "data/Database.h"
+#include "data/StatementTrace.h"
 #include "data/TextFold.h"
 #include "data/VigiaResposta.h"
 #include <QCryptographicHash>
@@ -97,7 +98,15 @@ DbStatus Database::syncTable(const TableDef &t)
 static const char *const kPgCollation =
     "CREATE COLLATION IF NOT EXISTS ptbr (provider = icu, locale = 'pt-BR-u-ks-level2', deterministic = false)";
 
-QString Database::schemaFingerprint() const
+QString Database::schemaFingerprint(Engine engine)
+{
+    // The definitions as this engine writes them; no connection is needed for that.
+    Database d;
+    d.engine_ = engine;
+    return d.fingerprintOfCatalogue();
+}
+
+QString Database::fingerprintOfCatalogue() const
 {
     // Everything the schema work creates, in a form that does not depend on the
     // order in which the modules declare their tables and columns.
@@ -258,7 +267,29 @@ struct StoredSchema {
 // What the database holds of its schema; a missing table means nothing stored yet,
 // any other failure is returned (the migrations must never run again on a
 // version that merely could not be read).
+static StoredSchema readStoredSchemaApart(Database &db);
+
 static StoredSchema readStoredSchema(Database &db)
+{
+    StoredSchema s;
+    // Both in one statement, a round trip less for a start; a database without the
+    // tables yet is read one table at a time below. (Not inside a transaction, which
+    // the failure would end on PostgreSQL.)
+    if (db.transactionDepth() > 0)
+        return readStoredSchemaApart(db);
+    auto ambos = db.selectOne(QStringLiteral("SELECT (SELECT Versao FROM VersaoEsquema LIMIT 1) AS Versao, "
+                                             "(SELECT Assinatura FROM AssinaturaEsquema LIMIT 1) AS Assinatura"),
+                              {}, {{"versao", ColType::Long}, {"assinatura", ColType::Text}});
+    if (ambos.ok() && ambos.value) {
+        if (!ambos.value->value(QStringLiteral("Versao")).isNull())
+            s.version = int(ambos.value->integer(QStringLiteral("Versao")));
+        s.fingerprint = ambos.value->text(QStringLiteral("Assinatura"));
+        return s;
+    }
+    return readStoredSchemaApart(db);
+}
+
+static StoredSchema readStoredSchemaApart(Database &db)
 {
     StoredSchema s;
     auto v = db.selectOne(QStringLiteral("SELECT Versao FROM VersaoEsquema"), {}, {{"versao", ColType::Long}});
@@ -312,16 +343,16 @@ void Database::unlockSchema()
 
 DbStatus Database::migrate() { return migrateWith(nullptr); }
 
-DbStatus Database::tryMigrate(SchemaBusy &busy)
+DbStatus Database::tryMigrate(SchemaBusy &busy, const QString &fingerprint)
 {
     busy = SchemaBusy::No;
-    return migrateWith(&busy);
+    return migrateWith(&busy, fingerprint);
 }
 
-DbStatus Database::migrateWith(SchemaBusy *busy)
+DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
 {
     const VigiaResposta::Espera espera(vigia_.get());
-    const QString wanted = schemaFingerprint();
+    const QString wanted = fingerprint.isEmpty() ? schemaFingerprint() : fingerprint;
     const int known = Catalogue::instance().schemaVersion();
     // A start on a current schema reads two values and changes nothing. Anything
     // else is decided again under the lock.

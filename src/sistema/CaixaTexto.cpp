@@ -10,7 +10,12 @@ namespace kelmo {
 
 QPixmap desenhoKelmo(int largura, int altura, const QString &legenda)
 {
-    QPixmap pm(largura, altura);
+    return QPixmap::fromImage(imagemKelmo(largura, altura, legenda));
+}
+
+QImage imagemKelmo(int largura, int altura, const QString &legenda)
+{
+    QImage pm(largura, altura, QImage::Format_RGB32);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, largura, altura);

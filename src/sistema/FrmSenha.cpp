@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <future>
 
 namespace kelmo {
 
@@ -26,7 +27,11 @@ FrmSenha::FrmSenha(AppContext &ctx, QWidget *parent) : FormBase(ctx, parent, QSt
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     place(image1_, 0, 0, 7500, 2250);
-    image1_->setPixmap(desenhoKelmo(tw(7500), tw(2250), QStringLiteral("Controle de Acessos - Controle Financeiro")));
+    // The picture is drawn on a thread of its own while the boxes are made and the
+    // start-up runs.
+    std::future<QImage> desenho = std::async(std::launch::async, [largura = tw(7500), altura = tw(2250)] {
+        return imagemKelmo(largura, altura, QStringLiteral("Controle de Acessos - Controle Financeiro"));
+    });
 
     lblNome_ = new QLabel(QStringLiteral("Nome:"), this);
     lblNome_->setObjectName(QStringLiteral("lblNome"));
@@ -66,6 +71,7 @@ FrmSenha::FrmSenha(AppContext &ctx, QWidget *parent) : FormBase(ctx, parent, QSt
 
     // Start-up; a failure ends the program with its message before the login shows.
     DbStatus st = InicializaSistema(ctx);
+    image1_->setPixmap(QPixmap::fromImage(desenho.get()));
     if (!st.ok()) {
         if (ctx.st.MsgTitulo.isEmpty())
             ctx.st.MsgTitulo = QString::fromUtf8(TituloPadrao);

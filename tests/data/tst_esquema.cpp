@@ -2,6 +2,7 @@
 // schema is current, refused on a newer schema, and the schema's name taken as a
 // name, never as SQL.
 #include "support/TestContext.h"
+#include "data/AberturaAdiantada.h"
 #include "data/Database.h"
 #include "data/OpcoesConexao.h"
 #include <QUrlQuery>
@@ -48,6 +49,7 @@ private slots:
     void twoWorkstationsStartAtOnce_data();
     void twoWorkstationsStartAtOnce();
     void currentSchemaIsLeftAlone();
+    void openingAheadChecksTheSchemaWithTheFingerprintMadeBeside();
     void textColumnsCompareWithoutCase();
     void newerSchemaVersionIsRefused();
     void connectionWaitsForABoundedTime();
@@ -173,6 +175,40 @@ void TstEsquema::currentSchemaIsLeftAlone()
     QVERIFY(temIndice(t.db(), "ix_usuario_usuario2"));
     if (onPostgres()) // the longer wait for the schema lock ends with it
         QCOMPARE(terceira->selectOne("SELECT current_setting('lock_timeout') AS t").value->text("t"), QString("2s"));
+    QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
+}
+
+// The opening ahead computes the fingerprint apart from its connection (beside it)
+// and hands it to the schema check: the same fingerprint the connection would make,
+// so a current schema is left alone and an outdated one is brought up to date.
+void TstEsquema::openingAheadChecksTheSchemaWithTheFingerprintMadeBeside()
+{
+    TestContext t;
+    const Database::Engine outro = t.db().isSQLite() ? Database::Engine::PostgreSQL : Database::Engine::SQLite;
+    QCOMPARE(Database::schemaFingerprint(t.db().engine()), t.db().schemaFingerprint());
+    QVERIFY(Database::schemaFingerprint(outro) != t.db().schemaFingerprint());
+    QVERIFY(t.db().exec("DROP INDEX ix_usuario_usuario2").ok());
+    {
+        AberturaAdiantada::Aberta a = AberturaAdiantada::abre(t.dbSpec);
+        QVERIFY2(a.banco.ok(), qPrintable(a.banco.status.text()));
+        QVERIFY2(a.esquema.ok(), qPrintable(a.esquema.text()));
+        QVERIFY(a.ocupado == Database::SchemaBusy::No);
+        if (onPostgres()) { // the connection's settings, sent together, all hold
+            auto r = a.banco.value->selectOne("SELECT current_setting('lock_timeout') AS t, "
+                                              "current_setting('client_min_messages') AS m, current_schema() AS s");
+            QVERIFY(r.ok() && r.value);
+            QCOMPARE(r.value->text("t"), QString("2s"));
+            QCOMPARE(r.value->text("m"), QString("warning"));
+            QCOMPARE(r.value->text("s"), t.db().schemaName());
+        }
+    }
+    QVERIFY(!temIndice(t.db(), "ix_usuario_usuario2"));
+    desatualiza(t.db());
+    {
+        AberturaAdiantada::Aberta a = AberturaAdiantada::abre(t.dbSpec);
+        QVERIFY2(a.esquema.ok(), qPrintable(a.esquema.text()));
+    }
+    QVERIFY(temIndice(t.db(), "ix_usuario_usuario2"));
     QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
 }
 
