@@ -124,11 +124,11 @@ QList<LeituraEmLotes::Faixa> LeituraEmLotes::faixas(bool paraTras) const
     if (!primeiraNula) {
         // A range on the first column, so that the read starts in the index at the
         // key instead of walking from the first row again (and ends at the limit). A
-        // read from the end back is given only its end: PostgreSQL then walks the
-        // index back from it rather than sort the whole range.
+        // read from the end back on PostgreSQL is given only its end: it then walks
+        // the index back from it rather than sort the whole range.
         QStringList faixa;
         QList<QVariant> v;
-        if (!paraTras) {
+        if (!paraTras || lite) {
             faixa << k0 + QStringLiteral(" >= ?");
             v << u.value(0);
         } else if (!lite && (!limite_ || limiteNulo)) {
