@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <optional>
 
 namespace kelmo {
 
@@ -373,6 +374,18 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     const auto checked = [&heldUp](const DbStatus &st) {
         return lockWaitedFor(st) ? heldUp(SchemaBusy::Writing, st) : st;
     };
+    // The stored schema read again under the lock: what ends the work there (a failed
+    // read, a newer schema), or none.
+    StoredSchema s;
+    const auto releia = [&]() -> std::optional<DbStatus> {
+        s = readStoredSchema(*this);
+        if (!s.status.ok())
+            return checked(s.status);
+        if (s.version > known)
+            return newerSchema(s.version);
+        return std::nullopt;
+    };
+    const auto atual = [&] { return s.version == known && s.fingerprint == wanted; };
     // A try waits for another workstation's locks no longer than a moment.
     std::optional<LockWait> brief;
     if (busy)
@@ -382,12 +395,9 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
         Transaction tx(*this);
         if (!tx.ok())
             return checked(tx.status());
-        const StoredSchema s = readStoredSchema(*this);
-        if (!s.status.ok())
-            return checked(s.status);
-        if (s.version > known)
-            return newerSchema(s.version);
-        if (s.version == known && s.fingerprint == wanted)
+        if (auto fim = releia())
+            return *fim;
+        if (atual())
             return checked(tx.commit());
         DbStatus st = buildSchema(s.version, wanted);
         return checked(st.ok() ? tx.commit() : st);
@@ -405,12 +415,9 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
             return checked(DbStatus(mapError(q.lastError(), true)));
     }
     // Another workstation may have done the work while this one waited.
-    const StoredSchema s = readStoredSchema(*this);
-    if (!s.status.ok())
-        return checked(s.status);
-    if (s.version > known)
-        return newerSchema(s.version);
-    if (s.version == known && s.fingerprint == wanted)
+    if (auto fim = releia())
+        return *fim;
+    if (atual())
         return DbStatus();
     // The collation is created on its own, committed at once, like the schema:
     // creating one locks the database's whole catalogue of collations until

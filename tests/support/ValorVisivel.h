@@ -7,8 +7,21 @@
 #include <QLabel>
 #include <QStyle>
 #include <QTableView>
+#include <QTest>
 
 namespace kelmo::test {
+
+// The rows of a test of an amount shown whole: the amount in cents (column
+// "centavos") and its text (column `coluna`): the largest, a large negative one,
+// and an ordinary one (`comum` cents written `comumTexto`).
+inline void valoresLargos(const char *coluna, qint64 comum, const QString &comumTexto)
+{
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>(coluna);
+    QTest::newRow("bilhões") << qint64(999999999900) << QStringLiteral("9.999.999.999,00");
+    QTest::newRow("menos cem milhões") << qint64(-10000000000) << QStringLiteral("-100.000.000,00");
+    QTest::newRow("comum") << comum << comumTexto;
+}
 
 // Whether a label draws its whole text within its text area: on one line, or in
 // the lines a wrapping label holds.

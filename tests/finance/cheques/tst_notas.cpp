@@ -345,11 +345,7 @@ void TstNotas::notaIlegivel()
 
 void TstNotas::totaisInteiros_data()
 {
-    QTest::addColumn<qint64>("centavos");
-    QTest::addColumn<QString>("total");
-    QTest::newRow("bilhões") << qint64(999999999900) << QString("9.999.999.999,00");
-    QTest::newRow("menos cem milhões") << qint64(-10000000000) << QString("-100.000.000,00");
-    QTest::newRow("comum") << qint64(15000) << QString("150,00");
+    valoresLargos("total", 15000, "150,00");
 }
 
 // The totals under the three note lists show the largest amounts whole; an ordinary

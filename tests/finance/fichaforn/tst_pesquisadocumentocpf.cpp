@@ -163,11 +163,7 @@ void TstPesquisaDocumentoCPF::listaVaziaDevolveNada()
 
 void TstPesquisaDocumentoCPF::saldoInteiro_data()
 {
-    QTest::addColumn<qint64>("centavos");
-    QTest::addColumn<QString>("saldo");
-    QTest::newRow("bilhões") << qint64(999999999900) << QString("9.999.999.999,00");
-    QTest::newRow("menos cem milhões") << qint64(-10000000000) << QString("-100.000.000,00");
-    QTest::newRow("comum") << qint64(25001) << QString("250,01");
+    valoresLargos("saldo", 25001, "250,01");
 }
 
 // The total still due shown whole in its label, the largest amounts too; an

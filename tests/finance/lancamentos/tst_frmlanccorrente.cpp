@@ -1184,11 +1184,7 @@ void TstFrmLancCCorrente::gravaNaoConciliado()
 
 void TstFrmLancCCorrente::saldosInteiros_data()
 {
-    QTest::addColumn<qint64>("centavos");
-    QTest::addColumn<QString>("saldo");
-    QTest::newRow("bilhões") << qint64(999999999900) << QStringLiteral("9.999.999.999,00");
-    QTest::newRow("menos cem milhões") << qint64(-10000000000) << QStringLiteral("-100.000.000,00");
-    QTest::newRow("comum") << qint64(100000) << QStringLiteral("1.000,00");
+    valoresLargos("saldo", 100000, "1.000,00");
 }
 
 // The account's two balances shown whole, the largest amounts too; an ordinary one
