@@ -17,19 +17,19 @@ namespace kelmo::pagar {
 enum class Esvazia { Nunca, Sempre, SeNaoAchou };
 
 struct CampoCodigo {
-    QString caixa, botao, descricao; // object names of the box, its lookup button, its label
-    QString tabela, indice, coluna;  // the record sought and the field its label shows
+    QString caixa{}, botao{}, descricao{}; // object names of the box, its lookup button, its label
+    QString tabela{}, indice{}, coluna{}; // the record sought and the field its label shows
     int largura = 0;                 // padded with zeros to this width; 0: sought as typed
     QString AppState::*devolucao = nullptr;
-    QString pesquisa, cadastro;      // the lookup and the register form
-    QString guarda;                  // entered while this box is empty, the focus goes there
-    QString guardaBotao;             // the same for the button ("": the button has no guard)
+    QString pesquisa{}, cadastro{};      // the lookup and the register form
+    QString guarda{};                 // entered while this box is empty, the focus goes there
+    QString guardaBotao{};            // the same for the button ("": the button has no guard)
     // The boxes of the chain before this one: their texts come before the code in
     // the key, and are handed to the lookup and the register as CodBanco, CodAgencia.
-    QStringList antes;
-    QStringList apagaJunto;   // emptied when this box becomes empty
-    QStringList proximo;      // after Enter: the first of these that is enabled
-    QStringList proximoBotao; // after a pick with the button
+    QStringList antes{};
+    QStringList apagaJunto{};  // emptied when this box becomes empty
+    QStringList proximo{};     // after Enter: the first of these that is enabled
+    QStringList proximoBotao{}; // after a pick with the button
     bool numerico = true;     // digits only; a text that is no number empties the box
     bool pagamento = false;   // a box of the payment panel (the button works as its own)
     bool verificaDocumento = false; // the supplier's duplicate-document check
@@ -39,7 +39,7 @@ struct CampoCodigo {
     Esvazia aposPesquisa = Esvazia::Nunca; // the variable after Enter's lookup
     Esvazia aposCadastro = Esvazia::Nunca; // after the register
     Esvazia aposBotao = Esvazia::Nunca;    // after the button's lookup
-    QString pergunta, recusa, dica, dicaBotao;
+    QString pergunta{}, recusa{}, dica{}, dicaBotao{};
 };
 
 // The ten boxes, title first, each in the order the title and the panel are filled.
