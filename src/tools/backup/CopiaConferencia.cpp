@@ -4,13 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
+#include <QUrl>
 #include <QTemporaryFile>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 #include <algorithm>
+#include <optional>
 
 namespace kelmo {
 
@@ -79,31 +80,90 @@ ResultadoCopia copia::confereSqlite(const QString &arquivo, const QString &orige
     return {true, QString()};
 }
 
+// The parts of the qualified name at the start of `texto`, as pg_restore writes it
+// in a script: each part quoted ("academia norte", with "" for a quote mark) or
+// not (a name that needs no quotes); `fim` receives where the name ends.
+static QStringList nomeQualificado(QStringView texto, qsizetype *fim)
+{
+    QStringList partes;
+    qsizetype i = 0;
+    for (;;) {
+        QString parte;
+        if (i < texto.size() && texto[i] == u'"') {
+            for (++i; i < texto.size(); ++i) {
+                if (texto[i] == u'"') {
+                    if (i + 1 < texto.size() && texto[i + 1] == u'"') {
+                        parte += u'"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                parte += texto[i];
+            }
+            if (i >= texto.size())
+                return {}; // no closing quote
+            ++i;
+        } else {
+            while (i < texto.size() && texto[i] != u'.' && texto[i] != u' ' && texto[i] != u'(')
+                parte += texto[i++];
+        }
+        if (parte.isEmpty())
+            return {};
+        partes << parte;
+        if (i < texto.size() && texto[i] == u'.') {
+            ++i;
+            continue;
+        }
+        if (fim)
+            *fim = i;
+        return partes;
+    }
+}
+
+// The tables named `tabelas` that the dump holds, by schema (as the server stores
+// its name), each with its columns in lower case.
+static std::optional<QHash<QString, QHash<QString, QStringList>>> tabelasDoDump(const QString &arquivo,
+                                                                                 const QStringList &tabelas)
+{
+    QStringList args{QStringLiteral("--schema-only")};
+    for (const QString &t : tabelas)
+        args << QStringLiteral("--table=") + t.toLower();
+    args << QStringLiteral("--file=-") << arquivo;
+    QByteArray sql;
+    if (!roda(QStringLiteral("pg_restore"), args, &sql).ok)
+        return std::nullopt;
+    // "CREATE TABLE esquema.tabela (" then one column a line, up to ");".
+    QHash<QString, QHash<QString, QStringList>> out;
+    QStringList *colunas = nullptr;
+    static const QLatin1String cria("CREATE TABLE ");
+    for (const QString &linha : QString::fromUtf8(sql).split(u'\n')) {
+        if (linha.startsWith(cria)) {
+            qsizetype fim = 0;
+            const QStringList nome = nomeQualificado(QStringView(linha).mid(cria.size()), &fim);
+            colunas = nome.size() == 2 ? &out[nome[0]][nome[1].toLower()] : nullptr;
+        } else if (linha.startsWith(u')')) {
+            colunas = nullptr;
+        } else if (colunas) {
+            const QStringList coluna = nomeQualificado(QStringView(linha).trimmed(), nullptr);
+            if (!coluna.isEmpty())
+                *colunas << coluna.first().toLower();
+        }
+    }
+    return out;
+}
+
 // Whether the dump holds, in schema `esquema`, every one of the tables every
 // version has had, with their columns.
 static bool dumpTemTabelasEssenciais(const QString &arquivo, const QString &esquema)
 {
-    QStringList args{QStringLiteral("--schema-only"), QStringLiteral("--schema=") + esquema};
+    QStringList nomes;
     for (const auto &t : tabelasEssenciais())
-        args << QStringLiteral("--table=") + t.first.toLower();
-    args << QStringLiteral("--file=-") << arquivo;
-    QByteArray sql;
-    if (!roda(QStringLiteral("pg_restore"), args, &sql).ok)
+        nomes << t.first;
+    const auto tabelas = tabelasDoDump(arquivo, nomes);
+    if (!tabelas)
         return false;
-    // "CREATE TABLE esquema.tabela (" then one column a line, up to ");".
-    QHash<QString, QStringList> colunasDe;
-    QString atual;
-    for (const QString &linha : QString::fromUtf8(sql).split(u'\n')) {
-        if (linha.startsWith(QStringLiteral("CREATE TABLE "))) {
-            const QString nome = linha.mid(13).section(u' ', 0, 0);
-            atual = nome.startsWith(esquema + u'.') ? nome.mid(esquema.size() + 1).remove(u'"').toLower() : QString();
-            colunasDe.insert(atual, {});
-        } else if (linha.startsWith(u')')) {
-            atual.clear();
-        } else if (!atual.isEmpty()) {
-            colunasDe[atual] << linha.trimmed().section(u' ', 0, 0).remove(u'"').toLower();
-        }
-    }
+    const QHash<QString, QStringList> colunasDe = tabelas->value(esquema);
     for (const auto &[tabela, colunas] : tabelasEssenciais()) {
         const auto achada = colunasDe.constFind(tabela.toLower());
         if (achada == colunasDe.cend())
@@ -115,6 +175,25 @@ static bool dumpTemTabelasEssenciais(const QString &arquivo, const QString &esqu
     return true;
 }
 
+// A backup of schema `doBackup` where the address names schema `doEndereco`: the
+// dump's objects can be made only in their own schema, so the restore is refused,
+// saying how to make it (the address set to the backup's schema).
+static QString deOutroEsquema(const QString &zip, const QStringList &doBackup, const QString &doEndereco)
+{
+    QStringList nomes;
+    for (const QString &e : doBackup)
+        nomes << u'"' + e + u'"';
+    const QString &primeiro = doBackup.first();
+    return QStringLiteral("O BackUp '%1' foi feito %2 %3, e o endereço do banco de dados indica o esquema \"%4\". "
+                          "Um BackUp só pode ser restaurado no esquema em que foi feito: indique no endereço "
+                          "(PathName na seção [DataBase] do arquivo Servidor.ini) o esquema do BackUp, com "
+                          "schema=%5, e repita a restauração.")
+        .arg(QFileInfo(zip).fileName(),
+             doBackup.size() == 1 ? QStringLiteral("no esquema") : QStringLiteral("nos esquemas"),
+             nomes.join(QStringLiteral(", ")), doEndereco,
+             QString::fromLatin1(QUrl::toPercentEncoding(primeiro)));
+}
+
 // A custom-format dump holding our version table in the configured schema.
 ResultadoCopia copia::confereDump(const QString &arquivo, const ConexaoPg &c, const QString &origem, int *versao,
                                   bool completo)
@@ -123,21 +202,28 @@ ResultadoCopia copia::confereDump(const QString &arquivo, const ConexaoPg &c, co
     if (!f.open(QIODevice::ReadOnly) || f.read(5) != "PGDMP")
         return falha(naoEhNosso(origem));
     f.close();
-    QByteArray lista;
-    if (!roda(QStringLiteral("pg_restore"), {QStringLiteral("--list"), arquivo}, &lista).ok)
+    // The schemas that hold a version table, read from the dump's script, where
+    // every name is written quoted as it needs.
+    const auto versoes = tabelasDoDump(arquivo, {QStringLiteral("VersaoEsquema")});
+    if (!versoes)
         return falha(naoEhNosso(origem));
-    const QRegularExpression tabela(QStringLiteral("\\bTABLE\\s+(\\S+)\\s+versaoesquema\\b"),
-                                    QRegularExpression::CaseInsensitiveOption);
-    const auto m = tabela.match(QString::fromUtf8(lista));
-    if (!m.hasMatch() || m.captured(1) != esquemaPg(c))
+    QStringList esquemas;
+    for (auto e = versoes->cbegin(); e != versoes->cend(); ++e)
+        if (e->contains(QStringLiteral("versaoesquema")))
+            esquemas << e.key();
+    esquemas.sort();
+    const QString esquema = esquemaPg(c);
+    if (esquemas.isEmpty())
         return falha(naoEhNosso(origem));
-    if (completo && !dumpTemTabelasEssenciais(arquivo, esquemaPg(c)))
+    if (!esquemas.contains(esquema))
+        return falha(deOutroEsquema(origem, esquemas, esquema));
+    if (completo && !dumpTemTabelasEssenciais(arquivo, esquema))
         return falha(naoEhNosso(origem));
     if (versao) {
         QByteArray dados;
         auto lido = roda(QStringLiteral("pg_restore"),
-                         {QStringLiteral("--data-only"), QStringLiteral("--table=versaoesquema"), QStringLiteral("--file=-"),
-                          arquivo},
+                         {QStringLiteral("--data-only"), QStringLiteral("--schema=") + esquema,
+                          QStringLiteral("--table=versaoesquema"), QStringLiteral("--file=-"), arquivo},
                          &dados);
         if (!lido.ok)
             return falha(naoEhNosso(origem));

@@ -3,6 +3,7 @@
 // the restore of a dump in one transaction.
 #include "tools/backup/CopiaSegurancaInterno.h"
 #include "core/AppContext.h"
+#include "data/DireitosEsquema.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -106,7 +107,7 @@ WITH RECURSIVE nossos(classid, objid) AS (
     (SELECT classid, objid FROM alcance WHERE NOT parte EXCEPT SELECT classid, objid FROM alcance WHERE parte)
     UNION
     SELECT a.classid, a.objid FROM alcance a, pg_catalog.pg_identify_object(a.classid, a.objid, 0) i
-     WHERE a.parte AND i.schema IS NOT NULL AND i.schema NOT IN (?, 'pg_toast')
+     WHERE a.parte AND i.schema IS NOT NULL AND i.schema NOT IN (pg_catalog.quote_ident(?), 'pg_toast')
 ), dono(origem_c, origem_o, classid, objid) AS (
     SELECT classid, objid, classid, objid FROM alheios
     UNION
@@ -309,6 +310,33 @@ QString motivo(const ResultadoProcesso &p, const QString &programa)
                     : QStringLiteral("%1 foi interrompido.").arg(programa);
 }
 
+// What keeps the connection's user from replacing the program's objects: no
+// USAGE or CREATE on the schema, or objects of the program that belong to another
+// role. "" when nothing does.
+QString faltaParaRestaurar(const DireitosNoEsquema &d)
+{
+    const QString recusada = QStringLiteral("A restauração foi recusada e nada foi alterado: ");
+    if (!d.usa || !d.cria)
+        return recusada
+            + QStringLiteral("o usuário \"%1\" não tem o direito %2 no esquema \"%3\", de que a restauração precisa para "
+                             "refazer as tabelas do sistema. Peça ao administrador do servidor que o conceda (GRANT "
+                             "USAGE, CREATE ON SCHEMA %4 TO %5) ou restaure o BackUp com o usuário dono do esquema.")
+                  .arg(d.usuario,
+                       !d.usa && !d.cria ? QStringLiteral("USAGE e CREATE")
+                                         : (!d.usa ? QStringLiteral("USAGE") : QStringLiteral("CREATE")),
+                       d.esquema, Database::quoteIdentifier(d.esquema), Database::quoteIdentifier(d.usuario));
+    if (!d.alheios.isEmpty())
+        return recusada
+            + QStringLiteral("%1 %2 ao usuário \"%3\", e só o dono pode substituí-%4. Restaure o BackUp com o usuário "
+                             "\"%3\", ou peça ao administrador do servidor que passe a posse dos objetos do esquema "
+                             "\"%5\" ao usuário \"%6\".")
+                  .arg(listaDeObjetos(d.alheios),
+                       d.alheios.size() == 1 ? QStringLiteral("pertence") : QStringLiteral("pertencem"),
+                       d.alheios.first().dono, d.alheios.size() == 1 ? QStringLiteral("lo") : QStringLiteral("los"),
+                       d.esquema, d.usuario);
+    return QString();
+}
+
 } // namespace
 
 ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadeia)
@@ -343,16 +371,24 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
     for (const ObjetoVivo &o : vivos.value)
         if (programa.contains(chave(o.tipo, o.nome)))
             nossos << o;
+    // The user replaces them only as their owner, and makes the dump's where it may create.
+    auto doUsuario = direitosNoEsquema(db, esquema);
+    if (!doUsuario.ok())
+        return falha(doUsuario.status.text());
+    if (const QString falta = faltaParaRestaurar(doUsuario.value); !falta.isEmpty())
+        return falha(falta);
     auto alheios = dependentesAlheios(db, nossos, esquema);
     if (!alheios.ok())
         return falha(alheios.status.text());
     if (!alheios.value.isEmpty())
         return falha(QStringLiteral("A restauração foi recusada e nada foi alterado: %1 não %2 do sistema e %3 "
-                                    "das tabelas do sistema. Remova %4 ou restaure o BackUp em outro esquema.")
+                                    "das tabelas do sistema. Remova %4, repita a restauração e depois crie-%5 de "
+                                    "novo, se ainda for preciso.")
                          .arg(alheios.value.join(QStringLiteral(", ")),
                               alheios.value.size() == 1 ? QStringLiteral("é") : QStringLiteral("são"),
                               alheios.value.size() == 1 ? QStringLiteral("depende") : QStringLiteral("dependem"),
-                              alheios.value.size() == 1 ? QStringLiteral("esse objeto") : QStringLiteral("esses objetos")));
+                              alheios.value.size() == 1 ? QStringLiteral("esse objeto") : QStringLiteral("esses objetos"),
+                              alheios.value.size() == 1 ? QStringLiteral("o") : QStringLiteral("os")));
     auto ordem = ordemDeRemocao(db, nossos);
     if (!ordem.ok())
         return falha(ordem.status.text());
