@@ -1,38 +1,12 @@
 #include "data/DireitosEsquema.h"
 #include "data/Database.h"
-#include <QSet>
+#include <QHash>
 
 namespace kelmo {
 
 namespace {
 
 QString aspas(const QString &nome) { return u'"' + nome + u'"'; }
-
-QString emPortugues(const QString &tipo, const QString &identidade)
-{
-    const QString artigo = tipo == u"table"       ? QStringLiteral("a tabela")
-                         : tipo == u"view"        ? QStringLiteral("a visão")
-                         : tipo == u"function"    ? QStringLiteral("a função")
-                         : tipo == u"procedure"   ? QStringLiteral("o procedimento")
-                         : tipo == u"collation"   ? QStringLiteral("a ordenação")
-                         : tipo == u"sequence"    ? QStringLiteral("a sequência")
-                                                  : QStringLiteral("o objeto");
-    return artigo + u' ' + aspas(identidade);
-}
-
-// The program's objects by kind and name as the server stores them.
-QSet<QString> objetosDoPrograma()
-{
-    QSet<QString> s;
-    const Catalogue &cat = Catalogue::instance();
-    for (const TableDef &t : cat.tables())
-        s.insert(QStringLiteral("table\n") + Database::foldIdentifier(t.name));
-    for (const ViewDef &v : cat.views())
-        s.insert(QStringLiteral("view\n") + Database::foldIdentifier(v.name));
-    for (const ObjectDef &o : cat.objects())
-        s.insert(o.kind + u'\n' + Database::foldIdentifier(o.name));
-    return s;
-}
 
 constexpr char kDireitos[] = R"SQL(
 SELECT pg_catalog.current_database()::text AS banco, CAST(current_user AS text) AS usuario,
@@ -65,6 +39,40 @@ SELECT i.type AS tipo, o.nome, i.identity AS identidade, pg_catalog.pg_get_userb
 
 } // namespace
 
+QSet<QString> objetosDoProgramaPg()
+{
+    QSet<QString> s;
+    const Catalogue &cat = Catalogue::instance();
+    for (const TableDef &t : cat.tables())
+        s.insert(QStringLiteral("table\n") + Database::foldIdentifier(t.name));
+    for (const ViewDef &v : cat.views())
+        s.insert(QStringLiteral("view\n") + Database::foldIdentifier(v.name));
+    for (const ObjectDef &o : cat.objects())
+        s.insert(o.kind + u'\n' + Database::foldIdentifier(o.name));
+    return s;
+}
+
+QString objetoEmPortugues(const QString &tipo, const QString &identidade)
+{
+    static const QHash<QString, QString> nomes{
+        {QStringLiteral("table"), QStringLiteral("a tabela")},
+        {QStringLiteral("view"), QStringLiteral("a visão")},
+        {QStringLiteral("materialized view"), QStringLiteral("a visão materializada")},
+        {QStringLiteral("foreign table"), QStringLiteral("a tabela externa")},
+        {QStringLiteral("sequence"), QStringLiteral("a sequência")},
+        {QStringLiteral("function"), QStringLiteral("a função")},
+        {QStringLiteral("procedure"), QStringLiteral("o procedimento")},
+        {QStringLiteral("aggregate"), QStringLiteral("a agregação")},
+        {QStringLiteral("type"), QStringLiteral("o tipo")},
+        {QStringLiteral("collation"), QStringLiteral("a ordenação")},
+        {QStringLiteral("operator"), QStringLiteral("o operador")},
+        {QStringLiteral("trigger"), QStringLiteral("o gatilho")},
+        {QStringLiteral("index"), QStringLiteral("o índice")},
+        {QStringLiteral("table constraint"), QStringLiteral("a restrição")},
+    };
+    return nomes.value(tipo, QStringLiteral("o objeto")) + QStringLiteral(" \"") + identidade + u'"';
+}
+
 DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esquema)
 {
     DireitosNoEsquema d;
@@ -93,11 +101,11 @@ DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esque
                             {QStringLiteral("identidade"), ColType::Text}, {QStringLiteral("dono"), ColType::Text}});
     if (!donos.ok())
         return {d, donos.status};
-    const QSet<QString> programa = objetosDoPrograma();
+    const QSet<QString> programa = objetosDoProgramaPg();
     for (const Row &o : donos.value) {
         const QString tipo = o.text(QStringLiteral("tipo"));
         if (programa.contains(tipo + u'\n' + o.text(QStringLiteral("nome"))))
-            d.alheios.append({emPortugues(tipo, o.text(QStringLiteral("identidade"))), o.text(QStringLiteral("dono"))});
+            d.alheios.append({objetoEmPortugues(tipo, o.text(QStringLiteral("identidade"))), o.text(QStringLiteral("dono"))});
     }
     return {d, DbStatus()};
 }

@@ -5,6 +5,7 @@
 // the server's own text.
 #include "data/DbStatus.h"
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace kelmo {
@@ -41,6 +42,15 @@ DbStatus recusaDoEsquema(const DireitosNoEsquema &d);
 // The refusal of the schema work for the program's objects that belong to another
 // role (which alone may alter them). Ok when there are none.
 DbStatus recusaDosDonos(const DireitosNoEsquema &d);
+
+// The program's objects on PostgreSQL (the catalogue's tables and views and the
+// other objects it declares), each as its kind and its name as the server stores
+// them, joined by a line break: "table\naluno".
+QSet<QString> objetosDoProgramaPg();
+
+// An object named in a message, by its kind as the server gives it ("table") and
+// its identity: a tabela "academia.aluno".
+QString objetoEmPortugues(const QString &tipo, const QString &identidade);
 
 // The objects listed for a message: the first few, then how many more.
 QString listaDeObjetos(const QList<ObjetoDeOutroDono> &objetos);

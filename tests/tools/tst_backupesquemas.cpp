@@ -194,6 +194,8 @@ void TstBackupEsquemas::nomesComAspas_data()
     QString longo = "unidade são josé " + pid + ' ';
     while (longo.toUtf8().size() < 63)
         longo += 'x';
+    if (longo.toUtf8().size() != 63)
+        qFatal("the long name has %d bytes", int(longo.toUtf8().size()));
     QTest::newRow("63 bytes") << longo << longo;
 }
 
@@ -203,7 +205,6 @@ void TstBackupEsquemas::nomesComAspas()
 {
     QFETCH(QString, escrito);
     QFETCH(QString, guardado);
-    QVERIFY(guardado.toUtf8().size() <= 63);
     const auto limpa = qScopeGuard([&] { dropEsquema(guardado); });
     TestContext t(false);
     const QString spec = endereco(escrito);

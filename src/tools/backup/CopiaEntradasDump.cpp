@@ -66,19 +66,6 @@ QString copia::nomeNoRotulo(const QString &tipo, const QString &rotulo)
 
 QString copia::chave(const QString &tipo, const QString &nome) { return tipo + u'\n' + nome; }
 
-QSet<QString> copia::objetosDoPrograma()
-{
-    QSet<QString> s;
-    const Catalogue &cat = Catalogue::instance();
-    for (const TableDef &t : cat.tables())
-        s.insert(chave(QStringLiteral("table"), Database::foldIdentifier(t.name)));
-    for (const ViewDef &v : cat.views())
-        s.insert(chave(QStringLiteral("view"), Database::foldIdentifier(v.name)));
-    for (const ObjectDef &o : cat.objects())
-        s.insert(chave(o.kind, Database::foldIdentifier(o.name)));
-    return s;
-}
-
 // ---------------------------------------------------------------- the dump's entries
 
 QList<EntradaDump> copia::entradasDoEsquema(const QByteArray &lista, const QByteArray &roteiro, const QString &esquema)

@@ -68,27 +68,6 @@ QList<Value> comoArrays(const QList<ObjetoVivo> &objetos)
     return {Value(u'{' + classes.join(u',') + u'}'), Value(u'{' + ids.join(u',') + u'}')};
 }
 
-QString emPortugues(const QString &tipo, const QString &identidade)
-{
-    static const QHash<QString, QString> nomes{
-        {QStringLiteral("table"), QStringLiteral("a tabela")},
-        {QStringLiteral("view"), QStringLiteral("a visão")},
-        {QStringLiteral("materialized view"), QStringLiteral("a visão materializada")},
-        {QStringLiteral("foreign table"), QStringLiteral("a tabela externa")},
-        {QStringLiteral("sequence"), QStringLiteral("a sequência")},
-        {QStringLiteral("function"), QStringLiteral("a função")},
-        {QStringLiteral("procedure"), QStringLiteral("o procedimento")},
-        {QStringLiteral("aggregate"), QStringLiteral("a agregação")},
-        {QStringLiteral("type"), QStringLiteral("o tipo")},
-        {QStringLiteral("collation"), QStringLiteral("a ordenação")},
-        {QStringLiteral("operator"), QStringLiteral("o operador")},
-        {QStringLiteral("trigger"), QStringLiteral("o gatilho")},
-        {QStringLiteral("index"), QStringLiteral("o índice")},
-        {QStringLiteral("table constraint"), QStringLiteral("a restrição")},
-    };
-    return nomes.value(tipo, QStringLiteral("o objeto")) + QStringLiteral(" \"") + identidade + u'"';
-}
-
 // The objects that are not the program's and depend on the program's objects
 // `nossos`, by the object each belongs to: what depends on them and is neither one
 // of them nor a part of one, and their parts that lie in another schema.
@@ -129,7 +108,7 @@ SELECT DISTINCT i.type AS tipo, i.identity AS identidade
         return {{}, r.status};
     QStringList out;
     for (const Row &l : r.value)
-        out << emPortugues(l.text(QStringLiteral("tipo")), l.text(QStringLiteral("identidade")));
+        out << objetoEmPortugues(l.text(QStringLiteral("tipo")), l.text(QStringLiteral("identidade")));
     return {out, DbStatus()};
 }
 
@@ -184,7 +163,7 @@ SELECT DISTINCT a.n AS antes, b.n AS depois
         QStringList ciclo;
         for (int i = 0; i < n; ++i)
             if (dependentes[i] > 0)
-                ciclo << emPortugues(nossos[i].tipo, nossos[i].identidade);
+                ciclo << objetoEmPortugues(nossos[i].tipo, nossos[i].identidade);
         return {{}, DbStatus::error(DbCode::Other,
                     QStringLiteral("Os objetos do sistema não podem ser removidos um a um: %1 dependem uns dos outros.")
                         .arg(ciclo.join(QStringLiteral(", "))))};
@@ -357,7 +336,7 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
                  {QStringLiteral("--schema-only"), QStringLiteral("--verbose"), QStringLiteral("--file=-"), dump}, &roteiro);
     if (!r.ok)
         return r;
-    const QSet<QString> programa = objetosDoPrograma();
+    const QSet<QString> programa = objetosDoProgramaPg();
     const QList<EntradaDump> entradas = entradasDoEsquema(lista, roteiro, esquema);
     QStringList linhas, linhasDireitos;
     for (const EntradaDump *e : entradasDoPrograma(entradas, programa))

@@ -72,9 +72,8 @@ bool tipoConhecido(const QString &tipo);
 // An object's name in the dump's list, where functions and operators carry their
 // argument types and operator classes and families their access method.
 QString nomeNoRotulo(const QString &tipo, const QString &rotulo);
+// An object's kind and name as objetosDoProgramaPg() holds them.
 QString chave(const QString &tipo, const QString &nome);
-// The program's objects, by kind and name as the server stores them.
-QSet<QString> objetosDoPrograma();
 
 // ---------------------------------------------------------------- the dump's entries
 
