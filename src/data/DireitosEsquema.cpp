@@ -110,16 +110,21 @@ DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esque
     return {d, DbStatus()};
 }
 
-QString listaDeObjetos(const QList<ObjetoDeOutroDono> &objetos)
+QString listaDeObjetos(const QStringList &descricoes)
 {
     constexpr int mostrados = 3;
-    QStringList nomes;
-    for (qsizetype i = 0; i < objetos.size() && i < mostrados; ++i)
-        nomes << objetos[i].descricao;
-    QString texto = nomes.join(QStringLiteral(", "));
-    if (objetos.size() > mostrados)
-        texto += QStringLiteral(" e mais %1").arg(objetos.size() - mostrados);
+    QString texto = descricoes.mid(0, mostrados).join(QStringLiteral(", "));
+    if (descricoes.size() > mostrados)
+        texto += QStringLiteral(" e mais %1").arg(descricoes.size() - mostrados);
     return texto;
+}
+
+QString listaDeObjetos(const QList<ObjetoDeOutroDono> &objetos)
+{
+    QStringList descricoes;
+    for (const ObjetoDeOutroDono &o : objetos)
+        descricoes << o.descricao;
+    return listaDeObjetos(descricoes);
 }
 
 DbStatus recusaDoEsquema(const DireitosNoEsquema &d)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace kelmo {
 
@@ -53,6 +54,7 @@ QSet<QString> objetosDoProgramaPg();
 QString objetoEmPortugues(const QString &tipo, const QString &identidade);
 
 // The objects listed for a message: the first few, then how many more.
+QString listaDeObjetos(const QStringList &descricoes);
 QString listaDeObjetos(const QList<ObjetoDeOutroDono> &objetos);
 
 } // namespace kelmo

@@ -168,6 +168,7 @@ private slots:
     void alheioDependenteConselhoFunciona();
     void direitosDoUsuario_data();
     void direitosDoUsuario();
+    void backupSemDireitoDeLer();
     void codificacaoNaoUtf8_data();
     void codificacaoNaoUtf8();
 };
@@ -430,6 +431,39 @@ void TstBackupEsquemas::direitosDoUsuario()
     QVERIFY2(st.ok(), qPrintable(st.text()));
     QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
     QVERIFY(t.db().select("SELECT * FROM AlunoSituacao").ok());
+}
+
+// A table of the schema that the user may not read (another application's, say)
+// refuses the backup by name and the right, leaving no archive; given the right,
+// the backup is made.
+void TstBackupEsquemas::backupSemDireitoDeLer()
+{
+    const QString esquema = daRodada("academia_leitura_"), usuario = daRodada("usuario_");
+    auto adm = abre(base());
+    const QString e = Database::quoteIdentifier(esquema), u = Database::quoteIdentifier(usuario);
+    const auto limpa = qScopeGuard([&] {
+        adm->exec("DROP SCHEMA IF EXISTS " + e + " CASCADE");
+        adm->exec("DROP OWNED BY " + u);
+        adm->exec("DROP ROLE IF EXISTS " + u);
+    });
+    sql(*adm, "CREATE ROLE " + u + " LOGIN");
+    sql(*adm, QString("CREATE SCHEMA %1 AUTHORIZATION %2").arg(e, u));
+    TestContext t(false);
+    QVERIFY(inicia(t, endereco(esquema, usuario)).ok());
+    sql(*adm, QString("CREATE TABLE %1.outra_aplicacao (Id INTEGER)").arg(e));
+    QTemporaryDir d;
+    const QString zip = d.filePath("copia.zip");
+    ResultadoCopia c = gravaBackup(t.db(), zip);
+    QVERIFY(!c.ok);
+    QCOMPARE(c.erro, QString("O BackUp não foi feito: o usuário \"%1\" não tem o direito de ler (SELECT) a tabela "
+                             "\"%2.outra_aplicacao\", que o esquema \"%2\" contém e o BackUp copia inteiro. Peça ao "
+                             "administrador do servidor que conceda esse direito (GRANT SELECT) ao usuário \"%1\", ou "
+                             "faça o BackUp com o usuário dono desses objetos.")
+                         .arg(usuario, esquema));
+    QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    sql(*adm, QString("GRANT SELECT ON %1.outra_aplicacao TO %2").arg(e, u));
+    c = gravaBackup(t.db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
 }
 
 // ---------------------------------------------------------------- the database's encoding

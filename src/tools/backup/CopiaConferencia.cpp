@@ -1,6 +1,7 @@
 // The checks of a copy: that a file is a database of this program (SQLite or a
 // PostgreSQL dump), and the extraction of a backup's one entry for a restore.
 #include "tools/backup/CopiaSegurancaInterno.h"
+#include "data/DireitosEsquema.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -235,6 +236,33 @@ ResultadoCopia copia::confereDump(const QString &arquivo, const ConexaoPg &c, co
                 *versao = linhas[i + 1].trimmed().toInt();
     }
     return {true, QString()};
+}
+
+ResultadoCopia copia::confereLeitura(Database &db)
+{
+    const QString esquema = esquemaPg(ConexaoPg::de(db.spec()));
+    auto r = db.select(QStringLiteral(
+                           "SELECT i.type AS tipo, i.identity AS identidade, CAST(current_user AS text) AS usuario "
+                           "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace, "
+                           "pg_catalog.pg_identify_object('pg_catalog.pg_class'::regclass, c.oid, 0) i "
+                           "WHERE n.nspname = ? AND c.relkind IN ('r', 'p', 'S') "
+                           "AND NOT pg_catalog.has_table_privilege(c.oid, 'SELECT') ORDER BY 2"),
+                       {Value(esquema)},
+                       {{QStringLiteral("tipo"), ColType::Text}, {QStringLiteral("identidade"), ColType::Text},
+                        {QStringLiteral("usuario"), ColType::Text}});
+    if (!r.ok())
+        return falha(r.status.text());
+    if (r.value.isEmpty())
+        return {true, QString()};
+    QStringList ilegiveis;
+    for (const Row &l : r.value)
+        ilegiveis << objetoEmPortugues(l.text(QStringLiteral("tipo")), l.text(QStringLiteral("identidade")));
+    const QString usuario = r.value.first().text(QStringLiteral("usuario"));
+    return falha(QStringLiteral("O BackUp não foi feito: o usuário \"%1\" não tem o direito de ler (SELECT) %2, que o "
+                                "esquema \"%3\" contém e o BackUp copia inteiro. Peça ao administrador do servidor que "
+                                "conceda esse direito (GRANT SELECT) ao usuário \"%1\", ou faça o BackUp com o usuário "
+                                "dono desses objetos.")
+                     .arg(usuario, listaDeObjetos(ilegiveis), esquema));
 }
 
 // ---------------------------------------------------------------- the restore's extraction

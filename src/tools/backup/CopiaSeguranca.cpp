@@ -116,6 +116,8 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
         return escreveZip(copia, entrada, arquivoZip);
     }
 
+    if (ResultadoCopia l = confereLeitura(db); !l.ok)
+        return l;
     const ConexaoPg con = ConexaoPg::de(db.spec());
     const QString entrada = con.banco + QStringLiteral(".dump");
     const QString copia = tmp.filePath(entrada);

@@ -38,6 +38,10 @@ ResultadoCopia confereSqlite(const QString &arquivo, const QString &origem, int 
 ResultadoCopia confereDump(const QString &arquivo, const ConexaoPg &c, const QString &origem, int *versao,
                            bool completo = false);
 
+// pg_dump reads every table and sequence of the schema it copies: one that the
+// user may not read refuses the backup first, by name, with the right it lacks.
+ResultadoCopia confereLeitura(Database &db);
+
 // ---------------------------------------------------------------- files
 
 // Renames `de` to `para`, replacing what `para` named, in one step.
