@@ -335,25 +335,35 @@ void TstBackupEsquemas::alheioDependenteConselhoFunciona()
 
 void TstBackupEsquemas::direitosDoUsuario_data()
 {
-    // %1: the schema, %2: the user, both quoted; run by the server's administrator.
+    // %1: the schema, %2: the user, both quoted; run by the server's administrator
+    // (after it has built the schema, with `doAdministrador`).
     QTest::addColumn<QStringList>("preparo");
-    // The start's refusal, "" when it goes through.
-    QTest::addColumn<QString>("recusa");
-    // Whether the program's objects belong to the administrator, who built the schema.
     QTest::addColumn<bool>("doAdministrador");
+    // The refusals of the start, of a restore and of a new version's schema work;
+    // "" where it goes through.
+    QTest::addColumn<QString>("recusaInicio");
+    QTest::addColumn<QString>("recusaRestauracao");
+    QTest::addColumn<QString>("recusaObra");
+    const QStringList leituraEEscrita{"GRANT ALL ON ALL TABLES IN SCHEMA %1 TO %2",
+                                      "GRANT ALL ON ALL SEQUENCES IN SCHEMA %1 TO %2"};
     QTest::newRow("the owner of its schema")
-        << QStringList{"CREATE SCHEMA %1 AUTHORIZATION %2"} << QString() << false;
+        << QStringList{"CREATE SCHEMA %1 AUTHORIZATION %2"} << false << QString() << QString() << QString();
     QTest::newRow("USAGE and CREATE on the schema")
-        << QStringList{"CREATE SCHEMA %1", "GRANT USAGE, CREATE ON SCHEMA %1 TO %2"} << QString() << false;
+        << QStringList{"CREATE SCHEMA %1", "GRANT USAGE, CREATE ON SCHEMA %1 TO %2"} << false << QString() << QString()
+        << QString();
     QTest::newRow("no schema and no right to create one")
-        << QStringList{} << "não tem o direito de criar esquemas nele (CREATE no banco de dados)" << false;
-    QTest::newRow("USAGE alone on the schema")
-        << QStringList{"CREATE SCHEMA %1", "GRANT USAGE ON SCHEMA %1 TO %2"} << "não tem o direito CREATE no esquema"
-        << false;
+        << QStringList{} << false << "não tem o direito de criar esquemas nele (CREATE no banco de dados)" << QString()
+        << QString();
+    QTest::newRow("USAGE alone on an empty schema")
+        << QStringList{"CREATE SCHEMA %1", "GRANT USAGE ON SCHEMA %1 TO %2"} << false
+        << "não tem o direito CREATE no esquema" << QString() << QString();
     QTest::newRow("the program's objects owned by another user")
-        << QStringList{"GRANT USAGE, CREATE ON SCHEMA %1 TO %2", "GRANT ALL ON ALL TABLES IN SCHEMA %1 TO %2",
-                       "GRANT ALL ON ALL SEQUENCES IN SCHEMA %1 TO %2"}
-        << QString() << true;
+        << QStringList{"GRANT USAGE, CREATE ON SCHEMA %1 TO %2"} + leituraEEscrita << true << QString()
+        << "pertencem ao usuário \"kelmo\", e só o dono pode substituí-los"
+        << "pertencem ao usuário \"kelmo\", e só o dono pode alterá-los";
+    QTest::newRow("USAGE alone on a schema built by another user")
+        << QStringList{"GRANT USAGE ON SCHEMA %1 TO %2"} + leituraEEscrita << true << QString()
+        << "não tem o direito CREATE no esquema" << "não tem o direito CREATE no esquema";
 }
 
 // A user without the right to create schemas in the database starts, takes a new
@@ -363,8 +373,10 @@ void TstBackupEsquemas::direitosDoUsuario_data()
 void TstBackupEsquemas::direitosDoUsuario()
 {
     QFETCH(QStringList, preparo);
-    QFETCH(QString, recusa);
     QFETCH(bool, doAdministrador);
+    QFETCH(QString, recusaInicio);
+    QFETCH(QString, recusaRestauracao);
+    QFETCH(QString, recusaObra);
     const QString esquema = daRodada("academia_direitos_"), usuario = daRodada("usuario_");
     auto adm = abre(base());
     const QString e = Database::quoteIdentifier(esquema), u = Database::quoteIdentifier(usuario);
@@ -374,63 +386,69 @@ void TstBackupEsquemas::direitosDoUsuario()
         adm->exec("DROP ROLE IF EXISTS " + u);
     });
     sql(*adm, "CREATE ROLE " + u + " LOGIN");
-    const QString doUsuario = endereco(esquema, usuario), doAdm = endereco(esquema);
+    const QString doUsuario = endereco(esquema, usuario);
     QTemporaryDir d;
     const QString zip = d.filePath("copia.zip");
     if (doAdministrador) {
         TestContext a(false);
-        QVERIFY(inicia(a, doAdm).ok());
+        QVERIFY(inicia(a, endereco(esquema)).ok());
         gravaAluno(a.db(), "000001", "Ana Antes");
         QVERIFY(gravaBackup(a.db(), zip).ok);
     }
     for (const QString &p : preparo)
-        sql(*adm, p.arg(e, u));
+        sql(*adm, QString(p).replace("%1", e).replace("%2", u));
     const QStringList antes = doEsquema(*adm, esquema);
+    // Each refusal names the user and the schema, and leaves everything as it was.
+    const auto recusado = [&](const QString &texto, const QString &trecho) {
+        QVERIFY2(texto.contains(trecho), qPrintable(texto));
+        QVERIFY2(texto.contains('"' + usuario + '"') && texto.contains(esquema), qPrintable(texto));
+        QCOMPARE(doEsquema(*adm, esquema), antes);
+    };
 
     TestContext t(false);
     DbStatus st = inicia(t, doUsuario);
-    if (!recusa.isEmpty()) {
+    if (!recusaInicio.isEmpty()) {
         QVERIFY(!st.ok());
-        QVERIFY2(st.text().contains(recusa), qPrintable(st.text()));
-        QVERIFY2(st.text().contains('"' + usuario + '"') && st.text().contains('"' + esquema + '"'),
-                 qPrintable(st.text()));
-        QCOMPARE(doEsquema(*adm, esquema), antes);
+        recusado(st.text(), recusaInicio);
         return;
     }
     QVERIFY2(st.ok(), qPrintable(st.text()));
-    if (doAdministrador) {
-        // The objects are the administrator's: the restore cannot replace them.
-        gravaAluno(t.db(), "000001", "Depois do BackUp");
-        QTemporaryDir trabalho;
-        QString dump;
-        QVERIFY(confereBackup(t.db(), zip, trabalho.path(), &dump).ok);
-        const ResultadoCopia r = aplicaDump(t.db(), dump);
+    if (!doAdministrador) {
+        gravaAluno(t.db(), "000001", "Ana Antes");
+        QVERIFY(gravaBackup(t.db(), zip).ok);
+    }
+    gravaAluno(t.db(), "000001", "Depois do BackUp");
+    QTemporaryDir trabalho;
+    QString dump;
+    QVERIFY(confereBackup(t.db(), zip, trabalho.path(), &dump).ok);
+    const ResultadoCopia r = aplicaDump(t.db(), dump);
+    if (recusaRestauracao.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QCOMPARE(alunos(*abre(doUsuario)), QStringList{"000001 Ana Antes"});
+    } else {
         QVERIFY(!r.ok);
         QVERIFY2(r.erro.startsWith("A restauração foi recusada e nada foi alterado: "), qPrintable(r.erro));
-        QVERIFY2(r.erro.contains("pertencem ao usuário \"kelmo\""), qPrintable(r.erro));
+        recusado(r.erro, recusaRestauracao);
         QCOMPARE(alunos(t.db()), QStringList{"000001 Depois do BackUp"});
-        // Nor may a new version's schema work alter them.
-        sql(*adm, QString("UPDATE %1.AssinaturaEsquema SET Assinatura = 'versão anterior'").arg(e));
-        st = inicia(t, doUsuario);
-        QVERIFY(!st.ok());
-        QVERIFY2(st.text().startsWith(QString("O banco de dados não pode ser atualizado pelo usuário \"%1\": ").arg(usuario)),
-                 qPrintable(st.text()));
-        QVERIFY2(st.text().contains("ao usuário \"kelmo\""), qPrintable(st.text()));
-        auto assinatura = coluna(*adm, QString("SELECT Assinatura AS v FROM %1.AssinaturaEsquema").arg(e));
-        QCOMPARE(assinatura, QStringList{"versão anterior"});
-        return;
     }
-    gravaAluno(t.db(), "000001", "Ana Antes");
-    const ResultadoCopia r = backupMudaRestaura(t, zip);
-    QVERIFY2(r.ok, qPrintable(r.erro));
-    QCOMPARE(alunos(*abre(doUsuario)), QStringList{"000001 Ana Antes"});
     // A new version's schema work, by the same user.
     sql(*adm, QString("UPDATE %1.AssinaturaEsquema SET Assinatura = 'versão anterior'").arg(e));
-    sql(*adm, QString("DROP VIEW %1.AlunoSituacao").arg(e));
-    st = inicia(t, doUsuario);
-    QVERIFY2(st.ok(), qPrintable(st.text()));
-    QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
-    QVERIFY(t.db().select("SELECT * FROM AlunoSituacao").ok());
+    if (recusaObra.isEmpty()) {
+        sql(*adm, QString("DROP VIEW %1.AlunoSituacao").arg(e));
+        st = inicia(t, doUsuario);
+        QVERIFY2(st.ok(), qPrintable(st.text()));
+        QCOMPARE(t.db().storedSchemaFingerprint(), t.db().schemaFingerprint());
+        QVERIFY(t.db().select("SELECT * FROM AlunoSituacao").ok());
+    } else {
+        const QStringList mudado = doEsquema(*adm, esquema);
+        st = inicia(t, doUsuario);
+        QVERIFY(!st.ok());
+        QVERIFY2(st.text().contains(recusaObra), qPrintable(st.text()));
+        QVERIFY2(st.text().contains('"' + usuario + '"') && st.text().contains(esquema), qPrintable(st.text()));
+        QCOMPARE(doEsquema(*adm, esquema), mudado);
+        QCOMPARE(coluna(*adm, QString("SELECT Assinatura AS v FROM %1.AssinaturaEsquema").arg(e)),
+                 QStringList{"versão anterior"});
+    }
 }
 
 // A table of the schema that the user may not read (another application's, say)

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QUrl>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -83,8 +83,8 @@ ResultadoCopia copia::confereSqlite(const QString &arquivo, const QString &orige
 
 // The parts of the qualified name at the start of `texto`, as pg_restore writes it
 // in a script: each part quoted ("academia norte", with "" for a quote mark) or
-// not (a name that needs no quotes); `fim` receives where the name ends.
-static QStringList nomeQualificado(QStringView texto, qsizetype *fim)
+// not (a name that needs no quotes). Empty when it holds no name.
+static QStringList nomeQualificado(QStringView texto)
 {
     QStringList partes;
     qsizetype i = 0;
@@ -116,8 +116,6 @@ static QStringList nomeQualificado(QStringView texto, qsizetype *fim)
             ++i;
             continue;
         }
-        if (fim)
-            *fim = i;
         return partes;
     }
 }
@@ -140,13 +138,12 @@ static std::optional<QHash<QString, QHash<QString, QStringList>>> tabelasDoDump(
     static const QLatin1String cria("CREATE TABLE ");
     for (const QString &linha : QString::fromUtf8(sql).split(u'\n')) {
         if (linha.startsWith(cria)) {
-            qsizetype fim = 0;
-            const QStringList nome = nomeQualificado(QStringView(linha).mid(cria.size()), &fim);
+            const QStringList nome = nomeQualificado(QStringView(linha).mid(cria.size()));
             colunas = nome.size() == 2 ? &out[nome[0]][nome[1].toLower()] : nullptr;
         } else if (linha.startsWith(u')')) {
             colunas = nullptr;
         } else if (colunas) {
-            const QStringList coluna = nomeQualificado(QStringView(linha).trimmed(), nullptr);
+            const QStringList coluna = nomeQualificado(QStringView(linha).trimmed());
             if (!coluna.isEmpty())
                 *colunas << coluna.first().toLower();
         }
