@@ -103,6 +103,12 @@ static QString recusaEndereco(AppContext &ctx, const QString &spec)
             return QStringLiteral("O nome %1 no valor de PathName na seção [DataBase] do arquivo %2 passa do limite "
                                   "de %3 bytes do PostgreSQL. Corrija o arquivo.")
                 .arg(qual, ctx.config.arquivoServidor(), QString::number(limite));
+    // A schema the server refuses to create.
+    const QString esquema = Database::foldIdentifier(q.queryItemValue(QStringLiteral("schema")));
+    if (esquema.startsWith(QLatin1String("pg_")))
+        return QStringLiteral("O nome do esquema \"%1\" no valor de PathName na seção [DataBase] do arquivo %2 começa "
+                              "com \"pg_\", o que o PostgreSQL reserva aos seus próprios esquemas. Corrija o arquivo.")
+            .arg(esquema, ctx.config.arquivoServidor());
     return QString();
 }
 

@@ -2,6 +2,7 @@
 // fingerprint, the migrations and the lock that serialises the work between
 // workstations.
 #include "data/Database.h"
+#include "data/DireitosEsquema.h"
 #include "data/StatementTrace.h"
 #include "data/TextFold.h"
 #include "data/VigiaResposta.h"
@@ -407,10 +408,19 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
         return heldUp(SchemaBusy::Updating, lock.status());
     if (!lock.status().ok())
         return checked(lock.status());
+    // What the user may do here, read before anything is created: a right that is
+    // missing refuses the work by name.
+    const auto direitos = direitosNoEsquema(*this, schema_);
+    if (!direitos.ok())
+        return checked(direitos.status);
+    if (DbStatus recusa = recusaDoEsquema(direitos.value); !recusa.ok())
+        return recusa;
     QSqlQuery q(db_);
     if (!schema_.isEmpty()) {
         const QString name = quoteIdentifier(schema_);
-        if (!q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name))
+        // Created only when missing: creating one, even "IF NOT EXISTS", asks for the
+        // right to create schemas in the database, which its owner may lack.
+        if ((!direitos.value.existe && !q.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name)))
             || !q.exec(QStringLiteral("SET search_path TO %1").arg(name)))
             return checked(DbStatus(mapError(q.lastError(), true)));
     }
@@ -419,6 +429,8 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
         return *fim;
     if (atual())
         return DbStatus();
+    if (DbStatus recusa = recusaDosDonos(direitos.value); !recusa.ok())
+        return recusa;
     // The collation is created on its own, committed at once, like the schema:
     // creating one locks the database's whole catalogue of collations until
     // commit, which would hold up the schema work of every other schema of the

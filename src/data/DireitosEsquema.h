@@ -1,0 +1,60 @@
+#pragma once
+// What the user of a PostgreSQL connection may do in the schema of the program:
+// read before the schema work or a restore changes anything, so that a missing
+// right refuses the work by name, in Portuguese, instead of failing midway with
+// the server's own text.
+#include "data/DbStatus.h"
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace kelmo {
+
+class Database;
+
+// One of the program's objects that the connection's user may neither alter nor
+// drop: it belongs to a role the user is not (nor a member of).
+struct ObjetoDeOutroDono {
+    QString descricao; // in Portuguese, with its kind: a tabela "academia.aluno"
+    QString dono;
+};
+
+struct DireitosNoEsquema {
+    QString banco, usuario, esquema; // as the server names them
+    QString codificacao;             // of the database
+    bool existe = false;             // the schema is there
+    bool criaNoBanco = false;        // CREATE on the database: may create the schema
+    bool usa = false, cria = false;  // USAGE, CREATE on the schema
+    QList<ObjetoDeOutroDono> alheios;
+    bool utf8() const { return codificacao == u"UTF8"; }
+};
+
+// Reads the rights of the connection's user on `esquema` ("" for the schema the
+// search path names first), the database's encoding, and which of the program's
+// objects in it (the catalogue's tables, views and other objects) belong to
+// another role.
+DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esquema);
+
+// The refusals of the schema work, each naming what is missing and how to mend it:
+// a database not in UTF8; a schema missing that the user may not create; a schema
+// without USAGE or CREATE for the user. Ok when none applies.
+DbStatus recusaDoEsquema(const DireitosNoEsquema &d);
+// The refusal of the schema work for the program's objects that belong to another
+// role (which alone may alter them). Ok when there are none.
+DbStatus recusaDosDonos(const DireitosNoEsquema &d);
+
+// The program's objects on PostgreSQL (the catalogue's tables and views and the
+// other objects it declares), each as its kind and its name as the server stores
+// them, joined by a line break: "table\naluno".
+QSet<QString> objetosDoProgramaPg();
+
+// An object named in a message, by its kind as the server gives it ("table") and
+// its identity: a tabela "academia.aluno".
+QString objetoEmPortugues(const QString &tipo, const QString &identidade);
+
+// The objects listed for a message: the first few, then how many more.
+QString listaDeObjetos(const QStringList &descricoes);
+QString listaDeObjetos(const QList<ObjetoDeOutroDono> &objetos);
+
+} // namespace kelmo

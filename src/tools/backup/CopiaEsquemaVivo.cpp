@@ -1,0 +1,470 @@
+// The live schema and what a restore drops: the program's objects on the server,
+// what else stands on them, the order they go in, the rights the dump grants, and
+// the restore of a dump in one transaction.
+#include "tools/backup/CopiaSegurancaInterno.h"
+#include "core/AppContext.h"
+#include "data/DireitosEsquema.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <optional>
+
+namespace kelmo {
+
+using namespace copia;
+
+namespace {
+
+// ---------------------------------------------------------------- the live schema
+
+struct ObjetoVivo {
+    qint64 classe = 0, objeto = 0;
+    QString tipo, nome, identidade;
+};
+
+// The objects of their own of the schema `esquema` (nothing an extension owns,
+// nothing that is a part of another), of the kinds of the table.
+DbResult<QList<ObjetoVivo>> objetosVivos(Database &db, const QString &esquema)
+{
+    QStringList partes, catalogos;
+    for (const TipoDeObjeto &t : tiposDeObjeto()) {
+        if (catalogos.contains(QLatin1String(t.catalogo)))
+            continue;
+        catalogos << QLatin1String(t.catalogo);
+        partes << QStringLiteral("SELECT 'pg_catalog.%1'::regclass AS classid, oid AS objid, %2::text AS nome "
+                                 "FROM pg_catalog.%1 WHERE %3 = (SELECT oid FROM n)")
+                      .arg(QLatin1String(t.catalogo), QLatin1String(t.colunaNome), QLatin1String(t.colunaEsquema));
+    }
+    const QString sql = QStringLiteral(
+        "WITH n AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = ?), o AS (%1) "
+        "SELECT o.classid::oid::int8 AS classe, o.objid::int8 AS objeto, o.nome, i.type AS tipo, i.identity AS identidade "
+        "FROM o, pg_catalog.pg_identify_object(o.classid, o.objid, 0) i WHERE NOT EXISTS (SELECT 1 FROM "
+        "pg_catalog.pg_depend d WHERE d.classid = o.classid AND d.objid = o.objid AND d.deptype IN ('i', 'a', 'e'))")
+                            .arg(partes.join(QStringLiteral(" UNION ALL ")));
+    auto r = db.select(sql, {Value(esquema)},
+                       {{QStringLiteral("classe"), ColType::Long}, {QStringLiteral("objeto"), ColType::Long},
+                        {QStringLiteral("nome"), ColType::Text}, {QStringLiteral("tipo"), ColType::Text},
+                        {QStringLiteral("identidade"), ColType::Text}});
+    if (!r.ok())
+        return {{}, r.status};
+    QList<ObjetoVivo> out;
+    for (const Row &l : r.value)
+        if (tipoConhecido(l.text(QStringLiteral("tipo"))))
+            out.append({l.integer(QStringLiteral("classe")), l.integer(QStringLiteral("objeto")),
+                        l.text(QStringLiteral("tipo")), l.text(QStringLiteral("nome")),
+                        l.text(QStringLiteral("identidade"))});
+    return {out, DbStatus()};
+}
+
+// The objects given as two bound arrays of the server (catalogue, object).
+QList<Value> comoArrays(const QList<ObjetoVivo> &objetos)
+{
+    QStringList classes, ids;
+    for (const ObjetoVivo &o : objetos) {
+        classes << QString::number(o.classe);
+        ids << QString::number(o.objeto);
+    }
+    return {Value(u'{' + classes.join(u',') + u'}'), Value(u'{' + ids.join(u',') + u'}')};
+}
+
+// The objects that are not the program's and depend on the program's objects
+// `nossos`, by the object each belongs to: what depends on them and is neither one
+// of them nor a part of one, and their parts that lie in another schema.
+DbResult<QStringList> dependentesAlheios(Database &db, const QList<ObjetoVivo> &nossos, const QString &esquema)
+{
+    static const char sql[] = R"SQL(
+WITH RECURSIVE nossos(classid, objid) AS (
+    SELECT * FROM unnest(?::oid[], ?::oid[])
+), alcance(classid, objid, parte) AS (
+    SELECT classid, objid, true FROM nossos
+    UNION
+    SELECT d.classid, d.objid, a.parte AND d.deptype <> 'n'
+      FROM alcance a JOIN pg_catalog.pg_depend d ON d.refclassid = a.classid AND d.refobjid = a.objid
+     WHERE d.deptype IN ('n', 'a', 'i')
+), alheios(classid, objid) AS (
+    (SELECT classid, objid FROM alcance WHERE NOT parte EXCEPT SELECT classid, objid FROM alcance WHERE parte)
+    UNION
+    SELECT a.classid, a.objid FROM alcance a, pg_catalog.pg_identify_object(a.classid, a.objid, 0) i
+     WHERE a.parte AND i.schema IS NOT NULL AND i.schema NOT IN (pg_catalog.quote_ident(?), 'pg_toast')
+), dono(origem_c, origem_o, classid, objid) AS (
+    SELECT classid, objid, classid, objid FROM alheios
+    UNION
+    SELECT o.origem_c, o.origem_o, d.refclassid, d.refobjid
+      FROM dono o JOIN pg_catalog.pg_depend d ON d.classid = o.classid AND d.objid = o.objid
+     WHERE d.deptype IN ('a', 'i') AND NOT EXISTS (SELECT 1 FROM nossos n WHERE n.classid = d.refclassid AND n.objid = d.refobjid)
+)
+SELECT DISTINCT i.type AS tipo, i.identity AS identidade
+  FROM dono o, pg_catalog.pg_identify_object(o.classid, o.objid, 0) i
+ WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend d WHERE d.classid = o.classid AND d.objid = o.objid
+                     AND d.deptype IN ('a', 'i')
+                     AND NOT EXISTS (SELECT 1 FROM nossos n WHERE n.classid = d.refclassid AND n.objid = d.refobjid))
+ ORDER BY 2
+)SQL";
+    QList<Value> p = comoArrays(nossos);
+    p << Value(esquema);
+    auto r = db.select(QString::fromUtf8(sql), p, {{QStringLiteral("tipo"), ColType::Text}, {QStringLiteral("identidade"), ColType::Text}});
+    if (!r.ok())
+        return {{}, r.status};
+    QStringList out;
+    for (const Row &l : r.value)
+        out << objetoEmPortugues(l.text(QStringLiteral("tipo")), l.text(QStringLiteral("identidade")));
+    return {out, DbStatus()};
+}
+
+// The program's objects in the order they can be dropped one at a time without
+// CASCADE: each after every one of them that depends on it (through its parts:
+// a view's rule, a table's triggers, defaults and row type).
+DbResult<QList<ObjetoVivo>> ordemDeRemocao(Database &db, const QList<ObjetoVivo> &nossos)
+{
+    static const char sql[] = R"SQL(
+WITH RECURSIVE nossos(classid, objid, n) AS (
+    SELECT c, o, i::int8 - 1 FROM unnest(?::oid[], ?::oid[]) WITH ORDINALITY AS u(c, o, i)
+), partes(n, classid, objid) AS (
+    SELECT n, classid, objid FROM nossos
+    UNION
+    SELECT p.n, d.classid, d.objid
+      FROM partes p JOIN pg_catalog.pg_depend d ON d.refclassid = p.classid AND d.refobjid = p.objid
+     WHERE d.deptype IN ('a', 'i')
+)
+SELECT DISTINCT a.n AS antes, b.n AS depois
+  FROM partes a JOIN pg_catalog.pg_depend d ON d.classid = a.classid AND d.objid = a.objid AND d.deptype = 'n'
+  JOIN partes b ON b.classid = d.refclassid AND b.objid = d.refobjid
+ WHERE a.n <> b.n
+)SQL";
+    auto r = db.select(QString::fromUtf8(sql), comoArrays(nossos),
+                       {{QStringLiteral("antes"), ColType::Long}, {QStringLiteral("depois"), ColType::Long}});
+    if (!r.ok())
+        return {{}, r.status};
+    // Kahn's order: an object goes once nothing left depends on it.
+    const qsizetype n = nossos.size();
+    QList<int> dependentes(n, 0);
+    QList<QList<int>> dependeDe(n);
+    for (const Row &l : r.value) {
+        const int antes = int(l.integer(QStringLiteral("antes"))), depois = int(l.integer(QStringLiteral("depois")));
+        if (antes < 0 || antes >= n || depois < 0 || depois >= n)
+            continue;
+        ++dependentes[depois];
+        dependeDe[antes] << depois;
+    }
+    QList<int> prontos;
+    for (int i = 0; i < n; ++i)
+        if (dependentes[i] == 0)
+            prontos << i;
+    QList<ObjetoVivo> out;
+    while (!prontos.isEmpty()) {
+        const int i = prontos.takeFirst();
+        out << nossos[i];
+        for (int d : dependeDe[i])
+            if (--dependentes[d] == 0)
+                prontos << d;
+    }
+    if (out.size() != n) {
+        QStringList ciclo;
+        for (int i = 0; i < n; ++i)
+            if (dependentes[i] > 0)
+                ciclo << objetoEmPortugues(nossos[i].tipo, nossos[i].identidade);
+        return {{}, DbStatus::error(DbCode::Other,
+                    QStringLiteral("Os objetos do sistema não podem ser removidos um a um: %1 dependem uns dos outros.")
+                        .arg(ciclo.join(QStringLiteral(", "))))};
+    }
+    return {out, DbStatus()};
+}
+
+// ---------------------------------------------------------------- rights
+
+// A role's name at the start of `texto` (quoted or not), as the server stores it.
+QString papelNoInicio(QStringView texto)
+{
+    if (texto.startsWith(u'"')) {
+        QString nome;
+        for (qsizetype i = 1; i < texto.size(); ++i) {
+            if (texto[i] == u'"') {
+                if (i + 1 < texto.size() && texto[i + 1] == u'"') {
+                    nome += u'"';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            nome += texto[i];
+        }
+        return nome;
+    }
+    qsizetype fim = 0;
+    while (fim < texto.size() && texto[fim] != u' ' && texto[fim] != u';' && texto[fim] != u',')
+        ++fim;
+    return texto.left(fim).toString();
+}
+
+} // namespace
+
+QByteArray direitosPossiveis(const QByteArray &roteiro, const QSet<QString> &papeis, QStringList *deixados)
+{
+    QByteArray out;
+    bool pulando = false; // under a SET SESSION AUTHORIZATION of a role the server lacks
+    const auto falta = [&](const QString &papel) {
+        if (papel.compare(QLatin1String("PUBLIC"), Qt::CaseInsensitive) == 0 || papeis.contains(papel))
+            return false;
+        if (deixados && !deixados->contains(papel))
+            *deixados << papel;
+        return true;
+    };
+    for (const QString &l : QString::fromUtf8(roteiro).split(u'\n')) {
+        if (l.startsWith(QLatin1String("RESET SESSION AUTHORIZATION"))) {
+            if (!pulando)
+                out += l.toUtf8() + '\n';
+            pulando = false;
+            continue;
+        }
+        if (l.startsWith(QLatin1String("SET SESSION AUTHORIZATION "))) {
+            pulando = falta(papelNoInicio(QStringView(l).mid(26)));
+            if (!pulando)
+                out += l.toUtf8() + '\n';
+            continue;
+        }
+        const bool concede = l.startsWith(QLatin1String("GRANT "));
+        if (pulando || !(concede || l.startsWith(QLatin1String("REVOKE "))))
+            continue;
+        const QLatin1String antes(concede ? " TO " : " FROM ");
+        const qsizetype p = l.lastIndexOf(antes);
+        if (p < 0 || falta(papelNoInicio(QStringView(l).mid(p + antes.size()))))
+            continue;
+        out += l.toUtf8() + '\n';
+    }
+    return out;
+}
+
+namespace {
+
+// The restore's transaction: opened before the drops, numbered on psql's output and
+// held under a lock that lets the program know when it has ended.
+const char kAbreTransacao[] = R"SQL(BEGIN;
+SET LOCAL client_min_messages = warning;
+SET LOCAL lock_timeout = '10s';
+SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('kelmo-restauracao'), pg_catalog.hashtext(:'esquema'));
+SELECT 'kelmo-transacao:' || pg_catalog.pg_current_xact_id() AS transacao;
+SET LOCAL search_path = pg_catalog;
+)SQL";
+
+// Whether the restore's transaction committed, read once it has ended (psql may
+// have been killed while the server committed it). Empty when it cannot be told.
+std::optional<bool> transacaoConfirmada(Database &db, const QString &esquema, const QByteArray &saidaPsql)
+{
+    static const QRegularExpression numero(QStringLiteral("kelmo-transacao:(\\d+)"));
+    const auto m = numero.match(QString::fromUtf8(saidaPsql));
+    if (!m.hasMatch())
+        return false; // it ended before it began: nothing is changed
+    Transaction tx(db);
+    if (!tx.ok() || !db.exec(QStringLiteral("SET LOCAL lock_timeout = '60s'")).ok())
+        return std::nullopt;
+    auto espera = db.select(QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('kelmo-restauracao'), "
+                                           "pg_catalog.hashtext(?))::text AS x"),
+                            {Value(esquema)}, {{QStringLiteral("x"), ColType::Text}});
+    if (!espera.ok())
+        return std::nullopt;
+    auto estado = db.selectOne(QStringLiteral("SELECT pg_catalog.pg_xact_status(CAST(? AS xid8)) AS s"),
+                               {Value(m.captured(1))}, {{QStringLiteral("s"), ColType::Text}});
+    if (!estado.ok() || !estado.value)
+        return std::nullopt;
+    const QString s = estado.value->text(QStringLiteral("s"));
+    if (s == u"committed")
+        return true;
+    if (s == u"aborted")
+        return false;
+    return std::nullopt;
+}
+
+// A process's messages, without the notices and warnings that come before a failure.
+QString motivo(const ResultadoProcesso &p, const QString &programa)
+{
+    if (!p.iniciado)
+        return p.erroInicio;
+    QStringList linhas = QString::fromLocal8Bit(p.erros).split(u'\n', Qt::SkipEmptyParts);
+    linhas.removeIf([](const QString &l) { return l.contains(QLatin1String("WARNING:")) || l.contains(QLatin1String("NOTICE:")); });
+    const QString e = linhas.join(u'\n').trimmed();
+    if (!e.isEmpty())
+        return e;
+    return p.normal ? QStringLiteral("%1 terminou com o código %2.").arg(programa).arg(p.codigo)
+                    : QStringLiteral("%1 foi interrompido.").arg(programa);
+}
+
+// What keeps the connection's user from replacing the program's objects: no
+// USAGE or CREATE on the schema, or objects of the program that belong to another
+// role. "" when nothing does.
+QString faltaParaRestaurar(const DireitosNoEsquema &d)
+{
+    const QString recusada = QStringLiteral("A restauração foi recusada e nada foi alterado: ");
+    if (!d.usa || !d.cria)
+        return recusada
+            + QStringLiteral("o usuário \"%1\" não tem o direito %2 no esquema \"%3\", de que a restauração precisa para "
+                             "refazer as tabelas do sistema. Peça ao administrador do servidor que o conceda (GRANT "
+                             "USAGE, CREATE ON SCHEMA %4 TO %5) ou restaure o BackUp com o usuário dono do esquema.")
+                  .arg(d.usuario,
+                       !d.usa && !d.cria ? QStringLiteral("USAGE e CREATE")
+                                         : (!d.usa ? QStringLiteral("USAGE") : QStringLiteral("CREATE")),
+                       d.esquema, Database::quoteIdentifier(d.esquema), Database::quoteIdentifier(d.usuario));
+    if (!d.alheios.isEmpty())
+        return recusada
+            + QStringLiteral("%1 %2 ao usuário \"%3\", e só o dono pode substituí-%4. Restaure o BackUp com o usuário "
+                             "\"%3\", ou peça ao administrador do servidor que passe a posse dos objetos do esquema "
+                             "\"%5\" ao usuário \"%6\".")
+                  .arg(listaDeObjetos(d.alheios),
+                       d.alheios.size() == 1 ? QStringLiteral("pertence") : QStringLiteral("pertencem"),
+                       d.alheios.first().dono, d.alheios.size() == 1 ? QStringLiteral("lo") : QStringLiteral("los"),
+                       d.esquema, d.usuario);
+    return QString();
+}
+
+} // namespace
+
+ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadeia)
+{
+    const ConexaoPg c = ConexaoPg::de(db.spec());
+    const QString esquema = esquemaPg(c);
+    const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    for (const auto &[exe, nome] : {std::pair{restore, "pg_restore"}, std::pair{psql, "psql"}})
+        if (exe.isEmpty())
+            return falha(QStringLiteral("O executável '%1' não foi encontrado.").arg(QLatin1String(nome)));
+
+    // What the dump holds of the program's.
+    QByteArray lista, roteiro;
+    ResultadoCopia r = roda(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dump}, &lista);
+    if (r.ok)
+        r = roda(QStringLiteral("pg_restore"),
+                 {QStringLiteral("--schema-only"), QStringLiteral("--verbose"), QStringLiteral("--file=-"), dump}, &roteiro);
+    if (!r.ok)
+        return r;
+    const QSet<QString> programa = objetosDoProgramaPg();
+    const QList<EntradaDump> entradas = entradasDoEsquema(lista, roteiro, esquema);
+    QStringList linhas, linhasDireitos;
+    for (const EntradaDump *e : entradasDoPrograma(entradas, programa))
+        (e->tipo == u"ACL" ? linhasDireitos : linhas) << e->linha;
+
+    // What the schema holds of the program's, and whether anything else stands on it.
+    auto vivos = objetosVivos(db, esquema);
+    if (!vivos.ok())
+        return falha(vivos.status.text());
+    QList<ObjetoVivo> nossos;
+    for (const ObjetoVivo &o : vivos.value)
+        if (programa.contains(chave(o.tipo, o.nome)))
+            nossos << o;
+    // The user replaces them only as their owner, and makes the dump's where it may create.
+    auto doUsuario = direitosNoEsquema(db, esquema);
+    if (!doUsuario.ok())
+        return falha(doUsuario.status.text());
+    if (const QString falta = faltaParaRestaurar(doUsuario.value); !falta.isEmpty())
+        return falha(falta);
+    auto alheios = dependentesAlheios(db, nossos, esquema);
+    if (!alheios.ok())
+        return falha(alheios.status.text());
+    if (!alheios.value.isEmpty())
+        return falha(QStringLiteral("A restauração foi recusada e nada foi alterado: %1 não %2 do sistema e %3 "
+                                    "das tabelas do sistema. Remova %4, repita a restauração e depois crie-%5 de "
+                                    "novo, se ainda for preciso.")
+                         .arg(alheios.value.join(QStringLiteral(", ")),
+                              alheios.value.size() == 1 ? QStringLiteral("é") : QStringLiteral("são"),
+                              alheios.value.size() == 1 ? QStringLiteral("depende") : QStringLiteral("dependem"),
+                              alheios.value.size() == 1 ? QStringLiteral("esse objeto") : QStringLiteral("esses objetos"),
+                              alheios.value.size() == 1 ? QStringLiteral("o") : QStringLiteral("os")));
+    auto ordem = ordemDeRemocao(db, nossos);
+    if (!ordem.ok())
+        return falha(ordem.status.text());
+
+    // Rights to roles the server lacks are left out.
+    QByteArray direitos;
+    QStringList deixados;
+    const QString arquivoLista = dump + QStringLiteral(".lista");
+    const QString arquivoPreparo = dump + QStringLiteral(".preparo.sql");
+    const auto grava = [](const QString &arquivo, const QByteArray &conteudo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() ? QString() : f.errorString();
+    };
+    const auto limpa = qScopeGuard([&] {
+        QFile::remove(arquivoLista);
+        QFile::remove(arquivoPreparo);
+    });
+    if (!linhasDireitos.isEmpty()) {
+        QString erro = grava(arquivoLista, linhasDireitos.join(u'\n').toUtf8() + '\n');
+        if (!erro.isEmpty())
+            return falha(erro);
+        QByteArray roteiroDireitos;
+        r = roda(QStringLiteral("pg_restore"), argumentosPgRestore(dump, arquivoLista), &roteiroDireitos);
+        if (!r.ok)
+            return r;
+        auto papeis = db.select(QStringLiteral("SELECT rolname::text AS nome FROM pg_catalog.pg_roles"), {},
+                                {{QStringLiteral("nome"), ColType::Text}});
+        if (!papeis.ok())
+            return falha(papeis.status.text());
+        QSet<QString> existentes;
+        for (const Row &p : papeis.value)
+            existentes.insert(p.text(QStringLiteral("nome")));
+        direitos = direitosPossiveis(roteiroDireitos, existentes, &deixados);
+    }
+
+    QByteArray preparo(kAbreTransacao);
+    for (const ObjetoVivo &o : ordem.value)
+        preparo += QStringLiteral("DROP %1 %2;\n").arg(o.tipo.toUpper(), o.identidade).toUtf8();
+    QString erro = grava(arquivoLista, linhas.join(u'\n').toUtf8() + '\n');
+    if (erro.isEmpty())
+        erro = grava(arquivoPreparo, preparo);
+    if (!erro.isEmpty())
+        return falha(erro);
+    const ResultadoCadeia feito = cadeia({restore, argumentosPgRestore(dump, arquivoLista)},
+                                         {psql, argumentosPsql(c, arquivoPreparo)},
+                                         direitos + QByteArrayLiteral("COMMIT;\n"));
+    if (!feito.leitor.ok() || !feito.escritor.ok()) {
+        // What the database holds is the outcome: a transaction that committed is a restore.
+        const std::optional<bool> confirmada = transacaoConfirmada(db, esquema, feito.leitor.saida);
+        if (!confirmada.has_value())
+            return falha(QStringLiteral("Não foi possível saber se a restauração foi concluída: %1")
+                             .arg(motivo(feito.leitor, QStringLiteral("psql"))));
+        if (!*confirmada)
+            return falha(!feito.leitor.ok() ? motivo(feito.leitor, QStringLiteral("psql"))
+                                            : motivo(feito.escritor, QStringLiteral("pg_restore")));
+    }
+    ResultadoCopia ok{true, QString(), QString()};
+    if (!deixados.isEmpty())
+        ok.aviso = QStringLiteral("Os direitos dados a usuários que este servidor não tem foram deixados de fora: %1.")
+                       .arg(deixados.join(QStringLiteral(", ")));
+    return ok;
+}
+
+QString consultaOutrasEstacoes(const QString &atividades)
+{
+    return QStringLiteral("SELECT count(*) AS n FROM %1 WHERE datname = current_database() "
+                          "AND pid <> pg_backend_pid() AND backend_type = 'client backend'")
+        .arg(atividades);
+}
+
+static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip)
+{
+    Database &db = ctx.database();
+    const QString pasta = pastaDasCopias(db.spec());
+    limpaSobrasCopia(pasta);
+    PastaDeTrabalho tmp(pasta, PrefixoRestauracao);
+    if (!tmp.ok())
+        return recusa(tmp.erro());
+    QString dump;
+    ResultadoCopia c = confereBackup(db, arquivoZip, tmp.path(), &dump);
+    if (!c.ok)
+        return recusa(c.erro);
+    auto outros = db.selectOne(consultaOutrasEstacoes(), {}, {{QStringLiteral("n"), ColType::Long}});
+    if (!outros.ok() || !outros.value || outros.value->integer(QStringLiteral("n")) > 0)
+        return {EstadoRestauracao::EmUso, QString(), QString()};
+    ResultadoCopia r = aplicaDump(db, dump);
+    if (!r.ok)
+        return recusa(r.erro);
+    return {EstadoRestauracao::Restaurado, QString(), r.aviso};
+}
+
+ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip)
+{
+    if (!ctx.db)
+        return recusa(QStringLiteral("Não há banco de dados aberto."));
+    return ctx.db->isSQLite() ? restauraSqlite(ctx, arquivoZip) : restauraPg(ctx, arquivoZip);
+}
+
+
+} // namespace kelmo
