@@ -1,6 +1,7 @@
 // The backup: a consistent copy of the open database written into a zip archive
 // that takes its name only when complete.
 #include "tools/backup/CopiaSegurancaInterno.h"
+#include "tools/backup/ConfereArquivo.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,52 +41,6 @@ void copia::sincronizaPasta(const QString &pasta)
     }
 }
 
-// ---------------------------------------------------------------- zip
-
-static ResultadoCopia escreveZip(const QString &origem, const QString &entrada, const QString &arquivoZip)
-{
-    // Written in a working folder beside the archive and renamed into place only
-    // when complete; a killed run leaves the folder for the next one to remove.
-    const QFileInfo fi(arquivoZip);
-    limpaSobrasCopia(fi.absolutePath());
-    PastaDeTrabalho trabalho(fi.absolutePath(), PrefixoCopia);
-    if (!trabalho.ok())
-        return falha(QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(arquivoZip));
-    const QString parcial = trabalho.filePath(fi.fileName());
-    {
-        QuaZip zip(parcial);
-        zip.setZip64Enabled(true);
-        zip.setUtf8Enabled(true);
-        if (!zip.open(QuaZip::mdCreate))
-            return falha(QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(arquivoZip));
-        QuaZipFile saida(&zip);
-        QFile entradaArq(origem);
-        if (!entradaArq.open(QIODevice::ReadOnly) || !saida.open(QIODevice::WriteOnly, QuaZipNewInfo(entrada, origem)))
-            return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
-        while (!entradaArq.atEnd()) {
-            const QByteArray bloco = entradaArq.read(1 << 20);
-            if (bloco.isEmpty() && entradaArq.error() != QFile::NoError)
-                return falha(entradaArq.errorString());
-            if (saida.write(bloco) != bloco.size())
-                return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
-            pintaTela();
-        }
-        saida.close();
-        if (saida.getZipError() != UNZ_OK)
-            return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
-        zip.close();
-        if (zip.getZipError() != UNZ_OK)
-            return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
-    }
-    // On the disk before it takes the final name.
-    if (!sincroniza(parcial))
-        return falha(QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(arquivoZip));
-    ResultadoCopia r = renomeia(parcial, arquivoZip);
-    if (r.ok)
-        sincronizaPasta(fi.absolutePath());
-    return r;
-}
-
 // ---------------------------------------------------------------- backup
 
 ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
@@ -113,7 +68,7 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
         ResultadoCopia c = confereSqlite(copia, arquivoZip, nullptr);
         if (!c.ok)
             return c;
-        return escreveZip(copia, entrada, arquivoZip);
+        return gravaZipConferido(copia, entrada, arquivoZip);
     }
 
     if (ResultadoCopia l = confereLeitura(db); !l.ok)
@@ -127,7 +82,7 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
     r = confereDump(copia, con, arquivoZip, nullptr);
     if (!r.ok)
         return r;
-    return escreveZip(copia, entrada, arquivoZip);
+    return gravaZipConferido(copia, entrada, arquivoZip);
 }
 
 

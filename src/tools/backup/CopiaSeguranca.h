@@ -163,7 +163,9 @@ QString programaAusente(Database &db, bool restauracao);
 // Zips a consistent copy of the open database as the archive's one entry: SQLite
 // copies itself with VACUUM INTO and the copy passes PRAGMA integrity_check;
 // PostgreSQL is dumped by pg_dump. The archive is written under a temporary name
-// and renamed into place only when complete; on failure nothing is left behind.
+// and takes its name only once read back whole, holding that copy's very bytes
+// (gravaZipConferido); on failure nothing is left behind and an older archive of
+// the name stays as it was.
 ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip);
 
 // Room kept free on the disk a restore extracts to.
