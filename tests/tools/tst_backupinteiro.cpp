@@ -320,8 +320,15 @@ void TstBackupInteiro::discoCheioEmVoltaDoTamanho()
 
     ResultadoCopia r = gravaBackup(a.t.db(), zip);
     QCOMPARE(visiveisEOcultos(pasta), QStringList{NomeDoArquivo}); // no cut file, no working folder
-    if (paginas <= 0) {
-        QVERIFY2(!r.ok, "a backup that does not fit the disk is reported as made");
+    // A server's dump is not the same to the byte from one backup to the next (its
+    // compressed data shifts by some tens of bytes), so on PostgreSQL a case short of
+    // room may find that the new archive fits after all: then it must be whole and
+    // within the disk, and it is restored below like the others. A copy of SQLite is
+    // the same each time, so there every case short of room is refused.
+    const bool coube = r.ok && QFileInfo(zip).size() <= livres * pagina;
+    if (paginas <= 0 && !(onPostgres() && coube)) {
+        QVERIFY2(!r.ok, qPrintable(QString("a backup that does not fit the disk is reported as made (%1 bytes, "
+                                           "measured %2)").arg(QFileInfo(zip).size()).arg(a.tamanho)));
         QVERIFY(conteudo(zip) == a.anterior);
         const QString falta = QStringLiteral("Não há espaço livre suficiente no disco '%1'").arg(QDir(pasta).canonicalPath());
         QVERIFY2(r.erro.contains(falta), qPrintable(r.erro));
