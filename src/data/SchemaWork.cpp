@@ -2,6 +2,7 @@
 // fingerprint, the migrations and the lock that serialises the work between
 // workstations.
 #include "data/Database.h"
+#include "data/IdentidadeArquivo.h"
 #include "data/StatementTrace.h"
 #include "data/TextFold.h"
 #include "data/VigiaResposta.h"
