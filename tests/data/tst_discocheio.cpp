@@ -7,6 +7,7 @@
 // crash is reported rather than taking the test with it.
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "tools/backup/CopiaSeguranca.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,8 @@ private slots:
     void initTestCase();
     void inicioComObrasNoEsquema_data();
     void inicioComObrasNoEsquema();
+    void copiaComODiscoCheio_data();
+    void copiaComODiscoCheio();
 
 private:
     QTemporaryDir tmp_;
@@ -221,6 +224,33 @@ void TstDiscoCheio::inicioComObrasNoEsquema()
     QVERIFY2(!livre.morreu, qPrintable(livre.texto));
     QCOMPARE(livre.saida, 0);
     QCOMPARE(livre.texto, QString("ok"));
+}
+
+void TstDiscoCheio::copiaComODiscoCheio_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("ext4 de blocos de 1 KB") << "ext4-1k";
+    QTest::newRow("tmpfs") << "tmpfs";
+}
+
+// A backup of a database whose disk is full is refused, naming the lack of space.
+void TstDiscoCheio::copiaComODiscoCheio()
+{
+    QFETCH(QString, tipo);
+    Disco disco(tipo);
+    if (!disco.erro().isEmpty())
+        QSKIP(qPrintable("the small file system could not be mounted here: " + disco.erro()));
+    const QString arquivo = disco.arquivo("kelmo.db");
+    QVERIFY(QFile::copy(modelo_, arquivo));
+    auto aberto = Database::open(arquivo);
+    QVERIFY2(aberto.ok(), qPrintable(aberto.status.text()));
+    QVERIFY(aberto.value->migrate().ok());
+    QVERIFY(disco.enche(0));
+    const QString zip = QDir(tmp_.path()).filePath("copia.zip");
+    const ResultadoCopia r = gravaBackup(*aberto.value, zip);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.erro.contains("Não há espaço livre no disco"), qPrintable(r.erro));
+    QVERIFY(!QFile::exists(zip));
 }
 
 int main(int argc, char **argv)
