@@ -1,4 +1,4 @@
-// A SQLite VFS over the system's default one that allocates the mapped pieces of
+// A SQLite VFS over the system's default one that allocates the mapped regions of
 // the write-ahead log's index before handing them to SQLite.
 #include "data/ReservaIndiceWal.h"
 #include <cerrno>
@@ -27,7 +27,7 @@ sqlite3_file *real(sqlite3_file *f) { return arquivo(f)->real(); }
 
 bool semEspaco(int erro) { return erro == ENOSPC || erro == EDQUOT; }
 
-// Makes the file system allocate every page of a mapped piece: a write fault on
+// Makes the file system allocate every page of a mapped region: a write fault on
 // each, which fails here with an error rather than later with SIGBUS.
 int reservaPaginas(volatile void *inicio, int tamanho)
 {
