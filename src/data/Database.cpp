@@ -2,7 +2,10 @@
 // the engines, the engines' errors, the statement cache, statements run and
 // transactions.
 #include "data/Database.h"
+#include "data/CausaErroSQLite.h"
+#include "data/IdentidadeArquivo.h"
 #include "data/OpcoesConexao.h"
+#include "data/ReservaIndiceWal.h"
 #include "data/VigiaResposta.h"
 #include "data/StatementTrace.h"
 #include "data/TextCompare.h"
@@ -11,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
@@ -57,6 +61,12 @@ Database::~Database()
     vigia_.reset(); // before the connection closes
     if (db_.isOpen()) {
         trace_.reset();
+        // SQLite neither checkpoints nor removes the write-ahead log at the close of
+        // a file that was moved or replaced: what it holds would be lost to the file
+        // and, beside the old name, read into whatever database is put there. It is
+        // put into the file the connection has open, and the log left empty.
+        if (identidade_ && !identidade_->confere().ok())
+            QSqlQuery(db_).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         db_.close();
     }
     trace_.reset();
@@ -106,6 +116,7 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
         if (!fi.absoluteDir().exists())
             return {nullptr, DbStatus::error(DbCode::FileNotFound,
                 QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(spec))};
+        instalaReservaIndiceWal();
         d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connName_);
         d->db_.setDatabaseName(path);
         d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
@@ -114,8 +125,10 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
     if (!d->db_.open()) {
         QSqlError e = d->db_.lastError();
         const bool mudo = d->vigia_ && d->vigia_->disparou();
-        return {nullptr, DbStatus::error(DbCode::FileNotFound, mudo ? VigiaResposta::textoServidorMudo() : e.text(),
-                                         e.nativeErrorCode())};
+        QString texto = mudo ? VigiaResposta::textoServidorMudo() : e.text();
+        if (d->isSQLite())
+            texto = causaErroSQLite(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        return {nullptr, DbStatus::error(DbCode::FileNotFound, texto, e.nativeErrorCode())};
     }
     DbStatus st = d->configure();
     if (!st.ok())
@@ -148,8 +161,14 @@ DbStatus Database::configure()
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA busy_timeout=2000"));
         // Touch the file so that an unreadable one fails here rather than later.
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            return DbStatus::error(DbCode::FileNotFound, q.lastError().text(), q.lastError().nativeErrorCode());
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QSqlError e = q.lastError();
+            return DbStatus::error(DbCode::FileNotFound,
+                                   causaErroSQLite(e.nativeErrorCode().toInt(),
+                                                   e.databaseText().isEmpty() ? e.text() : e.databaseText()),
+                                   e.nativeErrorCode());
+        }
+        identidade_ = std::make_unique<IdentidadeArquivo>(handle, db_.databaseName());
     } else {
         // The schema itself is created by migrate(), under the schema lock. The
         // settings go in one round trip: a start waits for each.
@@ -240,6 +259,7 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
             r.code = DbCode::FileNotFound;
         else
             r.code = DbCode::Other;
+        r.text = causaErroSQLite(code, r.text);
     } else {
         const QString s = r.native;
         if (s == u"23505") r.code = DbCode::DuplicateKey;
@@ -315,12 +335,26 @@ bool Database::runOnce(QSqlQuery &q, const QString &sql)
     return q.exec(sql);
 }
 
+// Whether a prepared SQLite statement only reads.
+static bool somenteLeitura(const QSqlQuery &q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    sqlite3_stmt *stmt = h.isValid() ? *static_cast<sqlite3_stmt *const *>(h.constData()) : nullptr;
+    return stmt && sqlite3_stmt_readonly(stmt);
+}
+
 QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st)
 {
     const VigiaResposta::Espera espera(vigia_.get());
     QSqlQuery *q = prepared(sql, st);
     if (!q)
         return nullptr;
+    // On SQLite the statement itself tells whether it writes.
+    if (identidade_ && !somenteLeitura(*q)) {
+        st = identidade_->confere();
+        if (!st.ok())
+            return nullptr;
+    }
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values[i]);
     ++counts_.executed;
@@ -342,6 +376,11 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
     DbResult<int> r;
     if (params.isEmpty()) {
         // Statements without values run as they are (PostgreSQL prepares no DDL).
+        if (identidade_) {
+            r.status = identidade_->confereAntesDe(sql);
+            if (!r.status.ok())
+                return r;
+        }
         QSqlQuery q(db_);
         if (!runOnce(q, sql))
             r.status = DbStatus(mapError(q.lastError(), true));
@@ -363,6 +402,10 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
 
 DbStatus Database::begin()
 {
+    // BEGIN IMMEDIATE starts a write.
+    if (identidade_ && depth_ == 0)
+        if (DbStatus st = identidade_->confere(); !st.ok())
+            return st;
     QSqlQuery q(db_);
     bool ok;
     if (depth_ == 0)
@@ -379,6 +422,12 @@ DbStatus Database::commit()
 {
     if (depth_ == 0)
         return DbStatus::error(DbCode::Other, QStringLiteral("no transaction"));
+    // What the transaction wrote goes to the file at its commit.
+    if (identidade_ && depth_ == 1)
+        if (DbStatus st = identidade_->confere(); !st.ok()) {
+            rollback();
+            return st;
+        }
     QSqlQuery q(db_);
     bool ok;
     if (depth_ == 1)

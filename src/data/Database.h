@@ -22,6 +22,7 @@ class QSqlQuery;
 
 namespace kelmo {
 
+class IdentidadeArquivo;
 class StatementTrace;
 class VigiaResposta;
 
@@ -209,6 +210,7 @@ private:
     StatementCounts counts_;
     std::unique_ptr<StatementTrace> trace_;
     std::unique_ptr<VigiaResposta> vigia_; // PostgreSQL: a server that stops answering
+    std::unique_ptr<IdentidadeArquivo> identidade_; // SQLite: the file opened, checked before writes
 };
 
 } // namespace kelmo

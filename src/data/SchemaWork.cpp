@@ -3,6 +3,7 @@
 // workstations.
 #include "data/Database.h"
 #include "data/DireitosEsquema.h"
+#include "data/IdentidadeArquivo.h"
 #include "data/StatementTrace.h"
 #include "data/TextFold.h"
 #include "data/VigiaResposta.h"

@@ -16,7 +16,14 @@ namespace kelmo {
 
 using namespace copia;
 
-QString copia::textoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+// A full disk is named as such; the system's own text follows.
+QString copia::textoErrno(int e)
+{
+    const QString sistema = QString::fromLocal8Bit(std::strerror(e));
+    if (e == ENOSPC || e == EDQUOT)
+        return QStringLiteral("Não há espaço livre no disco: %1").arg(sistema);
+    return sistema;
+}
 
 // ---------------------------------------------------------------- names and folders
 
@@ -138,7 +145,8 @@ PastaDeTrabalho::PastaDeTrabalho(const QString &pasta, const char *prefixo)
     for (int tentativa = 0; tentativa < 5; ++tentativa) {
         QTemporaryDir d(QDir(pasta).filePath(QLatin1String(prefixo) + QStringLiteral("XXXXXX")));
         if (!d.isValid()) {
-            erro_ = d.errorString();
+            const int e = errno;
+            erro_ = e == ENOSPC || e == EDQUOT ? textoErrno(e) : d.errorString();
             return;
         }
         d.setAutoRemove(false); // created with the owner's permissions only
