@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -236,6 +237,13 @@ ConsultaAluno::ConsultaAluno(AppContext &ctx, QWidget *parent)
         if (modelo_->rowCount() == 0)
             marca(false);
     });
+    // A read that fails is said, with its reason: the list is never taken for no members.
+    connect(modelo_, &ListaConsultaAluno::falhou, this, [this](const DbStatus &st) {
+        if (fechando_)
+            return;
+        mensagem()->setText(QStringLiteral("Não foi possível ler a lista de alunos: ") + motivoFalha(st));
+        mostraFalhaLeitura(this->ctx(), st);
+    });
     connect(CmdNovo, &QToolButton::clicked, this, &ConsultaAluno::novo);
     connect(CmdAlterar, &QToolButton::clicked, this, &ConsultaAluno::alterar);
     connect(CmdMensalidades, &QToolButton::clicked, this, &ConsultaAluno::mensalidades);
@@ -281,7 +289,7 @@ void ConsultaAluno::ListaAlunos()
         apagando_ = false;
         marca(false);
         larguras();
-        modelo_->carregaInicio(); // a failed read leaves the list empty, unreported
+        modelo_->carregaInicio(); // a failed read is said and leaves the list marked as not read
         destaca(0);
         if (!preenchido_) {
             const int linhas = modelo_->rowCount();
@@ -345,8 +353,14 @@ void ConsultaAluno::pesquisa(const QString &texto)
         return;
     }
     auto r = alunos::procuraAluno(ctx(), texto, ListaConsultaAluno::Pagina, modelo_->objetivos());
-    if (!r.ok() || !r.value) {
-        // Nothing matches (or the search could not run): no member is selected.
+    if (!r.ok()) {
+        // The search could not read: said, and no member is selected.
+        marca(false);
+        mostraFalhaLeitura(ctx(), r.status);
+        return;
+    }
+    if (!r.value) {
+        // Nothing matches: no member is selected.
         marca(false);
         if (!texto.isEmpty())
             destacaPrimeira();

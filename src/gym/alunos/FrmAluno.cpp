@@ -342,7 +342,7 @@ bool FrmAluno::abreNoAluno()
         return false;
     auto r = buscaAluno(ctx(), codigo);
     if (!r.ok()) {
-        mostraErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
         return false;
     }
     if (!r.value)
