@@ -147,6 +147,9 @@ private:
     ListaConsultaAluno *modelo_;
 };
 
+// The mark of a list that could not be read, in the status strip, before the reason.
+const QString AvisoNaoLida = QStringLiteral("Não foi possível ler a lista de alunos: ");
+
 TabelaAlunos *lista(QTableView *v)
 {
     return static_cast<TabelaAlunos *>(v);
@@ -241,7 +244,7 @@ ConsultaAluno::ConsultaAluno(AppContext &ctx, QWidget *parent)
     connect(modelo_, &ListaConsultaAluno::falhou, this, [this](const DbStatus &st) {
         if (fechando_)
             return;
-        mensagem()->setText(QStringLiteral("Não foi possível ler a lista de alunos: ") + motivoFalha(st));
+        mensagem()->setText(AvisoNaoLida + motivoFalha(st));
         mostraFalhaLeitura(this->ctx(), st);
     });
     connect(CmdNovo, &QToolButton::clicked, this, &ConsultaAluno::novo);
@@ -289,7 +292,10 @@ void ConsultaAluno::ListaAlunos()
         apagando_ = false;
         marca(false);
         larguras();
-        modelo_->carregaInicio(); // a failed read is said and leaves the list marked as not read
+        // A failed read is said and leaves the list marked as not read; one that
+        // succeeds takes the mark away.
+        if (modelo_->carregaInicio() && mensagem()->text().startsWith(AvisoNaoLida))
+            mensagem()->clear();
         destaca(0);
         if (!preenchido_) {
             const int linhas = modelo_->rowCount();
