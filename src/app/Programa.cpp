@@ -69,7 +69,7 @@ int executaPrograma(int &argc, char **argv, const std::function<void()> &comApli
     DbStatus st = InicializaSistema(ctx);
     if (!st.ok()) {
         ctx.st.MsgTitulo = QString::fromUtf8(TituloPadrao);
-        msg(ctx, 16, st.text());
+        msg(ctx, 16, motivoFalha(st));
         return 1;
     }
     ctx.nav().showMain(QStringLiteral("FrmMenu"));

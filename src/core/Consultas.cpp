@@ -9,7 +9,7 @@ static Value firstValue(AppContext &ctx, const QString &sql, const Params &param
 {
     auto r = ctx.database().selectOne(sql, params);
     if (!r.ok()) {
-        mostraErro(ctx, r.status);
+        mostraFalhaLeitura(ctx, r.status);
         return Value();
     }
     if (!r.value)

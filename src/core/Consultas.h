@@ -7,7 +7,7 @@ namespace kelmo {
 struct AppContext;
 
 // Single-value lookups. Field and table names come from the program; every value
-// compared is bound, never written into the statement. A database error is shown
+// compared is bound, never written into the statement. A read that fails is shown
 // and gives Empty; no row gives the fallback (BuscaCampo) or Null.
 
 // `campo` of the row of `tabela` whose `campoChave` equals `chave`.

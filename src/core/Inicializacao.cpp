@@ -434,6 +434,8 @@ QString BuscaExtensao(const QString &arquivo)
 static QString campoParametros(AppContext &ctx, const QString &campo, int largura)
 {
     auto r = ctx.database().selectOne(QStringLiteral("SELECT %1 FROM Parametros ORDER BY RegId LIMIT 1").arg(campo));
+    if (!r.ok())
+        mostraFalhaLeitura(ctx, r.status); // said, as BuscaCampo says it: never taken for no default
     if (!r.ok() || !r.value)
         return QString();
     return formataCodigo(r.value->text(campo), largura);

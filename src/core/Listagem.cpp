@@ -84,11 +84,13 @@ bool imprimeListagem(AppContext &ctx, Listagem &listagem, ImpressaoPagina &p)
     DbStatus st = listagem.constroi(saida);
     if (!st.ok()) {
         p.abandona();
-        mostraErro(ctx, st);
+        mostraFalhaLeitura(ctx, st);
         return false;
     }
     QString erro;
     if (!p.fimDocumento(&erro)) {
+        if (erro.trimmed().isEmpty())
+            erro = QStringLiteral("A impressora não informou o motivo.");
         msg(ctx, 48, QStringLiteral("Não foi possível imprimir.\r") + erro);
         return false;
     }

@@ -54,14 +54,22 @@ void mostraErro(AppContext &ctx, const DbStatus &st)
 {
     if (st.ok() || TrataErro(ctx, st))
         return;
-    msg(ctx, 16, QStringLiteral("Atenção!!! Ocorreu um erro no banco de dados:") + u'\r' + st.text(), true);
+    msg(ctx, 16, QStringLiteral("Atenção!!! Ocorreu um erro no banco de dados:") + u'\r' + motivoFalha(st), true);
+}
+
+void mostraFalhaLeitura(AppContext &ctx, const DbStatus &st)
+{
+    if (st.ok() || TrataErro(ctx, st))
+        return;
+    msg(ctx, 16, QStringLiteral("Atenção!!! Não foi possível ler os dados do banco de dados:") + u'\r' + motivoFalha(st),
+        true);
 }
 
 bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro)
 {
     ctx.st.MsgBotoes = 49;
     ctx.st.MsgTexto = QStringLiteral("Atenção!!! Não foi possível abrir alguma tabela em seu banco de dados.\r\r")
-        + descricaoErro + QStringLiteral("\r\rDeseja tentar novamente?");
+        + motivoFalha(descricaoErro) + QStringLiteral("\r\rDeseja tentar novamente?");
     ctx.st.MsgResposta = ctx.msgs().show(ctx.st.MsgTexto, 49, ctx.st.MsgTitulo);
     return ctx.st.MsgResposta == Resp::Ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/Database.h"
+#include "data/MotivoFalha.h"
 #include <QString>
 
 namespace kelmo {
@@ -25,6 +26,11 @@ inline bool TrataErro(AppContext &ctx, const DbStatus &st) { return TrataErro(ct
 // TrataErro, or, for a number it does not know, the engine's own message (style 16):
 // a failure is never silent.
 void mostraErro(AppContext &ctx, const DbStatus &st);
+
+// A read that failed, said as such, so that what could not be read is never taken
+// for nothing stored: TrataErro's message for the numbers it knows, otherwise that
+// the data could not be read, with the reason (style 16, beep). Nothing on success.
+void mostraFalhaLeitura(AppContext &ctx, const DbStatus &st);
 
 // "Deseja tentar novamente?" after a table failed to open; true on OK.
 bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro);

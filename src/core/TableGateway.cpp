@@ -22,7 +22,7 @@ bool abreTabelas(AppContext &ctx, const QStringList &tabelas, int tentativas)
     }
     msg(ctx, 16,
         QStringLiteral("Atenção!!! Não foi possível abrir alguma tabela em seu banco de dados.") + u'\r' + u'\r'
-            + st.text(),
+            + motivoFalha(st),
         true);
     return false;
 }
@@ -58,7 +58,7 @@ bool tentaGravarDeNovo(AppContext &ctx, const DbStatus &st)
         return false;
     const QString crlf = QStringLiteral("\r\n");
     return msg(ctx, 20,
-               QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + st.text() + u'\''
+               QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + motivoFalha(st) + u'\''
                    + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
         == Resp::Yes;
 }
@@ -68,7 +68,7 @@ bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso
     const QString cr(u'\r');
     const QString primeira =
         aviso.isEmpty() ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") : aviso;
-    return msg(ctx, 52, primeira + cr + cr + st.text() + cr + cr + QStringLiteral("Deseja tentar novamente?"))
+    return msg(ctx, 52, primeira + cr + cr + motivoFalha(st) + cr + cr + QStringLiteral("Deseja tentar novamente?"))
         == Resp::Yes;
 }
 

@@ -155,6 +155,10 @@ public:
         qint64 released = 0;
     };
     const StatementCounts &statementCounts() const { return counts_; }
+    // Tests only: a read whose statement `falha` answers with an error fails with it
+    // instead of running (a fault injected where the tests cannot make the engine fail).
+    using FalhaDeLeitura = std::function<std::optional<DbError>(const QString &sql)>;
+    void setFalhaDeLeitura(FalhaDeLeitura falha) { falhaDeLeitura_ = std::move(falha); }
 
 private:
     friend class Table;
@@ -211,6 +215,7 @@ private:
     std::unique_ptr<StatementTrace> trace_;
     std::unique_ptr<VigiaResposta> vigia_; // PostgreSQL: a server that stops answering
     std::unique_ptr<IdentidadeArquivo> identidade_; // SQLite: the file opened, checked before writes
+    FalhaDeLeitura falhaDeLeitura_;
 };
 
 } // namespace kelmo

@@ -228,6 +228,9 @@ DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, co
                             QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada, bool guarda)
 {
     const VigiaResposta::Espera espera(vigia_.get()); // the rows come as they are read
+    if (falhaDeLeitura_)
+        if (std::optional<DbError> e = falhaDeLeitura_(sql))
+            return DbStatus(*e);
     DbStatus st;
     QSqlQuery *q = run(sql, bound, isWrite(sql), st);
     if (!q)

@@ -1,7 +1,9 @@
 #include "support/TestContext.h"
 #include "core/Consultas.h"
 #include "core/Mensagens.h"
+#include "core/TableGateway.h"
 #include <QTest>
+#include <functional>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -17,6 +19,8 @@ private slots:
     void buscaCampo();
     void buscaRetornoAndCondicao();
     void lookupErrorIsReportedNotTakenAsNotFound();
+    void nenhumMotivoVazio_data();
+    void nenhumMotivoVazio();
 };
 
 void TstMensagens::trataErroKnownNumbers_data()
@@ -119,6 +123,61 @@ void TstMensagens::lookupErrorIsReportedNotTakenAsNotFound()
     QVERIFY(v.isEmpty());
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Este banco de dados está desatualizado para esta versão do programa."));
+}
+
+// Every message composed with the reason of a failure: a failure that came without
+// a text (what a connection the server ended gives) still shows a reason, and that
+// reason says the database gave none; a failure with a text shows that text.
+using Mostra = std::function<void(AppContext &, const DbStatus &)>;
+Q_DECLARE_METATYPE(Mostra)
+
+void TstMensagens::nenhumMotivoVazio_data()
+{
+    QTest::addColumn<Mostra>("mostra");
+    QTest::addColumn<int>("respostas"); // the boxes it shows
+    QTest::addColumn<QString>("inicio"); // what the first box begins with
+    QTest::newRow("database error") << Mostra([](AppContext &c, const DbStatus &st) { mostraErro(c, st); }) << 1
+                                    << "Atenção!!! Ocorreu um erro no banco de dados:\r";
+    QTest::newRow("read failure") << Mostra([](AppContext &c, const DbStatus &st) { mostraFalhaLeitura(c, st); }) << 1
+                                  << "Atenção!!! Não foi possível ler os dados do banco de dados:\r";
+    QTest::newRow("store again") << Mostra([](AppContext &c, const DbStatus &st) { tentaGravarDeNovo(c, st); }) << 1
+                                 << "Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'";
+    QTest::newRow("save again") << Mostra([](AppContext &c, const DbStatus &st) { tentaSalvarDeNovo(c, st); }) << 1
+                                << "Atenção!!! Ocorreu um problema no salvamento deste registro.\r\r";
+    QTest::newRow("open again") << Mostra([](AppContext &c, const DbStatus &st) { PerguntaTentarNovamente(c, st.text()); })
+                                << 1 << "Atenção!!! Não foi possível abrir alguma tabela em seu banco de dados.\r\r";
+    QTest::newRow("tables that do not open")
+        << Mostra([](AppContext &c, const DbStatus &st) {
+               c.database().setFalhaDeLeitura([st](const QString &sql) -> std::optional<DbError> {
+                   if (sql.contains(QLatin1String("FROM Aluno")))
+                       return *st.err();
+                   return std::nullopt;
+               });
+               abreTabelas(c, {QStringLiteral("Aluno")}, 2);
+               c.database().setFalhaDeLeitura({});
+           })
+        << 1 << "Atenção!!! Não foi possível abrir alguma tabela em seu banco de dados.\r\r";
+}
+
+void TstMensagens::nenhumMotivoVazio()
+{
+    QFETCH(Mostra, mostra);
+    QFETCH(int, respostas);
+    QFETCH(QString, inicio);
+    for (const QString &texto : {QString(), QStringLiteral("   "), QStringLiteral("server closed the connection")}) {
+        TestContext t;
+        for (int i = 0; i < respostas; ++i)
+            t.msgs->answer(Resp::No);
+        mostra(t.ctx, DbStatus::error(DbCode::Other, texto));
+        QCOMPARE(t.msgs->shown.size(), respostas);
+        const QString shown = t.msgs->shown.first().text;
+        QVERIFY2(shown.startsWith(inicio), qPrintable(shown));
+        const QString motivo = texto.trimmed().isEmpty()
+            ? QStringLiteral("O banco de dados não informou o motivo da falha (erro 3146).")
+            : texto;
+        QVERIFY2(shown.mid(inicio.size()).startsWith(motivo), qPrintable(shown));
+        QVERIFY2(!shown.contains(QLatin1String("''")), qPrintable(shown));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstMensagens)

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 
 using namespace kelmo;
@@ -294,10 +295,16 @@ void TstConsultaAluno::modeloLeAosPoucos()
     QCOMPARE(m.data(m.index(0, ColValor), Qt::TextAlignmentRole).value<Qt::Alignment>(),
              Qt::AlignRight | Qt::AlignVCenter);
 
-    // A failed read is not reported: the list is empty.
+    // A failed read is told, with its reason, and the list is marked as not read
+    // (it holds no lines, which are not taken for no members).
+    QVERIFY(m.lida());
     QVERIFY(t.db().exec(onPostgres() ? "DROP TABLE Aluno CASCADE" : "DROP TABLE Aluno").ok());
+    QSignalSpy falhas(&m, &ListaConsultaAluno::falhou);
     QVERIFY(!m.carregaInicio());
     QCOMPARE(m.rowCount(), 0);
+    QVERIFY(!m.lida());
+    QCOMPARE(falhas.size(), 1);
+    QVERIFY(!falhas.first().first().value<DbStatus>().ok());
 }
 
 void TstConsultaAluno::procura_data()

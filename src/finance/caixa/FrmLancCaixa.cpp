@@ -526,7 +526,7 @@ void FrmLancCaixa::grava()
             const QString crlf = QStringLiteral("\r\n");
             return msg(ctx(), 20,
                        QStringLiteral("ATENÇÃO!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\''
-                           + st.text() + u'\'' + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
+                           + motivoFalha(st) + u'\'' + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
                 == Resp::Yes;
         });
     // An entry that was not stored stays on the screen.

@@ -1,6 +1,7 @@
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "core/Listagem.h"
 #include "core/AppContext.h"
+#include "core/Mensagens.h"
 #include "finance/cheques/ChequeRegras.h"
 #include "finance/cheques/LocalRegras.h"
 
@@ -300,6 +301,8 @@ std::optional<QString> completaLocal(AppContext &ctx, const QString &digitado)
     auto r = db.selectOne(QStringLiteral("SELECT descricao FROM LocalEC WHERE %1 ORDER BY descricao")
                               .arg(db.startsWithExpr(QStringLiteral("descricao"))),
                           {Database::likePrefix(digitado)});
+    if (!r.ok())
+        mostraFalhaLeitura(ctx, r.status); // never taken for no place
     if (!r.ok() || !r.value)
         return std::nullopt;
     return r.value->textAt(0);

@@ -1,6 +1,7 @@
 #include "finance/cheques/ChequeRegras.h"
 #include "core/Listagem.h"
 #include "core/AppContext.h"
+#include "core/Mensagens.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "data/TextCompare.h"
@@ -226,6 +227,8 @@ std::optional<QString> completaCliente(AppContext &ctx, const QString &digitado)
     auto r = db.selectOne(QStringLiteral("SELECT Nome FROM Clientes WHERE %1 ORDER BY Nome")
                               .arg(db.startsWithExpr(QStringLiteral("Nome"))),
                           {Database::likePrefix(digitado)});
+    if (!r.ok())
+        mostraFalhaLeitura(ctx, r.status); // never taken for no client
     if (!r.ok() || !r.value)
         return std::nullopt;
     return r.value->textAt(0);

@@ -307,6 +307,8 @@ void FrmBaixaCheque::mostraCheque(int linha)
     const QString codigo = c->text(QStringLiteral("codigocliente"));
     escreve(TxtCliente, codigo);
     auto nome = nomeCliente(ctx(), codigo);
+    if (!nome.ok())
+        mostraFalhaLeitura(ctx(), nome.status); // the name box is not left empty as if the client had none
     escreve(TxtNome, nome.value);
     const QDate p = c->date(QStringLiteral("processamento"));
     escreve(TxtProcessamento, p.isValid() ? dataTexto(p) : TxtProcessamento->vazio());

@@ -717,7 +717,7 @@ void FrmCadastroCheque::grava()
             const QString crlf = QStringLiteral("\r\n");
             const bool sim = msg(ctx(), 20,
                                  QStringLiteral("ATENÇÃO!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\''
-                                     + c.status.text() + u'\'' + crlf
+                                     + motivoFalha(c.status) + u'\'' + crlf
                                      + QStringLiteral("Deseja tentar a gravação novamento?"))
                 == Resp::Yes;
             if (sim)

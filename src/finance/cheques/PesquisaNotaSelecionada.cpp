@@ -58,7 +58,7 @@ bool PesquisaNotaSelecionada::abreNota()
         const QString cr(u'\r');
         const QString texto = QStringLiteral("Atenção!!!") + cr + cr + QStringLiteral("Ocorreu um erro na abertura "
                                                                                       "desta tela:")
-            + cr + u'\'' + r.status.text() + QStringLiteral("'.") + cr + cr + QStringLiteral("Deseja tentar novamente?");
+            + cr + u'\'' + motivoFalha(r.status) + QStringLiteral("'.") + cr + cr + QStringLiteral("Deseja tentar novamente?");
         if (msg(ctx(), 52, texto) != Resp::Yes)
             return false;
     }

@@ -278,7 +278,7 @@ bool FrmPlanoConta::GravaRegistro(bool novo)
             return false;
         }
         const QString texto = QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.\r\r") +
-            g.resultado.status.text() + QStringLiteral("\r\rDeseja tentar novamente?");
+            motivoFalha(g.resultado.status) + QStringLiteral("\r\rDeseja tentar novamente?");
         if (msg(ctx(), 52, texto) != Resp::Yes)
             return false;
     }

@@ -516,7 +516,7 @@ bool FrmContaCorrente::perguntaRegravar(const DbStatus &st)
         return false;
     const QString crlf = QStringLiteral("\r\n");
     return msg(ctx(), 20,
-               textos().erroGravacao + crlf + u'\'' + st.text() + u'\'' + crlf
+               textos().erroGravacao + crlf + u'\'' + motivoFalha(st) + u'\'' + crlf
                    + QStringLiteral("Deseja tentar a gravação novamento?"))
         == Resp::Yes;
 }

@@ -1,6 +1,7 @@
 #include "finance/diretos/BaixaDepCRegras.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
+#include "core/Mensagens.h"
 #include "core/Formatacao.h"
 #include "core/Validacoes.h"
 #include "finance/ledger/DocumentNumbers.h"
@@ -215,7 +216,7 @@ Postagem LancamentoDireto::grava(const Tela &t)
 QString perguntaRegravar(const DbStatus &st)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + st.text() + u'\''
+    return QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + motivoFalha(st) + u'\''
         + crlf + QStringLiteral("Deseja tentar a gravação novamento?");
 }
 

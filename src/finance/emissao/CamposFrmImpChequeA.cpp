@@ -168,7 +168,7 @@ std::optional<Cheque> FrmImpChequeA::buscaNumero()
     auto r = buscaCheque(ctx().database(),
                          {TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text()});
     if (!r.ok()) {
-        TrataErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
         return std::nullopt;
     }
     if (!r.value)
@@ -256,7 +256,7 @@ void FrmImpChequeA::enterNumero()
     }
     auto ha = haCheques(ctx().database());
     if (!ha.ok()) {
-        TrataErro(ctx(), ha.status);
+        mostraFalhaLeitura(ctx(), ha.status);
         return;
     }
     if (!ha.value) {
@@ -339,7 +339,7 @@ void FrmImpChequeA::ligaGrupoAutoriza()
         escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));
         auto r = contabil::buscaConta(ctx().database(), TxtGrupo->text());
         if (!r.ok()) {
-            TrataErro(ctx(), r.status);
+            mostraFalhaLeitura(ctx(), r.status);
             return;
         }
         if (!r.value) {
@@ -389,7 +389,7 @@ void FrmImpChequeA::ligaGrupoAutoriza()
         escreve(TxtAutoriza, formataCodigo(TxtAutoriza->text(), 3));
         auto r = busca(ctx(), QStringLiteral("Autorizacao"), QStringLiteral("Autorizacao1"), {TxtAutoriza->text()});
         if (!r.ok()) {
-            TrataErro(ctx(), r.status);
+            mostraFalhaLeitura(ctx(), r.status);
             return;
         }
         if (!r.value) {
@@ -629,7 +629,7 @@ void FrmImpChequeA::entraBanco()
         return;
     auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
     if (!r.ok()) {
-        TrataErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
         return;
     }
     if (!r.value)
@@ -657,7 +657,7 @@ bool FrmImpChequeA::mostraEmpresa()
     auto r = empresas::buscaEmpresa(ctx(), TxtEmpresa->text());
     achouUltimo_ = r.ok();
     if (!r.ok())
-        TrataErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
     LblDescEmpresa->setText(r.value->text(QStringLiteral("abreviacao")));

@@ -410,7 +410,7 @@ ResultadoGravacao gravaCheque(AppContext &ctx, Cheque &c, Modo modo, bool baixaC
 QString textoErroGravacao(const DbStatus &st)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + st.text() + u'\''
+    return QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + motivoFalha(st) + u'\''
         + crlf + QStringLiteral("Deseja tentar a gravação novamente?");
 }
 

@@ -369,7 +369,7 @@ void FrmImpChequeA::limpaCamposDaConta()
 void FrmImpChequeA::LimpaSelecao()
 {
     if (DbStatus st = emissao::limpaSelecao(ctx()); !st.ok())
-        TrataErro(ctx(), st);
+        mostraErro(ctx(), st);
 }
 
 void FrmImpChequeA::LimpaCamposCheque()
@@ -510,7 +510,7 @@ bool FrmImpChequeA::mostraBanco()
     auto r = bancos::buscaBanco(ctx(), TxtBanco->text());
     achouUltimo_ = r.ok();
     if (!r.ok())
-        TrataErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
     LblDescBanco->setText(r.value->text(QStringLiteral("abreviacao")));
@@ -523,7 +523,7 @@ bool FrmImpChequeA::mostraAgencia()
     auto r = bancos::buscaAgencia(ctx(), TxtBanco->text(), TxtAgencia->text());
     achouUltimo_ = r.ok();
     if (!r.ok())
-        TrataErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
     mostraGuardado(TxtAgencia, r.value->text(QStringLiteral("agencia")));
@@ -537,7 +537,7 @@ bool FrmImpChequeA::mostraConta()
     auto r = contas::buscaConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text());
     achouUltimo_ = r.ok();
     if (!r.ok())
-        TrataErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
     if (!r.ok() || !r.value)
         return false;
     mostraGuardado(TxtConta, r.value->text(QStringLiteral("conta")));
@@ -700,11 +700,11 @@ void FrmImpChequeA::acrescenta(const QString &codigo, bool digitado)
 {
     auto r = escolheTitulo(ctx(), codigo);
     if (!r.ok() && r.value != Escolha::Escolhido) {
-        TrataErro(ctx(), r.status);
+        mostraErro(ctx(), r.status);
         return;
     }
     if (!r.ok())
-        TrataErro(ctx(), r.status); // the row not stored: the list tells
+        mostraErro(ctx(), r.status); // the row not stored: the list tells
     switch (r.value) {
     case Escolha::NaoCadastrado:
         if (!digitado)
@@ -765,7 +765,7 @@ void FrmImpChequeA::retiraDaLista()
         return;
     auto r = retiraTitulo(ctx(), codigo);
     if (!r.ok())
-        TrataErro(ctx(), r.status);
+        mostraErro(ctx(), r.status);
     if (!r.value)
         return;
     ListaDados();

@@ -117,6 +117,8 @@ bool imprimeExtratoEm(AppContext &ctx, ImpressaoPagina *destino,
     }
     QString erro;
     if (!p.fimDocumento(&erro)) {
+        if (erro.trimmed().isEmpty())
+            erro = QStringLiteral("A impressora não informou o motivo.");
         msg(ctx, 48, QStringLiteral("Não foi possível imprimir.\r") + erro);
         return false;
     }

@@ -29,13 +29,15 @@ QString inicioLinha(const QDate &d, const QString &numero, const QString &histor
 
 // ---------------------------------------------------------------- parameters
 
-std::optional<QString> completaFantasia(Database &db, const QString &digitado)
+std::optional<QString> completaFantasia(Database &db, const QString &digitado, DbStatus *falha)
 {
     if (digitado.isEmpty())
         return std::nullopt;
     const QString sql = QStringLiteral("SELECT fantasia FROM Fornecedores WHERE %1 ORDER BY fantasia, codigo LIMIT 1")
                             .arg(db.startsWithExpr(QStringLiteral("fantasia")));
     auto r = db.selectOne(sql, {Database::likePrefix(digitado)}, kFornecedor);
+    if (falha)
+        *falha = r.status;
     if (!r.ok() || !r.value || r.value->value(QStringLiteral("fantasia")).isNullOrEmpty())
         return std::nullopt;
     return r.value->text(QStringLiteral("fantasia"));

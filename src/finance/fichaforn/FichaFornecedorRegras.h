@@ -19,8 +19,8 @@ namespace kelmo::fichaforn {
 // The trade name the completion proposes for what was typed: the first, in the
 // order of trade names, that begins with the text (letter case and accents aside;
 // "%", "_" and every other character taken as themselves). Nothing when none does
-// or the search failed.
-std::optional<QString> completaFantasia(Database &db, const QString &digitado);
+// or the search failed; `falha`, when given, takes the failure of the read.
+std::optional<QString> completaFantasia(Database &db, const QString &digitado, DbStatus *falha = nullptr);
 // The supplier of that code, as stored ("00012"), or of that trade name (without
 // regard to letter case), the first in code order when several bear it.
 DbResult<std::optional<Row>> fornecedorPorCodigo(Database &db, const QString &codigo);

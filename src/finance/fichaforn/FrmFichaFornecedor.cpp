@@ -140,7 +140,13 @@ FrmFichaFornecedor::FrmFichaFornecedor(AppContext &ctx, QWidget *parent)
     corFoco(TxtDescCliente);
     semBrancoInicial(TxtDescCliente);
     completa_ = new TypeAhead(
-        TxtDescCliente, [this](const QString &t) { return completaFantasia(this->ctx().database(), t); },
+        TxtDescCliente,
+        [this](const QString &t) {
+            DbStatus falha;
+            std::optional<QString> nome = completaFantasia(this->ctx().database(), t, &falha);
+            mostraFalhaLeitura(this->ctx(), falha); // a failed read is never taken for no name
+            return nome;
+        },
         TypeAhead::Apagar::Liga);
     aoEnter(TxtDescCliente, [this] { enterNome(); });
     aoSair(TxtDescCliente, [this] { saiNome(); });

@@ -1413,7 +1413,7 @@ void FrmLancCCorrente::grava()
         if (o.result == LedgerOutcome::Result::Failed) {
             if (TrataErro(ctx(), o.status))
                 return;
-            if (msg(ctx(), 20, perguntaErroGravacao(o.status.text())) == Resp::Yes)
+            if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
                 continue;
             return;
         }
@@ -1542,7 +1542,7 @@ void FrmLancCCorrente::geraCodigo()
             return ChecaNumero();
         }
         if (o.result == DocumentNumbers::Outcome::Result::Failed) {
-            if (msg(ctx(), 20, perguntaErroGravacao(o.status.text())) == Resp::Yes)
+            if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
                 continue;
             return;
         }

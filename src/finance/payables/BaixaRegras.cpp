@@ -335,7 +335,7 @@ ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const
         if (r.frase.isEmpty()) {
             const QString cr2 = QStringLiteral("\r\r");
             msg(ctx, 48, QStringLiteral("Atenção!!! Ocorreu um erro na baixa deste título.") + cr2 + u'\''
-                             + r.status.text() + u'\'' + cr2 + QStringLiteral("Esta operação será cancelada."));
+                             + motivoFalha(r.status) + u'\'' + cr2 + QStringLiteral("Esta operação será cancelada."));
             return r;
         }
         if (!tentaDeNovo(ctx, r.frase, r.status))

@@ -308,7 +308,7 @@ void FrmLancCPagar::liga()
             return;
         auto n = novoControle(ctx().database());
         if (!n.ok()) {
-            TrataErro(ctx(), n.status);
+            mostraFalhaLeitura(ctx(), n.status);
             return;
         }
         escreve(TxtControle, formata(n.value, 5));
@@ -836,7 +836,7 @@ void FrmLancCPagar::verificaDocumento()
 {
     auto r = pagar::verificaDocumento(ctx().database(), titulo());
     if (!r.ok()) {
-        TrataErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
         return;
     }
     if (!r.value || preenche(*r.value, 5) == preenche(TxtControle->text(), 5))
@@ -859,7 +859,7 @@ void FrmLancCPagar::saiControle()
     Database &db = ctx().database();
     auto proximo = novoControle(db);
     if (!proximo.ok()) {
-        TrataErro(ctx(), proximo.status);
+        mostraFalhaLeitura(ctx(), proximo.status);
         return;
     }
     if (TxtControle->text().isEmpty()) {
@@ -945,7 +945,7 @@ bool FrmLancCPagar::MostraTitulo(const QString &controle)
 {
     auto v = mostraTitulo(ctx().database(), controle);
     if (!v.ok()) {
-        TrataErro(ctx(), v.status);
+        mostraFalhaLeitura(ctx(), v.status);
         return false;
     }
     if (!v.value)
@@ -995,7 +995,7 @@ void FrmLancCPagar::mostraVisao(const VisaoTitulo &v)
 void FrmLancCPagar::LimpaTela()
 {
     if (DbStatus st = limpaTela(ctx()); !st.ok())
-        TrataErro(ctx(), st);
+        mostraErro(ctx(), st);
     // The days between the installments keep the last text; the box is only hidden.
     for (QLineEdit *c : findChildren<QLineEdit *>())
         if (c != TxtQtdParcelas)
@@ -1320,7 +1320,7 @@ void FrmLancCPagar::primeiraBaixa()
     auto empresa = ctx().database().table(QStringLiteral("Empresa")).seek(QStringLiteral("Empresa1"),
                                                                             {TxtEmpresa->text()});
     if (!empresa.ok())
-        TrataErro(ctx(), empresa.status);
+        mostraFalhaLeitura(ctx(), empresa.status);
     else if (empresa.value) {
         const Row &e = *empresa.value;
         const QString banco = preenche(e.text(QStringLiteral("banco")), 3);
@@ -1458,7 +1458,7 @@ void FrmLancCPagar::escolheCheques()
         FrmBaixaCheque::seleciona(ctx(), ctx().today(), QStringLiteral("Pagamento ") + LblDescFornecedor->text());
         auto total = cheques::totalSelecionado(ctx());
         if (!total.ok()) {
-            TrataErro(ctx(), total.status);
+            mostraFalhaLeitura(ctx(), total.status);
             return;
         }
         escreve(TxtEmCheque, total.value.isZero() ? QString() : formataValor(total.value));

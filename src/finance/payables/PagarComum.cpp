@@ -90,7 +90,7 @@ DbStatus insereNumerado(Database &db, const QString &tabela, const QString &indi
 QString textoTentativa(const QString &frase, const DbStatus &st)
 {
     const QString cr2 = QStringLiteral("\r\r");
-    return QStringLiteral("Atenção!!!") + cr2 + frase + cr2 + u'\'' + st.text() + u'\'' + cr2
+    return QStringLiteral("Atenção!!!") + cr2 + frase + cr2 + u'\'' + motivoFalha(st) + u'\'' + cr2
         + QStringLiteral("Deseja tentar novamente?");
 }
 

@@ -87,7 +87,7 @@ void PesquisaTitulosPagar::criaLista(Lugar lista, Lugar mensagem)
     LstDocumento->setFont(fonteFixa(9.75));
     poe(LstDocumento, lista);
     connect(LstDocumento->modelo(), &ModeloLinhas::falhou, this,
-            [this](const DbStatus &st) { mostraErro(this->ctx(), st); });
+            [this](const DbStatus &st) { mostraFalhaLeitura(this->ctx(), st); });
     setMensagemGeometry(mensagem.esquerda, mensagem.topo, mensagem.largura, mensagem.altura);
 }
 

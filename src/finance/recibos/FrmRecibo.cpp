@@ -449,7 +449,10 @@ void FrmRecibo::ligaNomes()
         return [this, box](const QString &t) -> std::optional<QString> {
             if (escritaDoPrograma(box))
                 return std::nullopt;
-            return completaNome(ctx().database(), t);
+            DbStatus falha;
+            std::optional<QString> nome = completaNome(ctx().database(), t, &falha);
+            mostraFalhaLeitura(ctx(), falha); // a failed read is never taken for no name
+            return nome;
         };
     };
     for (QLineEdit *b : {TxtCliente, TxtNome2})

@@ -263,13 +263,15 @@ const QString &sqlCompletaNome(const Database &db)
     return db.isSQLite() ? sqlite : postgres;
 }
 
-std::optional<QString> completaNome(Database &db, const QString &digitado)
+std::optional<QString> completaNome(Database &db, const QString &digitado, DbStatus *falha)
 {
     const QString chave = searchKey(KeyKind::Folded, digitado);
     if (chave.isEmpty())
         return std::nullopt;
     static const TypeHints tipos{{QStringLiteral("nome"), ColType::Text}};
     auto r = db.select(sqlCompletaNome(db), {chave}, tipos);
+    if (falha)
+        *falha = r.status;
     if (!r.ok() || r.value.isEmpty())
         return std::nullopt;
     const QString nome = r.value.first().textAt(0);

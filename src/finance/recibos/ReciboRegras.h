@@ -125,8 +125,9 @@ enum class Estado { Ocioso, Novo, Existente };
 // The first name in name order among the payers and receivers of earlier receipts,
 // the members and the suppliers' trade names (the names of NomesRecibo) that begins
 // with the typed text, without regard to case and accents; every character typed is
-// taken as itself. Index seeks on the four names' search keys.
-std::optional<QString> completaNome(Database &db, const QString &digitado);
+// taken as itself. Index seeks on the four names' search keys. `falha`, when given,
+// takes the failure of the read.
+std::optional<QString> completaNome(Database &db, const QString &digitado, DbStatus *falha = nullptr);
 // The statement it runs on this engine: the folded key of the typed text bound.
 const QString &sqlCompletaNome(const Database &db);
 // Every name of NomesRecibo, in name order (the name lookup).

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -146,6 +147,9 @@ private:
     ListaConsultaAluno *modelo_;
 };
 
+// The mark of a list that could not be read, in the status strip, before the reason.
+const QString AvisoNaoLida = QStringLiteral("Não foi possível ler a lista de alunos: ");
+
 TabelaAlunos *lista(QTableView *v)
 {
     return static_cast<TabelaAlunos *>(v);
@@ -236,6 +240,13 @@ ConsultaAluno::ConsultaAluno(AppContext &ctx, QWidget *parent)
         if (modelo_->rowCount() == 0)
             marca(false);
     });
+    // A read that fails is said, with its reason: the list is never taken for no members.
+    connect(modelo_, &ListaConsultaAluno::falhou, this, [this](const DbStatus &st) {
+        if (fechando_)
+            return;
+        mensagem()->setText(AvisoNaoLida + motivoFalha(st));
+        mostraFalhaLeitura(this->ctx(), st);
+    });
     connect(CmdNovo, &QToolButton::clicked, this, &ConsultaAluno::novo);
     connect(CmdAlterar, &QToolButton::clicked, this, &ConsultaAluno::alterar);
     connect(CmdMensalidades, &QToolButton::clicked, this, &ConsultaAluno::mensalidades);
@@ -281,7 +292,10 @@ void ConsultaAluno::ListaAlunos()
         apagando_ = false;
         marca(false);
         larguras();
-        modelo_->carregaInicio(); // a failed read leaves the list empty, unreported
+        // A failed read is said and leaves the list marked as not read; one that
+        // succeeds takes the mark away.
+        if (modelo_->carregaInicio() && mensagem()->text().startsWith(AvisoNaoLida))
+            mensagem()->clear();
         destaca(0);
         if (!preenchido_) {
             const int linhas = modelo_->rowCount();
@@ -345,8 +359,14 @@ void ConsultaAluno::pesquisa(const QString &texto)
         return;
     }
     auto r = alunos::procuraAluno(ctx(), texto, ListaConsultaAluno::Pagina, modelo_->objetivos());
-    if (!r.ok() || !r.value) {
-        // Nothing matches (or the search could not run): no member is selected.
+    if (!r.ok()) {
+        // The search could not read: said, and no member is selected.
+        marca(false);
+        mostraFalhaLeitura(ctx(), r.status);
+        return;
+    }
+    if (!r.value) {
+        // Nothing matches: no member is selected.
         marca(false);
         if (!texto.isEmpty())
             destacaPrimeira();

@@ -205,6 +205,16 @@ DbResult<Lidas> le(AppContext &ctx, const QStringList &partes, const Params &par
     }
     if (comCatalogo)
         objetivos->recebe(catalogo);
+    // A catalogue that cannot be read fails the lines: they are not shown without
+    // their objectives. It is read only when a line names one.
+    const bool nomeiaObjetivo = std::any_of(linhas.cbegin(), linhas.cend(), [](const LinhaConsulta &l) {
+        return !formataObjetivo(l.objetivo).isEmpty();
+    });
+    if (const DbStatus st = nomeiaObjetivo ? objetivos->carrega(ctx) : DbStatus(); !st.ok()) {
+        out.status = st;
+        out.value = Lidas();
+        return out;
+    }
     for (LinhaConsulta &l : linhas)
         l.descObjetivo = objetivos->descricao(ctx, l.objetivo);
     return out;
@@ -263,6 +273,22 @@ void Objetivos::recebe(const QList<Lido> &catalogo)
     lido_ = true;
 }
 
+DbStatus Objetivos::carrega(AppContext &ctx)
+{
+    if (lido_)
+        return {};
+    auto r = ctx.database().select(QStringLiteral("SELECT RegId, Codigo, Descricao FROM Objetivo"), {},
+                                   {{QStringLiteral("codigo"), ColType::Text},
+                                    {QStringLiteral("descricao"), ColType::Text}});
+    if (!r.ok())
+        return r.status;
+    QList<Lido> catalogo;
+    for (const Row &row : std::as_const(r.value))
+        catalogo.append({row.regId(), row.text(QStringLiteral("Codigo")), row.text(QStringLiteral("Descricao"))});
+    recebe(catalogo);
+    return {};
+}
+
 QString Objetivos::descricao(AppContext &ctx, const QString &codigoDoAluno)
 {
     if (codigoDoAluno.isEmpty())
@@ -275,16 +301,7 @@ QString Objetivos::descricao(AppContext &ctx, const QString &codigoDoAluno)
     const QString codigo = formataObjetivo(codigoDoAluno);
     if (codigo.isEmpty())
         return QString();
-    if (!lido_) {
-        auto r = ctx.database().select(QStringLiteral("SELECT RegId, Codigo, Descricao FROM Objetivo"), {},
-                                       {{QStringLiteral("codigo"), ColType::Text},
-                                        {QStringLiteral("descricao"), ColType::Text}});
-        QList<Lido> catalogo;
-        for (const Row &row : std::as_const(r.value))
-            catalogo.append({row.regId(), row.text(QStringLiteral("Codigo")), row.text(QStringLiteral("Descricao"))});
-        recebe(catalogo);
-        lido_ = r.ok(); // a failed read leaves the descriptions empty and is tried again
-    }
+    carrega(ctx); // a failed read leaves the descriptions empty and is tried again
     const QString d = porCodigo_.value(codigo.toCaseFolded());
     if (lido_)
         porAluno_.insert(codigoDoAluno, d);
@@ -536,6 +553,8 @@ void ListaConsultaAluno::fetchMore(const QModelIndex &parent)
     auto r = linhasDepois(ctx_, posicao(linhas_.last()), Pagina, &objetivos_);
     if (!r.ok() || r.value.size() < Pagina)
         noFim_ = true; // a failed read is not tried again until the next refill
+    if (!r.ok())
+        emit falhou(r.status);
     if (!r.ok() || r.value.isEmpty())
         return;
     const int primeira = int(linhas_.size());
@@ -551,6 +570,8 @@ int ListaConsultaAluno::carregaAnteriores()
     auto r = linhasAntes(ctx_, posicao(linhas_.first()), Pagina, &objetivos_);
     if (!r.ok() || r.value.size() < Pagina)
         noInicio_ = true;
+    if (!r.ok())
+        emit falhou(r.status);
     if (!r.ok() || r.value.isEmpty())
         return 0;
     const int n = int(r.value.size());
@@ -595,8 +616,11 @@ bool ListaConsultaAluno::carregaInicio()
     auto r = primeirasLinhas(ctx_, Pagina, &objetivos_);
     if (!r.ok()) {
         poe({}, true, true);
+        lida_ = false;
+        emit falhou(r.status);
         return false;
     }
+    lida_ = true;
     const bool fim = r.value.size() < Pagina;
     poe(std::move(r.value), true, fim);
     return true;
@@ -607,8 +631,11 @@ bool ListaConsultaAluno::carregaFim()
     auto r = ultimasLinhas(ctx_, Pagina, &objetivos_);
     if (!r.ok()) {
         poe({}, true, true);
+        lida_ = false;
+        emit falhou(r.status);
         return false;
     }
+    lida_ = true;
     const bool inicio = r.value.size() < Pagina;
     poe(std::move(r.value), inicio, true);
     return true;
@@ -620,6 +647,7 @@ int ListaConsultaAluno::mostra(const AchadoConsulta &a)
         return -1;
     // Whether lines come before the one found is learnt when they are asked for.
     poe(a.linhas, false, a.linhas.size() < Pagina);
+    lida_ = true;
     return 0;
 }
 

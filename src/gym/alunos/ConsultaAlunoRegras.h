@@ -81,6 +81,8 @@ public:
     QString descricao(AppContext &ctx, const QString &codigoDoAluno);
     // Takes the catalogue as a statement read it, its rows in any order.
     void recebe(const QList<Lido> &catalogo);
+    // Reads the catalogue when it is not read yet; the failure of the read.
+    DbStatus carrega(AppContext &ctx);
     bool lido() const { return lido_; }
     // Read again at the next look-up.
     void esquece() { lido_ = false; }
@@ -126,8 +128,9 @@ QStringList codigosMostradosComo(const QString &texto);
 
 // The browser's list as a table model over a window of the lines: it holds the
 // lines read so far, one page at a time, and reads more at either end as the view
-// scrolls there. A failed read is not reported: the lines stay as they were (or
-// none, for a refill).
+// scrolls there. A failed read is told (`falhou`): the lines stay as they were, or,
+// for a refill, none are held and the list is marked as not read, so that what
+// could not be read is never taken for no members.
 class ListaConsultaAluno : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -165,6 +168,12 @@ public:
     // Whether the first line held is the first line of the list.
     bool noInicio() const { return noInicio_; }
     bool noFim() const { return noFim_; }
+    // False once a refill could not be read, until one is.
+    bool lida() const { return lida_; }
+
+signals:
+    // A read of lines failed, with its reason.
+    void falhou(const DbStatus &st);
 
 private:
     void poe(QList<LinhaConsulta> linhas, bool inicio, bool fim);
@@ -177,6 +186,7 @@ private:
     QList<LinhaConsulta> linhas_;
     bool noInicio_ = true;
     bool noFim_ = true;
+    bool lida_ = true;
 };
 
 } // namespace kelmo::alunos

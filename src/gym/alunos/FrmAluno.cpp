@@ -342,7 +342,7 @@ bool FrmAluno::abreNoAluno()
         return false;
     auto r = buscaAluno(ctx(), codigo);
     if (!r.ok()) {
-        mostraErro(ctx(), r.status);
+        mostraFalhaLeitura(ctx(), r.status);
         return false;
     }
     if (!r.value)
@@ -500,7 +500,7 @@ QString FrmAluno::proposta()
 {
     auto p = proximoCodigo(ctx());
     if (!p.ok())
-        mostraErro(ctx(), p.status);
+        mostraFalhaLeitura(ctx(), p.status);
     return p.value;
 }
 
@@ -547,13 +547,13 @@ void FrmAluno::saiCodigo()
     escreve(TxtCodigo, codigo);
     auto r = buscaAluno(ctx(), codigo);
     if (!r.ok())
-        return mostraErro(ctx(), r.status);
+        return mostraFalhaLeitura(ctx(), r.status);
     if (r.value)
         return MostraDados(*r.value);
     // A free code up to the next one stays (a gap is filled); a higher one does not.
     auto livre = codigoLivre(ctx(), codigo);
     if (!livre.ok())
-        return mostraErro(ctx(), livre.status);
+        return mostraFalhaLeitura(ctx(), livre.status);
     escreve(TxtCodigo, livre.value);
 }
 
@@ -643,7 +643,7 @@ void FrmAluno::exclui()
     }
     auto fees = temMensalidades(ctx(), codigo);
     if (!fees.ok()) {
-        mostraErro(ctx(), fees.status);
+        mostraFalhaLeitura(ctx(), fees.status);
     } else if (fees.value) {
         msg(ctx(), 16, textoExclusaoComMensalidades());
     } else if (msg(ctx(), 36, QStringLiteral("Deseja excluir este aluno?")) == Resp::Yes) {
@@ -720,7 +720,7 @@ void FrmAluno::mensalidades()
     if (abreComAluno(QStringLiteral("FrmMensalidades"), true)) {
         auto r = buscaAluno(ctx(), TxtCodigo->text());
         if (!r.ok())
-            mostraErro(ctx(), r.status);
+            mostraFalhaLeitura(ctx(), r.status);
         else if (r.value)
             MostraDados(*r.value);
     }

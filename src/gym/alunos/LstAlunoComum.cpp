@@ -66,7 +66,7 @@ void listaSeHouver(FormularioRelatorio &form, const std::function<DbResult<bool>
         const DbResult<bool> r = existe();
         if (!r.ok()) {
             ponteiroPadrao(c);
-            mostraErro(c, r.status);
+            mostraFalhaLeitura(c, r.status);
         } else if (!r.value) {
             ponteiroPadrao(c);
             msg(c, 16, QString::fromUtf8(alunos::NenhumRegistro));

@@ -1,5 +1,6 @@
 #include "gym/alunos/ProgramaAlunoRegras.h"
 #include "core/AppContext.h"
+#include "core/Mensagens.h"
 
 namespace kelmo::alunos {
 
@@ -98,7 +99,7 @@ ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool v
     auto ultimo = db.selectOne(QStringLiteral("SELECT UltimoProg FROM Aluno WHERE Codigo = ?"), {Value(aluno)},
                                {{QStringLiteral("ultimoprog"), ColType::Text}});
     if (!ultimo.ok())
-        return falha(r, ultimo.status.text());
+        return falha(r, motivoFalha(ultimo.status));
     const QString letra = ultimo.value ? ultimo.value->text(QStringLiteral("UltimoProg")).toUpper() : QString();
 
     auto programas = db.select(QStringLiteral("SELECT Codigo, Sequencia FROM Programa WHERE Aluno = ? "
@@ -106,7 +107,7 @@ ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool v
                                {Value(aluno)},
                                {{QStringLiteral("codigo"), ColType::Text}, {QStringLiteral("sequencia"), ColType::Text}});
     if (!programas.ok())
-        return falha(r, programas.status.text());
+        return falha(r, motivoFalha(programas.status));
 
     QStringList sequencias;
     for (const Row &p : programas.value)
@@ -124,7 +125,7 @@ ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool v
         r.estado = ResultadoPrograma::Estado::SemPrograma;
         auto f = InserirFrequencia(ctx, aluno, ctx.now(), porLiberacao);
         if (!f.ok())
-            return falha(r, f.status.text(), true);
+            return falha(r, motivoFalha(f.status), true);
         r.frequencia = f.value;
         return r;
     }
@@ -153,10 +154,10 @@ ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool v
     auto u = db.exec(QStringLiteral("UPDATE Aluno SET UltimoProg = ? WHERE Codigo = ?"),
                      {Value(r.sequencia), Value(aluno)});
     if (!u.ok())
-        return falha(r, u.status.text(), true);
+        return falha(r, motivoFalha(u.status), true);
     auto f = InserirFrequencia(ctx, aluno, ctx.now(), porLiberacao);
     if (!f.ok())
-        return falha(r, f.status.text(), true);
+        return falha(r, motivoFalha(f.status), true);
     const DbStatus c = t.commit();
     if (!c.ok())
         return falha(r, c.text(), true);

@@ -52,7 +52,7 @@ QPixmap fixa(AppContext &ctx, const QString &nome)
 // The message of a database failure on the board.
 QString falhaBanco(const DbStatus &st)
 {
-    return QStringLiteral("Atenção!!! Ocorreu um erro no banco de dados: ") + st.text();
+    return QStringLiteral("Atenção!!! Ocorreu um erro no banco de dados: ") + motivoFalha(st);
 }
 
 } // namespace

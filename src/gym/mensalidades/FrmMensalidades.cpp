@@ -120,7 +120,7 @@ FrmMensalidades::FrmMensalidades(AppContext &ctx, QWidget *parent)
 void FrmMensalidades::CarregaMensalidades()
 {
     BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
-    const QList<LinhaMensalidade> linhas = linhasMensalidades(ctx(), ctx().st.CodAluno, ctx().today());
+    const DbResult<QList<LinhaMensalidade>> linhas = linhasMensalidades(ctx(), ctx().st.CodAluno, ctx().today());
     ListView1->clear();
     ListView1->setColumnCount(5);
     QStringList titulos;
@@ -131,7 +131,10 @@ void FrmMensalidades::CarregaMensalidades()
     ListView1->setHeaderLabels(titulos);
     for (int c = 0; c < 5; ++c)
         ListView1->headerItem()->setTextAlignment(c, kColunas[c].alinhamento | Qt::AlignVCenter);
-    for (const LinhaMensalidade &l : linhas) {
+    // A read that fails is said: the member's fees are not shown as none.
+    if (!linhas.ok())
+        mostraFalhaLeitura(ctx(), linhas.status);
+    for (const LinhaMensalidade &l : linhas.value) {
         auto *item = new QTreeWidgetItem(ListView1, {l.codigo, l.mes, l.valor, l.vencimento, l.pagamento});
         const QBrush cor{QColor(corDe(l.estado))};
         for (int c = 0; c < 5; ++c) {

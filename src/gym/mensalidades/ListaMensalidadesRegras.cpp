@@ -51,9 +51,9 @@ QString mesReferencia(const QDate &vencimento)
     return texto;
 }
 
-QList<LinhaMensalidade> linhasMensalidades(AppContext &ctx, const QString &aluno, const QDate &hoje)
+DbResult<QList<LinhaMensalidade>> linhasMensalidades(AppContext &ctx, const QString &aluno, const QDate &hoje)
 {
-    QList<LinhaMensalidade> out;
+    DbResult<QList<LinhaMensalidade>> out;
     const TypeHints tipos{{QStringLiteral("valor"), ColType::Money},
                           {QStringLiteral("vencimento"), ColType::Date},
                           {QStringLiteral("baixado"), ColType::YesNo},
@@ -61,6 +61,7 @@ QList<LinhaMensalidade> linhasMensalidades(AppContext &ctx, const QString &aluno
     const auto rows = ctx.db->select(QStringLiteral("SELECT Codigo, Valor, Vencimento, Baixado, Pagamento FROM Mensalidade "
                                                     "WHERE Aluno = ? ORDER BY Vencimento DESC, Codigo DESC"),
                                      {Value(aluno)}, tipos);
+    out.status = rows.status;
     if (!rows.ok())
         return out;
     for (const Row &r : rows.value) {
@@ -77,7 +78,7 @@ QList<LinhaMensalidade> linhasMensalidades(AppContext &ctx, const QString &aluno
         if (pagamento.isValid())
             l.pagamento = pagamento.toString(QStringLiteral("dd/MM/yyyy"));
         l.estado = estadoDe(r.yes(QStringLiteral("Baixado")), vencimento, hoje);
-        out << l;
+        out.value << l;
     }
     return out;
 }

@@ -35,8 +35,8 @@ struct LinhaMensalidade {
 QString mesReferencia(const QDate &vencimento);
 
 // The member's fees, newest due date first and, on the same day, the higher code
-// first. A read that fails gives an empty list (the screen reports nothing).
-QList<LinhaMensalidade> linhasMensalidades(AppContext &ctx, const QString &aluno, const QDate &hoje);
+// first, or the failure of the read.
+DbResult<QList<LinhaMensalidade>> linhasMensalidades(AppContext &ctx, const QString &aluno, const QDate &hoje);
 
 // The line above the list: the member code, " - " and the member's name ("" when
 // the code names no member, or is empty).

@@ -297,7 +297,7 @@ Gerado GeraMensalidades(AppContext &ctx, const Geracao &g)
 {
     for (;;) {
         const Gerado r = geraMensalidades(ctx, g); // rolled back before any question
-        if (r.resultado.feito() || !tentaDeNovo(ctx, avisoDe(r.etapa), r.resultado.status.text()))
+        if (r.resultado.feito() || !tentaDeNovo(ctx, avisoDe(r.etapa), motivoFalha(r.resultado.status)))
             return r;
     }
 }
@@ -337,7 +337,7 @@ bool ExcluiMensalidades(AppContext &ctx, const Exclusao &e)
         const auto r = excluiMensalidades(ctx, e);
         if (r.ok())
             return true;
-        if (!tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), r.status.text()))
+        if (!tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(r.status)))
             return false;
     }
 }
@@ -398,6 +398,8 @@ std::optional<QString> completaAutorizador(AppContext &ctx, const QString &digit
     auto r = ctx.database().selectOne(QStringLiteral("SELECT nome FROM Autorizacao WHERE ChaveNome >= ? AND ChaveNome < ? "
                                                      "ORDER BY ChaveNome, nome LIMIT 1"),
                                       {chave, foldedKeyEnd(chave)});
+    if (!r.ok())
+        mostraFalhaLeitura(ctx, r.status); // never taken for no name
     if (!r.ok() || !r.value)
         return std::nullopt;
     return r.value->text(QStringLiteral("nome"));
@@ -519,8 +521,8 @@ bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo)
             return false;
         }
         const QString descricao = r.etapa == Etapa::Baixa || r.etapa == Etapa::Extorno
-            ? u'\'' + r.resultado.status.text() + u'\''
-            : r.resultado.status.text();
+            ? u'\'' + motivoFalha(r.resultado.status) + u'\''
+            : motivoFalha(r.resultado.status);
         if (!tentaDeNovo(ctx, avisoDe(r.etapa), descricao))
             return false;
     }

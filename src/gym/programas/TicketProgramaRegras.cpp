@@ -153,7 +153,7 @@ QByteArray MontaTicket(const DadosTicket &d)
 ImpressaoPrograma Imprimir(AppContext &ctx, const QString &codigo, bool verMsg)
 {
     Database &db = ctx.database();
-    const auto falha = [](const DbStatus &st) { return ImpressaoPrograma::falha(st.text()); };
+    const auto falha = [](const DbStatus &st) { return ImpressaoPrograma::falha(motivoFalha(st)); };
 
     auto programa = db.selectOne(QStringLiteral("SELECT * FROM Programa WHERE Codigo = ?"), {codigo});
     if (!programa.ok())

@@ -1,4 +1,5 @@
 #include "platform/report/ReportEngine.h"
+#include "data/MotivoFalha.h"
 #include "platform/PlatformContext.h"
 #include <QDir>
 #include <QFileInfo>
@@ -655,7 +656,7 @@ ReportResult runReport(PlatformContext &ctx, const ReportRequest &request, const
         hints.insert(c.name.toLower(), c.type);
     auto rows = ctx.db->select(query->sql, query->params, hints);
     if (!rows.ok())
-        return failure(ReportError::DatabaseError, rows.status.text());
+        return failure(ReportError::DatabaseError, motivoFalha(rows.status));
 
     Layout layout(ctx, *design, values, page);
     ReportResult r;

@@ -1,5 +1,6 @@
 #include "registers/endereco/EnderecoRegras.h"
 #include "core/AppContext.h"
+#include "core/Mensagens.h"
 #include "core/Formatacao.h"
 #include "data/Schema.h"
 #include "data/TextCompare.h"
@@ -139,6 +140,8 @@ std::optional<QString> completaCidade(AppContext &ctx, const QString &digitado)
     static const TypeHints tipos{{QStringLiteral("municipio"), ColType::Text}};
     auto r = db.select(sqlCompletaCidade(db),
                        {searchKey(KeyKind::Accented, digitado), searchKey(KeyKind::Folded, digitado)}, tipos);
+    if (!r.ok())
+        mostraFalhaLeitura(ctx, r.status); // never taken for no city
     if (!r.ok() || r.value.isEmpty() || r.value.first().value(QStringLiteral("municipio")).isNullOrEmpty())
         return std::nullopt;
     return r.value.first().text(QStringLiteral("municipio"));
@@ -175,6 +178,8 @@ std::optional<QString> completaBairro(AppContext &ctx, const QString &cidade, co
     static const TypeHints tipos{{QStringLiteral("descricao"), ColType::Text}};
     auto r = db.select(sqlCompletaBairro(db),
                        {searchKey(KeyKind::Folded, cidade), searchKey(KeyKind::Folded, digitado)}, tipos);
+    if (!r.ok())
+        mostraFalhaLeitura(ctx, r.status); // never taken for no district
     if (!r.ok() || r.value.isEmpty())
         return std::nullopt;
     return r.value.first().text(QStringLiteral("Descricao"));

@@ -693,7 +693,7 @@ void FormularioRelatorio::executa(Saida saida)
         if (!existe.ok()) {
             // Reported; nothing goes to the viewer and the boxes stay as they are.
             ponteiroPadrao(c);
-            mostraErro(c, existe.status);
+            mostraFalhaLeitura(c, existe.status);
             return;
         }
         if (!existe.value) {

@@ -85,7 +85,7 @@ void FormularioVideo::constroiLista()
     SaidaLista saida(LstDescricao);
     DbStatus st = listagem_->constroi(saida);
     if (!st.ok())
-        mostraErro(ctx(), st);
+        mostraFalhaLeitura(ctx(), st);
 }
 
 void FormularioVideo::imprime()

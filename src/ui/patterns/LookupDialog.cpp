@@ -257,9 +257,16 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
     if (!spec_.voltarImagem)
         setDica(CmdVoltar, spec_.dicaVoltar);
 
+    // A read that fails is never taken for the end of the lines: the list is marked
+    // as not read whole (in the status strip) and, where the lookup says its
+    // failures, the message says why.
     connect(linhas_->modelo(), &ModeloLinhas::falhou, this, [this](const DbStatus &st) {
-        if (spec_.mostraFalhas && !fechando_)
-            mostraErro(this->ctx(), st);
+        falhaDeLeitura_ = st;
+        if (fechando_)
+            return;
+        mensagem()->setText(QStringLiteral("Não foi possível ler todas as linhas: ") + motivoFalha(st));
+        if (spec_.mostraFalhas)
+            mostraFalhaLeitura(this->ctx(), st);
     });
     if (lista_) {
         connect(lista_, &ListaSimples::selecionado, this, [this](const QString &linha) {
@@ -335,6 +342,7 @@ void LookupDialog::escolheOpcao(int opcao)
         opcoes_[i]->setFont(f);
     }
     // The list read anew selects nothing and leaves the hand-back alone.
+    novaLeitura();
     linhas_->preenche(fonteDaOpcao(opcao));
 }
 
@@ -385,6 +393,14 @@ void LookupDialog::terminaPreenchimento()
     ponteiroPadrao(ctx());
 }
 
+void LookupDialog::novaLeitura()
+{
+    if (falhaDeLeitura_.ok())
+        return;
+    falhaDeLeitura_ = DbStatus();
+    mensagem()->clear();
+}
+
 QString LookupDialog::linhaEscolhida() const
 {
     return linhas_->atualSelecionada() ? linhas_->linha(linhas_->currentRow()) : QString();
@@ -403,6 +419,7 @@ void LookupDialog::relista(const std::function<DbResult<QStringList>()> &ler, bo
     if (limpaEdicao && lista_)
         lista_->edicao()->clear();
     // The failure, if any, is said as the list fills.
+    novaLeitura();
     linhas_->preenche(fonteDeLinhas(ler()));
     if (lista_)
         lista_->edicao()->setFocus();

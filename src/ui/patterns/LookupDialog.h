@@ -172,6 +172,8 @@ public:
     const LookupSpec &spec() const { return spec_; }
     // Whether the lines of a fill after the window has come up are all in.
     bool preenchido() const { return preenchido_; }
+    // The failure of the last read of lines that failed (success when none has).
+    const DbStatus &falhaDeLeitura() const { return falhaDeLeitura_; }
 
 protected:
     // Lists the lines `ler` gives in place of those listed (the edit line emptied
@@ -188,6 +190,8 @@ private:
     QString linhaEscolhida() const;
     std::unique_ptr<FonteLinhas> fonteDaOpcao(int opcao);
     void escolheOpcao(int opcao);
+    // The lines are read anew: a failure of the last read is forgotten.
+    void novaLeitura();
     void preenche();
     void terminaPreenchimento();
     const LookupSpec spec_;
@@ -199,6 +203,7 @@ private:
     bool preenchido_ = true;
     bool fechando_ = false; // set by the closing: a fill still running stops
     bool timerLigado_ = false;
+    DbStatus falhaDeLeitura_;
     std::optional<BusyCursor> ocupado_;
 };
 

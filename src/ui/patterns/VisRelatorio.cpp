@@ -15,6 +15,15 @@
 
 namespace kelmo {
 
+// The text of a report's failure; one that came without a text says so rather than
+// show an empty reason.
+static QString motivo(const ControleRelatorio &cr)
+{
+    if (!cr.LastErrorString.trimmed().isEmpty())
+        return cr.LastErrorString;
+    return QStringLiteral("O relatório falhou sem informar o motivo.");
+}
+
 using report::ReportError::UnknownFormula;
 
 // ---------------------------------------------------------------- control
@@ -123,8 +132,7 @@ void VisRelatorio::falhaImpressao()
 {
     ocupado(false);
     ctx_.st.MsgBotoes = 48;
-    ctx_.st.MsgTexto = QStringLiteral("Error Number: ") + QString::number(cr_.LastErrorNumber) + u'\r'
-        + cr_.LastErrorString;
+    ctx_.st.MsgTexto = QStringLiteral("Error Number: ") + QString::number(cr_.LastErrorNumber) + u'\r' + motivo(cr_);
     ctx_.st.MsgResposta = ctx_.msgs().show(ctx_.st.MsgTexto, ctx_.st.MsgBotoes,
                                            ctx_.st.MsgTitulo + QStringLiteral(" - Falha no Relatório"));
 }
@@ -275,7 +283,7 @@ void JanelaRelatorio::tmrLoad()
         c.st.MsgBotoes = 48;
         const ControleRelatorio &cr = vis_->CR();
         const QString texto = QStringLiteral("Erro em: '") + vis_->FileName() + QStringLiteral("'.") + u'\r'
-            + cr.LastErrorString + u'\r' + QStringLiteral("Error Number: ") + QString::number(cr.LastErrorNumber);
+            + motivo(cr) + u'\r' + QStringLiteral("Error Number: ") + QString::number(cr.LastErrorNumber);
         c.st.MsgResposta = c.msgs().show(texto, 48, c.st.MsgTitulo);
         reject();
         return;
