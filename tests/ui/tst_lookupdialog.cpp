@@ -933,7 +933,8 @@ void TstLookupDialog::buscaLentaNaoParteOTexto_data()
     QTest::addColumn<int>("pausa");
     for (bool noBanco : {true, false})
         for (bool comHora : {true, false}) {
-            const QString nome = QString(noBanco ? "database seek" : "read-on") + (comHora ? ", key times" : ", no key times");
+            const QString nome =
+                QString(noBanco ? "database seek" : "read-on") + (comHora ? ", key times" : ", no key times");
             QTest::newRow(qPrintable(nome + ", no pause")) << noBanco << comHora << "zebra 28" << -1;
             QTest::newRow(qPrintable(nome + ", a pause starts a new text")) << noBanco << comHora << "zebz" << 3;
         }

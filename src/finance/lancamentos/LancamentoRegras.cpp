@@ -414,7 +414,8 @@ QString filtroDoDocumento(const Database &db, const QString &texto, Params &valo
     const QString d = QStringLiteral("coalesce(documento, '')");
     const QString semBrancos = QStringLiteral("ltrim(%1)").arg(d);
     const auto bytes = [&db](const QString &e) {
-        return db.isSQLite() ? QStringLiteral("length(CAST(%1 AS BLOB))").arg(e) : QStringLiteral("octet_length(%1)").arg(e);
+        return db.isSQLite() ? QStringLiteral("length(CAST(%1 AS BLOB))").arg(e)
+                             : QStringLiteral("octet_length(%1)").arg(e);
     };
     qsizetype k = 0;
     while (k < texto.size() && texto[k] == u' ')

@@ -125,7 +125,8 @@ void TstLancamentoRegras::linhas_data()
     QTest::newRow("description ending in an emoji that fits")
         << "42" << qint64(123450) << "" << QString::fromUtf8("PAGAMENTO FORNECED\U0001F600")
         << "        42 | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC"
-        << QString::fromUtf8("005 PAGAMENTO FORNECED\U0001F600         42 | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC");
+        << QString::fromUtf8("005 PAGAMENTO FORNECED\U0001F600         42 | 05/03/2024 | 01/03/2024 |   N   |"
+                             "      1.234,50 | CC");
     QTest::newRow("document cut inside an emoji")
         << QString::fromUtf8("123456789\U0001F6001") << qint64(123450) << "" << "DEPOSITO"
         << "123456789  | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC"
