@@ -11,10 +11,11 @@
 // Then the lookup across histories under "Geral" (the longest list): the time of one
 // seek key typed into it right after its first screen is in, when the line found is
 // among those in, three batches ahead and the last (those two sought in the database,
-// the rows before them not read); and the memory a full fill of all 200,000 entries,
-// made into the same lines,
-// takes (heap in use before and after, the list's view laid out), beside the same
-// lines held as strings.
+// the rows before them not read); in the lookup of one history under "Geral", blanks
+// typed from the middle of its first screen that no line begins with (every line
+// after those in sought in the database); and the memory a full fill of all 200,000
+// entries, made into the same lines, takes (heap in use before and after, the list's
+// view laid out), beside the same lines held as strings.
 #include "AplicacaoTela.h"
 #include "GeradorAcademia.h"
 #include "Medicao.h"
@@ -60,6 +61,9 @@ constexpr double kMemoriaMeta = 25.0; // MB
 // The case the seeks are timed on, and the lines they find: one in the first screen,
 // one far ahead.
 constexpr size_t kCasoBusca = 3; // documentog_geral
+// The case a seek of blanks is timed on: the lookup of one history, where the line
+// begins with the document right-aligned.
+constexpr size_t kCasoBrancos = 1; // documento_geral
 constexpr int kLinhaCarregada = 50;
 
 QString sqlNua(const Caso &c)
@@ -160,16 +164,18 @@ qsizetype primeirasLinhas(Base &b, const Caso &c)
     return n;
 }
 
-// One seek key on the list just filled with its first screen: the text typed (the
-// keys before it came within the keyboard interval, as `keyboardSearch(QString())`
-// leaves the typed text empty) finds `linha`. Only the key is timed.
-void busca(benchmark::State &s, Base &b, const QString &texto, int linha)
+// One seek key on the list of `c` just filled with its first screen: the text typed
+// (the keys before it came within the keyboard interval, as `keyboardSearch(QString())`
+// leaves the typed text empty) finds `linha`. With `atual`, that line is made current
+// first (the empty text then moves on to the next). Only the key is timed.
+void busca(benchmark::State &s, Base &b, const Caso &c, const QString &texto, int linha, int atual = -1)
 {
-    const Caso &c = kCasos[kCasoBusca];
     for (auto _ : s) {
         s.PauseTiming();
         b.lista->preenche(fonte(b, c));
         b.lista->para();
+        if (atual >= 0)
+            b.lista->setCurrentRow(atual);
         b.lista->keyboardSearch(QString());
         s.ResumeTiming();
         b.lista->keyboardSearch(texto);
@@ -302,6 +308,12 @@ int main(int argc, char **argv)
         QString busca;
     };
     std::vector<std::vector<Alvo>> alvos;
+    // The seek of blanks, on each engine.
+    struct Brancos {
+        QString texto;
+        int de, linha, total;
+    };
+    std::vector<Brancos> brancos;
     for (auto &bp : bases) {
         Base *b = bp.get();
         preenchePrograma(*b, kCasos[kCasoBusca]);
@@ -316,9 +328,41 @@ int main(int argc, char **argv)
         b->lista->limpa();
         for (const Alvo &x : a)
             benchmark::RegisterBenchmark(nome(b->motor, kCasos[kCasoBusca], x.nome).c_str(),
-                                         [b, x](benchmark::State &s) { busca(s, *b, x.busca, x.linha); })
+                                         [b, x](benchmark::State &s) {
+                                             busca(s, *b, kCasos[kCasoBusca], x.busca, x.linha);
+                                         })
                 ->Unit(benchmark::kMillisecond)->UseRealTime();
         alvos.push_back(std::move(a));
+        // Blanks typed into the lookup of one history from the middle of its first
+        // screen, one more than any line begins with: every line after those in is
+        // sought in the database, and none matches (the line stays where it was).
+        preenchePrograma(*b, kCasos[kCasoBrancos]);
+        const QStringList linhas = b->lista->linhas();
+        b->lista->limpa();
+        qsizetype k = 0;
+        for (const QString &l : linhas) {
+            qsizetype n = 0;
+            while (n < l.size() && l.at(n) == u' ')
+                ++n;
+            k = std::max(k, n + 1);
+        }
+        // The empty text moves the current line on by one; blanks typed again start
+        // after it, as the same letter again does.
+        const int atual = kLinhaCarregada + 1;
+        Brancos br{QString(k, u' '), atual + (k > 1 ? 1 : 0), -1, int(linhas.size())};
+        for (int i = 0; i < int(linhas.size()) && br.linha < 0; ++i) {
+            const int j = (br.de + i) % int(linhas.size());
+            if (linhas[j].startsWith(br.texto))
+                br.linha = j;
+        }
+        if (br.linha < 0)
+            br.linha = atual;
+        benchmark::RegisterBenchmark(nome(b->motor, kCasos[kCasoBrancos], "seek_brancos").c_str(),
+                                     [b, br](benchmark::State &s) {
+                                         busca(s, *b, kCasos[kCasoBrancos], br.texto, br.linha, kLinhaCarregada);
+                                     })
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+        brancos.push_back(br);
     }
     Medicao med(2.0);
     med.roda();
@@ -348,6 +392,16 @@ int main(int argc, char **argv)
                         nome(b.motor, kCasos[kCasoBusca], "").c_str(), x.texto, x.linha + 1, x.total, ms,
                         med.razao(ms, kBuscaMeta, 1.0), kBuscaMeta);
         }
+    for (size_t i = 0; i < bases.size(); ++i) {
+        const Base &b = *bases[i];
+        const double ms = med.ms(nome(b.motor, kCasos[kCasoBrancos], "seek_brancos"));
+        if (ms <= 0)
+            continue;
+        std::printf("%s: seek, %lld blanks from line %d (line %d of %d current after it): %.2f ms, %.2f of its %.0f ms\n",
+                    nome(b.motor, kCasos[kCasoBrancos], "").c_str(), qlonglong(brancos[i].texto.size()),
+                    brancos[i].de + 1, brancos[i].linha + 1, brancos[i].total, ms, med.razao(ms, kBuscaMeta, 1.0),
+                    kBuscaMeta);
+    }
     bases.clear();
     med.encerra();
     return 0;

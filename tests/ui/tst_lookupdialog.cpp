@@ -92,6 +92,8 @@ private slots:
     void buscaNoBanco_data();
     void buscaNoBanco();
     void buscaNoBancoComOutraEstacao();
+    void buscaLentaNaoParteOTexto_data();
+    void buscaLentaNaoParteOTexto();
 };
 
 void TstLookupDialog::linhasDeLarguraFixaEmOrdem()
@@ -881,6 +883,118 @@ void TstLookupDialog::buscaNoBancoComOutraEstacao()
     QCOMPARE(l.count(), agora.size());
     for (int i = 0; i < l.count(); i += 37)
         QCOMPARE(l.linha(i), agora[i]);
+}
+
+namespace {
+// A source that takes `atraso` ms of the list's clock for every read and seek (the
+// lines it hands over from a seek too), as a loaded machine or a far server does.
+class FonteLenta : public FonteLinhas {
+public:
+    FonteLenta(std::unique_ptr<FonteLinhas> f, qint64 &relogio, qint64 atraso)
+        : f_(std::move(f)), relogio_(relogio), atraso_(atraso)
+    {
+    }
+    DbResult<QStringList> mais(int n) override
+    {
+        relogio_ += atraso_;
+        return f_->mais(n);
+    }
+    bool acabou() const override { return f_->acabou(); }
+    std::optional<DbResult<LinhaAchada>> procura(const QString &texto) override
+    {
+        relogio_ += atraso_;
+        auto r = f_->procura(texto);
+        if (r && r->value.daLinha)
+            r->value.daLinha = std::make_unique<FonteLenta>(std::move(r->value.daLinha), relogio_, atraso_);
+        return r;
+    }
+    std::optional<DbResult<QStringList>> ultimas(int n) override
+    {
+        relogio_ += atraso_;
+        return f_->ultimas(n);
+    }
+
+private:
+    std::unique_ptr<FonteLinhas> f_;
+    qint64 &relogio_;
+    qint64 atraso_;
+};
+} // namespace
+
+void TstLookupDialog::buscaLentaNaoParteOTexto_data()
+{
+    // Whether the source seeks in the database (else the list reads on), whether the
+    // keys carry the time they were pressed (as the window system's do), the keys
+    // typed, and the key before which the user pauses past the keyboard interval
+    // (-1: none).
+    QTest::addColumn<bool>("noBanco");
+    QTest::addColumn<bool>("comHora");
+    QTest::addColumn<QString>("busca");
+    QTest::addColumn<int>("pausa");
+    for (bool noBanco : {true, false})
+        for (bool comHora : {true, false}) {
+            const QString nome =
+                QString(noBanco ? "database seek" : "read-on") + (comHora ? ", key times" : ", no key times");
+            QTest::newRow(qPrintable(nome + ", no pause")) << noBanco << comHora << "zebra 28" << -1;
+            QTest::newRow(qPrintable(nome + ", a pause starts a new text")) << noBanco << comHora << "zebz" << 3;
+        }
+}
+
+// Keys typed one right after another make one text however long each key's seek
+// takes; the pause that starts a new text is the user's own. The lines are those a
+// plain list holding every line lands on with the same keys.
+void TstLookupDialog::buscaLentaNaoParteOTexto()
+{
+    QFETCH(bool, noBanco);
+    QFETCH(bool, comHora);
+    QFETCH(QString, busca);
+    QFETCH(int, pausa);
+    TestContext t;
+    const QStringList linhas = passos();
+    qsizetype lidas = 0;
+    std::unique_ptr<FonteLinhas> fonte;
+    if (noBanco) {
+        poePassos(t, linhas);
+        fonte = fonteDePassos(t.db(), lidas);
+    } else {
+        fonte = std::make_unique<FonteContada>(linhas, lidas);
+    }
+    const int intervalo = 400;
+    qint64 relogio = 1000000;
+    BancadaDeBusca b(linhas, std::make_unique<FonteLenta>(std::move(fonte), relogio, 3 * intervalo));
+    ListaLinhas &l = b.lista;
+    l.setRelogio([&relogio] { return relogio; });
+    // The plain list stands for the keys' pauses: one text until the pause, where a
+    // list that has had no key yet takes over the line.
+    auto completa = std::make_unique<QListView>();
+    completa->setModel(&b.modelo);
+    quint64 hora = 5000;
+    for (int i = 0; i < busca.size(); ++i) {
+        if (i == pausa) {
+            const QModelIndex atual = completa->currentIndex();
+            completa = std::make_unique<QListView>();
+            completa->setModel(&b.modelo);
+            completa->setCurrentIndex(atual);
+            hora += intervalo + 1;
+            relogio += intervalo + 1;
+        }
+        hora += 10;
+        completa->keyboardSearch(QString(busca[i]));
+        QApplication::setKeyboardInputInterval(intervalo);
+        if (comHora) {
+            QKeyEvent tecla(QEvent::KeyPress, busca[i].toUpper().unicode(), Qt::NoModifier, QString(busca[i]));
+            tecla.setTimestamp(hora);
+            QApplication::sendEvent(&l, &tecla);
+        } else {
+            QTest::keyClick(&l, busca[i].toLatin1());
+        }
+        QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+        QCOMPARE(l.currentRow(), completa->currentIndex().row());
+        QCOMPARE(l.linha(l.currentRow()), b.modelo.data(completa->currentIndex()).toString());
+    }
+    // "zebra 28" as one text, or "zeb" (the first "Zebra") and, after the pause, "z":
+    // the next.
+    QCOMPARE(l.linha(l.currentRow()), QStringLiteral("Zebra 2800"));
 }
 
 QTEST_MAIN(TstLookupDialog)

@@ -83,10 +83,23 @@ void poeBrancos(QString &l, qsizetype n)
         l += u' ';
 }
 
+// The first `largura` units of a text longer than its column: a character beyond
+// the BMP the column's end would split is left out and a blank takes its place, so
+// the line shows no half character and the columns after it stay where they are.
+void poeCortado(QString &l, const QString &texto, int largura)
+{
+    if (largura > 0 && texto.at(largura - 1).isHighSurrogate() && texto.at(largura).isLowSurrogate()) {
+        l += QStringView(texto).left(largura - 1);
+        l += u' ';
+        return;
+    }
+    l += QStringView(texto).left(largura);
+}
+
 void poeDireita(QString &l, const QString &texto, int largura)
 {
-    if (texto.size() >= largura) {
-        l += QStringView(texto).left(largura);
+    if (texto.size() > largura) {
+        poeCortado(l, texto, largura);
         return;
     }
     poeBrancos(l, largura - texto.size());
@@ -95,8 +108,8 @@ void poeDireita(QString &l, const QString &texto, int largura)
 
 void poeEsquerda(QString &l, const QString &texto, int largura)
 {
-    if (texto.size() >= largura) {
-        l += QStringView(texto).left(largura);
+    if (texto.size() > largura) {
+        poeCortado(l, texto, largura);
         return;
     }
     l += texto;
@@ -384,6 +397,47 @@ QString linhaDocumento(const Row &e, bool comHistorico)
     return l;
 }
 
+namespace {
+
+// What the stored documents whose column (right-aligned in 10, a longer one cut to
+// its first 10) begins with `texto` hold. The column shows a document that fits
+// after as many blanks as it falls short, whatever blanks it was stored with in
+// front: `k` blanks typed, then a text, are a document of exactly 10 - k characters
+// once its blanks in front are left out, beginning with the text; `k` blanks alone
+// are one of at most 10 - k, or none. A longer document is let through on what it
+// begins with. The database counts characters and bytes where the line counts
+// UTF-16 units (no fewer than characters, no more than bytes), and a blank the line
+// puts in place of a character it would cut may end the text typed: both are let
+// through, the line itself being compared afterwards.
+QString filtroDoDocumento(const Database &db, const QString &texto, Params &valores)
+{
+    const QString d = QStringLiteral("coalesce(documento, '')");
+    const QString semBrancos = QStringLiteral("ltrim(%1)").arg(d);
+    const auto bytes = [&db](const QString &e) {
+        return db.isSQLite() ? QStringLiteral("length(CAST(%1 AS BLOB))").arg(e)
+                             : QStringLiteral("octet_length(%1)").arg(e);
+    };
+    qsizetype k = 0;
+    while (k < texto.size() && texto[k] == u' ')
+        ++k;
+    QString resto = texto.mid(k);
+    while (resto.endsWith(u' '))
+        resto.chop(1);
+    const qint64 cabe = 10 - k;
+    const QString longo = QStringLiteral("%1 > 10").arg(bytes(d));
+    if (resto.isEmpty()) {
+        // A longer document cut where it would split a character beyond the BMP may
+        // show one blank more than it holds in front.
+        valores << Value(cabe) << Value(qint64(k - 1));
+        return QStringLiteral("(length(%1) <= ? OR (%2 AND length(%3) - length(%1) >= ?))").arg(semBrancos, longo, d);
+    }
+    valores << Value(Database::likePrefix(resto)) << Value(cabe) << Value(cabe);
+    return QStringLiteral("(%1 AND ((length(%2) <= ? AND %3 >= ?) OR %4))")
+        .arg(db.startsWithExpr(semBrancos), semBrancos, bytes(semBrancos), longo);
+}
+
+} // namespace
+
 std::optional<FiltroDeBusca> filtroDaLinha(const Database &db, const QString &texto, bool comHistorico,
                                            bool codigosDeTresDigitos)
 {
@@ -424,11 +478,8 @@ std::optional<FiltroDeBusca> filtroDaLinha(const Database &db, const QString &te
         branco(24);
         doc = 25;
     }
-    QString documento = texto.mid(doc, 10);
-    while (documento.startsWith(u' '))
-        documento.remove(0, 1);
-    if (!documento.isEmpty())
-        comeca(QStringLiteral("documento"), documento);
+    if (texto.size() > doc)
+        dentro << filtroDoDocumento(db, texto.mid(doc, 10), valores);
     if (dentro.isEmpty())
         return std::nullopt;
     f.sql = QLatin1Char('(') + dentro.join(QStringLiteral(" AND ")) + QLatin1Char(')');

@@ -1,6 +1,9 @@
 #include "ui/patterns/ListaLinhas.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <limits>
@@ -13,6 +16,16 @@ namespace {
 constexpr int kResto = std::numeric_limits<int>::max() / 2; // "every line still to come"
 // Lines read with a line a seek found in the database: a screenful.
 constexpr int kPrimeiras = 100;
+
+qint64 relogioMonotono()
+{
+    static const QElapsedTimer desde = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return desde.elapsed();
+}
 }
 
 // ---------------------------------------------------------------- ModeloLinhas
@@ -346,7 +359,8 @@ int ModeloLinhas::procura(const QString &texto, int de)
 
 // ---------------------------------------------------------------- ListaLinhas
 
-ListaLinhas::ListaLinhas(QWidget *parent) : QListView(parent), modelo_(new ModeloLinhas(this)), timer_(new QTimer(this))
+ListaLinhas::ListaLinhas(QWidget *parent)
+    : QListView(parent), modelo_(new ModeloLinhas(this)), timer_(new QTimer(this)), relogio_(relogioMonotono)
 {
     // Every line is one row of the same font, so the view need not measure each.
     setUniformItemSizes(true);
@@ -461,6 +475,14 @@ QModelIndex ListaLinhas::moveCursor(CursorAction acao, Qt::KeyboardModifiers mod
     return modelo_->index(std::min(linha, count() - 1), 0);
 }
 
+void ListaLinhas::keyPressEvent(QKeyEvent *e)
+{
+    // A key that seeks is timed when it was pressed, or else when it came.
+    teclaAtual_ = Tecla{e->timestamp(), relogio_(), 0};
+    const auto fim = qScopeGuard([this] { teclaAtual_.reset(); });
+    QListView::keyPressEvent(e);
+}
+
 void ListaLinhas::keyboardSearch(const QString &busca)
 {
     // As QAbstractItemView seeks in a list holding every line: keys typed within the
@@ -469,16 +491,29 @@ void ListaLinhas::keyboardSearch(const QString &busca)
     // with the text, going round to the top. Here the lines after those in are read a
     // batch at a time only until one matches, and the top is gone round to only once
     // every line is in.
+    //
+    // The interval is the user's pause between two keys, not the time the list took
+    // to seek: keys pressed while a seek was slow wait in the queue and still make
+    // one text. It is told by the times the window system gave the keys; a key
+    // without one is timed from the end of the last key's seek to when it came.
     if (count() == 0 && !modelo_->garante(0))
         return;
-    const bool havia = ultimaTecla_.isValid();
-    const qint64 passou = havia ? ultimaTecla_.restart() : 0;
-    if (!havia)
-        ultimaTecla_.start();
+    const Tecla tecla = teclaAtual_.value_or(Tecla{0, relogio_(), 0});
+    qint64 pausa = 0;
+    if (ultimaTecla_) {
+        if (tecla.hora != 0 && ultimaTecla_->hora != 0)
+            pausa = tecla.hora >= ultimaTecla_->hora ? qint64(tecla.hora - ultimaTecla_->hora)
+                                                     : std::numeric_limits<qint64>::max();
+        else
+            pausa = tecla.chegou - ultimaTecla_->acabou;
+    }
+    const bool havia = ultimaTecla_.has_value();
+    ultimaTecla_ = tecla;
+    const auto acaba = qScopeGuard([this] { ultimaTecla_->acabou = relogio_(); });
     const QModelIndex atual = currentIndex();
     int de = atual.isValid() ? atual.row() : 0;
     bool pula = false;
-    if (busca.isEmpty() || !havia || passou > QApplication::keyboardInputInterval()) {
+    if (busca.isEmpty() || !havia || pausa > QApplication::keyboardInputInterval()) {
         digitado_ = busca;
         pula = atual.isValid();
     } else {

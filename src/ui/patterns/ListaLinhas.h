@@ -2,10 +2,10 @@
 #include "core/FonteLinhas.h"
 #include "core/LinhasCompactas.h"
 #include <QAbstractListModel>
-#include <QElapsedTimer>
 #include <QListView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -152,6 +152,9 @@ public:
 
     // A seek of typed text (what a key typed into the list does).
     void keyboardSearch(const QString &busca) override;
+    // The clock, in milliseconds, keys are timed on (a monotonic one unless a test
+    // sets another).
+    void setRelogio(std::function<qint64()> relogio) { relogio_ = std::move(relogio); }
 
     void setPrimeiroLote(int n) { primeiroLote_ = n; }
     int primeiroLote() const { return primeiroLote_; }
@@ -169,15 +172,25 @@ signals:
 
 protected:
     QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers mods) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void proximoLote();
     ModeloLinhas *modelo_;
     QTimer *timer_;
     int primeiroLote_ = 100;
-    // The text typed so far in a seek, and when its last key came.
+    // A key of a seek: the time the window system gave it (0: none), and on the
+    // list's clock when it came and when its seek was over.
+    struct Tecla {
+        quint64 hora = 0;
+        qint64 chegou = 0, acabou = 0;
+    };
+    // The text typed so far in a seek, and its last key.
     QString digitado_;
-    QElapsedTimer ultimaTecla_;
+    std::optional<Tecla> ultimaTecla_;
+    // The key being handled, while it is.
+    std::optional<Tecla> teclaAtual_;
+    std::function<qint64()> relogio_;
 };
 
 } // namespace kelmo

@@ -81,6 +81,8 @@ private slots:
     void todosOsHistoricos_data();
     void todosOsHistoricos();
     void apostrofoEVazios();
+    void buscaNoBancoComoLista_data();
+    void buscaNoBancoComoLista();
     void valorDaCaixa_data();
     void valorDaCaixa();
     void enterNaData_data();
@@ -114,6 +116,21 @@ void TstLancamentoRegras::linhas_data()
         << "77" << qint64(12345678900) << "<null>" << ""
         << "        77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,00 | CP"
         << "005                              77 | 05/03/2024 | 01/03/2024 |   N   | 123.456.789,00 | CP";
+    // A character beyond the BMP where a column ends is not cut in half: a blank
+    // takes its place.
+    QTest::newRow("description cut inside an emoji")
+        << "42" << qint64(123450) << "" << QString::fromUtf8("PAGAMENTO FORNECEDO\U0001F600ABC")
+        << "        42 | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC"
+        << "005 PAGAMENTO FORNECEDO          42 | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC";
+    QTest::newRow("description ending in an emoji that fits")
+        << "42" << qint64(123450) << "" << QString::fromUtf8("PAGAMENTO FORNECED\U0001F600")
+        << "        42 | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC"
+        << QString::fromUtf8("005 PAGAMENTO FORNECED\U0001F600         42 | 05/03/2024 | 01/03/2024 |   N   |"
+                             "      1.234,50 | CC");
+    QTest::newRow("document cut inside an emoji")
+        << QString::fromUtf8("123456789\U0001F6001") << qint64(123450) << "" << "DEPOSITO"
+        << "123456789  | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC"
+        << "005 DEPOSITO             123456789  | 05/03/2024 | 01/03/2024 |   N   |      1.234,50 | CC";
 }
 
 void TstLancamentoRegras::linhas()
@@ -242,6 +259,70 @@ void TstLancamentoRegras::todosOsHistoricos()
     const auto r = documentosDaContaG(t.db(), "001", "1234", "56789-0", Opcao(opcao));
     QCOMPARE(docs(r), documentos);
     QCOMPARE(umaAUma(*linhasDaContaG(t.db(), "001", "1234", "56789-0", Opcao(opcao))), linhasDe(r, true));
+}
+
+void TstLancamentoRegras::buscaNoBancoComoLista_data()
+{
+    // Across histories the document's column comes after the code and the
+    // description of "DEPOSITO".
+    QTest::addColumn<bool>("comHistorico");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("linha"); // the first line that begins with the text, -1: none
+    const auto brancos = [](int n) { return QString(n, u' '); };
+    const QList<std::pair<QString, int>> casos{
+        {brancos(1), 0}, {brancos(4), 0}, {brancos(5), 1}, {brancos(8), 1}, {brancos(9), 2},
+        {brancos(10), 6}, {brancos(11), 6}, {brancos(12), -1},
+        {brancos(8) + "1", 1}, {brancos(8) + "4", 3}, {brancos(9) + "1", 2}, {brancos(8) + "7", -1},
+        {brancos(9) + "7", 11}, {brancos(4) + "12", 0}, {brancos(5) + "12", 9}, {brancos(7) + "abc", 10},
+        {"  12345678", 4}, {"123456789 ", 5}, {"123456789", 5}, {"0000000001", 8}, {"1", 5}, {"2", -1}};
+    for (const auto &[texto, linha] : casos)
+        QTest::newRow(qPrintable("one history, '" + texto + "'")) << false << texto << linha;
+    const QString antes = "005 DEPOSITO" + brancos(13);
+    for (const auto &[texto, linha] : casos)
+        if (texto.startsWith(u' ') || texto.size() == 10)
+            QTest::newRow(qPrintable("every history, '" + texto + "'")) << true << antes + texto << linha;
+}
+
+// A text typed into a lookup is sought in the database and found on the line a plain
+// list holding every line finds, whatever the documents hold: blanks in front (older
+// or imported data), more than ten characters, a character beyond the BMP where the
+// column cuts them, nothing; and a text of blanks is sought as any other.
+void TstLancamentoRegras::buscaNoBancoComoLista()
+{
+    QFETCH(bool, comHistorico);
+    QFETCH(QString, texto);
+    QFETCH(int, linha);
+    TestContext t;
+    const QStringList documentos{"123456", "        12", "1", "   45", "  123456789012",
+                                 QString::fromUtf8("123456789\U0001F6001"),
+                                 QString::fromUtf8("         \U0001F600"), "", "0000000001", "12345", "ABC", " 7"};
+    for (int i = 0; i < documentos.size(); ++i) {
+        Lanc x;
+        x.documento = documentos[i];
+        x.data = x.processamento = QDate(2024, 1, 1).addDays(i);
+        insere(t, x);
+    }
+    const auto todas = comHistorico ? documentosDaContaG(t.db(), "001", "1234", "56789-0", Opcao::Geral)
+                                    : documentosDaConta(t.db(), "001", "1234", "56789-0", "005", Opcao::Geral);
+    QCOMPARE(docs(todas), documentos);
+    const QStringList linhas = linhasDe(todas, comHistorico);
+    int naLista = -1;
+    for (int i = 0; i < linhas.size() && naLista < 0; ++i)
+        if (linhas[i].startsWith(texto, Qt::CaseInsensitive))
+            naLista = i;
+    QCOMPARE(naLista, linha);
+
+    auto fonte = comHistorico ? linhasDaContaG(t.db(), "001", "1234", "56789-0", Opcao::Geral)
+                              : linhasDaConta(t.db(), "001", "1234", "56789-0", "005", Opcao::Geral);
+    auto achada = fonte->procura(texto);
+    QVERIFY2(achada.has_value(), "the text is not sought in the database");
+    QVERIFY2(achada->ok(), qPrintable(achada->status.text()));
+    QCOMPARE(achada->value.antes, qsizetype(linha));
+    if (linha >= 0) {
+        const auto primeira = achada->value.daLinha->mais(1);
+        QVERIFY(primeira.ok());
+        QCOMPARE(primeira.value, QStringList{linhas[linha]});
+    }
 }
 
 // The presets are bound: an apostrophe is a character, and empty presets find only
