@@ -2,6 +2,7 @@
 // conversions of values to and from the engines' forms.
 #include "data/Database.h"
 #include "data/VigiaResposta.h"
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -228,8 +229,22 @@ DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, co
                             QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada, bool guarda)
 {
     const VigiaResposta::Espera espera(vigia_.get()); // the rows come as they are read
+    const bool escrita = isWrite(sql);
+    for (;;) {
+        qsizetype entregues = 0;
+        DbStatus st = percorreUmaVez(sql, bound, escrita, hints, chaves, valoresChave, cada, guarda, entregues);
+        // Read on a session that had ended before a row came: read again on a new one.
+        if (entregues > 0 || !repeteNaNovaSessao(st, escrita))
+            return st;
+    }
+}
+
+DbStatus Database::percorreUmaVez(const QString &sql, const QList<QVariant> &bound, bool escrita,
+                                  const TypeHints &hints, int chaves, QList<QVariantList> *valoresChave,
+                                  const std::function<bool(Row &)> &cada, bool guarda, qsizetype &entregues)
+{
     DbStatus st;
-    QSqlQuery *q = run(sql, bound, isWrite(sql), st);
+    QSqlQuery *q = run(sql, bound, escrita, st);
     if (!q)
         return st;
     // Where each column's value goes, worked out once for the whole result: a name
@@ -287,9 +302,15 @@ DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, co
         }
         Row r(names, row);
         r.setRegId(regId);
-        if (!cada(r))
-            break;
+        ++entregues;
+        if (!cada(r)) {
+            q->finish();
+            return st;
+        }
     }
+    // The rows end early when the session does: a failure, not the end of the rows.
+    if (q->lastError().isValid())
+        st = DbStatus(mapError(q->lastError(), escrita));
     q->finish();
     return st;
 }
