@@ -565,7 +565,18 @@ void TstSessaoServidor::servidorParadoEIniciadoDeNovo()
     QVERIFY2(aberto.ok(), qPrintable(aberto.status.text()));
     Database &db = *aberto.value;
     QVERIFY(db.exec("CREATE TABLE pessoa (id integer PRIMARY KEY, nome text)").ok());
-    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {1, "Ana"}).ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (1, 'Ana'), (3, 'Caio'), (4, 'Davi'), (5, 'Eva')").ok());
+    // A list read a batch at a time, its first batch read before the stop.
+    LeituraEmLotes lista(db, {.colunas = "nome", .tabela = "pessoa", .condicao = {}, .valores = {}, .ordem = {"id"},
+                              .fixas = {}, .tipos = {}});
+    QStringList nomes;
+    auto le = [&] {
+        auto r = lista.proximas(2);
+        for (const Row &row : std::as_const(r.value))
+            nomes << row.text("nome");
+        return r.status;
+    };
+    QVERIFY(le().ok());
 
     // A transaction open when the server stops: its write is gone with the session.
     QVERIFY(db.begin().ok());
@@ -587,18 +598,22 @@ void TstSessaoServidor::servidorParadoEIniciadoDeNovo()
         QVERIFY(!inicio.ok());
         QVERIFY2(inicio.text().startsWith("O servidor do banco de dados não responde"), qPrintable(inicio.text()));
         QCOMPARE(db.transactionDepth(), 0);
+        const DbStatus lote = le();
+        QVERIFY(!lote.ok());
+        QVERIFY2(lote.text().startsWith("O servidor do banco de dados não responde"), qPrintable(lote.text()));
+        QVERIFY(!lista.acabou());
     }
 
     QVERIFY(s.inicia());
-    auto lido = db.select("SELECT nome FROM pessoa ORDER BY id");
-    QVERIFY2(lido.ok(), qPrintable(lido.status.text()));
-    QCOMPARE(lido.value.size(), 1);
-    QCOMPARE(lido.value.first().text("nome"), QString("Ana"));
+    // The list reads on from where it stood.
+    while (!lista.acabou())
+        QVERIFY(le().ok());
+    QCOMPARE(nomes, QStringList({"Ana", "Caio", "Davi", "Eva"}));
     QVERIFY(db.begin().ok());
     QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {2, "Bia"}).ok());
     QVERIFY(db.commit().ok());
     QCOMPARE(db.sessoesReabertas(), 1);
-    QCOMPARE(db.select("SELECT nome FROM pessoa").value.size(), 2);
+    QCOMPARE(db.select("SELECT nome FROM pessoa").value.size(), 5);
 }
 
 QTEST_MAIN(TstSessaoServidor)
