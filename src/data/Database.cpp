@@ -345,7 +345,7 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
         // Statements without values run as they are (PostgreSQL prepares no DDL).
         if (r.status = garanteSessao(); !r.status.ok())
             return r;
-        for (;;) {
+        for (int vez = 0;; ++vez) {
             QSqlQuery q(db_);
             if (runOnce(q, sql)) {
                 r.status = DbStatus();
@@ -353,7 +353,7 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
                 return r;
             }
             r.status = DbStatus(mapError(q.lastError(), true));
-            if (!repeteNaNovaSessao(r.status, true))
+            if (vez > 0 || !repeteNaNovaSessao(r.status, true))
                 return r;
         }
     }
@@ -375,7 +375,7 @@ DbStatus Database::begin()
 {
     if (DbStatus st = garanteSessao(); !st.ok())
         return st;
-    for (;;) {
+    for (int vez = 0;; ++vez) {
         QSqlQuery q(db_);
         bool ok;
         if (depth_ == 0)
@@ -386,7 +386,7 @@ DbStatus Database::begin()
             break;
         // A BEGIN that found the session ended did nothing: it runs on a new one.
         DbStatus st(mapError(q.lastError(), true));
-        if (!repeteNaNovaSessao(st, false))
+        if (vez > 0 || !repeteNaNovaSessao(st, false))
             return st;
     }
     ++depth_;

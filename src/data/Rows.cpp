@@ -230,11 +230,11 @@ DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, co
 {
     const VigiaResposta::Espera espera(vigia_.get()); // the rows come as they are read
     const bool escrita = isWrite(sql);
-    for (;;) {
+    // Read on a session that had ended before a row came: read again, once, on a new one.
+    for (int vez = 0;; ++vez) {
         qsizetype entregues = 0;
         DbStatus st = percorreUmaVez(sql, bound, escrita, hints, chaves, valoresChave, cada, guarda, entregues);
-        // Read on a session that had ended before a row came: read again on a new one.
-        if (entregues > 0 || !repeteNaNovaSessao(st, escrita))
+        if (vez > 0 || entregues > 0 || !repeteNaNovaSessao(st, escrita))
             return st;
     }
 }
