@@ -158,7 +158,8 @@ DbStatus Database::reabreSessao()
         vigia_->retoma();
     const VigiaResposta::Espera espera(vigia_.get());
     if (!db_.open()) {
-        const DbError e = falhaDeAbertura(db_.lastError(), vigia_ && vigia_->disparou());
+        DbError e = falhaDeAbertura(db_.lastError(), vigia_ && vigia_->disparou());
+        e.code = DbCode::Other; // the database is there: its server is not
         db_.close();
         // Still ended: the next operation tries again, at once when the server refused
         // the connection, past the connection's limit when it kept silent.
