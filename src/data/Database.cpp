@@ -104,6 +104,8 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
         d->db_.setConnectOptions(opcoes.texto);
         d->vigia_ = std::make_unique<VigiaResposta>(VigiaResposta::socketDoDriver(d->db_.driver()),
                                                     opcoes.respostaS * 1000);
+        d->respostaMs_ = opcoes.respostaS * 1000;
+        d->conexaoMs_ = opcoes.conexaoS * 1000;
         // The schema is named as an unquoted name would be stored, so a site that
         // wrote it in capitals finds the schema it has always used.
         d->schema_ = foldIdentifier(q.queryItemValue(QStringLiteral("schema")));
@@ -123,12 +125,11 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
     }
     const VigiaResposta::Espera espera(d->vigia_.get()); // the driver's first statements and configure()'s
     if (!d->db_.open()) {
-        QSqlError e = d->db_.lastError();
-        const bool mudo = d->vigia_ && d->vigia_->disparou();
-        QString texto = mudo ? VigiaResposta::textoServidorMudo() : e.text();
+        const QSqlError e = d->db_.lastError();
+        DbError falha = falhaDeAbertura(e, d->vigia_ && d->vigia_->disparou());
         if (d->isSQLite())
-            texto = causaErroSQLite(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText());
-        return {nullptr, DbStatus::error(DbCode::FileNotFound, texto, e.nativeErrorCode())};
+            falha.text = causaErroSQLite(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        return {nullptr, DbStatus(falha)};
     }
     DbStatus st = d->configure();
     if (!st.ok())
@@ -268,6 +269,7 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
         else if (s == u"42P01") r.code = DbCode::TableMissing;
         else r.code = DbCode::Other;
     }
+    notaFimDaSessao(r);
     return r;
 }
 
@@ -346,6 +348,8 @@ static bool somenteLeitura(const QSqlQuery &q)
 QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st)
 {
     const VigiaResposta::Espera espera(vigia_.get());
+    if (st = garanteSessao(); !st.ok())
+        return nullptr;
     QSqlQuery *q = prepared(sql, st);
     if (!q)
         return nullptr;
@@ -376,23 +380,32 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
     DbResult<int> r;
     if (params.isEmpty()) {
         // Statements without values run as they are (PostgreSQL prepares no DDL).
+        if (r.status = garanteSessao(); !r.status.ok())
+            return r;
         if (identidade_) {
             r.status = identidade_->confereAntesDe(sql);
             if (!r.status.ok())
                 return r;
         }
-        QSqlQuery q(db_);
-        if (!runOnce(q, sql))
+        for (int vez = 0;; ++vez) {
+            QSqlQuery q(db_);
+            if (runOnce(q, sql)) {
+                r.status = DbStatus();
+                r.value = q.numRowsAffected();
+                return r;
+            }
             r.status = DbStatus(mapError(q.lastError(), true));
-        else
-            r.value = q.numRowsAffected();
-        return r;
+            if (vez > 0 || !repeteNaNovaSessao(r.status, true))
+                return r;
+        }
     }
     QList<QVariant> values;
     values.reserve(params.size());
     for (const Value &p : params)
         values.append(toDb(p));
     QSqlQuery *q = run(sql, values, true, r.status);
+    if (!q && repeteNaNovaSessao(r.status, true))
+        q = run(sql, values, true, r.status);
     if (!q)
         return r;
     r.value = q->numRowsAffected();
@@ -402,18 +415,26 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
 
 DbStatus Database::begin()
 {
+    if (DbStatus st = garanteSessao(); !st.ok())
+        return st;
     // BEGIN IMMEDIATE starts a write.
     if (identidade_ && depth_ == 0)
         if (DbStatus st = identidade_->confere(); !st.ok())
             return st;
-    QSqlQuery q(db_);
-    bool ok;
-    if (depth_ == 0)
-        ok = runOnce(q, isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
-        ok = runOnce(q, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
-    if (!ok)
-        return DbStatus(mapError(q.lastError(), true));
+    for (int vez = 0;; ++vez) {
+        QSqlQuery q(db_);
+        bool ok;
+        if (depth_ == 0)
+            ok = runOnce(q, isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        else
+            ok = runOnce(q, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        if (ok)
+            break;
+        // A BEGIN that found the session ended did nothing: it runs on a new one.
+        DbStatus st(mapError(q.lastError(), true));
+        if (vez > 0 || !repeteNaNovaSessao(st, false))
+            return st;
+    }
     ++depth_;
     return DbStatus();
 }
@@ -422,6 +443,11 @@ DbStatus Database::commit()
 {
     if (depth_ == 0)
         return DbStatus::error(DbCode::Other, QStringLiteral("no transaction"));
+    if (encerrada_) {
+        const DbStatus st(*encerrada_);
+        rollback();
+        return st;
+    }
     // What the transaction wrote goes to the file at its commit.
     if (identidade_ && depth_ == 1)
         if (DbStatus st = identidade_->confere(); !st.ok()) {
@@ -448,6 +474,12 @@ DbStatus Database::rollback()
 {
     if (depth_ == 0)
         return DbStatus();
+    if (encerrada_) {
+        // The session's end took the transaction with it: nothing to undo.
+        --depth_;
+        releaseRetired();
+        return DbStatus();
+    }
     QSqlQuery q(db_);
     bool ok;
     if (depth_ == 1)

@@ -160,6 +160,19 @@ public:
     using FalhaDeLeitura = std::function<std::optional<DbError>(const QString &sql)>;
     void setFalhaDeLeitura(FalhaDeLeitura falha) { falhaDeLeitura_ = std::move(falha); }
 
+    // PostgreSQL: the server ended this connection's session (a restart or shutdown,
+    // an administrator, the reply limit). From the failure that finds it, the next
+    // operation outside a transaction opens a new session, set up as the first was
+    // (search path, time limits, encoding, the statement log and the reply watch),
+    // its statements prepared again. Inside a transaction every operation fails with
+    // the reason until the caller's rollback ends it: what it wrote is gone.
+    bool sessaoEncerrada() const { return encerrada_.has_value(); }
+    // New sessions opened so far in place of ended ones.
+    int sessoesReabertas() const { return reabertas_; }
+    // The texts of the connection's failures that have none of their own.
+    static QString textoSemServidor(const QString &motivo);
+    static QString textoSessaoEncerrada(const QString &motivo);
+
 private:
     friend class Table;
     friend class LeituraEmLotes;
@@ -179,6 +192,9 @@ private:
     // row is kept. The last `chaves` columns go to `valoresChave` as in selectValores.
     DbStatus percorre(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints, int chaves,
                       QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada, bool guarda);
+    DbStatus percorreUmaVez(const QString &sql, const QList<QVariant> &bound, bool escrita, const TypeHints &hints,
+                            int chaves, QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada,
+                            bool guarda, qsizetype &entregues);
     void forget(const QString &sql);
     void releaseRetired();
     bool runOnce(QSqlQuery &q, const QString &sql);
@@ -192,6 +208,17 @@ private:
     QString fingerprintOfCatalogue() const;
     DbStatus newerSchema(int storedVersion) const;
     std::unique_ptr<StatementTrace> attachStatementLog();
+    // The session's end (SessaoServidor.cpp): noted as a failure is mapped; outside a
+    // transaction a new session is opened before the next statement.
+    void notaFimDaSessao(DbError &e) const;
+    DbStatus garanteSessao();
+    DbStatus reabreSessao();
+    // Whether a statement that failed at depth 0 may run again on a new session: a
+    // read, or one the server refused by ending the session (it did not run).
+    // On a new session that fails to open, `st` becomes that failure.
+    bool repeteNaNovaSessao(DbStatus &st, bool escrita);
+    // A connection the server did not take, worded for the user.
+    static DbError falhaDeAbertura(const class QSqlError &e, bool mudo);
 
     Engine engine_ = Engine::SQLite;
     QString connName_;
@@ -216,6 +243,14 @@ private:
     std::unique_ptr<VigiaResposta> vigia_; // PostgreSQL: a server that stops answering
     std::unique_ptr<IdentidadeArquivo> identidade_; // SQLite: the file opened, checked before writes
     FalhaDeLeitura falhaDeLeitura_;
+    int respostaMs_ = 0;                    // the reply limit the watch keeps
+    int conexaoMs_ = 0;                     // the connection's limit
+    // After a new session that a silent server did not answer within the connection's
+    // limit, the operations that follow fail at once until then (steady clock, ms):
+    // a burst of them must not wait that limit each.
+    qint64 semTentarAte_ = 0;
+    mutable std::optional<DbError> encerrada_; // the session's end, with its reason
+    int reabertas_ = 0;
 };
 
 } // namespace kelmo

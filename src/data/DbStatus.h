@@ -22,10 +22,18 @@ struct DbError {
     QString text;   // the engine's own description
 };
 
+// What a failure of that code says when the engine gave no text (never empty).
+QString textoDaFalha(int code, const QString &native);
+
 class DbStatus {
 public:
     DbStatus() = default;
-    DbStatus(DbError e) : err_(std::move(e)) {}
+    // A failure always says what failed: one without a text gets its code's.
+    DbStatus(DbError e) : err_(std::move(e))
+    {
+        if (err_->text.trimmed().isEmpty())
+            err_->text = textoDaFalha(err_->code, err_->native);
+    }
     static DbStatus error(int code, const QString &text, const QString &native = QString())
     { return DbStatus(DbError{code, native, text}); }
     bool ok() const { return !err_.has_value(); }

@@ -193,7 +193,8 @@ DbResult<QList<Row>> LeituraEmLotes::proximas(int n)
         if (!r.ok() || r.value.size() >= n)
             break;
     }
-    if (!r.status.ok() || r.value.size() < n)
+    // A read that failed ends nothing: the next one reads again from where it stands.
+    if (r.status.ok() && r.value.size() < n)
         acabou_ = true;
     return r;
 }
@@ -215,7 +216,8 @@ DbResult<QList<Row>> LeituraEmLotes::anteriores(int n)
     std::reverse(chaves_.begin(), chaves_.end());
     if (!chaves_.isEmpty())
         limite_ = chaves_.first();
-    if (!r.status.ok() || r.value.size() < n)
+    // A read that failed ends nothing: the next one reads again from where it stands.
+    if (r.status.ok() && r.value.size() < n)
         acabou_ = true;
     return r;
 }

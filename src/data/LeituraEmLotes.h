@@ -52,7 +52,8 @@ public:
     // the engine is to take it rather than walk the order's.
     DbStatus procura(const QString &extra, const Params &valores, bool indiceProprio, int lote,
                      const std::function<bool(const Row &, const QVariantList &)> &cada) const;
-    // Whether every row has been read (or a read failed).
+    // Whether every row has been read. A read that failed leaves the place where
+    // the reading stands (after the rows it handed over): the next one reads again.
     bool acabou() const { return acabou_; }
     // Every row at once, in the same order, in one statement (the position of the
     // batches is left alone).

@@ -16,6 +16,7 @@ const LibPq &libPq()
         pq.untrace = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQuntrace"));
         pq.setTraceFlags = reinterpret_cast<void (*)(void *, int)>(dlsym(h, "PQsetTraceFlags"));
         pq.socket = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQsocket"));
+        pq.status = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQstatus"));
         dlclose(h); // the driver keeps it loaded
     }
     return pq;

@@ -12,7 +12,8 @@ struct LibPq {
     void (*untrace)(void *conn) = nullptr;
     void (*setTraceFlags)(void *conn, int flags) = nullptr;
     int (*socket)(const void *conn) = nullptr;
-    bool ok() const { return trace && untrace && setTraceFlags && socket; }
+    int (*status)(const void *conn) = nullptr; // PQstatus: 0 connected, 1 bad
+    bool ok() const { return trace && untrace && setTraceFlags && socket && status; }
 };
 
 // Looked up once, the first time a caller finds the library loaded.

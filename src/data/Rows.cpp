@@ -2,6 +2,7 @@
 // conversions of values to and from the engines' forms.
 #include "data/Database.h"
 #include "data/VigiaResposta.h"
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -231,8 +232,22 @@ DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, co
     if (falhaDeLeitura_)
         if (std::optional<DbError> e = falhaDeLeitura_(sql))
             return DbStatus(*e);
+    const bool escrita = isWrite(sql);
+    // Read on a session that had ended before a row came: read again, once, on a new one.
+    for (int vez = 0;; ++vez) {
+        qsizetype entregues = 0;
+        DbStatus st = percorreUmaVez(sql, bound, escrita, hints, chaves, valoresChave, cada, guarda, entregues);
+        if (vez > 0 || entregues > 0 || !repeteNaNovaSessao(st, escrita))
+            return st;
+    }
+}
+
+DbStatus Database::percorreUmaVez(const QString &sql, const QList<QVariant> &bound, bool escrita,
+                                  const TypeHints &hints, int chaves, QList<QVariantList> *valoresChave,
+                                  const std::function<bool(Row &)> &cada, bool guarda, qsizetype &entregues)
+{
     DbStatus st;
-    QSqlQuery *q = run(sql, bound, isWrite(sql), st);
+    QSqlQuery *q = run(sql, bound, escrita, st);
     if (!q)
         return st;
     // Where each column's value goes, worked out once for the whole result: a name
@@ -290,9 +305,15 @@ DbStatus Database::percorre(const QString &sql, const QList<QVariant> &bound, co
         }
         Row r(names, row);
         r.setRegId(regId);
-        if (!cada(r))
-            break;
+        ++entregues;
+        if (!cada(r)) {
+            q->finish();
+            return st;
+        }
     }
+    // The rows end early when the session does: a failure, not the end of the rows.
+    if (q->lastError().isValid())
+        st = DbStatus(mapError(q->lastError(), escrita));
     q->finish();
     return st;
 }

@@ -1,4 +1,5 @@
 #include "data/VigiaResposta.h"
+#include "data/Database.h"
 #include "data/LibPq.h"
 #include <QSqlDriver>
 #include <QVariant>
@@ -27,14 +28,32 @@ VigiaResposta::VigiaResposta(std::function<int()> socket, int limiteMs)
 
 VigiaResposta::~VigiaResposta()
 {
+    para();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void VigiaResposta::para()
+{
     {
         const std::lock_guard lock(m_);
         parar_ = true;
     }
     cv_.notify_all();
-    fio_.join();
+    if (fio_.joinable())
+        fio_.join();
+}
+
+void VigiaResposta::retoma()
+{
+    para();
     if (fd_ >= 0)
         ::close(fd_);
+    fd_ = -1;
+    disparou_ = false;
+    desde_ = agoraMs(); // a wait under way begins again with the new session
+    parar_ = false;
+    fio_ = std::thread([this] { vigia(); });
 }
 
 VigiaResposta::Espera::Espera(VigiaResposta *v) : v_(v)
@@ -64,7 +83,7 @@ std::function<int()> VigiaResposta::socketDoDriver(const QSqlDriver *driver)
     };
 }
 
-QString VigiaResposta::textoServidorMudo() { return QStringLiteral("timeout expired"); }
+QString VigiaResposta::textoServidorMudo() { return Database::textoSemServidor(QStringLiteral("timeout expired")); }
 
 void VigiaResposta::vigia()
 {

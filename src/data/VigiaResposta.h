@@ -27,6 +27,11 @@ public:
     VigiaResposta(std::function<int()> socket, int limiteMs);
     // Stops watching: to be destroyed before the connection closes.
     ~VigiaResposta();
+    // A new session of the same connection: stops watching the old one (to be called
+    // before it closes), and `retoma` watches the next afresh. Waits under way stay
+    // counted.
+    void para();
+    void retoma();
     VigiaResposta(const VigiaResposta &) = delete;
     VigiaResposta &operator=(const VigiaResposta &) = delete;
 
@@ -67,8 +72,8 @@ public:
     // The socket of a PostgreSQL driver's connection, as `socket` above wants it.
     static std::function<int()> socketDoDriver(const QSqlDriver *driver);
 
-    // What a wait that ran out says: the text the client library gives when the
-    // connection itself is not answered within its limit.
+    // What a wait that ran out says: that the server does not answer, with the text
+    // the client library gives when the connection itself is not answered in time.
     static QString textoServidorMudo();
 
 private:

@@ -29,7 +29,7 @@ void TstArranque::failedStartShowsItsMessageAndEnds_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("texto");
     QTest::newRow("named database file missing") << "ausente" << "Não foi possível encontrar o arquivo";
-    QTest::newRow("server that never answers") << "mudo" << "timeout expired";
+    QTest::newRow("server that never answers") << "mudo" << "O servidor do banco de dados não responde (";
     QTest::newRow("database of a newer version") << "nova" << "é de uma versão mais nova do sistema";
 }
 
@@ -116,15 +116,20 @@ void TstArranque::startOnAServerFallenSilentEnds()
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastStyle(), 16);
     QVERIFY2(t.msgs->lastText().startsWith("Atenção!!! Ocorreu um erro no banco de dados:\r"), qPrintable(t.msgs->lastText()));
-    QVERIFY2(t.msgs->lastText().contains("timeout expired"), qPrintable(t.msgs->lastText()));
+    QVERIFY2(t.msgs->lastText().contains("O servidor do banco de dados não responde ("), qPrintable(t.msgs->lastText()));
+    QVERIFY2(t.msgs->lastText().contains("timeout expired). Tente novamente quando ele voltar."),
+             qPrintable(t.msgs->lastText()));
     QCOMPARE(t.nav->quits, 1);
     QVERIFY(f.encerrado());
-    // A connection kept from before the silence says so at once from then on.
+    // A connection kept from before the silence tries a new session at its next
+    // operation, which the silent server does not answer either: it says so.
     QCOMPARE(bool(t.ctx.db), desdeAbertura > 0);
     if (t.ctx.db) {
         auto r = t.db().selectOne("SELECT 1 AS um");
         QVERIFY(!r.ok());
-        QCOMPARE(r.status.text(), QString("timeout expired"));
+        QVERIFY2(r.status.text().startsWith("O servidor do banco de dados não responde ("), qPrintable(r.status.text()));
+        QVERIFY2(r.status.text().contains("timeout expired"), qPrintable(r.status.text()));
+        QVERIFY(t.db().sessaoEncerrada());
     }
 }
 

@@ -1,0 +1,206 @@
+// The end of a PostgreSQL session and the new one in its place. A failure that
+// finds the session gone (the server restarted or shut down, an administrator ended
+// it, the reply limit cut it off) notes it with its reason; the next operation
+// outside a transaction opens a new session, set up as the first was. Inside a
+// transaction nothing is opened: the transaction is gone with the session, and
+// every operation fails with the reason until the caller's rollback ends it.
+#include "data/Database.h"
+#include "data/LibPq.h"
+#include "data/StatementTrace.h"
+#include "data/VigiaResposta.h"
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kelmo {
+
+namespace {
+
+// The codes a server gives as it ends the session: an administrator's or a
+// shutdown's termination, another server process's crash, a server starting or
+// stopping, and the connection's own failures.
+bool codigoDeFim(const QString &native)
+{
+    return native == u"57P01" || native == u"57P02" || native == u"57P03" || native.startsWith(u"08");
+}
+
+// The first line of the engine's text without its severity ("terminating
+// connection due to administrator command").
+QString motivoDe(const QString &texto)
+{
+    const QStringList linhas = texto.split(u'\n');
+    for (QString linha : linhas) {
+        linha = linha.simplified();
+        for (const QLatin1String severidade : {QLatin1String("FATAL:"), QLatin1String("ERROR:"),
+                                               QLatin1String("PANIC:")})
+            if (linha.startsWith(severidade))
+                linha = linha.mid(severidade.size()).trimmed();
+        if (!linha.isEmpty())
+            return linha;
+    }
+    return QString();
+}
+
+// Whether the client library's text says that the server did not take the
+// connection or did not answer it.
+bool semResposta(const QString &texto)
+{
+    static const char *const sinais[] = {
+        "timeout expired", "connection refused", "could not connect", "no route to host",
+        "network is unreachable", "connection timed out", "server closed the connection",
+        "no connection to the server", "connection reset", "the database system is starting up",
+        "the database system is shutting down", "the database system is in recovery mode"};
+    const QString low = texto.toLower();
+    for (const char *s : sinais)
+        if (low.contains(QLatin1String(s)))
+            return true;
+    return false;
+}
+
+// The client library holds the connection as bad (or there is none): the session
+// has ended.
+bool conexaoRuim(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return true;
+    const LibPq &pq = libPq();
+    if (!pq.status)
+        return false;
+    const QVariant h = db.driver()->handle();
+    void *conn = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
+    return !conn || pq.status(conn) != 0; // CONNECTION_OK is 0
+}
+
+} // namespace
+
+QString Database::textoSemServidor(const QString &motivo)
+{
+    const QString m = motivoDe(motivo);
+    return m.isEmpty() ? QStringLiteral("O servidor do banco de dados não responde. Tente novamente quando ele voltar.")
+                       : QStringLiteral("O servidor do banco de dados não responde (%1). "
+                                        "Tente novamente quando ele voltar.").arg(m);
+}
+
+QString Database::textoSessaoEncerrada(const QString &motivo)
+{
+    const QString m = motivoDe(motivo);
+    return m.isEmpty() ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida; "
+                                        "o que não foi concluído não foi gravado.")
+                       : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1); "
+                                        "o que não foi concluído não foi gravado.").arg(m);
+}
+
+DbError Database::falhaDeAbertura(const QSqlError &e, bool mudo)
+{
+    DbError r;
+    r.code = DbCode::FileNotFound;
+    r.native = e.nativeErrorCode();
+    r.text = e.text();
+    if (mudo)
+        r.text = VigiaResposta::textoServidorMudo();
+    else if (r.native == u"57P03" || semResposta(r.text))
+        r.text = textoSemServidor(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    return r;
+}
+
+void Database::notaFimDaSessao(DbError &e) const
+{
+    if (isSQLite())
+        return;
+    if (encerrada_) {
+        // Until a new session opens, every failure is the session's end.
+        e.code = encerrada_->code;
+        e.text = encerrada_->text;
+        if (e.native.isEmpty())
+            e.native = encerrada_->native;
+        return;
+    }
+    const bool mudo = vigia_ && vigia_->disparou();
+    if (!mudo && !codigoDeFim(e.native) && !conexaoRuim(db_))
+        return;
+    e.code = DbCode::Other;
+    e.text = mudo ? VigiaResposta::textoServidorMudo() : textoSessaoEncerrada(e.text);
+    encerrada_ = e;
+}
+
+DbStatus Database::garanteSessao()
+{
+    if (!encerrada_)
+        return DbStatus();
+    if (depth_ > 0)
+        return DbStatus(*encerrada_);
+    return reabreSessao();
+}
+
+DbStatus Database::reabreSessao()
+{
+    QElapsedTimer tentativa;
+    tentativa.start();
+    if (encerrada_ && tentativa.msecsSinceReference() < semTentarAte_)
+        return DbStatus(*encerrada_);
+    // The ended session's statements go with it (the client library sends nothing on
+    // a connection it holds as bad), and so do its trace and its watch.
+    trace_.reset();
+    {
+        const VigiaResposta::Espera espera(vigia_.get());
+        for (const Cached &c : lru_)
+            delete c.query;
+        lru_.clear();
+        cache_.clear();
+        qDeleteAll(retired_);
+        retired_.clear();
+    }
+    if (vigia_)
+        vigia_->para();
+    db_.close();
+    if (vigia_)
+        vigia_->retoma();
+    const VigiaResposta::Espera espera(vigia_.get());
+    if (!db_.open()) {
+        DbError e = falhaDeAbertura(db_.lastError(), vigia_ && vigia_->disparou());
+        e.code = DbCode::Other; // the database is there: its server is not
+        db_.close();
+        // Still ended: the next operation tries again, at once when the server refused
+        // the connection, past the connection's limit when it kept silent.
+        encerrada_ = e;
+        if (tentativa.elapsed() >= 1000)
+            semTentarAte_ = tentativa.msecsSinceReference() + tentativa.elapsed() + conexaoMs_;
+        return DbStatus(e);
+    }
+    encerrada_.reset();
+    const DbStatus st = configure();
+    if (!st.ok()) {
+        trace_.reset();
+        if (vigia_)
+            vigia_->para();
+        db_.close();
+        if (vigia_)
+            vigia_->retoma();
+        DbError e = *st.err();
+        if (!encerrada_)
+            encerrada_ = e;
+        return DbStatus(*encerrada_);
+    }
+    ++reabertas_;
+    return DbStatus();
+}
+
+bool Database::repeteNaNovaSessao(DbStatus &st, bool escrita)
+{
+    if (st.ok() || !encerrada_ || depth_ > 0)
+        return false;
+    // A write runs again only when the server ended the session instead of running
+    // it; a connection cut off in the middle may have left it done.
+    const QString native = st.err()->native;
+    if (escrita && native != u"57P01" && native != u"57P02")
+        return false;
+    const DbStatus nova = reabreSessao();
+    if (!nova.ok()) {
+        st = nova;
+        return false;
+    }
+    return true;
+}
+
+} // namespace kelmo

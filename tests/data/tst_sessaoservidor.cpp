@@ -1,0 +1,620 @@
+// The server ends the program's session (a restart, a shutdown, an administrator):
+// the next operation opens a new session set up as the first; a write the end
+// interrupted leaves nothing behind and says why; the reads, the lists and the
+// money operations go on. A server that does not answer is said to be so.
+#include "../finance/payables/PagarFixture.h"
+#include "../gym/tst_mensalsuporte.h"
+#include "core/Inicializacao.h"
+#include "data/LeituraEmLotes.h"
+#include "data/VigiaResposta.h"
+#include "gym/entrada/EntradaRegras.h"
+#include "gym/mensalidades/MensalidadeRegras.h"
+#include "registers/horarios/HorarioRegras.h"
+#include "support/TestContext.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+// A connection of its own to the test server, that ends another's session.
+class Encerrador {
+public:
+    Encerrador() : db_(Database::open(qEnvironmentVariable("KELMO_TEST_PG"))) {}
+    bool ok() const { return db_.ok(); }
+    // Ends the session of `pid` and waits until its server process is gone.
+    bool encerra(qint64 pid)
+    {
+        auto r = db_.value->selectOne(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 5000) AS feito"),
+                                      {Value(pid)}, {{"feito", ColType::YesNo}});
+        return r.ok() && r.value && r.value->yes("feito");
+    }
+
+private:
+    DbResult<std::unique_ptr<Database>> db_;
+};
+
+qint64 pidDe(Database &db)
+{
+    auto r = db.selectOne(QStringLiteral("SELECT pg_backend_pid() AS pid"), {}, {{"pid", ColType::Long}});
+    return r.ok() && r.value ? r.value->value("pid").toInt() : -1;
+}
+
+// The statement log armed to end the program's session as its `k`-th statement
+// from now is sent. Set before the context opens its connection, which it then
+// traces; the ending connection is opened before it, untraced.
+class EncerraNoPasso {
+public:
+    explicit EncerraNoPasso(Encerrador &e) : e_(e)
+    {
+        Database::setStatementLog([this](const QString &sql) { visto(sql); });
+    }
+    ~EncerraNoPasso() { Database::setStatementLog({}); }
+    void arma(qint64 pid, int k)
+    {
+        pid_ = pid;
+        falta_ = k;
+        feito_ = false;
+    }
+    bool feito() const { return feito_; }
+    int vistos = 0;
+
+private:
+    void visto(const QString &)
+    {
+        ++vistos;
+        if (falta_ > 0 && --falta_ == 0)
+            feito_ = e_.encerra(pid_);
+    }
+    Encerrador &e_;
+    qint64 pid_ = -1;
+    int falta_ = 0;
+    bool feito_ = false;
+};
+
+// A port of 127.0.0.1 that nothing listens on (0 when none was found).
+quint16 portaLivre()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    quint16 porta = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr *>(&a), n) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &n) == 0)
+        porta = ntohs(a.sin_port);
+    if (s >= 0)
+        ::close(s);
+    return porta;
+}
+
+bool semMotivoVazio(const QString &texto)
+{
+    return !texto.contains(QStringLiteral("''")) && !texto.contains(QStringLiteral("\r\r\r\r"));
+}
+
+} // namespace
+
+class TstSessaoServidor : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sessaoEncerradaOciosa();
+    void encerradaNaGeracaoDeMensalidades_data();
+    void encerradaNaGeracaoDeMensalidades();
+    void encerradaNaBaixaDeTitulo_data();
+    void encerradaNaBaixaDeTitulo();
+    void encerradaNaGravacaoComPergunta_data();
+    void encerradaNaGravacaoComPergunta();
+    void encerradaNaLeituraEmLotes_data();
+    void encerradaNaLeituraEmLotes();
+    void falhaSemTextoDizOQueFalhou_data();
+    void falhaSemTextoDizOQueFalhou();
+    void servidorQueRecusaAConexao();
+    void servidorParadoEIniciadoDeNovo();
+};
+
+// The support's own connections are opened before any statement log is set: they
+// live past the tests, and the log only as long as each test.
+void TstSessaoServidor::initTestCase()
+{
+    TestContext t;
+}
+
+// Ended while idle: the next read reads on a new session with the schema, the
+// time limits and the statement log of the first; a transaction then writes.
+void TstSessaoServidor::sessaoEncerradaOciosa()
+{
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    EncerraNoPasso log(fim);
+    TestContext t;
+    QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00001"}, {"fornecedor", "Primeiro"}}).ok());
+    QVERIFY(t.db().cachedStatements() > 0);
+    const qint64 pid = pidDe(t.db());
+    QVERIFY(fim.encerra(pid));
+
+    const int antes = log.vistos;
+    auto lidos = t.db().table("Fornecedores").rows(QString());
+    QVERIFY2(lidos.ok(), qPrintable(lidos.status.text()));
+    QCOMPARE(lidos.value.size(), 1);
+    QCOMPARE(t.db().sessoesReabertas(), 1);
+    QVERIFY(!t.db().sessaoEncerrada());
+    QVERIFY(pidDe(t.db()) != pid);
+    QVERIFY(log.vistos > antes); // the new session is traced too
+    auto ajustes = t.db().selectOne("SELECT current_setting('lock_timeout') AS l, current_schema() AS s, "
+                                    "pg_client_encoding() AS e");
+    QVERIFY(ajustes.ok() && ajustes.value);
+    QCOMPARE(ajustes.value->text("l"), QString("2s"));
+    QCOMPARE(ajustes.value->text("s"), t.db().schemaName());
+    QCOMPARE(ajustes.value->text("e"), QString("UTF8"));
+    QVERIFY(t.db().vigia());
+
+    // Ended again: a transaction begins on a new session and writes.
+    QVERIFY(fim.encerra(pidDe(t.db())));
+    {
+        Transaction tx(t.db());
+        QVERIFY2(tx.ok(), qPrintable(tx.status().text()));
+        QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00002"}, {"fornecedor", "Segundo"}}).ok());
+        QVERIFY(tx.commit().ok());
+    }
+    QCOMPARE(t.db().sessoesReabertas(), 2);
+    QCOMPARE(t.db().table("Fornecedores").count().value, 2);
+
+    // The entrance terminal's next code and the blocking of the start go on too.
+    mensal::membro(t, {"000001", mensal::reais(10000), 31});
+    QVERIFY(fim.encerra(pidDe(t.db())));
+    auto decisao = entrada::Portaria(t.ctx, *t.clock).decide("000001");
+    QVERIFY2(decisao.ok(), qPrintable(decisao.status.text()));
+    QVERIFY(decisao.value.tipo != entrada::Decisao::Tipo::NaoEncontrado);
+    QVERIFY(fim.encerra(pidDe(t.db())));
+    bool executou = false;
+    const DbStatus bloqueio = BloqueiaInadimplentes(t.ctx, false, &executou);
+    QVERIFY2(bloqueio.ok(), qPrintable(bloqueio.text()));
+    QCOMPARE(t.db().sessoesReabertas(), 4);
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstSessaoServidor::encerradaNaGeracaoDeMensalidades_data()
+{
+    QTest::addColumn<int>("passo");        // the statement of the generation the session ends at
+    QTest::addColumn<bool>("perguntada");  // a question follows
+    QTest::addColumn<bool>("sim");         // the question answered Yes
+    // A BEGIN that meets the ended session did nothing: it begins on a new one.
+    QTest::newRow("at its transaction's start") << 1 << false << false;
+    QTest::newRow("after the members' read, No") << 3 << true << false;
+    QTest::newRow("among the fees, No") << 6 << true << false;
+    QTest::newRow("among the fees, Yes") << 6 << true << true;
+}
+
+// Ended in the middle of a generation: no fee stays, the question says why with the
+// server's reason; Yes generates them all on a new session, and so does a later try.
+void TstSessaoServidor::encerradaNaGeracaoDeMensalidades()
+{
+    QFETCH(int, passo);
+    QFETCH(bool, perguntada);
+    QFETCH(bool, sim);
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    using namespace kelmo::mensalidades;
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    EncerraNoPasso log(fim);
+    TestContext t;
+    mensal::membro(t, {"000001", mensal::reais(10000), 31});
+    mensal::membro(t, {"000002", mensal::reais(5050), std::nullopt});
+    mensal::membro(t, {"000005", mensal::reais(8000), 0});
+    log.arma(pidDe(t.db()), passo);
+    const QStringList todas{"000001 000001 30/04/2024 100,00 A", "000002 000002 30/04/2024 50,50 A",
+                            "000003 000005 30/04/2024 80,00 A"};
+    if (perguntada)
+        t.msgs->answer(sim ? Resp::Yes : Resp::No);
+    Gerado g = GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});
+    QVERIFY(log.feito());
+    if (!perguntada) {
+        QVERIFY(t.msgs->shown.isEmpty());
+        QVERIFY(g.resultado.feito());
+        QCOMPARE(mensal::gravadas(t), todas);
+        QCOMPARE(t.db().sessoesReabertas(), 1);
+        return;
+    }
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 52);
+    QVERIFY2(t.msgs->lastText().contains("A conexão com o servidor do banco de dados foi perdida"),
+             qPrintable(t.msgs->lastText()));
+    QVERIFY2(semMotivoVazio(t.msgs->lastText()), qPrintable(t.msgs->lastText()));
+    QCOMPARE(t.db().transactionDepth(), 0);
+    if (!sim) {
+        QVERIFY(!g.resultado.feito());
+        QVERIFY(mensal::gravadas(t).isEmpty());
+        t.msgs->clear();
+        g = GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});
+        QVERIFY(t.msgs->shown.isEmpty());
+    }
+    QVERIFY(g.resultado.feito());
+    QCOMPARE(g.quantas, 3);
+    QCOMPARE(mensal::gravadas(t), todas);
+    QCOMPARE(t.db().sessoesReabertas(), 1);
+}
+
+void TstSessaoServidor::encerradaNaBaixaDeTitulo_data()
+{
+    QTest::addColumn<QString>("passo"); // the payment's step the session ends after
+    QTest::addColumn<int>("estilo");    // the message: a step's question (52) or the commit's failure (48)
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("the payment's row, No") << "baixa" << 52 << int(Resp::No);
+    QTest::newRow("the title, No") << "titulo" << 52 << int(Resp::No);
+    QTest::newRow("the bank entry, Yes") << "banco" << 52 << int(Resp::Yes);
+    QTest::newRow("the supplier's card: the commit") << "ficha" << 48 << int(Resp::Ok);
+}
+
+// Ended in the middle of a payment of a payable title: nothing of it stays, the
+// question says why; Yes (or a later try) pays it on a new session.
+void TstSessaoServidor::encerradaNaBaixaDeTitulo()
+{
+    QFETCH(QString, passo);
+    QFETCH(int, estilo);
+    QFETCH(int, resposta);
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    using namespace kelmo::pagar;
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    TestContext t;
+    cenario(t);
+    Pagamento p = pagamento();
+    p.emDinheiro = Money::fromCents(1000);
+    p.emOutros = Money::fromCents(2000);
+    comBanco(p, 3000);
+    const QString antes = retratoPagar(t.db());
+    const qint64 pid = pidDe(t.db());
+    bool encerrou = false;
+    auto falha = [&](const QString &s) {
+        if (s == passo && !encerrou)
+            encerrou = fim.encerra(pid);
+        return DbStatus();
+    };
+    t.msgs->answer(resposta);
+    ResultadoBaixa r = efetuaBaixaPerguntando(t.ctx, p, falha);
+    QVERIFY(encerrou);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), estilo);
+    QVERIFY2(t.msgs->lastText().contains("A conexão com o servidor do banco de dados foi perdida"),
+             qPrintable(t.msgs->lastText()));
+    QVERIFY2(semMotivoVazio(t.msgs->lastText()), qPrintable(t.msgs->lastText()));
+    QCOMPARE(t.db().transactionDepth(), 0);
+    if (resposta != Resp::Yes) {
+        QVERIFY(r.falhou());
+        QCOMPARE(retratoPagar(t.db()), antes);
+        t.msgs->clear();
+        r = efetuaBaixaPerguntando(t.ctx, p, falha);
+        QVERIFY(t.msgs->shown.isEmpty());
+    }
+    QVERIFY(r.pago());
+    QCOMPARE(r.codigoBaixa, QString("000001"));
+    QCOMPARE(linhas(t, "ContaPagarBaixa", "ContaPagarBaixa1").size(), 1);
+    QCOMPARE(linhas(t, "LancCaixa", "LancCaixa1").size(), 1);
+    QCOMPARE(tituloGuardado(t).money("ValorPago"), Money::fromCents(6000));
+    QCOMPARE(t.db().sessoesReabertas(), 1);
+}
+
+void TstSessaoServidor::encerradaNaGravacaoComPergunta_data()
+{
+    QTest::addColumn<int>("passo"); // the statement of the save the session ends at
+    QTest::newRow("the header") << 3;
+    QTest::newRow("among the bands") << 6;
+}
+
+// A save that asks whether to try again: ended in its middle, the question comes
+// with no transaction open and nothing stored, and says why; Yes saves it all on a
+// new session.
+void TstSessaoServidor::encerradaNaGravacaoComPergunta()
+{
+    QFETCH(int, passo);
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    EncerraNoPasso log(fim);
+    TestContext t;
+    mensal::Vigia *v = mensal::vigia(t);
+    horarios::Horario h{"", "Manhã", {}};
+    for (const char *inicio : {"06:00", "08:00", "10:00"})
+        h.faixas << horarios::Faixa{QString::fromLatin1(inicio), "07:30", {true, true, true, true, true, false, false}};
+    QString guardado = "?";
+    v->aoMostrar = [&] {
+        guardado = QString("%1/%2").arg(t.db().table("Horario").count().value).arg(t.db().table("HorarioItens").count().value);
+    };
+    t.msgs->answer(Resp::Yes);
+    log.arma(pidDe(t.db()), passo);
+    const Resultado r = horarios::grava(t.ctx, h, true);
+    QVERIFY(log.feito());
+    QVERIFY(r.feito());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 52);
+    QCOMPARE(v->abertas, QList<int>({0}));
+    QCOMPARE(guardado, QString("0/0"));
+    QVERIFY2(t.msgs->lastText().startsWith("Atenção!!! Ocorreu um problema no salvamento"), qPrintable(t.msgs->lastText()));
+    QVERIFY2(t.msgs->lastText().contains("\r\rA conexão com o servidor do banco de dados foi perdida ("),
+             qPrintable(t.msgs->lastText()));
+    QVERIFY(t.msgs->lastText().endsWith("\r\rDeseja tentar novamente?"));
+    QCOMPARE(t.db().table("Horario").count().value, 1);
+    QCOMPARE(t.db().table("HorarioItens").count().value, 3);
+    QCOMPARE(t.db().sessoesReabertas(), 1);
+}
+
+void TstSessaoServidor::encerradaNaLeituraEmLotes_data()
+{
+    QTest::addColumn<bool>("busca"); // a seek before (else the batches from the first row)
+    QTest::addColumn<int>("passo");  // the statement of the reading the session ends at (0: between them)
+    QTest::newRow("in the middle of the batches") << false << 2;
+    QTest::newRow("between two batches") << false << 0;
+    QTest::newRow("between the seek and the scroll") << true << 0;
+    QTest::newRow("at the scroll after the seek") << true << 1;
+}
+
+// Ended while a list reads its rows a batch at a time: the reading goes on from
+// where it stands, on a new session, every row once and in order.
+void TstSessaoServidor::encerradaNaLeituraEmLotes()
+{
+    QFETCH(bool, busca);
+    QFETCH(int, passo);
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    EncerraNoPasso log(fim);
+    TestContext t;
+    {
+        Transaction tx(t.db());
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(t.db().table("Fornecedores").insert({{"codigo", QString("%1").arg(i, 5, 10, QChar('0'))},
+                                                         {"fornecedor", QString("F%1").arg(i)}}).ok());
+        QVERIFY(tx.commit().ok());
+    }
+    LeituraEmLotes leitura(t.db(), {.colunas = "codigo", .tabela = "Fornecedores", .condicao = {}, .valores = {},
+                                    .ordem = {"codigo", "RegId"}, .fixas = {}, .tipos = {}});
+    QStringList lidos;
+    auto le = [&](int n) {
+        auto r = leitura.proximas(n);
+        for (const Row &row : std::as_const(r.value))
+            lidos << row.text("codigo");
+        return r.status;
+    };
+    int primeiro = 1;
+    if (busca) {
+        // The row sought is the 12th: the list scrolls on after it.
+        std::optional<QVariantList> chave;
+        DbStatus st = leitura.procura("codigo >= ?", {Value("00012")}, false, 5,
+                                      [&](const Row &, const QVariantList &k) {
+                                          chave = k;
+                                          return false;
+                                      });
+        QVERIFY2(st.ok(), qPrintable(st.text()));
+        QVERIFY(chave);
+        leitura.continuaDepois(*chave);
+        primeiro = 13;
+    } else {
+        QVERIFY(le(4).ok());
+    }
+    const qint64 pid = pidDe(t.db());
+    if (passo == 0)
+        QVERIFY(fim.encerra(pid));
+    else
+        log.arma(pid, passo);
+    while (!leitura.acabou()) {
+        const DbStatus st = le(4);
+        QVERIFY2(st.ok(), qPrintable(st.text()));
+    }
+    QVERIFY(passo == 0 || log.feito());
+    QStringList todos;
+    for (int i = primeiro; i <= 30; ++i)
+        todos << QString("%1").arg(i, 5, 10, QChar('0'));
+    QCOMPARE(lidos, todos);
+    QCOMPARE(t.db().sessoesReabertas(), 1);
+}
+
+void TstSessaoServidor::falhaSemTextoDizOQueFalhou_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("nativo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("duplicate key") << int(DbCode::DuplicateKey) << "23505" << "Já existe um registro com esta chave";
+    QTest::newRow("record locked") << int(DbCode::RecordLocked) << "55P03" << "bloqueado por outra estação";
+    QTest::newRow("table locked") << int(DbCode::TableLocked) << "" << "bloqueada por outra estação";
+    QTest::newRow("table missing") << int(DbCode::TableMissing) << "42P01" << "tabela do sistema não foi encontrada";
+    QTest::newRow("other, with the engine's code") << int(DbCode::Other) << "XX000" << "(código XX000)";
+    QTest::newRow("other, without") << int(DbCode::Other) << "" << "não informou o motivo.";
+}
+
+// A failure whose engine gave no text still says what failed, its codes kept.
+void TstSessaoServidor::falhaSemTextoDizOQueFalhou()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, nativo);
+    QFETCH(QString, texto);
+    for (const QString &vazio : {QString(), QString("  \n")}) {
+        const DbStatus st = DbStatus::error(codigo, vazio, nativo);
+        QVERIFY2(st.text().contains(texto), qPrintable(st.text()));
+        QCOMPARE(st.code(), codigo);
+        QCOMPARE(st.err()->native, nativo);
+    }
+    QCOMPARE(DbStatus::error(codigo, "o motivo", nativo).text(), QString("o motivo"));
+}
+
+// A server that refuses the connection: the opening says that it does not answer,
+// at once.
+void TstSessaoServidor::servidorQueRecusaAConexao()
+{
+    if (!onPostgres())
+        QSKIP("a server is PostgreSQL's");
+    const quint16 porta = portaLivre();
+    QVERIFY(porta > 0);
+    auto r = Database::open(QString("postgresql://127.0.0.1:%1/kelmo?user=kelmo&connect_timeout=3").arg(porta));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.status.text().startsWith("O servidor do banco de dados não responde ("), qPrintable(r.status.text()));
+    QVERIFY2(r.status.text().endsWith("Tente novamente quando ele voltar."), qPrintable(r.status.text()));
+}
+
+namespace {
+
+// A PostgreSQL server of the test's own, in a temporary folder, on a free port.
+class ServidorProprio {
+public:
+    ServidorProprio()
+    {
+        const QStringList bins = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                                       QDir::Name | QDir::Reversed);
+        for (const QString &v : bins)
+            if (QFile::exists(QString("/usr/lib/postgresql/%1/bin/pg_ctl").arg(v))) {
+                bin_ = QString("/usr/lib/postgresql/%1/bin/").arg(v);
+                break;
+            }
+        if (bin_.isEmpty() || !dir_.isValid()) {
+            motivo_ = "no PostgreSQL server programs";
+            return;
+        }
+        porta_ = portaLivre();
+        if (porta_ == 0) {
+            motivo_ = "no free port";
+            return;
+        }
+        // The server refuses to run as root: it runs as postgres, which owns the folder.
+        root_ = ::geteuid() == 0;
+        if (root_ && !corre({"chown", "-R", "postgres", dir_.path()})) {
+            motivo_ = "the folder cannot be handed to postgres";
+            return;
+        }
+        if (!corre({bin_ + "initdb", "-D", dados(), "-A", "trust", "-U", "kelmo", "-E", "UTF8", "--locale=C.UTF-8",
+                    "--no-sync"})) {
+            motivo_ = "initdb failed: " + saida_;
+            return;
+        }
+        pronto_ = true;
+    }
+    ~ServidorProprio()
+    {
+        if (pronto_)
+            para();
+    }
+    bool pronto() const { return pronto_; }
+    QString motivo() const { return motivo_; }
+    QString endereco() const
+    {
+        return QString("postgresql://127.0.0.1:%1/postgres?user=kelmo&connect_timeout=5").arg(porta_);
+    }
+    bool inicia()
+    {
+        return corre({bin_ + "pg_ctl", "-D", dados(), "-w", "-l", dir_.filePath("log"), "-o",
+                      QString("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(porta_).arg(dir_.path()),
+                      "start"});
+    }
+    bool para() { return corre({bin_ + "pg_ctl", "-D", dados(), "-w", "-m", "fast", "stop"}); }
+
+private:
+    QString dados() const { return dir_.filePath("dados"); }
+    bool corre(QStringList comando)
+    {
+        QProcess p;
+        if (root_ && comando.first() != u"chown")
+            comando = QStringList{"-u", "postgres", "--"} + comando;
+        const QString programa = root_ && comando.first() == u"-u" ? QString("runuser") : comando.takeFirst();
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(dir_.path());
+        p.start(programa, comando);
+        const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        saida_ = QString::fromLocal8Bit(p.readAll());
+        return ok;
+    }
+    QTemporaryDir dir_;
+    QString bin_;
+    quint16 porta_ = 0;
+    bool root_ = false;
+    bool pronto_ = false;
+    QString motivo_;
+    QString saida_;
+};
+
+} // namespace
+
+// The server stopped and started again: while it is down each operation says that
+// it does not answer (at once, no question repeated); once it is back the next one
+// opens a new session, and a transaction cut off by the stop has left nothing.
+void TstSessaoServidor::servidorParadoEIniciadoDeNovo()
+{
+    if (!onPostgres())
+        QSKIP("a server is PostgreSQL's");
+    ServidorProprio s;
+    if (!s.pronto())
+        QSKIP(qPrintable("no server of the test's own: " + s.motivo()));
+    QVERIFY(s.inicia());
+    auto aberto = Database::open(s.endereco());
+    QVERIFY2(aberto.ok(), qPrintable(aberto.status.text()));
+    Database &db = *aberto.value;
+    QVERIFY(db.exec("CREATE TABLE pessoa (id integer PRIMARY KEY, nome text)").ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (1, 'Ana'), (3, 'Caio'), (4, 'Davi'), (5, 'Eva')").ok());
+    // A list read a batch at a time, its first batch read before the stop.
+    LeituraEmLotes lista(db, {.colunas = "nome", .tabela = "pessoa", .condicao = {}, .valores = {}, .ordem = {"id"},
+                              .fixas = {}, .tipos = {}});
+    QStringList nomes;
+    auto le = [&] {
+        auto r = lista.proximas(2);
+        for (const Row &row : std::as_const(r.value))
+            nomes << row.text("nome");
+        return r.status;
+    };
+    QVERIFY(le().ok());
+
+    // A transaction open when the server stops: its write is gone with the session.
+    QVERIFY(db.begin().ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {2, "Bia"}).ok());
+    QVERIFY(s.para());
+    auto escrita = db.exec("INSERT INTO pessoa VALUES (?, ?)", {3, "Caio"});
+    QVERIFY(!escrita.ok());
+    QVERIFY2(escrita.status.text().startsWith("A conexão com o servidor do banco de dados foi perdida"),
+             qPrintable(escrita.status.text()));
+    QVERIFY(!db.commit().ok());
+    QCOMPARE(db.transactionDepth(), 0);
+
+    for (int vez = 0; vez < 2; ++vez) {
+        auto lido = db.select("SELECT nome FROM pessoa");
+        QVERIFY(!lido.ok());
+        QVERIFY2(lido.status.text().startsWith("O servidor do banco de dados não responde"),
+                 qPrintable(lido.status.text()));
+        const DbStatus inicio = db.begin();
+        QVERIFY(!inicio.ok());
+        QVERIFY2(inicio.text().startsWith("O servidor do banco de dados não responde"), qPrintable(inicio.text()));
+        QCOMPARE(db.transactionDepth(), 0);
+        const DbStatus lote = le();
+        QVERIFY(!lote.ok());
+        QVERIFY2(lote.text().startsWith("O servidor do banco de dados não responde"), qPrintable(lote.text()));
+        QVERIFY(!lista.acabou());
+    }
+
+    QVERIFY(s.inicia());
+    // The list reads on from where it stood.
+    while (!lista.acabou())
+        QVERIFY(le().ok());
+    QCOMPARE(nomes, QStringList({"Ana", "Caio", "Davi", "Eva"}));
+    QVERIFY(db.begin().ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {2, "Bia"}).ok());
+    QVERIFY(db.commit().ok());
+    QCOMPARE(db.sessoesReabertas(), 1);
+    QCOMPARE(db.select("SELECT nome FROM pessoa").value.size(), 5);
+}
+
+QTEST_MAIN(TstSessaoServidor)
+#include "tst_sessaoservidor.moc"
