@@ -5,14 +5,13 @@
 namespace kelmo {
 
 // The reason of a failure as a message shows it: the text given, or, when the
-// failure came without one, that the database gave none (with the error number),
-// so that no message shows an empty reason.
+// failure came without one, what a failure of that code says (the same words a
+// DbStatus without a text takes), so that no message shows an empty reason.
 inline QString motivoFalha(const QString &texto, int code = DbCode::Other)
 {
     if (!texto.trimmed().isEmpty())
         return texto;
-    return QStringLiteral("O banco de dados não informou o motivo da falha (erro %1).")
-        .arg(code != 0 ? code : DbCode::Other);
+    return textoDaFalha(code != 0 ? code : DbCode::Other, QString());
 }
 
 inline QString motivoFalha(const DbStatus &st)

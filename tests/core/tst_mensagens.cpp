@@ -173,7 +173,7 @@ void TstMensagens::nenhumMotivoVazio()
         const QString shown = t.msgs->shown.first().text;
         QVERIFY2(shown.startsWith(inicio), qPrintable(shown));
         const QString motivo = texto.trimmed().isEmpty()
-            ? QStringLiteral("O banco de dados não informou o motivo da falha (erro 3146).")
+            ? QStringLiteral("O banco de dados não concluiu a operação e não informou o motivo.")
             : texto;
         QVERIFY2(shown.mid(inicio.size()).startsWith(motivo), qPrintable(shown));
         QVERIFY2(!shown.contains(QLatin1String("''")), qPrintable(shown));

@@ -158,7 +158,7 @@ void TstLeituraFalha::ditaComMotivo()
     falhaAoLer(t, tabela, texto);
     QVERIFY(lugar(t));
     const QString motivo =
-        texto.isEmpty() ? QStringLiteral("O banco de dados não informou o motivo da falha (erro 3146).") : texto;
+        texto.isEmpty() ? QStringLiteral("O banco de dados não concluiu a operação e não informou o motivo.") : texto;
     for (const ScriptedMessages::Shown &m : std::as_const(t.msgs->shown)) {
         QCOMPARE(m.style, 16);
         QCOMPARE(m.text, "Atenção!!! Não foi possível ler os dados do banco de dados:\r" + motivo);
