@@ -44,17 +44,22 @@ static void ptbrFold(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ---------------------------------------------------------------- Database
 
+void Database::soltaComandos()
+{
+    for (const Cached &c : lru_)
+        delete c.query;
+    lru_.clear();
+    cache_.clear();
+    qDeleteAll(retired_);
+    retired_.clear();
+}
+
 Database::~Database()
 {
     {
         // Releasing the statements and the rollback wait on the server too.
         const VigiaResposta::Espera espera(vigia_.get());
-        for (const Cached &c : lru_)
-            delete c.query;
-        lru_.clear();
-        cache_.clear();
-        qDeleteAll(retired_);
-        retired_.clear();
+        soltaComandos();
         if (db_.isOpen() && depth_ > 0)
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     }

@@ -196,6 +196,8 @@ private:
                             int chaves, QList<QVariantList> *valoresChave, const std::function<bool(Row &)> &cada,
                             bool guarda, qsizetype &entregues);
     void forget(const QString &sql);
+    // Releases every prepared statement, the cached and the retired ones.
+    void soltaComandos();
     void releaseRetired();
     bool runOnce(QSqlQuery &q, const QString &sql);
     DbStatus createTable(const TableDef &t);

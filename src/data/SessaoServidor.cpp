@@ -144,12 +144,7 @@ DbStatus Database::reabreSessao()
     trace_.reset();
     {
         const VigiaResposta::Espera espera(vigia_.get());
-        for (const Cached &c : lru_)
-            delete c.query;
-        lru_.clear();
-        cache_.clear();
-        qDeleteAll(retired_);
-        retired_.clear();
+        soltaComandos();
     }
     if (vigia_)
         vigia_->para();

@@ -2,6 +2,7 @@
 // what else stands on them, the order they go in, the rights the dump grants, and
 // the restore of a dump in one transaction.
 #include "tools/backup/CopiaSegurancaInterno.h"
+#include "data/MotivoFalha.h"
 #include "core/AppContext.h"
 #include "data/DireitosEsquema.h"
 #include <QFile>
@@ -451,7 +452,10 @@ static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZi
     if (!c.ok)
         return recusa(c.erro);
     auto outros = db.selectOne(consultaOutrasEstacoes(), {}, {{QStringLiteral("n"), ColType::Long}});
-    if (!outros.ok() || !outros.value || outros.value->integer(QStringLiteral("n")) > 0)
+    // A failed read is said as such, not taken for other workstations at work.
+    if (!outros.ok())
+        return recusa(motivoFalha(outros.status));
+    if (!outros.value || outros.value->integer(QStringLiteral("n")) > 0)
         return {EstadoRestauracao::EmUso, QString(), QString()};
     ResultadoCopia r = aplicaDump(db, dump);
     if (!r.ok)
