@@ -170,6 +170,7 @@ private slots:
     void cadeiaLeTudoAoCorrer();
     void desfechoEhODoBanco_data();
     void desfechoEhODoBanco();
+    void naoPrendeOsOutrosEsquemas();
     void formListaEPergunta();
     void formRestauraEEncerra();
     void formMostraRecusa();
@@ -1177,6 +1178,48 @@ void TstRestauracao::desfechoEhODoBanco()
     if (!confirma)
         QVERIFY2(a.erro.contains("psql foi interrompido"), qPrintable(a.erro));
     QCOMPARE(contagem(*abre(t.dbSpec)), confirma ? 3 : 5);
+}
+
+// A restore takes no lock on the database's catalogue of collations: a start in
+// another schema of the database, which makes its own collation there, would wait
+// for it until the restore ends. The schema's collation stays the one it had, and
+// the restored rows compare with it.
+void TstRestauracao::naoPrendeOsOutrosEsquemas()
+{
+    if (!onPostgres())
+        QSKIP("schemas and collations are PostgreSQL's");
+    TestContext t;
+    preenche(t.db(), 3);
+    QTemporaryDir trabalho;
+    const QString dump = dumpDe(t, trabalho);
+    preenche(t.db(), 2, 10);
+    const auto ordenacao = [&t] {
+        return coluna(*abre(t.dbSpec), "SELECT CAST(oid AS TEXT) AS v FROM pg_collation WHERE collname = 'ptbr' "
+                                       "AND collnamespace = CAST(current_schema() AS regnamespace)");
+    };
+    const QStringList antes = ordenacao();
+    QCOMPARE(antes.size(), 1);
+    // Before its commit, what the restore's transaction holds on that catalogue
+    // beyond a read.
+    QByteArray saida;
+    const Cadeia olha = [&saida](const Programa &e, const Programa &l, const QByteArray &fim) {
+        const ResultadoCadeia r = encadeia(e, l,
+            "SELECT 'travas:' || coalesce(string_agg(mode, ',' ORDER BY mode), '') || ':' AS travas "
+            "FROM pg_catalog.pg_locks WHERE pid = pg_catalog.pg_backend_pid() AND locktype = 'relation' "
+            "AND relation = 'pg_catalog.pg_collation'::pg_catalog.regclass AND mode <> 'AccessShareLock';\n" + fim);
+        saida = r.leitor.saida;
+        return r;
+    };
+    const ResultadoCopia a = aplicaDump(t.db(), dump, olha);
+    QVERIFY2(a.ok, qPrintable(a.erro));
+    const qsizetype marca = saida.indexOf(" travas:");
+    QVERIFY2(marca >= 0, saida.right(2000).constData());
+    QCOMPARE(saida.mid(marca + 1, saida.indexOf('\n', marca) - marca - 1), QByteArray("travas::"));
+    auto depois = abre(t.dbSpec);
+    QCOMPARE(contagem(*depois), 3);
+    QCOMPARE(ordenacao(), antes);
+    QCOMPARE(coluna(*depois, "SELECT Codigo AS v FROM RestauraTeste WHERE Nome = 'ALUNO 2 COM UM NOME COMPRIDO'"),
+             QStringList{"000002"});
 }
 
 // ---------------------------------------------------------------- form

@@ -317,6 +317,25 @@ QString faltaParaRestaurar(const DireitosNoEsquema &d)
     return QString();
 }
 
+// Whether the schema's text collation is there as the program makes it. Such a one
+// is kept by a restore: dropping and making it again would lock the database's
+// whole catalogue of collations until the restore commits, and so hold up the
+// start of every other schema of the database that has to make its own.
+DbResult<bool> ordenacaoComoDoPrograma(Database &db, const QString &esquema)
+{
+    auto r = db.selectOne(QStringLiteral(
+        "SELECT count(*) AS n FROM pg_catalog.pg_collation c JOIN pg_catalog.pg_namespace n ON n.oid = c.collnamespace "
+        "WHERE n.nspname = ? AND c.collname = 'ptbr' AND c.collprovider = 'i' AND NOT c.collisdeterministic "
+        "AND coalesce(pg_catalog.to_jsonb(c) ->> 'colliculocale', pg_catalog.to_jsonb(c) ->> 'colllocale') "
+        "= 'pt-BR-u-ks-level2'"),
+        {Value(esquema)}, {{QStringLiteral("n"), ColType::Long}});
+    if (!r.ok())
+        return {false, r.status};
+    return {r.value && r.value->integer(QStringLiteral("n")) > 0, DbStatus()};
+}
+
+const QString kChaveOrdenacao = chave(QStringLiteral("collation"), QStringLiteral("ptbr"));
+
 } // namespace
 
 ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadeia)
@@ -337,11 +356,22 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
                  {QStringLiteral("--schema-only"), QStringLiteral("--verbose"), QStringLiteral("--file=-"), dump}, &roteiro);
     if (!r.ok)
         return r;
+    auto mantida = ordenacaoComoDoPrograma(db, esquema);
+    if (!mantida.ok())
+        return falha(mantida.status.text());
     const QSet<QString> programa = objetosDoProgramaPg();
+    // The collation kept is neither dropped nor made again (what stands on it is).
+    const auto mantido = [&](const QString &tipo, const QString &nome) {
+        return mantida.value && chave(tipo, nome) == kChaveOrdenacao;
+    };
     const QList<EntradaDump> entradas = entradasDoEsquema(lista, roteiro, esquema);
     QStringList linhas, linhasDireitos;
-    for (const EntradaDump *e : entradasDoPrograma(entradas, programa))
+    for (const EntradaDump *e : entradasDoPrograma(entradas, programa)) {
+        if (const TipoDeObjeto *t = tipoDoDump(e->tipo);
+            t && mantido(QLatin1String(t->tipo), nomeNoRotulo(QLatin1String(t->tipo), e->rotulo)))
+            continue;
         (e->tipo == u"ACL" ? linhasDireitos : linhas) << e->linha;
+    }
 
     // What the schema holds of the program's, and whether anything else stands on it.
     auto vivos = objetosVivos(db, esquema);
@@ -349,7 +379,7 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
         return falha(vivos.status.text());
     QList<ObjetoVivo> nossos;
     for (const ObjetoVivo &o : vivos.value)
-        if (programa.contains(chave(o.tipo, o.nome)))
+        if (programa.contains(chave(o.tipo, o.nome)) && !mantido(o.tipo, o.nome))
             nossos << o;
     // The user replaces them only as their owner, and makes the dump's where it may create.
     auto doUsuario = direitosNoEsquema(db, esquema);
