@@ -5,6 +5,7 @@
 #include "data/CausaErroSQLite.h"
 #include "data/IdentidadeArquivo.h"
 #include "data/OpcoesConexao.h"
+#include "data/PreparoQtSql.h"
 #include "data/ReservaIndiceWal.h"
 #include "data/VigiaResposta.h"
 #include "data/StatementTrace.h"
@@ -81,6 +82,7 @@ Database::~Database()
 
 DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
 {
+    preparaQtSql(); // before any thread makes a connection
     std::unique_ptr<Database> d(new Database());
     d->spec_ = spec;
     d->connName_ = QStringLiteral("kelmo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
