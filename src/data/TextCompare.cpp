@@ -29,13 +29,15 @@ int compareText(QStringView a, QStringView b)
         }
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
-    static QCollator *coll = [] {
-        auto *c = new QCollator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        c->setCaseSensitivity(Qt::CaseInsensitive);
-        c->setNumericMode(false);
+    // One collator a thread: a collator sets itself up on its first comparison and
+    // is not safe to share (the database may be opened on a thread of its own).
+    static thread_local const QCollator coll = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
         return c;
     }();
-    int r = coll->compare(a, b);
+    int r = coll.compare(a, b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
