@@ -2,6 +2,7 @@
 // that need quotes, a backup taken to another schema, a user that owns its schema
 // without the right to create schemas, a database not in UTF8.
 #include "support/TestContext.h"
+#include "support/ColunaDeTexto.h"
 #include "core/Inicializacao.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include <QCoreApplication>
@@ -57,17 +58,6 @@ void sql(Database &db, const QString &comando)
 {
     auto r = db.exec(comando);
     QVERIFY2(r.ok(), qPrintable(comando + ": " + r.status.text()));
-}
-
-QStringList coluna(Database &db, const QString &consulta, const Params &p = {})
-{
-    auto r = db.select(consulta, p, {{"v", ColType::Text}});
-    QStringList out;
-    for (const Row &row : r.value)
-        out << row.text("v");
-    if (!r.ok())
-        QTest::qFail(qPrintable(consulta + ": " + r.status.text()), __FILE__, __LINE__);
-    return out;
 }
 
 void dropEsquema(const QString &guardado)

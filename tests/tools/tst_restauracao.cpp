@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "support/ColunaDeTexto.h"
 #include "core/Inicializacao.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "tools/backup/FrmBackUp2.h"
@@ -708,17 +709,6 @@ QStringList objetos(Database &db)
     out.sort();
     if (!r.ok())
         QTest::qFail(qPrintable("cannot list the schema: " + r.status.text()), __FILE__, __LINE__);
-    return out;
-}
-
-QStringList coluna(Database &db, const QString &consulta)
-{
-    auto r = db.select(consulta, {}, {{"v", ColType::Text}});
-    QStringList out;
-    for (const Row &row : r.value)
-        out << row.text("v");
-    if (!r.ok())
-        QTest::qFail(qPrintable(consulta + ": " + r.status.text()), __FILE__, __LINE__);
     return out;
 }
 
