@@ -144,6 +144,26 @@ QStringList rastros(const QString &banco)
                   "ORDER BY 1");
 }
 
+// A schema and a login role of this run, both dropped at the end (with what the
+// role owns), from the administrator's connection `adm`.
+struct UsuarioDaRodada {
+    UsuarioDaRodada(const char *prefixoEsquema)
+        : esquema(daRodada(prefixoEsquema)), usuario(daRodada("usuario_")), adm(abre(base())),
+          e(Database::quoteIdentifier(esquema)), u(Database::quoteIdentifier(usuario))
+    {
+        sql(*adm, "CREATE ROLE " + u + " LOGIN");
+    }
+    ~UsuarioDaRodada()
+    {
+        adm->exec("DROP SCHEMA IF EXISTS " + e + " CASCADE");
+        adm->exec("DROP OWNED BY " + u);
+        adm->exec("DROP ROLE IF EXISTS " + u);
+    }
+    const QString esquema, usuario;
+    std::unique_ptr<Database> adm;
+    const QString e, u; // quoted
+};
+
 } // namespace
 
 class TstBackupEsquemas : public QObject {
@@ -367,15 +387,9 @@ void TstBackupEsquemas::direitosDoUsuario()
     QFETCH(QString, recusaInicio);
     QFETCH(QString, recusaRestauracao);
     QFETCH(QString, recusaObra);
-    const QString esquema = daRodada("academia_direitos_"), usuario = daRodada("usuario_");
-    auto adm = abre(base());
-    const QString e = Database::quoteIdentifier(esquema), u = Database::quoteIdentifier(usuario);
-    const auto limpa = qScopeGuard([&] {
-        adm->exec("DROP SCHEMA IF EXISTS " + e + " CASCADE");
-        adm->exec("DROP OWNED BY " + u);
-        adm->exec("DROP ROLE IF EXISTS " + u);
-    });
-    sql(*adm, "CREATE ROLE " + u + " LOGIN");
+    const UsuarioDaRodada rodada("academia_direitos_");
+    const QString &esquema = rodada.esquema, &usuario = rodada.usuario, &e = rodada.e, &u = rodada.u;
+    Database *adm = rodada.adm.get();
     const QString doUsuario = endereco(esquema, usuario);
     QTemporaryDir d;
     const QString zip = d.filePath("copia.zip");
@@ -446,15 +460,9 @@ void TstBackupEsquemas::direitosDoUsuario()
 // the backup is made.
 void TstBackupEsquemas::backupSemDireitoDeLer()
 {
-    const QString esquema = daRodada("academia_leitura_"), usuario = daRodada("usuario_");
-    auto adm = abre(base());
-    const QString e = Database::quoteIdentifier(esquema), u = Database::quoteIdentifier(usuario);
-    const auto limpa = qScopeGuard([&] {
-        adm->exec("DROP SCHEMA IF EXISTS " + e + " CASCADE");
-        adm->exec("DROP OWNED BY " + u);
-        adm->exec("DROP ROLE IF EXISTS " + u);
-    });
-    sql(*adm, "CREATE ROLE " + u + " LOGIN");
+    const UsuarioDaRodada rodada("academia_leitura_");
+    const QString &esquema = rodada.esquema, &usuario = rodada.usuario, &e = rodada.e, &u = rodada.u;
+    Database *adm = rodada.adm.get();
     sql(*adm, QString("CREATE SCHEMA %1 AUTHORIZATION %2").arg(e, u));
     TestContext t(false);
     QVERIFY(inicia(t, endereco(esquema, usuario)).ok());
