@@ -1112,8 +1112,9 @@ void TstFrmAgencia::telefonePulaOParenteses()
     tela.naAgencia("55");
     foca(tela.nome);
     digita(tela.nome, "centro");
+    // The empty phone: the caret on its first digit place.
     foca(tela.telefone);
-    QCOMPARE(tela.telefone->cursorPosition(), 0);
+    QCOMPARE(tela.telefone->cursorPosition(), 1);
     QCOMPARE(tela.telefone->selectedText(), QString());
     QTest::keyClicks(tela.telefone, "1");
     QCoreApplication::processEvents();
@@ -1126,9 +1127,10 @@ void TstFrmAgencia::telefonePulaOParenteses()
     QTest::keyClicks(tela.telefone, "32321111");
     QCoreApplication::processEvents();
     QCOMPARE(tela.telefone->texto(), QString("(19)3232-1111"));
-    // Entering a filled box selects it all; the CEP and the fax put the caret at 1.
+    // Entering a filled box selects it all; the empty fax puts the caret on its first
+    // digit place, the CEP after its leading 0.
     foca(tela.fax);
-    QCOMPARE(tela.fax->cursorPosition(), 1);
+    QCOMPARE(tela.fax->cursorPosition(), 0);
     QCOMPARE(tela.fax->selectedText(), QString());
     foca(tela.telefone);
     QCOMPARE(tela.telefone->selectedText(), tela.telefone->text());

@@ -902,13 +902,16 @@ void TstFrmAluno::cores()
     digita(dia, "5");
     foca(tela.nome);
     QCOMPARE(texto(dia), QColor(255, 0, 0));
-    // The phone's caret skips the closing parenthesis; the mobile's does not.
+    // In both phone boxes the caret passes the area code's closing parenthesis onto
+    // the number's first digit place, and no digit place is skipped.
     for (const char *nome : {"TxtTelefone", "TxtCelular"}) {
         MaskedEdit *fone = tela.mascara(nome);
         foca(fone);
-        fone->setCursorPosition(1);
+        QCOMPARE(fone->cursorPosition(), 1);
         digita(fone, "41");
-        QCOMPARE(fone->cursorPosition(), QString(nome) == "TxtTelefone" ? 5 : 4);
+        QCOMPARE(fone->cursorPosition(), 4);
+        digita(fone, "33334444");
+        QCOMPARE(fone->texto(), QString("(41)3333-4444"));
     }
 }
 

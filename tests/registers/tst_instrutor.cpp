@@ -669,12 +669,16 @@ void TstInstrutor::caretDoTelefone()
     Tela tela(t);
     QVERIFY(tela.form);
     comNome(tela, "Ana");
+    // Past the area code the caret stands on the number's first digit place, in
+    // both phone boxes, and no digit place is skipped.
     for (const char *nome : {"TxtTelefone", "TxtCelular"}) {
         MaskedEdit *fone = tela.mascara(nome);
         foca(fone);
-        fone->setCursorPosition(1);
+        QCOMPARE(fone->cursorPosition(), 1);
         digita(fone, "41");
-        QCOMPARE(fone->cursorPosition(), QString(nome) == "TxtTelefone" ? 5 : 4);
+        QCOMPARE(fone->cursorPosition(), 4);
+        digita(fone, "33334444");
+        QCOMPARE(fone->texto(), QString("(41)3333-4444"));
     }
 }
 

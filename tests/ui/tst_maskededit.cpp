@@ -21,6 +21,9 @@ private slots:
     void digitarPreencheAsPosicoes();
     void trocaDeMascara();
     void entrarSelecionaConformeACaixa();
+    void depoisDoUltimoDigito_data();
+    void depoisDoUltimoDigito();
+    void telefoneDigitadoLogoAoEntrar();
     void outraMascara();
     void nomeProprio_data();
     void nomeProprio();
@@ -444,6 +447,86 @@ void TstMaskedEdit::colarPeloMenuESoltar()
     QApplication::sendEvent(&e, &solta);
     QVERIFY(solta.isAccepted());
     QCOMPARE(e.text(), QString("cd"));
+}
+
+void TstMaskedEdit::depoisDoUltimoDigito_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("posicao");
+    QTest::newRow("telefone vazio") << MaskedEdit::Telefone << "" << 1;
+    QTest::newRow("so o ddd") << MaskedEdit::Telefone << "(11)____-____" << 4;
+    QTest::newRow("com buraco") << MaskedEdit::Telefone << "(1_)3___-____" << 5;
+    QTest::newRow("ate o traco") << MaskedEdit::Telefone << "(11)3333-____" << 9;
+    QTest::newRow("telefone cheio") << MaskedEdit::Telefone << "(11)3333-4444" << 13;
+    QTest::newRow("fax vazio") << "####-####" << "" << 0;
+    QTest::newRow("fax pela metade") << "####-####" << "3333-____" << 5;
+}
+
+void TstMaskedEdit::depoisDoUltimoDigito()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, texto);
+    QFETCH(int, posicao);
+    MaskedEdit e(mascara);
+    e.setTexto(texto);
+    QCOMPARE(e.depoisDoUltimoDigito(), posicao);
+}
+
+// A phone box typed into at once after it takes the focus, before any deferred
+// placing runs: the digits start on the first digit place and the deferred placing
+// leaves them alone. A number already there is selected whole; a click past the
+// last digit puts the caret just after it.
+void TstMaskedEdit::telefoneDigitadoLogoAoEntrar()
+{
+    TestContext t;
+    FormBase form(t.ctx, nullptr, "FrmTeste");
+    auto *primeiro = new QLineEdit(&form);
+    auto *fone = new MaskedEdit(MaskedEdit::Telefone, &form);
+    auto *fax = new MaskedEdit("####-####", &form);
+    fone->setGeometry(0, 40, 240, 24);
+    fax->setGeometry(0, 80, 240, 24);
+    for (MaskedEdit *m : {fone, fax}) {
+        m->setTelefone(true);
+        m->setCursorPosition(int(m->vazio().size())); // where writing the box leaves it
+    }
+    QVERIFY(abre(&form));
+    foca(primeiro);
+
+    fone->setFocus();
+    QCOMPARE(fone->cursorPosition(), 1);
+    QTest::keyClicks(fone, "11");
+    QCOMPARE(fone->cursorPosition(), 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(fone->cursorPosition(), 4);
+    QVERIFY(!fone->hasSelectedText());
+    QTest::keyClicks(fone, "33334444");
+    QCOMPARE(fone->texto(), QString("(11)3333-4444"));
+
+    fax->setFocus();
+    QCOMPARE(fax->cursorPosition(), 0);
+    QTest::keyClicks(fax, "3333");
+    QCoreApplication::processEvents();
+    QTest::keyClicks(fax, "5555");
+    QCOMPARE(fax->texto(), QString("3333-5555"));
+
+    // Entered again, a number is selected whole.
+    foca(fone);
+    QCOMPARE(fone->selectedText(), QString("(11)3333-4444"));
+
+    // A click past the last digit, and one among the digits.
+    fax->setTexto("3333-____");
+    foca(fax);
+    const QPoint fim(fax->width() - 3, fax->height() / 2);
+    QTest::mouseClick(fax, Qt::LeftButton, {}, fim);
+    QCOMPARE(fax->cursorPosition(), 5);
+    QPoint meio;
+    for (int x = 0; x < fax->width() && meio.isNull(); ++x)
+        if (fax->cursorPositionAt(QPoint(x, fax->height() / 2)) == 2)
+            meio = QPoint(x, fax->height() / 2);
+    QVERIFY(!meio.isNull());
+    QTest::mouseClick(fax, Qt::LeftButton, {}, meio);
+    QCOMPARE(fax->cursorPosition(), 2);
 }
 
 QTEST_MAIN(TstMaskedEdit)

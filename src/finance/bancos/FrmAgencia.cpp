@@ -16,8 +16,6 @@
 #include "ui/patterns/RegisterForm.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 namespace kelmo {
@@ -53,19 +51,19 @@ const Campo kCampos[] = {
      .caixa = Caixa::Mascara, .mascara = MaskedEdit::Cep, .vazio = "0__.___-___", .dica = "Digite aqui o CEP.",
      .coluna = "cep"},
     {.nome = "TxtTelefone", .rotulo = {"Label10", "Telefone....:", 240, 1335}, .em = {1620, 2445, 1800},
-     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
+     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .digitacao = Telefone,
      .dica = "Digite aqui o número de telefone da agência", .coluna = "telefone"},
     {.nome = "CmdTelefoneR", .em = {3450, 2445, 420}, .caixa = Caixa::Botao,
      .dica = "Clique aqui para digitar mais telefones."},
     {.nome = "TxtFax", .rotulo = {"Label11", "Fax.:", 4200, 600}, .em = {4800, 2445, 1200}, .caixa = Caixa::Mascara,
-     .mascara = "####-####", .dica = "Digite aqui o número do Fax", .coluna = "fax"},
+     .mascara = "####-####", .digitacao = Telefone, .dica = "Digite aqui o número do Fax", .coluna = "fax"},
     // The extra phones, edited in their own dialog; never shown on the form.
     {.nome = "TxtTelefone1", .em = {6120, 2445, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
-     .coluna = "telefone1"},
+     .digitacao = Telefone, .coluna = "telefone1"},
     {.nome = "TxtTelefone2", .em = {6120, 2445, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
-     .coluna = "telefone2"},
+     .digitacao = Telefone, .coluna = "telefone2"},
     {.nome = "TxtTelefone3", .em = {6120, 2445, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
-     .coluna = "telefone3"},
+     .digitacao = Telefone, .coluna = "telefone3"},
 };
 
 const QString kCepVazio = QStringLiteral("___.___-___");
@@ -84,8 +82,6 @@ public:
     QLabel *LblDescBanco, *LblEstado;
     MaskedEdit *TxtCep, *TxtTelefone, *TxtFax, *TxtTelefone1, *TxtTelefone2, *TxtTelefone3;
     QToolButton *CmdPesquisa, *CmdPesquisa1, *CmdPesquisa2, *CmdTelefoneR;
-    // Changes of the phone box since it was last empty.
-    int ContadorTelefone = 0;
 
 protected:
     void limpaCampos() override;
@@ -114,7 +110,6 @@ private:
     void buscaAgencia(bool enter);
     void pesquisaAgencia();
     void telefonesExtras();
-    void mudouTelefone();
 
     BlocoEndereco *endereco_ = nullptr;
     QString bancoMostrado_; // the bank whose description the label shows
@@ -161,11 +156,8 @@ FrmAgencia::FrmAgencia(AppContext &ctx, QWidget *parent)
     setTabOrder(TxtTelefone1, TxtTelefone2);
     setTabOrder(TxtTelefone2, TxtTelefone3);
 
-    // Entering the CEP and the fax puts the caret after the first place; the phone
-    // selects what it holds, or puts the caret at the start when it is empty.
+    // Entering the CEP puts the caret after its leading 0.
     TxtCep->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
-    TxtFax->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
-    TxtTelefone->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
 
     // A box entered before the one it depends on sends the focus there.
     exigePreenchido(TxtAgencia, TxtBanco);
@@ -263,7 +255,6 @@ FrmAgencia::FrmAgencia(AppContext &ctx, QWidget *parent)
 
     // CEP, phone and fax.
     aoEnter(TxtCep, [this] { TxtTelefone->setFocus(); });
-    aoMudar(TxtTelefone, [this](const QString &) { mudouTelefone(); });
     aoEnter(TxtTelefone, [this] { TxtFax->setFocus(); });
     aoEnter(TxtFax, [this] {
         if (CmdGravar->isEnabled())
@@ -601,29 +592,6 @@ void FrmAgencia::pesquisaAgencia()
 }
 
 // ---------------------------------------------------------------- phones
-
-// From an empty phone box, the second change (the area code's second digit) takes
-// the caret past the closing parenthesis, to the first digit of the number, where
-// it is not there already (the box itself steps over what the mask writes). Not
-// while a caller marks the form as loading.
-void FrmAgencia::mudouTelefone()
-{
-    if (ctx().st.Carregando != 0)
-        return;
-    if (TxtTelefone->texto() == TelefoneVazio)
-        ContadorTelefone = -1;
-    if (++ContadorTelefone != 2)
-        return;
-    // After the key that made the change has been handled, as a keystroke would be.
-    QPointer<MaskedEdit> t(TxtTelefone);
-    QTimer::singleShot(0, TxtTelefone, [t] {
-        if (!t || !t->hasFocus())
-            return;
-        const int p = t->cursorPosition();
-        if (p < t->vazio().size() && t->vazio().at(p) != u'_')
-            t->setCursorPosition(p + 1);
-    });
-}
 
 void FrmAgencia::telefonesExtras()
 {

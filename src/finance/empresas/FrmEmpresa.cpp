@@ -61,10 +61,11 @@ const Campo kCampos[] = {
      .caixa = Caixa::Mascara, .mascara = MaskedEdit::Cep, .vazio = "0__.___-___", .dica = "Digite aqui o cep.",
      .coluna = "cep", .conversao = {T::Mascara, 5}},
     {.nome = "TxtTelefone", .rotulo = {"LblTelefone", "Telefone...:", 240, 1335}, .em = {1620, 3930, 1800},
-     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .dica = "Digite aqui o nº do telefone.",
-     .coluna = "telefone", .conversao = {T::Mascara, 2}},
+     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .digitacao = Telefone,
+     .dica = "Digite aqui o nº do telefone.", .coluna = "telefone", .conversao = {T::Mascara, 2}},
     {.nome = "TxtFax", .rotulo = {"LblFax", "Fax.:", 3600, 600}, .em = {4230, 3930, 1200}, .caixa = Caixa::Mascara,
-     .mascara = "####-####", .dica = "Digite aqui o nº do fax.", .coluna = "fax", .conversao = {T::Mascara, 4}},
+     .mascara = "####-####", .digitacao = Telefone, .dica = "Digite aqui o nº do fax.", .coluna = "fax",
+     .conversao = {T::Mascara, 4}},
     {.nome = "TxtBanco", .rotulo = {"LblBanco", "Banco......:", 240, 1335}, .em = {1620, 4335, 600}, .maximo = 3,
      .digitacao = SemBrancoInicial, .dica = "Digite aqui o banco ou Pressione <Enter> p/ consultar.",
      .coluna = "banco", .botao = {"CmdPesquisa3", 2250, "Abre uma janela de consulta de bancos cadastrados."}},
@@ -107,7 +108,6 @@ public:
     void pesquisaPeloNome();
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
     void limpaDados() override;
     void mostraDetalhes(const Row &r) override;
     Row detalhes() const override { return campos().le(); }
@@ -317,9 +317,7 @@ FrmEmpresa::FrmEmpresa(AppContext &ctx, QWidget *parent) : RegisterFormA(ctx, pa
     });
     aoSair(TxtCnpj, [this] { saiCnpj(); });
 
-    // Phone and fax: the caret after the first place; CEP: after its leading 0.
-    TxtTelefone->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
-    TxtFax->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
+    // CEP: the caret after its leading 0.
     txtCep->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
 
     // City: completed while typed; emptied, it takes the CEP and the state with it.
@@ -482,15 +480,6 @@ FrmEmpresa::FrmEmpresa(AppContext &ctx, QWidget *parent) : RegisterFormA(ctx, pa
 
     // The boxes as a new record shows them.
     campos().limpa();
-}
-
-bool FrmEmpresa::eventFilter(QObject *obj, QEvent *ev)
-{
-    // After the area code the caret skips the closing parenthesis.
-    if (obj == TxtTelefone && ev->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent *>(ev)->key() != Qt::Key_Backspace && TxtTelefone->cursorPosition() == 4)
-        TxtTelefone->setCursorPosition(5);
-    return RegisterFormA::eventFilter(obj, ev);
 }
 
 // ---------------------------------------------------------------- record

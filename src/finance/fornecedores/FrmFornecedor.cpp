@@ -55,20 +55,24 @@ const Campo kCampos[] = {
     {.nome = "txtCep", .rotulo = {"Label9", "Cep.:", 240, 1400}, .em = {1680, 3120, 1500}, .caixa = Caixa::Mascara,
      .mascara = MaskedEdit::Cep, .vazio = "0__.___-___", .dica = "Digite aqui o cep."},
     {.nome = "TxtTelefone", .rotulo = {"Label10", "Telefone...:", 240, 1400}, .em = {1680, 3480, 1800},
-     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .dica = "Digite aqui o nº do telefone."},
+     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .digitacao = Telefone,
+     .dica = "Digite aqui o nº do telefone."},
     {.nome = "CmdTelefoneR", .em = {3510, 3480, 420}, .caixa = Caixa::Botao,
      .dica = "Clique aqui p/ digitar mais nº de telefone."},
     {.nome = "TxtFax", .rotulo = {"Label11", "Fax.:", 4080, 600}, .em = {4680, 3480, 1200}, .caixa = Caixa::Mascara,
-     .mascara = "####-####", .dica = "Digite aqui o nº do fax."},
+     .mascara = "####-####", .digitacao = Telefone, .dica = "Digite aqui o nº do fax."},
     {.nome = "TxtContato", .rotulo = {"Label12", "Contato....:", 240, 1400}, .em = {1680, 3840, 4500},
      .maximo = 30, .digitacao = SemBrancoInicial | NomeProprio,
      .dica = "Digite aqui o nome do contato c/ o fornecedor."},
     {.nome = "TxtEmail", .rotulo = {"Label13", "Email......:", 240, 1400}, .em = {1680, 4200, 4500}, .maximo = 30,
      .digitacao = SemBrancoInicial, .dica = "Digite aqui o email do fornecedor."},
     // The extra phones, edited in their own dialog; never shown on the form.
-    {.nome = "TxtTelefoneT1", .em = {6120, 3480, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone},
-    {.nome = "TxtTelefoneT2", .em = {6120, 3480, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone},
-    {.nome = "TxtTelefoneT3", .em = {6120, 3480, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone},
+    {.nome = "TxtTelefoneT1", .em = {6120, 3480, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
+     .digitacao = Telefone},
+    {.nome = "TxtTelefoneT2", .em = {6120, 3480, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
+     .digitacao = Telefone},
+    {.nome = "TxtTelefoneT3", .em = {6120, 3480, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
+     .digitacao = Telefone},
 };
 
 } // namespace
@@ -241,9 +245,7 @@ FrmFornecedor::FrmFornecedor(AppContext &ctx, QWidget *parent)
     aoEnter(TxtFantasia, [this] { OptCnpj->setFocus(); });
     aoEnter(TxtInscricao, [this] { TxtEndereco->setFocus(); });
     aoEnter(TxtEndereco, [this] { Txtcidade->setFocus(); });
-    TxtTelefone->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
     aoEnter(TxtTelefone, [this] { TxtFax->setFocus(); });
-    TxtFax->setAoEntrar(MaskedEdit::AoEntrar::CaretNaPosicao1);
     aoEnter(TxtFax, [this] { TxtContato->setFocus(); });
     aoEnter(TxtContato, [this] { TxtEmail->setFocus(); });
     aoMudar(TxtEmail, [this](const QString &t) {

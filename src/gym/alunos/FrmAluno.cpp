@@ -67,11 +67,11 @@ const Campo kCampos[] = {
      .caixa = Caixa::Mascara, .mascara = MaskedEdit::Cep, .vazio = "0__.___-___", .selecao = 1,
      .dica = "Digite aqui o cep.", .coluna = "Cep", .conversao = {T::Mascara, 5}},
     {.nome = "TxtTelefone", .rotulo = {"LblTelefone", "Telefone....:", 240, 1400}, .em = {1680, 2760, 1800},
-     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .dica = "Digite aqui o nº do telefone.",
-     .coluna = "Telefone", .conversao = {T::Mascara, 2}},
+     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .digitacao = Telefone,
+     .dica = "Digite aqui o nº do telefone.", .coluna = "Telefone", .conversao = {T::Mascara, 2}},
     {.nome = "TxtCelular", .rotulo = {"LblCelular", "Celular.....:", 3720, 1400}, .em = {5160, 2760, 1800},
-     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .dica = "Digite aqui o nº do celular.",
-     .coluna = "Celular", .conversao = {T::Mascara, 2}},
+     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .digitacao = Telefone,
+     .dica = "Digite aqui o nº do celular.", .coluna = "Celular", .conversao = {T::Mascara, 2}},
     {.nome = "TxtEmail", .rotulo = {"LblEmail", "e-mail......:", 240, 1400}, .em = {1680, 3120, 4500},
      .maximo = 40, .digitacao = SemBrancoInicial, .dica = "Digite aqui o endereço.", .coluna = "Email",
      .botao = {"CmdEmail", 6210, "Abre a tela de envio de mensagem eletrônica."}},
@@ -367,12 +367,6 @@ void FrmAluno::criaCodigosExternos()
 {
     for (const CodigoExterno &d : kCodigosExternos)
         ligaCodigoExterno(*this, campos(), d, [this] { return exigeNome(); });
-}
-
-bool FrmAluno::eventFilter(QObject *obj, QEvent *ev)
-{
-    telefonePulaParentese(TxtTelefone, obj, ev);
-    return RegisterForm::eventFilter(obj, ev);
 }
 
 // ---------------------------------------------------------------- record

@@ -79,8 +79,6 @@ public:
     QFileDialog *CommonDialog = nullptr;
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
-
     // LimpaCampos: the new-member defaults, Normal status, the record buttons of a new member.
     void limpaCampos() override;
     // LimpaCamposFoco: LimpaCampos and the focus to the code box; with the code box

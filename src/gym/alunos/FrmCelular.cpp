@@ -4,7 +4,6 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +45,9 @@ FrmCelular::FrmCelular(AppContext &ctx, QWidget *parent)
         b->setObjectName(QString::fromLatin1(nomes[i]));
         b->setFont(fonteFixa());
         place(b, 1260, 120 + i * 480, 1695, 315);
+        // Entering: a number is selected whole, an empty box gets the caret on its
+        // first digit place.
+        b->setTelefone(true);
         corFoco(b);
         *campos[i] = b;
     }
@@ -71,18 +73,6 @@ FrmCelular::FrmCelular(AppContext &ctx, QWidget *parent)
             b->setTexto(QString::fromLatin1(Vazio));
         TxtTelefoneR1->setFocus();
     });
-}
-
-bool FrmCelular::eventFilter(QObject *obj, QEvent *ev)
-{
-    // Entering: a number is selected whole, an empty box gets the caret at its
-    // first place.
-    if (ev->type() == QEvent::FocusIn)
-        for (MaskedEdit *b : caixas())
-            if (obj == b)
-                b->setAoEntrar(b->estaVazio() ? MaskedEdit::AoEntrar::CaretNaPosicao1
-                                              : MaskedEdit::AoEntrar::SelecionaTudo);
-    return FormBase::eventFilter(obj, ev);
 }
 
 void FrmCelular::showEvent(QShowEvent *ev)

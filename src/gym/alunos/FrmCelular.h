@@ -28,7 +28,6 @@ public:
     static constexpr const char *Vazio = "(__)____-____";
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
     void showEvent(QShowEvent *ev) override;
     void done(int r) override;
 

@@ -62,11 +62,11 @@ const Campo kCampos[] = {
      .caixa = Caixa::Mascara, .mascara = MaskedEdit::Cep, .vazio = "0__.___-___", .selecao = 1,
      .dica = "Digite aqui o cep.", .coluna = "Cep", .conversao = {T::Mascara, 5}},
     {.nome = "TxtTelefone", .rotulo = {"LblTelefone", "Telefone....:", 240, 1400}, .em = {1680, 3120, 1800},
-     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .dica = "Digite aqui o nº do telefone.",
-     .coluna = "Telefone", .conversao = {T::Mascara, 2}},
+     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .digitacao = Telefone,
+     .dica = "Digite aqui o nº do telefone.", .coluna = "Telefone", .conversao = {T::Mascara, 2}},
     {.nome = "TxtCelular", .rotulo = {"LblCelular", "Celular...:", 240, 1400}, .em = {1680, 3480, 1800},
-     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .dica = "Digite aqui o nº do celular.",
-     .coluna = "Celular", .conversao = {T::Mascara, 2}},
+     .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone, .digitacao = Telefone,
+     .dica = "Digite aqui o nº do celular.", .coluna = "Celular", .conversao = {T::Mascara, 2}},
     {.nome = "TxtEmail", .rotulo = {"LblEmail", "e-mail......:", 240, 1400}, .em = {1680, 3840, 4500},
      .maximo = 40, .digitacao = SemBrancoInicial, .dica = "Digite aqui o endereço.", .coluna = "Email",
      .botao = {"CmdEmail", 6210, "Abre a tela de envio de mensagem eletrônica."}},
@@ -114,9 +114,6 @@ class FrmInstrutor : public RegisterForm {
     Q_OBJECT
 public:
     FrmInstrutor(AppContext &ctx, QWidget *parent);
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     void limpaCampos() override;
@@ -253,12 +250,6 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
                            QStringLiteral("Horario")}))
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     TxtCodigo->setFocus();
-}
-
-bool FrmInstrutor::eventFilter(QObject *obj, QEvent *ev)
-{
-    telefonePulaParentese(TxtTelefone, obj, ev);
-    return RegisterForm::eventFilter(obj, ev);
 }
 
 // ---------------------------------------------------------------- record

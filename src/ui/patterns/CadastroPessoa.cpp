@@ -7,7 +7,6 @@
 #include "ui/patterns/MaskedEdit.h"
 #include <QApplication>
 #include <QDesktopServices>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -19,13 +18,6 @@ bool exigeTexto(QLineEdit *caixa)
         return true;
     caixa->setFocus();
     return false;
-}
-
-void telefonePulaParentese(MaskedEdit *telefone, QObject *obj, QEvent *ev)
-{
-    if (obj == telefone && ev->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent *>(ev)->key() != Qt::Key_Backspace && telefone->cursorPosition() == 4)
-        telefone->setCursorPosition(5);
 }
 
 void emailEmMinusculas(QLineEdit *email)

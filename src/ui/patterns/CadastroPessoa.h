@@ -3,9 +3,7 @@
 #include <QString>
 #include <optional>
 
-class QEvent;
 class QLineEdit;
-class QObject;
 
 namespace kelmo {
 
@@ -17,10 +15,6 @@ class MaskedEdit;
 
 // True when the box holds text; otherwise the box takes the focus.
 bool exigeTexto(QLineEdit *caixa);
-
-// After the area code of a phone box the caret skips the closing parenthesis; for
-// the form's event filter.
-void telefonePulaParentese(MaskedEdit *telefone, QObject *obj, QEvent *ev);
 
 // The e-mail box keeps what is typed in lower case.
 void emailEmMinusculas(QLineEdit *email);

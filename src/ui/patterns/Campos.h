@@ -71,6 +71,9 @@ enum Digitacao : unsigned {
     // a text that is neither a number nor the lone comma empties the box; leaving it
     // writes the amount as its conversion shows it (formataAoSair), "" for no number.
     Decimal = 1 << 6,
+    // A masked box of a phone or fax number: digits typed after entering it land in
+    // order from its first digit place (MaskedEdit::setTelefone).
+    Telefone = 1 << 7,
 };
 
 struct Campo {

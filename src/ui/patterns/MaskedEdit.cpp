@@ -1,6 +1,10 @@
 #include "ui/patterns/MaskedEdit.h"
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace kelmo {
 
@@ -47,9 +51,58 @@ void MaskedEdit::setTexto(const QString &t)
     setText(t);
 }
 
+int MaskedEdit::depoisDoUltimoDigito() const
+{
+    const QString t = texto();
+    const int n = int(qMin(mascara_.size(), t.size()));
+    int ultimo = -1;
+    for (int i = 0; i < n; ++i)
+        if (posicaoDeEntrada(mascara_[i]) && t[i] != prompt_)
+            ultimo = i;
+    for (int i = ultimo + 1; i < n; ++i)
+        if (posicaoDeEntrada(mascara_[i]))
+            return i;
+    return int(t.size());
+}
+
+void MaskedEdit::entraNumero()
+{
+    if (estaVazio()) {
+        deselect();
+        setCursorPosition(depoisDoUltimoDigito());
+    } else {
+        selectAll();
+    }
+}
+
 void MaskedEdit::focusInEvent(QFocusEvent *ev)
 {
     QLineEdit::focusInEvent(ev);
+    if (telefone_) {
+        // The window coming back to the front is not an entry.
+        const Qt::FocusReason r = ev->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+            return;
+        // A mouse press brings the focus before it places the caret: it is placed
+        // again there (mousePressEvent).
+        entrouPorClique_ = r == Qt::MouseFocusReason;
+        entraNumero();
+        // Again after the form's own select-all, which is deferred, unless a key or
+        // a paste came first.
+        QPointer<MaskedEdit> g(this);
+        const quint64 teclas = teclas_;
+        const QString antes = texto();
+        QTimer::singleShot(0, this, [g, teclas, antes] {
+            if (g && g->hasFocus() && g->teclas_ == teclas && g->texto() == antes)
+                g->entraNumero();
+        });
+        return;
+    }
+    aplicaEntrada();
+}
+
+void MaskedEdit::aplicaEntrada()
+{
     // After the form's own select-all, which is deferred too.
     QPointer<MaskedEdit> g(this);
     QTimer::singleShot(0, this, [g] {
@@ -70,6 +123,33 @@ void MaskedEdit::focusInEvent(QFocusEvent *ev)
             break;
         }
     });
+}
+
+void MaskedEdit::focusOutEvent(QFocusEvent *ev)
+{
+    entrouPorClique_ = false;
+    QLineEdit::focusOutEvent(ev);
+}
+
+void MaskedEdit::keyPressEvent(QKeyEvent *ev)
+{
+    ++teclas_;
+    QLineEdit::keyPressEvent(ev);
+}
+
+void MaskedEdit::mousePressEvent(QMouseEvent *ev)
+{
+    const bool entrada = std::exchange(entrouPorClique_, false);
+    QLineEdit::mousePressEvent(ev);
+    if (!telefone_ || ev->button() != Qt::LeftButton || (ev->modifiers() & Qt::ShiftModifier))
+        return;
+    if (entrada) {
+        entraNumero();
+        return;
+    }
+    const int p = depoisDoUltimoDigito();
+    if (!hasSelectedText() && cursorPosition() > p)
+        setCursorPosition(p);
 }
 
 } // namespace kelmo

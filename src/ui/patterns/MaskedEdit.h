@@ -36,6 +36,21 @@ public:
     bool estaVazio() const { return texto() == vazio_; }
 
     void setAoEntrar(AoEntrar a) { aoEntrar_ = a; }
+
+    // A phone or fax number box: digits typed after the box is entered, however it
+    // was entered (Tab, Enter, a click) and however fast, land in order from its
+    // first digit place, the box stepping over the literals ("(", ")", "-") itself.
+    // - Entering it: with no digit, the caret on the first digit place; with any,
+    //   the whole text selected, so that what is typed replaces it. (In place of
+    //   the AoEntrar rule; placed at once, and again after the event that brought
+    //   the focus unless something was typed or pasted in between.)
+    // - A click past the last digit puts the caret just after it (on the first digit
+    //   place of an empty box), so that no digit place is left empty before it.
+    void setTelefone(bool on) { telefone_ = on; }
+    bool telefone() const { return telefone_; }
+    // The caret's digit place for what is typed next: just after the last digit
+    // (literals skipped), the first digit place of an empty box, the end of a full one.
+    int depoisDoUltimoDigito() const;
     // Another mask for the box (a CPF box switched to a CNPJ); what it shows then is
     // what the new mask keeps of the text.
     void setMascara(const QString &mascara);
@@ -46,12 +61,21 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *ev) override;
+    void focusOutEvent(QFocusEvent *ev) override;
+    void keyPressEvent(QKeyEvent *ev) override;
+    void mousePressEvent(QMouseEvent *ev) override;
 
 private:
+    void aplicaEntrada();
+    void entraNumero();
+
     QString vazio_;
     QString mascara_;
     QChar prompt_;
     AoEntrar aoEntrar_ = AoEntrar::SelecionaTudo;
+    bool telefone_ = false;
+    bool entrouPorClique_ = false; // the focus came with a mouse press not yet handled
+    quint64 teclas_ = 0;           // key presses, to tell typing after entering
 };
 
 } // namespace kelmo

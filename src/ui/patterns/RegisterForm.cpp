@@ -118,6 +118,7 @@ void RegisterForm::criaCampos(std::span<const Campo> tabela)
             auto *m = new MaskedEdit(QString::fromLatin1(c.mascara), this);
             if (c.selecao > 0)
                 m->setAoEntrar(MaskedEdit::AoEntrar::DaPosicao1);
+            m->setTelefone(c.digitacao & Telefone);
             w = m;
             break;
         }

@@ -15,7 +15,7 @@ DialogoTelefones::DialogoTelefones(AppContext &ctx, QWidget *parent, const QStri
         auto *m = new MaskedEdit(QString::fromLatin1(MaskedEdit::Telefone), this);
         m->setObjectName(nomesCaixas.value(i));
         m->setFont(fonteFixa());
-        m->setAoEntrar(MaskedEdit::AoEntrar::TudoOuCaretNoInicio);
+        m->setTelefone(true);
         corFoco(m);
         caixas_[i] = m;
     }

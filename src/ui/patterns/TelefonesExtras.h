@@ -26,8 +26,9 @@ signals:
 
 protected:
     // Builds the three phone boxes with these object names, in this tab order, each
-    // with the focus colours; entering one selects a number it holds, or puts the
-    // caret at the start of an empty one. Enter moves from box to box and closes the
+    // with the focus colours, each a phone box (MaskedEdit::setTelefone): entering
+    // one selects a number it holds, or puts the caret on the first digit place of
+    // an empty one. Enter moves from box to box and closes the
     // dialog in the last one. The focus starts in the first.
     DialogoTelefones(AppContext &ctx, QWidget *parent, const QString &nome, const QString &titulo,
                      const QStringList &nomesCaixas);

@@ -755,17 +755,24 @@ void TstEmpresa::digitacao()
     foca(insc);
     digita(insc, " 12ab-x");
     QCOMPARE(insc->text(), QString("12AB-X"));
-    // Phone: the caret after the parenthesis, then past the closing one.
+    // Phone: the caret after the parenthesis, then past the closing one onto the
+    // number's first digit place.
     MaskedEdit *fone = tela.m("TxtTelefone");
     foca(fone);
     QCoreApplication::processEvents();
     QCOMPARE(fone->cursorPosition(), 1);
     digita(fone, "41");
-    QCOMPARE(fone->cursorPosition(), 5);
+    QCOMPARE(fone->cursorPosition(), 4);
+    digita(fone, "32221100");
+    QCOMPARE(fone->texto(), QString("(41)3222-1100"));
+    // Fax: the caret on its first digit place.
     MaskedEdit *fax = tela.m("TxtFax");
     foca(fax);
     QCoreApplication::processEvents();
-    QCOMPARE(fax->cursorPosition(), 1);
+    QCOMPARE(fax->cursorPosition(), 0);
+    QVERIFY(!fax->hasSelectedText());
+    digita(fax, "32221101");
+    QCOMPARE(fax->texto(), QString("3222-1101"));
     foca(tela.cidade);
     digita(tela.cidade, "Xique");
     foca(tela.cep);
