@@ -1,7 +1,6 @@
 #include "platform/TrabalhoImpressao.h"
 #include "platform/report/Document.h"
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
