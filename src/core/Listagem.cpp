@@ -99,7 +99,7 @@ bool imprimeListagem(AppContext &ctx, Listagem &listagem, ImpressaoPagina &p)
 
 bool imprimeListagem(AppContext &ctx, Listagem &listagem)
 {
-    ImpressaoPagina p(ctx.printer());
+    ImpressaoPagina p(ctx, listagem.legenda());
     return imprimeListagem(ctx, listagem, p);
 }
 

@@ -1,4 +1,6 @@
 #include "platform/ImpressaoPagina.h"
+#include "platform/PlatformContext.h"
+#include "platform/TrabalhoImpressao.h"
 #include <QPageSize>
 #include <QPrinter>
 #include <cmath>
@@ -10,7 +12,8 @@ using report::TextItem;
 
 static const QSizeF kA4(11906, 16838);
 
-ImpressaoPagina::ImpressaoPagina(QPrinter &printer) : printer_(&printer)
+ImpressaoPagina::ImpressaoPagina(QPrinter &printer, const QString &trabalho, const QDate &data)
+    : printer_(&printer), trabalho_(trabalho), data_(data)
 {
     const double k = 1440.0 / printer.resolution();
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
@@ -20,6 +23,11 @@ ImpressaoPagina::ImpressaoPagina(QPrinter &printer) : printer_(&printer)
     doc_.pageSize = paper.size() * k;
     doc_.landscape = doc_.pageSize.width() > doc_.pageSize.height();
     inicia();
+}
+
+ImpressaoPagina::ImpressaoPagina(PlatformContext &ctx, const QString &trabalho)
+    : ImpressaoPagina(ctx.printer(), trabalho, ctx.today())
+{
 }
 
 ImpressaoPagina::ImpressaoPagina() : ImpressaoPagina(kA4 - QSizeF(720, 720), QPointF(360, 360), kA4) {}
@@ -76,15 +84,14 @@ bool ImpressaoPagina::setTamanhoPapel(QSizeF papel)
         return false;
     const bool deitado = papel.width() > papel.height();
     if (printer_) {
-        // Tried on the printer, which then gets its own paper back until the job.
+        // Tried on a printer of the same settings; the job takes it on its own printer.
         const QSizeF pe = deitado ? papel.transposed() : papel;
         const QPageSize tamanho(pe / 1440.0, QPageSize::Inch, QString(), QPageSize::ExactMatch);
-        const QPageLayout antes = printer_->pageLayout();
-        const bool aceito = printer_->setPageSize(tamanho);
-        QPageLayout folha = printer_->pageLayout();
-        printer_->setPageLayout(antes);
-        if (!aceito)
+        QPrinter prova(QPrinter::HighResolution);
+        copiaAjustes(*printer_, prova);
+        if (!prova.setPageSize(tamanho))
             return false;
+        QPageLayout folha = prova.pageLayout();
         folha.setOrientation(deitado ? QPageLayout::Landscape : QPageLayout::Portrait);
         aplicaFolha(folha);
         return true;
@@ -198,18 +205,7 @@ bool ImpressaoPagina::fimDocumento(QString *erro)
     terminado_ = true;
     if (!printer_)
         return true;
-    if (!folha_)
-        return doc_.print(*printer_, erro);
-    const QPageLayout antes = printer_->pageLayout();
-    bool ok = printer_->setPageLayout(*folha_);
-    if (!ok) {
-        if (erro)
-            *erro = QStringLiteral("A impressora não aceitou o papel ou a orientação da página.");
-    } else {
-        ok = doc_.print(*printer_, erro);
-    }
-    printer_->setPageLayout(antes);
-    return ok;
+    return imprimeTrabalho(*printer_, doc_, trabalho_, data_, erro, folha_ ? &*folha_ : nullptr);
 }
 
 void ImpressaoPagina::abandona()

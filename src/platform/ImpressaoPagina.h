@@ -14,18 +14,24 @@ class QPrinter;
 
 namespace kelmo {
 
+struct PlatformContext;
+
 // Page printing as the listings use it: a current font, a current position in
 // twips from the printable area's top-left corner (CurrentX, CurrentY), lines that
 // advance by the height of the current font, columns in character positions, new
 // pages, and an end of document that hands the pages to the printer. Everything
 // is kept until the end of the document, so an abandoned job prints nothing.
 //
-// One kind prints on a QPrinter (paper, or PDF when the printer is set so); the
-// other only records (its pages and lines stay readable for tests).
+// One kind prints on a QPrinter (paper, or PDF when the printer is set so), as a
+// job of its own built from the printer's settings; the other only records (its
+// pages and lines stay readable for tests).
 class ImpressaoPagina {
 public:
-    // The printable area of `printer`.
-    explicit ImpressaoPagina(QPrinter &printer);
+    // The printable area of `printer`; the job, when printed to a file that exists
+    // already, takes a new name from `trabalho` and `data` (see arquivoDoTrabalho).
+    explicit ImpressaoPagina(QPrinter &printer, const QString &trabalho = QString(), const QDate &data = QDate());
+    // The application's printer, for the job named `trabalho` of today.
+    ImpressaoPagina(PlatformContext &ctx, const QString &trabalho);
     // Records only: an A4 sheet with a printable area 1/4 inch inside its edges,
     // or the area given (twips).
     ImpressaoPagina();
@@ -100,6 +106,8 @@ private:
     void aplicaFolha(const QPageLayout &folha);
 
     QPrinter *printer_ = nullptr;
+    QString trabalho_;
+    QDate data_;
     std::optional<QPageLayout> folha_; // the printer's page for this job, when set here
     QSizeF area_;
     QPointF offset_;

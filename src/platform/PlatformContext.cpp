@@ -1,6 +1,7 @@
 #include "platform/PlatformContext.h"
 #include "data/AberturaAdiantada.h"
 #include "platform/TextDevices.h"
+#include "platform/TrabalhoImpressao.h"
 #include <QPrinter>
 
 namespace kelmo {
@@ -17,5 +18,10 @@ QPrinter &PlatformContext::printer()
 }
 
 void PlatformContext::setPrinter(std::unique_ptr<QPrinter> p) { printer_ = std::move(p); }
+
+bool PlatformContext::imprime(const report::Document &doc, const QString &trabalho, QString *erro)
+{
+    return imprimeTrabalho(printer(), doc, trabalho, today(), erro);
+}
 
 } // namespace kelmo

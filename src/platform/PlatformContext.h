@@ -10,6 +10,10 @@ class QPrinter;
 
 namespace kelmo {
 
+namespace report {
+class Document;
+}
+
 class AberturaAdiantada;
 class TextDevices;
 class DoorLockPort;
@@ -41,8 +45,13 @@ struct PlatformContext {
     QDateTime now() const { return clock->now(); }
 
     // The application-wide printer that printer setup configures and every print uses.
+    // It holds the settings only: each job is printed on a printer built from them
+    // (TrabalhoImpressao), so a failed job never leaves it started.
     QPrinter &printer();
     void setPrinter(std::unique_ptr<QPrinter> p);
+    // Prints `doc` as one job named `trabalho` on the application's printer; a job to
+    // a file never replaces an earlier file. False with the reason when it failed.
+    bool imprime(const report::Document &doc, const QString &trabalho, QString *erro = nullptr);
 
     // The folder of the database, ending in a separator ("" when there is none):
     // report designs are looked for there.

@@ -1,4 +1,5 @@
 #include "support/TestContext.h"
+#include "support/TextoPdf.h"
 #include "platform/ImpressaoPagina.h"
 #include "ui/patterns/FormularioVideo.h"
 #include <QDir>
@@ -52,6 +53,7 @@ private slots:
     void twinListHoldsThePrintedLines();
     void abandonedJobPrintsNothing();
     void printsToPdfThroughThePrinter();
+    void listingPrintsAgainAfterAFailedPrint();
     void closeButtonActsOnMouseReleaseOnly();
 };
 
@@ -221,6 +223,38 @@ void TstImpressaoPagina::printsToPdfThroughThePrinter()
     QCOMPARE(f.LstDescricao->count(), 6); // the list stays as it was
     if (!qEnvironmentVariableIsEmpty("KELMO_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("KELMO_KEEP_PDF"));
+}
+
+void TstImpressaoPagina::listingPrintsAgainAfterAFailedPrint()
+{
+    // A printer that cannot start a job: the listing's print fails and says so; the
+    // PDF file chosen afterwards gets the listing, and the next print a file of its own.
+    TestContext t;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    QPrinter *pr = printer.get();
+    t.ctx.setPrinter(std::move(printer));
+    FormularioVideo f(t.ctx, nullptr, "RelTesteV");
+    f.setListagem(std::make_unique<ListagemTeste>(3, t.ctx));
+    f.constroiLista();
+    t.msgs->answer(Resp::Ok);
+    f.CmdImpressora->click();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), QString("Não foi possível imprimir.\rA impressora não pôde iniciar o trabalho de impressão."));
+
+    const QString pdf = QDir(t.dir()).filePath("print.pdf");
+    pr->setOutputFileName(pdf);
+    QCOMPARE(pr->outputFileName(), pdf);
+    f.CmdImpressora->click();
+    f.CmdImpressora->click();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    const QString segundo = QDir(t.dir()).filePath("Listagem de teste. Período de 01-03-2004 à 31-03-2004. 2024-03-05.pdf");
+    for (const QString &arquivo : {pdf, segundo}) {
+        const QString texto = textoPdf(arquivo);
+        QVERIFY2(texto.contains("Listagem de teste."), qPrintable(arquivo + ": " + texto));
+        QVERIFY(texto.contains("Data - 05/03/2024 10:00:00"));
+        QCOMPARE(texto.count("1.234,50"), 3);
+    }
 }
 
 void TstImpressaoPagina::closeButtonActsOnMouseReleaseOnly()

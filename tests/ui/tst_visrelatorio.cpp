@@ -1,4 +1,5 @@
 #include "support/TestContext.h"
+#include "support/TextoPdf.h"
 #include "ui/patterns/VisRelatorio.h"
 #include "ui/patterns/VisaoPagina.h"
 #include <QDir>
@@ -85,6 +86,7 @@ private slots:
     void otherErrorsFailAtOnce();
     void previewKeys();
     void connectionTextIsDropped();
+    void failedPrintThenPdfThenAnother();
 };
 
 void TstVisRelatorio::propertiesAndTheirResetAfterEachReport()
@@ -352,6 +354,85 @@ void TstVisRelatorio::connectionTextIsDropped()
     v.setFileName("/db/RelLancCaixa.rpt");
     v.Imprimir();
     QCOMPARE(cap.execucoes.size(), 1);
+}
+
+// Lines of text with their blanks folded, empty ones left out.
+static QStringList dobradas(const QStringList &linhas)
+{
+    QStringList out;
+    for (const QString &l : linhas)
+        if (!l.simplified().isEmpty())
+            out << l.simplified();
+    return out;
+}
+
+void TstVisRelatorio::failedPrintThenPdfThenAnother()
+{
+    // The printer cannot start a job: the preview's print fails and says so; then the
+    // setup chooses a PDF file, and the same report prints there, then again to a
+    // file of its own, in the preview and without it.
+    TestContext t;
+    t.ctx.st.MsgTitulo = "Academia";
+    empresa(t, "Academia Boa Forma");
+    linhas(t, 3);
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    QPrinter *pr = p.get();
+    t.ctx.setPrinter(std::move(p));
+    const QString falha = QStringLiteral("Error Number: 20520\rA impressora não pôde iniciar o trabalho de impressão.");
+
+    VisRelatorio v(t.ctx);
+    QStringList vistas;
+    aoAbrir(t, [&](JanelaRelatorio *j) {
+        vistas = dobradas(j->visao()->documento()->allTextLines());
+        t.msgs->answer(Resp::Ok);
+        QTest::keyClick(j, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(j, Qt::Key_Escape);
+    });
+    v.setTitle("Relatório de Teste");
+    v.setFileName(kDesign);
+    v.Visualizar();
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), falha);
+    QCOMPARE(t.msgs->shown[0].title, QString("Academia - Falha no Relatório"));
+    QVERIFY(vistas.contains("000001 Aluno 1 02/03/2024 10,01"));
+    QVERIFY(vistas.contains("Total geral: 3 30,06"));
+
+    t.msgs->answer(Resp::Ok);
+    v.setTitle("Relatório de Teste");
+    v.setFileName(kDesign);
+    v.Imprimir();
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(t.msgs->lastText(), falha);
+
+    // The setup takes the PDF file, and the report is written there, its text whole.
+    const QString pdf = QDir(t.dir()).filePath("print.pdf");
+    pr->setOutputFileName(pdf);
+    QCOMPARE(pr->outputFileName(), pdf);
+    v.setTitle("Relatório de Teste");
+    v.setFileName(kDesign);
+    v.Imprimir();
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(dobradas(textoPdf(pdf).split(u'\n')), vistas);
+
+    // The next print, and a print from the preview, each a file of their own.
+    v.setTitle("Relatório de Teste");
+    v.setFileName(kDesign);
+    v.Imprimir();
+    const QString segundo = QDir(t.dir()).filePath("Relatório de Teste 2024-03-05.pdf");
+    QCOMPARE(dobradas(textoPdf(segundo).split(u'\n')), vistas);
+    aoAbrir(t, [&](JanelaRelatorio *j) {
+        QTest::keyClick(j, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(j, Qt::Key_Escape);
+    });
+    v.setTitle("Relatório de Teste");
+    v.setFileName(kDesign);
+    v.Visualizar();
+    const QString terceiro = QDir(t.dir()).filePath("Relatório de Teste 2024-03-05 (2).pdf");
+    QCOMPARE(dobradas(textoPdf(terceiro).split(u'\n')), vistas);
+    QCOMPARE(dobradas(textoPdf(pdf).split(u'\n')), vistas);
+    QCOMPARE(QDir(t.dir()).entryList({"*.pdf"}, QDir::Files).size(), 3);
+    QCOMPARE(t.msgs->shown.size(), 2);
 }
 
 QTEST_MAIN(TstVisRelatorio)

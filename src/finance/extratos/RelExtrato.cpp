@@ -350,7 +350,7 @@ bool RelExtrato::confere(bool impressora)
 
 bool RelExtrato::imprimeDocumento(const std::function<DbStatus(ImpressaoPagina &)> &corpo)
 {
-    return imprimeExtratoEm(ctx(), destinoImpressao, corpo);
+    return imprimeExtratoEm(ctx(), destinoImpressao, windowTitle(), corpo);
 }
 
 void RelExtrato::abreVideo(const QString &nome)

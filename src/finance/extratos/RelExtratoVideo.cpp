@@ -99,15 +99,16 @@ bool RelExtratoVideo::imprimeExtrato()
     extratos::Selecao s = selecao_;
     s.dataInicial = TxtDataInicial->text();
     s.dataFinal = TxtDataFinal->text();
-    return imprimeExtratoEm(ctx(), destinoImpressao, [&](ImpressaoPagina &p) { return imprimeEm(p, s); });
+    return imprimeExtratoEm(ctx(), destinoImpressao, windowTitle(),
+                            [&](ImpressaoPagina &p) { return imprimeEm(p, s); });
 }
 
-bool imprimeExtratoEm(AppContext &ctx, ImpressaoPagina *destino,
+bool imprimeExtratoEm(AppContext &ctx, ImpressaoPagina *destino, const QString &trabalho,
                       const std::function<DbStatus(ImpressaoPagina &)> &corpo)
 {
     std::unique_ptr<ImpressaoPagina> propria;
     if (!destino)
-        propria = std::make_unique<ImpressaoPagina>(ctx.printer());
+        propria = std::make_unique<ImpressaoPagina>(ctx, trabalho);
     ImpressaoPagina &p = destino ? *destino : *propria;
     DbStatus st = corpo(p);
     if (!st.ok()) {

@@ -46,10 +46,10 @@ private:
     extratos::Selecao selecao_;
 };
 
-// Prints a statement through `corpo` as one document, on `destino` or the
-// application's printer when null: a failing read or printer is shown and the job
-// dropped; true when the pages went to the printer.
-bool imprimeExtratoEm(AppContext &ctx, ImpressaoPagina *destino,
+// Prints a statement through `corpo` as one document named `trabalho`, on `destino`
+// or the application's printer when null: a failing read or printer is shown and the
+// job dropped; true when the pages went to the printer.
+bool imprimeExtratoEm(AppContext &ctx, ImpressaoPagina *destino, const QString &trabalho,
                       const std::function<DbStatus(ImpressaoPagina &)> &corpo);
 
 // A listing that emits the lines a function builds from the database.

@@ -174,7 +174,7 @@ void FrmFichaFornecedorV::Imprime()
     // Its header rules and sheet number need the width of a landscape sheet; the
     // printer is put back as it was for the jobs that follow.
     OrientacaoDoTrabalho paisagem(ctx().printer(), QPageLayout::Landscape);
-    ImpressaoPagina p(ctx().printer());
+    ImpressaoPagina p(ctx(), windowTitle());
     imprimeEm(p);
 }
 

@@ -6,13 +6,13 @@
 
 namespace kelmo::impcheque {
 
-ImpressaoPagina &ImpressoraAplicacao::novoDocumento()
+ImpressaoPagina &ImpressoraAplicacao::novoDocumento(const QString &nome)
 {
-    atual_ = std::make_unique<ImpressaoPagina>(ctx_.printer());
+    atual_ = std::make_unique<ImpressaoPagina>(ctx_, nome);
     return *atual_;
 }
 
-ImpressaoPagina &ImpressoraGravadora::novoDocumento()
+ImpressaoPagina &ImpressoraGravadora::novoDocumento(const QString &)
 {
     documentos.push_back(std::make_unique<ImpressaoPagina>());
     return *documentos.back();
@@ -113,7 +113,7 @@ bool terminaOuRelata(AppContext &ctx, ImpressoraCheque &impressora, ImpressaoPag
 bool ImprimeCheque(AppContext &ctx, ImpressoraCheque &impressora, const DadosCheque &d)
 {
     std::optional<BusyCursor> ocupado(std::in_place, ctx, Ponteiro::Forma::SetaAmpulheta);
-    ImpressaoPagina &p = impressora.novoDocumento();
+    ImpressaoPagina &p = impressora.novoDocumento(QStringLiteral("Cheque"));
     desenhaCheque(p, d);
     return terminaOuRelata(ctx, impressora, p, ocupado);
 }
@@ -121,7 +121,7 @@ bool ImprimeCheque(AppContext &ctx, ImpressoraCheque &impressora, const DadosChe
 bool ImprimeVerso(AppContext &ctx, ImpressoraCheque &impressora, const QString &observacao)
 {
     std::optional<BusyCursor> ocupado(std::in_place, ctx, Ponteiro::Forma::SetaAmpulheta);
-    ImpressaoPagina &p = impressora.novoDocumento();
+    ImpressaoPagina &p = impressora.novoDocumento(QStringLiteral("Verso do Cheque"));
     desenhaVerso(p, observacao);
     return terminaOuRelata(ctx, impressora, p, ocupado);
 }
@@ -129,7 +129,7 @@ bool ImprimeVerso(AppContext &ctx, ImpressoraCheque &impressora, const QString &
 bool ImprimeCopia(AppContext &ctx, ImpressoraCheque &impressora, const DadosCheque &d, const ChequeImpresso &c)
 {
     std::optional<BusyCursor> ocupado(std::in_place, ctx, Ponteiro::Forma::SetaAmpulheta);
-    ImpressaoPagina &p = impressora.novoDocumento();
+    ImpressaoPagina &p = impressora.novoDocumento(QStringLiteral("Cópia do Cheque"));
     int numero = 0;
     QString erro;
     if (!impressora.papel(p, QSizeF(LarguraCopia, AlturaCopia))) {

@@ -17,8 +17,9 @@ namespace kelmo::impcheque {
 class ImpressoraCheque {
 public:
     virtual ~ImpressoraCheque() = default;
-    // A new, empty document; it lives at least until the next one is started.
-    virtual ImpressaoPagina &novoDocumento() = 0;
+    // A new, empty document named `nome` (the job's name on the printer); it lives at
+    // least until the next one is started.
+    virtual ImpressaoPagina &novoDocumento(const QString &nome) = 0;
     // Gives the document a paper of its own size; false when the printer cannot take it.
     virtual bool papel(ImpressaoPagina &p, QSizeF papel) { return p.setTamanhoPapel(papel); }
     // Ends the document, which sends the page: false with the reason when the printer refuses it.
@@ -29,7 +30,7 @@ public:
 class ImpressoraAplicacao : public ImpressoraCheque {
 public:
     explicit ImpressoraAplicacao(AppContext &ctx) : ctx_(ctx) {}
-    ImpressaoPagina &novoDocumento() override;
+    ImpressaoPagina &novoDocumento(const QString &nome) override;
 
 private:
     AppContext &ctx_;
@@ -40,7 +41,7 @@ private:
 // document can be made to fail, as a printer that refuses the page or the paper.
 class ImpressoraGravadora : public ImpressoraCheque {
 public:
-    ImpressaoPagina &novoDocumento() override;
+    ImpressaoPagina &novoDocumento(const QString &nome) override;
     bool papel(ImpressaoPagina &p, QSizeF papel) override;
     bool termina(ImpressaoPagina &p, QString *erro) override;
 

@@ -80,7 +80,8 @@ public:
     QStringList allTextLines() const;
 
     // Sends every page to the printer as one job (its paper and orientation are set
-    // to the document's for the job). False with a reason when it cannot.
+    // to the document's for the job). False with a reason when it cannot. The
+    // program's jobs come here through imprimeTrabalho, each on a printer of its own.
     bool print(QPrinter &printer, QString *error = nullptr) const;
     bool writePdf(const QString &path, QString *error = nullptr) const;
 };

@@ -4,6 +4,7 @@
 #include "core/Navigator.h"
 #include "ui/patterns/VisaoPagina.h"
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,6 +95,14 @@ void VisRelatorio::poeTitulo()
                                             report::NamedValue{QStringLiteral("Titulo"), Value(nome)}};
 }
 
+QString VisRelatorio::nomeTrabalho() const
+{
+    // The report's title (the preview's caption once the preview has taken it), or
+    // its file's name when it has none.
+    const QString titulo = cr_.Destination == 0 ? legenda_ : cr_.WindowTitle;
+    return titulo.trimmed().isEmpty() ? QFileInfo(cr_.ReportFileName).completeBaseName() : titulo;
+}
+
 void VisRelatorio::descarrega()
 {
     cr_ = ControleRelatorio();
@@ -117,7 +126,7 @@ int VisRelatorio::executa()
     }
     if (res.ok() && cr_.Destination == 1 && res.document && !cap) {
         QString erro;
-        if (!res.document->print(ctx_.printer(), &erro)) {
+        if (!ctx_.imprime(*res.document, nomeTrabalho(), &erro)) {
             res.error = report::ReportError::PrintFailed;
             res.errorText = erro;
         }
@@ -176,7 +185,7 @@ void VisRelatorio::imprimeDocumento()
     if (!documento_)
         return;
     QString erro;
-    if (!documento_->print(ctx_.printer(), &erro)) {
+    if (!ctx_.imprime(*documento_, nomeTrabalho(), &erro)) {
         cr_.LastErrorNumber = report::ReportError::PrintFailed;
         cr_.LastErrorString = erro;
         falhaImpressao();

@@ -98,6 +98,7 @@ public:
 private:
     void poeTitulo();
     void descarrega();
+    QString nomeTrabalho() const;
 
     AppContext &ctx_;
     ControleRelatorio cr_;

@@ -2,6 +2,7 @@
 // (each its own), the refusals, and printer failures that abandon their document
 // while the questions go on.
 #include "support/TestContext.h"
+#include "support/TextoPdf.h"
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/impcheque/ImpressaoChequeRegras.h"
 #include <QDir>
@@ -74,6 +75,7 @@ private slots:
     void falhasDaCopia();
     void cidadeDaAgencia();
     void impressoraDaAplicacao();
+    void frenteEVersoCadaUmEmSeuArquivo();
 };
 
 void TstImpressaoCheque::tudoImpresso()
@@ -323,6 +325,38 @@ void TstImpressaoCheque::impressoraDaAplicacao()
     QCOMPARE(r2.copias, 0);
     QVERIFY(t.msgs->shown[4].text.startsWith("Erro 482.\r'"));
     QCOMPARE(t.msgs->shown[5].text, QOutra);
+}
+
+void TstImpressaoCheque::frenteEVersoCadaUmEmSeuArquivo()
+{
+    // Printing to a PDF file: the back, printed right after the front, and the next
+    // cheque each go to a file of their own; none replaces another.
+    TestContext t;
+    const QString pdf = QDir(t.dir()).filePath("print.pdf");
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    t.ctx.setPrinter(std::move(printer));
+    const auto texto = [&](const QString &nome) { return textoPdf(QDir(t.dir()).filePath(nome)).simplified(); };
+    responde(t, {S, S, S, N});
+    ResultadoImpressao r = DialogoImpressaoCheque(t.ctx, cheque(), [] { return QStringLiteral("Campinas"); });
+    QVERIFY(r.chequeImpresso && r.versoImpresso);
+    const QString verso = QStringLiteral("Verso do Cheque 2024-03-05.pdf");
+    QCOMPARE(QDir(t.dir()).entryList({"*.pdf"}, QDir::Files, QDir::Name | QDir::IgnoreCase), (QStringList{"print.pdf", verso}));
+    QVERIFY2(texto("print.pdf").contains("MARIA DA SILVA"), qPrintable(texto("print.pdf")));
+    QVERIFY(!texto("print.pdf").contains("PAGAMENTO"));
+    QCOMPARE(texto(verso), QString("PAGAMENTO DA NOTA 123"));
+
+    ChequeImpresso outro = cheque();
+    outro.nominal = QStringLiteral("João Pereira");
+    responde(t, {S, S, N, N});
+    r = DialogoImpressaoCheque(t.ctx, outro, [] { return QStringLiteral("Campinas"); });
+    QVERIFY(r.chequeImpresso);
+    QCOMPARE(QDir(t.dir()).entryList({"*.pdf"}, QDir::Files, QDir::Name | QDir::IgnoreCase),
+             (QStringList{"Cheque 2024-03-05.pdf", "print.pdf", verso}));
+    QVERIFY(texto("Cheque 2024-03-05.pdf").contains("JOÃO PEREIRA"));
+    QVERIFY(texto("print.pdf").contains("MARIA DA SILVA"));
+    QCOMPARE(texto(verso), QString("PAGAMENTO DA NOTA 123"));
 }
 
 QTEST_MAIN(TstImpressaoCheque)

@@ -1,0 +1,106 @@
+#include "platform/TrabalhoImpressao.h"
+#include "platform/report/Document.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
+
+namespace kelmo {
+
+void copiaAjustes(const QPrinter &de, QPrinter &para)
+{
+    para.setOutputFormat(de.outputFormat());
+    if (de.outputFormat() == QPrinter::NativeFormat)
+        para.setPrinterName(de.printerName());
+    // An empty name would turn a printer set to PDF into the system's printer.
+    if (!de.outputFileName().isEmpty())
+        para.setOutputFileName(de.outputFileName());
+    para.setPrintProgram(de.printProgram());
+    para.setDocName(de.docName());
+    para.setCreator(de.creator());
+    para.setResolution(de.resolution());
+    para.setFullPage(de.fullPage());
+    para.setPageLayout(de.pageLayout());
+    para.setCopyCount(de.copyCount());
+    para.setCollateCopies(de.collateCopies());
+    para.setColorMode(de.colorMode());
+    para.setDuplex(de.duplex());
+    para.setPageOrder(de.pageOrder());
+    para.setPaperSource(de.paperSource());
+    para.setFontEmbeddingEnabled(de.fontEmbeddingEnabled());
+    para.setPdfVersion(de.pdfVersion());
+    para.setPrintRange(de.printRange());
+    para.setPageRanges(de.pageRanges());
+}
+
+// A job's name as a file name: no folder separators nor the characters other systems
+// refuse, no leading dot (a hidden file), blanks folded; at most 100 characters, well
+// inside what a file system takes for a name.
+static QString nomeDeArquivo(const QString &trabalho)
+{
+    static const QString proibidos = QStringLiteral("/\\:*?\"<>|");
+    QString s;
+    s.reserve(trabalho.size());
+    for (const QChar c : trabalho)
+        s += (c.category() == QChar::Other_Control || proibidos.contains(c)) ? QChar(u'-') : c;
+    s = s.simplified();
+    while (s.startsWith(u'.'))
+        s = s.mid(1).trimmed();
+    if (s.size() > 100)
+        s = s.left(100).trimmed();
+    return s;
+}
+
+QString arquivoDoTrabalho(const QString &escolhido, const QString &trabalho, const QDate &data,
+                          const std::function<bool(const QString &)> &existe)
+{
+    if (escolhido.isEmpty() || !existe(escolhido))
+        return escolhido;
+    const QFileInfo fi(escolhido);
+    const QString sufixo = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
+    QString nome = nomeDeArquivo(trabalho);
+    if (nome.isEmpty())
+        nome = fi.completeBaseName();
+    if (data.isValid())
+        nome = (nome.isEmpty() ? QString() : nome + u' ') + data.toString(QStringLiteral("yyyy-MM-dd"));
+    const QDir pasta(fi.path());
+    constexpr int kUltimo = 9999; // a bounded search: a folder this full is an error to say
+    for (int n = 1; n <= kUltimo; ++n) {
+        const QString candidato =
+            pasta.filePath(n == 1 ? nome + sufixo : QStringLiteral("%1 (%2)%3").arg(nome).arg(n).arg(sufixo));
+        if (candidato != escolhido && !existe(candidato))
+            return candidato;
+    }
+    return QString();
+}
+
+bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const QString &trabalho,
+                     const QDate &data, QString *erro, const QPageLayout *folha)
+{
+    if (doc.pages.isEmpty())
+        return true;
+    QPrinter job(QPrinter::HighResolution);
+    copiaAjustes(ajustes, job);
+    if (!trabalho.trimmed().isEmpty())
+        job.setDocName(trabalho.trimmed());
+    if (folha && !job.setPageLayout(*folha)) {
+        if (erro)
+            *erro = QStringLiteral("A impressora não aceitou o papel ou a orientação da página.");
+        return false;
+    }
+    const QString escolhido = ajustes.outputFileName();
+    if (!escolhido.isEmpty()) {
+        const QString arquivo =
+            arquivoDoTrabalho(escolhido, trabalho, data, [](const QString &f) { return QFileInfo::exists(f); });
+        if (arquivo.isEmpty()) {
+            if (erro)
+                *erro = QStringLiteral("Não há um nome livre para o arquivo na pasta '%1'.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(escolhido).path()));
+            return false;
+        }
+        job.setOutputFileName(arquivo);
+    }
+    return doc.print(job, erro);
+}
+
+} // namespace kelmo
