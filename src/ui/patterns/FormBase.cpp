@@ -204,6 +204,18 @@ bool FormBase::perguntaPendente()
     return perguntaPendente(ctx_.st.MsgTexto);
 }
 
+int FormBase::exec()
+{
+    return naoAbre_ ? NaoAbriu : QDialog::exec();
+}
+
+void FormBase::setVisible(bool visible)
+{
+    if (visible && naoAbre_)
+        return;
+    QDialog::setVisible(visible);
+}
+
 void FormBase::setSizeTwips(int width, int height)
 {
     setFixedSize(tw(width), tw(height));

@@ -208,7 +208,8 @@ void TstFrmBaixaCheque::cargaComSelecaoGuardada()
     auto f = abreTela(t);
     QVERIFY(f);
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"1"});
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1", "3"}));
+    // The open list leaves out this workstation's choice, not another's.
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
     QVERIFY(f->CmdBaixar->isEnabled());
     // The grand total line is selected.
     QCOMPARE(f->LstSelecionado->currentRow(), f->LstSelecionado->count() - 2);
@@ -245,8 +246,8 @@ void TstFrmBaixaCheque::escolheERetira()
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"1"});
     QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
     QVERIFY(f->CmdBaixar->isEnabled());
-    // The selection list shows plain amounts.
-    QVERIFY(f->LstSelecionado->item(linhaDo(f->LstSelecionado, "1"))->text().endsWith("        150,5"));
+    // The selection list shows its amounts in the money format, as the list above.
+    QVERIFY(f->LstSelecionado->item(linhaDo(f->LstSelecionado, "1"))->text().endsWith("       150,50"));
     // Double-clicking picks too.
     const int l3 = linhaDo(f->LstDescricao, "3");
     f->LstDescricao->setCurrentRow(l3);
@@ -255,19 +256,25 @@ void TstFrmBaixaCheque::escolheERetira()
     QCOMPARE(escolhidos(t), (QStringList{"1", "3"}));
     QVERIFY(t.msgs->shown.isEmpty());
 
-    // Picked again from a redrawn list: refused with the message, the line still removed.
+    // A redrawn list still leaves out what was chosen.
     f->ListaCheque();
+    QCOMPARE(numeros(f->LstDescricao), QStringList{"2"});
+    // Chosen meanwhile by this workstation from elsewhere, then picked from the
+    // list still showing it: refused with the message, and the lists follow.
+    QVERIFY(ch::escolhe(t.ctx, {"001", "1234", "5678-9", "2"}).ok());
     t.msgs->answer(Resp::Ok);
-    enterNoCheque(f->LstDescricao, "1");
+    enterNoCheque(f->LstDescricao, "2");
     QCOMPARE(t.msgs->lastText(), kJaSelecionado);
     QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
-    QCOMPARE(escolhidos(t), (QStringList{"1", "3"}));
+    QCOMPARE(numeros(f->LstDescricao), QStringList{});
+    QCOMPARE(escolhidos(t), (QStringList{"2", "1", "3"}));
+    enterNoCheque(f->LstSelecionado, "2");
 
-    // Removed: both lists redrawn; removing the last leaves nothing to settle.
+    // Removed: both lists redrawn, the cheque back in the open list; removing the
+    // last leaves nothing to settle.
     enterNoCheque(f->LstSelecionado, "1");
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"3"});
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1", "3"}));
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1"}));
     enterNoCheque(f->LstSelecionado, "3");
     QCOMPARE(numeros(f->LstSelecionado), QStringList{});
     QVERIFY(!f->CmdBaixar->isEnabled());
