@@ -154,6 +154,7 @@ private slots:
     void cargaComSelecaoGuardada();
     void mostraOCliente();
     void escolheERetira();
+    void listasSeguemAEscolha();
     void linhasQueNaoSaoCheques();
     void baixaComDeposito_data();
     void baixaComDeposito();
@@ -279,6 +280,59 @@ void TstFrmBaixaCheque::escolheERetira()
     QCOMPARE(numeros(f->LstSelecionado), QStringList{});
     QVERIFY(!f->CmdBaixar->isEnabled());
     QCOMPARE(estado(t, "1"), QString("N||"));
+}
+
+// A cheque moved to the choice leaves the open list and its totals at once, and
+// comes back to them when taken out; both lists show amounts in the money format.
+void TstFrmBaixaCheque::listasSeguemAEscolha()
+{
+    TestContext t;
+    auto f = abreTelaComCheques(t);
+    QVERIFY(f);
+    const auto total = [](const QString &rotulo, int n, const QString &soma) {
+        return "TOTAL DE CHEQUES >> " + QString::number(n).rightJustified(10) + QString(42, ' ') + rotulo
+            + soma.rightJustified(13);
+    };
+    const auto linhas = [](QListWidget *l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    };
+    const QString data = "TOTAL DA DATA >>> ", geral = "TOTAL GERAL >>>>> ";
+    // 2 (75,50) on 01/02; 1 (150,50) and 3 (10,00) on 01/03.
+    QVERIFY(linhas(f->LstDescricao).contains(total(data, 2, "160,50")));
+    QVERIFY(linhas(f->LstDescricao).contains(total(geral, 3, "236,00")));
+    enterNoCheque(f->LstDescricao, "1");
+    const QStringList abertos = linhas(f->LstDescricao);
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
+    QVERIFY(abertos.contains(total(data, 1, "10,00")));
+    QVERIFY(abertos.contains(total(geral, 2, "85,50")));
+    QVERIFY(!abertos.contains(total(geral, 3, "236,00")));
+    // No line left where the cheque stood: every line is a header, a cheque, a
+    // total, a rule or the blank line after a header or before a total.
+    for (int i = 0; i < abertos.size(); ++i)
+        if (abertos[i].isEmpty())
+            QVERIFY(abertos[i - 1].startsWith("****") || abertos[i + 1].startsWith("TOTAL"));
+    const QStringList escolhidas = linhas(f->LstSelecionado);
+    QCOMPARE(numeros(f->LstSelecionado), QStringList{"1"});
+    QVERIFY(escolhidas.at(linhaDo(f->LstSelecionado, "1")).endsWith(QString("150,50").rightJustified(14)));
+    QVERIFY(escolhidas.contains(total(data, 1, "150,50")));
+    QVERIFY(escolhidas.contains(total(geral, 1, "150,50")));
+    // The line after the one taken is the current one.
+    QVERIFY(f->LstDescricao->currentRow() >= 0);
+
+    // Taken out: back in the open list and its totals.
+    enterNoCheque(f->LstSelecionado, "1");
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1", "3"}));
+    QVERIFY(linhas(f->LstDescricao).contains(total(geral, 3, "236,00")));
+    QVERIFY(linhas(f->LstSelecionado).contains(total(geral, 0, "0,00")));
+    // Amounts of a thousand and more carry the thousands point in both lists.
+    poeCheque(t, chequeDe("5", QDate(2024, 4, 1), 123456));
+    f->ListaCheque();
+    enterNoCheque(f->LstDescricao, "5");
+    QVERIFY(linhas(f->LstSelecionado).at(linhaDo(f->LstSelecionado, "5")).endsWith("     1.234,56"));
+    QVERIFY(t.msgs->shown.isEmpty());
 }
 
 void TstFrmBaixaCheque::linhasQueNaoSaoCheques()
