@@ -445,7 +445,8 @@ void TstFrmBaixaCheque::baixaDeChequeMudado()
     QCOMPARE(t.msgs->lastStyle(), 16);
     QCOMPARE(estado(t, "1"), QString("N||"));
     QCOMPARE(escolhidos(t), (QStringList{"2", "1"}));
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"1", "3"}));
+    // The open list leaves out the choice (1) and the cheque settled elsewhere (2).
+    QCOMPARE(numeros(f->LstDescricao), QStringList{"3"});
     QCOMPARE(f->TxtDestino->text(), QString("Caixa"));
 }
 
