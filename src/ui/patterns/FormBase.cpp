@@ -398,6 +398,10 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
                 if (atual_)
                     sai(atual_);
                 entra(c);
+            } else if (focusBoxes_.contains(c)) {
+                // The window given back (after a message box) to the box it had: the box
+                // shows again that it holds the focus, whatever repainted it meanwhile.
+                pinta(c, true);
             }
         }
         return false;

@@ -847,6 +847,8 @@ void TstFrmCadastroCheque::naoDevolveOFoco()
     QCOMPARE(box->text(), QString());
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    // Painted as the box that holds the focus.
+    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), QColor(0, 0, 128));
     // The keys typed next, as the window gets them, land in the box.
     digitaNaJanela(f->windowHandle(), caixa == "TxtBanco" ? "1" : "1234");
     QCOMPARE(box->text(), caixa == "TxtBanco" ? QString("1") : QString("1234"));
