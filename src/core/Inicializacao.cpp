@@ -431,14 +431,34 @@ QString BuscaExtensao(const QString &arquivo)
     return i < 0 ? QString() : arquivo.mid(i);
 }
 
-static QString campoParametros(AppContext &ctx, const QString &campo, int largura)
+static DbResult<QString> leCampoParametros(AppContext &ctx, const QString &campo, int largura)
 {
     auto r = ctx.database().selectOne(QStringLiteral("SELECT %1 FROM Parametros ORDER BY RegId LIMIT 1").arg(campo));
     if (!r.ok())
+        return {QString(), r.status};
+    if (!r.value)
+        return {QString(), {}};
+    return {formataCodigo(r.value->text(campo), largura), {}};
+}
+
+static QString campoParametros(AppContext &ctx, const QString &campo, int largura)
+{
+    const DbResult<QString> r = leCampoParametros(ctx, campo, largura);
+    if (!r.ok())
         mostraFalhaLeitura(ctx, r.status); // said, as BuscaCampo says it: never taken for no default
-    if (!r.ok() || !r.value)
-        return QString();
-    return formataCodigo(r.value->text(campo), largura);
+    return r.value;
+}
+
+DbResult<QString> empresaPadrao(AppContext &ctx) { return leCampoParametros(ctx, QStringLiteral("EmpresaPadrao"), 3); }
+
+QString textoSemEmpresaPadrao(const QString &codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return QStringLiteral("Não há empresa padrão definida nos parâmetros do sistema.\rCadastre a empresa em "
+                              "Cadastros > Empresa e escolha-a no campo \"Empresa Padrão\" de Cadastros > Parâmetros.");
+    return QStringLiteral("A empresa padrão (código %1) não está cadastrada.\rCadastre-a em Cadastros > Empresa, ou "
+                          "escolha outra no campo \"Empresa Padrão\" de Cadastros > Parâmetros.")
+        .arg(codigo);
 }
 
 QString BuscaEmpresaPadrao(AppContext &ctx) { return campoParametros(ctx, QStringLiteral("EmpresaPadrao"), 3); }

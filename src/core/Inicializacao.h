@@ -38,6 +38,12 @@ DbStatus BloqueiaInadimplentes(AppContext &ctx, bool avisa = true, bool *executo
 QString BuscaDiretorioBanco(AppContext &ctx);
 QString BuscaExtensao(const QString &arquivo);
 QString BuscaEmpresaPadrao(AppContext &ctx);
+// The default company's code as BuscaEmpresaPadrao gives it, or the failure of the
+// read, said by the caller.
+DbResult<QString> empresaPadrao(AppContext &ctx);
+// Why a print that needs the default company printed nothing, and where to set it:
+// `codigo` is the default company's code ("" when the parameters name none).
+QString textoSemEmpresaPadrao(const QString &codigo);
 QString BuscaHorarioPadrao(AppContext &ctx);
 QString BuscaNomeEmpresaPadrao(AppContext &ctx);
 

@@ -1,6 +1,7 @@
 #include "ui/GuiMessageService.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kelmo {
@@ -10,7 +11,9 @@ int GuiMessageService::show(const QString &text, int style, const QString &title
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(u'\r', u'\n');
-    QMessageBox box(QApplication::activeWindow());
+    QWidget *janela = QApplication::activeWindow();
+    const QPointer<QWidget> dona(janela);
+    QMessageBox box(janela);
     box.setWindowTitle(title);
     box.setText(shown);
     switch (style & 0x70) {
@@ -41,6 +44,14 @@ int GuiMessageService::show(const QString &text, int style, const QString &title
         if (b.answer == Resp::Cancel || (list.size() == 1))
             box.setEscapeButton(b.b);
     box.exec();
+    // The window that asked takes the keyboard back (its focused box with it): closed
+    // by a click or by a button's letter, the box would leave it to the window system,
+    // which without a window manager gives it to no window, and the next keys go nowhere.
+    if (dona && dona->isVisible()) {
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == dona)
+            dona->activateWindow();
+    }
     QAbstractButton *clicked = box.clickedButton();
     for (const B &b : list)
         if (b.b == clicked)

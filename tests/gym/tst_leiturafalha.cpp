@@ -2,13 +2,23 @@
 // browser, the member lookup, the register's fill, the fee list and a listing's
 // on-screen twin each tell the user that they could not read, with the reason (or,
 // when the failure came without one, that the database gave none), and none shows
-// what it could not read as an empty result.
+// what it could not read as an empty result. A window whose lines cannot be read
+// when it opens does not open; one whose lines are read again after a command says
+// it once and marks the list as not read, with a way to read it again.
 #include "support/FormDriver.h"
 #include "core/Listagem.h"
+#include "finance/cheques/ChequeFixture.h"
+#include "finance/cheques/BaixaChequeRegras.h"
+#include "finance/cheques/FrmBaixaCheque.h"
+#include "finance/emissao/FrmImpChequeA.h"
+#include "finance/payables/PesquisaDocumentoCP.h"
 #include "gym/alunos/ConsultaAluno.h"
 #include "gym/alunos/ConsultaAlunoRegras.h"
 #include "gym/mensalidades/FrmMensalidades.h"
+#include "ui/patterns/AvisoNaoLida.h"
 #include "ui/patterns/FormularioVideo.h"
+#include <QPushButton>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -91,11 +101,25 @@ bool cadastroDoAluno(TestContext &t)
     return !t.msgs->shown.isEmpty() && t.ctx.st.CodAluno == "000002";
 }
 
+// Builds the form as the navigator does and runs it as a modal window: false when it
+// was shown at all.
+bool naoAbre(TestContext &t, const QString &nome)
+{
+    const FormFactory *fab = FormRegistry::instance().find(nome);
+    if (!fab)
+        return false;
+    std::unique_ptr<FormBase> f(qobject_cast<FormBase *>((*fab)(t.ctx, nullptr)));
+    if (!f || !f->naoAbriu())
+        return false;
+    f->show();
+    // exec() gives at once, the window never shown.
+    return f->exec() == FormBase::NaoAbriu && !f->isVisible();
+}
+
 bool listaDeMensalidades(TestContext &t)
 {
     t.ctx.st.CodAluno = "000001";
-    auto f = abreForm<FrmMensalidades>(t, "FrmMensalidades");
-    return f && t.msgs->shown.size() == 1 && f->ListView1->topLevelItemCount() == 0;
+    return naoAbre(t, "FrmMensalidades") && t.msgs->shown.size() == 1;
 }
 
 bool listagemNaTela(TestContext &t)
@@ -117,6 +141,133 @@ bool listagemNaTela(TestContext &t)
     return !imprimeListagem(t.ctx, *f.listagem(), p) && !p.terminado() && t.msgs->shown.size() == 2;
 }
 
+
+const QString kMotivo = QStringLiteral("server closed the connection unexpectedly");
+
+// Every read whose statement `falha` matches fails with kMotivo.
+void falhaSe(TestContext &t, std::function<bool(const QString &)> falha)
+{
+    t.db().setFalhaDeLeitura([falha](const QString &sql) -> std::optional<DbError> {
+        if (!falha(sql))
+            return std::nullopt;
+        return DbError{DbCode::Other, QString(), kMotivo};
+    });
+}
+
+void leTudo(TestContext &t)
+{
+    t.db().setFalhaDeLeitura({});
+}
+
+// The read failed: said once, with the reason, and the list marked as not read
+// (holding no line), its button there to read again.
+void confereMarcada(TestContext &t, AvisoNaoLida *aviso, int linhas)
+{
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "Atenção!!! Não foi possível ler os dados do banco de dados:\r" + kMotivo);
+    QVERIFY(aviso);
+    QVERIFY(aviso->ativo());
+    QVERIFY(!aviso->isHidden()); // over the list, seen whenever the list is
+    QCOMPARE(aviso->texto()->text(), "Não foi possível ler as linhas desta lista:\n" + kMotivo);
+    QVERIFY(!aviso->botao()->isHidden());
+    QCOMPARE(linhas, 0);
+}
+
+// Each scenario opens its window with the reads working, makes them fail, runs the
+// command that reads the lines again, checks the mark, then reads again with the
+// button once the reads work.
+using Cenario = std::function<void(TestContext &)>;
+
+void cenarioMensalidades(TestContext &t)
+{
+    t.ctx.st.CodAluno = "000001";
+    auto f = abreForm<FrmMensalidades>(t, "FrmMensalidades");
+    QVERIFY(f);
+    QCOMPARE(f->ListView1->topLevelItemCount(), 2);
+    QVERIFY(!f->naoLida()->ativo());
+    falhaSe(t, [](const QString &sql) { return sql.contains("FROM Mensalidade"); });
+    // "Baixar" on an open fee: the settlement dialog closes and the list is read again.
+    foca(f->ListView1);
+    f->ListView1->setCurrentItem(f->ListView1->topLevelItem(0));
+    clica(f->CmdBaixar);
+    QCOMPARE(t.nav->opened, QStringList{"FrmBaixaMensal"});
+    confereMarcada(t, f->naoLida(), f->ListView1->topLevelItemCount());
+    // The keys go to the button, not to an empty list.
+    QCOMPARE(QApplication::focusWidget(), f->naoLida()->botao());
+    leTudo(t);
+    clica(f->naoLida()->botao());
+    QVERIFY(!f->naoLida()->ativo());
+    QCOMPARE(f->ListView1->topLevelItemCount(), 2);
+    QVERIFY(f->ListView1->hasFocus());
+}
+
+void cenarioBaixaCheque(TestContext &t)
+{
+    namespace tc = kelmo::test::cheques;
+    for (const char *n : {"1", "2"})
+        tc::poeCheque(t, tc::cheque(n));
+    auto f = abreForm<FrmBaixaCheque>(t, "FrmBaixaCheque");
+    QVERIFY(f);
+    // The open list, read again when a cheque is picked, fails.
+    falhaSe(t, [](const QString &sql) { return sql.contains("NOT EXISTS"); });
+    f->LstDescricao->setFocus();
+    int linha = -1;
+    for (int i = 0; i < f->LstDescricao->count(); ++i)
+        if (kelmo::cheques::chaveDaLinha(f->LstDescricao->item(i)->text()))
+            linha = i;
+    QVERIFY(linha >= 0);
+    f->LstDescricao->setCurrentRow(linha);
+    QTest::keyClick(f->LstDescricao, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // Both lists marked (the open list leaves out the choice, so neither stands alone).
+    confereMarcada(t, f->abertosNaoLidos(), f->LstDescricao->count());
+    QVERIFY(f->selecaoNaoLida()->ativo());
+    QCOMPARE(f->LstSelecionado->count(), 0);
+    QVERIFY(!f->CmdBaixar->isEnabled());
+    leTudo(t);
+    clica(f->abertosNaoLidos()->botao());
+    QVERIFY(!f->abertosNaoLidos()->ativo());
+    QVERIFY(!f->selecaoNaoLida()->ativo());
+    QVERIFY(f->LstDescricao->count() > 2);
+    QVERIFY(f->LstSelecionado->count() > 2);
+    QVERIFY(f->CmdBaixar->isEnabled());
+}
+
+void cenarioTitulosAPagar(TestContext &t)
+{
+    auto f = abreForm<PesquisaTitulosPagar>(t, "PesquisaDocumentoCP");
+    QVERIFY(f);
+    QVERIFY(t.msgs->shown.isEmpty());
+    falhaSe(t, [](const QString &sql) { return sql.contains("FROM ContaPagar"); });
+    // "Documentos Baixados" reads the list again.
+    clica(f->OptConciliado);
+    confereMarcada(t, f->naoLidas(), f->LstDocumento->count());
+    leTudo(t);
+    clica(f->naoLidas()->botao());
+    QVERIFY(!f->naoLidas()->ativo());
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+void cenarioTitulosDoCheque(TestContext &t)
+{
+    auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+    QVERIFY(f);
+    t.msgs->shown.clear();
+    falhaSe(t, [](const QString &sql) { return sql.contains("FROM ContaSelecionada"); });
+    // The chosen titles, read again after each pick or removal.
+    f->ListaDados();
+    confereMarcada(t, f->dadosNaoLidos(), f->LstDados->count());
+    leTudo(t);
+    clica(f->dadosNaoLidos()->botao());
+    QVERIFY(!f->dadosNaoLidos()->ativo());
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cenario)
+
+namespace {
 } // namespace
 
 Q_DECLARE_METATYPE(Lugar)
@@ -126,6 +277,13 @@ class TstLeituraFalha : public QObject {
 private slots:
     void ditaComMotivo_data();
     void ditaComMotivo();
+    void mensalidadesPelaConsulta();
+    void marcaDaConsultaSai_data();
+    void marcaDaConsultaSai();
+    void naoAbrem_data();
+    void naoAbrem();
+    void releituraMarcada_data();
+    void releituraMarcada();
 };
 
 void TstLeituraFalha::ditaComMotivo_data()
@@ -163,6 +321,137 @@ void TstLeituraFalha::ditaComMotivo()
         QCOMPARE(m.style, 16);
         QCOMPARE(m.text, "Atenção!!! Não foi possível ler os dados do banco de dados:\r" + motivo);
     }
+}
+
+// "Mensalidades" from the member browser while the fees cannot be read: one
+// message, no fee window, the browser not read again; once the read works the
+// window opens on the member and its two fees.
+void TstLeituraFalha::mensalidadesPelaConsulta()
+{
+    TestContext t;
+    academia(t);
+    t.msgs->lenient = true; // every message is looked at
+    auto f = abreForm<ConsultaAluno>(t, "ConsultaAluno");
+    QVERIFY(f);
+    QVERIFY(espera([&] { return f->preenchido(); }));
+    QVERIFY(t.msgs->shown.isEmpty());
+    t.nav->ctx = &t.ctx;
+    int mostradas = 0, linhas = -1;
+    QString titulo;
+    t.nav->driver = [&](const QString &nome, QWidget *w) -> int {
+        auto *m = qobject_cast<FrmMensalidades *>(w);
+        if (nome != "FrmMensalidades" || !m)
+            return 0;
+        if (m->naoAbriu())
+            return m->exec(); // at once, never shown
+        if (!abre(m))
+            return 0;
+        ++mostradas;
+        linhas = m->ListView1->topLevelItemCount();
+        titulo = m->LblAluno->text();
+        m->reject();
+        return m->result();
+    };
+    foca(f->TxtPesquisa);
+    digita(f->TxtPesquisa, "Membro 000001");
+    QCOMPARE(f->codigoSelecionado(), QString("000001"));
+    falhaSe(t, [](const QString &sql) { return sql.contains("FROM Mensalidade"); });
+    clica(f->CmdMensalidades);
+    QCOMPARE(t.nav->opened, QStringList{"FrmMensalidades"});
+    QCOMPARE(mostradas, 0);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "Atenção!!! Não foi possível ler os dados do banco de dados:\r" + kMotivo);
+    // The browser was not read again (a refill would drop the member chosen).
+    QVERIFY(f->selecionado());
+    QVERIFY(f->TxtPesquisa->hasFocus());
+
+    leTudo(t);
+    clica(f->CmdMensalidades);
+    QCOMPARE(mostradas, 1);
+    QCOMPARE(linhas, 2);
+    QCOMPARE(titulo, QString("000001 - Membro 000001"));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.ctx.st.CodAluno, QString());
+}
+
+// The browser's status line that says its list could not be read is cleared by
+// the next read that works: a refill, or a search that holds the list anew.
+void TstLeituraFalha::marcaDaConsultaSai_data()
+{
+    QTest::addColumn<QString>("como");
+    QTest::newRow("refill after a register") << "novo";
+    QTest::newRow("search") << "pesquisa";
+}
+
+void TstLeituraFalha::marcaDaConsultaSai()
+{
+    QFETCH(QString, como);
+    TestContext t;
+    academia(t);
+    t.msgs->lenient = true; // every message is looked at
+    falhaAoLer(t, "Aluno", kMotivo);
+    auto f = abreForm<ConsultaAluno>(t, "ConsultaAluno");
+    QVERIFY(f);
+    QVERIFY(espera([&] { return f->preenchido(); }));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QVERIFY(f->mensagem()->text().startsWith("Não foi possível ler a lista de alunos: "));
+    leTudo(t);
+    if (como == "novo") {
+        clica(f->CmdNovo);
+    } else {
+        foca(f->TxtPesquisa);
+        digita(f->TxtPesquisa, "Membro 000002");
+        QCOMPARE(f->codigoSelecionado(), QString("000002"));
+    }
+    QCOMPARE(f->mensagem()->text(), QString());
+    QVERIFY(f->modelo()->lida());
+    QVERIFY(f->modelo()->rowCount() > 0);
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+// Windows whose lines cannot be read as they open: said once, never shown.
+void TstLeituraFalha::naoAbrem_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("fee list") << "FrmMensalidades" << "Mensalidade";
+    QTest::newRow("fee list, the member line") << "FrmMensalidades" << "Aluno";
+    QTest::newRow("cheque settlement") << "FrmBaixaCheque" << "ChequeSelecionado";
+    QTest::newRow("issued-cheque lookup") << "PesquisaCheque" << "Cheque";
+}
+
+void TstLeituraFalha::naoAbrem()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, tabela);
+    TestContext t;
+    academia(t);
+    t.msgs->lenient = true; // every message is looked at
+    t.ctx.st.CodAluno = "000001";
+    falhaAoLer(t, tabela, kMotivo);
+    QVERIFY(naoAbre(t, form));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "Atenção!!! Não foi possível ler os dados do banco de dados:\r" + kMotivo);
+}
+
+// Windows that read their lines again after a command: the failure said once, the
+// list marked as not read, and read again by its button once the reads work.
+void TstLeituraFalha::releituraMarcada_data()
+{
+    QTest::addColumn<Cenario>("cenario");
+    QTest::newRow("fee list, after a settlement") << Cenario(cenarioMensalidades);
+    QTest::newRow("cheque settlement, a cheque picked") << Cenario(cenarioBaixaCheque);
+    QTest::newRow("payable titles lookup, the option changed") << Cenario(cenarioTitulosAPagar);
+    QTest::newRow("cheque issue, the chosen titles") << Cenario(cenarioTitulosDoCheque);
+}
+
+void TstLeituraFalha::releituraMarcada()
+{
+    QFETCH(Cenario, cenario);
+    TestContext t;
+    academia(t);
+    t.msgs->lenient = true; // every message is looked at
+    cenario(t);
 }
 
 QTEST_MAIN(TstLeituraFalha)

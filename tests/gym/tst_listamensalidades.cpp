@@ -275,13 +275,17 @@ void TstListaMensalidades::baixaPeloDialogo()
     QStringList codigos;
     dialogo(t, NoDialogo::Baixa, &codigos);
     escolhe(f.get(), "000002");
-    // Committed: the receipt is offered; Yes prints with the screen disabled.
-    respostas(t, {Resp::Yes});
+    // Committed: the receipt is offered; Yes, in a gym with no default company,
+    // prints nothing and says why.
+    respostas(t, {Resp::Yes, Resp::Ok});
     clica(f->CmdBaixar);
     QCOMPARE(t.nav->opened, QStringList{"FrmBaixaMensal"});
     QCOMPARE(codigos, QStringList{"000002"});
-    QCOMPARE(t.msgs->lastText(), kReciboPergunta);
-    QCOMPARE(t.msgs->lastStyle(), 36);
+    QVERIFY(t.msgs->shown.size() >= 2);
+    QCOMPARE(t.msgs->shown[t.msgs->shown.size() - 2].text, kReciboPergunta);
+    QCOMPARE(t.msgs->shown[t.msgs->shown.size() - 2].style, 36);
+    QVERIFY(t.msgs->lastText().startsWith("Atenção!!! O recibo não foi impresso.\r\r"));
+    QCOMPARE(t.msgs->lastStyle(), 48);
     QVERIFY(f->isEnabled());
     QCOMPARE(linhas(f.get())[2], QString("000002|Março/2024|100,00|04/03/2024|05/03/2024|0,128,0"));
     QCOMPARE(f->focusWidget(), f->ListView1);

@@ -262,24 +262,48 @@ void TstReciboMensalidade::ticketByteAByte()
 void TstReciboMensalidade::nadaAImprimir_data()
 {
     QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("padrao"); // the default company's code in the parameters
     QTest::addColumn<bool>("empresa");
-    QTest::newRow("no fee of that code") << "000999" << true;
-    QTest::newRow("no default company") << "000123" << false;
+    QTest::addColumn<QString>("mensagem"); // "" when nothing is said
+    QTest::newRow("no fee of that code") << "000999" << "001" << true << QString();
+    // Without the default company the receipt has no header: why, and where to set it.
+    QTest::newRow("default company not registered")
+        << "000123" << "001" << false
+        << QStringLiteral("Atenção!!! O recibo não foi impresso.\r\rA empresa padrão (código 001) não está cadastrada."
+                          "\rCadastre-a em Cadastros > Empresa, ou escolha outra no campo \"Empresa Padrão\" de "
+                          "Cadastros > Parâmetros.");
+    QTest::newRow("no default company chosen")
+        << "000123" << "" << true
+        << QStringLiteral("Atenção!!! O recibo não foi impresso.\r\rNão há empresa padrão definida nos parâmetros do "
+                          "sistema.\rCadastre a empresa em Cadastros > Empresa e escolha-a no campo \"Empresa Padrão\" "
+                          "de Cadastros > Parâmetros.");
 }
 
 void TstReciboMensalidade::nadaAImprimir()
 {
     QFETCH(QString, codigo);
+    QFETCH(QString, padrao);
     QFETCH(bool, empresa);
+    QFETCH(QString, mensagem);
     TestContext t;
     dados(t, empresa);
+    QVERIFY(t.db().exec("UPDATE Parametros SET EmpresaPadrao = ?", {padrao}).ok());
     auto dev = dispositivos(t);
     ListaComRecibo l(t);
     QVERIFY(l.f);
-    QVERIFY(!l.f->ImprimirRecibo(codigo));
-    // Nothing printed, nothing said, no bell.
+    if (mensagem.isEmpty()) {
+        QVERIFY(!l.f->ImprimirRecibo(codigo));
+        QVERIFY(t.msgs->shown.isEmpty());
+    } else {
+        // As the user gets there: "Recibo", Yes to the question, then the reason, once.
+        l.imprime({Resp::Ok});
+        QCOMPARE(t.msgs->shown.size(), 2);
+        QCOMPARE(t.msgs->shown.first().text, QString("Deseja imprimir o recibo de pagamento?"));
+        QCOMPARE(t.msgs->lastText(), mensagem);
+        QCOMPARE(t.msgs->lastStyle(), 48);
+    }
+    // Nothing printed, no bell, the screen usable.
     QVERIFY(dev->received.isEmpty());
-    QVERIFY(t.msgs->shown.isEmpty());
     QVERIFY(!l.f->campainha());
     QVERIFY(l.f->isEnabled());
 }

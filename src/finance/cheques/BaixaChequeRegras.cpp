@@ -111,6 +111,19 @@ DbResult<QList<Row>> chequesEmAberto(AppContext &ctx)
                      {QStringLiteral("N")});
 }
 
+DbResult<QList<Row>> chequesAEscolher(AppContext &ctx)
+{
+    Database &db = ctx.database();
+    const QString agencia = db.ident(QStringLiteral("Agencia"));
+    return db.select(QStringLiteral("SELECT ChequeC.* FROM ChequeC WHERE ChequeC.baixado = ? AND NOT EXISTS (SELECT 1 "
+                                    "FROM ChequeSelecionado s WHERE s.Estacao = ? AND s.codigo = ChequeC.codigo AND "
+                                    "s.%1 = ChequeC.%1 AND s.conta = ChequeC.conta AND s.cheque = ChequeC.cheque) "
+                                    "ORDER BY CASE WHEN ChequeC.vencimento IS NULL THEN 1 ELSE 0 END, "
+                                    "ChequeC.vencimento, ChequeC.codigo, ChequeC.%1, ChequeC.conta, ChequeC.cheque")
+                         .arg(agencia),
+                     {QStringLiteral("N"), estacao(ctx)});
+}
+
 DbResult<std::optional<Row>> chequeEmAberto(AppContext &ctx, const ChaveCheque &k)
 {
     DbResult<std::optional<Row>> r = buscaCheque(ctx, k.codigo, k.agencia, k.conta, k.cheque);

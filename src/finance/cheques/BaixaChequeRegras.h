@@ -36,6 +36,10 @@ std::optional<ChaveCheque> chaveDaLinha(const QString &linha);
 
 // The open cheques (state "N"), by due date, then by key (those without a due date last).
 DbResult<QList<Row>> chequesEmAberto(AppContext &ctx);
+// The open cheques this workstation has not chosen, in the same order: the
+// settlement screen's upper list, which a cheque leaves when it is chosen and
+// comes back to when it is taken out of the choice.
+DbResult<QList<Row>> chequesAEscolher(AppContext &ctx);
 // The open cheque of a key; nothing when it is not there or no longer open.
 DbResult<std::optional<Row>> chequeEmAberto(AppContext &ctx, const ChaveCheque &k);
 // The client's name (Clientes.Nome by Codigo); empty when there is no such client.

@@ -6,6 +6,7 @@
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/ChequeRegras.h"
 #include "finance/cheques/TelaCheque.h"
+#include "ui/patterns/AvisoNaoLida.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -33,12 +34,22 @@ FrmBaixaCheque::FrmBaixaCheque(AppContext &ctx, QWidget *parent)
 {
     constroi();
     liga();
+    // A list that could not be read says so in itself; reading again redraws both.
+    const auto releia = [this] {
+        if (redesenha())
+            LstDescricao->setFocus();
+    };
+    abertosNaoLidos_ = new AvisoNaoLida(LstDescricao, releia);
+    selecaoNaoLida_ = new AvisoNaoLida(LstSelecionado, releia);
     // Load: the start-up routine, settle off and clear on, the tables, both lists.
     if (!iniciaTela(*this, CmdBaixar, CmdLimpar,
                     {QStringLiteral("ChequeC"), QStringLiteral("ChequeSelecionado"), QStringLiteral("LocalEC")}))
         return;
-    ListaCheque();
-    ListaChequeSelecionado();
+    // Lists that cannot be read are said once and the screen does not open.
+    if (!redesenha()) {
+        naoAbre();
+        return;
+    }
     LstDescricao->setFocus();
 }
 
@@ -238,32 +249,68 @@ void FrmBaixaCheque::liga()
 
 // ---------------------------------------------------------------- the lists
 
-void FrmBaixaCheque::ListaCheque()
+// The open cheques not chosen here: a cheque moved to the choice leaves the list and
+// its totals, and comes back when it is taken out.
+DbStatus FrmBaixaCheque::desenhaAbertos()
 {
     QScopedValueRollback<int> g(desenhando_, desenhando_ + 1);
     LstDescricao->clear();
-    auto r = chequesEmAberto(ctx());
-    if (!r.ok())
-        mostraErro(ctx(), r.status);
-    else
-        LstDescricao->addItems(linhasCheques(r.value, FormaValor::Formatado));
     setWindowTitle(QStringLiteral("Relação de Cheques em Aberto."));
+    auto r = chequesAEscolher(ctx());
+    if (r.ok())
+        LstDescricao->addItems(linhasCheques(r.value, FormaValor::Formatado));
+    return r.status;
 }
 
-void FrmBaixaCheque::ListaChequeSelecionado()
+// The amounts in the money format, as in the list above.
+DbStatus FrmBaixaCheque::desenhaSelecao()
 {
     QScopedValueRollback<int> g(desenhando_, desenhando_ + 1);
     LstSelecionado->clear();
     auto r = selecao(ctx());
     if (!r.ok()) {
-        mostraErro(ctx(), r.status);
         CmdBaixar->setEnabled(false);
-        return;
+        return r.status;
     }
-    LstSelecionado->addItems(linhasCheques(r.value, FormaValor::Simples));
+    LstSelecionado->addItems(linhasCheques(r.value, FormaValor::Formatado));
     CmdBaixar->setEnabled(!r.value.isEmpty());
     LstSelecionado->scrollToBottom();
     LstSelecionado->setCurrentRow(LstSelecionado->count() - 2);
+    return {};
+}
+
+bool FrmBaixaCheque::redesenha()
+{
+    // The open list leaves out the choice: both are read, the choice first.
+    DbStatus st = desenhaSelecao();
+    if (st.ok())
+        st = desenhaAbertos();
+    if (st.ok()) {
+        for (AvisoNaoLida *a : {abertosNaoLidos_, selecaoNaoLida_})
+            a->esconde();
+        return true;
+    }
+    // Said once; neither list is shown as holding nothing.
+    mostraFalhaLeitura(ctx(), st);
+    {
+        QScopedValueRollback<int> g(desenhando_, desenhando_ + 1);
+        LstDescricao->clear();
+        LstSelecionado->clear();
+    }
+    CmdBaixar->setEnabled(false);
+    for (AvisoNaoLida *a : {abertosNaoLidos_, selecaoNaoLida_})
+        a->mostra(st);
+    return false;
+}
+
+void FrmBaixaCheque::ListaCheque()
+{
+    redesenha();
+}
+
+void FrmBaixaCheque::ListaChequeSelecionado()
+{
+    redesenha();
 }
 
 bool FrmBaixaCheque::linhaDeCheque(QListWidget *lista, QString *linha) const
@@ -330,9 +377,13 @@ void FrmBaixaCheque::escolhe()
         return;
     if (r.value == Escolha::JaEscolhido)
         msg(ctx(), 16, QStringLiteral("Atenção!!! Este registro já foi selecionado para baixa."));
-    ListaChequeSelecionado();
+    // Both lists follow the move, their totals too; the line under the one taken
+    // becomes the current one.
+    const int linhaAtual = LstDescricao->currentRow();
+    if (!redesenha())
+        return;
     QScopedValueRollback<int> g(desenhando_, desenhando_ + 1);
-    delete LstDescricao->takeItem(LstDescricao->row(LstDescricao->currentItem()));
+    LstDescricao->setCurrentRow(qMin(linhaAtual, LstDescricao->count() - 1));
 }
 
 void FrmBaixaCheque::retira()
@@ -349,8 +400,7 @@ void FrmBaixaCheque::retira()
         return mostraErro(ctx(), r.status);
     if (!r.value)
         return;
-    ListaChequeSelecionado();
-    ListaCheque();
+    redesenha();
 }
 
 // ---------------------------------------------------------------- commands
@@ -394,18 +444,18 @@ void FrmBaixaCheque::baixar()
     const Baixa b = cheques::baixa(ctx(), data, TxtDestino->text());
     switch (b.fim) {
     case Baixa::Fim::Baixado: break;
-    case Baixa::Fim::Vazia: return ListaChequeSelecionado();
+    case Baixa::Fim::Vazia: redesenha(); return;
     case Baixa::Fim::Mudou:
         // Settled, spent or deleted elsewhere since it was chosen: nothing was written.
         msg(ctx(), 16, textoMudou(b.mudou));
-        ListaChequeSelecionado();
-        return ListaCheque();
+        redesenha();
+        return;
     case Baixa::Fim::Falhou:
         mostraErro(ctx(), b.status);
-        ListaChequeSelecionado();
-        return ListaCheque();
+        redesenha();
+        return;
     }
-    ListaChequeSelecionado();
+    const bool lidas = redesenha();
     // The deposit, once the settlement is stored: the direct posting opens with this
     // screen's mode word and settlement date, its amount left for the user to type.
     if (perguntaPendente(
@@ -417,8 +467,8 @@ void FrmBaixaCheque::baixar()
             w->setProperty("Data", dataBaixa);
         });
     }
-    ListaChequeSelecionado();
-    ListaCheque();
+    if (lidas)
+        redesenha();
     LimpaCampos();
     CmdBaixar->setEnabled(false);
 }
@@ -438,8 +488,7 @@ void FrmBaixaCheque::esvaziaSelecao()
     const DbStatus st = limpaSelecao(ctx());
     if (!st.ok())
         mostraErro(ctx(), st);
-    ListaChequeSelecionado();
-    ListaCheque();
+    redesenha();
 }
 
 void FrmBaixaCheque::LimpaCampos()

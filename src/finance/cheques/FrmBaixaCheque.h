@@ -9,6 +9,7 @@ class QToolButton;
 
 namespace kelmo {
 
+class AvisoNaoLida;
 class MaskedEdit;
 class TypeAhead;
 
@@ -36,8 +37,14 @@ public:
     QToolButton *CmdCalendario2 = nullptr, *CmdPesquisa = nullptr, *CmdBaixar = nullptr;
     QLabel *Label3 = nullptr, *Label4 = nullptr, *Label6 = nullptr, *Label21 = nullptr;
 
+    // Both lists are drawn again by either: the open list leaves out the choice.
     void ListaCheque();
     void ListaChequeSelecionado();
+    // Draws both lists again; false when a read failed (said once, and both lists
+    // marked as not read, with a way to read again).
+    bool redesenha();
+    AvisoNaoLida *abertosNaoLidos() const { return abertosNaoLidos_; }
+    AvisoNaoLida *selecaoNaoLida() const { return selecaoNaoLida_; }
     void LimpaCampos();
 
 protected:
@@ -47,6 +54,8 @@ protected:
 private:
     void constroi();
     void liga();
+    DbStatus desenhaAbertos();
+    DbStatus desenhaSelecao();
     bool linhaDeCheque(QListWidget *lista, QString *linha) const;
     void guardaChave(const QString &linha);
     void mostraCheque(int linha);
@@ -72,6 +81,7 @@ private:
     void focoErro(QWidget *w);
 
     TypeAhead *completa_ = nullptr;
+    AvisoNaoLida *abertosNaoLidos_ = nullptr, *selecaoNaoLida_ = nullptr;
     int desenhando_ = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "finance/impcheque/DataValorChequeRegras.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/DateBox.h"
+#include "ui/patterns/AvisoNaoLida.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TelaFixa.h"
@@ -132,6 +133,8 @@ void FrmImpChequeA::monta()
     LstDados->setObjectName(QStringLiteral("LstDados"));
     LstDados->setFont(lista);
     place(LstDados, 240, 1920, 8040, 1080);
+    // The chosen titles that could not be read: said in the list, with a way to read again.
+    dadosNaoLidos_ = new AvisoNaoLida(LstDados, [this] { ListaDados(); });
 
     tela.rotulo("Label5", QStringLiteral("N.º Cheque.....:"), 240, 3120, 1800);
     TxtCheque = tela.caixa("TxtCheque", 2040, 3120, 1335, 10);
@@ -382,6 +385,7 @@ void FrmImpChequeA::LimpaCamposCheque()
     habilitaDetalhe(true);
     QtdSelecionadas = 0;
     LstDados->clear();
+    dadosNaoLidos_->esconde();
     LimpaSelecao();
     limpaCores();
     OptNao->setFocus();
@@ -777,9 +781,12 @@ void FrmImpChequeA::ListaDados()
     LstDados->clear();
     auto r = listaDados(ctx());
     if (!r.ok()) {
-        mostraErro(ctx(), r.status);
+        // Said once; the list is not shown as holding no title.
+        mostraFalhaLeitura(ctx(), r.status);
+        dadosNaoLidos_->mostra(r.status);
         return;
     }
+    dadosNaoLidos_->esconde();
     const Lista &l = r.value;
     QtdSelecionadas = l.escolhidos;
     LstDados->addItems(l.linhas);

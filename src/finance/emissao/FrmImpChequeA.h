@@ -12,6 +12,7 @@ class QToolButton;
 
 namespace kelmo {
 
+class AvisoNaoLida;
 class CaixaLinhas;
 class MaskedEdit;
 class MarcadorCadastro;
@@ -59,8 +60,10 @@ public:
 
     void LimpaCamposCheque();
     void LimpaTela();
+    // The chosen titles; a read that fails is said and marks the list as not read.
     void ListaDados();
     void LimpaSelecao();
+    AvisoNaoLida *dadosNaoLidos() const { return dadosNaoLidos_; }
 
     // The commands, as their buttons run them.
     void grava();
@@ -90,6 +93,7 @@ protected:
     void showEvent(QShowEvent *ev) override;
 
 private:
+    AvisoNaoLida *dadosNaoLidos_ = nullptr;
     static bool semValor(const QLineEdit *b);
     void monta();
     void liga();

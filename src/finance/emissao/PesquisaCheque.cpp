@@ -59,8 +59,13 @@ PesquisaCheque::PesquisaCheque(AppContext &ctx, QWidget *parent)
 
     const AppState &st = ctx.st;
     auto r = emissao::linhasCheques(ctx.database(), st.CodBanco, st.CodAgencia, st.CodConta);
-    if (!r.ok())
-        mostraErro(ctx, r.status);
+    // Cheques that could not be read are said once and the lookup does not open:
+    // they are never shown as none.
+    if (!r.ok()) {
+        mostraFalhaLeitura(ctx, r.status);
+        naoAbre();
+        return;
+    }
     LstDocumento->addItems(r.value);
     LstDocumento->setCurrentRow(-1);
     LstDocumento->setFocus();

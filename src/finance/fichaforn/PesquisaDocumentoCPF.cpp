@@ -112,11 +112,10 @@ void PesquisaDocumentoCPF::ListaDocumentos()
     if (chkSelecionar->isChecked())
         fornecedor = TxtFornecedor->text();
     auto r = listaDocumentosF(ctx().database(), OptConciliado->isChecked(), fornecedor);
-    LstDocumento->limpa();
-    escreveValor(LblSaldo, r.value.total.format(2, true));
-    if (!r.ok())
-        return mostraErro(ctx(), r.status);
-    LstDocumento->preenche(r.value.linhas);
+    // A failed read is said by the list (once, and marked in it); the balance is
+    // not shown as nothing.
+    escreveValor(LblSaldo, r.ok() ? r.value.total.format(2, true) : QString());
+    LstDocumento->preenche(fonteDeLinhas({r.value.linhas, r.status}));
 }
 
 QString PesquisaDocumentoCPF::codigoDe(const QString &linha) const

@@ -1397,6 +1397,8 @@ void FrmLancCPagar::mostraRecibo()
     d.proveniente = TxtObservacao->text();
     d.data = dataDa(TxtData);
     ResultadoRecibo r = geraReciboPerguntando(ctx(), d);
+    if (r.fim == ResultadoRecibo::Fim::SemEmpresa)
+        msg(ctx(), 48, QStringLiteral("Atenção!!! O recibo não foi gerado.\r\r") + r.semEmpresa);
     if (!r.gerado())
         return;
     VisRelatorio vis(ctx());

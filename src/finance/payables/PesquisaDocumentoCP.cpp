@@ -5,6 +5,7 @@
 #include "core/Navigator.h"
 #include "finance/payables/PagarComum.h"
 #include "finance/payables/PesquisaCPRegras.h"
+#include "ui/patterns/AvisoNaoLida.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
 #include <QCheckBox>
@@ -86,8 +87,14 @@ void PesquisaTitulosPagar::criaLista(Lugar lista, Lugar mensagem)
     LstDocumento->setObjectName(QStringLiteral("LstDocumento"));
     LstDocumento->setFont(fonteFixa(9.75));
     poe(LstDocumento, lista);
-    connect(LstDocumento->modelo(), &ModeloLinhas::falhou, this,
-            [this](const DbStatus &st) { mostraFalhaLeitura(this->ctx(), st); });
+    // A read that fails is said once, and the list says in itself that it was not
+    // read whole, with a way to read it again; a new fill takes the mark away.
+    naoLidas_ = new AvisoNaoLida(LstDocumento, [this] { ListaDocumentos(); });
+    connect(LstDocumento->modelo(), &ModeloLinhas::falhou, this, [this](const DbStatus &st) {
+        mostraFalhaLeitura(this->ctx(), st);
+        naoLidas_->mostra(st);
+    });
+    connect(LstDocumento->modelo(), &QAbstractItemModel::modelReset, naoLidas_, &AvisoNaoLida::esconde);
     setMensagemGeometry(mensagem.esquerda, mensagem.topo, mensagem.largura, mensagem.altura);
 }
 

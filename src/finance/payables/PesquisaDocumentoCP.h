@@ -12,6 +12,8 @@ class QToolButton;
 
 namespace kelmo {
 
+class AvisoNaoLida;
+
 // What the lookups of payable titles share: the open/paid options, the supplier
 // filter (out of sight until "Selecionar Fornecedor" is ticked), the list whose
 // chosen line (double click or Enter) hands its number back in CodDocumento, and
@@ -30,6 +32,8 @@ public:
     ListaLinhas *LstDocumento = nullptr;
 
     virtual void ListaDocumentos() = 0;
+    // The mark of a list that could not be read, with its "Ler novamente" button.
+    AvisoNaoLida *naoLidas() const { return naoLidas_; }
 
 protected:
     struct Lugar {
@@ -62,6 +66,7 @@ protected:
     virtual void pesquisaFornecedor(bool doBotao) = 0;
 
     bool fundoNoFiltro_ = false; // the filter's frame painted while shown
+    AvisoNaoLida *naoLidas_ = nullptr;
 };
 
 // "Tela de Consulta" of the payable titles: the open or the paid titles, of every

@@ -18,17 +18,21 @@ ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d)
     Database &db = ctx.database();
     auto forn = db.table(QStringLiteral("Fornecedores")).seek(QStringLiteral("fornecedor1"), {preenche(d.fornecedor, 5)});
     if (!forn.ok())
-        return {Fim::Falhou, {}, forn.status};
+        return {Fim::Falhou, {}, forn.status, {}};
     if (!forn.value)
-        return {Fim::SemFornecedor, {}, {}};
-    const QString padrao = BuscaEmpresaPadrao(ctx);
-    if (padrao.isEmpty())
-        return {Fim::SemEmpresa, {}, {}};
-    auto emp = db.table(QStringLiteral("Empresa")).seek(QStringLiteral("Empresa1"), {padrao});
+        return {Fim::SemFornecedor, {}, {}, {}};
+    const DbResult<QString> padrao = empresaPadrao(ctx);
+    if (!padrao.ok())
+        return {Fim::Falhou, {}, padrao.status, {}};
+    // The payer is the default company: without it no receipt, and the reason.
+    const ResultadoRecibo semEmpresa{Fim::SemEmpresa, {}, {}, textoSemEmpresaPadrao(padrao.value)};
+    if (padrao.value.isEmpty())
+        return semEmpresa;
+    auto emp = db.table(QStringLiteral("Empresa")).seek(QStringLiteral("Empresa1"), {padrao.value});
     if (!emp.ok())
-        return {Fim::Falhou, {}, emp.status};
+        return {Fim::Falhou, {}, emp.status, {}};
     if (!emp.value)
-        return {Fim::SemEmpresa, {}, {}};
+        return semEmpresa;
     const Row &f = *forn.value;
     recibos::Recibo r;
     r.nome = emp.value->text(QStringLiteral("Empresa"));
@@ -45,8 +49,8 @@ ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d)
                           : FormataMascara(f.value(QStringLiteral("cpf")), 1);
     const Resultado g = recibos::gravaNovoRecibo(db, r);
     if (!g.feito())
-        return {Fim::Falhou, {}, g.status.ok() ? recibos::numerosEsgotados() : g.status};
-    return {Fim::Gerado, r.codigo, {}};
+        return {Fim::Falhou, {}, g.status.ok() ? recibos::numerosEsgotados() : g.status, {}};
+    return {Fim::Gerado, r.codigo, {}, {}};
 }
 
 ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d)

@@ -22,13 +22,15 @@ struct ResultadoRecibo {
     Fim fim = Fim::Gerado;
     QString codigo; // "00000", once stored
     DbStatus status;
+    QString semEmpresa; // SemEmpresa: why, and where to register the default company
     bool falhou() const { return fim == Fim::Falhou; }
     bool gerado() const { return fim == Fim::Gerado; }
 };
 
 // Stores the receipt under the next number of the register (a number taken meanwhile
-// moves it on). A supplier or default company that is not there ends it without
-// a row and without a message.
+// moves it on). A supplier that is not there ends it without a row and without a
+// message; a default company that is not there ends it without a row, the reason
+// in `semEmpresa` for the caller to show.
 ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d);
 // The same, asking "Deseja tentar novamente?" after a failure.
 ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d);

@@ -247,6 +247,12 @@ ConsultaAluno::ConsultaAluno(AppContext &ctx, QWidget *parent)
         mensagem()->setText(AvisoNaoLida + motivoFalha(st));
         mostraFalhaLeitura(this->ctx(), st);
     });
+    // Any read that holds the list anew (a refill, the end of the list, a search's
+    // lines) takes away the mark of one that could not be read.
+    connect(modelo_, &ListaConsultaAluno::lidaDeNovo, this, [this] {
+        if (mensagem()->text().startsWith(AvisoNaoLida))
+            mensagem()->clear();
+    });
     connect(CmdNovo, &QToolButton::clicked, this, &ConsultaAluno::novo);
     connect(CmdAlterar, &QToolButton::clicked, this, &ConsultaAluno::alterar);
     connect(CmdMensalidades, &QToolButton::clicked, this, &ConsultaAluno::mensalidades);
@@ -292,10 +298,9 @@ void ConsultaAluno::ListaAlunos()
         apagando_ = false;
         marca(false);
         larguras();
-        // A failed read is said and leaves the list marked as not read; one that
-        // succeeds takes the mark away.
-        if (modelo_->carregaInicio() && mensagem()->text().startsWith(AvisoNaoLida))
-            mensagem()->clear();
+        // A failed read is said and leaves the list marked as not read; the next
+        // read that works takes the mark away (lidaDeNovo).
+        modelo_->carregaInicio();
         destaca(0);
         if (!preenchido_) {
             const int linhas = modelo_->rowCount();
@@ -463,8 +468,15 @@ void ConsultaAluno::mensalidades()
         // Reached with F4 from a form the fee list opened: that list stays the only one.
         if (!ctx().nav().isVisible(QStringLiteral("FrmMensalidades"))) {
             ctx().st.CodAluno = codigo; // read by the fee list as long as it is open
-            ctx().nav().showModal(QStringLiteral("FrmMensalidades"));
+            const int r = ctx().nav().showModal(QStringLiteral("FrmMensalidades"));
             ctx().st.CodAluno.clear();
+            // A fee list that could not read has said so and changed nothing: the
+            // browser is not read again, and its failure not said a second time.
+            if (r == FormBase::NaoAbriu) {
+                if (TxtPesquisa->isVisible())
+                    TxtPesquisa->setFocus();
+                return;
+            }
         }
         ListaAlunos();
     }

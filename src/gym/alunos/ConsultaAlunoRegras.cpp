@@ -623,6 +623,7 @@ bool ListaConsultaAluno::carregaInicio()
     lida_ = true;
     const bool fim = r.value.size() < Pagina;
     poe(std::move(r.value), true, fim);
+    emit lidaDeNovo();
     return true;
 }
 
@@ -638,6 +639,7 @@ bool ListaConsultaAluno::carregaFim()
     lida_ = true;
     const bool inicio = r.value.size() < Pagina;
     poe(std::move(r.value), inicio, true);
+    emit lidaDeNovo();
     return true;
 }
 
@@ -648,6 +650,7 @@ int ListaConsultaAluno::mostra(const AchadoConsulta &a)
     // Whether lines come before the one found is learnt when they are asked for.
     poe(a.linhas, false, a.linhas.size() < Pagina);
     lida_ = true;
+    emit lidaDeNovo();
     return 0;
 }
 

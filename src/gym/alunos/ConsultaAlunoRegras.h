@@ -174,6 +174,8 @@ public:
 signals:
     // A read of lines failed, with its reason.
     void falhou(const DbStatus &st);
+    // The list was read anew and holds what it read (a fill, its end, a search's lines).
+    void lidaDeNovo();
 
 private:
     void poe(QList<LinhaConsulta> linhas, bool inicio, bool fim);

@@ -682,10 +682,10 @@ bool FrmAluno::abreComAluno(const QString &formulario, bool esvazia)
         return false;
     }
     ctx().st.CodAluno = TxtCodigo->text();
-    ctx().nav().showModal(formulario);
+    const int r = ctx().nav().showModal(formulario);
     if (esvazia)
         ctx().st.CodAluno.clear();
-    return true;
+    return r != NaoAbriu;
 }
 
 // The load test and the programme sheet take the member and empty CodAluno themselves.

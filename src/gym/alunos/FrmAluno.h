@@ -109,7 +109,8 @@ private:
     void pesquisaCodigo();
     void editaTextos(const QString &botao, const QString &titulo);
     // An item of the pop-up menu that opens another screen on the member: CodAluno
-    // takes the code box; `esvazia` empties it again when the screen closes.
+    // takes the code box; `esvazia` empties it again when the screen closes. False
+    // when no member is shown or the screen could not read what it shows.
     bool abreComAluno(const QString &formulario, bool esvazia);
     void tcm();
     void programa();

@@ -8,6 +8,7 @@
 #include "gym/mensalidades/ListaMensalidadesRegras.h"
 #include "gym/mensalidades/ReciboRegras.h"
 #include "platform/TextDevices.h"
+#include "ui/patterns/AvisoNaoLida.h"
 #include "ui/patterns/ValorInteiro.h"
 #include <QCoreApplication>
 #include <QEvent>
@@ -113,11 +114,25 @@ FrmMensalidades::FrmMensalidades(AppContext &ctx, QWidget *parent)
     connect(CmdRecibo, &QPushButton::clicked, this, &FrmMensalidades::recibo);
     connect(CmdVoltar, &QToolButton::clicked, this, &QDialog::reject);
 
-    LblAluno->setText(linhaAluno(ctx, ctx.st.CodAluno));
-    CarregaMensalidades();
+    naoLida_ = new AvisoNaoLida(ListView1, [this] {
+        if (CarregaMensalidades())
+            focaLista();
+    });
+
+    // What could not be read at opening is said once and the screen does not open:
+    // the member's fees are never shown as none.
+    const DbResult<QString> aluno = linhaAluno(ctx, ctx.st.CodAluno);
+    if (!aluno.ok()) {
+        mostraFalhaLeitura(ctx, aluno.status);
+        naoAbre();
+        return;
+    }
+    LblAluno->setText(aluno.value);
+    if (!CarregaMensalidades())
+        naoAbre();
 }
 
-void FrmMensalidades::CarregaMensalidades()
+bool FrmMensalidades::CarregaMensalidades()
 {
     BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
     const DbResult<QList<LinhaMensalidade>> linhas = linhasMensalidades(ctx(), ctx().st.CodAluno, ctx().today());
@@ -131,9 +146,14 @@ void FrmMensalidades::CarregaMensalidades()
     ListView1->setHeaderLabels(titulos);
     for (int c = 0; c < 5; ++c)
         ListView1->headerItem()->setTextAlignment(c, kColunas[c].alinhamento | Qt::AlignVCenter);
-    // A read that fails is said: the member's fees are not shown as none.
-    if (!linhas.ok())
+    // A read that fails is said, and the list says in itself that it was not read,
+    // with a way to read it again: the member's fees are not shown as none.
+    if (!linhas.ok()) {
         mostraFalhaLeitura(ctx(), linhas.status);
+        naoLida_->mostra(linhas.status);
+        return false;
+    }
+    naoLida_->esconde();
     for (const LinhaMensalidade &l : linhas.value) {
         auto *item = new QTreeWidgetItem(ListView1, {l.codigo, l.mes, l.valor, l.vencimento, l.pagamento});
         const QBrush cor{QColor(corDe(l.estado))};
@@ -142,6 +162,7 @@ void FrmMensalidades::CarregaMensalidades()
             item->setForeground(c, cor);
         }
     }
+    return true;
 }
 
 bool FrmMensalidades::eventFilter(QObject *obj, QEvent *ev)
@@ -170,6 +191,8 @@ void FrmMensalidades::nadaEscolhido(const QString &texto)
 
 void FrmMensalidades::focaLista()
 {
+    if (naoLida_->ativo())
+        return naoLida_->botao()->setFocus(); // the list holds nothing to choose
     if (ListView1->isVisible())
         ListView1->setFocus();
 }
@@ -265,13 +288,18 @@ void FrmMensalidades::imprimeComTelaDesabilitada(const QString &codigo, QWidget 
 bool FrmMensalidades::ImprimirRecibo(const QString &codigo)
 {
     paraCampainha(); // a bell still ringing ends here
-    const auto dados = dadosRecibo(ctx(), codigo);
+    QString semEmpresa;
+    const auto dados = dadosRecibo(ctx(), codigo, &semEmpresa);
     if (!dados.ok()) {
         mostraErro(ctx(), dados.status);
         return false;
     }
-    if (!dados.value)
+    if (!dados.value) {
+        // Without the default company the ticket has no header: said, with where to set it.
+        if (!semEmpresa.isEmpty())
+            msg(ctx(), 48, QStringLiteral("Atenção!!! O recibo não foi impresso.\r\r") + semEmpresa);
         return false;
+    }
     const QString dispositivo = QString::fromLatin1(DispositivoRecibo);
     ImpressaoTexto job(ctx(), dispositivo);
     escreveRecibo(job, *dados.value);

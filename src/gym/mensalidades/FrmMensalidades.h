@@ -13,6 +13,8 @@ class QTreeWidget;
 
 namespace kelmo {
 
+class AvisoNaoLida;
+
 namespace mensalidades {
 class Campainha;
 }
@@ -31,12 +33,15 @@ public:
     QPushButton *CmdBaixar = nullptr, *CmdExtornar = nullptr, *CmdExcluir = nullptr, *CmdRecibo = nullptr;
     QToolButton *CmdVoltar = nullptr;
 
-    // Rebuilds the list from the database.
-    void CarregaMensalidades();
+    // Rebuilds the list from the database; false when the read failed (said, and
+    // the list marked as not read).
+    bool CarregaMensalidades();
+    // The mark of a list that could not be read, with its "Ler novamente" button.
+    AvisoNaoLida *naoLida() const { return naoLida_; }
     // Prints the receipt of the fee of that code on "lpt1" and starts the bell after
-    // it; true when the ticket was sent. A fee or default company that is not found
-    // prints nothing and says nothing; a device that fails is reported. The screen is
-    // enabled again once the bell has ended.
+    // it; true when the ticket was sent. A fee that is not found prints nothing and
+    // says nothing; a missing default company prints nothing and says why; a device
+    // that fails is reported. The screen is enabled again once the bell has ended.
     bool ImprimirRecibo(const QString &codigo);
     // The bell of the last receipt while it rings; null otherwise.
     mensalidades::Campainha *campainha() const { return campainha_; }
@@ -67,6 +72,7 @@ private:
 
     bool selecaoOculta_ = true;
     mensalidades::Campainha *campainha_ = nullptr;
+    AvisoNaoLida *naoLida_ = nullptr;
     QPointer<QWidget> focoDepois_; // takes the focus when the screen is enabled again
 };
 

@@ -83,11 +83,17 @@ DbResult<QList<LinhaMensalidade>> linhasMensalidades(AppContext &ctx, const QStr
     return out;
 }
 
-QString linhaAluno(AppContext &ctx, const QString &aluno)
+DbResult<QString> linhaAluno(AppContext &ctx, const QString &aluno)
 {
-    const Value nome = BuscaCampo(ctx, QStringLiteral("Nome"), QStringLiteral("Aluno"), QStringLiteral("Codigo"),
-                                  Value(aluno), Value(QString()));
-    return aluno + QStringLiteral(" - ") + nome.plainText();
+    QString nome;
+    if (!aluno.isEmpty()) {
+        const auto r = ctx.database().selectOne(QStringLiteral("SELECT Nome FROM Aluno WHERE Codigo = ?"), {Value(aluno)});
+        if (!r.ok())
+            return {QString(), r.status};
+        if (r.value)
+            nome = r.value->text(QStringLiteral("Nome"));
+    }
+    return {aluno + QStringLiteral(" - ") + nome, {}};
 }
 
 bool pagaPelaColuna(const QString &pagamento)

@@ -39,8 +39,8 @@ QString mesReferencia(const QDate &vencimento);
 DbResult<QList<LinhaMensalidade>> linhasMensalidades(AppContext &ctx, const QString &aluno, const QDate &hoje);
 
 // The line above the list: the member code, " - " and the member's name ("" when
-// the code names no member, or is empty).
-QString linhaAluno(AppContext &ctx, const QString &aluno);
+// the code names no member, or is empty), or the failure of the read (nothing said).
+DbResult<QString> linhaAluno(AppContext &ctx, const QString &aluno);
 
 // Whether the text of the list's payment column counts the fee as paid: it holds
 // a valid date.

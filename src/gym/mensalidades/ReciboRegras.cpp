@@ -109,7 +109,7 @@ QStringList extensoEmLinhas(const Value &valor)
     return out;
 }
 
-DbResult<std::optional<DadosRecibo>> dadosRecibo(AppContext &ctx, const QString &codigo)
+DbResult<std::optional<DadosRecibo>> dadosRecibo(AppContext &ctx, const QString &codigo, QString *semEmpresa)
 {
     Database &db = *ctx.db;
     const auto fee = db.selectOne(QStringLiteral("SELECT Codigo, Aluno, Valor, Vencimento FROM Mensalidade WHERE Codigo = ?"),
@@ -119,13 +119,19 @@ DbResult<std::optional<DadosRecibo>> dadosRecibo(AppContext &ctx, const QString 
         return {std::nullopt, fee.status};
     if (!fee.value)
         return {std::nullopt, {}};
+    const DbResult<QString> padrao = empresaPadrao(ctx);
+    if (!padrao.ok())
+        return {std::nullopt, padrao.status};
     const auto empresa = db.selectOne(
         QStringLiteral("SELECT abreviacao, endereco, telefone, cidade, uf, Empresa, cgc FROM Empresa WHERE Codigo = ?"),
-        {Value(BuscaEmpresaPadrao(ctx))});
+        {Value(padrao.value)});
     if (!empresa.ok())
         return {std::nullopt, empresa.status};
-    if (!empresa.value)
+    if (!empresa.value) {
+        if (semEmpresa)
+            *semEmpresa = textoSemEmpresaPadrao(padrao.value);
         return {std::nullopt, {}};
+    }
     const QString aluno = FormataValor(fee.value->value(QStringLiteral("Aluno")), QStringLiteral("000000"));
     const auto membro = db.selectOne(QStringLiteral("SELECT Nome FROM Aluno WHERE Codigo = ?"), {Value(aluno)});
     if (!membro.ok())

@@ -56,9 +56,11 @@ struct DadosRecibo {
 };
 
 // Reads what the receipt of a fee prints. Nullopt when there is nothing to print: no
-// fee of that code, or no default company. A fee whose member is no longer stored
-// prints with an empty name. A failed read comes back as the failure.
-DbResult<std::optional<DadosRecibo>> dadosRecibo(AppContext &ctx, const QString &codigo);
+// fee of that code, or no default company (then `semEmpresa`, when given, takes why
+// and where to register it). A fee whose member is no longer stored prints with an
+// empty name. A failed read comes back as the failure.
+DbResult<std::optional<DadosRecibo>> dadosRecibo(AppContext &ctx, const QString &codigo,
+                                                 QString *semEmpresa = nullptr);
 
 // Writes the whole ticket into the job, control codes included.
 void escreveRecibo(ImpressaoTexto &job, const DadosRecibo &d);

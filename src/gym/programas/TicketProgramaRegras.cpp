@@ -173,11 +173,16 @@ ImpressaoPrograma Imprimir(AppContext &ctx, const QString &codigo, bool verMsg)
     if (!itens.ok())
         return falha(itens.status);
 
-    auto empresa = db.selectOne(QStringLiteral("SELECT * FROM Empresa WHERE Codigo = ?"), {BuscaEmpresaPadrao(ctx)});
+    const DbResult<QString> padrao = empresaPadrao(ctx);
+    if (!padrao.ok())
+        return falha(padrao.status);
+    auto empresa = db.selectOne(QStringLiteral("SELECT * FROM Empresa WHERE Codigo = ?"), {padrao.value});
     if (!empresa.ok())
         return falha(empresa.status);
+    // The ticket's header is the default company's: without it nothing prints, and
+    // the reason is given (where to register it).
     if (!empresa.value)
-        return ImpressaoPrograma::naoImpresso();
+        return ImpressaoPrograma::falha(textoSemEmpresaPadrao(padrao.value));
 
     const QString codAluno = formataCodigo(p.text(QStringLiteral("Aluno")), 6);
     auto aluno = db.selectOne(QStringLiteral("SELECT Codigo, Nome, Situacao, DiaVencimento FROM Aluno WHERE Codigo = ?"),

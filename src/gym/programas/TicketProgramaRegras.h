@@ -46,7 +46,9 @@ int recuo(double largura);
 QByteArray maiusculas(const QByteArray &cp1252);
 
 // FrmPrograma.Imprimir: prints programme `codigo` ("000000") on "COM1".
-// - No programme, or no row of the default company: NaoImpresso, nothing printed.
+// - No programme: NaoImpresso, nothing printed.
+// - No row of the default company: Falha with why and where to register it,
+//   nothing printed.
 // - A blocked member with `verMsg`: the question, then the manager authorisation,
 //   which raises the level only for this print; a refusal gives NaoImpresso. With
 //   `verMsg` false no box is shown and the ticket prints.

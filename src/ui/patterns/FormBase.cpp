@@ -204,6 +204,18 @@ bool FormBase::perguntaPendente()
     return perguntaPendente(ctx_.st.MsgTexto);
 }
 
+int FormBase::exec()
+{
+    return naoAbre_ ? NaoAbriu : QDialog::exec();
+}
+
+void FormBase::setVisible(bool visible)
+{
+    if (visible && naoAbre_)
+        return;
+    QDialog::setVisible(visible);
+}
+
 void FormBase::setSizeTwips(int width, int height)
 {
     setFixedSize(tw(width), tw(height));
@@ -386,6 +398,10 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
                 if (atual_)
                     sai(atual_);
                 entra(c);
+            } else if (focusBoxes_.contains(c)) {
+                // The window given back (after a message box) to the box it had: the box
+                // shows again that it holds the focus, whatever repainted it meanwhile.
+                pinta(c, true);
             }
         }
         return false;

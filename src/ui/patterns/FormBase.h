@@ -65,7 +65,18 @@ public:
     // The same with the question already in MsgTexto.
     bool perguntaPendente();
 
+    // What exec() gives for a form that could not read what it shows (naoAbre()).
+    static constexpr int NaoAbriu = -1;
+    // Whether naoAbre() was called: the form is never shown.
+    bool naoAbriu() const { return naoAbre_; }
+    int exec() override;
+    void setVisible(bool visible) override;
+
 protected:
+    // The form could not read what it shows (its caller was told): it is not shown,
+    // and exec() gives NaoAbriu at once, so the caller need not read again.
+    void naoAbre() { naoAbre_ = true; }
+
     // Function keys and Esc act when the key goes down (forms) or up (lookups).
     // On release they act only for a key whose press this form saw.
     void setKeyTiming(KeyTiming t) { timing_ = t; }
@@ -125,6 +136,7 @@ private:
     bool centreOnShow_ = true;
     int centreOffset_ = 0;
     bool shown_ = false;
+    bool naoAbre_ = false;
     QPointer<QLabel> mensagem_;
     QHash<QObject *, QString> dicas_;
     QString formDica_;

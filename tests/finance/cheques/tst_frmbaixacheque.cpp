@@ -154,6 +154,7 @@ private slots:
     void cargaComSelecaoGuardada();
     void mostraOCliente();
     void escolheERetira();
+    void listasSeguemAEscolha();
     void linhasQueNaoSaoCheques();
     void baixaComDeposito_data();
     void baixaComDeposito();
@@ -208,7 +209,8 @@ void TstFrmBaixaCheque::cargaComSelecaoGuardada()
     auto f = abreTela(t);
     QVERIFY(f);
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"1"});
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1", "3"}));
+    // The open list leaves out this workstation's choice, not another's.
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
     QVERIFY(f->CmdBaixar->isEnabled());
     // The grand total line is selected.
     QCOMPARE(f->LstSelecionado->currentRow(), f->LstSelecionado->count() - 2);
@@ -245,8 +247,8 @@ void TstFrmBaixaCheque::escolheERetira()
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"1"});
     QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
     QVERIFY(f->CmdBaixar->isEnabled());
-    // The selection list shows plain amounts.
-    QVERIFY(f->LstSelecionado->item(linhaDo(f->LstSelecionado, "1"))->text().endsWith("        150,5"));
+    // The selection list shows its amounts in the money format, as the list above.
+    QVERIFY(f->LstSelecionado->item(linhaDo(f->LstSelecionado, "1"))->text().endsWith("       150,50"));
     // Double-clicking picks too.
     const int l3 = linhaDo(f->LstDescricao, "3");
     f->LstDescricao->setCurrentRow(l3);
@@ -255,23 +257,82 @@ void TstFrmBaixaCheque::escolheERetira()
     QCOMPARE(escolhidos(t), (QStringList{"1", "3"}));
     QVERIFY(t.msgs->shown.isEmpty());
 
-    // Picked again from a redrawn list: refused with the message, the line still removed.
+    // A redrawn list still leaves out what was chosen.
     f->ListaCheque();
+    QCOMPARE(numeros(f->LstDescricao), QStringList{"2"});
+    // Chosen meanwhile by this workstation from elsewhere, then picked from the
+    // list still showing it: refused with the message, and the lists follow.
+    QVERIFY(ch::escolhe(t.ctx, {"001", "1234", "5678-9", "2"}).ok());
     t.msgs->answer(Resp::Ok);
-    enterNoCheque(f->LstDescricao, "1");
+    enterNoCheque(f->LstDescricao, "2");
     QCOMPARE(t.msgs->lastText(), kJaSelecionado);
     QCOMPARE(t.msgs->lastStyle(), 16);
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
-    QCOMPARE(escolhidos(t), (QStringList{"1", "3"}));
+    QCOMPARE(numeros(f->LstDescricao), QStringList{});
+    QCOMPARE(escolhidos(t), (QStringList{"2", "1", "3"}));
+    enterNoCheque(f->LstSelecionado, "2");
 
-    // Removed: both lists redrawn; removing the last leaves nothing to settle.
+    // Removed: both lists redrawn, the cheque back in the open list; removing the
+    // last leaves nothing to settle.
     enterNoCheque(f->LstSelecionado, "1");
     QCOMPARE(numeros(f->LstSelecionado), QStringList{"3"});
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1", "3"}));
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1"}));
     enterNoCheque(f->LstSelecionado, "3");
     QCOMPARE(numeros(f->LstSelecionado), QStringList{});
     QVERIFY(!f->CmdBaixar->isEnabled());
     QCOMPARE(estado(t, "1"), QString("N||"));
+}
+
+// A cheque moved to the choice leaves the open list and its totals at once, and
+// comes back to them when taken out; both lists show amounts in the money format.
+void TstFrmBaixaCheque::listasSeguemAEscolha()
+{
+    TestContext t;
+    auto f = abreTelaComCheques(t);
+    QVERIFY(f);
+    const auto total = [](const QString &rotulo, int n, const QString &soma) {
+        return "TOTAL DE CHEQUES >> " + QString::number(n).rightJustified(10) + QString(42, ' ') + rotulo
+            + soma.rightJustified(13);
+    };
+    const auto linhas = [](QListWidget *l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    };
+    const QString data = "TOTAL DA DATA >>> ", geral = "TOTAL GERAL >>>>> ";
+    // 2 (75,50) on 01/02; 1 (150,50) and 3 (10,00) on 01/03.
+    QVERIFY(linhas(f->LstDescricao).contains(total(data, 2, "160,50")));
+    QVERIFY(linhas(f->LstDescricao).contains(total(geral, 3, "236,00")));
+    enterNoCheque(f->LstDescricao, "1");
+    const QStringList abertos = linhas(f->LstDescricao);
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "3"}));
+    QVERIFY(abertos.contains(total(data, 1, "10,00")));
+    QVERIFY(abertos.contains(total(geral, 2, "85,50")));
+    QVERIFY(!abertos.contains(total(geral, 3, "236,00")));
+    // No line left where the cheque stood: every line is a header, a cheque, a
+    // total, a rule or the blank line after a header or before a total.
+    for (int i = 0; i < abertos.size(); ++i)
+        if (abertos[i].isEmpty())
+            QVERIFY(abertos[i - 1].startsWith("****") || abertos[i + 1].startsWith("TOTAL"));
+    const QStringList escolhidas = linhas(f->LstSelecionado);
+    QCOMPARE(numeros(f->LstSelecionado), QStringList{"1"});
+    QVERIFY(escolhidas.at(linhaDo(f->LstSelecionado, "1")).endsWith(QString("150,50").rightJustified(14)));
+    QVERIFY(escolhidas.contains(total(data, 1, "150,50")));
+    QVERIFY(escolhidas.contains(total(geral, 1, "150,50")));
+    // The line after the one taken is the current one.
+    QVERIFY(f->LstDescricao->currentRow() >= 0);
+
+    // Taken out: back in the open list and its totals.
+    enterNoCheque(f->LstSelecionado, "1");
+    QCOMPARE(numeros(f->LstDescricao), (QStringList{"2", "1", "3"}));
+    QVERIFY(linhas(f->LstDescricao).contains(total(geral, 3, "236,00")));
+    QVERIFY(linhas(f->LstSelecionado).contains(total(geral, 0, "0,00")));
+    // Amounts of a thousand and more carry the thousands point in both lists.
+    poeCheque(t, chequeDe("5", QDate(2024, 4, 1), 123456));
+    f->ListaCheque();
+    enterNoCheque(f->LstDescricao, "5");
+    QVERIFY(linhas(f->LstSelecionado).at(linhaDo(f->LstSelecionado, "5")).endsWith("     1.234,56"));
+    QVERIFY(t.msgs->shown.isEmpty());
 }
 
 void TstFrmBaixaCheque::linhasQueNaoSaoCheques()
@@ -384,7 +445,8 @@ void TstFrmBaixaCheque::baixaDeChequeMudado()
     QCOMPARE(t.msgs->lastStyle(), 16);
     QCOMPARE(estado(t, "1"), QString("N||"));
     QCOMPARE(escolhidos(t), (QStringList{"2", "1"}));
-    QCOMPARE(numeros(f->LstDescricao), (QStringList{"1", "3"}));
+    // The open list leaves out the choice (1) and the cheque settled elsewhere (2).
+    QCOMPARE(numeros(f->LstDescricao), QStringList{"3"});
     QCOMPARE(f->TxtDestino->text(), QString("Caixa"));
 }
 

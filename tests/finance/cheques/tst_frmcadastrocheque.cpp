@@ -9,8 +9,13 @@
 #include "finance/cheques/FrmCadastroCheque.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/GuiMessageService.h"
 #include "ui/patterns/MaskedEdit.h"
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -61,6 +66,52 @@ struct Tela : TelaChave<FrmCadastroCheque> {
     }
 };
 
+// Keys typed as the window gets them, to whatever holds its focus.
+void digitaNaJanela(QWindow *w, const QString &texto)
+{
+    for (QChar c : texto)
+        QTest::keyClick(w, c.toLatin1());
+}
+
+// Answers "Não" in the real message box as soon as it is up, as the user does: a
+// click on the button, its letter, or Enter once the button has the focus.
+class RespondeNao : public QObject {
+public:
+    explicit RespondeNao(const QString &como) : como_(como)
+    {
+        timer_.setInterval(1);
+        connect(&timer_, &QTimer::timeout, this, [this] { tenta(); });
+        timer_.start();
+    }
+    QString pergunta;
+
+private:
+    void tenta()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || QApplication::activeWindow() != box)
+            return;
+        timer_.stop();
+        pergunta = box->text();
+        QAbstractButton *nao = nullptr;
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == u"&Não")
+                nao = b;
+        if (!nao)
+            return box->reject();
+        if (como_ == "clique") {
+            QTest::mouseClick(nao, Qt::LeftButton);
+        } else if (como_ == "letra") {
+            QTest::keyClick(box->windowHandle(), Qt::Key_N);
+        } else {
+            nao->setFocus();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        }
+    }
+    QString como_;
+    QTimer timer_;
+};
+
 } // namespace
 
 class TstFrmCadastroCheque : public QObject {
@@ -91,6 +142,8 @@ private slots:
     void clienteDeMesmoNome();
     void completaNome();
     void bancoEAgenciaNaoCadastrados();
+    void naoDevolveOFoco_data();
+    void naoDevolveOFoco();
     void pesquisaDeCheque_data();
     void pesquisaDeCheque();
     void guardasDeEntrada();
@@ -748,6 +801,57 @@ void TstFrmCadastroCheque::bancoEAgenciaNaoCadastrados()
     QCOMPARE(tela.f->TxtBanco->text(), QString());
     QCOMPARE(tela.f->TxtAgencia->text(), QString());
     QCOMPARE(tela.f->TxtConta->text(), QString());
+}
+
+// With the real message box: "Não" to registering an unknown bank or agency, however
+// it is given, leaves the focus in the box that asked, and the keys typed next land
+// in it.
+void TstFrmCadastroCheque::naoDevolveOFoco_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<QString>("pergunta");
+    const QString banco = "ATENÇÃO!!! Este banco não está cadastro. Deseja cadastrar?";
+    const QString agencia = "ATENÇÃO!!! Esta agência não está cadastra. Deseja cadastrar?";
+    for (const char *como : {"clique", "letra", "enter"}) {
+        QTest::addRow("bank, %s", como) << "TxtBanco" << como << banco;
+        QTest::addRow("agency, %s", como) << "TxtAgencia" << como << agencia;
+    }
+}
+
+void TstFrmCadastroCheque::naoDevolveOFoco()
+{
+    QFETCH(QString, caixa);
+    QFETCH(QString, como);
+    QFETCH(QString, pergunta);
+    Contexto t;
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmCadastroCheque *f = tela.f.get();
+    tela.tecla(f->TxtCliente, "1");
+    QLineEdit *box = f->TxtBanco;
+    if (caixa == "TxtAgencia") {
+        tela.tecla(f->TxtBanco, "1");
+        box = f->TxtAgencia;
+    }
+    QVERIFY(box->hasFocus());
+    digitaNaJanela(f->windowHandle(), caixa == "TxtBanco" ? "237" : "9999");
+    QCOMPARE(box->text(), caixa == "TxtBanco" ? QString("237") : QString("9999"));
+    // The real box from here on.
+    std::unique_ptr<MessageService> roteirizadas = std::exchange(t.ctx.messages, std::make_unique<GuiMessageService>());
+    RespondeNao responde(como);
+    QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    t.ctx.messages = std::move(roteirizadas);
+    QCOMPARE(responde.pergunta, pergunta);
+    QCOMPARE(box->text(), QString());
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    // Painted as the box that holds the focus.
+    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), QColor(0, 0, 128));
+    // The keys typed next, as the window gets them, land in the box.
+    digitaNaJanela(f->windowHandle(), caixa == "TxtBanco" ? "1" : "1234");
+    QCOMPARE(box->text(), caixa == "TxtBanco" ? QString("1") : QString("1234"));
 }
 
 void TstFrmCadastroCheque::pesquisaDeCheque_data()

@@ -85,9 +85,18 @@ private slots:
         QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00007"}, {"fornecedor", "X"}}).ok());
         QCOMPARE(int(geraRecibo(t.ctx, dados("00008")).fim), int(ResultadoRecibo::Fim::SemFornecedor));
         QCOMPARE(int(geraRecibo(t.ctx, dados()).fim), int(ResultadoRecibo::Fim::SemEmpresa));
+        // The reason goes back to the form, which says it: none chosen, or the one
+        // chosen not registered, with where to register it.
+        QCOMPARE(geraRecibo(t.ctx, dados()).semEmpresa,
+                 QString("Não há empresa padrão definida nos parâmetros do sistema.\rCadastre a empresa em Cadastros > "
+                         "Empresa e escolha-a no campo \"Empresa Padrão\" de Cadastros > Parâmetros."));
+        QVERIFY(geraRecibo(t.ctx, dados("00008")).semEmpresa.isEmpty());
         QVERIFY(t.db().exec("DELETE FROM Parametros").ok());
         QVERIFY(t.db().table("Parametros").insert({{"EmpresaPadrao", "009"}}).ok());
         QCOMPARE(int(geraRecibo(t.ctx, dados()).fim), int(ResultadoRecibo::Fim::SemEmpresa));
+        QCOMPARE(geraRecibo(t.ctx, dados()).semEmpresa,
+                 QString("A empresa padrão (código 009) não está cadastrada.\rCadastre-a em Cadastros > Empresa, ou "
+                         "escolha outra no campo \"Empresa Padrão\" de Cadastros > Parâmetros."));
         QCOMPARE(t.db().table("Recibo").count().value, 0);
         QVERIFY(t.msgs->shown.isEmpty());
     }

@@ -255,14 +255,25 @@ void TstTicketPrograma::fechamento()
 void TstTicketPrograma::naoImprime_data()
 {
     QTest::addColumn<QString>("caso");
-    QTest::newRow("no programme") << "programa";
-    QTest::newRow("no default company") << "parametros";
-    QTest::newRow("default company row missing") << "empresa";
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QString>("erro"); // why nothing printed, for the caller to show
+    QTest::newRow("no programme") << "programa" << int(Estado::NaoImpresso) << QString();
+    // Without the default company the ticket has no header: said, with where to set it.
+    QTest::newRow("no default company")
+        << "parametros" << int(Estado::Falha)
+        << QStringLiteral("Não há empresa padrão definida nos parâmetros do sistema.\rCadastre a empresa em Cadastros > "
+                          "Empresa e escolha-a no campo \"Empresa Padrão\" de Cadastros > Parâmetros.");
+    QTest::newRow("default company row missing")
+        << "empresa" << int(Estado::Falha)
+        << QStringLiteral("A empresa padrão (código 001) não está cadastrada.\rCadastre-a em Cadastros > Empresa, ou "
+                          "escolha outra no campo \"Empresa Padrão\" de Cadastros > Parâmetros.");
 }
 
 void TstTicketPrograma::naoImprime()
 {
     QFETCH(QString, caso);
+    QFETCH(int, estado);
+    QFETCH(QString, erro);
     Cenario c;
     QString codigo = "000001";
     if (caso == "programa")
@@ -273,9 +284,11 @@ void TstTicketPrograma::naoImprime()
         QVERIFY(c.t.db().exec("DELETE FROM Empresa").ok());
     for (bool verMsg : {true, false}) {
         const ImpressaoPrograma r = programas::Imprimir(c.t.ctx, codigo, verMsg);
-        QCOMPARE(r.estado, Estado::NaoImpresso);
+        QCOMPARE(int(r.estado), estado);
+        QCOMPARE(r.erro, erro);
     }
     QVERIFY(c.dev->received.isEmpty());
+    // No box here: the caller shows the reason.
     QVERIFY(c.t.msgs->shown.isEmpty());
 }
 
