@@ -752,9 +752,11 @@ void FrmBaixaDepC::grupoDevolvido()
     AppState &st = ctx().st;
     if (st.CodPlanoConta.isEmpty())
         return;
+    // Read again from the chart: the code with its description and type.
     const auto g = achaGrupo(st.CodPlanoConta);
     if (g) {
         escreve(TxtGrupo, formataCodigo(st.CodPlanoConta, 4));
+        mostraGrupo(*g);
         TxtObservacao->setFocus();
     }
     st.CodPlanoConta.clear();

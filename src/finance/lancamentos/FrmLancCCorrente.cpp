@@ -1252,17 +1252,21 @@ void FrmLancCCorrente::ligaGrupo()
     connect(CmdGrupo, &QToolButton::clicked, this, [this] { pesquisaGrupo(); });
 }
 
-// What the chart-account lookup or register left in CodPlanoConta.
+// What the chart-account lookup or register left in CodPlanoConta, read again from
+// the chart: the code with its description and type.
 void FrmLancCCorrente::grupoDevolvido()
 {
     QString &cod = ctx().st.CodPlanoConta;
     if (cod.isEmpty())
         return;
-    if (!buscaGrupo(formataCodigo(cod, 4))) {
+    const std::optional<Row> r = buscaGrupo(formataCodigo(cod, 4));
+    if (!r) {
         cod.clear();
         return;
     }
     escreve(TxtGrupo, formataCodigo(cod, 4));
+    LblDescGrupo->setText(r->text(QStringLiteral("Descricao")));
+    TipoPlanoConta = r->text(QStringLiteral("Tipo"));
     CmdLimpar->setEnabled(true);
     TxtObservacao->setFocus();
     cod.clear();
