@@ -234,7 +234,7 @@ QList<Caso> casos()
     l << Caso{"FrmLancCCorrente", "TxtGrupo", "LblDescGrupo", "FrmPlanoConta", "301", lancConta,
               [](TestContext &, QWidget *f) {
                   enterEm(f, {{"TxtBanco", "1"}, {"TxtAgencia", "1234"}, {"TxtConta", AccountKey{}.conta},
-                              {"TxtHistorico", "5"}, {"TxtDocumento", "9"}, {"TxtData", "10"}, {"TxtValor", "1"},
+                              {"TxtHistorico", "5"}, {"TxtDocumento", "9"}, {"TxtData", ""}, {"TxtValor", "10"},
                               {"TxtEmpresa", "1"}});
               },
               devolve("PlanoConta", {{"Codigo", "0002"}, {"Descricao", "APLICACOES"}, {"Tipo", "D"}},
@@ -332,14 +332,16 @@ QList<Caso> casos()
     const auto cidade = devolve("Cidade", {{"municipio", "Curitiba"}, {"estado", "PR"}, {"cep", "080.000-000"}},
                                 &AppState::NomeCidade, "Curitiba");
     const auto daEmpresa = [](TestContext &, QWidget *f) {
-        escreveEm(f, {{"TxtCodigo", "001"}, {"TxtEmpresa", "Academia Kelmo Ltda"}});
+        escreveEm(f, {{"TxtCodigo", "001"}, {"TxtEmpresa", "Academia Kelmo Ltda"}, {"TxtFantasia", "Kelmo"}});
     };
     l << Caso{"FrmEmpresa", "Txtcidade", "LblEstado", "FrmCidade", "Xique", nada, daEmpresa, cidade, "PR"};
     l << Caso{"FrmEmpresa", "TxtBanco", "LblDescBanco", "FrmBanco", "1", nada, daEmpresa,
               devolve("Banco", {{"codigo", "237"}, {"nome", "DOIS"}, {"abreviacao", "DOIS"}}, &AppState::CodBanco, "237"),
               "DOIS"};
     l << Caso{"FrmFornecedor", "Txtcidade", "LblEstado", "FrmCidade", "Xique", nada,
-              [](TestContext &, QWidget *f) { escreveEm(f, {{"TxtCodigo", "00001"}, {"TxtFornecedor", "Pesos Ltda"}}); },
+              [](TestContext &, QWidget *f) { 
+                  escreveEm(f, {{"TxtCodigo", "00001"}, {"TxtFornecedor", "Pesos Ltda"}, {"TxtFantasia", "Pesos"}});
+              },
               cidade, "PR"};
     l << Caso{"FrmAgencia", "TxtBanco", "LblDescBanco", "FrmBanco", "1", nada, nadaAntes,
               devolve("Banco", {{"codigo", "237"}, {"nome", "DOIS"}, {"abreviacao", "DOIS"}}, &AppState::CodBanco, "237"),
@@ -395,7 +397,7 @@ QList<Caso> casos()
                   devolve("Aluno", {{"Codigo", "000002"}, {"Nome", "Carla Dias"}}, &AppState::CodAluno, "000002"),
                   "Carla Dias"};
         l << Caso{ficha, "TxtInstrutor", "LblDescInstrutor", "FrmInstrutor", "9", aluno,
-                  [](TestContext &, QWidget *f) { escreveEm(f, {{"TxtAluno", "000001"}}); },
+                  [](TestContext &, QWidget *f) { escreveEm(f, {{"TxtAluno", "000001"}, {"TxtData", "01/02/2024"}}); },
                   devolve("Instrutor", {{"Codigo", "0002"}, {"Nome", "Dora"}}, &AppState::CodInstrutor, "0002"), "Dora"};
     }
     l << Caso{"FrmTCM", "TxtAparelho", "TxtDescAparelho", "FrmAparelho", "9", aluno,
@@ -428,14 +430,14 @@ QList<Caso> casos()
     };
     l << Caso{"FrmEmpresa", "TxtAgencia", "LblDescAgencia", "FrmAgencia", "888", bancoDaEmpresa,
               [](TestContext &, QWidget *f) {
-                  escreveEm(f, {{"TxtCodigo", "001"}, {"TxtEmpresa", "Academia Kelmo Ltda"}});
+                  escreveEm(f, {{"TxtCodigo", "001"}, {"TxtEmpresa", "Academia Kelmo Ltda"}, {"TxtFantasia", "Kelmo"}});
                   enterEm(f, {{"TxtBanco", "1"}});
               },
               devolve("agencia", {{"codigo", "001"}, {"agencia", "9"}, {"nome", "NORTE"}}, &AppState::CodAgencia, "9"),
               "NORTE"};
     l << Caso{"FrmEmpresa", "TxtConta", "LblDescConta", "FrmContaCorrente", "888", bancoDaEmpresa,
               [](TestContext &, QWidget *f) {
-                  escreveEm(f, {{"TxtCodigo", "001"}, {"TxtEmpresa", "Academia Kelmo Ltda"}});
+                  escreveEm(f, {{"TxtCodigo", "001"}, {"TxtEmpresa", "Academia Kelmo Ltda"}, {"TxtFantasia", "Kelmo"}});
                   enterEm(f, {{"TxtBanco", "1"}, {"TxtAgencia", "1234"}});
               },
               devolve("ContaCorrente", {{"codigo", "001"}, {"agencia", "1234"}, {"conta", "55"}, {"correntista", "RESERVA"}},
@@ -443,6 +445,7 @@ QList<Caso> casos()
               "RESERVA"};
     // ---- the keys of a received cheque, and of the cheque issued
     const auto bancoBB = [](TestContext &t) {
+        insere(t, "Aluno", {{"Codigo", "000001"}, {"Nome", "Ana Lima"}});
         insere(t, "Banco", {{"codigo", "001"}, {"nome", "BANCO DO BRASIL"}, {"abreviacao", "BB"}});
         insere(t, "agencia", {{"codigo", "001"}, {"agencia", "1234"}, {"nome", "CENTRO"}});
         conta(t, AccountKey{}, reais(100000), reais(50000));
@@ -450,12 +453,19 @@ QList<Caso> casos()
     };
     for (const char *chave : {"FrmCadastroCheque", "FrmExtornoCheque", "FrmImpChequeA"}) {
         const bool emite = QByteArray(chave) == "FrmImpChequeA";
-        l << Caso{chave, "TxtBanco", "LblDescBanco", "FrmBanco", "888", bancoBB, nadaAntes,
+        const auto cliente = [emite](TestContext &, QWidget *f) {
+            if (!emite && f->findChild<QLineEdit *>("TxtCliente"))
+                enterEm(f, {{"TxtCliente", "1"}});
+        };
+        l << Caso{chave, "TxtBanco", "LblDescBanco", "FrmBanco", "888", bancoBB, cliente,
                   devolve("Banco", {{"codigo", "777"}, {"nome", "NOVO"}, {"abreviacao", "NOVO"}}, &AppState::CodBanco,
                           "777"),
                   "NOVO"};
         l << Caso{chave, "TxtAgencia", "LblDescAgencia", "FrmAgencia", "888", bancoBB,
-                  [](TestContext &, QWidget *f) { enterEm(f, {{"TxtBanco", "1"}}); },
+                  [cliente](TestContext &t, QWidget *f) {
+                      cliente(t, f);
+                      enterEm(f, {{"TxtBanco", "1"}});
+                  },
                   devolve("agencia", {{"codigo", "001"}, {"agencia", "9"}, {"nome", "NORTE"}}, &AppState::CodAgencia,
                           "9"),
                   "NORTE"};
