@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -66,6 +67,10 @@ struct Caso {
     std::function<void(TestContext &)> grava;
     QString descricao; // what the box shows afterwards
     QVariantMap preset = {}; // set on the form before it shows, as its caller does
+    // Where the form stores the description: the record saved, then the description
+    // it stored read back.
+    std::function<void(TestContext &, QWidget *)> salva = {};
+    std::function<QString(TestContext &)> guardado = {};
 };
 
 // Each box given the focus, its text typed and Enter pressed, in order.
@@ -239,7 +244,16 @@ QList<Caso> casos()
               },
               devolve("PlanoConta", {{"Codigo", "0002"}, {"Descricao", "APLICACOES"}, {"Tipo", "D"}},
                       &AppState::CodPlanoConta, "0002"),
-              "APLICACOES"};
+              "APLICACOES",
+              {},
+              [](TestContext &, QWidget *f) {
+                  escreveEm(f, {{"TxtObservacao", "Aplicado"}});
+                  f->findChild<QToolButton *>("CmdGravar")->click();
+              },
+              [](TestContext &t) {
+                  const std::optional<Row> e = guardado(t.db(), chave(AccountKey{}, "005", "9"));
+                  return e ? e->text("descgrupo") : QStringLiteral("<not stored>");
+              }};
     // ---- the cash-book entry
     const auto caixa = [](TestContext &t) {
         insere(t, "Autorizacao", {{"codigo", "001"}, {"nome", "Carlos Lima"}});
@@ -555,6 +569,10 @@ private slots:
         janela.janela.hide();
         QVERIFY(abre(f.get()));
         QCOMPARE(mostrado(mostra), c.descricao);
+        if (c.salva) {
+            c.salva(t, f.get());
+            QCOMPARE(c.guardado(t), c.descricao);
+        }
     }
 
     // The payables entry stores the document type's description in every instalment
