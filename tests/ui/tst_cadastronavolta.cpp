@@ -4,9 +4,11 @@
 // back only after its own code has run). The box then shows the record's
 // description at once, and the forms that store the description store it.
 #include "finance/payables/LancPagarTela.h"
+#include "finance/payables/CamposCodigoPagar.h"
 #include "finance/payables/FrmParcelasCP.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
+#include "registers/endereco/EnderecoRegras.h"
 #include "support/FormDriver.h"
 #include <QApplication>
 #include <algorithm>
@@ -505,6 +507,36 @@ QList<Caso> casos()
               },
               devolve("Aparelho", {{"Codigo", "005"}, {"Descricao", "Remada Nova"}}, &AppState::CodAparelho, "005"),
               "005"};
+    // ---- the district boxes: the name handed back is the box's own text
+    const auto comCidade = [](TestContext &t) {
+        insere(t, "Cidade", {{"municipio", "Curitiba"}, {"estado", "PR"}, {"cep", "080.000-000"}});
+    };
+    const auto bairro = [](TestContext &t) {
+        QVERIFY(endereco::gravaBairro(t.ctx, {"Curitiba", "Batel", "PR", "080.420-000"}).feito());
+        t.ctx.st.NomeBairro = "Batel";
+    };
+    const auto naCidade = [](const QList<std::pair<const char *, QString>> &antes) {
+        return [antes](TestContext &, QWidget *f) {
+            escreveEm(f, antes);
+            escreveEm(f, {{"Txtcidade", "Curitiba"}});
+        };
+    };
+    l << Caso{"FrmAluno", "TxtBairro", "TxtBairro", "FrmBairro", "Novo", comCidade, naCidade({{"TxtNome", "Ana Souza"}}),
+              bairro, "Batel"};
+    l << Caso{"FrmInstrutor", "TxtBairro", "TxtBairro", "FrmBairro", "Novo", comCidade,
+              naCidade({{"TxtNome", "Ana Souza"}}), bairro, "Batel"};
+    l << Caso{"FrmEmpresa", "TxtBairro", "TxtBairro", "FrmBairro", "Novo", comCidade,
+              naCidade({{"TxtCodigo", "001"}, {"TxtEmpresa", "Academia Kelmo Ltda"}, {"TxtFantasia", "Kelmo"}}), bairro,
+              "Batel"};
+    l << Caso{"FrmFornecedor", "TxtBairro", "TxtBairro", "FrmBairro", "Novo", comCidade,
+              naCidade({{"TxtCodigo", "00001"}, {"TxtFornecedor", "Pesos Ltda"}, {"TxtFantasia", "Pesos"}}), bairro,
+              "Batel"};
+    // ---- the cheque settlement's destination: the place register hands back its name
+    l << Caso{"FrmBaixaCheque", "TxtDestino", "TxtDestino", "FrmLocal", "Rua Velha",
+              [](TestContext &t) { chequeRecebido(t, "1", 25000); },
+              [](TestContext &, QWidget *f) { escreveEm(f, {{"TxtDataBaixa", "01/04/2024"}}); },
+              devolve("LocalEC", {{"codigo", "003"}, {"descricao", "Rua Nova"}}, &AppState::CodLocal, "Rua Nova"),
+              "Rua Nova"};
     return l;
 }
 
@@ -530,6 +562,13 @@ private slots:
             QTest::newRow(qPrintable(nome)) << nome;
         }
     }
+    // Every code box of the payables entry's table is a row of the table above.
+    void tabelaDoPagarCompleta()
+    {
+        for (const pagar::CampoCodigo &m : pagar::camposCodigo())
+            QVERIFY2(caso(QStringLiteral("FrmLancCPagar: ") + m.caixa), qPrintable(m.caixa));
+    }
+
     // The box shows the description of the record its register handed back, before
     // and after the form is active again, without being left.
     void caixas()
