@@ -314,6 +314,7 @@ void FrmParametros::enterCodigo(CampoCodigo &c)
     if (c.box->text().isEmpty()) {
         if (std::optional<QString> codigo = trazCodigo(c, c.pesquisa)) {
             c.box->setText(*codigo);
+            confereCodigo(c, false);
             c.aceito();
         }
         return;
@@ -329,7 +330,9 @@ void FrmParametros::enterCodigo(CampoCodigo &c)
     if (!cadastra)
         return;
     if (std::optional<QString> novo = trazCodigo(c, c.registro)) {
+        // The code handed back shows its name at once, read again from its table.
         c.box->setText(*novo);
+        confereCodigo(c, false);
         c.aceito();
     }
 }

@@ -24,6 +24,7 @@
 #include "finance/empresas/EmpresaRegras.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MarcadorCadastro.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QFrame>
@@ -747,19 +748,6 @@ void FrmBaixaDepC::mostraGrupo(const Row &r)
     tipoGrupo_ = r.text(QStringLiteral("Tipo"));
 }
 
-void FrmBaixaDepC::grupoDevolvido()
-{
-    AppState &st = ctx().st;
-    if (st.CodPlanoConta.isEmpty())
-        return;
-    const auto g = achaGrupo(st.CodPlanoConta);
-    if (g) {
-        escreve(TxtGrupo, formataCodigo(st.CodPlanoConta, 4));
-        TxtObservacao->setFocus();
-    }
-    st.CodPlanoConta.clear();
-}
-
 void FrmBaixaDepC::ligaGrupo()
 {
     exigePreenchido(TxtGrupo, TxtHistorico);
@@ -772,25 +760,30 @@ void FrmBaixaDepC::ligaGrupo()
         if (TxtGrupo->text().isEmpty())
             LblDescGrupo->clear();
     });
-    aoEnter(TxtGrupo, [this] {
-        AppState &st = ctx().st;
-        if (TxtGrupo->text().isEmpty()) {
-            st.CodPlanoConta.clear();
-            ctx().nav().showModal(QStringLiteral("PesquisaPlanoConta"));
-            return grupoDevolvido();
-        }
+    // Enter: a code sought, or the offer to register it; the empty box opens the
+    // lookup. A code found or handed back shows its description and type at once.
+    ForeignCodeSpec fk;
+    fk.tabela = QStringLiteral("PlanoConta");
+    fk.indice = QStringLiteral("PlanoConta1");
+    fk.largura = 4;
+    fk.preencheAntes = true;
+    fk.pergunta = QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?");
+    fk.perguntaPendente = false; // no beep
+    fk.cadastro = QStringLiteral("FrmPlanoConta");
+    fk.pesquisa = QStringLiteral("PesquisaPlanoConta");
+    fk.devolucao = &AppState::CodPlanoConta;
+    fk.limpaDevolucao = true;
+    auto *grupo = new ForeignCodeField(this, TxtGrupo, fk);
+    grupo->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
         escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));
-        if (achaGrupo(TxtGrupo->text()))
-            return TxtObservacao->setFocus();
-        const bool sim = msg(ctx(), 36, QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?"))
-            == Resp::Yes;
+        mostraGrupo(r);
+        TxtObservacao->setFocus();
+    };
+    grupo->aoRecusar = [this] {
         escreve(TxtGrupo, QString());
-        if (!sim)
-            return TxtGrupo->setFocus();
-        st.CodPlanoConta.clear();
-        ctx().nav().showModal(QStringLiteral("FrmPlanoConta"));
-        grupoDevolvido();
-    });
+        TxtGrupo->setFocus();
+    };
+    grupo->aoVoltarVazio = [](ForeignCodeField::Origem) {}; // the focus stays
     aoSair(TxtGrupo, [this] {
         if (TxtGrupo->text().isEmpty())
             return;

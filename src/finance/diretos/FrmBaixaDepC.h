@@ -89,8 +89,6 @@ private:
     void contaConfirmada(const Row &r);
     // The group shown with its type.
     void mostraGrupo(const Row &r);
-    // The group code handed back by the chart-of-accounts lookup or register.
-    void grupoDevolvido();
     bool valorPreenchido() const;
 
     QString tipoGrupo_;

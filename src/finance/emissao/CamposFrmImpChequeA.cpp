@@ -326,10 +326,12 @@ void FrmImpChequeA::ligaGrupoAutoriza()
     grupo.devolucao = &AppState::CodPlanoConta;
     grupo.limpaDevolucao = true;
     auto *campoGrupo = new ForeignCodeField(this, TxtGrupo, grupo);
-    campoGrupo->aoEncontrar = [this](const Row &, ForeignCodeField::Origem) {
+    campoGrupo->descreveEm(LblDescGrupo, QStringLiteral("Descricao"));
+    campoGrupo->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
         escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));
+        TipoGrupo = r.text(QStringLiteral("Tipo"));
         CmdLimpar->setEnabled(true);
-        TxtAutoriza->setFocus(); // leaving shows the description and keeps the type
+        TxtAutoriza->setFocus();
     };
     campoGrupo->aoRecusar = [this] { escreve(TxtGrupo, QString()); };
     campoGrupo->aoVoltarVazio = [](ForeignCodeField::Origem) {}; // the focus stays
@@ -373,10 +375,10 @@ void FrmImpChequeA::ligaGrupoAutoriza()
     autoriza.devolucao = &AppState::CodAutorizador;
     autoriza.limpaDevolucao = true;
     auto *campoAutoriza = new ForeignCodeField(this, TxtAutoriza, autoriza);
+    campoAutoriza->descreveEm(LblDescAutoriza, QStringLiteral("nome"));
     campoAutoriza->antesDaPesquisa = [this] { LblDescAutoriza->clear(); };
-    campoAutoriza->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
+    campoAutoriza->aoEncontrar = [this](const Row &, ForeignCodeField::Origem) {
         escreve(TxtAutoriza, formataCodigo(TxtAutoriza->text(), 3));
-        LblDescAutoriza->setText(r.text(QStringLiteral("nome")));
         CmdLimpar->setEnabled(true);
         TxtNominal->setFocus();
     };

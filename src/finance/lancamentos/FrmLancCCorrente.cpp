@@ -17,6 +17,7 @@
 #include "finance/ledger/DocumentNumbers.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TelaFixa.h"
 #include "ui/patterns/ValorInteiro.h"
@@ -1247,48 +1248,34 @@ void FrmLancCCorrente::ligaGrupo()
             LblDescGrupo->clear();
     });
     aoEntrar(TxtGrupo, [this] { exigeDocumentoValor(); });
-    aoEnter(TxtGrupo, [this] { enterGrupo(); });
+    // Enter: a code sought, or the offer to register it; the empty box opens the
+    // lookup. A code found or handed back shows its description and type at once.
+    ForeignCodeSpec fk;
+    fk.tabela = QStringLiteral("PlanoConta");
+    fk.indice = QStringLiteral("PlanoConta1");
+    fk.largura = 4;
+    fk.preencheAntes = true;
+    fk.pergunta = QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?");
+    fk.perguntaPendente = false; // no beep
+    fk.cadastro = QStringLiteral("FrmPlanoConta");
+    fk.pesquisa = QStringLiteral("PesquisaPlanoConta");
+    fk.devolucao = &AppState::CodPlanoConta;
+    fk.limpaDevolucao = true;
+    auto *grupo = new ForeignCodeField(this, TxtGrupo, fk);
+    grupo->descreveEm(LblDescGrupo, QStringLiteral("Descricao"));
+    grupo->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
+        escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));
+        TipoPlanoConta = r.text(QStringLiteral("Tipo"));
+        CmdLimpar->setEnabled(true);
+        TxtObservacao->setFocus();
+    };
+    grupo->aoRecusar = [this] {
+        escreve(TxtGrupo, QString());
+        TxtGrupo->setFocus();
+    };
+    grupo->aoVoltarVazio = [](ForeignCodeField::Origem) {}; // the focus stays
     aoSair(TxtGrupo, [this] { saiGrupo(); });
     connect(CmdGrupo, &QToolButton::clicked, this, [this] { pesquisaGrupo(); });
-}
-
-// What the chart-account lookup or register left in CodPlanoConta.
-void FrmLancCCorrente::grupoDevolvido()
-{
-    QString &cod = ctx().st.CodPlanoConta;
-    if (cod.isEmpty())
-        return;
-    if (!buscaGrupo(formataCodigo(cod, 4))) {
-        cod.clear();
-        return;
-    }
-    escreve(TxtGrupo, formataCodigo(cod, 4));
-    CmdLimpar->setEnabled(true);
-    TxtObservacao->setFocus();
-    cod.clear();
-}
-
-void FrmLancCCorrente::enterGrupo()
-{
-    if (TxtGrupo->text().isEmpty()) {
-        ctx().st.CodPlanoConta.clear();
-        ctx().nav().showModal(QStringLiteral("PesquisaPlanoConta"));
-        return grupoDevolvido();
-    }
-    escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));
-    if (buscaGrupo(TxtGrupo->text())) {
-        TxtObservacao->setFocus();
-        CmdLimpar->setEnabled(true);
-        return;
-    }
-    const bool sim = msg(ctx(), 36, QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?"))
-        == Resp::Yes;
-    escreve(TxtGrupo, QString());
-    if (!sim)
-        return TxtGrupo->setFocus();
-    ctx().st.CodPlanoConta.clear();
-    ctx().nav().showModal(QStringLiteral("FrmPlanoConta"));
-    grupoDevolvido();
 }
 
 void FrmLancCCorrente::saiGrupo()

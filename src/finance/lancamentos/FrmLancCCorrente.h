@@ -105,10 +105,8 @@ private:
     void saiEmpresa();
     void pesquisaEmpresa(bool botao);
     std::optional<Row> buscaGrupo(const QString &codigo);
-    void enterGrupo();
     void saiGrupo();
     void pesquisaGrupo();
-    void grupoDevolvido();
 
     // Finding and showing an entry.
     std::optional<Row> BuscaLancamento();

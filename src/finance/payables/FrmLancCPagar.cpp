@@ -677,6 +677,7 @@ void FrmLancCPagar::ligaCodigo(const CampoCodigo &m)
             return p;
         };
     auto *campo = new ForeignCodeField(this, caixa, spec);
+    campo->descreveEm(descricao, coluna);
     // The chain's earlier boxes go to the lookup and the register as their filters.
     auto filtros = [this, antes] {
         for (int i = 0; i < antes.size(); ++i)

@@ -319,13 +319,21 @@ void FrmPrograma::ligaCodigos()
         return true;
     });
     campo(TxtAluno, QStringLiteral("Aluno"), 6, QStringLiteral("aluno"), QStringLiteral("FrmAluno"),
-          QStringLiteral("PesquisaAluno"), &AppState::CodAluno, TxtCodigo);
+          QStringLiteral("PesquisaAluno"), &AppState::CodAluno, TxtCodigo)
+        ->descreveEm(LblDescAluno, QStringLiteral("Nome"));
     campo(TxtInstrutor, QStringLiteral("Instrutor"), 4, QStringLiteral("instrutor"), QStringLiteral("FrmInstrutor"),
-          QStringLiteral("PesquisaInstrutor"), &AppState::CodInstrutor, TxtPlano);
+          QStringLiteral("PesquisaInstrutor"), &AppState::CodInstrutor, TxtPlano)
+        ->descreveEm(LblDescInstrutor, QStringLiteral("Nome"));
     campo(TxtPlano, QStringLiteral("Plano"), 3, QStringLiteral("Plano"), QStringLiteral("FrmPlano"),
-          QStringLiteral("PesquisaPlano"), &AppState::CodPlano, TxtData);
-    campo(TxtAparelho, QStringLiteral("Aparelho"), 3, QStringLiteral("aparelho"), QStringLiteral("FrmAparelho"),
-          QString(), &AppState::CodAparelho, TxtSerie);
+          QStringLiteral("PesquisaPlano"), &AppState::CodPlano, TxtData)
+        ->descreveEm(LblDescPlano, QStringLiteral("Descricao"));
+    // The equipment's description goes into its own box.
+    auto *aparelho = campo(TxtAparelho, QStringLiteral("Aparelho"), 3, QStringLiteral("aparelho"),
+                           QStringLiteral("FrmAparelho"), QString(), &AppState::CodAparelho, TxtSerie);
+    aparelho->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
+        tomaAparelho(r);
+        TxtSerie->setFocus();
+    };
     aoSair(TxtAluno, [this] { saiAluno(); });
     aoSair(TxtInstrutor, [this] { saiInstrutor(); });
     aoSair(TxtPlano, [this] { saiPlano(); });

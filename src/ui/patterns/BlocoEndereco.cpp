@@ -44,8 +44,10 @@ BlocoEndereco::BlocoEndereco(FormBase *form, const CaixasEndereco &caixas, const
     fc.presetDigitado = o_.cadastroComDigitado;
     fc.aparaCadastro = fc.aparaPesquisa = fc.limpaDevolucao = true;
     auto *cidade = new ForeignCodeField(form_, c_.cidade, fc);
-    cidade->aoEncontrar = [this](const Row &c, ForeignCodeField::Origem) {
-        if (!o_.confereAoSair)
+    // A city handed back by its register or lookup shows its state at once: the box
+    // may never be left again after the window comes back.
+    cidade->aoEncontrar = [this](const Row &c, ForeignCodeField::Origem o) {
+        if (!o_.confereAoSair || o != ForeignCodeField::Origem::Digitado)
             tomaCidade(c);
         depoisDaCidade()->setFocus();
         if (o_.aoAcharCidade)

@@ -35,6 +35,7 @@ void ligaCodigoExterno(FormBase &form, const TabelaCampos &campos, const CodigoE
     spec.devolucao = d.devolucao;
     spec.limpaDevolucao = true;
     auto *campo = new ForeignCodeField(&form, caixa, spec);
+    campo->descreveEm(descricao, QString::fromLatin1(d.campoNome));
     campo->aoEncontrar = [proxima](const Row &, ForeignCodeField::Origem) { proxima->setFocus(); };
     campo->aoRecusar = [caixa] { escreve(caixa, QString()); };
     campo->aoVoltarVazio = [](ForeignCodeField::Origem) {};

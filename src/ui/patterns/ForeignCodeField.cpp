@@ -7,6 +7,7 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
 #include "core/TableGateway.h"
+#include <QLabel>
 #include <QLineEdit>
 
 namespace kelmo {
@@ -40,6 +41,18 @@ void ForeignCodeField::mostraChaveGuardada(const Row &registro)
         mostraGuardado(campo_, registro.text(i->columns[antes]));
 }
 
+void ForeignCodeField::descreveEm(QLabel *rotulo, const QString &coluna)
+{
+    rotulo_ = rotulo;
+    colunaRotulo_ = coluna;
+}
+
+void ForeignCodeField::descreve(const Row &registro) const
+{
+    if (rotulo_)
+        rotulo_->setText(registro.text(colunaRotulo_));
+}
+
 void ForeignCodeField::confirma()
 {
     AppContext &ctx = form_->ctx();
@@ -52,6 +65,7 @@ void ForeignCodeField::confirma()
     }
     if (r.value) {
         mostraChaveGuardada(*r.value);
+        descreve(*r.value);
         if (aoEncontrar)
             aoEncontrar(*r.value, Origem::Digitado);
         return;
@@ -104,6 +118,9 @@ void ForeignCodeField::volta(Origem origem, const Devolvido &r)
             campo_->setFocus();
         break;
     case Devolvido::Volta::Achou:
+        // The record handed back was read again from its table: the label shows its
+        // description as stored.
+        descreve(r.registro);
         if (aoEncontrar)
             aoEncontrar(r.registro, origem);
         break;

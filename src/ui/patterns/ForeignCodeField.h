@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 
 namespace kelmo {
@@ -59,12 +60,20 @@ public:
     // The field takes its key as the record found stores it, when the two differ
     // by letter case alone.
     void mostraChaveGuardada(const Row &registro);
+    // The label beside the field shows `coluna` of every record found, however its
+    // key came (typed, picked, or handed back by the register opened for it), before
+    // `aoEncontrar` runs: the label never waits for the field to be left.
+    void descreveEm(QLabel *rotulo, const QString &coluna);
+    // The record's description in the label (nothing without one).
+    void descreve(const Row &registro) const;
 
 private:
     Devolucao devolucao(Origem origem, const QString &inicial);
     void volta(Origem origem, const Devolvido &r);
     FormBase *form_;
     QLineEdit *campo_;
+    QLabel *rotulo_ = nullptr;
+    QString colunaRotulo_;
     const ForeignCodeSpec spec_;
 };
 
