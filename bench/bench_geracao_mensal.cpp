@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "gym/mensalidades/MensalidadeRegras.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -76,7 +77,29 @@ struct Academia {
     qint64 base = 0;               // the last fee before a run
     int esperadas = 0;             // fees a generation adds
     QList<QList<QVariant>> linhas; // the rows the generation adds, as the bare side binds them
+    double msId = 0;               // PostgreSQL: the commit's read of the transaction's id, alone
 };
+
+// What the program adds to the commit of a transaction that wrote, on PostgreSQL: the
+// transaction's id read before the COMMIT (so that a COMMIT whose answer is lost can
+// be asked about). Timed alone, in a transaction that wrote, as the mean of many.
+double custoDoId(Database &db)
+{
+    if (db.isSQLite())
+        return 0;
+    if (!db.begin().ok())
+        qFatal("cannot begin");
+    executa(db, QStringLiteral("UPDATE Aluno SET Valor = Valor WHERE RegId = (SELECT MIN(RegId) FROM Aluno)"));
+    constexpr int vezes = 500;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int i = 0; i < vezes; ++i)
+        if (!db.selectOne(QStringLiteral("SELECT pg_catalog.pg_current_xact_id_if_assigned()")).ok())
+            qFatal("cannot read the transaction's id");
+    const double ms = double(relogio.nsecsElapsed()) / 1e6 / vezes;
+    db.rollback();
+    return ms;
+}
 
 // Removes what a run added.
 void desfaz(Academia &a)
@@ -126,6 +149,7 @@ std::unique_ptr<Academia> academia(Motor m)
                           db.toDb(r.value(QStringLiteral("Valor")), ColType::Money), db.toDb(Value(false), ColType::YesNo),
                           QVariant(), QStringLiteral(""), QStringLiteral("")});
     desfaz(*a);
+    a->msId = custoDoId(db);
 
     auto o = Database::open(a->spec);
     if (!o.ok())
@@ -180,8 +204,12 @@ void nua(benchmark::State &s, Academia &a)
 
 void linha(const Academia &a, double ours, double bare, double razao)
 {
-    std::printf("%s: %d fees, generation %.1f ms, bare insert %.1f ms, ratio %.2f\n",
-                qPrintable(nomeMotor(a.motor)), a.esperadas, ours, bare, razao);
+    // On PostgreSQL the generation's one commit reads the transaction's id first.
+    const QString id = a.msId > 0 ? QStringLiteral(" (the transaction's id before its commit: %1 ms, %2 %)")
+                                        .arg(a.msId, 0, 'f', 3).arg(100 * a.msId / ours, 0, 'f', 2)
+                                  : QString();
+    std::printf("%s: %d fees, generation %.1f ms%s, bare insert %.1f ms, ratio %.2f\n",
+                qPrintable(nomeMotor(a.motor)), a.esperadas, ours, qPrintable(id), bare, razao);
 }
 
 } // namespace

@@ -65,6 +65,14 @@ void mostraFalhaLeitura(AppContext &ctx, const DbStatus &st)
         true);
 }
 
+bool avisaGravacaoIncerta(AppContext &ctx, const QString &aviso, const DbStatus &st)
+{
+    if (!gravacaoIncerta(st))
+        return false;
+    msg(ctx, 48, aviso.trimmed().isEmpty() ? motivoFalha(st) : aviso + QStringLiteral("\r\r") + motivoFalha(st), true);
+    return true;
+}
+
 bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro)
 {
     ctx.st.MsgBotoes = 49;

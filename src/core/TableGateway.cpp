@@ -54,6 +54,8 @@ DbStatus editaRegistro(AppContext &ctx, const QString &tabela, qint64 regId, con
 
 bool tentaGravarDeNovo(AppContext &ctx, const DbStatus &st)
 {
+    if (avisaGravacaoIncerta(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), st))
+        return false;
     if (TrataErro(ctx, st))
         return false;
     const QString crlf = QStringLiteral("\r\n");
@@ -68,6 +70,8 @@ bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso
     const QString cr(u'\r');
     const QString primeira =
         aviso.isEmpty() ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") : aviso;
+    if (avisaGravacaoIncerta(ctx, primeira, st))
+        return false;
     return msg(ctx, 52, primeira + cr + cr + motivoFalha(st) + cr + cr + QStringLiteral("Deseja tentar novamente?"))
         == Resp::Yes;
 }

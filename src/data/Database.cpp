@@ -368,6 +368,8 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
     }
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values[i]);
+    if (writing && depth_ > 0)
+        escreveu_ = true;
     ++counts_.executed;
     if (!q->exec()) {
         st = DbStatus(mapError(q->lastError(), writing));
@@ -394,6 +396,8 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
             if (!r.status.ok())
                 return r;
         }
+        if (depth_ > 0)
+            escreveu_ = true;
         for (int vez = 0;; ++vez) {
             QSqlQuery q(db_);
             if (runOnce(q, sql)) {
@@ -442,6 +446,8 @@ DbStatus Database::begin()
         if (vez > 0 || !repeteNaNovaSessao(st, false))
             return st;
     }
+    if (depth_ == 0)
+        escreveu_ = false;
     ++depth_;
     return DbStatus();
 }
@@ -462,14 +468,35 @@ DbStatus Database::commit()
             return st;
         }
     QSqlQuery q(db_);
+    // The id of a transaction that wrote, known before its COMMIT: if the answer is
+    // lost, the server is asked what became of it (none when it wrote nothing).
+    QString xid;
+    if (depth_ == 1 && !isSQLite() && escreveu_) {
+        if (!runOnce(q, QStringLiteral("SELECT pg_catalog.pg_current_xact_id_if_assigned()"))) {
+            DbStatus st(mapError(q.lastError(), true));
+            rollback();
+            return st;
+        }
+        if (q.next() && !q.isNull(0))
+            xid = q.value(0).toString();
+        q.finish();
+    }
     bool ok;
     if (depth_ == 1)
         ok = runOnce(q, QStringLiteral("COMMIT"));
     else
         ok = runOnce(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
     if (!ok) {
-        DbStatus st(mapError(q.lastError(), true));
+        const QSqlError erro = q.lastError();
+        DbStatus st(mapError(erro, true));
+        const bool perdida = encerrada_.has_value();
         rollback();
+        if (perdida && !xid.isEmpty()) {
+            const QString motivo = vigia_ && vigia_->disparou()
+                ? QStringLiteral("timeout expired")
+                : (erro.databaseText().isEmpty() ? erro.text() : erro.databaseText());
+            return desfechoDoCommit(xid, st, motivo);
+        }
         return st;
     }
     --depth_;

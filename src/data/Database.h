@@ -172,6 +172,27 @@ public:
     // The texts of the connection's failures that have none of their own.
     static QString textoSemServidor(const QString &motivo);
     static QString textoSessaoEncerrada(const QString &motivo);
+    static QString textoGravacaoIncerta(const QString &motivo);
+    static QString textoSessaoPresa(const QString &motivo);
+
+    // PostgreSQL: a COMMIT whose answer was lost (the connection cut after it was
+    // sent) is not guessed. Before the COMMIT of a transaction that wrote, the
+    // transaction's id is read (one short statement); when the answer is lost, a new
+    // session asks the server whether that transaction committed, ending first the
+    // old session if it still holds it open. Committed: commit() succeeds. Aborted:
+    // it fails as any ended session does. Not known (no new session, no answer):
+    // it fails with gravacaoIncerta() true, whose text says to check before doing
+    // the work again.
+    // How many commits so far had their answer lost and were found committed.
+    int commitsConfirmados() const { return confirmados_; }
+
+    // PostgreSQL: something held for the session itself (the schema lock). While any
+    // is held, a session that ends is not replaced silently: every operation fails
+    // with textoSessaoPresa until each hold is released (releasing one of an ended
+    // session sends nothing: it went with the session).
+    void prendeSessao() { ++presas_; }
+    void soltaSessao();
+    int presasNaSessao() const { return presas_; }
 
 private:
     friend class Table;
@@ -252,7 +273,14 @@ private:
     // a burst of them must not wait that limit each.
     qint64 semTentarAte_ = 0;
     mutable std::optional<DbError> encerrada_; // the session's end, with its reason
+    mutable QString motivoFim_;                // that reason as the engine gave it
     int reabertas_ = 0;
+    // The outermost transaction sent a write (PostgreSQL): its commit reads its id first.
+    bool escreveu_ = false;
+    int confirmados_ = 0;
+    int presas_ = 0;
+    // The outcome of a COMMIT whose answer was lost, asked on a new session.
+    DbStatus desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo);
 };
 
 } // namespace kelmo

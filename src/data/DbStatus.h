@@ -45,6 +45,16 @@ private:
     std::optional<DbError> err_;
 };
 
+// The engine's code of a transaction whose outcome is not known ("transaction
+// resolution unknown"): the connection was lost as its commit was under way and no
+// one could say whether it was stored. Never to be offered as "try again".
+inline const QString &nativoGravacaoIncerta()
+{
+    static const QString codigo = QStringLiteral("08007");
+    return codigo;
+}
+inline bool gravacaoIncerta(const DbStatus &st) { return st.err() && st.err()->native == nativoGravacaoIncerta(); }
+
 template <typename T>
 struct DbResult {
     T value{};

@@ -236,9 +236,12 @@ public:
         const VigiaResposta::Folga folga(db_.vigia(), 125000);
         auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kSchemaLockClass),
                             {schemaLockKey(db_)});
+        held_ = r.ok();
+        // Held by this session alone: the session must not be renewed under the work.
+        if (held_)
+            db_.prendeSessao();
         if (antes.ok() && antes.value)
             db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {antes.value->value("t")});
-        held_ = r.ok();
         elsewhere_ = lockWaitedFor(r.status);
         status_ = r.status;
     }
@@ -331,7 +334,11 @@ DbResult<bool> Database::tryLockSchema()
                        {schemaLockKey(*this)}, {{"held", ColType::YesNo}});
     if (!r.ok())
         return {false, r.status};
-    return {r.value && r.value->yes(QStringLiteral("held")), DbStatus()};
+    const bool held = r.value && r.value->yes(QStringLiteral("held"));
+    // Held by this session alone: the session must not be renewed under the work.
+    if (held)
+        prendeSessao();
+    return {held, DbStatus()};
 }
 
 void Database::unlockSchema()
@@ -341,7 +348,10 @@ void Database::unlockSchema()
             rollback();
         return;
     }
-    select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kSchemaLockClass), {schemaLockKey(*this)});
+    // A session that ended took the lock with it.
+    if (!encerrada_)
+        select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kSchemaLockClass), {schemaLockKey(*this)});
+    soltaSessao();
 }
 
 DbStatus Database::migrate() { return migrateWith(nullptr); }

@@ -91,6 +91,25 @@ QString Database::textoSessaoEncerrada(const QString &motivo)
                                         "o que não foi concluído não foi gravado.").arg(m);
 }
 
+QString Database::textoGravacaoIncerta(const QString &motivo)
+{
+    const QString m = motivoDe(motivo);
+    const QString perdida = m.isEmpty()
+        ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida")
+        : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1)").arg(m);
+    return perdida + QStringLiteral(" quando a gravação era concluída, e não foi possível saber se ela foi feita. "
+                                    "Verifique se o que foi feito está gravado antes de fazê-lo de novo.");
+}
+
+QString Database::textoSessaoPresa(const QString &motivo)
+{
+    const QString m = motivoDe(motivo);
+    return m.isEmpty() ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida durante a atualização "
+                                        "do banco de dados, que foi interrompida. Tente novamente.")
+                       : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1) durante a "
+                                        "atualização do banco de dados, que foi interrompida. Tente novamente.").arg(m);
+}
+
 DbError Database::falhaDeAbertura(const QSqlError &e, bool mudo)
 {
     DbError r;
@@ -120,6 +139,7 @@ void Database::notaFimDaSessao(DbError &e) const
     if (!mudo && !codigoDeFim(e.native) && !conexaoRuim(db_))
         return;
     e.code = DbCode::Other;
+    motivoFim_ = mudo ? QStringLiteral("timeout expired") : e.text;
     e.text = mudo ? VigiaResposta::textoServidorMudo() : textoSessaoEncerrada(e.text);
     encerrada_ = e;
 }
@@ -130,7 +150,48 @@ DbStatus Database::garanteSessao()
         return DbStatus();
     if (depth_ > 0)
         return DbStatus(*encerrada_);
+    if (presas_ > 0)
+        return DbStatus::error(DbCode::Other, textoSessaoPresa(motivoFim_), encerrada_->native);
     return reabreSessao();
+}
+
+void Database::soltaSessao()
+{
+    if (presas_ > 0)
+        --presas_;
+}
+
+DbStatus Database::desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo)
+{
+    const DbStatus incerta(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivo)});
+    if (garanteSessao().ok() == false)
+        return incerta;
+    for (int vez = 0; vez < 2; ++vez) {
+        auto r = selectOne(QStringLiteral("SELECT pg_catalog.pg_xact_status(CAST(? AS xid8)) AS situacao"), {Value(xid)},
+                           {{"situacao", ColType::Text}});
+        if (!r.ok() || !r.value)
+            return incerta;
+        const QString situacao = r.value->text(QStringLiteral("situacao"));
+        if (situacao == u"committed") {
+            ++confirmados_;
+            return DbStatus();
+        }
+        if (situacao == u"aborted")
+            return perdida;
+        bool numero = false;
+        const quint64 id = xid.toULongLong(&numero);
+        if (vez > 0 || situacao != u"in progress" || !numero)
+            return incerta;
+        // The old session holds it still (a cut it has not noticed yet): that session
+        // is ended here, and the transaction's outcome is final once it is gone. No
+        // other session can hold the same id.
+        auto fim = select(QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid, 5000) FROM pg_catalog.pg_stat_activity "
+                                         "WHERE backend_xid = CAST(? AS xid) AND pid <> pg_catalog.pg_backend_pid()"),
+                          {Value(QString::number(id & 0xffffffffULL))});
+        if (!fim.ok())
+            return incerta;
+    }
+    return incerta;
 }
 
 DbStatus Database::reabreSessao()
@@ -185,6 +246,11 @@ bool Database::repeteNaNovaSessao(DbStatus &st, bool escrita)
 {
     if (st.ok() || !encerrada_ || depth_ > 0)
         return false;
+    // What the session held (the schema lock) would not be on a new one.
+    if (presas_ > 0) {
+        st = DbStatus::error(DbCode::Other, textoSessaoPresa(motivoFim_), encerrada_->native);
+        return false;
+    }
     // A write runs again only when the server ended the session instead of running
     // it; a connection cut off in the middle may have left it done.
     const QString native = st.err()->native;

@@ -14,11 +14,18 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -104,6 +111,259 @@ bool semMotivoVazio(const QString &texto)
     return !texto.contains(QStringLiteral("''")) && !texto.contains(QStringLiteral("\r\r\r\r"));
 }
 
+// A relay on 127.0.0.1 between the program and the test server, on a thread of its
+// own, that passes every byte both ways until it is armed: then, at the next COMMIT
+// the program sends, it cuts the connection, either after the server has answered
+// it (the answer dropped: the server committed, the program never hears) or before
+// passing it on (the server never sees it). Armed to refuse, it takes no connection
+// after the cut (the server cannot be reached). It ends with the test, or by itself
+// after a while whatever happens.
+class Revezamento {
+public:
+    enum class Corte { DepoisDaResposta, AntesDeEnviar };
+    explicit Revezamento(const QUrl &servidor) : porta_(quint16(servidor.port(5432)))
+    {
+        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr *>(&a), n) != 0 || ::listen(escuta_, 8) != 0
+            || ::getsockname(escuta_, reinterpret_cast<sockaddr *>(&a), &n) != 0)
+            return;
+        propria_ = ntohs(a.sin_port);
+        fio_ = std::thread([this] { corre(); });
+    }
+    ~Revezamento()
+    {
+        parar_ = true;
+        if (fio_.joinable())
+            fio_.join();
+        for (Par &p : pares_)
+            fecha(p);
+        if (escuta_ >= 0)
+            ::close(escuta_);
+    }
+    Revezamento(const Revezamento &) = delete;
+    Revezamento &operator=(const Revezamento &) = delete;
+    quint16 porta() const { return propria_; }
+    void arma(Corte c, bool recusaDepois)
+    {
+        const std::lock_guard lock(m_);
+        corte_ = c;
+        armado_ = true;
+        recusa_ = recusaDepois;
+    }
+    bool cortou() const { return cortou_.load(); }
+    // The commits the server answered and the relay dropped.
+    int respostasRetidas() const { return retidas_.load(); }
+
+private:
+    struct Par {
+        int cliente = -1;
+        int servidor = -1;
+        QByteArray doCliente; // bytes of the client not yet passed: whole messages only
+        bool inicio = true;   // the untyped messages of the start (SSL request, start-up)
+        bool esperaResposta = false; // a COMMIT passed: the server's answer is read and dropped
+        QByteArray doServidor;
+    };
+
+    static bool envia(int fd, const char *p, qsizetype n)
+    {
+        while (n > 0) {
+            const ssize_t k = ::send(fd, p, size_t(n), MSG_NOSIGNAL);
+            if (k <= 0)
+                return false;
+            p += k;
+            n -= k;
+        }
+        return true;
+    }
+    static quint32 inteiro(const QByteArray &b, qsizetype i)
+    {
+        return (quint32(quint8(b[i])) << 24) | (quint32(quint8(b[i + 1])) << 16) | (quint32(quint8(b[i + 2])) << 8)
+            | quint32(quint8(b[i + 3]));
+    }
+    static void fecha(Par &p)
+    {
+        if (p.cliente >= 0)
+            ::close(p.cliente);
+        if (p.servidor >= 0)
+            ::close(p.servidor);
+        p.cliente = p.servidor = -1;
+    }
+    void aceita()
+    {
+        const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0)
+            return;
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(porta_);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (s < 0 || ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+            ::close(c);
+            if (s >= 0)
+                ::close(s);
+            return;
+        }
+        Par p;
+        p.cliente = c;
+        p.servidor = s;
+        pares_.push_back(std::move(p));
+    }
+    // The client's whole messages passed on, the armed COMMIT excepted.
+    void doCliente(Par &p)
+    {
+        for (;;) {
+            if (p.inicio) {
+                if (p.doCliente.size() < 8)
+                    return;
+                const quint32 n = inteiro(p.doCliente, 0);
+                if (quint32(p.doCliente.size()) < n)
+                    return;
+                const quint32 codigo = inteiro(p.doCliente, 4);
+                // A request for an encrypted channel comes before the start-up itself.
+                p.inicio = codigo == 80877103u || codigo == 80877104u;
+                if (!envia(p.servidor, p.doCliente.constData(), n))
+                    return fecha(p);
+                p.doCliente.remove(0, n);
+                continue;
+            }
+            if (p.doCliente.size() < 5)
+                return;
+            const quint32 n = inteiro(p.doCliente, 1) + 1;
+            if (quint32(p.doCliente.size()) < n)
+                return;
+            const bool commit = p.doCliente[0] == 'Q' && p.doCliente.mid(5, 6).toUpper() == "COMMIT";
+            bool corta = false;
+            Corte c = Corte::DepoisDaResposta;
+            {
+                const std::lock_guard lock(m_);
+                if (commit && armado_) {
+                    armado_ = false;
+                    corta = true;
+                    c = corte_;
+                }
+            }
+            if (corta && c == Corte::AntesDeEnviar) {
+                fecha(p);
+                terminaCorte();
+                return;
+            }
+            if (!envia(p.servidor, p.doCliente.constData(), n))
+                return fecha(p);
+            p.doCliente.remove(0, n);
+            if (corta)
+                p.esperaResposta = true;
+        }
+    }
+    // The server's answer to the armed COMMIT read to its end (ReadyForQuery) and dropped.
+    void doServidor(Par &p)
+    {
+        for (;;) {
+            if (p.doServidor.size() < 5)
+                return;
+            const quint32 n = inteiro(p.doServidor, 1) + 1;
+            if (quint32(p.doServidor.size()) < n)
+                return;
+            const char tipo = p.doServidor[0];
+            p.doServidor.remove(0, n);
+            if (tipo == 'Z') {
+                ++retidas_;
+                fecha(p);
+                terminaCorte();
+                return;
+            }
+        }
+    }
+    void terminaCorte()
+    {
+        cortou_ = true;
+        const std::lock_guard lock(m_);
+        if (recusa_ && escuta_ >= 0) {
+            ::close(escuta_);
+            escuta_ = -1;
+        }
+    }
+    void corre()
+    {
+        using namespace std::chrono;
+        const auto fim = steady_clock::now() + minutes(2); // a bound, whatever the test does
+        char buf[65536];
+        while (!parar_ && steady_clock::now() < fim) {
+            std::vector<pollfd> fds;
+            const size_t vistos = pares_.size(); // a pair accepted below is polled from the next turn
+            if (escuta_ >= 0)
+                fds.push_back({escuta_, POLLIN, 0});
+            for (const Par &p : pares_)
+                if (p.cliente >= 0) {
+                    fds.push_back({p.cliente, POLLIN, 0});
+                    fds.push_back({p.servidor, POLLIN, 0});
+                }
+            if (::poll(fds.data(), nfds_t(fds.size()), 50) <= 0)
+                continue;
+            size_t i = 0;
+            if (escuta_ >= 0 && fds[i++].revents)
+                aceita();
+            for (size_t j = 0; j < vistos; ++j) {
+                Par &p = pares_[j];
+                if (p.cliente < 0)
+                    continue;
+                const short rc = fds[i++].revents;
+                const short rs = fds[i++].revents;
+                if (rc) {
+                    const ssize_t k = ::recv(p.cliente, buf, sizeof buf, 0);
+                    if (k <= 0) {
+                        fecha(p);
+                        continue;
+                    }
+                    p.doCliente.append(buf, k);
+                    doCliente(p);
+                    if (p.cliente < 0)
+                        continue;
+                }
+                if (rs) {
+                    const ssize_t k = ::recv(p.servidor, buf, sizeof buf, 0);
+                    if (k <= 0) {
+                        fecha(p);
+                        continue;
+                    }
+                    if (p.esperaResposta) {
+                        p.doServidor.append(buf, k);
+                        doServidor(p);
+                    } else if (!envia(p.cliente, buf, k)) {
+                        fecha(p);
+                    }
+                }
+            }
+        }
+    }
+
+    quint16 porta_;
+    quint16 propria_ = 0;
+    int escuta_ = -1;
+    std::vector<Par> pares_;
+    std::thread fio_;
+    std::atomic<bool> parar_{false};
+    std::atomic<bool> cortou_{false};
+    std::atomic<int> retidas_{0};
+    std::mutex m_;
+    Corte corte_ = Corte::DepoisDaResposta;
+    bool armado_ = false;
+    bool recusa_ = false;
+};
+
+// The address of `spec` with its host and port those of the relay.
+QString pelaRevezamento(const QString &spec, const Revezamento &r)
+{
+    QUrl url(spec);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(r.porta());
+    return url.toString();
+}
+
 } // namespace
 
 class TstSessaoServidor : public QObject {
@@ -123,6 +383,9 @@ private slots:
     void falhaSemTextoDizOQueFalhou();
     void servidorQueRecusaAConexao();
     void servidorParadoEIniciadoDeNovo();
+    void commitSemResposta_data();
+    void commitSemResposta();
+    void travaDoEsquemaNaoPassaDeSessao();
 };
 
 // The support's own connections are opened before any statement log is set: they
@@ -614,6 +877,213 @@ void TstSessaoServidor::servidorParadoEIniciadoDeNovo()
     QVERIFY(db.commit().ok());
     QCOMPARE(db.sessoesReabertas(), 1);
     QCOMPARE(db.select("SELECT nome FROM pessoa").value.size(), 5);
+}
+
+void TstSessaoServidor::commitSemResposta_data()
+{
+    QTest::addColumn<bool>("geracao");     // a fee generation (else a payable settlement)
+    QTest::addColumn<bool>("passou");      // the COMMIT reached the server (the answer was cut)
+    QTest::addColumn<bool>("semServidor"); // no new connection reaches the server after the cut
+    for (const bool geracao : {true, false})
+        for (const bool passou : {true, false})
+            for (const bool semServidor : {false, true})
+                QTest::addRow("%s, %s%s", geracao ? "fee generation" : "payable settlement",
+                              passou ? "answer cut" : "cut before the server",
+                              semServidor ? ", server out of reach" : "")
+                    << geracao << passou << semServidor;
+}
+
+// The connection cut as the work commits, through a relay between the program and
+// the server. Answer lost after the server committed: the work is done and said as
+// done. Cut before: the question (or the settlement's cancellation) as for any lost
+// connection, nothing stored, and Yes stores it once. Server out of reach after the
+// cut: not known, said so, no question; what is stored is whatever the server did.
+void TstSessaoServidor::commitSemResposta()
+{
+    QFETCH(bool, geracao);
+    QFETCH(bool, passou);
+    QFETCH(bool, semServidor);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    mensal::Vigia *v = mensal::vigia(t);
+    // What is stored when the message shows, read on a connection of its own.
+    QString guardado = "?";
+    const auto le = [&] {
+        return geracao ? QString::number(direta->table("Mensalidade").count().value)
+                       : QString("%1/%2").arg(direta->table("ContaPagarBaixa").count().value)
+                             .arg(direta->table("LancCaixa").count().value);
+    };
+    v->aoMostrar = [&] { guardado = le(); };
+    const QString nada = geracao ? "0" : "0/0";
+    const QString feito = geracao ? "3" : "1/1";
+    bool ok = false;
+    const auto opera = [&] {
+        if (geracao) {
+            const auto g = mensalidades::GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});
+            ok = g.resultado.feito() && g.quantas == 3;
+        } else {
+            pagar::Pagamento p = pagamento();
+            p.emDinheiro = Money::fromCents(1000);
+            p.emOutros = Money::fromCents(2000);
+            comBanco(p, 3000);
+            ok = pagar::efetuaBaixaPerguntando(t.ctx, p, {}).pago();
+        }
+    };
+    if (geracao) {
+        mensal::membro(t, {"000001", mensal::reais(10000), 31});
+        mensal::membro(t, {"000002", mensal::reais(5050), std::nullopt});
+        mensal::membro(t, {"000005", mensal::reais(8000), 0});
+    } else {
+        cenario(t);
+    }
+    relay.arma(passou ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, semServidor);
+    if (!passou && !semServidor && geracao)
+        t.msgs->answer(Resp::Yes); // the question
+    else if (!passou || semServidor)
+        t.msgs->answer(Resp::Ok);
+    opera();
+    QVERIFY(relay.cortou());
+    QCOMPARE(relay.respostasRetidas(), passou ? 1 : 0);
+    QCOMPARE(t.db().transactionDepth(), 0);
+
+    if (passou && !semServidor) {
+        // Committed: done, nothing said.
+        QVERIFY(ok);
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        QCOMPARE(t.db().commitsConfirmados(), 1);
+    } else if (semServidor) {
+        // Not known: said so, without a question; stored as the server left it.
+        QVERIFY(!ok);
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastStyle(), 48);
+        const QString texto = t.msgs->lastText();
+        QVERIFY2(texto.contains("não foi possível saber se ela foi feita. Verifique se o que foi feito está gravado "
+                                "antes de fazê-lo de novo."), qPrintable(texto));
+        QVERIFY2(!texto.contains("tentar") && !texto.contains("não foi gravado") && !texto.contains("cancelada"),
+                 qPrintable(texto));
+        QVERIFY2(semMotivoVazio(texto), qPrintable(texto));
+        QCOMPARE(guardado, passou ? feito : nada);
+        QCOMPARE(t.db().commitsConfirmados(), 0);
+    } else {
+        // Not committed: the lost connection's message, nothing stored when it shows.
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastStyle(), geracao ? 52 : 48);
+        const QString texto = t.msgs->lastText();
+        QVERIFY2(texto.contains("A conexão com o servidor do banco de dados foi perdida ("), qPrintable(texto));
+        QVERIFY2(texto.contains("o que não foi concluído não foi gravado."), qPrintable(texto));
+        QVERIFY2(texto.endsWith(geracao ? "Deseja tentar novamente?" : "Esta operação será cancelada."),
+                 qPrintable(texto));
+        QVERIFY2(semMotivoVazio(texto), qPrintable(texto));
+        QCOMPARE(guardado, nada);
+        QCOMPARE(ok, geracao); // the generation's Yes stored it; the settlement is done again below
+        if (!geracao) {
+            t.msgs->clear();
+            opera();
+            QVERIFY(ok);
+            QVERIFY(t.msgs->shown.isEmpty());
+        }
+    }
+    // Each fee, each payment, once.
+    QCOMPARE(le(), (passou || !semServidor) ? feito : nada);
+    if (geracao && (passou || !semServidor)) {
+        t.ctx.db = std::move(direta);
+        QCOMPARE(mensal::gravadas(t), QStringList({"000001 000001 30/04/2024 100,00 A", "000002 000002 30/04/2024 50,50 A",
+                                                   "000003 000005 30/04/2024 80,00 A"}));
+    }
+}
+
+// The schema work's lock is the session's: the session ended right after the lock
+// was taken, the work does not go on without it on a new session; it stops and
+// says why. A second workstation starting meanwhile does the work, once; the first
+// tries again and finds it done.
+void TstSessaoServidor::travaDoEsquemaNaoPassaDeSessao()
+{
+    if (!onPostgres())
+        QSKIP("the lock is a server session's");
+    QTemporaryDir dir;
+    QString esquema;
+    const QString spec = freshDatabaseSpec(dir.path(), &esquema);
+    auto limpa = qScopeGuard([&] { dropSchema(esquema); });
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    auto b = Database::open(spec); // the second workstation, untraced
+    QVERIFY2(b.ok(), qPrintable(b.status.text()));
+    qint64 pidA = -1;
+    bool travou = false;    // A sent its lock
+    bool encerrada = false; // A's session ended after it
+    int obrasDeA = 0;       // statements of the schema work A sent after that
+    DbStatus deB;
+    Database::SchemaBusy ocupadoB = Database::SchemaBusy::Updating;
+    QString comandoDaTrava; // the lock's prepared statement, run by name
+    Database::setStatementLog([&](const QString &sql) {
+        if (pidA < 0)
+            return;
+        if (encerrada) {
+            const QString s = sql.trimmed().toUpper();
+            for (const char *obra : {"CREATE", "INSERT", "DELETE", "ALTER", "DROP"})
+                if (s.startsWith(QLatin1String(obra)))
+                    ++obrasDeA;
+            return;
+        }
+        if (sql.contains("pg_try_advisory_lock")) {
+            if (sql.startsWith("PREPARE "))
+                comandoDaTrava = sql.section(' ', 1, 1);
+            else
+                travou = true;
+            return;
+        }
+        if (!comandoDaTrava.isEmpty() && sql.startsWith("EXECUTE " + comandoDaTrava + ' ')) {
+            travou = true;
+            return;
+        }
+        if (travou) {
+            // The next statement after the lock: the session ends, and the second
+            // workstation starts at that moment.
+            encerrada = fim.encerra(pidA);
+            deB = b.value->tryMigrate(ocupadoB);
+        }
+    });
+    auto limpaLog = qScopeGuard([] { Database::setStatementLog({}); });
+    auto a = Database::open(spec);
+    QVERIFY2(a.ok(), qPrintable(a.status.text()));
+    pidA = pidDe(*a.value);
+    Database::SchemaBusy ocupadoA = Database::SchemaBusy::No;
+    const DbStatus deA = a.value->tryMigrate(ocupadoA);
+    QVERIFY(travou);
+    QVERIFY(encerrada);
+    QVERIFY(!deA.ok());
+    QVERIFY2(deA.text().startsWith("A conexão com o servidor do banco de dados foi perdida (")
+                 && deA.text().endsWith(") durante a atualização do banco de dados, que foi interrompida. "
+                                        "Tente novamente."),
+             qPrintable(deA.text()));
+    QCOMPARE(obrasDeA, 0);
+    QCOMPARE(a.value->presasNaSessao(), 0);
+    QVERIFY2(deB.ok(), qPrintable(deB.text()));
+    QCOMPARE(ocupadoB, Database::SchemaBusy::No);
+    QCOMPARE(b.value->storedSchemaVersion(), Catalogue::instance().schemaVersion());
+    QCOMPARE(b.value->storedSchemaFingerprint(), b.value->schemaFingerprint());
+
+    // Tried again, the first finds the work done and does nothing.
+    pidA = -1;
+    int obras = 0;
+    Database::setStatementLog([&](const QString &sql) {
+        const QString s = sql.trimmed().toUpper();
+        for (const char *obra : {"CREATE", "INSERT", "DELETE", "ALTER", "DROP"})
+            if (s.startsWith(QLatin1String(obra)))
+                ++obras;
+    });
+    const DbStatus denovo = a.value->tryMigrate(ocupadoA);
+    QVERIFY2(denovo.ok(), qPrintable(denovo.text()));
+    QCOMPARE(obras, 0);
+    QCOMPARE(a.value->sessoesReabertas(), 1);
+    QVERIFY(a.value->table("Usuario").insert(Row{{"Nome", QString("Ana")}}).ok());
 }
 
 QTEST_MAIN(TstSessaoServidor)

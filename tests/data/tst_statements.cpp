@@ -174,10 +174,12 @@ void TstStatements::alterationIsLockAndReadPlusOneUpdate()
         int codigo;
         qint64 enviadas;
     };
+    // PostgreSQL reads the id of a transaction that wrote before its COMMIT.
+    const qint64 id = onPostgres() ? 1 : 0;
     QList<Caso> casos = {
-        // BEGIN, the lock-and-read, the update, COMMIT.
-        {"altered", a.value.regId(), false, 0, 4},
-        {"another row", b.value.regId(), false, 0, 4},
+        // BEGIN, the lock-and-read, the update, (the id,) COMMIT.
+        {"altered", a.value.regId(), false, 0, 4 + id},
+        {"another row", b.value.regId(), false, 0, 4 + id},
         // BEGIN, the lock-and-read that finds nothing, ROLLBACK.
         {"deleted", c.value.regId(), false, DbCode::RecordDeleted, 3},
     };

@@ -948,7 +948,8 @@ void FrmBaixaDepC::grava()
                 foco->setFocus();
             return;
         }
-        if (msg(ctx(), 20, perguntaRegravar(p.status)) != Resp::Yes)
+        if (avisaGravacaoIncerta(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), p.status)
+            || msg(ctx(), 20, perguntaRegravar(p.status)) != Resp::Yes)
             break;
     }
     limpaCampos();

@@ -1398,7 +1398,8 @@ void FrmLancCCorrente::grava()
         }
         const LedgerOutcome o = ledger.post(*entrada);
         if (o.result == LedgerOutcome::Result::Failed) {
-            if (TrataErro(ctx(), o.status))
+            if (avisaGravacaoIncerta(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), o.status)
+                || TrataErro(ctx(), o.status))
                 return;
             if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
                 continue;
@@ -1529,6 +1530,8 @@ void FrmLancCCorrente::geraCodigo()
             return ChecaNumero();
         }
         if (o.result == DocumentNumbers::Outcome::Result::Failed) {
+            if (avisaGravacaoIncerta(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), o.status))
+                return;
             if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
                 continue;
             return;

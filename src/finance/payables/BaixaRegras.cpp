@@ -333,6 +333,9 @@ ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const
             return r;
         }
         if (r.frase.isEmpty()) {
+            // Not known whether it was stored: not said to be cancelled.
+            if (avisaGravacaoIncerta(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na baixa deste título."), r.status))
+                return r;
             const QString cr2 = QStringLiteral("\r\r");
             msg(ctx, 48, QStringLiteral("Atenção!!! Ocorreu um erro na baixa deste título.") + cr2 + u'\''
                              + motivoFalha(r.status) + u'\'' + cr2 + QStringLiteral("Esta operação será cancelada."));
