@@ -401,10 +401,16 @@ int larguraDoTexto(const QWidget *w)
         return precisa;
     }
     if (auto *b = qobject_cast<const QToolButton *>(w)) {
-        if (b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly
-            || (b->toolButtonStyle() == Qt::ToolButtonFollowStyle && !b->icon().isNull()))
+        const Qt::ToolButtonStyle estilo = b->toolButtonStyle();
+        if (b->text().isEmpty() || estilo == Qt::ToolButtonIconOnly
+            || (estilo == Qt::ToolButtonFollowStyle && !b->icon().isNull()))
             return 0;
-        return b->sizeHint().width();
+        // The caption is drawn within the frame, elided when it does not fit.
+        const int moldura = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        int precisa = b->fontMetrics().horizontalAdvance(textoVisivel(b->text())) + 2 * moldura + 2;
+        if (estilo == Qt::ToolButtonTextBesideIcon && !b->icon().isNull())
+            precisa += b->iconSize().width() + 4;
+        return precisa;
     }
     if (auto *g = qobject_cast<const QGroupBox *>(w)) {
         if (g->title().isEmpty())
