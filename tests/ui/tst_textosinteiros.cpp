@@ -3,7 +3,7 @@
 // button, check box, radio button and group title is measured against the room it
 // has (its width, less what a control stacked over it covers), every list column
 // against its title, every column of codes against a code of full length; no label
-// shows a raw "&". Then the texts written at work: a holder's name in its
+// shows a raw "&"; no control overlaps one it stood clear of before the window came up. Then the texts written at work: a holder's name in its
 // description, a long sentence in the status strip, a long path in a path box.
 #include "support/FormDriver.h"
 #include "support/ValorVisivel.h"
@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHash>
+#include <QSet>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTreeView>
@@ -152,6 +154,56 @@ QStringList cortados(QWidget *janela)
     return out;
 }
 
+// The pairs of controls of the window that overlap, in one container, and the
+// width of each control: a caption made wider must not run into a control it
+// stood clear of (a window's own sliding texts only move).
+struct Sobreposicao {
+    QSet<QString> pares;
+    QHash<QString, QRect> lugares;
+};
+
+Sobreposicao sobrepostos(QWidget *janela)
+{
+    Sobreposicao out;
+    QList<QWidget *> pais{janela};
+    pais += janela->findChildren<QWidget *>();
+    for (QWidget *p : std::as_const(pais)) {
+        if (p->window() != janela || qobject_cast<QAbstractScrollArea *>(p))
+            continue;
+        QList<QWidget *> filhos;
+        for (QWidget *c : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && !c->isHidden() && !c->objectName().startsWith(u"qt_")
+                && c->objectName() != u"Mensagem" && c->width() > 0)
+                filhos << c;
+        for (QWidget *c : std::as_const(filhos))
+            out.lugares.insert(nome(c), c->geometry());
+        for (qsizetype i = 0; i < filhos.size(); ++i)
+            for (qsizetype j = i + 1; j < filhos.size(); ++j)
+                if (filhos[i]->geometry().intersects(filhos[j]->geometry()))
+                    out.pares << nome(filhos[i]) + u'/' + nome(filhos[j]);
+    }
+    return out;
+}
+
+// The pairs that overlap now and did not before, for a control made wider: at
+// their widths of before, in their places of now, they would stand clear.
+QStringList novasSobreposicoes(const Sobreposicao &antes, const Sobreposicao &depois)
+{
+    QStringList out;
+    for (const QString &par : depois.pares) {
+        if (antes.pares.contains(par))
+            continue;
+        const QString a = par.section(u'/', 0, 0), b = par.section(u'/', 1);
+        QRect ra = depois.lugares.value(a), rb = depois.lugares.value(b);
+        ra.setWidth(antes.lugares.value(a, ra).width());
+        rb.setWidth(antes.lugares.value(b, rb).width());
+        if (!ra.intersects(rb))
+            out << par;
+    }
+    out.sort();
+    return out;
+}
+
 // The small database the windows open on: a member with two fees, whose codes are
 // of full length.
 void fichas(TestContext &t)
@@ -162,15 +214,18 @@ void fichas(TestContext &t)
     t.ctx.st.CodAluno = "000001";
 }
 
-std::unique_ptr<QWidget> abreJanela(TestContext &t, const QString &form)
+std::unique_ptr<QWidget> abreJanela(TestContext &t, const QString &form, QStringList *sobrepostosNovos = nullptr)
 {
     const FormFactory *f = FormRegistry::instance().find(form);
     if (!f)
         return nullptr;
     std::unique_ptr<QWidget> w((*f)(t.ctx, nullptr));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    const Sobreposicao antes = sobrepostos(w.get());
     if (!abre(w.get()))
         return nullptr;
+    if (sobrepostosNovos)
+        *sobrepostosNovos = novasSobreposicoes(antes, sobrepostos(w.get()));
     QCoreApplication::processEvents();
     return w;
 }
@@ -204,11 +259,13 @@ void TstTextosInteiros::cadaJanela()
     TestContext t;
     t.msgs->lenient = true;
     fichas(t);
-    auto w = abreJanela(t, form);
+    QStringList novos;
+    auto w = abreJanela(t, form, &novos);
     if (!w || !w->isVisible())
         QSKIP("the window does not stay open without a caller");
     const QStringList c = cortados(w.get());
     QVERIFY2(c.isEmpty(), qPrintable(form + ": " + c.join(QStringLiteral("; "))));
+    QVERIFY2(novos.isEmpty(), qPrintable(form + " overlaps now: " + novos.join(QStringLiteral(", "))));
 }
 
 void TstTextosInteiros::parcelas()

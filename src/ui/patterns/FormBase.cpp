@@ -406,7 +406,8 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
     case QEvent::LayoutRequest:
         // A caption written after the window came up: it takes the free room
         // beside it, then a narrower face for what is still missing.
-        if (shown_)
+        // (A list's own parts ask for theirs as it fills: not a caption's.)
+        if (shown_ && !parteInterna(w) && !qobject_cast<QAbstractScrollArea *>(w))
             alargaNoEspacoLivre(this);
         return false;
     case QEvent::Polish:
