@@ -1,10 +1,12 @@
 // Every window the program opens shows its captions whole at the program's font:
-// each form is opened offscreen on a small database and every visible label,
-// button, check box, radio button and group title is measured against the room it
-// has (its width, less what a control stacked over it covers), every list column
-// against its title, every column of codes against a code of full length; no label
-// shows a raw "&"; no control overlaps one it stood clear of before the window came up. Then the texts written at work: a holder's name in its
-// description, a long sentence in the status strip, a long path in a path box.
+// each registered form is opened offscreen on a small database, and every label,
+// button, check box, radio button and group title (hidden ones too: they show in
+// another state of the window) is measured against the room it has (its width,
+// less what a visible control stacked over it covers), every list column against
+// its title, every column of codes against a code of full length; no label shows a
+// raw "&"; no control made wider overlaps one it stood clear of before the window
+// came up. Then the texts written at work: a holder's name in its description, a
+// long sentence in the status strip, a long path in a path box.
 #include "support/FormDriver.h"
 #include "support/ValorVisivel.h"
 #include "gym/tst_mensalsuporte.h"
@@ -17,8 +19,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QHash>
+#include <QRadioButton>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QTableView>
