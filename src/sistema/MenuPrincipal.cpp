@@ -1,4 +1,5 @@
 #include "sistema/MenuPrincipal.h"
+#include "ui/patterns/TextoInteiro.h"
 #include "core/AppContext.h"
 #include "core/Menus.h"
 #include "sistema/CaixaTexto.h"
@@ -76,6 +77,7 @@ MenuPrincipal::MenuPrincipal(AppContext &ctx, QWidget *parent, const QString &fo
     hora_ = rotulo(faixa, "Hora", 60, 45, 1095, 255);
     data_ = rotulo(faixa, "Data", 1200, 45, 4335, 255);
     letreiro_ = rotulo(faixa, "Letreiro", 5640, 45, 10575, 255);
+    textoQueRola(letreiro_); // the marquee runs past its edge
 
     auto *shp = new QFrame(area);
     shp->setObjectName(QStringLiteral("ShpBtns"));

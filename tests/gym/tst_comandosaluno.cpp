@@ -10,6 +10,7 @@
 #include "gym/alunos/ProgramaAlunoRegras.h"
 #include "tools/observacoes/FrmObservacoes.h"
 #include "ui/patterns/MaskedEdit.h"
+#include "ui/patterns/TextoInteiro.h"
 #include "ui/patterns/VisRelatorio.h"
 #include <QAction>
 #include <QDesktopServices>
@@ -1007,7 +1008,8 @@ void TstComandosAluno::fecharEDicas()
         QTest::mouseMove(b);
         QCOMPARE(tela.form->mensagem()->text(), QString("Imprime o programa de exercícios do aluno."));
     }
-    // The captions and places of the command buttons.
+    // The captions and places of the command buttons; a button whose caption needs
+    // more than its width is as wide as its caption.
     const struct { QAbstractButton *b; const char *texto; QRect twips; } botoes[] = {
         {tela.form->CmdImprimir, "&Imprimir", {6900, 5700, 855, 855}},
         {tela.form->CmdProcurarPic, "Foto", {7800, 4620, 1440, 375}},
@@ -1018,7 +1020,8 @@ void TstComandosAluno::fecharEDicas()
     for (const auto &c : botoes) {
         QCOMPARE(c.b->text(), QString::fromUtf8(c.texto));
         QCOMPARE(c.b->geometry(), QRect(FormBase::tw(c.twips.x()), FormBase::tw(c.twips.y()),
-                                        FormBase::tw(c.twips.width()), FormBase::tw(c.twips.height())));
+                                        qMax(FormBase::tw(c.twips.width()), larguraDoTexto(c.b)),
+                                        FormBase::tw(c.twips.height())));
         QVERIFY(c.b->isVisible());
     }
 }

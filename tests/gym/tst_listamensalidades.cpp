@@ -12,6 +12,7 @@
 #include "ui/patterns/DateBox.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -191,7 +192,8 @@ void TstListaMensalidades::listaEOrdem()
     for (int c = 0; c < 5; ++c)
         titulos << f->ListView1->headerItem()->text(c);
     QCOMPARE(titulos, QStringList({"Código", "Mês de Referência", "Valor", "Vencimento", "Pagamento"}));
-    QCOMPARE(f->ListView1->columnWidth(1), 115);
+    // The column's width, or its title's when that needs more.
+    QCOMPARE(f->ListView1->columnWidth(1), qMax(115, f->ListView1->header()->sectionSizeHint(1)));
     // Newest first; of two due the same day the higher code first; due today is blue.
     QCOMPARE(linhas(f.get()), QStringList({
                                   "000007|Março/2024|100,00|05/03/2024||0,0,255",

@@ -71,6 +71,7 @@ FrmMensalidades::FrmMensalidades(AppContext &ctx, QWidget *parent)
     ListView1->header()->setSectionsMovable(false);
     ListView1->header()->setStretchLastSection(false);
     place(ListView1, 120, 480, 6720, 3120);
+    colunaDeValorInteira(ListView1, 0, tw(kColunas[0].largura)); // the code, to tell two fees apart
     colunaDeValorInteira(ListView1, 2, tw(kColunas[2].largura)); // the amount
 
     const auto botao = [&](const char *nome, const QString &texto, int left) {

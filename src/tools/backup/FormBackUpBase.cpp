@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
+#include "ui/patterns/TextoInteiro.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -290,7 +291,7 @@ QLineEdit *FormBackUpBase::caixaInformativa(const char *nome, const QString &dic
     c->setObjectName(QString::fromLatin1(nome));
     c->setReadOnly(true);
     c->setFocusPolicy(Qt::ClickFocus);
-    c->setToolTip(dica);
+    caixaDeCaminho(c, dica);
     QPalette p = c->palette();
     p.setColor(QPalette::Base, QColor(192, 192, 192));
     c->setPalette(p);

@@ -1,6 +1,7 @@
 #include "ui/patterns/FormBase.h"
 #include "core/AppContext.h"
 #include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/TextoInteiro.h"
 #include "core/Atalhos.h"
 #include "core/Mensagens.h"
 #include "core/BusyCursor.h"
@@ -172,6 +173,7 @@ QLabel *FormBase::mensagem()
         f.setPointSizeF(8.25);
         f.setBold(true);
         mensagem_->setFont(f);
+        faixaComTextoInteiro(mensagem_);
         if (isVisible())
             mensagem_->show();
     }
@@ -357,6 +359,7 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
     case QEvent::FocusOut:
     case QEvent::MouseMove:
     case QEvent::Polish:
+    case QEvent::LayoutRequest:
         break;
     default:
         return false;
@@ -416,6 +419,13 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
     case QEvent::MouseMove:
         escreveDica(static_cast<QMouseEvent *>(ev)->globalPosition().toPoint());
         return false;
+    case QEvent::LayoutRequest:
+        // A caption written after the window came up: it takes the free room
+        // beside it, then a narrower face for what is still missing.
+        // (A list's own parts ask for theirs as it fills: not a caption's.)
+        if (shown_ && !parteInterna(w) && !qobject_cast<QAbstractScrollArea *>(w))
+            alargaNoEspacoLivre(this);
+        return false;
     case QEvent::Polish:
         // No button becomes a default one: Enter moves on instead.
         if (auto *b = qobject_cast<QPushButton *>(w)) {
@@ -449,6 +459,9 @@ void FormBase::showEvent(QShowEvent *ev)
     if (shown_)
         return;
     shown_ = true;
+    // Every caption as the user reads it, and whole, before the window is placed.
+    ligaAtalhosDosRotulos(this);
+    mostraTextosInteiros(this);
     if (centreOnShow_ && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
             const QRect g = s->geometry();

@@ -40,7 +40,9 @@ FiltroProprio *filtroProprio(const QWidget *w);
 // box); leave checks go through aoSair() (ui/patterns/FieldKit.h), which defers them.
 // A form's eventFilter() override sees every event of every control of its window
 // before the form's own key handling, without installing itself anywhere.
-// Geometry is given in twips (15 twips = 1 pixel).
+// Geometry is given in twips (15 twips = 1 pixel). On the first show every caption
+// is made to read whole and as the user should read it (ui/patterns/TextoInteiro.h):
+// where a size given cannot hold its text at the program's font, the text wins.
 class FormBase : public QDialog {
     Q_OBJECT
 public:
