@@ -65,6 +65,14 @@ void mostraFalhaLeitura(AppContext &ctx, const DbStatus &st)
         true);
 }
 
+bool mostraSeDefinitiva(AppContext &ctx, const QString &aviso, const DbStatus &st)
+{
+    if (!st.definitiva())
+        return false;
+    msg(ctx, 16, aviso + u'\r' + u'\r' + motivoFalha(st), true);
+    return true;
+}
+
 bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro)
 {
     ctx.st.MsgBotoes = 49;

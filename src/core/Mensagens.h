@@ -32,6 +32,12 @@ void mostraErro(AppContext &ctx, const DbStatus &st);
 // the data could not be read, with the reason (style 16, beep). Nothing on success.
 void mostraFalhaLeitura(AppContext &ctx, const DbStatus &st);
 
+// A failure that trying again cannot mend in this run (DbStatus::definitiva: the
+// database file moved, removed or written by another program) is said without the
+// "try again" question: `aviso`, then the reason (style 16), and true. False for any
+// other status, which the caller asks about as usual.
+bool mostraSeDefinitiva(AppContext &ctx, const QString &aviso, const DbStatus &st);
+
 // "Deseja tentar novamente?" after a table failed to open; true on OK.
 bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro);
 

@@ -56,10 +56,11 @@ bool tentaGravarDeNovo(AppContext &ctx, const DbStatus &st)
 {
     if (TrataErro(ctx, st))
         return false;
+    const QString aviso = QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.");
+    if (mostraSeDefinitiva(ctx, aviso, st))
+        return false;
     const QString crlf = QStringLiteral("\r\n");
-    return msg(ctx, 20,
-               QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + motivoFalha(st) + u'\''
-                   + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
+    return msg(ctx, 20, aviso + crlf + u'\'' + motivoFalha(st) + u'\'' + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
         == Resp::Yes;
 }
 
@@ -68,6 +69,8 @@ bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso
     const QString cr(u'\r');
     const QString primeira =
         aviso.isEmpty() ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") : aviso;
+    if (mostraSeDefinitiva(ctx, primeira, st))
+        return false;
     return msg(ctx, 52, primeira + cr + cr + motivoFalha(st) + cr + cr + QStringLiteral("Deseja tentar novamente?"))
         == Resp::Yes;
 }

@@ -523,6 +523,8 @@ void FrmLancCaixa::grava()
                 msg(ctx(), 16, st.text());
                 return false;
             }
+            if (mostraSeDefinitiva(ctx(), QStringLiteral("ATENÇÃO!!! Ocorreu um erro na gravação deste registro."), st))
+                return false;
             const QString crlf = QStringLiteral("\r\n");
             return msg(ctx(), 20,
                        QStringLiteral("ATENÇÃO!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\''

@@ -277,6 +277,9 @@ bool FrmPlanoConta::GravaRegistro(bool novo)
             TxtPai->setFocus();
             return false;
         }
+        if (mostraSeDefinitiva(ctx(), QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro."),
+                               g.resultado.status))
+            return false;
         const QString texto = QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.\r\r") +
             motivoFalha(g.resultado.status) + QStringLiteral("\r\rDeseja tentar novamente?");
         if (msg(ctx(), 52, texto) != Resp::Yes)

@@ -512,7 +512,7 @@ bool FrmContaCorrente::exigidos(const QList<contas::Exigido> &lista)
 // whether to try again. True on Yes.
 bool FrmContaCorrente::perguntaRegravar(const DbStatus &st)
 {
-    if (TrataErro(ctx(), st))
+    if (TrataErro(ctx(), st) || mostraSeDefinitiva(ctx(), textos().erroGravacao, st))
         return false;
     const QString crlf = QStringLiteral("\r\n");
     return msg(ctx(), 20,

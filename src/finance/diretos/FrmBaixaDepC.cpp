@@ -955,6 +955,8 @@ void FrmBaixaDepC::grava()
                 foco->setFocus();
             return;
         }
+        if (mostraSeDefinitiva(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), p.status))
+            break;
         if (msg(ctx(), 20, perguntaRegravar(p.status)) != Resp::Yes)
             break;
     }

@@ -429,6 +429,9 @@ ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, 
             mostraErro(ctx, r.status);
             return r;
         }
+        if (r.frase.isEmpty()
+            && mostraSeDefinitiva(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), r.status))
+            return r;
         const bool sim = r.frase.isEmpty() ? msg(ctx, 20, textoErroGravacao(r.status)) == 6
                                            : pagar::tentaDeNovo(ctx, r.frase, r.status);
         if (!sim)

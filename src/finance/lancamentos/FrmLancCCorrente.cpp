@@ -1411,7 +1411,7 @@ void FrmLancCCorrente::grava()
         }
         const LedgerOutcome o = ledger.post(*entrada);
         if (o.result == LedgerOutcome::Result::Failed) {
-            if (TrataErro(ctx(), o.status))
+            if (TrataErro(ctx(), o.status) || mostraSeDefinitiva(ctx(), QString::fromUtf8(TextoErroGravacao), o.status))
                 return;
             if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
                 continue;
@@ -1542,6 +1542,8 @@ void FrmLancCCorrente::geraCodigo()
             return ChecaNumero();
         }
         if (o.result == DocumentNumbers::Outcome::Result::Failed) {
+            if (mostraSeDefinitiva(ctx(), QString::fromUtf8(TextoErroGravacao), o.status))
+                return;
             if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
                 continue;
             return;

@@ -96,6 +96,8 @@ QString textoTentativa(const QString &frase, const DbStatus &st)
 
 bool tentaDeNovo(AppContext &ctx, const QString &frase, const DbStatus &st)
 {
+    if (mostraSeDefinitiva(ctx, QStringLiteral("Atenção!!!\r\r") + frase, st))
+        return false;
     return msg(ctx, 52, textoTentativa(frase, st)) == 6;
 }
 

@@ -30,8 +30,11 @@ Params novaMensalidade(const QString &aluno, const QDate &vencimento, Money valo
 
 // The question (52) after a failed step: the step's warning, the database's
 // description and "Deseja tentar novamente?", apart by two carriage returns. True on Yes.
-bool tentaDeNovo(AppContext &ctx, const QString &aviso, const QString &descricao)
+// A failure another try cannot mend (`st`) is said without the question.
+bool tentaDeNovo(AppContext &ctx, const QString &aviso, const QString &descricao, const DbStatus &st)
 {
+    if (mostraSeDefinitiva(ctx, aviso, st))
+        return false;
     return msg(ctx, 52, aviso + kCr + kCr + descricao + kCr + kCr + QStringLiteral("Deseja tentar novamente?")) == Resp::Yes;
 }
 
@@ -297,7 +300,7 @@ Gerado GeraMensalidades(AppContext &ctx, const Geracao &g)
 {
     for (;;) {
         const Gerado r = geraMensalidades(ctx, g); // rolled back before any question
-        if (r.resultado.feito() || !tentaDeNovo(ctx, avisoDe(r.etapa), motivoFalha(r.resultado.status)))
+        if (r.resultado.feito() || !tentaDeNovo(ctx, avisoDe(r.etapa), motivoFalha(r.resultado.status), r.resultado.status))
             return r;
     }
 }
@@ -337,7 +340,7 @@ bool ExcluiMensalidades(AppContext &ctx, const Exclusao &e)
         const auto r = excluiMensalidades(ctx, e);
         if (r.ok())
             return true;
-        if (!tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(r.status)))
+        if (!tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(r.status), r.status))
             return false;
     }
 }
@@ -523,7 +526,7 @@ bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo)
         const QString descricao = r.etapa == Etapa::Baixa || r.etapa == Etapa::Extorno
             ? u'\'' + motivoFalha(r.resultado.status) + u'\''
             : motivoFalha(r.resultado.status);
-        if (!tentaDeNovo(ctx, avisoDe(r.etapa), descricao))
+        if (!tentaDeNovo(ctx, avisoDe(r.etapa), descricao, r.resultado.status))
             return false;
     }
 }
