@@ -65,11 +65,16 @@ void mostraFalhaLeitura(AppContext &ctx, const DbStatus &st)
         true);
 }
 
-bool avisaGravacaoIncerta(AppContext &ctx, const QString &aviso, const DbStatus &st)
+bool avisaSemNovaTentativa(AppContext &ctx, const QString &aviso, const DbStatus &st)
 {
-    if (!gravacaoIncerta(st))
+    int estilo;
+    if (gravacaoIncerta(st))
+        estilo = 48;
+    else if (st.definitiva())
+        estilo = 16;
+    else
         return false;
-    msg(ctx, 48, aviso.trimmed().isEmpty() ? motivoFalha(st) : aviso + QStringLiteral("\r\r") + motivoFalha(st), true);
+    msg(ctx, estilo, aviso.trimmed().isEmpty() ? motivoFalha(st) : aviso + QStringLiteral("") + motivoFalha(st), true);
     return true;
 }
 

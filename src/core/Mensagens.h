@@ -32,11 +32,13 @@ void mostraErro(AppContext &ctx, const DbStatus &st);
 // the data could not be read, with the reason (style 16, beep). Nothing on success.
 void mostraFalhaLeitura(AppContext &ctx, const DbStatus &st);
 
-// A write whose outcome is not known (the connection was lost as it was concluding):
-// instead of a question that could store it twice, the warning (when given) and the
-// reason, which says to check before doing it again (style 48). True when it was
-// such a failure (and told); false, showing nothing, for any other status.
-bool avisaGravacaoIncerta(AppContext &ctx, const QString &aviso, const DbStatus &st);
+// A failure that another try could not mend, said without the "try again" question:
+// a write whose outcome is not known (the connection was lost as it was concluding;
+// a second try could store it twice), style 48, its reason saying to check first; or
+// a refusal that holds for the rest of the run (DbStatus::definitiva: the database
+// file moved, removed or written by another program), style 16. The warning (when
+// given), then the reason; true. False, showing nothing, for any other status.
+bool avisaSemNovaTentativa(AppContext &ctx, const QString &aviso, const DbStatus &st);
 
 // "Deseja tentar novamente?" after a table failed to open; true on OK.
 bool PerguntaTentarNovamente(AppContext &ctx, const QString &descricaoErro);

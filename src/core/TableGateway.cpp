@@ -54,14 +54,11 @@ DbStatus editaRegistro(AppContext &ctx, const QString &tabela, qint64 regId, con
 
 bool tentaGravarDeNovo(AppContext &ctx, const DbStatus &st)
 {
-    if (avisaGravacaoIncerta(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), st))
-        return false;
-    if (TrataErro(ctx, st))
+    const QString aviso = QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.");
+    if (avisaSemNovaTentativa(ctx, aviso, st) || TrataErro(ctx, st))
         return false;
     const QString crlf = QStringLiteral("\r\n");
-    return msg(ctx, 20,
-               QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.") + crlf + u'\'' + motivoFalha(st) + u'\''
-                   + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
+    return msg(ctx, 20, aviso + crlf + u'\'' + motivoFalha(st) + u'\'' + crlf + QStringLiteral("Deseja tentar a gravação novamento?"))
         == Resp::Yes;
 }
 
@@ -70,7 +67,7 @@ bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso
     const QString cr(u'\r');
     const QString primeira =
         aviso.isEmpty() ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.") : aviso;
-    if (avisaGravacaoIncerta(ctx, primeira, st))
+    if (avisaSemNovaTentativa(ctx, primeira, st))
         return false;
     return msg(ctx, 52, primeira + cr + cr + motivoFalha(st) + cr + cr + QStringLiteral("Deseja tentar novamente?"))
         == Resp::Yes;

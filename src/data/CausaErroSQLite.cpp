@@ -23,7 +23,19 @@ QString causaErroSQLite(int codigo, const QString &textoMotor)
         causa = QStringLiteral("O banco de dados está bloqueado por outro programa ou estação");
         break;
     case SQLITE_IOERR:
-        causa = QStringLiteral("Falha na leitura ou gravação do disco do banco de dados");
+        causa = (codigo == SQLITE_IOERR_NOMEM)
+            ? QStringLiteral("Não há memória livre suficiente no computador para o banco de dados")
+            : QStringLiteral("Falha na leitura ou gravação do disco do banco de dados");
+        break;
+    case SQLITE_NOMEM:
+        causa = QStringLiteral("Não há memória livre suficiente no computador para o banco de dados");
+        break;
+    case SQLITE_NOTADB:
+        causa = QStringLiteral("O arquivo aberto como banco de dados não é um banco de dados (é outro tipo de "
+                               "arquivo, ou o seu início está danificado)");
+        break;
+    case SQLITE_CORRUPT:
+        causa = QStringLiteral("O arquivo do banco de dados está danificado");
         break;
     default:
         return textoMotor;

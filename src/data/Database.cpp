@@ -67,12 +67,10 @@ Database::~Database()
     vigia_.reset(); // before the connection closes
     if (db_.isOpen()) {
         trace_.reset();
-        // SQLite neither checkpoints nor removes the write-ahead log at the close of
-        // a file that was moved or replaced: what it holds would be lost to the file
-        // and, beside the old name, read into whatever database is put there. It is
-        // put into the file the connection has open, and the log left empty.
-        if (identidade_ && !identidade_->confere().ok())
-            QSqlQuery(db_).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // A file moved, removed or written by another program: what the write-ahead
+        // log holds goes where it belongs, or nowhere.
+        if (identidade_)
+            identidade_->antesDeFechar();
         db_.close();
     }
     trace_.reset();
@@ -360,8 +358,10 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
     QSqlQuery *q = prepared(sql, st);
     if (!q)
         return nullptr;
-    // On SQLite the statement itself tells whether it writes.
-    if (identidade_ && !somenteLeitura(*q)) {
+    // On SQLite the statement itself tells whether it writes; inside a transaction
+    // nothing reaches the file before the commit, which is checked.
+    const bool conferido = identidade_ && depth_ == 0 && !somenteLeitura(*q);
+    if (conferido) {
         st = identidade_->confere();
         if (!st.ok())
             return nullptr;
@@ -381,6 +381,8 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
             forget(sql);
         return nullptr;
     }
+    if (conferido)
+        identidade_->notaEscrita();
     return q;
 }
 
@@ -391,7 +393,8 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
         // Statements without values run as they are (PostgreSQL prepares no DDL).
         if (r.status = garanteSessao(); !r.status.ok())
             return r;
-        if (identidade_) {
+        const bool conferido = identidade_ && depth_ == 0;
+        if (conferido) {
             r.status = identidade_->confereAntesDe(sql);
             if (!r.status.ok())
                 return r;
@@ -403,6 +406,8 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
             if (runOnce(q, sql)) {
                 r.status = DbStatus();
                 r.value = q.numRowsAffected();
+                if (conferido)
+                    identidade_->notaEscrita();
                 return r;
             }
             r.status = DbStatus(mapError(q.lastError(), true));
@@ -500,6 +505,8 @@ DbStatus Database::commit()
         return st;
     }
     --depth_;
+    if (identidade_ && depth_ == 0)
+        identidade_->notaEscrita();
     releaseRetired();
     return DbStatus();
 }
@@ -524,6 +531,25 @@ DbStatus Database::rollback()
     --depth_;
     releaseRetired();
     return ok ? DbStatus() : DbStatus(mapError(q.lastError(), true));
+}
+
+DbStatus Database::copiaPara(const QString &arquivo)
+{
+    if (!isSQLite())
+        return DbStatus::error(DbCode::Other, QStringLiteral("a copy into a file is SQLite's"));
+    if (depth_ > 0)
+        return DbStatus::error(DbCode::Other, QStringLiteral("a copy inside a transaction"));
+    if (identidade_)
+        if (DbStatus st = identidade_->confereCopia(); !st.ok())
+            return st;
+    QSqlQuery q(db_);
+    ++counts_.executed;
+    if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
+        return DbStatus(mapError(q.lastError(), true));
+    q.bindValue(0, arquivo);
+    if (!q.exec())
+        return DbStatus(mapError(q.lastError(), true));
+    return DbStatus();
 }
 
 // Statements dropped inside a transaction are released once it has ended.

@@ -123,6 +123,12 @@ public:
 
     Table table(const QString &name);
 
+    // SQLite: the whole database copied into the new file `arquivo` (VACUUM INTO),
+    // outside a transaction. It writes only the copy: a database file moved, removed
+    // or replaced since the open is still copied, since the connection holds its
+    // data; one written into by another program is refused.
+    DbStatus copiaPara(const QString &arquivo);
+
     // Transactions nest: inner levels are savepoints.
     DbStatus begin();
     DbStatus commit();

@@ -20,6 +20,9 @@ struct DbError {
     int code = 0;
     QString native; // the engine's own code
     QString text;   // the engine's own description
+    // Trying again in this run cannot succeed (the database file moved, removed or
+    // written by another program): no "try again" is offered.
+    bool definitiva = false;
 };
 
 // What a failure of that code says when the engine gave no text (never empty).
@@ -40,6 +43,7 @@ public:
     explicit operator bool() const { return ok(); }
     int code() const { return err_ ? err_->code : 0; }
     QString text() const { return err_ ? err_->text : QString(); }
+    bool definitiva() const { return err_ && err_->definitiva; }
     const std::optional<DbError> &err() const { return err_; }
 private:
     std::optional<DbError> err_;

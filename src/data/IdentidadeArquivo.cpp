@@ -1,11 +1,27 @@
-// The identity (device and inode) of a SQLite database file, checked before writes.
+// The identity of a SQLite database file (device and inode, and its size and times
+// as the last checkpoint left them), checked before writes and at the close.
 #include "data/IdentidadeArquivo.h"
 #include <QFile>
 #include <QFileInfo>
+#include <dirent.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace kelmo {
+
+namespace {
+
+bool mesmoTempo(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+bool IdentidadeArquivo::Retrato::operator==(const Retrato &o) const
+{
+    return tamanho == o.tamanho && mesmoTempo(modificado, o.modificado) && mesmoTempo(alterado, o.alterado);
+}
 
 IdentidadeArquivo::IdentidadeArquivo(sqlite3 *banco, const QString &caminho)
     : banco_(banco), caminho_(QFile::encodeName(QFileInfo(caminho).absoluteFilePath())), nome_(caminho)
@@ -16,6 +32,7 @@ IdentidadeArquivo::IdentidadeArquivo(sqlite3 *banco, const QString &caminho)
         dispositivo_ = st.st_dev;
         inode_ = st.st_ino;
     }
+    notaEscrita();
 }
 
 QString IdentidadeArquivo::textoTrocado(const QString &caminho)
@@ -25,12 +42,130 @@ QString IdentidadeArquivo::textoTrocado(const QString &caminho)
         .arg(caminho);
 }
 
-DbStatus IdentidadeArquivo::confere() const
+QString IdentidadeArquivo::textoApagado(const QString &caminho)
 {
-    bool trocado = false;
+    return QStringLiteral("O arquivo do banco de dados '%1' foi apagado ou substituído enquanto o programa estava "
+                          "aberto. Nada foi gravado. Os dados estão agora apenas neste programa aberto e serão "
+                          "perdidos ao fechá-lo: antes de fechar o programa, faça um BackUp (Utilitários, BackUp, "
+                          "Fazer); depois inicie-o novamente e restaure esse BackUp (Utilitários, BackUp, Restaurar).")
+        .arg(caminho);
+}
+
+QString IdentidadeArquivo::textoAlterado(const QString &caminho)
+{
+    return QStringLiteral("O arquivo do banco de dados '%1' foi alterado por outro programa enquanto este estava "
+                          "aberto (uma cópia gravada por cima dele, por exemplo). Nada foi gravado. Feche o programa "
+                          "e inicie-o novamente.")
+        .arg(caminho);
+}
+
+std::optional<IdentidadeArquivo::Retrato> IdentidadeArquivo::retrato() const
+{
     struct stat st;
-    if (conhecido_)
-        trocado = ::stat(caminho_.constData(), &st) != 0 || st.st_dev != dispositivo_ || st.st_ino != inode_;
+    if (::stat(caminho_.constData(), &st) != 0)
+        return std::nullopt;
+    return Retrato{st.st_size, st.st_mtim, st.st_ctim};
+}
+
+QByteArray IdentidadeArquivo::cabecalho() const
+{
+    QByteArray bytes(100, '\0');
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(banco_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return QByteArray();
+    // A short file reads as zeros past its end.
+    const int rc = f->pMethods->xRead(f, bytes.data(), int(bytes.size()), 0);
+    return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ ? bytes : QByteArray();
+}
+
+void IdentidadeArquivo::anota(const Retrato &r, const MarcaCheckpoint &m)
+{
+    anotado_ = true;
+    retrato_ = r;
+    marca_ = m;
+    cabecalho_ = cabecalho();
+}
+
+void IdentidadeArquivo::notaEscrita()
+{
+    if (!conhecido_ || alterado_)
+        return;
+    const std::optional<MarcaCheckpoint> m = marcaCheckpoint(banco_);
+    if (!m) {
+        anotado_ = false;
+        return;
+    }
+    if (anotado_ && *m == marca_)
+        return; // no checkpoint: the file is as noted
+    if (const std::optional<Retrato> r = retrato())
+        anota(*r, *m);
+}
+
+bool IdentidadeArquivo::alteradoPorOutro(const Retrato &r)
+{
+    const std::optional<MarcaCheckpoint> m = marcaCheckpoint(banco_);
+    if (!m) {
+        // Not in WAL mode (a restore's moment): nothing tells a checkpoint's change
+        // from another's; the file is noted again once it is.
+        anotado_ = false;
+        return false;
+    }
+    if (!anotado_) {
+        anota(r, *m);
+        return false;
+    }
+    if (r == retrato_) {
+        marca_ = *m;
+        return false;
+    }
+    if (*m != marca_) {
+        // Another connection's checkpoint.
+        anota(r, *m);
+        return false;
+    }
+    // No checkpoint known explains the change, unless one is running now (the file
+    // written, its mark not yet): asked again while none can run. The same header
+    // says that only the file's times changed.
+    bool outro = false;
+    semCheckpointEmCurso(banco_, [&] {
+        const std::optional<MarcaCheckpoint> m2 = marcaCheckpoint(banco_);
+        const std::optional<Retrato> r2 = retrato();
+        if (m2 && *m2 == marca_ && cabecalho() != cabecalho_)
+            outro = true;
+        else if (m2 && r2)
+            anota(*r2, *m2);
+    });
+    return outro;
+}
+
+int IdentidadeArquivo::ligacoes() const
+{
+    DIR *d = ::opendir("/proc/self/fd");
+    if (!d)
+        return -1;
+    int n = -1;
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        struct stat st;
+        const QByteArray fd = QByteArrayLiteral("/proc/self/fd/") + e->d_name;
+        if (::stat(fd.constData(), &st) == 0 && st.st_dev == dispositivo_ && st.st_ino == inode_) {
+            n = int(st.st_nlink);
+            break;
+        }
+    }
+    ::closedir(d);
+    return n;
+}
+
+IdentidadeArquivo::Estado IdentidadeArquivo::estado()
+{
+    if (alterado_)
+        return Estado::Alterado;
+    if (!conhecido_)
+        return Estado::Intacto;
+    struct stat st;
+    bool trocado = ::stat(caminho_.constData(), &st) != 0 || st.st_dev != dispositivo_ || st.st_ino != inode_;
     // SQLite's own check compares the path against the file it holds open (its
     // fstat at open), which covers a file changed before the identity was taken.
     if (!trocado && banco_) {
@@ -38,12 +173,45 @@ DbStatus IdentidadeArquivo::confere() const
         if (sqlite3_file_control(banco_, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK && movido)
             trocado = true;
     }
-    if (!trocado)
-        return DbStatus();
-    return DbStatus::error(DbCode::Other, textoTrocado(nome_));
+    if (trocado)
+        return ligacoes() > 0 ? Estado::Movido : Estado::Apagado;
+    if (!alteradoPorOutro(Retrato{st.st_size, st.st_mtim, st.st_ctim}))
+        return Estado::Intacto;
+    // From now on nothing of this connection reaches the file: no write (refused),
+    // no checkpoint, at a commit or at the close.
+    alterado_ = true;
+    sqlite3_wal_autocheckpoint(banco_, 0);
+    sqlite3_db_config(banco_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return Estado::Alterado;
 }
 
-DbStatus IdentidadeArquivo::confereAntesDe(const QString &sql) const
+DbStatus IdentidadeArquivo::recusa(Estado e) const
+{
+    QString texto;
+    switch (e) {
+    case Estado::Intacto:
+        return DbStatus();
+    case Estado::Movido:
+        texto = textoTrocado(nome_);
+        break;
+    case Estado::Apagado:
+        texto = textoApagado(nome_);
+        break;
+    case Estado::Alterado:
+        texto = textoAlterado(nome_);
+        break;
+    }
+    DbError erro{DbCode::Other, QString(), texto};
+    erro.definitiva = true;
+    return DbStatus(erro);
+}
+
+DbStatus IdentidadeArquivo::confere()
+{
+    return recusa(estado());
+}
+
+DbStatus IdentidadeArquivo::confereAntesDe(const QString &sql)
 {
     if (banco_) {
         // Compiled only to ask whether it writes; a statement that fails to compile
@@ -57,6 +225,30 @@ DbStatus IdentidadeArquivo::confereAntesDe(const QString &sql) const
             return DbStatus();
     }
     return confere();
+}
+
+DbStatus IdentidadeArquivo::confereCopia()
+{
+    const Estado e = estado();
+    return e == Estado::Alterado ? recusa(e) : DbStatus();
+}
+
+void IdentidadeArquivo::antesDeFechar()
+{
+    switch (estado()) {
+    case Estado::Intacto:
+        return;
+    case Estado::Movido:
+    case Estado::Apagado:
+        // SQLite neither checkpoints nor removes the log at the close of a file that
+        // was moved or replaced: it goes into the file the connection has open, and the
+        // log is left empty.
+        sqlite3_wal_checkpoint_v2(banco_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        return;
+    case Estado::Alterado:
+        esvaziaLogSeUnico(banco_);
+        return;
+    }
 }
 
 } // namespace kelmo

@@ -1,6 +1,8 @@
 // A SQLite VFS over the system's default one that allocates the mapped regions of
-// the write-ahead log's index before handing them to SQLite.
+// the write-ahead log's index before handing them to SQLite, and reads what that
+// index says of the checkpoints.
 #include "data/ReservaIndiceWal.h"
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,7 @@ sqlite3_vfs reserva;
 struct Arquivo {
     sqlite3_file pai;
     sqlite3_io_methods metodos; // the base file's, with xShmMap replaced
+    volatile void *indice;      // the index's first region, once mapped
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
@@ -27,6 +30,13 @@ sqlite3_file *real(sqlite3_file *f) { return arquivo(f)->real(); }
 
 bool semEspaco(int erro) { return erro == ENOSPC || erro == EDQUOT; }
 
+int alocaComMadvise(void *inicio, std::size_t tamanho)
+{
+    return madvise(inicio, tamanho, MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+}
+
+std::atomic<AlocacaoPaginas> alocacao{alocaComMadvise};
+
 // Makes the file system allocate every page of a mapped region: a write fault on
 // each, which fails here with an error rather than later with SIGBUS.
 int reservaPaginas(volatile void *inicio, int tamanho)
@@ -34,12 +44,7 @@ int reservaPaginas(volatile void *inicio, int tamanho)
     const auto pagina = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const auto de = reinterpret_cast<std::uintptr_t>(inicio) & ~(pagina - 1);
     const auto ate = reinterpret_cast<std::uintptr_t>(inicio) + std::uintptr_t(tamanho);
-    if (madvise(reinterpret_cast<void *>(de), ate - de, MADV_POPULATE_WRITE) == 0)
-        return SQLITE_OK;
-    // A kernel without it (before Linux 5.14) leaves things as SQLite has them.
-    if (errno == EINVAL)
-        return SQLITE_OK;
-    return errno == EFAULT || semEspaco(errno) || errno == ENOMEM ? SQLITE_FULL : SQLITE_IOERR_SHMSIZE;
+    return resultadoDaAlocacao(alocacao.load()(reinterpret_cast<void *>(de), ate - de));
 }
 
 int shmMap(sqlite3_file *f, int regiao, int tamanho, int estende, void volatile **pp)
@@ -53,8 +58,12 @@ int shmMap(sqlite3_file *f, int regiao, int tamanho, int estende, void volatile 
     if (rc != SQLITE_OK || *pp == nullptr)
         return rc;
     rc = reservaPaginas(*pp, tamanho);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         *pp = nullptr;
+        return rc;
+    }
+    if (regiao == 0)
+        arquivo(f)->indice = *pp;
     return rc;
 }
 
@@ -82,7 +91,11 @@ int xSectorSize(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)
 int xDeviceCharacteristics(sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmLock(sqlite3_file *f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
 void xShmBarrier(sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); }
-int xShmUnmap(sqlite3_file *f, int apaga) { return real(f)->pMethods->xShmUnmap(real(f), apaga); }
+int xShmUnmap(sqlite3_file *f, int apaga)
+{
+    arquivo(f)->indice = nullptr;
+    return real(f)->pMethods->xShmUnmap(real(f), apaga);
+}
 int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **pp) { return real(f)->pMethods->xFetch(real(f), o, n, pp); }
 int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
@@ -90,6 +103,7 @@ int xOpen(sqlite3_vfs *, sqlite3_filename nome, sqlite3_file *f, int flags, int 
 {
     Arquivo *a = arquivo(f);
     a->pai.pMethods = nullptr;
+    a->indice = nullptr;
     sqlite3_file *r = a->real();
     const int rc = base->xOpen(base, nome, r, flags, saida);
     if (!r->pMethods)
@@ -177,6 +191,122 @@ void instalaReservaIndiceWal()
         }
         sqlite3_vfs_register(&reserva, 1);
     });
+}
+
+int resultadoDaAlocacao(int erro)
+{
+    switch (erro) {
+    case 0:
+        return SQLITE_OK;
+    // The kind of allocation is not there: a kernel without it (before Linux
+    // 5.14), a file system that does not offer it, a sandbox that forbids the call.
+    // SQLite's own way goes on (it grows the index by writes).
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EPERM:
+    case EACCES:
+        return SQLITE_OK;
+    // The file system could not give the pages their blocks (EFAULT: the fault that
+    // would have been SIGBUS on a write into the region).
+    case ENOSPC:
+    case EDQUOT:
+    case EFAULT:
+        return SQLITE_FULL;
+    case ENOMEM:
+        return SQLITE_IOERR_NOMEM;
+    default:
+        return SQLITE_IOERR_SHMSIZE;
+    }
+}
+
+void defineAlocacaoPaginas(AlocacaoPaginas a)
+{
+    alocacao.store(a ? a : alocaComMadvise);
+}
+
+namespace {
+
+// The database file of `banco` as this VFS opened it; null for another VFS's.
+Arquivo *arquivoDe(sqlite3 *banco)
+{
+    sqlite3_file *f = nullptr;
+    if (!banco || sqlite3_file_control(banco, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f
+        || f->pMethods != &arquivo(f)->metodos)
+        return nullptr;
+    return arquivo(f);
+}
+
+sqlite3_file *arquivoDoBanco(sqlite3 *banco)
+{
+    sqlite3_file *f = nullptr;
+    if (!banco || sqlite3_file_control(banco, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f
+        || !f->pMethods)
+        return nullptr;
+    return f;
+}
+
+// The index's layout (SQLite's documented WAL-index format): two copies of a
+// 48-byte header, the second written first, then the checkpoint's state, whose
+// first word counts the log's frames already copied into the database file.
+constexpr int TamanhoCabecalho = 48;
+constexpr int PosicaoSal = 32;       // the log's two salts, in each header
+constexpr int PosicaoCopiados = 96;  // nBackfill
+constexpr int TravaCheckpoint = 1;   // the checkpoint's lock, among the index's locks
+
+} // namespace
+
+std::optional<MarcaCheckpoint> marcaCheckpoint(sqlite3 *banco)
+{
+    Arquivo *a = arquivoDe(banco);
+    if (!a || !a->indice)
+        return std::nullopt;
+    const volatile unsigned char *p = static_cast<const volatile unsigned char *>(a->indice);
+    // Read as SQLite's readers do: both header copies alike, or a writer is busy
+    // with them.
+    for (int vez = 0; vez < 3; ++vez) {
+        unsigned char c1[TamanhoCabecalho], c2[TamanhoCabecalho];
+        for (int i = 0; i < TamanhoCabecalho; ++i)
+            c1[i] = p[i];
+        std::atomic_thread_fence(std::memory_order_acquire);
+        for (int i = 0; i < TamanhoCabecalho; ++i)
+            c2[i] = p[TamanhoCabecalho + i];
+        if (std::memcmp(c1, c2, TamanhoCabecalho) != 0)
+            continue;
+        MarcaCheckpoint m;
+        std::memcpy(&m.sal1, c1 + PosicaoSal, 4);
+        std::memcpy(&m.sal2, c1 + PosicaoSal + 4, 4);
+        m.copiados = *reinterpret_cast<const volatile std::uint32_t *>(p + PosicaoCopiados);
+        return m;
+    }
+    return std::nullopt;
+}
+
+bool semCheckpointEmCurso(sqlite3 *banco, const std::function<void()> &enquanto)
+{
+    sqlite3_file *f = arquivoDoBanco(banco);
+    if (!f || f->pMethods->iVersion < 2 || !f->pMethods->xShmLock)
+        return false;
+    if (f->pMethods->xShmLock(f, TravaCheckpoint, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) != SQLITE_OK)
+        return false;
+    enquanto();
+    f->pMethods->xShmLock(f, TravaCheckpoint, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+    return true;
+}
+
+bool esvaziaLogSeUnico(sqlite3 *banco)
+{
+    sqlite3_file *f = arquivoDoBanco(banco);
+    sqlite3_file *log = nullptr;
+    if (!f || sqlite3_file_control(banco, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log
+        || !log->pMethods)
+        return false;
+    // The lock SQLite takes at a close to know that it is the last connection.
+    bool esvaziado = false;
+    if (f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK)
+        esvaziado = log->pMethods->xTruncate(log, 0) == SQLITE_OK && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    f->pMethods->xUnlock(f, SQLITE_LOCK_SHARED);
+    return esvaziado;
 }
 
 } // namespace kelmo

@@ -1,16 +1,28 @@
-// The SQLite database file removed, moved or replaced while the program runs: every
-// write is refused before it touches any file (the file the connection holds, the
-// one now at the path, the write-ahead log), with a plain message; reads go on; and
-// the next start opens whatever the path names, whole.
+// The SQLite database file removed, moved, replaced or written over in place by
+// another program while the program runs: every write is refused before it touches
+// any file (the file the connection holds, the one now at the path, the write-ahead
+// log), with a plain message that offers no try again; reads go on; a backup is made
+// from the open connection unless another program wrote into the file; and the next
+// start opens whatever the path names, whole.
 #include "support/FormDriver.h"
+#include "core/Mensagens.h"
+#include "core/TableGateway.h"
 #include "data/Database.h"
 #include "data/IdentidadeArquivo.h"
 #include "data/Transaction.h"
+#include "finance/payables/PagarComum.h"
+#include "gym/mensalidades/MensalidadeRegras.h"
 #include "platform/MessageService.h"
+#include "tools/backup/CopiaSeguranca.h"
+#include "tools/backup/FrmBackUp.h"
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -81,6 +93,43 @@ int estadosNoArquivo(const QString &arquivo, bool &inteiro)
     return int(n.value->integer("n"));
 }
 
+// The refusal a change gives: the file moved (a name still holds it), or removed or
+// replaced (no name holds it: the data only in the open program).
+QString recusaDe(Troca t, const QString &caminho)
+{
+    return t == Troca::Movido || t == Troca::MovidoEOutroNoLugar ? IdentidadeArquivo::textoTrocado(caminho)
+                                                                 : IdentidadeArquivo::textoApagado(caminho);
+}
+
+ino_t inode(const QString &arquivo)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Another database written into the file itself, as cp or a copy to a shared folder
+// does: the inode stays.
+bool copiaNoLugar(const QString &de, const QString &para)
+{
+    QFile origem(de);
+    QFile destino(para);
+    if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = origem.readAll();
+    return destino.write(bytes) == bytes.size() && destino.flush();
+}
+
+QByteArray conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 tamanho(const QString &arquivo)
+{
+    return QFileInfo::exists(arquivo) ? QFileInfo(arquivo).size() : 0;
+}
+
 } // namespace
 
 class TstArquivoTrocado : public QObject {
@@ -89,6 +138,15 @@ private slots:
     void escritasRecusadas_data();
     void escritasRecusadas();
     void formularioMostraARecusa();
+    void backupDoArquivoTrocado_data();
+    void backupDoArquivoTrocado();
+    void copiaPorCimaNoLugar_data();
+    void copiaPorCimaNoLugar();
+    void checkpointsNaoSaoAlteracao_data();
+    void checkpointsNaoSaoAlteracao();
+    void transacaoConfereNoCommit();
+    void semPerguntaDeTentarNovamente_data();
+    void semPerguntaDeTentarNovamente();
 };
 
 void TstArquivoTrocado::escritasRecusadas_data()
@@ -130,10 +188,11 @@ void TstArquivoTrocado::escritasRecusadas()
     QVERIFY(::troca(Troca(troca), caminho, movido, outro));
     const QStringList arquivos = {caminho, caminho + "-wal", movido, movido + "-wal", outro};
     const QHash<QString, QByteArray> antes = retrato(arquivos);
-    const QString recusa = IdentidadeArquivo::textoTrocado(caminho);
+    const QString recusa = recusaDe(Troca(troca), caminho);
 
     DbStatus fim = db.commit();
     QCOMPARE(fim.text(), recusa);
+    QVERIFY(fim.definitiva());
     QCOMPARE(db.transactionDepth(), 0);
     QCOMPARE(db.table("Estado").insert(Row{{"uf", "ZZ"}, {"descricao", "Recusado"}}).status.text(), recusa);
     QCOMPARE(db.exec("UPDATE Estado SET descricao = ? WHERE uf = ?", {Value("Recusado"), Value("E1")}).status.text(),
@@ -177,15 +236,304 @@ void TstArquivoTrocado::formularioMostraARecusa()
     QVERIFY(renomeia(t.dbSpec, QDir(t.dir()).filePath("movido.db")));
 
     t.msgs->clear();
-    t.msgs->answer(Resp::No);
+    t.msgs->answer(Resp::No); // a question, which must not come, would end here
     f->CmdGravar->setEnabled(true);
     f->CmdGravar->click();
     QCoreApplication::processEvents();
     QCOMPARE(t.msgs->shown.size(), 1);
     QVERIFY2(t.msgs->lastText().contains(IdentidadeArquivo::textoTrocado(t.dbSpec)), qPrintable(t.msgs->lastText()));
+    // The refusal is final: no "try again" that could only fail again.
+    QVERIFY2(!t.msgs->lastText().contains("Deseja tentar"), qPrintable(t.msgs->lastText()));
+    QCOMPARE(t.msgs->lastStyle(), 16);
     QCOMPARE(t.db().table("Estado").count().value, 0);
     QCOMPARE(t.db().transactionDepth(), 0);
     QCOMPARE(caixa(f.get(), "TxtDescricao")->text(), QString("São Paulo"));
+}
+
+void TstArquivoTrocado::backupDoArquivoTrocado_data()
+{
+    QTest::addColumn<int>("troca");
+    QTest::newRow("apagado") << int(Troca::Apagado);
+    QTest::newRow("movido") << int(Troca::Movido);
+    QTest::newRow("copia por cima") << int(Troca::CopiaPorCima);
+    QTest::newRow("movido e outro no lugar") << int(Troca::MovidoEOutroNoLugar);
+}
+
+// The file gone from under the program: the open connection may hold the only copy
+// of the data. The backup form offers the backup and makes it from the connection;
+// restored at the next start, it holds every save.
+void TstArquivoTrocado::backupDoArquivoTrocado()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    QFETCH(int, troca);
+
+    auto t = std::make_unique<TestContext>();
+    const QString caminho = t->dbSpec;
+    const QString outro = QDir(t->dir()).filePath("outro.db");
+    Database &db = t->db();
+    insereEstados(db, 0, 5);
+    QVERIFY(db.exec("VACUUM INTO ?", {Value(outro)}).ok());
+    insereEstados(db, 5, 20);
+    {
+        // The last save, several rows in one transaction.
+        Transaction tx(db);
+        QVERIFY(tx.ok());
+        insereEstados(db, 20, 23);
+        QVERIFY(tx.commit().ok());
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(::troca(Troca(troca), caminho, QDir(t->dir()).filePath("movido.db"), outro));
+    const auto recusada = db.table("Estado").insert(Row{{"uf", "ZZ"}, {"descricao", "Recusado"}});
+    QCOMPARE(recusada.status.text(), recusaDe(Troca(troca), caminho));
+    if (Troca(troca) == Troca::Apagado || Troca(troca) == Troca::CopiaPorCima)
+        QVERIFY(recusada.status.text().contains("faça um BackUp"));
+
+    // The backup form, as the user opens it after the message.
+    t->msgs->clear();
+    {
+        FrmBackUp f(t->ctx, nullptr);
+        QVERIFY(abre(&f));
+        QCOMPARE(t->msgs->shown.size(), 0); // not "no database found"
+        auto *iniciar = f.findChild<QPushButton *>("CmdIniciar");
+        QVERIFY(iniciar && iniciar->isEnabled());
+        f.findChild<QLineEdit *>("TxtNomeBck")->setText("salvo");
+        t->msgs->answer(Resp::Yes); // every workstation idle
+        t->msgs->answer(Resp::Ok);  // done
+        QTest::mouseClick(iniciar, Qt::LeftButton);
+        QCOMPARE(t->msgs->lastStyle(), 64);
+        QCOMPARE(t->nav->quits, 1);
+    }
+    const QString zip = IncluiBarra(t->dir()) + "BackUp/salvo.zip";
+    QVERIFY(QFile::exists(zip));
+    // The program ends.
+    t->ctx.db.reset();
+
+    // A new start restores it.
+    TestContext alvo;
+    const ResultadoRestauracao r = restauraBackup(alvo.ctx, zip);
+    QCOMPARE(int(r.estado), int(EstadoRestauracao::Restaurado));
+    bool inteiro = false;
+    QCOMPARE(estadosNoArquivo(alvo.dbSpec, inteiro), 23);
+    QVERIFY(inteiro);
+}
+
+void TstArquivoTrocado::copiaPorCimaNoLugar_data()
+{
+    QTest::addColumn<QString>("depois");
+    QTest::addColumn<bool>("mantemData");
+    QTest::newRow("sem gravação depois") << "nada" << false;
+    QTest::newRow("gravação depois") << "gravacao" << false;
+    QTest::newRow("transação aberta durante a cópia") << "transacao" << false;
+    QTest::newRow("cópia que mantém a data do arquivo") << "gravacao" << true;
+}
+
+// Another database copied into the open file in place (the inode stays): no save is
+// taken after it, the backup is refused, and the close puts nothing of the
+// connection's log into it: the next start finds the copied database whole.
+void TstArquivoTrocado::copiaPorCimaNoLugar()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    QFETCH(QString, depois);
+    QFETCH(bool, mantemData);
+
+    auto t = std::make_unique<TestContext>();
+    const QString caminho = t->dbSpec;
+    const QString outro = QDir(t->dir()).filePath("outro.db");
+    Database &db = t->db();
+    insereEstados(db, 0, 5);
+    QVERIFY(db.exec("VACUUM INTO ?", {Value(outro)}).ok());
+    insereEstados(db, 5, 20);
+    struct stat original;
+    QCOMPARE(::stat(QFile::encodeName(caminho).constData(), &original), 0);
+    if (QTest::currentTestFailed())
+        return;
+    // Saves not yet in the file: the log would be put into the copy at the close.
+    QVERIFY(tamanho(caminho + "-wal") > 0);
+    if (depois == u"transacao") {
+        QVERIFY(db.begin().ok());
+        QVERIFY(db.table("Estado").insert(Row{{"uf", "ZZ"}, {"descricao", "Recusado"}}).ok());
+    }
+    const ino_t antes = inode(caminho);
+    QVERIFY(copiaNoLugar(outro, caminho));
+    QCOMPARE(inode(caminho), antes);
+    if (mantemData) {
+        // As a copy that keeps the file's date does (cp -p, a copy from another PC).
+        const timespec datas[2] = {original.st_atim, original.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), datas, 0), 0);
+    }
+
+    const QString recusa = IdentidadeArquivo::textoAlterado(caminho);
+    if (depois == u"transacao") {
+        const DbStatus fim = db.commit();
+        QCOMPARE(fim.text(), recusa);
+        QVERIFY(fim.definitiva());
+        QCOMPARE(db.transactionDepth(), 0);
+    }
+    if (depois != u"nada") {
+        const auto r = db.table("Estado").insert(Row{{"uf", "ZZ"}, {"descricao", "Recusado"}});
+        QCOMPARE(r.status.text(), recusa);
+        QVERIFY(r.status.definitiva());
+        QCOMPARE(db.exec("DELETE FROM Estado").status.text(), recusa);
+        QCOMPARE(db.begin().text(), recusa);
+        QCOMPARE(db.transactionDepth(), 0);
+        // A backup of what the connection reads now (a mix of two databases) is refused.
+        const ResultadoCopia c = gravaBackup(db, QDir(t->dir()).filePath("mistura.zip"));
+        QVERIFY(!c.ok);
+        QVERIFY2(c.erro.contains(recusa), qPrintable(c.erro));
+    }
+
+    // The close puts nothing into the file, and leaves no log to be read into it.
+    t->ctx.db.reset();
+    QCOMPARE(tamanho(caminho + "-wal"), qint64(0));
+    bool inteiro = false;
+    QCOMPARE(estadosNoArquivo(caminho, inteiro), 5);
+    QVERIFY(inteiro);
+}
+
+void TstArquivoTrocado::checkpointsNaoSaoAlteracao_data()
+{
+    QTest::addColumn<bool>("deOutraConexao");
+    QTest::addColumn<bool>("soTempos");
+    QTest::newRow("checkpoints da conexão") << false << false;
+    QTest::newRow("checkpoints de outra conexão") << true << false;
+    QTest::newRow("só as datas e a permissão do arquivo mudadas") << false << true;
+}
+
+// In WAL mode the file changes at every checkpoint: those of the connection and
+// those of another connection to the same file are no change by another program;
+// nor are new times on the file (a touch, a backup tool's attributes). A copy in
+// place after them is still seen.
+void TstArquivoTrocado::checkpointsNaoSaoAlteracao()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    QFETCH(bool, deOutraConexao);
+    QFETCH(bool, soTempos);
+
+    auto t = std::make_unique<TestContext>();
+    const QString caminho = t->dbSpec;
+    const QString outro = QDir(t->dir()).filePath("outro.db");
+    Database &db = t->db();
+    insereEstados(db, 0, 5);
+    QVERIFY(db.exec("VACUUM INTO ?", {Value(outro)}).ok());
+    std::unique_ptr<Database> segunda;
+    if (deOutraConexao) {
+        auto aberta = Database::open(caminho);
+        QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+        segunda = std::move(aberta.value);
+    }
+    if (soTempos) {
+        // Modified a year ago, its mode set again (a new change time).
+        const timespec umAnoAtras[2] = {{::time(nullptr) - 365 * 86400, 0}, {::time(nullptr) - 365 * 86400, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), umAnoAtras, 0), 0);
+        QCOMPARE(::chmod(QFile::encodeName(caminho).constData(), 0640), 0);
+        insereEstados(db, 5, 10);
+    }
+    // Every commit checkpoints, each of its own size: the file's size and times move.
+    Database &quemFazCheckpoint = deOutraConexao ? *segunda : db;
+    QVERIFY(quemFazCheckpoint.exec("PRAGMA wal_autocheckpoint = 1").ok());
+    for (int i = 5; !soTempos && i < 40; i += 5) {
+        const QByteArray arquivoAntes = conteudo(caminho);
+        // Committed by a COMMIT statement, where SQLite checkpoints.
+        Transaction tx(quemFazCheckpoint);
+        QVERIFY(tx.ok());
+        Table e = quemFazCheckpoint.table("Estado");
+        QVERIFY(e.insert(Row{{"uf", QString("C%1").arg(i)}, {"descricao", QString(2000 * i, u'x')}}).ok());
+        QVERIFY(tx.commit().ok());
+        QVERIFY(conteudo(caminho) != arquivoAntes); // the checkpoint wrote into the file
+        insereEstados(db, i, i + 5);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    segunda.reset();
+
+    // A copy in place is still seen.
+    QVERIFY(copiaNoLugar(outro, caminho));
+    QCOMPARE(db.table("Estado").insert(Row{{"uf", "ZZ"}, {"descricao", "Recusado"}}).status.text(),
+             IdentidadeArquivo::textoAlterado(caminho));
+    t->ctx.db.reset();
+    bool inteiro = false;
+    QCOMPARE(estadosNoArquivo(caminho, inteiro), 5);
+    QVERIFY(inteiro);
+}
+
+// Inside a transaction nothing reaches the file before the commit: its statements
+// are not checked one by one; the commit is, and a file moved meanwhile takes none
+// of them.
+void TstArquivoTrocado::transacaoConfereNoCommit()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    auto t = std::make_unique<TestContext>();
+    const QString caminho = t->dbSpec;
+    const QString movido = QDir(t->dir()).filePath("movido.db");
+    Database &db = t->db();
+    insereEstados(db, 0, 5);
+    QVERIFY(db.begin().ok());
+    insereEstados(db, 5, 6);
+    QVERIFY(renomeia(caminho, movido));
+    insereEstados(db, 6, 10);
+    QCOMPARE(db.commit().text(), IdentidadeArquivo::textoTrocado(caminho));
+    QCOMPARE(db.transactionDepth(), 0);
+    t->ctx.db.reset();
+    bool inteiro = false;
+    QCOMPARE(estadosNoArquivo(movido, inteiro), 5);
+    QVERIFY(inteiro);
+}
+
+void TstArquivoTrocado::semPerguntaDeTentarNovamente_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("gravação de um cadastro") << "tentaGravarDeNovo"
+                                             << "Atenção!!! Ocorreu um erro na gravação deste registro.";
+    QTest::newRow("salvamento de um cadastro") << "tentaSalvarDeNovo"
+                                               << "Atenção!!! Ocorreu um problema no salvamento deste registro.";
+    QTest::newRow("contas a pagar") << "pagar" << "Atenção!!!\r\rOcorreu um problema no salvamento deste lançamento.";
+    QTest::newRow("geração de mensalidades") << "geracao" << "Atenção!!! Ocorreu um problema na geração das mensalidades.";
+    QTest::newRow("extorno de mensalidades") << "exclusao" << "Atenção!!! Ocorreu um problema no extorno das mensalidades.";
+}
+
+// A save refused because the file was moved is final for this run: the helpers that
+// ask "try again" say the refusal alone (style 16), once.
+void TstArquivoTrocado::semPerguntaDeTentarNovamente()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    QFETCH(QString, caminho);
+    QFETCH(QString, aviso);
+    TestContext t;
+    QVERIFY(renomeia(t.dbSpec, QDir(t.dir()).filePath("movido.db")));
+    const DbStatus st = t.db().table("Estado").insert(Row{{"uf", "SP"}, {"descricao", "São Paulo"}}).status;
+    QVERIFY(st.definitiva());
+
+    t.msgs->clear();
+    t.msgs->answer(Resp::No); // a question, which must not come, would end here
+    bool deNovo = true;
+    if (caminho == u"tentaGravarDeNovo") {
+        deNovo = tentaGravarDeNovo(t.ctx, st);
+    } else if (caminho == u"tentaSalvarDeNovo") {
+        deNovo = tentaSalvarDeNovo(t.ctx, st);
+    } else if (caminho == u"pagar") {
+        deNovo = pagar::tentaDeNovo(t.ctx, "Ocorreu um problema no salvamento deste lançamento.", st);
+    } else if (caminho == u"geracao") {
+        mensalidades::Geracao g;
+        g.mes = 3;
+        g.ano = 2024;
+        deNovo = mensalidades::GeraMensalidades(t.ctx, g).resultado.feito();
+    } else {
+        mensalidades::Exclusao e;
+        e.mes = 3;
+        e.ano = 2024;
+        deNovo = mensalidades::ExcluiMensalidades(t.ctx, e);
+    }
+    QVERIFY(!deNovo);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->lastText(), aviso + "\r\r" + IdentidadeArquivo::textoTrocado(t.dbSpec));
 }
 
 QTEST_MAIN(TstArquivoTrocado)

@@ -523,7 +523,7 @@ void FrmLancCaixa::grava()
                 msg(ctx(), 16, st.text());
                 return false;
             }
-            if (avisaGravacaoIncerta(ctx(), QStringLiteral("ATENÇÃO!!! Ocorreu um erro na gravação deste registro."), st))
+            if (avisaSemNovaTentativa(ctx(), QStringLiteral("ATENÇÃO!!! Ocorreu um erro na gravação deste registro."), st))
                 return false;
             const QString crlf = QStringLiteral("\r\n");
             return msg(ctx(), 20,

@@ -277,7 +277,7 @@ bool FrmPlanoConta::GravaRegistro(bool novo)
             TxtPai->setFocus();
             return false;
         }
-        if (avisaGravacaoIncerta(ctx(), QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro."),
+        if (avisaSemNovaTentativa(ctx(), QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro."),
                                  g.resultado.status))
             return false;
         const QString texto = QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.\r\r") +

@@ -512,7 +512,7 @@ bool FrmContaCorrente::exigidos(const QList<contas::Exigido> &lista)
 // whether to try again. True on Yes.
 bool FrmContaCorrente::perguntaRegravar(const DbStatus &st)
 {
-    if (avisaGravacaoIncerta(ctx(), textos().erroGravacao, st))
+    if (avisaSemNovaTentativa(ctx(), textos().erroGravacao, st))
         return false;
     if (TrataErro(ctx(), st))
         return false;

@@ -948,7 +948,7 @@ void FrmBaixaDepC::grava()
                 foco->setFocus();
             return;
         }
-        if (avisaGravacaoIncerta(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), p.status)
+        if (avisaSemNovaTentativa(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), p.status)
             || msg(ctx(), 20, perguntaRegravar(p.status)) != Resp::Yes)
             break;
     }

@@ -430,7 +430,7 @@ ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, 
             return r;
         }
         if (r.frase.isEmpty()
-            && avisaGravacaoIncerta(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), r.status))
+            && avisaSemNovaTentativa(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), r.status))
             return r;
         const bool sim = r.frase.isEmpty() ? msg(ctx, 20, textoErroGravacao(r.status)) == 6
                                            : pagar::tentaDeNovo(ctx, r.frase, r.status);

@@ -1398,7 +1398,7 @@ void FrmLancCCorrente::grava()
         }
         const LedgerOutcome o = ledger.post(*entrada);
         if (o.result == LedgerOutcome::Result::Failed) {
-            if (avisaGravacaoIncerta(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), o.status)
+            if (avisaSemNovaTentativa(ctx(), QString::fromUtf8(TextoErroGravacao), o.status)
                 || TrataErro(ctx(), o.status))
                 return;
             if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
@@ -1530,7 +1530,7 @@ void FrmLancCCorrente::geraCodigo()
             return ChecaNumero();
         }
         if (o.result == DocumentNumbers::Outcome::Result::Failed) {
-            if (avisaGravacaoIncerta(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), o.status))
+            if (avisaSemNovaTentativa(ctx(), QString::fromUtf8(TextoErroGravacao), o.status))
                 return;
             if (msg(ctx(), 20, perguntaErroGravacao(motivoFalha(o.status))) == Resp::Yes)
                 continue;

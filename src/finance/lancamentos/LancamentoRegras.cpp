@@ -623,7 +623,7 @@ std::optional<LedgerEntry> entradaDaTela(const Tela &t)
 
 QString perguntaErroGravacao(const QString &descricao)
 {
-    return QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro.\r\n'") + descricao +
+    return QString::fromUtf8(TextoErroGravacao) + QStringLiteral("\r\n'") + descricao +
         QStringLiteral("'\r\nDeseja tentar a gravação novamento?");
 }
 

@@ -120,6 +120,8 @@ std::optional<LedgerEntry> entradaDaTela(const Tela &t);
 
 // The text of the question after a write that failed, with the error's description.
 QString perguntaErroGravacao(const QString &descricao);
+// Its first line.
+inline constexpr const char *TextoErroGravacao = "Atenção!!! Ocorreu um erro na gravação deste registro.";
 // The description of the error a date box's text that is no date gives at the write.
 QString erroData(const QString &texto);
 

@@ -334,7 +334,7 @@ ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const
         }
         if (r.frase.isEmpty()) {
             // Not known whether it was stored: not said to be cancelled.
-            if (avisaGravacaoIncerta(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na baixa deste título."), r.status))
+            if (avisaSemNovaTentativa(ctx, QStringLiteral("Atenção!!! Ocorreu um erro na baixa deste título."), r.status))
                 return r;
             const QString cr2 = QStringLiteral("\r\r");
             msg(ctx, 48, QStringLiteral("Atenção!!! Ocorreu um erro na baixa deste título.") + cr2 + u'\''

@@ -96,7 +96,7 @@ QString textoTentativa(const QString &frase, const DbStatus &st)
 
 bool tentaDeNovo(AppContext &ctx, const QString &frase, const DbStatus &st)
 {
-    if (avisaGravacaoIncerta(ctx, QStringLiteral("Atenção!!!\r\r") + frase, st))
+    if (avisaSemNovaTentativa(ctx, QStringLiteral("Atenção!!!\r\r") + frase, st))
         return false;
     return msg(ctx, 52, textoTentativa(frase, st)) == 6;
 }

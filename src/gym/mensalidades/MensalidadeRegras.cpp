@@ -33,7 +33,7 @@ Params novaMensalidade(const QString &aluno, const QDate &vencimento, Money valo
 // A step whose outcome is not known is only told (no try that could store it twice).
 bool tentaDeNovo(AppContext &ctx, const QString &aviso, const QString &descricao, const DbStatus &st)
 {
-    if (avisaGravacaoIncerta(ctx, aviso, st))
+    if (avisaSemNovaTentativa(ctx, aviso, st))
         return false;
     return msg(ctx, 52, aviso + kCr + kCr + descricao + kCr + kCr + QStringLiteral("Deseja tentar novamente?")) == Resp::Yes;
 }

@@ -2,6 +2,7 @@
 // that takes its name only when complete.
 #include "tools/backup/CopiaSegurancaInterno.h"
 #include "tools/backup/ConfereArquivo.h"
+#include "data/MotivoFalha.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,9 +63,10 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
     if (db.isSQLite()) {
         const QString entrada = QFileInfo(db.name()).fileName();
         const QString copia = tmp.filePath(entrada);
-        auto v = db.exec(QStringLiteral("VACUUM INTO ?"), {Value(copia)});
-        if (!v.ok())
-            return falha(v.status.text());
+        // Made even when the file was moved or removed meanwhile: then the open
+        // connection holds the only copy of the data.
+        if (DbStatus v = db.copiaPara(copia); !v.ok())
+            return falha(motivoFalha(v));
         ResultadoCopia c = confereSqlite(copia, arquivoZip, nullptr);
         if (!c.ok)
             return c;

@@ -77,7 +77,9 @@ void FrmBackUp::LocalizaBanco(const QString &pastaBanco)
 {
     const QString pasta = IncluiBarra(pastaBanco);
     AppContext &c = ctx();
-    const bool temBanco = c.db && (!c.db->isSQLite() || QFileInfo(c.db->name()).isFile());
+    // The open connection is the database: a file removed or moved meanwhile is still
+    // backed up from it (the connection may hold the only copy of the data).
+    const bool temBanco = c.db != nullptr;
     if (temBanco) {
         txtNome_->setText(c.db->isSQLite() ? QFileInfo(c.db->name()).fileName() : c.db->name());
         txtOrigem_->setText(c.db->isSQLite() ? pasta : enderecoSemDetalhes(c.db->spec()));

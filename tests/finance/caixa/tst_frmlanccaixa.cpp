@@ -1,6 +1,9 @@
 #include "support/FormDriver.h"
 #include "core/Inicializacao.h"
 #include "finance/caixa/FrmLancCaixa.h"
+#include "data/IdentidadeArquivo.h"
+#include <QDir>
+#include <QFile>
 #include "finance/caixa/LancCaixaRegras.h"
 #include "platform/report/Formula.h"
 #include "platform/report/ReportEngine.h"
@@ -117,6 +120,7 @@ private slots:
     void repasseSoDepoisDeGravar_data();
     void repasseSoDepoisDeGravar();
     void falhaMantemOLancamento();
+    void arquivoMovidoSemPergunta();
     void alteraEExclui();
     void comprovante();
     void codigosEPesquisas();
@@ -351,6 +355,28 @@ void TstFrmLancCaixa::falhaMantemOLancamento()
     QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
     QCOMPARE(tela.f->TxtHistorico->text(), QString("083"));
     QVERIFY(tela.f->CmdGravar->isEnabled());
+    QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+// A save refused because the SQLite file was moved is said once, without the
+// "try again" question that could only fail again; the entry stays on the screen.
+void TstFrmLancCaixa::arquivoMovidoSemPergunta()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    TestContext t;
+    cadastros(t);
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.preenche("83");
+    QVERIFY(QFile::rename(t.dbSpec, QDir(t.dir()).filePath("movido.db")));
+    respostas(t, {Resp::No}); // a question, which must not come, would end here
+    clica(tela.f->CmdGravar);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->lastText(), "ATENÇÃO!!! Ocorreu um erro na gravação deste registro.\r\r"
+                                     + IdentidadeArquivo::textoTrocado(t.dbSpec));
+    QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
     QCOMPARE(t.db().transactionDepth(), 0);
 }
 
