@@ -64,8 +64,13 @@ PesquisaUsuario::PesquisaUsuario(AppContext &ctx, QWidget *parent)
 
     // The names in the order of Usuario2 (name, then password).
     auto r = ctx.database().table(QStringLiteral("Usuario")).rows(QStringLiteral("Usuario2"));
-    if (!r.ok())
-        mostraErro(ctx, r.status);
+    // Names that could not be read are said once and the lookup does not open:
+    // the users are never shown as none.
+    if (!r.ok()) {
+        mostraFalhaLeitura(ctx, r.status);
+        naoAbre();
+        return;
+    }
     for (const Row &row : r.value)
         lista_->addItem(row.text(QStringLiteral("Nome")));
     edicao_->setFocus();

@@ -10,12 +10,14 @@
 #include "finance/cheques/ChequeFixture.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
+#include "finance/caixa/FrmFechaCaixa.h"
 #include "finance/emissao/FrmImpChequeA.h"
 #include "finance/payables/PesquisaDocumentoCP.h"
 #include "gym/alunos/ConsultaAluno.h"
 #include "gym/alunos/ConsultaAlunoRegras.h"
 #include "gym/mensalidades/FrmMensalidades.h"
 #include "ui/patterns/AvisoNaoLida.h"
+#include "ui/patterns/DateBox.h"
 #include "ui/patterns/FormularioVideo.h"
 #include <QPushButton>
 #include <QRadioButton>
@@ -263,6 +265,51 @@ void cenarioTitulosDoCheque(TestContext &t)
     QCOMPARE(t.msgs->shown.size(), 1);
 }
 
+void cenarioFechamento(TestContext &t)
+{
+    auto f = abreForm<FrmFechaCaixa>(t, "FrmFechaCaixa");
+    QVERIFY(f);
+    const int linhas = f->LstDescricao->count();
+    QVERIFY(linhas > 0);
+    QVERIFY(!f->naoLida()->ativo());
+    falhaSe(t, [](const QString &sql) { return sql.contains("FROM LancCaixa"); });
+    // Another day typed and Enter: the statement is read again.
+    foca(f->TxtData);
+    f->TxtData->selectAll();
+    digita(f->TxtData, "04032024");
+    enter(f->TxtData);
+    QCoreApplication::processEvents();
+    confereMarcada(t, f->naoLida(), f->LstDescricao->count());
+    leTudo(t);
+    clica(f->naoLida()->botao());
+    QVERIFY(!f->naoLida()->ativo());
+    QCOMPARE(f->LstDescricao->count(), linhas);
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+// A listing's on-screen twin whose listing cannot be read as it is shown.
+void cenarioListagemNaTela(TestContext &t)
+{
+    ModeloListagem m;
+    m.titulo = "Alunos";
+    m.sql = "SELECT Codigo, Nome FROM Aluno ORDER BY Nome";
+    m.dia = [](const Row &) { return QDate(2026, 1, 10); };
+    m.cabecaDia = [](const QDate &d) { return d.toString("dd/MM/yyyy"); };
+    m.detalhe = [](const Row &r, bool) { return ModeloListagem::Detalhe{r.text("Nome"), std::nullopt, Money()}; };
+    m.agora = [] { return QDateTime(QDate(2026, 1, 10), QTime(8, 0)); };
+    FormularioVideo f(t.ctx, nullptr, "RelAlunosV");
+    f.monta(9000, 6000, {{"Nome", 120, 3000}});
+    f.setListagem(std::make_unique<ListagemAgrupada>(t.db(), m));
+    falhaSe(t, [](const QString &sql) { return sql.contains("FROM Aluno"); });
+    QVERIFY(abre(&f));
+    confereMarcada(t, f.naoLida(), f.LstDescricao->count());
+    leTudo(t);
+    clica(f.naoLida()->botao());
+    QVERIFY(!f.naoLida()->ativo());
+    QVERIFY(f.LstDescricao->count() >= 3);
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Cenario)
@@ -418,6 +465,8 @@ void TstLeituraFalha::naoAbrem_data()
     QTest::newRow("fee list, the member line") << "FrmMensalidades" << "Aluno";
     QTest::newRow("cheque settlement") << "FrmBaixaCheque" << "ChequeSelecionado";
     QTest::newRow("issued-cheque lookup") << "PesquisaCheque" << "Cheque";
+    QTest::newRow("user lookup") << "PesquisaUsuario" << "Usuario";
+    QTest::newRow("cash statement") << "FrmFechaCaixa" << "LancCaixa";
 }
 
 void TstLeituraFalha::naoAbrem()
@@ -443,6 +492,8 @@ void TstLeituraFalha::releituraMarcada_data()
     QTest::newRow("cheque settlement, a cheque picked") << Cenario(cenarioBaixaCheque);
     QTest::newRow("payable titles lookup, the option changed") << Cenario(cenarioTitulosAPagar);
     QTest::newRow("cheque issue, the chosen titles") << Cenario(cenarioTitulosDoCheque);
+    QTest::newRow("cash statement, another day") << Cenario(cenarioFechamento);
+    QTest::newRow("listing on screen, as shown") << Cenario(cenarioListagemNaTela);
 }
 
 void TstLeituraFalha::releituraMarcada()

@@ -121,25 +121,39 @@ FrmFechaCaixa::FrmFechaCaixa(AppContext &ctx, QWidget *parent)
         return;
     }
     escreve(TxtData, ctx.today().toString(QStringLiteral("dd/MM/yyyy")));
-    MontaFechamento();
+    // A statement that cannot be read as the form opens is said once and the form
+    // does not open: the day is never shown as one without entries.
+    if (!MontaFechamento())
+        naoAbre();
 }
 
-void FrmFechaCaixa::MontaFechamento()
+bool FrmFechaCaixa::MontaFechamento()
 {
     auto *l = static_cast<ListagemFechamento *>(listagem());
     BusyCursor ocupado(ctx(), Ponteiro::Forma::Ampulheta);
+    dataLida_ = TxtData->texto();
     auto f = montaFechamento(ctx().database(), lerData(TxtData->texto()));
     if (!f.ok()) {
+        // Read again for another date: said once, the list marked as not read.
         l->linhas.clear();
         constroiLista();
-        mostraErro(ctx(), f.status);
-        return;
+        falhaAoLer(f.status);
+        return false;
     }
     l->linhas = f.value.linhas;
     constroiLista();
     // The end of the list in view, "Saldo Atual do Dia" selected.
     LstDescricao->setCurrentRow(LstDescricao->count() - 1);
     LstDescricao->setCurrentRow(f.value.linhaSaldo());
+    return true;
+}
+
+// "Ler novamente": the day whose statement could not be read, whatever the box
+// was given meanwhile.
+void FrmFechaCaixa::leNovamente()
+{
+    escreve(TxtData, dataLida_);
+    MontaFechamento();
 }
 
 // The note of the day: the notes editor on the day's note, stored back afterwards.

@@ -21,14 +21,19 @@ public:
     QLabel *Label7 = nullptr, *Label5 = nullptr, *Label2 = nullptr, *Label4 = nullptr;
     QPushButton *CmdObservacao = nullptr;
 
-    // Fills the list with the statement of the day in the date box.
-    void MontaFechamento();
+    // Fills the list with the statement of the day in the date box; false (said,
+    // the list marked as not read) when it could not be read.
+    bool MontaFechamento();
     // The lines (linhas) and their printout on a page (imprimeEm) are the on-screen
     // twin's; the print button uses the application's printer.
+
+protected:
+    void leNovamente() override;
 
 private:
     void observacao();
     bool carregou_ = true;
+    QString dataLida_; // the date box's text at the last read
 };
 
 } // namespace kelmo

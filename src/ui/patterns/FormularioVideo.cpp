@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
+#include "ui/patterns/AvisoNaoLida.h"
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -38,6 +39,7 @@ FormularioVideo::FormularioVideo(AppContext &ctx, QWidget *parent, const QString
     else
         connect(CmdFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdImpressora, &QPushButton::clicked, this, &FormularioVideo::imprime);
+    naoLida_ = new AvisoNaoLida(LstDescricao, [this] { leNovamente(); });
     setCentreOffset(-200);
 }
 
@@ -85,7 +87,16 @@ void FormularioVideo::constroiLista()
     SaidaLista saida(LstDescricao);
     DbStatus st = listagem_->constroi(saida);
     if (!st.ok())
-        mostraFalhaLeitura(ctx(), st);
+        return falhaAoLer(st);
+    naoLida_->esconde();
+}
+
+void FormularioVideo::falhaAoLer(const DbStatus &st)
+{
+    // What was read before the failure is not shown as the whole listing.
+    LstDescricao->clear();
+    mostraFalhaLeitura(ctx(), st);
+    naoLida_->mostra(st);
 }
 
 void FormularioVideo::imprime()

@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace kelmo {
 
+class AvisoNaoLida;
+
 class SaidaLista : public SaidaListagem {
 public:
     explicit SaidaLista(QListWidget *lista) : lista_(lista) {}
@@ -42,6 +44,7 @@ public:
     void monta(int largura, int altura, const QList<Cabeca> &cabecas);
 
     // Fills the list (busy pointer meanwhile); sets the caption and places the form.
+    // A listing that could not be read is said once and the list marked as not read.
     void constroiLista();
     // CmdImpressora: runs the query again and prints; the list stays as it is.
     void imprime();
@@ -54,11 +57,21 @@ public:
     QPushButton *CmdImpressora = nullptr;
     QPushButton *CmdFechar = nullptr;
 
+    // The mark of a list that could not be read, with its "Ler novamente" button.
+    AvisoNaoLida *naoLida() const { return naoLida_; }
+
 protected:
     void showEvent(QShowEvent *ev) override;
+    // The lines the form read itself could not be read: said once, the list emptied
+    // and marked as not read.
+    void falhaAoLer(const DbStatus &st);
+    // What "Ler novamente" does: builds the list again (a form that reads its lines
+    // itself reads them again).
+    virtual void leNovamente() { constroiLista(); }
 
 private:
     std::unique_ptr<Listagem> listagem_;
+    AvisoNaoLida *naoLida_ = nullptr;
     bool construida_ = false;
 };
 
