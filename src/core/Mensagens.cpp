@@ -74,7 +74,7 @@ bool avisaSemNovaTentativa(AppContext &ctx, const QString &aviso, const DbStatus
         estilo = 16;
     else
         return false;
-    msg(ctx, estilo, aviso.trimmed().isEmpty() ? motivoFalha(st) : aviso + QStringLiteral("") + motivoFalha(st), true);
+    msg(ctx, estilo, aviso.trimmed().isEmpty() ? motivoFalha(st) : aviso + QStringLiteral("\r\r") + motivoFalha(st), true);
     return true;
 }
 

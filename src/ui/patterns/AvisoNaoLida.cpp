@@ -20,6 +20,10 @@ AvisoNaoLida::AvisoNaoLida(QAbstractItemView *lista, std::function<void()> relei
     texto_->setAlignment(Qt::AlignCenter);
     botao_ = new QPushButton(QStringLiteral("&Ler novamente"), this);
     botao_->setObjectName(QStringLiteral("CmdLerNovamente"));
+    // Sized to its text already while hidden, before any layout pass, and again
+    // when the list's font (which it inherits) changes.
+    botao_->resize(botao_->sizeHint());
+    botao_->installEventFilter(this);
     lay->addStretch();
     lay->addWidget(texto_);
     lay->addWidget(botao_, 0, Qt::AlignHCenter);
@@ -62,6 +66,8 @@ bool AvisoNaoLida::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == lista_->viewport() && ev->type() == QEvent::Resize)
         ajusta();
+    else if (obj == botao_ && ev->type() == QEvent::FontChange)
+        botao_->resize(botao_->sizeHint());
     return QWidget::eventFilter(obj, ev);
 }
 
