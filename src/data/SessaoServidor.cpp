@@ -82,32 +82,34 @@ QString Database::textoSemServidor(const QString &motivo)
                                         "Tente novamente quando ele voltar.").arg(m);
 }
 
-QString Database::textoSessaoEncerrada(const QString &motivo)
+namespace {
+
+// "A conexão … foi perdida", with the reason in brackets when there is one.
+QString conexaoPerdida(const QString &motivo)
 {
     const QString m = motivoDe(motivo);
-    return m.isEmpty() ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida; "
-                                        "o que não foi concluído não foi gravado.")
-                       : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1); "
-                                        "o que não foi concluído não foi gravado.").arg(m);
+    return m.isEmpty() ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida")
+                       : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1)").arg(m);
+}
+
+} // namespace
+
+QString Database::textoSessaoEncerrada(const QString &motivo)
+{
+    return conexaoPerdida(motivo) + QStringLiteral("; o que não foi concluído não foi gravado.");
 }
 
 QString Database::textoGravacaoIncerta(const QString &motivo)
 {
-    const QString m = motivoDe(motivo);
-    const QString perdida = m.isEmpty()
-        ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida")
-        : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1)").arg(m);
-    return perdida + QStringLiteral(" quando a gravação era concluída, e não foi possível saber se ela foi feita. "
-                                    "Verifique se o que foi feito está gravado antes de fazê-lo de novo.");
+    return conexaoPerdida(motivo) + QStringLiteral(" quando a gravação era concluída, e não foi possível saber se ela "
+                                                   "foi feita. Verifique se o que foi feito está gravado antes de "
+                                                   "fazê-lo de novo.");
 }
 
 QString Database::textoSessaoPresa(const QString &motivo)
 {
-    const QString m = motivoDe(motivo);
-    return m.isEmpty() ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida durante a atualização "
-                                        "do banco de dados, que foi interrompida. Tente novamente.")
-                       : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1) durante a "
-                                        "atualização do banco de dados, que foi interrompida. Tente novamente.").arg(m);
+    return conexaoPerdida(motivo) + QStringLiteral(" durante a atualização do banco de dados, que foi interrompida. "
+                                                   "Tente novamente.");
 }
 
 DbError Database::falhaDeAbertura(const QSqlError &e, bool mudo)

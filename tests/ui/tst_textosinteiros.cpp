@@ -39,20 +39,6 @@ const QStringList &naoAbertas()
     return n;
 }
 
-bool temMnemonico(const QString &t)
-{
-    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
-        if (t[i] != u'&')
-            continue;
-        if (t[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        return t[i + 1].isLetterOrNumber();
-    }
-    return false;
-}
-
 // The room a control's caption is drawn in, less the part a visible control
 // stacked over it covers in its row.
 int espaco(const QWidget *w, const QRect &area)
@@ -93,7 +79,7 @@ QStringList cortados(QWidget *janela)
         if (auto *l = qobject_cast<QLabel *>(w)) {
             if (l->text().isEmpty() || !l->pixmap().isNull())
                 continue;
-            if (!l->buddy() && temMnemonico(l->text()) && l->textFormat() != Qt::RichText)
+            if (!l->buddy() && !mnemonico(l->text()).isNull() && l->textFormat() != Qt::RichText)
                 out << QStringLiteral("%1 shows a raw \"&\": %2").arg(nome(l), l->text());
             const QRect area = areaDoTexto(l);
             const QString texto = l->buddy() ? textoVisivel(l->text()) : l->text();

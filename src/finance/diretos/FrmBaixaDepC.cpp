@@ -15,6 +15,7 @@
 #include "core/TableGateway.h"
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
+#include "finance/contabil/CampoPlanoConta.h"
 #include "finance/contabil/ContabilRegras.h"
 #include "finance/contabil/PlanoContaRegras.h"
 #include "finance/contas/CaixasConta.h"
@@ -762,18 +763,7 @@ void FrmBaixaDepC::ligaGrupo()
     });
     // Enter: a code sought, or the offer to register it; the empty box opens the
     // lookup. A code found or handed back shows its description and type at once.
-    ForeignCodeSpec fk;
-    fk.tabela = QStringLiteral("PlanoConta");
-    fk.indice = QStringLiteral("PlanoConta1");
-    fk.largura = 4;
-    fk.preencheAntes = true;
-    fk.pergunta = QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?");
-    fk.perguntaPendente = false; // no beep
-    fk.cadastro = QStringLiteral("FrmPlanoConta");
-    fk.pesquisa = QStringLiteral("PesquisaPlanoConta");
-    fk.devolucao = &AppState::CodPlanoConta;
-    fk.limpaDevolucao = true;
-    auto *grupo = new ForeignCodeField(this, TxtGrupo, fk);
+    auto *grupo = new ForeignCodeField(this, TxtGrupo, campoPlanoConta());
     grupo->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
         escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));
         mostraGrupo(r);

@@ -15,6 +15,7 @@
 #include "finance/impcheque/DataValorChequeRegras.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
+#include "finance/contabil/CampoPlanoConta.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MarcadorCadastro.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -314,18 +315,7 @@ void FrmImpChequeA::ligaGrupoAutoriza()
             LblDescGrupo->clear(); // the type stays at the last one found
     });
     espera(TxtGrupo, [this] { return vazio(TxtEmpresa); }, TxtEmpresa);
-    ForeignCodeSpec grupo;
-    grupo.tabela = QStringLiteral("PlanoConta");
-    grupo.indice = QStringLiteral("PlanoConta1");
-    grupo.largura = 4;
-    grupo.preencheAntes = true;
-    grupo.pergunta = QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?");
-    grupo.perguntaPendente = false; // no beep
-    grupo.cadastro = QStringLiteral("FrmPlanoConta");
-    grupo.pesquisa = QStringLiteral("PesquisaPlanoConta");
-    grupo.devolucao = &AppState::CodPlanoConta;
-    grupo.limpaDevolucao = true;
-    auto *campoGrupo = new ForeignCodeField(this, TxtGrupo, grupo);
+    auto *campoGrupo = new ForeignCodeField(this, TxtGrupo, campoPlanoConta());
     campoGrupo->descreveEm(LblDescGrupo, QStringLiteral("Descricao"));
     campoGrupo->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
         escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));

@@ -17,6 +17,7 @@
 #include "finance/ledger/DocumentNumbers.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "finance/contabil/CampoPlanoConta.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TelaFixa.h"
@@ -1250,18 +1251,7 @@ void FrmLancCCorrente::ligaGrupo()
     aoEntrar(TxtGrupo, [this] { exigeDocumentoValor(); });
     // Enter: a code sought, or the offer to register it; the empty box opens the
     // lookup. A code found or handed back shows its description and type at once.
-    ForeignCodeSpec fk;
-    fk.tabela = QStringLiteral("PlanoConta");
-    fk.indice = QStringLiteral("PlanoConta1");
-    fk.largura = 4;
-    fk.preencheAntes = true;
-    fk.pergunta = QStringLiteral("Atenção!!! Esta conta não está cadastrada. Deseja cadastrar?");
-    fk.perguntaPendente = false; // no beep
-    fk.cadastro = QStringLiteral("FrmPlanoConta");
-    fk.pesquisa = QStringLiteral("PesquisaPlanoConta");
-    fk.devolucao = &AppState::CodPlanoConta;
-    fk.limpaDevolucao = true;
-    auto *grupo = new ForeignCodeField(this, TxtGrupo, fk);
+    auto *grupo = new ForeignCodeField(this, TxtGrupo, campoPlanoConta());
     grupo->descreveEm(LblDescGrupo, QStringLiteral("Descricao"));
     grupo->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
         escreve(TxtGrupo, formataCodigo(TxtGrupo->text(), 4));

@@ -239,21 +239,6 @@ void ajusta(QWidget *janela, bool abre)
         colunasComTitulo(h);
 }
 
-// The character after the access-key mark, or a null character.
-QChar mnemonico(const QString &t)
-{
-    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
-        if (t[i] != u'&')
-            continue;
-        if (t[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        return t[i + 1].isLetterOrNumber() ? t[i + 1] : QChar();
-    }
-    return {};
-}
-
 class ColunasComTitulo : public QObject {
 public:
     explicit ColunasComTitulo(QHeaderView *h) : QObject(h), h_(h)
@@ -349,6 +334,20 @@ private:
 };
 
 } // namespace
+
+QChar mnemonico(const QString &t)
+{
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != u'&')
+            continue;
+        if (t[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return t[i + 1].isLetterOrNumber() ? t[i + 1] : QChar();
+    }
+    return {};
+}
 
 void textoQueRola(QWidget *w)
 {

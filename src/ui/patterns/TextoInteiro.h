@@ -22,6 +22,10 @@ bool textoRola(const QWidget *w);
 // The text a caption shows: its access-key marks taken out ("&&" shows one "&").
 QString textoVisivel(const QString &legenda);
 
+// The character after a caption's access-key mark ("&&" is no mark), or a null
+// character when it has none.
+QChar mnemonico(const QString &legenda);
+
 // Every caption of the window shows its whole text. A control narrower than its text
 // grows into the free room beside it (to the right; to the left for a text aligned
 // to the right). Where a control stands in the way, the room missing is made as a
