@@ -12,6 +12,7 @@
 #include "finance/cheques/FrmBaixaCheque.h"
 #include "finance/caixa/FrmFechaCaixa.h"
 #include "finance/emissao/FrmImpChequeA.h"
+#include "finance/fichaforn/FrmFichaFornecedorV.h"
 #include "finance/payables/PesquisaDocumentoCP.h"
 #include "gym/alunos/ConsultaAluno.h"
 #include "gym/alunos/ConsultaAlunoRegras.h"
@@ -310,6 +311,21 @@ void cenarioListagemNaTela(TestContext &t)
     QCOMPARE(t.msgs->shown.size(), 1);
 }
 
+// The supplier card, whose entries it reads itself: marked, then read again.
+void cenarioFichaFornecedor(TestContext &t)
+{
+    FrmFichaFornecedorV f(t.ctx, nullptr);
+    falhaSe(t, [](const QString &sql) { return sql.contains("FROM LancFornecedor L"); });
+    f.Abre({"00007", "ALFA PAPELARIA", "01/01/2024", "31/12/2024", QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    QVERIFY(abre(&f));
+    confereMarcada(t, f.naoLida(), f.LstLanc->count());
+    leTudo(t);
+    clica(f.naoLida()->botao());
+    QVERIFY(!f.naoLida()->ativo());
+    QVERIFY(f.LstLanc->count() > 0); // the totals, with no entry
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Cenario)
@@ -494,6 +510,7 @@ void TstLeituraFalha::releituraMarcada_data()
     QTest::newRow("cheque issue, the chosen titles") << Cenario(cenarioTitulosDoCheque);
     QTest::newRow("cash statement, another day") << Cenario(cenarioFechamento);
     QTest::newRow("listing on screen, as shown") << Cenario(cenarioListagemNaTela);
+    QTest::newRow("supplier card, as shown") << Cenario(cenarioFichaFornecedor);
 }
 
 void TstLeituraFalha::releituraMarcada()

@@ -117,6 +117,7 @@ DbResult<Ficha> montaFicha(Database &db, const QString &fornecedor, const QDate 
     DbResult<Ficha> out;
     if (!r.ok()) {
         out.status = r.status;
+        out.value.naoLida = true;
         return out;
     }
     Ficha &f = out.value;

@@ -54,6 +54,8 @@ struct Ficha {
     QStringList linhas;
     Money saldoAnterior, debito, credito, saldo;
     bool temSaldoAnterior = false;
+    // The entries could not be read (a database failure, not a fault in the data).
+    bool naoLida = false;
 };
 
 // Builds the card of the supplier for the period from the supplier's entries in

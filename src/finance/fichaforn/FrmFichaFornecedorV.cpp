@@ -157,6 +157,8 @@ void FrmFichaFornecedorV::MontaFicha()
         return;
     }
     auto f = montaFicha(ctx().database(), p_.codigo, p_.inicio, p_.fim);
+    if (!f.ok() && f.value.naoLida)
+        return falhaAoLer(f.status);
     if (!f.ok()) {
         constroiLista();
         mostraErro(ctx(), f.status);

@@ -19,8 +19,9 @@ public:
 
     // The supplier and the period, as the parameter form held them; builds the card.
     void Abre(const fichaforn::ParametrosFicha &p);
-    // Builds the card into the list (the tables opened afresh); a failure is shown
-    // and leaves the list empty.
+    // Builds the card into the list (the tables opened afresh); a fault in the data
+    // is shown and leaves the list empty; entries that could not be read mark the
+    // list as not read, with its "Ler novamente".
     void MontaFicha();
     // cmdImprimir: the list on the application's printer, laid landscape for this job.
     void Imprime();
@@ -30,6 +31,9 @@ public:
     QListWidget *LstLanc = nullptr;
     QPushButton *cmdImprimir = nullptr, *CmdConsultaNota = nullptr, *cmdVoltar = nullptr;
     QLabel *LblCliente = nullptr;
+
+protected:
+    void leNovamente() override { MontaFicha(); }
 
 private:
     void mostraConta();

@@ -93,7 +93,9 @@ void FormularioVideo::constroiLista()
 
 void FormularioVideo::falhaAoLer(const DbStatus &st)
 {
-    // What was read before the failure is not shown as the whole listing.
+    // What was read before the failure is not shown as the whole listing; the
+    // showing of the form does not build it again over the mark.
+    construida_ = true;
     LstDescricao->clear();
     mostraFalhaLeitura(ctx(), st);
     naoLida_->mostra(st);
