@@ -254,10 +254,14 @@ bool Database::repeteNaNovaSessao(DbStatus &st, bool escrita)
         return false;
     }
     // A write runs again only when the server ended the session instead of running
-    // it; a connection cut off in the middle may have left it done.
+    // it; a connection cut off in the middle may have left it done (a write outside
+    // a transaction commits by itself), so it is said to be not known, never "not
+    // stored".
     const QString native = st.err()->native;
-    if (escrita && native != u"57P01" && native != u"57P02")
+    if (escrita && native != u"57P01" && native != u"57P02") {
+        st = DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivoFim_)});
         return false;
+    }
     const DbStatus nova = reabreSessao();
     if (!nova.ok()) {
         st = nova;

@@ -169,6 +169,10 @@ DbResult<Row> Table::insert(const Row &given)
     }
     const VigiaResposta::Espera espera(db_->vigia()); // the key comes with the row
     QSqlQuery *q = db_->run(sql, bound, true, r.status);
+    // The session ended before the write ran: once more on a new one; cut off while
+    // it ran: not known whether it was done.
+    if (!q && db_->repeteNaNovaSessao(r.status, true))
+        q = db_->run(sql, bound, true, r.status);
     if (!q)
         return r;
     if (!q->next()) {
@@ -199,8 +203,12 @@ DbStatus Table::update(qint64 regId, const Row &given)
         return DbStatus();
     vals << regId;
     DbStatus st;
-    QSqlQuery *q = db_->run(QStringLiteral("UPDATE %1 SET %2 WHERE RegId = ?").arg(def_->name, sets.join(QStringLiteral(", "))),
-                            vals, true, st);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE RegId = ?").arg(def_->name, sets.join(QStringLiteral(", ")));
+    QSqlQuery *q = db_->run(sql, vals, true, st);
+    // The session ended before the write ran: once more on a new one; cut off while
+    // it ran: not known whether it was done.
+    if (!q && db_->repeteNaNovaSessao(st, true))
+        q = db_->run(sql, vals, true, st);
     if (!q)
         return st;
     const int changed = q->numRowsAffected();

@@ -120,7 +120,9 @@ bool semMotivoVazio(const QString &texto)
 // after a while whatever happens.
 class Revezamento {
 public:
-    enum class Corte { DepoisDaResposta, AntesDeEnviar };
+    // ProximoPedido: the next request of any kind (a statement's Sync, or a plain
+    // query), passed on and its answer dropped, as DepoisDaResposta does for a COMMIT.
+    enum class Corte { DepoisDaResposta, AntesDeEnviar, ProximoPedido };
     explicit Revezamento(const QUrl &servidor) : porta_(quint16(servidor.port(5432)))
     {
         escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -237,11 +239,12 @@ private:
             if (quint32(p.doCliente.size()) < n)
                 return;
             const bool commit = p.doCliente[0] == 'Q' && p.doCliente.mid(5, 6).toUpper() == "COMMIT";
+            const bool pedido = p.doCliente[0] == 'Q' || p.doCliente[0] == 'S';
             bool corta = false;
             Corte c = Corte::DepoisDaResposta;
             {
                 const std::lock_guard lock(m_);
-                if (commit && armado_) {
+                if (armado_ && (corte_ == Corte::ProximoPedido ? pedido : commit)) {
                     armado_ = false;
                     corta = true;
                     c = corte_;
@@ -385,6 +388,7 @@ private slots:
     void servidorParadoEIniciadoDeNovo();
     void commitSemResposta_data();
     void commitSemResposta();
+    void escritaAvulsaSemResposta();
     void travaDoEsquemaNaoPassaDeSessao();
 };
 
@@ -997,6 +1001,36 @@ void TstSessaoServidor::commitSemResposta()
         QCOMPARE(mensal::gravadas(t), QStringList({"000001 000001 30/04/2024 100,00 A", "000002 000002 30/04/2024 50,50 A",
                                                    "000003 000005 30/04/2024 80,00 A"}));
     }
+}
+
+// A write outside any transaction commits by itself: its answer lost, the write is
+// done but the program cannot know it; it is said to be not known (never "not
+// stored"), and the next operation works on a new session.
+void TstSessaoServidor::escritaAvulsaSemResposta()
+{
+    if (!onPostgres())
+        QSKIP("a write's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    Database &rede = *pelaRede.value;
+    QCOMPARE(rede.transactionDepth(), 0);
+    // A first write prepares the statement: the next request is the write itself.
+    QVERIFY(rede.table("Estado").insert(Row{{"uf", QString("E0")}, {"descricao", QString("Estado 0")}}).ok());
+    relay.arma(Revezamento::Corte::ProximoPedido, false);
+    auto r = rede.table("Estado").insert(Row{{"uf", QString("E1")}, {"descricao", QString("Estado 1")}});
+    QVERIFY(relay.cortou());
+    QCOMPARE(relay.respostasRetidas(), 1);
+    QVERIFY(!r.ok());
+    QVERIFY2(gravacaoIncerta(r.status), qPrintable(r.status.text()));
+    QVERIFY2(!r.status.text().contains("não foi gravado"), qPrintable(r.status.text()));
+    QCOMPARE(t.db().table("Estado").count().value, 2); // stored, as the server did it
+    // The next operation opens a new session and goes on.
+    auto r2 = rede.table("Estado").insert(Row{{"uf", QString("E2")}, {"descricao", QString("Estado 2")}});
+    QVERIFY2(r2.ok(), qPrintable(r2.status.text()));
+    QCOMPARE(t.db().table("Estado").count().value, 3);
 }
 
 // The schema work's lock is the session's: the session ended right after the lock
