@@ -125,7 +125,8 @@ bool listaDeMensalidades(TestContext &t)
     return naoAbre(t, "FrmMensalidades") && t.msgs->shown.size() == 1;
 }
 
-bool listagemNaTela(TestContext &t)
+// The members' listing laid on an on-screen twin.
+void listagemDeAlunos(TestContext &t, FormularioVideo &f)
 {
     ModeloListagem m;
     m.titulo = "Alunos";
@@ -134,9 +135,14 @@ bool listagemNaTela(TestContext &t)
     m.cabecaDia = [](const QDate &d) { return d.toString("dd/MM/yyyy"); };
     m.detalhe = [](const Row &r, bool) { return ModeloListagem::Detalhe{r.text("Nome"), std::nullopt, Money()}; };
     m.agora = [] { return QDateTime(QDate(2026, 1, 10), QTime(8, 0)); };
-    FormularioVideo f(t.ctx, nullptr, "RelAlunosV");
     f.monta(9000, 6000, {{"Nome", 120, 3000}});
     f.setListagem(std::make_unique<ListagemAgrupada>(t.db(), m));
+}
+
+bool listagemNaTela(TestContext &t)
+{
+    FormularioVideo f(t.ctx, nullptr, "RelAlunosV");
+    listagemDeAlunos(t, f);
     if (!abre(&f) || t.msgs->shown.size() != 1)
         return false;
     // Printed, the same read fails the same way, and the page is dropped.
@@ -291,16 +297,8 @@ void cenarioFechamento(TestContext &t)
 // A listing's on-screen twin whose listing cannot be read as it is shown.
 void cenarioListagemNaTela(TestContext &t)
 {
-    ModeloListagem m;
-    m.titulo = "Alunos";
-    m.sql = "SELECT Codigo, Nome FROM Aluno ORDER BY Nome";
-    m.dia = [](const Row &) { return QDate(2026, 1, 10); };
-    m.cabecaDia = [](const QDate &d) { return d.toString("dd/MM/yyyy"); };
-    m.detalhe = [](const Row &r, bool) { return ModeloListagem::Detalhe{r.text("Nome"), std::nullopt, Money()}; };
-    m.agora = [] { return QDateTime(QDate(2026, 1, 10), QTime(8, 0)); };
     FormularioVideo f(t.ctx, nullptr, "RelAlunosV");
-    f.monta(9000, 6000, {{"Nome", 120, 3000}});
-    f.setListagem(std::make_unique<ListagemAgrupada>(t.db(), m));
+    listagemDeAlunos(t, f);
     falhaSe(t, [](const QString &sql) { return sql.contains("FROM Aluno"); });
     QVERIFY(abre(&f));
     confereMarcada(t, f.naoLida(), f.LstDescricao->count());
