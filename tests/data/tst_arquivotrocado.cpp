@@ -73,6 +73,16 @@ void insereEstados(Database &db, int de, int ate)
     }
 }
 
+// Five states saved, then copied to "outro.db" beside the database: another
+// database of the same program, to put in the open one's place. Its path (empty
+// when the copy failed).
+QString outraComCinco(TestContext &t)
+{
+    const QString outro = QDir(t.dir()).filePath("outro.db");
+    insereEstados(t.db(), 0, 5);
+    return t.db().exec("VACUUM INTO ?", {Value(outro)}).ok() ? outro : QString();
+}
+
 // What a new start finds in the file at `arquivo`: its states (-1 when the file is
 // not there) and whether it is whole.
 int estadosNoArquivo(const QString &arquivo, bool &inteiro)
@@ -173,11 +183,10 @@ void TstArquivoTrocado::escritasRecusadas()
     auto t = std::make_unique<TestContext>();
     const QString caminho = t->dbSpec;
     const QString movido = QDir(t->dir()).filePath("movido.db");
-    const QString outro = QDir(t->dir()).filePath("outro.db");
     Database &db = t->db();
     // The other database holds 5 states, this one 20.
-    insereEstados(db, 0, 5);
-    QVERIFY(db.exec("VACUUM INTO ?", {Value(outro)}).ok());
+    const QString outro = outraComCinco(*t);
+    QVERIFY(!outro.isEmpty());
     insereEstados(db, 5, 20);
     if (QTest::currentTestFailed())
         return;
@@ -270,10 +279,9 @@ void TstArquivoTrocado::backupDoArquivoTrocado()
 
     auto t = std::make_unique<TestContext>();
     const QString caminho = t->dbSpec;
-    const QString outro = QDir(t->dir()).filePath("outro.db");
     Database &db = t->db();
-    insereEstados(db, 0, 5);
-    QVERIFY(db.exec("VACUUM INTO ?", {Value(outro)}).ok());
+    const QString outro = outraComCinco(*t);
+    QVERIFY(!outro.isEmpty());
     insereEstados(db, 5, 20);
     {
         // The last save, several rows in one transaction.
@@ -341,10 +349,9 @@ void TstArquivoTrocado::copiaPorCimaNoLugar()
 
     auto t = std::make_unique<TestContext>();
     const QString caminho = t->dbSpec;
-    const QString outro = QDir(t->dir()).filePath("outro.db");
     Database &db = t->db();
-    insereEstados(db, 0, 5);
-    QVERIFY(db.exec("VACUUM INTO ?", {Value(outro)}).ok());
+    const QString outro = outraComCinco(*t);
+    QVERIFY(!outro.isEmpty());
     insereEstados(db, 5, 20);
     struct stat original;
     QCOMPARE(::stat(QFile::encodeName(caminho).constData(), &original), 0);
@@ -415,10 +422,9 @@ void TstArquivoTrocado::checkpointsNaoSaoAlteracao()
 
     auto t = std::make_unique<TestContext>();
     const QString caminho = t->dbSpec;
-    const QString outro = QDir(t->dir()).filePath("outro.db");
     Database &db = t->db();
-    insereEstados(db, 0, 5);
-    QVERIFY(db.exec("VACUUM INTO ?", {Value(outro)}).ok());
+    const QString outro = outraComCinco(*t);
+    QVERIFY(!outro.isEmpty());
     std::unique_ptr<Database> segunda;
     if (deOutraConexao) {
         auto aberta = Database::open(caminho);
