@@ -11,12 +11,24 @@ namespace kelmo {
 
 namespace {
 
+StatArquivo statArquivo;
+
+int statDe(const QByteArray &caminho, struct stat *st)
+{
+    return statArquivo ? statArquivo(caminho.constData(), st) : ::stat(caminho.constData(), st);
+}
+
 bool mesmoTempo(const timespec &a, const timespec &b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 } // namespace
+
+void defineStatArquivo(StatArquivo stat)
+{
+    statArquivo = std::move(stat);
+}
 
 bool IdentidadeArquivo::Retrato::operator==(const Retrato &o) const
 {
@@ -27,7 +39,7 @@ IdentidadeArquivo::IdentidadeArquivo(sqlite3 *banco, const QString &caminho)
     : banco_(banco), caminho_(QFile::encodeName(QFileInfo(caminho).absoluteFilePath())), nome_(caminho)
 {
     struct stat st;
-    if (::stat(caminho_.constData(), &st) == 0) {
+    if (statDe(caminho_, &st) == 0) {
         conhecido_ = true;
         dispositivo_ = st.st_dev;
         inode_ = st.st_ino;
@@ -62,7 +74,7 @@ QString IdentidadeArquivo::textoAlterado(const QString &caminho)
 std::optional<IdentidadeArquivo::Retrato> IdentidadeArquivo::retrato() const
 {
     struct stat st;
-    if (::stat(caminho_.constData(), &st) != 0)
+    if (statDe(caminho_, &st) != 0)
         return std::nullopt;
     return Retrato{st.st_size, st.st_mtim, st.st_ctim};
 }
@@ -101,41 +113,41 @@ void IdentidadeArquivo::notaEscrita()
         anota(*r, *m);
 }
 
-bool IdentidadeArquivo::alteradoPorOutro(const Retrato &r)
+bool IdentidadeArquivo::alteradoPorOutro(const Retrato &r, const std::optional<MarcaCheckpoint> &m)
 {
-    const std::optional<MarcaCheckpoint> m = marcaCheckpoint(banco_);
     if (!m) {
         // Not in WAL mode (a restore's moment): nothing tells a checkpoint's change
         // from another's; the file is noted again once it is.
         anotado_ = false;
         return false;
     }
-    if (!anotado_) {
+    if (!anotado_ || *m != marca_) {
+        // A checkpoint of any connection since the file was noted (or none noted
+        // yet): the file as it is now, stat and header, goes with the new mark. One
+        // that ends after the stat leaves a newer mark, noted again at the next check.
         anota(r, *m);
         return false;
     }
-    if (r == retrato_) {
-        marca_ = *m;
+    if (r == retrato_)
         return false;
-    }
-    if (*m != marca_) {
-        // Another connection's checkpoint.
-        anota(r, *m);
-        return false;
-    }
-    // No checkpoint known explains the change, unless one is running now (the file
-    // written, its mark not yet): asked again while none can run. The same header
-    // says that only the file's times changed.
+    // No checkpoint known explains the change, unless one ended after the mark was
+    // read or is running now: asked again while none can run. The same header says
+    // that only the file's times changed.
     bool outro = false;
     semCheckpointEmCurso(banco_, [&] {
         const std::optional<MarcaCheckpoint> m2 = marcaCheckpoint(banco_);
         const std::optional<Retrato> r2 = retrato();
-        if (m2 && *m2 == marca_ && cabecalho() != cabecalho_)
+        if (alteracaoSemCheckpoint(m2))
             outro = true;
         else if (m2 && r2)
             anota(*r2, *m2);
     });
     return outro;
+}
+
+bool IdentidadeArquivo::alteracaoSemCheckpoint(const std::optional<MarcaCheckpoint> &m) const
+{
+    return m && *m == marca_ && cabecalho() != cabecalho_;
 }
 
 int IdentidadeArquivo::ligacoes() const
@@ -164,8 +176,11 @@ IdentidadeArquivo::Estado IdentidadeArquivo::estado()
         return Estado::Alterado;
     if (!conhecido_)
         return Estado::Intacto;
+    // The checkpoint mark before the stat: a checkpoint that ends between the two
+    // shows as a new mark, never as a change of the file that the mark does not explain.
+    const std::optional<MarcaCheckpoint> m = marcaCheckpoint(banco_);
     struct stat st;
-    bool trocado = ::stat(caminho_.constData(), &st) != 0 || st.st_dev != dispositivo_ || st.st_ino != inode_;
+    bool trocado = statDe(caminho_, &st) != 0 || st.st_dev != dispositivo_ || st.st_ino != inode_;
     // SQLite's own check compares the path against the file it holds open (its
     // fstat at open), which covers a file changed before the identity was taken.
     if (!trocado && banco_) {
@@ -175,7 +190,7 @@ IdentidadeArquivo::Estado IdentidadeArquivo::estado()
     }
     if (trocado)
         return ligacoes() > 0 ? Estado::Movido : Estado::Apagado;
-    if (!alteradoPorOutro(Retrato{st.st_size, st.st_mtim, st.st_ctim}))
+    if (!alteradoPorOutro(Retrato{st.st_size, st.st_mtim, st.st_ctim}, m))
         return Estado::Intacto;
     // From now on nothing of this connection reaches the file: no write (refused),
     // no checkpoint, at a commit or at the close.
@@ -246,7 +261,14 @@ void IdentidadeArquivo::antesDeFechar()
         sqlite3_wal_checkpoint_v2(banco_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         return;
     case Estado::Alterado:
-        esvaziaLogSeUnico(banco_);
+        // The change confirmed once more while no checkpoint can run, up to the log's
+        // emptying: a change a checkpoint explains after all, or the file put back as
+        // the log was made for, keeps the log (no checkpoint at this close: the next
+        // start reads it).
+        semCheckpointEmCurso(banco_, [&] {
+            if (alteracaoSemCheckpoint(marcaCheckpoint(banco_)))
+                esvaziaLogSeUnico(banco_);
+        });
         return;
     }
 }

@@ -2,13 +2,20 @@
 #include "data/DbStatus.h"
 #include "data/ReservaIndiceWal.h"
 #include <QString>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 #include <time.h>
 
 struct sqlite3;
+struct stat;
 
 namespace kelmo {
+
+// The system's stat() of a database file, as the file checks call it. Tests put
+// another in its place, to act at a chosen moment of a check (null: the system's).
+using StatArquivo = std::function<int(const char *caminho, struct stat *st)>;
+void defineStatArquivo(StatArquivo stat);
 
 // Which file a SQLite connection has open, and whether its path still names it,
 // unchanged by other programs. A file moved, deleted or replaced (another put in its
@@ -52,7 +59,8 @@ public:
     // Before the connection closes: a file moved or removed gets what the log holds
     // (SQLite skips that checkpoint, and the log would otherwise be read into whatever
     // file is put at the path); into a file written by another program nothing goes,
-    // and the log is emptied when no other connection has it.
+    // and the log is emptied when no other connection has it and the change, asked
+    // again while no checkpoint can run, is still one no checkpoint explains.
     void antesDeFechar();
 
     // The refusals' texts for the file `caminho`: moved; removed or replaced (make a
@@ -73,9 +81,12 @@ private:
     // again would drop the connection's locks at its close).
     QByteArray cabecalho() const;
     void anota(const Retrato &r, const MarcaCheckpoint &m);
-    // Whether the file, which the path still names (`r` as it is now), was written
-    // by another program.
-    bool alteradoPorOutro(const Retrato &r);
+    // Whether the file, which the path still names (`r` as it is now, `m` the
+    // checkpoint mark read before `r`), was written by another program.
+    bool alteradoPorOutro(const Retrato &r, const std::optional<MarcaCheckpoint> &m);
+    // A file changed with no checkpoint since it was noted (`m` the mark now): its
+    // header no longer the one noted. Asked while no checkpoint can run.
+    bool alteracaoSemCheckpoint(const std::optional<MarcaCheckpoint> &m) const;
     // The links left to the open file, found through the process's descriptors (-1:
     // not found).
     int ligacoes() const;
@@ -87,7 +98,8 @@ private:
     bool conhecido_ = false; // a path that names no file (in memory) has no identity
     dev_t dispositivo_ = 0;
     ino_t inode_ = 0;
-    // The file as the last checkpoint known left it, and that checkpoint's mark.
+    // The file (stat and header) as the last checkpoint known left it, and that
+    // checkpoint's mark: noted together, always.
     bool anotado_ = false;
     Retrato retrato_;
     MarcaCheckpoint marca_;

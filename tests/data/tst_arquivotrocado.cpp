@@ -18,11 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -140,6 +142,57 @@ qint64 tamanho(const QString &arquivo)
     return QFileInfo::exists(arquivo) ? QFileInfo(arquivo).size() : 0;
 }
 
+// The database file through one descriptor kept open until fecha(): closing any
+// descriptor of the file drops every lock the process holds on it, the open
+// connections' too, which another program's copy would not do.
+class ArquivoAberto {
+public:
+    explicit ArquivoAberto(const QString &arquivo) : fd_(::open(QFile::encodeName(arquivo).constData(), O_RDWR)) {}
+    ~ArquivoAberto() { fecha(); }
+    QByteArray le(qint64 tamanho) const
+    {
+        QByteArray b(tamanho, '\0');
+        return fd_ >= 0 && ::pread(fd_, b.data(), size_t(b.size()), 0) == b.size() ? b : QByteArray();
+    }
+    QByteArray cabecalho() const { return le(100); }
+    QByteArray conteudo() const
+    {
+        struct stat st;
+        return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? le(st.st_size) : QByteArray();
+    }
+    // Written whole in place, as cp does.
+    bool grava(const QByteArray &bytes) const
+    {
+        return fd_ >= 0 && !bytes.isEmpty() && ::ftruncate(fd_, 0) == 0
+            && ::pwrite(fd_, bytes.constData(), size_t(bytes.size()), 0) == bytes.size();
+    }
+    void fecha()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// A save of one state whose long description grows the file: the page that heads
+// the file goes into the log with it, and a checkpoint then rewrites the file's
+// header.
+DbStatus gravaGrande(Database &db, const QString &uf, bool emTransacao = false)
+{
+    const Row linha{{"uf", uf}, {"descricao", uf + QString(6000, u'x')}};
+    if (!emTransacao)
+        return db.table("Estado").insert(linha).status;
+    Transaction tx(db);
+    if (!tx.ok())
+        return tx.status();
+    if (DbStatus st = db.table("Estado").insert(linha).status; !st.ok())
+        return st;
+    return tx.commit();
+}
+
 } // namespace
 
 class TstArquivoTrocado : public QObject {
@@ -154,6 +207,10 @@ private slots:
     void copiaPorCimaNoLugar();
     void checkpointsNaoSaoAlteracao_data();
     void checkpointsNaoSaoAlteracao();
+    void checkpointNoMeioDaConferencia_data();
+    void checkpointNoMeioDaConferencia();
+    void checkpointNoMesmoSegundo();
+    void copiaDesfeitaAntesDeFechar();
     void transacaoConfereNoCommit();
     void semPerguntaDeTentarNovamente_data();
     void semPerguntaDeTentarNovamente();
@@ -463,6 +520,172 @@ void TstArquivoTrocado::checkpointsNaoSaoAlteracao()
     t->ctx.db.reset();
     bool inteiro = false;
     QCOMPARE(estadosNoArquivo(caminho, inteiro), 5);
+    QVERIFY(inteiro);
+}
+
+void TstArquivoTrocado::checkpointNoMeioDaConferencia_data()
+{
+    QTest::addColumn<bool>("copiaNoFim");
+    QTest::newRow("as duas cópias do programa gravam depois") << false;
+    QTest::newRow("uma cópia no lugar depois") << true;
+}
+
+// Two copies of the program on one file (nothing stops a double start): the
+// other's checkpoint, run between this one's stat of the file and the rest of its
+// check, is no change by another program. Every save goes through, and the next
+// start finds all of them, of both copies. A copy in place afterwards is still seen,
+// and the next start finds the copy whole.
+void TstArquivoTrocado::checkpointNoMeioDaConferencia()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    QFETCH(bool, copiaNoFim);
+
+    auto t = std::make_unique<TestContext>();
+    const QString caminho = t->dbSpec;
+    Database &a = t->db();
+    const QString outro = outraComCinco(*t);
+    QVERIFY(!outro.isEmpty());
+    auto aberta = Database::open(caminho);
+    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+    std::unique_ptr<Database> b = std::move(aberta.value);
+    // Saves of both copies still in the log.
+    QVERIFY(gravaGrande(a, "A1").ok());
+    QVERIFY(gravaGrande(*b, "B1").ok());
+
+    // The other copy's checkpoint right after this copy's next stat of the file,
+    // which is its check before a save.
+    ArquivoAberto leitor(caminho);
+    bool armado = true;
+    bool checkpointEscreveu = false;
+    defineStatArquivo([&](const char *c, struct stat *st) {
+        const int rc = ::stat(c, st);
+        if (armado) {
+            armado = false;
+            const QByteArray antes = leitor.cabecalho();
+            if (b->exec("PRAGMA wal_checkpoint(PASSIVE)").ok())
+                checkpointEscreveu = !antes.isEmpty() && leitor.cabecalho() != antes;
+        }
+        return rc;
+    });
+    const auto semGancho = qScopeGuard([] { defineStatArquivo(nullptr); });
+    DbStatus st = gravaGrande(a, "A2", true);
+    QVERIFY2(st.ok(), qPrintable(st.text()));
+    QVERIFY(!armado);
+    QVERIFY(checkpointEscreveu);
+
+    // Both copies write on.
+    for (const auto &[db, uf] : {std::pair<Database *, QString>{b.get(), "B2"}, {&a, "A3"}, {b.get(), "B3"},
+                                 {&a, "A4"}, {&a, "A5"}}) {
+        st = gravaGrande(*db, uf, uf.endsWith(u'4'));
+        QVERIFY2(st.ok(), qPrintable(uf + ": " + st.text()));
+    }
+    b.reset();
+    bool inteiro = false;
+    if (!copiaNoFim) {
+        t->ctx.db.reset();
+        leitor.fecha();
+        QCOMPARE(estadosNoArquivo(caminho, inteiro), 5 + 8);
+        QVERIFY(inteiro);
+        return;
+    }
+    QVERIFY(leitor.grava(conteudo(outro)));
+    const QString recusa = IdentidadeArquivo::textoAlterado(caminho);
+    QCOMPARE(a.table("Estado").insert(Row{{"uf", "ZZ"}, {"descricao", "Recusado"}}).status.text(), recusa);
+    QCOMPARE(a.begin().text(), recusa);
+    t->ctx.db.reset();
+    leitor.fecha();
+    QCOMPARE(tamanho(caminho + "-wal"), qint64(0));
+    QCOMPARE(estadosNoArquivo(caminho, inteiro), 5);
+    QVERIFY(inteiro);
+}
+
+// On a file system that keeps whole seconds, the other copy's checkpoint within
+// the second the file was noted in leaves its size and times as noted (a checkpoint
+// that frees pages does not grow the file), while its header changes. New times set
+// afterwards (a backup tool's, during a transaction) are still no change by
+// another program: the transaction is stored.
+void TstArquivoTrocado::checkpointNoMesmoSegundo()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    auto t = std::make_unique<TestContext>();
+    const QString caminho = t->dbSpec;
+    Database &a = t->db();
+    insereEstados(a, 0, 5);
+    auto aberta = Database::open(caminho);
+    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+    std::unique_ptr<Database> b = std::move(aberta.value);
+    // The other copy's long state, already in the file.
+    QVERIFY(gravaGrande(*b, "B1").ok());
+    QVERIFY(b->exec("PRAGMA wal_checkpoint(PASSIVE)").ok());
+
+    // The second stands still: every stat of the file shows the times it had now.
+    struct stat agora;
+    QCOMPARE(::stat(QFile::encodeName(caminho).constData(), &agora), 0);
+    bool parado = true;
+    defineStatArquivo([&](const char *c, struct stat *st) {
+        const int rc = ::stat(c, st);
+        if (rc == 0 && parado) {
+            st->st_mtim = agora.st_mtim;
+            st->st_ctim = agora.st_ctim;
+        }
+        return rc;
+    });
+    const auto semGancho = qScopeGuard([] { defineStatArquivo(nullptr); });
+    insereEstados(a, 5, 6); // noted after it
+    QVERIFY(b->exec("DELETE FROM Estado WHERE uf = 'B1'").ok());
+    ArquivoAberto leitor(caminho);
+    const qint64 tamanhoAntes = tamanho(caminho);
+    const QByteArray cabecalhoAntes = leitor.cabecalho();
+    QVERIFY(b->exec("PRAGMA wal_checkpoint(PASSIVE)").ok());
+    QCOMPARE(tamanho(caminho), tamanhoAntes);
+    QVERIFY(!cabecalhoAntes.isEmpty() && leitor.cabecalho() != cabecalhoAntes);
+
+    QVERIFY(a.begin().ok());
+    insereEstados(a, 6, 7);
+    // The file's date set by a backup tool, its mode set again.
+    parado = false;
+    const timespec umAnoAtras[2] = {{::time(nullptr) - 365 * 86400, 0}, {::time(nullptr) - 365 * 86400, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), umAnoAtras, 0), 0);
+    QCOMPARE(::chmod(QFile::encodeName(caminho).constData(), 0640), 0);
+    const DbStatus st = a.commit();
+    QVERIFY2(st.ok(), qPrintable(st.text()));
+    insereEstados(a, 7, 8);
+    b.reset();
+    t->ctx.db.reset();
+    leitor.fecha();
+    bool inteiro = false;
+    QCOMPARE(estadosNoArquivo(caminho, inteiro), 8);
+    QVERIFY(inteiro);
+}
+
+// A copy in place undone before the close (the file's own bytes put back): the
+// close, which finds the file again as its log was made for, empties no log, and
+// the next start finds every save.
+void TstArquivoTrocado::copiaDesfeitaAntesDeFechar()
+{
+    if (onPostgres())
+        QSKIP("a database file is SQLite's");
+    auto t = std::make_unique<TestContext>();
+    const QString caminho = t->dbSpec;
+    Database &db = t->db();
+    const QString outro = outraComCinco(*t);
+    QVERIFY(!outro.isEmpty());
+    insereEstados(db, 5, 20);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(tamanho(caminho + "-wal") > 0);
+    ArquivoAberto arquivo(caminho);
+    const QByteArray original = arquivo.conteudo();
+    QVERIFY(arquivo.grava(conteudo(outro)));
+    QCOMPARE(db.table("Estado").insert(Row{{"uf", "ZZ"}, {"descricao", "Recusado"}}).status.text(),
+             IdentidadeArquivo::textoAlterado(caminho));
+    QVERIFY(arquivo.grava(original));
+    t->ctx.db.reset();
+    arquivo.fecha();
+    bool inteiro = false;
+    QCOMPARE(estadosNoArquivo(caminho, inteiro), 20);
     QVERIFY(inteiro);
 }
 
