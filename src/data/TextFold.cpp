@@ -274,6 +274,9 @@ const QStringList &pgFoldFunctions()
 {
     static const QStringList sql = [] {
         const Decomposicao &d = decomposicao();
+        // The text is worked on under the collation "C": the house collation of the
+        // columns it comes from is not deterministic, and takes neither a regular
+        // expression nor a replace.
         // The text decomposed as foldText decomposes it (its canonical decomposition):
         // first each character that decomposes into one, then, only where needed,
         // character by character: the Hangul syllables by their formula, the others
@@ -284,7 +287,7 @@ const QStringList &pgFoldFunctions()
             latinas = QStringLiteral("replace(%1, %2, %3)").arg(latinas, textoSql(de), textoSql(para));
         QString grupos = QStringLiteral("d");
         for (const Decomposicao::Grupo &g : d.grupos)
-            grupos = QStringLiteral("translate(%1, CASE WHEN $1 ~ '%2' THEN '%3' ELSE '' END, %4)")
+            grupos = QStringLiteral("translate(%1, CASE WHEN ($1 COLLATE \"C\") ~ '%2' THEN '%3' ELSE '' END, %4)")
                          .arg(grupos, g.classe, g.de, textoSql(g.para));
         const QString porLetra = QStringLiteral(
             "CASE WHEN ascii(c) BETWEEN 44032 AND 55203 THEN chr(4352 + (ascii(c) - 44032) / 588) "
@@ -318,10 +321,10 @@ const QStringList &pgFoldFunctions()
         }
         const QString completo = QStringLiteral(
             "CREATE OR REPLACE FUNCTION ptbr_fold_completo(text) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE "
-            "AS $$ DECLARE d text := $1; BEGIN "
+            "AS $$ DECLARE d text COLLATE \"C\" := $1; BEGIN "
             "d := %1; "
-            "IF $1 ~ '%2' THEN d := %3; END IF; "
-            "IF $1 ~ '%4' THEN d := %5; END IF; "
+            "IF ($1 COLLATE \"C\") ~ '%2' THEN d := %3; END IF; "
+            "IF ($1 COLLATE \"C\") ~ '%4' THEN d := %5; END IF; "
             "d := regexp_replace(lower(d COLLATE \"und-x-icu\"), '[%6]', '', 'g'); "
             "IF d ~ '%7' THEN d := translate(d, '%8', '%9'); END IF; "
             "RETURN %10; END $$")
@@ -342,7 +345,8 @@ const QStringList &pgFoldFunctions()
         return QStringList{completo,
                            QStringLiteral("CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT CASE "
                                           "WHEN octet_length($1) = length($1) THEN lower($1 COLLATE \"und-x-icu\") WHEN "
-                                          "$1 !~ E'[^\\u0001-\\u00ff]' THEN %1 ELSE ptbr_fold_completo($1) END $$ "
+                                          "($1 COLLATE \"C\") !~ E'[^\\u0001-\\u00ff]' THEN %1 ELSE "
+                                          "ptbr_fold_completo($1) END $$ "
                                           "LANGUAGE sql IMMUTABLE PARALLEL SAFE")
                                .arg(latim)};
     }();

@@ -363,11 +363,10 @@ void TstFrmLancCaixa::falhaMantemOLancamento()
 
 void TstFrmLancCaixa::cortadoComOServidorAberto_data()
 {
-    QTest::addColumn<int>("apos");        // the server's answers passed before the cut, or
-    QTest::addColumn<QByteArray>("antes"); // the program's statement it is cut at
-    QTest::newRow("after its BEGIN") << 1 << QByteArray();
-    QTest::newRow("after its insert, before its commit") << 0 << QByteArray("txid_current_if_assigned");
-    QTest::newRow("at its commit") << 0 << QByteArray("COMMIT");
+    QTest::addColumn<QByteArray>("antes"); // the program's statement the link is cut at
+    QTest::newRow("after its BEGIN and the number's read") << QByteArray("SAVEPOINT");
+    QTest::newRow("after its insert, before its commit") << QByteArray("txid_current_if_assigned");
+    QTest::newRow("at its commit") << QByteArray("COMMIT");
 }
 
 // The link cut in the middle of a save, through a relay that closes the program's
@@ -377,7 +376,6 @@ void TstFrmLancCaixa::cortadoComOServidorAberto_data()
 // is stored.
 void TstFrmLancCaixa::cortadoComOServidorAberto()
 {
-    QFETCH(int, apos);
     QFETCH(QByteArray, antes);
     if (!onPostgres())
         QSKIP("a session is a server's");
@@ -399,10 +397,7 @@ void TstFrmLancCaixa::cortadoComOServidorAberto()
     Tela tela(t);
     QVERIFY(tela.f);
     tela.preenche();
-    if (antes.isEmpty())
-        relay.arma(apos, IntermediarioMudo::Falha::CortaPrograma);
-    else
-        relay.armaAntesDe(antes, IntermediarioMudo::Falha::CortaPrograma);
+    relay.armaAntesDe(antes, IntermediarioMudo::Falha::CortaPrograma);
     respostas(t, {Resp::Yes});
     clica(tela.f->CmdGravar);
     QVERIFY(relay.falhou());
