@@ -1119,6 +1119,9 @@ void TstSessaoServidor::estacaoQueSumiu()
     QVERIFY(relay->ok());
     auto sumida = Database::open(relay->atraves(t.dbSpec));
     QVERIFY2(sumida.ok(), qPrintable(sumida.status.text()));
+    // Whatever happens, the workstation that left is gone from the network before its
+    // connection closes (its closing would wait on the silent link).
+    auto some = qScopeGuard([&] { relay.reset(); });
     const qint64 pid = pidDe(*sumida.value);
     // Its save under way: the fee it inserted held by its open transaction.
     QVERIFY(sumida.value->begin().ok());
@@ -1135,8 +1138,6 @@ void TstSessaoServidor::estacaoQueSumiu()
     // The idle session: the same process, no new session.
     QCOMPARE(pidDe(*ociosa.value), pidOciosa);
     QCOMPARE(ociosa.value->sessoesReabertas(), 0);
-    // The workstation that left is gone from the network before its connection closes.
-    relay.reset();
 }
 
 QTEST_MAIN(TstSessaoServidor)
