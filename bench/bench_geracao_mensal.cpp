@@ -94,7 +94,7 @@ double custoDoId(Database &db)
     QElapsedTimer relogio;
     relogio.start();
     for (int i = 0; i < vezes; ++i)
-        if (!db.selectOne(QStringLiteral("SELECT pg_catalog.pg_current_xact_id_if_assigned()")).ok())
+        if (!db.selectOne(QStringLiteral("SELECT pg_catalog.txid_current_if_assigned()")).ok())
             qFatal("cannot read the transaction's id");
     const double ms = double(relogio.nsecsElapsed()) / 1e6 / vezes;
     db.rollback();

@@ -8,7 +8,12 @@
 //   ran): InicializaSistema beside the blocking's two updates run bare in one
 //   transaction through Qt's SQL interface on a connection of its own (goal 1.5);
 // - a start with nothing for the blocking to do (nothing changed since it ran that
-//   day): InicializaSistema beside the same bare updates.
+//   day): InicializaSistema beside the same bare updates;
+// - on PostgreSQL, a session opened: Database::open (the connection and its settings
+//   in one round trip: the lock wait, the messages, the watch of the workstation's
+//   link, the reading of when the session's server process started) beside a bare
+//   connection with the same client options and the settings a session had before
+//   the watch of the link (goal 1.2: the watch's settings go in the same round trip).
 // Each iteration runs the program's side and then the bare one, so that both meet
 // the same load of the machine. The gym is this benchmark's own: the program
 // started as a process takes the machine's date, and the blocking writes. Runs of
@@ -19,6 +24,7 @@
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "data/Database.h"
+#include "data/OpcoesConexao.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +33,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,9 +52,10 @@ using namespace kelmo::bench;
 
 namespace {
 
-enum Caso { Inicio, ComTrabalho, Pulado, NumCasos };
-const char *const kNomes[NumCasos] = {"inicio_ate_a_janela", "bloqueio_com_trabalho", "bloqueio_pulado"};
-const double kMetas[NumCasos] = {1.2, 1.5, 1.5};
+enum Caso { Inicio, ComTrabalho, Pulado, Sessao, NumCasos };
+const char *const kNomes[NumCasos] = {"inicio_ate_a_janela", "bloqueio_com_trabalho", "bloqueio_pulado",
+                                      "abertura_da_sessao"};
+const double kMetas[NumCasos] = {1.2, 1.5, 1.5, 1.2};
 // The first window on PostgreSQL may take the client library's loading and the
 // connection's round trips on top: 1.5 there.
 double meta(Motor m, Caso c) { return c == Inicio && m != Motor::SQLite ? 1.5 : kMetas[c]; }
@@ -147,8 +157,45 @@ qint64 inicia(const QString &programa, const QByteArray &xdgDataHome, const QStr
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ns : -1;
 }
 
+// A bare PostgreSQL connection to `spec`, opened as the program opens its own (the
+// same client options) with the settings a session had before the watch of the
+// link: what a session costs without it. Closed when it goes.
+class SessaoNua {
+public:
+    explicit SessaoNua(const QString &spec) : nome_(QUuid::createUuid().toString())
+    {
+        const QUrl url(spec);
+        const QUrlQuery q(url);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome_);
+        db.setHostName(url.host());
+        if (url.port() > 0)
+            db.setPort(url.port());
+        db.setDatabaseName(url.path().mid(1));
+        db.setUserName(q.hasQueryItem(QStringLiteral("user")) ? q.queryItemValue(QStringLiteral("user")) : url.userName());
+        db.setConnectOptions(opcoesPostgres(q).texto);
+        ok_ = db.open();
+        QString ajustes = QStringLiteral("SET lock_timeout = '2s'; SET client_min_messages = warning");
+        if (q.hasQueryItem(QStringLiteral("schema")))
+            ajustes = QStringLiteral("SET search_path TO %1; ").arg(Database::quoteIdentifier(
+                          Database::foldIdentifier(q.queryItemValue(QStringLiteral("schema")))))
+                + ajustes;
+        ok_ = ok_ && QSqlQuery(db).exec(ajustes);
+    }
+    ~SessaoNua()
+    {
+        QSqlDatabase::database(nome_, false).close();
+        QSqlDatabase::removeDatabase(nome_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString nome_;
+    bool ok_ = false;
+};
+
 struct Base {
     Motor motor;
+    QString spec;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<BloqueioNu> nua;
     std::unique_ptr<QTemporaryDir> pasta; // XDG_DATA_HOME of the started program: kelmo/Servidor.ini
@@ -199,6 +246,31 @@ void inicializaPar(benchmark::State &s, Base &b, bool comTrabalho)
     }
 }
 
+// One session opened by the program and one bare, each closed untimed.
+void sessaoPar(benchmark::State &s, Base &b)
+{
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        auto r = Database::open(b.spec);
+        const qint64 p = t.nsecsElapsed();
+        if (!r.ok()) {
+            s.SkipWithError(r.status.text().toUtf8().constData());
+            break;
+        }
+        r.value.reset();
+        t.restart();
+        auto nua = std::make_unique<SessaoNua>(b.spec);
+        const qint64 n = t.nsecsElapsed();
+        if (!nua->ok()) {
+            s.SkipWithError("the bare connection failed");
+            break;
+        }
+        nua.reset();
+        b.turnos[Sessao].conta(s, p, n);
+    }
+}
+
 std::string nome(Motor m, Caso c)
 {
     return (nomeMotor(m) + u'/' + QString::fromLatin1(kNomes[c])).toStdString();
@@ -216,6 +288,7 @@ int main(int argc, char **argv)
         const QString spec = geraAcademia(m, QStringLiteral("inicio"));
         auto b = std::make_unique<Base>();
         b->motor = m;
+        b->spec = spec;
         b->ctx = contexto(spec);
         b->ctx->clock = std::make_unique<FixedClock>(QDateTime(hoje, QTime(9, 0)));
         b->nua = std::make_unique<BloqueioNu>(spec, hoje);
@@ -248,13 +321,17 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
         benchmark::RegisterBenchmark(nome(m, Pulado).c_str(), [p](benchmark::State &s) { inicializaPar(s, *p, false); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+        if (m == Motor::PostgreSQL)
+            benchmark::RegisterBenchmark(nome(m, Sessao).c_str(), [p](benchmark::State &s) { sessaoPar(s, *p); })
+                ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
         bases.push_back(std::move(b));
     }
     Medicao med;
     med.roda();
     const char *const linhas[NumCasos] = {"start to the first window: program %.1f ms, bare Qt window %.1f ms",
                                           "start whose blocking has work: InicializaSistema %.2f ms, bare updates %.2f ms",
-                                          "start with nothing to block: InicializaSistema %.2f ms, bare updates %.2f ms"};
+                                          "start with nothing to block: InicializaSistema %.2f ms, bare updates %.2f ms",
+                                          "a session opened: Database::open %.2f ms, bare connection %.2f ms"};
     for (const auto &b : bases)
         for (int c = 0; c < NumCasos; ++c) {
             const Turnos &t = b->turnos[c];

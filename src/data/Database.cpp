@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/CausaErroSQLite.h"
 #include "data/IdentidadeArquivo.h"
+#include "data/LibPq.h"
 #include "data/OpcoesConexao.h"
 #include "data/PreparoQtSql.h"
 #include "data/ReservaIndiceWal.h"
@@ -15,6 +16,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
 #include <QUrlQuery>
@@ -176,15 +178,62 @@ DbStatus Database::configure()
         }
         identidade_ = std::make_unique<IdentidadeArquivo>(handle, db_.databaseName());
     } else {
+        // A server older than the program's SQL is refused before anything is sent:
+        // its version comes with the connection.
+        const LibPq &pq = libPq();
+        const QVariant h = db_.driver()->handle();
+        void *conn = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
+        if (const QString recusa = recusaDoServidor(conn && pq.serverVersion ? pq.serverVersion(conn) : 0);
+            !recusa.isEmpty())
+            return DbStatus::error(DbCode::Other, recusa);
+        processo_ = ProcessoServidor{conn && pq.backendPid ? pq.backendPid(conn) : 0, QString()};
         // The schema itself is created by migrate(), under the schema lock. The
-        // settings go in one round trip: a start waits for each.
-        QString ajustes = QStringLiteral("SET lock_timeout = '2s'; SET client_min_messages = warning");
+        // settings go in one statement (a start waits for each round trip), which
+        // also reads when the session's server process started: that tells it from
+        // any later process of the same id.
+        QString ajustes;
         if (!schema_.isEmpty())
-            ajustes = QStringLiteral("SET search_path TO %1; ").arg(quoteIdentifier(schema_)) + ajustes;
-        if (!q.exec(ajustes))
+            ajustes = QStringLiteral("pg_catalog.set_config('search_path', '%1', false), ")
+                          .arg(quoteIdentifier(schema_).replace(u'\'', QStringLiteral("''")));
+        ajustes = QStringLiteral("SELECT ") + ajustes
+            + QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
+                             "pg_catalog.set_config('client_min_messages', 'warning', false), ")
+            + ajustesSinaisDeVida(sinaisDeVida())
+            + QStringLiteral(", (SELECT CAST(backend_start AS text) FROM pg_catalog.pg_stat_activity "
+                             "WHERE pid = pg_catalog.pg_backend_pid()) AS inicio");
+        if (!q.exec(ajustes) || !q.next())
             return DbStatus(mapError(q.lastError(), true));
+        processo_.inicio = q.value(q.record().count() - 1).toString();
     }
     return DbStatus();
+}
+
+namespace {
+
+SinaisDeVida &sinaisEmVigor()
+{
+    static SinaisDeVida s;
+    return s;
+}
+
+} // namespace
+
+void Database::setSinaisDeVida(const SinaisDeVida &s) { sinaisEmVigor() = s; }
+SinaisDeVida Database::sinaisDeVida() { return sinaisEmVigor(); }
+
+QString Database::recusaDoServidor(int versaoNum)
+{
+    if (versaoNum <= 0 || versaoNum >= VersaoMinimaServidor)
+        return QString();
+    // From version 10 on the number is major * 10000 + minor; before, major.minor.patch.
+    const QString versao = versaoNum >= 100000
+        ? QStringLiteral("%1.%2").arg(versaoNum / 10000).arg(versaoNum % 10000)
+        : QStringLiteral("%1.%2.%3").arg(versaoNum / 10000).arg(versaoNum / 100 % 100).arg(versaoNum % 100);
+    return QStringLiteral("O servidor PostgreSQL deste banco de dados é da versão %1, e o sistema precisa da versão %2 "
+                          "ou mais nova. Nada foi criado nem alterado nele. Atualize o servidor para a versão %2 ou "
+                          "mais nova, ou indique no endereço do banco de dados um servidor dessa versão.")
+        .arg(versao)
+        .arg(VersaoMinimaServidor / 10000);
 }
 
 QString Database::ident(const QString &name) const
@@ -269,7 +318,12 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
     } else {
         const QString s = r.native;
         if (s == u"23505") r.code = DbCode::DuplicateKey;
-        else if (s == u"55P03") r.code = DbCode::RecordLocked; // lock not available: a row held elsewhere
+        else if (s == u"55P03") {
+            // Lock not available: a row (or a key just inserted) that another
+            // workstation's transaction holds, waited for as long as lock_timeout.
+            r.code = DbCode::RecordLocked;
+            r.text = textoRegistroEmUso();
+        }
         else if (s == u"40P01" || s == u"40001") r.code = writing ? DbCode::RecordLocked : DbCode::TableLocked;
         else if (s == u"42P01") r.code = DbCode::TableMissing;
         else r.code = DbCode::Other;
@@ -477,7 +531,7 @@ DbStatus Database::commit()
     // lost, the server is asked what became of it (none when it wrote nothing).
     QString xid;
     if (depth_ == 1 && !isSQLite() && escreveu_) {
-        if (!runOnce(q, QStringLiteral("SELECT pg_catalog.pg_current_xact_id_if_assigned()"))) {
+        if (!runOnce(q, QStringLiteral("SELECT pg_catalog.txid_current_if_assigned()"))) {
             DbStatus st(mapError(q.lastError(), true));
             rollback();
             return st;

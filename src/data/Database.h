@@ -2,6 +2,7 @@
 // The connection. What it hands back (statuses, rows, tables, transactions) is
 // declared in headers of its own, all included here.
 #include "data/DbStatus.h"
+#include "data/OpcoesConexao.h"
 #include "data/Row.h"
 #include "data/Schema.h"
 #include "data/Table.h"
@@ -49,6 +50,18 @@ public:
     static Engine engineOf(const QString &spec);
     static constexpr int DefaultConnectTimeout = 10;
     static constexpr int DefaultReplyTimeout = 30;
+
+    // PostgreSQL: the oldest server the program's SQL runs on (as server_version_num
+    // counts it). An older one is refused as the connection opens, before anything is
+    // made in it, with recusaDoServidor's text.
+    static constexpr int VersaoMinimaServidor = 120000;
+    // Empty for a server of that version or newer (or of a version not known: 0);
+    // otherwise the refusal, naming the server's version and the minimum.
+    static QString recusaDoServidor(int versaoNum);
+    // What every new session asks the server to watch of this workstation's link (see
+    // OpcoesConexao.h); tests shorten it. Sessions opened from then on take it.
+    static void setSinaisDeVida(const SinaisDeVida &s);
+    static SinaisDeVida sinaisDeVida();
 
     // Every statement a connection sends to its engine, as the engine receives it,
     // from the connection's configuration on (tests count what a start sends).
@@ -180,6 +193,9 @@ public:
     static QString textoSessaoEncerrada(const QString &motivo);
     static QString textoGravacaoIncerta(const QString &motivo);
     static QString textoSessaoPresa(const QString &motivo);
+    // A row or key another workstation's transaction holds, waited for in vain (the
+    // lock wait's limit): in place of the server's text.
+    static QString textoRegistroEmUso();
 
     // PostgreSQL: a COMMIT whose answer was lost (the connection cut after it was
     // sent) is not guessed. Before the COMMIT of a transaction that wrote, the
@@ -191,6 +207,15 @@ public:
     // the work again.
     // How many commits so far had their answer lost and were found committed.
     int commitsConfirmados() const { return confirmados_; }
+
+    // PostgreSQL: a session that ended while it held something (a transaction, the
+    // schema lock) may live on at the server, which has not seen the end (a cut link:
+    // its process waits on a connection nobody will use again, holding the
+    // transaction's row locks and the keys it inserted). The new session that
+    // replaces it first ends that server process (known by its id and start, noted as
+    // each session opens) and waits, a few seconds at most, until it is gone; only
+    // then does the work go on, and a try again finds nothing held by it.
+    static constexpr int EsperaSessaoAbandonadaMs = 5000;
 
     // PostgreSQL: something held for the session itself (the schema lock). While any
     // is held, a session that ends is not replaced silently: every operation fails
@@ -246,6 +271,9 @@ private:
     // read, or one the server refused by ending the session (it did not run).
     // On a new session that fails to open, `st` becomes that failure.
     bool repeteNaNovaSessao(DbStatus &st, bool escrita);
+    // Ends the server process of the session noted in abandonada_ and waits for it to
+    // be gone (EsperaSessaoAbandonadaMs at most).
+    DbStatus encerraSessaoAbandonada();
     // A connection the server did not take, worded for the user.
     static DbError falhaDeAbertura(const class QSqlError &e, bool mudo);
 
@@ -279,6 +307,15 @@ private:
     // a burst of them must not wait that limit each.
     qint64 semTentarAte_ = 0;
     mutable std::optional<DbError> encerrada_; // the session's end, with its reason
+    // The server process of the session and when it started (PostgreSQL), noted as it
+    // opens; the one of a session that ended holding something, until it is ended.
+    struct ProcessoServidor {
+        int pid = 0;
+        QString inicio; // backend_start as the server wrote it
+    };
+    ProcessoServidor processo_;
+    mutable std::optional<ProcessoServidor> abandonada_;
+    bool encerrando_ = false; // ending it: a session that ends meanwhile does not start it over
     mutable QString motivoFim_;                // that reason as the engine gave it
     int reabertas_ = 0;
     // The outermost transaction sent a write (PostgreSQL): its commit reads its id first.

@@ -17,6 +17,8 @@ const LibPq &libPq()
         pq.setTraceFlags = reinterpret_cast<void (*)(void *, int)>(dlsym(h, "PQsetTraceFlags"));
         pq.socket = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQsocket"));
         pq.status = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQstatus"));
+        pq.backendPid = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQbackendPID"));
+        pq.serverVersion = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQserverVersion"));
         dlclose(h); // the driver keeps it loaded
     }
     return pq;

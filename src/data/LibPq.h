@@ -13,7 +13,9 @@ struct LibPq {
     void (*setTraceFlags)(void *conn, int flags) = nullptr;
     int (*socket)(const void *conn) = nullptr;
     int (*status)(const void *conn) = nullptr; // PQstatus: 0 connected, 1 bad
-    bool ok() const { return trace && untrace && setTraceFlags && socket && status; }
+    int (*backendPid)(const void *conn) = nullptr;    // PQbackendPID: the session's server process
+    int (*serverVersion)(const void *conn) = nullptr; // PQserverVersion: as server_version_num, 0 unknown
+    bool ok() const { return trace && untrace && setTraceFlags && socket && status && backendPid && serverVersion; }
 };
 
 // Looked up once, the first time a caller finds the library loaded.

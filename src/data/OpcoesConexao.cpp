@@ -54,4 +54,32 @@ OpcoesPostgres opcoesPostgres(const QUrlQuery &q)
     return o;
 }
 
+namespace {
+
+QList<std::pair<QLatin1String, int>> valores(const SinaisDeVida &s)
+{
+    return {{QLatin1String("tcp_keepalives_idle"), s.ociosoS},
+            {QLatin1String("tcp_keepalives_interval"), s.intervaloS},
+            {QLatin1String("tcp_keepalives_count"), s.sondas},
+            {QLatin1String("tcp_user_timeout"), s.limiteMs}};
+}
+
+} // namespace
+
+QString ajustesSinaisDeVida(const SinaisDeVida &s)
+{
+    QStringList out;
+    for (const auto &[nome, valor] : valores(s))
+        out << QStringLiteral("pg_catalog.set_config('%1', '%2', false)").arg(nome).arg(valor);
+    return out.join(QStringLiteral(", "));
+}
+
+QString opcoesSinaisDeVida(const SinaisDeVida &s)
+{
+    QStringList out;
+    for (const auto &[nome, valor] : valores(s))
+        out << QStringLiteral("-c %1=%2").arg(nome).arg(valor);
+    return out.join(u' ');
+}
+
 } // namespace kelmo

@@ -22,4 +22,22 @@ struct OpcoesPostgres {
 // and gsslib named by the address are passed on as written.
 OpcoesPostgres opcoesPostgres(const QUrlQuery &consulta);
 
+// What every session asks the server to watch of its workstation's link (TCP
+// keepalives and a user timeout, settings any role may give its own session): a
+// workstation switched off, crashed or cut from the network in the middle of a save
+// is noticed within about a minute, its session ended and what its transaction held
+// (row locks, the numbers it inserted) given back, instead of at the system's two
+// hours. A workstation that answers the network is never cut by it, however long its
+// session stays idle.
+struct SinaisDeVida {
+    int ociosoS = 30;     // tcp_keepalives_idle: the first probe after this much silence
+    int intervaloS = 10;  // tcp_keepalives_interval
+    int sondas = 3;       // tcp_keepalives_count
+    int limiteMs = 60000; // tcp_user_timeout: data sent and never acknowledged, or probes unanswered
+};
+// The calls that set them on a session, as a select list ("set_config(...), ...").
+QString ajustesSinaisDeVida(const SinaisDeVida &s);
+// The same as the value of the client library's `options` (for the outside tools).
+QString opcoesSinaisDeVida(const SinaisDeVida &s);
+
 } // namespace kelmo

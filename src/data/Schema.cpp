@@ -28,10 +28,11 @@ Catalogue &Catalogue::instance()
     static Catalogue c = [] {
         Catalogue n;
         // What the schema work makes beside the catalogue on PostgreSQL: the version
-        // and fingerprint tables, the fold function and the text collation.
+        // and fingerprint tables, the fold functions and the text collation.
         n.objects_ = {{QStringLiteral("table"), QStringLiteral("VersaoEsquema")},
                       {QStringLiteral("table"), QStringLiteral("AssinaturaEsquema")},
                       {QStringLiteral("function"), QStringLiteral("ptbr_fold")},
+                      {QStringLiteral("function"), QStringLiteral("ptbr_fold_completo")},
                       {QStringLiteral("collation"), QStringLiteral("ptbr")}};
         return n;
     }();

@@ -136,9 +136,11 @@ QString Database::fingerprintOfCatalogue() const
         views << QStringLiteral("view ") + v.name.toLower() + u' ' + viewSql(v);
     std::sort(views.begin(), views.end(), byName);
     out << views;
-    if (!isSQLite())
-        out << QStringLiteral("collation ") + QString::fromUtf8(kPgCollation)
-            << QStringLiteral("function ") + pgFoldFunction();
+    if (!isSQLite()) {
+        out << QStringLiteral("collation ") + QString::fromUtf8(kPgCollation);
+        for (const QString &f : pgFoldFunctions())
+            out << QStringLiteral("function ") + f;
+    }
     return QString::fromLatin1(
         QCryptographicHash::hash(out.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
 }
@@ -453,8 +455,9 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     Transaction tx(*this);
     if (!tx.ok())
         return checked(tx.status());
-    if (!q.exec(pgFoldFunction()))
-        return checked(DbStatus(mapError(q.lastError(), true)));
+    for (const QString &f : pgFoldFunctions())
+        if (!q.exec(f))
+            return checked(DbStatus(mapError(q.lastError(), true)));
     DbStatus st = buildSchema(s.version, wanted);
     return checked(st.ok() ? tx.commit() : st);
 }

@@ -112,6 +112,11 @@ QString Database::textoSessaoPresa(const QString &motivo)
                                                    "Tente novamente.");
 }
 
+QString Database::textoRegistroEmUso()
+{
+    return QStringLiteral("Outra estação está gravando o mesmo registro neste momento. Tente novamente em instantes.");
+}
+
 DbError Database::falhaDeAbertura(const QSqlError &e, bool mudo)
 {
     DbError r;
@@ -144,6 +149,10 @@ void Database::notaFimDaSessao(DbError &e) const
     motivoFim_ = mudo ? QStringLiteral("timeout expired") : e.text;
     e.text = mudo ? VigiaResposta::textoServidorMudo() : textoSessaoEncerrada(e.text);
     encerrada_ = e;
+    // Ended holding something: the server may not have seen the end, and its process
+    // may hold on to it; the new session ends it first.
+    if ((depth_ > 0 || presas_ > 0) && processo_.pid > 0 && !processo_.inicio.isEmpty())
+        abandonada_ = processo_;
 }
 
 DbStatus Database::garanteSessao()
@@ -166,34 +175,53 @@ void Database::soltaSessao()
 DbStatus Database::desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo)
 {
     const DbStatus incerta(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivo)});
-    if (garanteSessao().ok() == false)
+    // The new session first ends the old one if the server still holds it open (a cut
+    // it has not noticed yet): the transaction's outcome is final once it is gone.
+    if (garanteSessao().ok() == false || abandonada_)
         return incerta;
-    for (int vez = 0; vez < 2; ++vez) {
-        auto r = selectOne(QStringLiteral("SELECT pg_catalog.pg_xact_status(CAST(? AS xid8)) AS situacao"), {Value(xid)},
-                           {{"situacao", ColType::Text}});
-        if (!r.ok() || !r.value)
-            return incerta;
-        const QString situacao = r.value->text(QStringLiteral("situacao"));
-        if (situacao == u"committed") {
-            ++confirmados_;
-            return DbStatus();
-        }
-        if (situacao == u"aborted")
-            return perdida;
-        bool numero = false;
-        const quint64 id = xid.toULongLong(&numero);
-        if (vez > 0 || situacao != u"in progress" || !numero)
-            return incerta;
-        // The old session holds it still (a cut it has not noticed yet): that session
-        // is ended here, and the transaction's outcome is final once it is gone. No
-        // other session can hold the same id.
-        auto fim = select(QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid, 5000) FROM pg_catalog.pg_stat_activity "
-                                         "WHERE backend_xid = CAST(? AS xid) AND pid <> pg_catalog.pg_backend_pid()"),
-                          {Value(QString::number(id & 0xffffffffULL))});
-        if (!fim.ok())
-            return incerta;
+    auto r = selectOne(QStringLiteral("SELECT pg_catalog.txid_status(CAST(? AS bigint)) AS situacao"), {Value(xid)},
+                       {{"situacao", ColType::Text}});
+    if (!r.ok() || !r.value)
+        return incerta;
+    const QString situacao = r.value->text(QStringLiteral("situacao"));
+    if (situacao == u"committed") {
+        ++confirmados_;
+        return DbStatus();
     }
+    if (situacao == u"aborted")
+        return perdida;
     return incerta;
+}
+
+DbStatus Database::encerraSessaoAbandonada()
+{
+    const ProcessoServidor velho = *abandonada_;
+    const Params dele{Value(qint64(velho.pid)), Value(velho.inicio)};
+    const QString ele = QStringLiteral("pid = CAST(? AS integer) AND backend_start = CAST(? AS timestamptz)");
+    // Any role may end its own sessions' processes.
+    auto fim = select(QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid) AS feito "
+                                     "FROM pg_catalog.pg_stat_activity WHERE ") + ele,
+                      dele, {{"feito", ColType::YesNo}});
+    if (!fim.ok())
+        return fim.status;
+    abandonada_.reset();
+    if (fim.value.isEmpty())
+        return DbStatus(); // gone already
+    // Gone once its transaction is undone: each look waits a moment on the server
+    // while it is still there (each statement sees the server's processes anew).
+    QElapsedTimer espera;
+    espera.start();
+    while (espera.elapsed() < EsperaSessaoAbandonadaMs) {
+        auto viva = selectOne(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity WHERE %1) "
+                                             "THEN (SELECT true FROM pg_catalog.pg_sleep(0.01)) ELSE false END AS viva")
+                                  .arg(ele),
+                              dele, {{"viva", ColType::YesNo}});
+        if (!viva.ok())
+            return viva.status;
+        if (!viva.value || !viva.value->yes(QStringLiteral("viva")))
+            return DbStatus();
+    }
+    return DbStatus();
 }
 
 DbStatus Database::reabreSessao()
@@ -241,6 +269,17 @@ DbStatus Database::reabreSessao()
         return DbStatus(*encerrada_);
     }
     ++reabertas_;
+    // Before anything is asked again, the old session's process, if the server still
+    // holds it open, is ended: otherwise the work tried again would wait on what it
+    // holds. Ending it may fail (the role may not end it): the work goes on, and what
+    // it holds is given back when the server notices the cut.
+    if (abandonada_ && !encerrando_) {
+        encerrando_ = true;
+        encerraSessaoAbandonada();
+        encerrando_ = false;
+        if (encerrada_)
+            return DbStatus(*encerrada_);
+    }
     return DbStatus();
 }
 

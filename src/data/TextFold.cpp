@@ -1,4 +1,6 @@
 #include "data/TextFold.h"
+#include <QList>
+#include <QStringList>
 #include <algorithm>
 #include <iterator>
 
@@ -141,34 +143,212 @@ QString foldText(QStringView s)
     return out;
 }
 
-const QString &pgFoldFunction()
+namespace {
+
+// A character as the server's text holds it. The characters written into the
+// statements' strings and classes are all outside ASCII (no quote, backslash or
+// class character among them), but for the bases some decompositions give.
+QString letraSql(char32_t c) { return QString::fromUcs4(&c, 1); }
+
+// A string literal of the statement.
+QString textoSql(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// The code points (all outside ASCII) as a regular expression's class: runs written
+// as ranges.
+QString classe(QList<char32_t> pontos)
 {
-    static const QString sql = [] {
-        // Decomposed, lower-cased by ICU (whatever the database's own locale), the
-        // accents' blocks taken out by one character class, the one-letter folds by
-        // translate and the two-letter ones by replace. Plain ASCII only needs the
-        // lower case.
-        QString classe;
+    std::sort(pontos.begin(), pontos.end());
+    QString out;
+    for (qsizetype i = 0; i < pontos.size();) {
+        qsizetype j = i;
+        while (j + 1 < pontos.size() && pontos[j + 1] == pontos[j] + 1)
+            ++j;
+        out += letraSql(pontos[i]);
+        if (j > i)
+            out += (j > i + 1 ? QStringLiteral("-") : QString()) + letraSql(pontos[j]);
+        i = j + 1;
+    }
+    return u'[' + out + u']';
+}
+
+// A JSON object's string (the keys and values here hold no quote, backslash or control).
+QString jsonTexto(const QString &s) { return u'"' + s + u'"'; }
+
+bool hangul(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
+
+// The decomposition data the server lacks before version 13 (no normalize()), taken
+// from the same tables foldText's decomposition uses:
+// - the characters whose decomposition, its accents dropped (they would be anyway),
+//   is one character: those of the first 256 code points apart, then the others by
+//   groups of neighbouring code points, each group with the class of its characters
+//   (a text holding none of them skips the group's translate, which costs for every
+//   character of the text);
+// - those that decompose into more (besides the Hangul syllables, decomposed by
+//   their formula), with their whole decomposition;
+// - the combining class of every combining mark, and the marks foldText keeps
+//   (those outside the accents' blocks): where they are, the order of marks matters.
+struct Decomposicao {
+    struct Grupo {
+        QString classe, de, para;
+    };
+    QList<std::pair<QString, QString>> latinas; // of the first 256 code points
+    QString outras;                              // class: every one of the groups
+    QList<Grupo> grupos;
+    QString varias;  // JSON: character -> its decomposition
+    QString classes; // JSON: mark -> combining class
+    QString lentas;  // class: what needs the character-by-character way
+};
+
+const Decomposicao &decomposicao()
+{
+    static const Decomposicao d = [] {
+        Decomposicao out;
+        QList<std::pair<char32_t, char32_t>> simples;
+        QStringList varias, classes;
+        QList<char32_t> lentas;
+        const auto cada = [&](char32_t c) {
+            if (const int cc = QChar::combiningClass(c); cc != 0) {
+                classes << jsonTexto(letraSql(c)) + u':' + QString::number(cc);
+                if (!acento(c))
+                    lentas << c;
+            }
+            if (hangul(c) || QChar::decompositionTag(c) != QChar::Canonical)
+                return;
+            const QList<uint> nfd = letraSql(c).normalized(QString::NormalizationForm_D).toUcs4();
+            QList<char32_t> resto;
+            bool marcaMantida = false;
+            for (uint p : nfd)
+                if (!acento(p)) {
+                    resto << p;
+                    marcaMantida = marcaMantida || QChar::combiningClass(p) != 0;
+                }
+            if (resto.isEmpty() || (resto.size() == 1 && resto.first() == c))
+                return; // the accents alone, dropped as they are
+            if (resto.size() == 1 && !marcaMantida) {
+                if (c < 0x100)
+                    out.latinas << std::pair{letraSql(c), letraSql(resto.first())};
+                else
+                    simples << std::pair{c, resto.first()};
+                return;
+            }
+            QString todo;
+            for (uint p : nfd)
+                todo += letraSql(p);
+            varias << jsonTexto(letraSql(c)) + u':' + jsonTexto(todo);
+            lentas << c;
+        };
+        // Every plane that holds decompositions or marks.
+        for (char32_t c = 0x80; c < 0x40000; ++c)
+            if (c < 0xD800 || c > 0xDFFF)
+                cada(c);
+        for (char32_t c = 0xE0000; c < 0xE1000; ++c)
+            cada(c);
+        constexpr qsizetype PorGrupo = 48;
+        QList<char32_t> todas;
+        for (qsizetype i = 0; i < simples.size(); i += PorGrupo) {
+            Decomposicao::Grupo g;
+            QList<char32_t> doGrupo;
+            for (qsizetype j = i; j < std::min(simples.size(), i + PorGrupo); ++j) {
+                g.de += letraSql(simples[j].first);
+                g.para += letraSql(simples[j].second);
+                doGrupo << simples[j].first;
+            }
+            g.classe = classe(doGrupo);
+            todas << doGrupo;
+            out.grupos << g;
+        }
+        out.outras = classe(todas);
+        out.varias = u'{' + varias.join(u',') + u'}';
+        out.classes = u'{' + classes.join(u',') + u'}';
+        for (char32_t c = 0xAC00; c <= 0xD7A3; ++c)
+            lentas << c;
+        out.lentas = classe(lentas);
+        return out;
+    }();
+    return d;
+}
+
+} // namespace
+
+const QStringList &pgFoldFunctions()
+{
+    static const QStringList sql = [] {
+        const Decomposicao &d = decomposicao();
+        // The text is worked on under the collation "C": the house collation of the
+        // columns it comes from is not deterministic, and takes neither a regular
+        // expression nor a replace.
+        // The text decomposed as foldText decomposes it (its canonical decomposition):
+        // first each character that decomposes into one, then, only where needed,
+        // character by character: the Hangul syllables by their formula, the others
+        // from the table, and the marks of each character put in the order of their
+        // combining classes.
+        QString latinas = QStringLiteral("d");
+        for (const auto &[de, para] : d.latinas)
+            latinas = QStringLiteral("replace(%1, %2, %3)").arg(latinas, textoSql(de), textoSql(para));
+        QString grupos = QStringLiteral("d");
+        for (const Decomposicao::Grupo &g : d.grupos)
+            grupos = QStringLiteral("translate(%1, CASE WHEN ($1 COLLATE \"C\") ~ '%2' THEN '%3' ELSE '' END, %4)")
+                         .arg(grupos, g.classe, g.de, textoSql(g.para));
+        const QString porLetra = QStringLiteral(
+            "CASE WHEN ascii(c) BETWEEN 44032 AND 55203 THEN chr(4352 + (ascii(c) - 44032) / 588) "
+            "|| chr(4449 + (ascii(c) - 44032) % 588 / 28) "
+            "|| CASE WHEN (ascii(c) - 44032) % 28 > 0 THEN chr(4519 + (ascii(c) - 44032) % 28) ELSE '' END "
+            "ELSE coalesce('%1'::jsonb ->> c, c) END")
+                                     .arg(d.varias);
+        const QString emOrdem = QStringLiteral(
+            "coalesce((SELECT string_agg(c, '' ORDER BY grupo, classe, n) FROM (SELECT c, n, classe, "
+            "sum(CASE WHEN classe = 0 THEN 1 ELSE 0 END) OVER (ORDER BY n) AS grupo FROM (SELECT c, n, "
+            "coalesce(('%1'::jsonb ->> c)::int, 0) AS classe FROM regexp_split_to_table((SELECT string_agg(%2, '' "
+            "ORDER BY n) FROM regexp_split_to_table(d, '') WITH ORDINALITY AS l(c, n)), '') WITH ORDINALITY "
+            "AS m(c, n)) marcas) grupos), '')")
+                                    .arg(d.classes, porLetra);
+        // Then lower-cased by ICU (whatever the database's own locale), the accents'
+        // blocks taken out, the one-letter folds by translate and the two-letter ones
+        // by replace.
+        QString acentos;
         for (const Faixa &f : kAcentos)
-            classe += QStringLiteral("\\u%1-\\u%2").arg(uint(f.de), 4, 16, QLatin1Char('0')).arg(uint(f.ate), 4, 16,
-                                                                                               QLatin1Char('0'));
-        QString de, para;
+            acentos += letraSql(f.de) + u'-' + letraSql(f.ate);
+        QString de, para, duplas = QStringLiteral("d");
+        QList<char32_t> letras;
         for (const Letra &l : kLetras) {
+            letras << l.de;
             if (QStringView(l.para).size() == 1) {
                 de += QChar(l.de);
                 para += QStringView(l.para);
+            } else {
+                duplas = QStringLiteral("replace(%1, '%2', '%3')").arg(duplas, QChar(l.de), QStringView(l.para));
             }
         }
-        QString corpo = QStringLiteral("translate(regexp_replace(lower(normalize($1, NFD) COLLATE \"und-x-icu\"), "
-                                       "E'[%1]', '', 'g'), '%2', '%3')")
-                            .arg(classe, de, para);
+        const QString completo = QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ptbr_fold_completo(text) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE "
+            "AS $$ DECLARE d text COLLATE \"C\" := $1; BEGIN "
+            "d := %1; "
+            "IF ($1 COLLATE \"C\") ~ '%2' THEN d := %3; END IF; "
+            "IF ($1 COLLATE \"C\") ~ '%4' THEN d := %5; END IF; "
+            "d := regexp_replace(lower(d COLLATE \"und-x-icu\"), '[%6]', '', 'g'); "
+            "IF d ~ '%7' THEN d := translate(d, '%8', '%9'); END IF; "
+            "RETURN %10; END $$")
+                                     .arg(latinas, d.outras, grupos, d.lentas, emOrdem, acentos, classe(letras), de,
+                                          para)
+                                     .arg(duplas);
+        // The usual texts take a short way, written out where the function is used:
+        // plain ASCII only needs the lower case; a text of the first 256 code points
+        // (Portuguese's letters among them) decomposes nothing but the accented
+        // letters, each to its base letter, and among them folds ß, æ and ø.
+        QString latim = QStringLiteral("lower($1 COLLATE \"und-x-icu\")");
+        for (const auto &[de1, para1] : d.latinas)
+            if (QChar::isLower(de1.front().unicode()))
+                latim = QStringLiteral("replace(%1, %2, %3)").arg(latim, textoSql(de1), textoSql(para1));
         for (const Letra &l : kLetras)
-            if (QStringView(l.para).size() > 1)
-                corpo = QStringLiteral("replace(%1, '%2', '%3')").arg(corpo, QChar(l.de), QStringView(l.para));
-        return QStringLiteral("CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT CASE WHEN "
-                              "octet_length($1) = length($1) THEN lower($1 COLLATE \"und-x-icu\") ELSE %1 END $$ "
-                              "LANGUAGE sql IMMUTABLE PARALLEL SAFE")
-            .arg(corpo);
+            if (l.de < 0x100)
+                latim = QStringLiteral("replace(%1, '%2', '%3')").arg(latim, QChar(l.de), QStringView(l.para));
+        return QStringList{completo,
+                           QStringLiteral("CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT CASE "
+                                          "WHEN octet_length($1) = length($1) THEN lower($1 COLLATE \"und-x-icu\") WHEN "
+                                          "($1 COLLATE \"C\") !~ E'[^\\u0001-\\u00ff]' THEN %1 ELSE "
+                                          "ptbr_fold_completo($1) END $$ "
+                                          "LANGUAGE sql IMMUTABLE PARALLEL SAFE")
+                               .arg(latim)};
     }();
     return sql;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace kelmo {
@@ -12,9 +13,10 @@ namespace kelmo {
 // ß as two letters. A word-final sigma folds as a sigma.
 QString foldText(QStringView s);
 
-// The statement that creates ptbr_fold on PostgreSQL: the same fold, made from the
-// same tables, from the server's own functions alone. SQLite's ptbr_fold calls
-// foldText.
-const QString &pgFoldFunction();
+// The statements that create ptbr_fold on PostgreSQL (and ptbr_fold_completo, which
+// it calls for texts beyond the first 256 code points): the same fold, made from
+// the same tables, from the server's own functions alone (those of PostgreSQL 12
+// too, which has no normalize()). SQLite's ptbr_fold calls foldText.
+const QStringList &pgFoldFunctions();
 
 } // namespace kelmo

@@ -10,7 +10,10 @@
 #include "gym/entrada/EntradaRegras.h"
 #include "gym/mensalidades/MensalidadeRegras.h"
 #include "registers/horarios/HorarioRegras.h"
+#include "support/IntermediarioMudo.h"
+#include "support/Revezamento.h"
 #include "support/TestContext.h"
+#include "tools/backup/CopiaSeguranca.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QUrlQuery>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -111,262 +115,6 @@ bool semMotivoVazio(const QString &texto)
     return !texto.contains(QStringLiteral("''")) && !texto.contains(QStringLiteral("\r\r\r\r"));
 }
 
-// A relay on 127.0.0.1 between the program and the test server, on a thread of its
-// own, that passes every byte both ways until it is armed: then, at the next COMMIT
-// the program sends, it cuts the connection, either after the server has answered
-// it (the answer dropped: the server committed, the program never hears) or before
-// passing it on (the server never sees it). Armed to refuse, it takes no connection
-// after the cut (the server cannot be reached). It ends with the test, or by itself
-// after a while whatever happens.
-class Revezamento {
-public:
-    // ProximoPedido: the next request of any kind (a statement's Sync, or a plain
-    // query), passed on and its answer dropped, as DepoisDaResposta does for a COMMIT.
-    enum class Corte { DepoisDaResposta, AntesDeEnviar, ProximoPedido };
-    explicit Revezamento(const QUrl &servidor) : porta_(quint16(servidor.port(5432)))
-    {
-        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr *>(&a), n) != 0 || ::listen(escuta_, 8) != 0
-            || ::getsockname(escuta_, reinterpret_cast<sockaddr *>(&a), &n) != 0)
-            return;
-        propria_ = ntohs(a.sin_port);
-        fio_ = std::thread([this] { corre(); });
-    }
-    ~Revezamento()
-    {
-        parar_ = true;
-        if (fio_.joinable())
-            fio_.join();
-        for (Par &p : pares_)
-            fecha(p);
-        if (escuta_ >= 0)
-            ::close(escuta_);
-    }
-    Revezamento(const Revezamento &) = delete;
-    Revezamento &operator=(const Revezamento &) = delete;
-    quint16 porta() const { return propria_; }
-    void arma(Corte c, bool recusaDepois)
-    {
-        const std::lock_guard lock(m_);
-        corte_ = c;
-        armado_ = true;
-        recusa_ = recusaDepois;
-    }
-    bool cortou() const { return cortou_.load(); }
-    // The commits the server answered and the relay dropped.
-    int respostasRetidas() const { return retidas_.load(); }
-
-private:
-    struct Par {
-        int cliente = -1;
-        int servidor = -1;
-        QByteArray doCliente; // bytes of the client not yet passed: whole messages only
-        bool inicio = true;   // the untyped messages of the start (SSL request, start-up)
-        bool esperaResposta = false; // a COMMIT passed: the server's answer is read and dropped
-        QByteArray doServidor;
-    };
-
-    static bool envia(int fd, const char *p, qsizetype n)
-    {
-        while (n > 0) {
-            const ssize_t k = ::send(fd, p, size_t(n), MSG_NOSIGNAL);
-            if (k <= 0)
-                return false;
-            p += k;
-            n -= k;
-        }
-        return true;
-    }
-    static quint32 inteiro(const QByteArray &b, qsizetype i)
-    {
-        return (quint32(quint8(b[i])) << 24) | (quint32(quint8(b[i + 1])) << 16) | (quint32(quint8(b[i + 2])) << 8)
-            | quint32(quint8(b[i + 3]));
-    }
-    static void fecha(Par &p)
-    {
-        if (p.cliente >= 0)
-            ::close(p.cliente);
-        if (p.servidor >= 0)
-            ::close(p.servidor);
-        p.cliente = p.servidor = -1;
-    }
-    void aceita()
-    {
-        const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c < 0)
-            return;
-        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(porta_);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (s < 0 || ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-            ::close(c);
-            if (s >= 0)
-                ::close(s);
-            return;
-        }
-        Par p;
-        p.cliente = c;
-        p.servidor = s;
-        pares_.push_back(std::move(p));
-    }
-    // The client's whole messages passed on, the armed COMMIT excepted.
-    void doCliente(Par &p)
-    {
-        for (;;) {
-            if (p.inicio) {
-                if (p.doCliente.size() < 8)
-                    return;
-                const quint32 n = inteiro(p.doCliente, 0);
-                if (quint32(p.doCliente.size()) < n)
-                    return;
-                const quint32 codigo = inteiro(p.doCliente, 4);
-                // A request for an encrypted channel comes before the start-up itself.
-                p.inicio = codigo == 80877103u || codigo == 80877104u;
-                if (!envia(p.servidor, p.doCliente.constData(), n))
-                    return fecha(p);
-                p.doCliente.remove(0, n);
-                continue;
-            }
-            if (p.doCliente.size() < 5)
-                return;
-            const quint32 n = inteiro(p.doCliente, 1) + 1;
-            if (quint32(p.doCliente.size()) < n)
-                return;
-            const bool commit = p.doCliente[0] == 'Q' && p.doCliente.mid(5, 6).toUpper() == "COMMIT";
-            const bool pedido = p.doCliente[0] == 'Q' || p.doCliente[0] == 'S';
-            bool corta = false;
-            Corte c = Corte::DepoisDaResposta;
-            {
-                const std::lock_guard lock(m_);
-                if (armado_ && (corte_ == Corte::ProximoPedido ? pedido : commit)) {
-                    armado_ = false;
-                    corta = true;
-                    c = corte_;
-                }
-            }
-            if (corta && c == Corte::AntesDeEnviar) {
-                fecha(p);
-                terminaCorte();
-                return;
-            }
-            if (!envia(p.servidor, p.doCliente.constData(), n))
-                return fecha(p);
-            p.doCliente.remove(0, n);
-            if (corta)
-                p.esperaResposta = true;
-        }
-    }
-    // The server's answer to the armed COMMIT read to its end (ReadyForQuery) and dropped.
-    void doServidor(Par &p)
-    {
-        for (;;) {
-            if (p.doServidor.size() < 5)
-                return;
-            const quint32 n = inteiro(p.doServidor, 1) + 1;
-            if (quint32(p.doServidor.size()) < n)
-                return;
-            const char tipo = p.doServidor[0];
-            p.doServidor.remove(0, n);
-            if (tipo == 'Z') {
-                ++retidas_;
-                fecha(p);
-                terminaCorte();
-                return;
-            }
-        }
-    }
-    void terminaCorte()
-    {
-        cortou_ = true;
-        const std::lock_guard lock(m_);
-        if (recusa_ && escuta_ >= 0) {
-            ::close(escuta_);
-            escuta_ = -1;
-        }
-    }
-    void corre()
-    {
-        using namespace std::chrono;
-        const auto fim = steady_clock::now() + minutes(2); // a bound, whatever the test does
-        char buf[65536];
-        while (!parar_ && steady_clock::now() < fim) {
-            std::vector<pollfd> fds;
-            const size_t vistos = pares_.size(); // a pair accepted below is polled from the next turn
-            if (escuta_ >= 0)
-                fds.push_back({escuta_, POLLIN, 0});
-            for (const Par &p : pares_)
-                if (p.cliente >= 0) {
-                    fds.push_back({p.cliente, POLLIN, 0});
-                    fds.push_back({p.servidor, POLLIN, 0});
-                }
-            if (::poll(fds.data(), nfds_t(fds.size()), 50) <= 0)
-                continue;
-            size_t i = 0;
-            if (escuta_ >= 0 && fds[i++].revents)
-                aceita();
-            for (size_t j = 0; j < vistos; ++j) {
-                Par &p = pares_[j];
-                if (p.cliente < 0)
-                    continue;
-                const short rc = fds[i++].revents;
-                const short rs = fds[i++].revents;
-                if (rc) {
-                    const ssize_t k = ::recv(p.cliente, buf, sizeof buf, 0);
-                    if (k <= 0) {
-                        fecha(p);
-                        continue;
-                    }
-                    p.doCliente.append(buf, k);
-                    doCliente(p);
-                    if (p.cliente < 0)
-                        continue;
-                }
-                if (rs) {
-                    const ssize_t k = ::recv(p.servidor, buf, sizeof buf, 0);
-                    if (k <= 0) {
-                        fecha(p);
-                        continue;
-                    }
-                    if (p.esperaResposta) {
-                        p.doServidor.append(buf, k);
-                        doServidor(p);
-                    } else if (!envia(p.cliente, buf, k)) {
-                        fecha(p);
-                    }
-                }
-            }
-        }
-    }
-
-    quint16 porta_;
-    quint16 propria_ = 0;
-    int escuta_ = -1;
-    std::vector<Par> pares_;
-    std::thread fio_;
-    std::atomic<bool> parar_{false};
-    std::atomic<bool> cortou_{false};
-    std::atomic<int> retidas_{0};
-    std::mutex m_;
-    Corte corte_ = Corte::DepoisDaResposta;
-    bool armado_ = false;
-    bool recusa_ = false;
-};
-
-// The address of `spec` with its host and port those of the relay.
-QString pelaRevezamento(const QString &spec, const Revezamento &r)
-{
-    QUrl url(spec);
-    url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(r.porta());
-    return url.toString();
-}
-
 } // namespace
 
 class TstSessaoServidor : public QObject {
@@ -390,6 +138,14 @@ private slots:
     void commitSemResposta();
     void escritaAvulsaSemResposta();
     void travaDoEsquemaNaoPassaDeSessao();
+    void versaoDoServidor_data();
+    void versaoDoServidor();
+    void servidorAntigoRecusado();
+    void sinaisDeVidaNoServidor();
+    void cortadaComOServidorAberto_data();
+    void cortadaComOServidorAberto();
+    void esperaPorOutraEstacaoEmPortugues();
+    void estacaoQueSumiu();
 };
 
 // The support's own connections are opened before any statement log is set: they
@@ -1118,6 +874,270 @@ void TstSessaoServidor::travaDoEsquemaNaoPassaDeSessao()
     QCOMPARE(obras, 0);
     QCOMPARE(a.value->sessoesReabertas(), 1);
     QVERIFY(a.value->table("Usuario").insert(Row{{"Nome", QString("Ana")}}).ok());
+}
+
+void TstSessaoServidor::versaoDoServidor_data()
+{
+    QTest::addColumn<int>("numero");    // server_version_num
+    QTest::addColumn<QString>("versao"); // as the refusal names it; empty: taken
+    QTest::newRow("not known") << 0 << QString();
+    QTest::newRow("9.6.24") << 90624 << "9.6.24";
+    QTest::newRow("10.23") << 100023 << "10.23";
+    QTest::newRow("11.22") << 110022 << "11.22";
+    QTest::newRow("12.0") << 120000 << QString();
+    QTest::newRow("12.22") << 120022 << QString();
+    QTest::newRow("15.18") << 150018 << QString();
+    QTest::newRow("17.2") << 170002 << QString();
+}
+
+// A server older than the program's SQL is refused with its version and the minimum.
+void TstSessaoServidor::versaoDoServidor()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, versao);
+    const QString recusa = Database::recusaDoServidor(numero);
+    if (versao.isEmpty()) {
+        QVERIFY2(recusa.isEmpty(), qPrintable(recusa));
+        return;
+    }
+    QCOMPARE(recusa, QString("O servidor PostgreSQL deste banco de dados é da versão %1, e o sistema precisa da versão 12 "
+                             "ou mais nova. Nada foi criado nem alterado nele. Atualize o servidor para a versão 12 ou "
+                             "mais nova, ou indique no endereço do banco de dados um servidor dessa versão.")
+                         .arg(versao));
+}
+
+// A server that announces itself older than 12 (a relay rewrites the version it
+// gives): the start refuses it, naming it and the minimum, and creates nothing in
+// the database; announcing its own version, it is taken.
+void TstSessaoServidor::servidorAntigoRecusado()
+{
+    if (!onPostgres())
+        QSKIP("a server's version is PostgreSQL's");
+    QTemporaryDir dir;
+    QString esquema;
+    const QString spec = freshDatabaseSpec(dir.path(), &esquema);
+    auto limpa = qScopeGuard([&] { dropSchema(esquema); });
+    const QUrl servidor(spec);
+    IntermediarioMudo relay(servidor.host(), servidor.port(), -1);
+    QVERIFY(relay.ok());
+    relay.anunciaVersao("11.22 (Debian 11.22-1)");
+    TestContext t(false);
+    t.ctx.db.reset();
+    const QString endereco = relay.atraves(spec);
+    QVERIFY2(endereco.size() <= 79, qPrintable(endereco));
+    t.writeFile("Servidor.ini", ("[DataBase]\r\nPathName=" + endereco + "\r\n").toUtf8());
+    const DbStatus st = InicializaSistema(t.ctx);
+    QVERIFY(!st.ok());
+    QCOMPARE(st.text(), Database::recusaDoServidor(110022));
+    QVERIFY(!t.ctx.db);
+    auto adm = Database::open(qEnvironmentVariable("KELMO_TEST_PG"));
+    QVERIFY(adm.ok());
+    const auto esquemas = [&] {
+        return adm.value->selectOne("SELECT count(*) AS n FROM pg_namespace WHERE nspname = ?", {esquema},
+                                    {{"n", ColType::Long}}).value->integer("n");
+    };
+    QCOMPARE(esquemas(), 0);
+    relay.anunciaVersao({});
+    const DbStatus aceito = InicializaSistema(t.ctx);
+    QVERIFY2(aceito.ok(), qPrintable(aceito.text()));
+    QCOMPARE(esquemas(), 1);
+}
+
+namespace {
+
+// The settings of the watch of the link as the server holds them for the session.
+QStringList sinaisNoServidor(Database &db)
+{
+    auto r = db.select("SELECT name || '=' || setting AS s FROM pg_settings WHERE name IN ('tcp_keepalives_idle', "
+                       "'tcp_keepalives_interval', 'tcp_keepalives_count', 'tcp_user_timeout') ORDER BY name");
+    QStringList out;
+    for (const Row &row : std::as_const(r.value))
+        out << row.text("s");
+    if (!r.ok())
+        out << r.status.text();
+    return out;
+}
+
+// Whether the server still runs a process of that id.
+bool processoVivo(Database &db, qint64 pid)
+{
+    auto r = db.selectOne("SELECT count(*) AS n FROM pg_stat_activity WHERE pid = CAST(? AS integer)", {Value(pid)},
+                          {{"n", ColType::Long}});
+    return !r.ok() || !r.value || r.value->integer("n") > 0;
+}
+
+} // namespace
+
+// Every session asks the server to notice a silent workstation within about a
+// minute: the settings are in force on the server for the session, again on a
+// session opened in place of an ended one, and for the tools the backup and the
+// restore run.
+void TstSessaoServidor::sinaisDeVidaNoServidor()
+{
+    if (!onPostgres())
+        QSKIP("the watch of a link is a server's");
+    const QStringList esperados{"tcp_keepalives_count=3", "tcp_keepalives_idle=30", "tcp_keepalives_interval=10",
+                                "tcp_user_timeout=60000"};
+    // Noticed within a minute, the session's locks given back well within two.
+    const SinaisDeVida s = Database::sinaisDeVida();
+    QVERIFY(s.ociosoS + s.intervaloS * s.sondas <= 60 && s.limiteMs <= 60000);
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    TestContext t;
+    QCOMPARE(sinaisNoServidor(t.db()), esperados);
+    QVERIFY(fim.encerra(pidDe(t.db())));
+    QCOMPARE(sinaisNoServidor(t.db()), esperados);
+    QCOMPARE(t.db().sessoesReabertas(), 1);
+
+    // psql as the restore runs it.
+    QProcess psql;
+    psql.setProcessEnvironment(ambienteFerramentasPg());
+    const QUrl url(t.dbSpec);
+    psql.start("psql", {"--no-psqlrc", "--no-password", "-At", "-c",
+                        "SELECT string_agg(name || '=' || setting, ',' ORDER BY name) FROM pg_settings WHERE name IN "
+                        "('tcp_keepalives_idle', 'tcp_keepalives_interval', 'tcp_keepalives_count', 'tcp_user_timeout')",
+                        QString("host=%1 port=%2 dbname=%3 user=%4")
+                            .arg(url.host()).arg(url.port()).arg(url.path().mid(1), QUrlQuery(url).queryItemValue("user"))});
+    QVERIFY(psql.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(psql.readAllStandardOutput()).trimmed(), esperados.join(','));
+}
+
+void TstSessaoServidor::cortadaComOServidorAberto_data()
+{
+    QTest::addColumn<int>("respostas"); // the server's answers passed before the cut; 0: at the commit
+    QTest::newRow("after its BEGIN") << 1;
+    QTest::newRow("after 4 answers") << 4;
+    QTest::newRow("among the fees") << 8;
+    QTest::newRow("every fee inserted, the commit not sent") << 0;
+}
+
+// The link cut in the middle of a fee generation, through a relay that closes the
+// program's end and keeps the server's end open (the server does not notice: its
+// session holds the fees it inserted). The question says nothing was stored; Yes
+// generates the fees once, at once (no wait on what the old session held, no second
+// question), and the old session's process is gone. The next generations, from this
+// workstation and from another, are stored.
+void TstSessaoServidor::cortadaComOServidorAberto()
+{
+    QFETCH(int, respostas);
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    using namespace kelmo::mensalidades;
+    TestContext t;
+    const QUrl servidor(t.dbSpec);
+    IntermediarioMudo relay(servidor.host(), servidor.port(), -1);
+    QVERIFY(relay.ok());
+    auto pelaRede = Database::open(relay.atraves(t.dbSpec));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> outra = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    mensal::membro(t, {"000001", mensal::reais(10000), 31});
+    mensal::membro(t, {"000002", mensal::reais(5050), std::nullopt});
+    mensal::membro(t, {"000005", mensal::reais(8000), 0});
+    const qint64 pid = pidDe(t.db());
+    if (respostas > 0)
+        relay.arma(respostas, IntermediarioMudo::Falha::CortaPrograma);
+    else
+        relay.armaAntesDe("txid_current_if_assigned", IntermediarioMudo::Falha::CortaPrograma);
+    t.msgs->answer(Resp::Yes);
+    const Gerado g = GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});
+    QVERIFY(relay.falhou());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 52);
+    QVERIFY2(t.msgs->lastText().contains("o que não foi concluído não foi gravado.")
+                 && t.msgs->lastText().endsWith("Deseja tentar novamente?"),
+             qPrintable(t.msgs->lastText()));
+    QVERIFY(g.resultado.feito());
+    QCOMPARE(g.quantas, 3);
+    QVERIFY(!processoVivo(*outra, pid));
+    std::swap(t.ctx.db, outra);
+    QCOMPARE(mensal::gravadas(t), QStringList({"000001 000001 30/04/2024 100,00 A", "000002 000002 30/04/2024 50,50 A",
+                                               "000003 000005 30/04/2024 80,00 A"}));
+    std::swap(t.ctx.db, outra);
+
+    // The next ones: this workstation, then another.
+    t.msgs->clear();
+    QCOMPARE(GeraMensalidades(t.ctx, {.mes = 5, .ano = 2024}).quantas, 3);
+    std::swap(t.ctx.db, outra);
+    QCOMPARE(GeraMensalidades(t.ctx, {.mes = 6, .ano = 2024}).quantas, 3);
+    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(mensal::gravadas(t).size(), 9);
+}
+
+// A fee another workstation's open transaction holds (it inserted the same code):
+// the wait for it runs out, and the question says so in the program's words, with
+// what to do, never in the server's.
+void TstSessaoServidor::esperaPorOutraEstacaoEmPortugues()
+{
+    if (!onPostgres())
+        QSKIP("a lock wait's limit is a server's");
+    using namespace kelmo::mensalidades;
+    TestContext t;
+    mensal::membro(t, {"000001", mensal::reais(10000), 31});
+    auto outra = Database::open(t.dbSpec);
+    QVERIFY(outra.ok());
+    QVERIFY(outra.value->begin().ok());
+    QVERIFY(outra.value->table("Mensalidade").insert(Row{{"Codigo", "000001"}, {"Aluno", "000009"}}).ok());
+    t.msgs->answer(Resp::No);
+    const Gerado g = GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});
+    QVERIFY(!g.resultado.feito());
+    QCOMPARE(g.resultado.status.code(), int(DbCode::RecordLocked));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    const QString texto = t.msgs->lastText();
+    QVERIFY2(texto.contains("Outra estação está gravando o mesmo registro neste momento. Tente novamente em instantes."),
+             qPrintable(texto));
+    for (const char *servidor : {"lock", "ERROR", "canceling", "CONTEXT", "mensalidade\""})
+        QVERIFY2(!texto.contains(servidor), qPrintable(texto));
+    QVERIFY(outra.value->rollback().ok());
+    t.msgs->clear();
+    QCOMPARE(GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024}).quantas, 1);
+}
+
+// A workstation whose link goes silent for good in the middle of a save (the relay
+// passes nothing more either way, and drops what the server sends before the system
+// acknowledges it): the server's watch of the link, shortened to seconds for the
+// test, ends that session, and another workstation's same save then goes through at
+// once. A session that stays idle all that time, its workstation there, is not cut.
+void TstSessaoServidor::estacaoQueSumiu()
+{
+    if (!onPostgres())
+        QSKIP("the watch of a link is a server's");
+    using namespace kelmo::mensalidades;
+    const SinaisDeVida normais = Database::sinaisDeVida();
+    Database::setSinaisDeVida({.ociosoS = 1, .intervaloS = 1, .sondas = 2, .limiteMs = 2000});
+    auto restaura = qScopeGuard([&] { Database::setSinaisDeVida(normais); });
+    TestContext t;
+    mensal::membro(t, {"000001", mensal::reais(10000), 31});
+    auto ociosa = Database::open(t.dbSpec);
+    QVERIFY(ociosa.ok());
+    const qint64 pidOciosa = pidDe(*ociosa.value);
+    auto olhar = Database::open(t.dbSpec); // the test's own look at the server
+    QVERIFY(olhar.ok());
+
+    const QUrl servidor(t.dbSpec);
+    auto relay = std::make_unique<IntermediarioMudo>(servidor.host(), servidor.port(), -1);
+    QVERIFY(relay->ok());
+    auto sumida = Database::open(relay->atraves(t.dbSpec));
+    QVERIFY2(sumida.ok(), qPrintable(sumida.status.text()));
+    // Whatever happens, the workstation that left is gone from the network before its
+    // connection closes (its closing would wait on the silent link).
+    auto some = qScopeGuard([&] { relay.reset(); });
+    const qint64 pid = pidDe(*sumida.value);
+    // Its save under way: the fee it inserted held by its open transaction.
+    QVERIFY(sumida.value->begin().ok());
+    QVERIFY(sumida.value->table("Mensalidade").insert(Row{{"Codigo", "000001"}, {"Aluno", "000001"}}).ok());
+    relay->arma(0, IntermediarioMudo::Falha::Surdo);
+    QTRY_VERIFY_WITH_TIMEOUT(relay->falhou(), 10000);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!processoVivo(*olhar.value, pid), 120000);
+    const Gerado g = GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    QVERIFY(g.resultado.feito());
+    QCOMPARE(mensal::gravadas(t), QStringList({"000001 000001 30/04/2024 100,00 A"}));
+
+    // The idle session: the same process, no new session.
+    QCOMPARE(pidDe(*ociosa.value), pidOciosa);
+    QCOMPARE(ociosa.value->sessoesReabertas(), 0);
 }
 
 QTEST_MAIN(TstSessaoServidor)

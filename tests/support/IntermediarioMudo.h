@@ -6,6 +6,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <atomic>
+#include <linux/filter.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,15 +18,26 @@
 namespace kelmo::test {
 
 // A proxy on 127.0.0.1 between the program and the test's PostgreSQL server that
-// falls silent: it passes everything on until the server has finished `respostas`
-// answers (ReadyForQuery messages, the connection's own set-up counted), and from
-// then on passes nothing either way, keeping both connections open and taking what
-// the program sends, as a server whose machine still answers the network but that
-// no longer answers the program. With `respostas` < 0 it never falls silent and
-// only counts the answers.
+// fails at a chosen point: it passes everything on until the server has finished
+// `respostas` answers (ReadyForQuery messages, the connection's own set-up counted),
+// and from then on, by its kind of failure:
+// - Mudo: passes nothing either way, keeping both connections open and taking what
+//   the program sends, as a server whose machine still answers the network but that
+//   no longer answers the program;
+// - CortaPrograma: closes the program's end at once (the program sees its connection
+//   gone) and keeps the server's end open and silent, its machine still answering the
+//   network: a link cut that the server has not noticed, its session waiting on;
+// - Surdo: passes nothing either way and takes nothing from the server's end, not
+//   even at the network (its packets are dropped before the system acknowledges
+//   them): a workstation gone for good, whose server only learns it from its own
+//   watch of the link.
+// With `respostas` < 0 it never fails until armed (arma, armaAntesDe).
 class IntermediarioMudo {
 public:
-    IntermediarioMudo(const QString &host, int porta, int respostas) : respostas_(respostas)
+    enum class Falha { Mudo, CortaPrograma, Surdo };
+
+    IntermediarioMudo(const QString &host, int porta, int respostas, Falha falha = Falha::Mudo)
+        : respostas_(respostas), falha_(falha)
     {
         destino_.sin_family = AF_INET;
         destino_.sin_port = htons(quint16(porta));
@@ -75,25 +88,79 @@ public:
     }
     // The server's answers passed on so far, over every connection.
     int respostas() const { return passadas_.load(); }
+    // Fails, as `falha` says, once the server has finished `mais` answers from now
+    // (0: before the next one). Armed while the program waits for nothing.
+    void arma(int mais, Falha falha)
+    {
+        falha_ = falha;
+        respostas_ = passadas_.load() + mais;
+        if (mais == 0)
+            agora_ = true;
+    }
+    // Fails, as `falha` says, at the first message of the program that holds
+    // `texto`, before passing it on (the server never sees it). Armed while the
+    // program waits for nothing.
+    void armaAntesDe(const QByteArray &texto, Falha falha)
+    {
+        falha_ = falha;
+        const std::lock_guard lock(m_);
+        gatilho_ = texto;
+    }
+    // The server's version announced to the program on the connections made from
+    // now on, in place of its own (as an older server would announce itself).
+    void anunciaVersao(const QByteArray &versao)
+    {
+        const std::lock_guard lock(m_);
+        versao_ = versao;
+    }
+    // Whether it has failed.
+    bool falhou() const { return mudo_.load(); }
 
 private:
     // One connection: the program's side, the server's, and where the server's
-    // stream of messages stands.
+    // stream of messages stands. A side at -1 is closed (or, on the server's side,
+    // deaf: kept open but never read).
     struct Par {
         int programa = -1, servidor = -1;
+        bool falhou = false;    // passes nothing more
+        bool surdo = false;     // the server's side kept open and never read
         int pendentes = 0;      // one-byte answers to encryption requests still due
         bool inicioCliente = true; // the program's untyped first messages
         QByteArray doCliente, doServidor;
     };
 
+    // The failure, on every connection.
+    void falha(std::vector<Par> &pares)
+    {
+        mudo_ = true;
+        for (Par &p : pares) {
+            p.falhou = true;
+            if (falha_ == Falha::CortaPrograma && p.programa >= 0) {
+                ::close(p.programa);
+                p.programa = -1;
+            }
+            if (falha_ == Falha::Surdo && p.servidor >= 0 && !p.surdo) {
+                // Every packet of the server dropped before the system takes it.
+                sock_filter nada[] = {BPF_STMT(BPF_RET | BPF_K, 0)};
+                const sock_fprog filtro{1, nada};
+                ::setsockopt(p.servidor, SOL_SOCKET, SO_ATTACH_FILTER, &filtro, sizeof filtro);
+                p.surdo = true;
+            }
+        }
+    }
+
     void roda()
     {
         std::vector<Par> pares;
         for (;;) {
+            if (agora_.exchange(false) && !mudo_)
+                falha(pares);
             std::vector<pollfd> fds{{aviso_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
-            for (const Par &p : pares)
-                fds.push_back({p.programa, POLLIN, 0}), fds.push_back({p.servidor, POLLIN, 0});
-            if (::poll(fds.data(), fds.size(), -1) < 0)
+            for (const Par &p : pares) {
+                fds.push_back({p.programa, POLLIN, 0}); // a negative descriptor is skipped
+                fds.push_back({p.surdo ? -1 : p.servidor, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 50) < 0)
                 continue;
             if (fds[0].revents)
                 break;
@@ -103,6 +170,13 @@ private:
                 p.servidor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 if (p.programa >= 0 && p.servidor >= 0
                     && ::connect(p.servidor, reinterpret_cast<const sockaddr *>(&destino_), sizeof destino_) == 0) {
+                    // After a cut the link is back: new connections pass; a server that
+                    // fell silent, or a link gone deaf, stays so for them too.
+                    if (mudo_ && falha_ != Falha::CortaPrograma) {
+                        std::vector<Par> nova{p};
+                        falha(nova);
+                        p = nova.front();
+                    }
                     pares.push_back(p);
                 } else {
                     for (int fd : {p.programa, p.servidor})
@@ -115,28 +189,60 @@ private:
                 Par &p = pares[i];
                 for (bool doPrograma : {true, false}) {
                     const pollfd &f = fds[2 + 2 * i + (doPrograma ? 0 : 1)];
-                    if (!(f.revents & (POLLIN | POLLHUP | POLLERR)))
+                    int &fd = doPrograma ? p.programa : p.servidor;
+                    if (f.fd < 0 || fd < 0 || !(f.revents & (POLLIN | POLLHUP | POLLERR)))
                         continue;
                     char buf[16384];
-                    const ssize_t n = ::read(f.fd, buf, sizeof buf);
-                    if (n <= 0)
-                        continue; // a side that closed: the other keeps waiting, as on a silent link
-                    if (mudo_)
+                    const ssize_t n = ::read(fd, buf, sizeof buf);
+                    if (n <= 0) {
+                        // A side that closed: the other keeps waiting, as on a silent link.
+                        ::close(fd);
+                        fd = -1;
+                        continue;
+                    }
+                    if (p.falhou)
                         continue; // taken, passed on to nobody
                     const QByteArray dados(buf, int(n));
                     if (doPrograma) {
+                        if (dispara(dados)) {
+                            falha(pares);
+                            continue;
+                        }
                         observaCliente(p, dados);
-                        (void)!::write(p.servidor, buf, size_t(n));
+                        if (p.servidor >= 0)
+                            (void)!::write(p.servidor, buf, size_t(n));
                     } else {
-                        // Passed on up to the end of the answer that makes it fall silent.
-                        const int ate = observaServidor(p, dados);
-                        (void)!::write(p.programa, buf, size_t(ate));
+                        // Passed on up to the end of the answer that makes it fail.
+                        bool falhar = false;
+                        const QByteArray saida = observaServidor(p, dados, falhar);
+                        if (p.programa >= 0)
+                            (void)!::write(p.programa, saida.constData(), size_t(saida.size()));
+                        if (falhar)
+                            falha(pares);
                     }
                 }
             }
         }
         for (const Par &p : pares)
-            ::close(p.programa), ::close(p.servidor);
+            for (int fd : {p.programa, p.servidor})
+                if (fd >= 0)
+                    ::close(fd);
+    }
+
+    // Whether what the program sent holds the armed text: the failure comes now.
+    bool dispara(const QByteArray &dados)
+    {
+        const std::lock_guard lock(m_);
+        if (gatilho_.isEmpty() || !dados.contains(gatilho_))
+            return false;
+        gatilho_.clear();
+        return true;
+    }
+
+    QByteArray anunciada()
+    {
+        const std::lock_guard lock(m_);
+        return versao_;
     }
 
     // The program's first messages have no type byte: encryption requests (each
@@ -159,13 +265,17 @@ private:
         }
     }
 
-    // How much of `dados` is passed on: all of it, or up to the end of the answer
-    // after which the proxy falls silent.
-    int observaServidor(Par &p, const QByteArray &dados)
+    // What of `dados` goes on to the program now: its whole messages (a message cut
+    // between two reads waits for its end), the server's version rewritten when
+    // another is announced; up to the end of the answer after which the proxy fails
+    // (`falhar` is then set).
+    QByteArray observaServidor(Par &p, const QByteArray &dados, bool &falhar)
     {
+        QByteArray saida;
         for (int i = 0; i < dados.size(); ++i) {
             if (p.pendentes > 0 && p.doServidor.isEmpty()) {
                 --p.pendentes;
+                saida += dados[i];
                 continue;
             }
             p.doServidor += dados[i];
@@ -174,23 +284,35 @@ private:
             const quint32 tamanho = ntohl(*reinterpret_cast<const quint32 *>(p.doServidor.constData() + 1));
             if (quint32(p.doServidor.size()) < tamanho + 1)
                 continue;
-            const bool pronto = p.doServidor[0] == 'Z';
+            QByteArray msg = p.doServidor;
             p.doServidor.clear();
-            if (pronto && ++passadas_ == respostas_) {
-                mudo_ = true;
-                return i + 1;
+            static const QByteArray versao("server_version", int(sizeof "server_version")); // with its ending zero
+            if (msg[0] == 'S' && msg.mid(5).startsWith(versao) && !anunciada().isEmpty()) {
+                const QByteArray corpo = versao + anunciada() + '\0';
+                const quint32 n = htonl(quint32(corpo.size() + 4));
+                msg = QByteArray(1, 'S') + QByteArray(reinterpret_cast<const char *>(&n), 4) + corpo;
+            }
+            saida += msg;
+            if (msg[0] == 'Z' && ++passadas_ == respostas_.load()) {
+                falhar = true;
+                return saida;
             }
         }
-        return int(dados.size());
+        return saida;
     }
 
     sockaddr_in destino_{};
-    const int respostas_;
+    std::atomic<int> respostas_;
+    std::atomic<Falha> falha_;
     int escuta_ = -1;
     int aviso_[2] = {-1, -1};
     int porta_ = 0;
-    bool mudo_ = false;
+    std::atomic<bool> mudo_{false};
+    std::atomic<bool> agora_{false};
+    QByteArray versao_; // the server's version as announced to the program, when not its own
     std::atomic<int> passadas_{0};
+    std::mutex m_;
+    QByteArray gatilho_;
     std::thread fio_;
 };
 

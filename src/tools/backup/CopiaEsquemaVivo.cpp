@@ -244,7 +244,7 @@ const char kAbreTransacao[] = R"SQL(BEGIN;
 SET LOCAL client_min_messages = warning;
 SET LOCAL lock_timeout = '10s';
 SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('kelmo-restauracao'), pg_catalog.hashtext(:'esquema'));
-SELECT 'kelmo-transacao:' || pg_catalog.pg_current_xact_id() AS transacao;
+SELECT 'kelmo-transacao:' || pg_catalog.txid_current() AS transacao;
 SET LOCAL search_path = pg_catalog;
 )SQL";
 
@@ -264,7 +264,7 @@ std::optional<bool> transacaoConfirmada(Database &db, const QString &esquema, co
                             {Value(esquema)}, {{QStringLiteral("x"), ColType::Text}});
     if (!espera.ok())
         return std::nullopt;
-    auto estado = db.selectOne(QStringLiteral("SELECT pg_catalog.pg_xact_status(CAST(? AS xid8)) AS s"),
+    auto estado = db.selectOne(QStringLiteral("SELECT pg_catalog.txid_status(CAST(? AS bigint)) AS s"),
                                {Value(m.captured(1))}, {{QStringLiteral("s"), ColType::Text}});
     if (!estado.ok() || !estado.value)
         return std::nullopt;
@@ -320,13 +320,16 @@ QString faltaParaRestaurar(const DireitosNoEsquema &d)
 // Whether the schema's text collation is there as the program makes it. Such a one
 // is kept by a restore: dropping and making it again would lock the database's
 // whole catalogue of collations until the restore commits, and so hold up the
-// start of every other schema of the database that has to make its own.
+// start of every other schema of the database that has to make its own. The
+// server keeps an ICU collation's locale in collcollate before version 15, in
+// colliculocale in 15 and 16, and in colllocale from 17 on.
 DbResult<bool> ordenacaoComoDoPrograma(Database &db, const QString &esquema)
 {
     auto r = db.selectOne(QStringLiteral(
         "SELECT count(*) AS n FROM pg_catalog.pg_collation c JOIN pg_catalog.pg_namespace n ON n.oid = c.collnamespace "
         "WHERE n.nspname = ? AND c.collname = 'ptbr' AND c.collprovider = 'i' AND NOT c.collisdeterministic "
-        "AND coalesce(pg_catalog.to_jsonb(c) ->> 'colliculocale', pg_catalog.to_jsonb(c) ->> 'colllocale') "
+        "AND coalesce(pg_catalog.to_jsonb(c) ->> 'colliculocale', pg_catalog.to_jsonb(c) ->> 'colllocale', "
+        "c.collcollate) "
         "= 'pt-BR-u-ks-level2'"),
         {Value(esquema)}, {{QStringLiteral("n"), ColType::Long}});
     if (!r.ok())

@@ -95,17 +95,20 @@ void copia::pintaTela()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-namespace {
-
-// The environment of the PostgreSQL tools: a connection that does not come within
-// 15 s is given up (the address's own limit, carried by the connection string,
-// comes first).
-QProcessEnvironment ambientePg()
+// A connection that does not come within 15 s is given up (the address's own limit,
+// carried by the connection string, comes first). The watch of the link goes after
+// whatever options the environment already asks for.
+QProcessEnvironment ambienteFerramentasPg()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
+    const QString antes = env.value(QStringLiteral("PGOPTIONS")).trimmed();
+    const QString sinais = opcoesSinaisDeVida(Database::sinaisDeVida());
+    env.insert(QStringLiteral("PGOPTIONS"), antes.isEmpty() ? sinais : antes + u' ' + sinais);
     return env;
 }
+
+namespace {
 
 // What a process wrote on its error output: the last part, enough for a message.
 constexpr qsizetype MaximoErros = 256 << 10;
@@ -121,7 +124,7 @@ class Acompanhado {
 public:
     explicit Acompanhado(const std::function<void()> &mudou) : mudou_(mudou)
     {
-        p.setProcessEnvironment(ambientePg());
+        p.setProcessEnvironment(ambienteFerramentasPg());
         QObject::connect(&p, &QProcess::readyReadStandardOutput, [this] { r.saida += p.readAllStandardOutput(); });
         QObject::connect(&p, &QProcess::readyReadStandardError, [this] { guardaErros(r.erros, p.readAllStandardError()); });
         QObject::connect(&p, &QProcess::finished, [this](int codigo, QProcess::ExitStatus estado) {

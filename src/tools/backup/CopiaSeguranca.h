@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,11 @@ QStringList argumentosPsql(const ConexaoPg &c, const QString &preparo);
 // The name of the configured schema as the database stores it ("public" when the
 // address names none).
 QString esquemaPg(const ConexaoPg &c);
+// The environment the PostgreSQL tools run in: the connection given up after 15 s,
+// and the server asked (PGOPTIONS) to watch the workstation's link as the program's
+// own sessions do, so that a restore whose workstation dies does not hold the
+// program's tables for hours.
+QProcessEnvironment ambienteFerramentasPg();
 
 // ---------------------------------------------------------------- outside programs
 

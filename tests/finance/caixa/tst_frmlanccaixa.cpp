@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "support/IntermediarioMudo.h"
 #include "core/Inicializacao.h"
 #include "finance/caixa/FrmLancCaixa.h"
 #include "data/IdentidadeArquivo.h"
@@ -120,6 +121,8 @@ private slots:
     void repasseSoDepoisDeGravar_data();
     void repasseSoDepoisDeGravar();
     void falhaMantemOLancamento();
+    void cortadoComOServidorAberto_data();
+    void cortadoComOServidorAberto();
     void arquivoMovidoSemPergunta();
     void alteraEExclui();
     void comprovante();
@@ -356,6 +359,68 @@ void TstFrmLancCaixa::falhaMantemOLancamento()
     QCOMPARE(tela.f->TxtHistorico->text(), QString("083"));
     QVERIFY(tela.f->CmdGravar->isEnabled());
     QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstFrmLancCaixa::cortadoComOServidorAberto_data()
+{
+    QTest::addColumn<QByteArray>("antes"); // the program's statement the link is cut at
+    QTest::newRow("after its BEGIN and the number's read") << QByteArray("SAVEPOINT");
+    QTest::newRow("after its insert, before its commit") << QByteArray("txid_current_if_assigned");
+    QTest::newRow("at its commit") << QByteArray("COMMIT");
+}
+
+// The link cut in the middle of a save, through a relay that closes the program's
+// end and keeps the server's end open (the server does not notice: its session
+// holds the number it inserted). Yes to the question stores the entry once, at once,
+// under that number; the next entry, from this screen and from another workstation,
+// is stored.
+void TstFrmLancCaixa::cortadoComOServidorAberto()
+{
+    QFETCH(QByteArray, antes);
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    TestContext t;
+    cadastros(t);
+    const QUrl servidor(t.dbSpec);
+    IntermediarioMudo relay(servidor.host(), servidor.port(), -1);
+    QVERIFY(relay.ok());
+    auto pelaRede = Database::open(relay.atraves(t.dbSpec));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> outra = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    const auto guardados = [&] {
+        QStringList out;
+        for (const Row &r : outra->table("LancCaixa").rows("LancCaixa1").value)
+            out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.preenche();
+    relay.armaAntesDe(antes, IntermediarioMudo::Falha::CortaPrograma);
+    respostas(t, {Resp::Yes});
+    clica(tela.f->CmdGravar);
+    QVERIFY(relay.falhou());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 20);
+    QVERIFY2(t.msgs->lastText().contains("o que não foi concluído não foi gravado.")
+                 && t.msgs->lastText().endsWith("Deseja tentar a gravação novamento?"),
+             qPrintable(t.msgs->lastText()));
+    QCOMPARE(guardados(), QStringList{"000001 1.234,50"});
+    QCOMPARE(tela.f->TxtControle->text(), QString("000002"));
+
+    // The next entry on this screen, then one of another workstation.
+    tela.preenche("2", "10");
+    clica(tela.f->CmdGravar);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    Lancamento l;
+    l.valor = Money::fromCents(700);
+    l.processamento = QDate(2024, 3, 5);
+    l.responsavel = "001";
+    l.historico = "002";
+    QVERIFY(gravaLancamento(*outra, l).feito());
+    QCOMPARE(l.codigo, QString("000003"));
+    QCOMPARE(guardados(), (QStringList{"000001 1.234,50", "000002 10,00", "000003 7,00"}));
 }
 
 // A save refused because the SQLite file was moved is said once, without the

@@ -1,0 +1,274 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace kelmo::test {
+
+// A relay on 127.0.0.1 between the program and the test server, on a thread of its
+// own, that passes every byte both ways until it is armed: then, at the next COMMIT
+// the program sends, it cuts the connection, either after the server has answered
+// it (the answer dropped: the server committed, the program never hears) or before
+// passing it on (the server never sees it). Armed to refuse, it takes no connection
+// after the cut (the server cannot be reached). It ends with the test, or by itself
+// after a while whatever happens.
+class Revezamento {
+public:
+    // ProximoPedido: the next request of any kind (a statement's Sync, or a plain
+    // query), passed on and its answer dropped, as DepoisDaResposta does for a COMMIT.
+    enum class Corte { DepoisDaResposta, AntesDeEnviar, ProximoPedido };
+    explicit Revezamento(const QUrl &servidor) : porta_(quint16(servidor.port(5432)))
+    {
+        escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (escuta_ < 0 || ::bind(escuta_, reinterpret_cast<sockaddr *>(&a), n) != 0 || ::listen(escuta_, 8) != 0
+            || ::getsockname(escuta_, reinterpret_cast<sockaddr *>(&a), &n) != 0)
+            return;
+        propria_ = ntohs(a.sin_port);
+        fio_ = std::thread([this] { corre(); });
+    }
+    ~Revezamento()
+    {
+        parar_ = true;
+        if (fio_.joinable())
+            fio_.join();
+        for (Par &p : pares_)
+            fecha(p);
+        if (escuta_ >= 0)
+            ::close(escuta_);
+    }
+    Revezamento(const Revezamento &) = delete;
+    Revezamento &operator=(const Revezamento &) = delete;
+    quint16 porta() const { return propria_; }
+    void arma(Corte c, bool recusaDepois)
+    {
+        const std::lock_guard lock(m_);
+        corte_ = c;
+        armado_ = true;
+        recusa_ = recusaDepois;
+    }
+    bool cortou() const { return cortou_.load(); }
+    // The commits the server answered and the relay dropped.
+    int respostasRetidas() const { return retidas_.load(); }
+
+private:
+    struct Par {
+        int cliente = -1;
+        int servidor = -1;
+        QByteArray doCliente; // bytes of the client not yet passed: whole messages only
+        bool inicio = true;   // the untyped messages of the start (SSL request, start-up)
+        bool esperaResposta = false; // a COMMIT passed: the server's answer is read and dropped
+        QByteArray doServidor;
+    };
+
+    static bool envia(int fd, const char *p, qsizetype n)
+    {
+        while (n > 0) {
+            const ssize_t k = ::send(fd, p, size_t(n), MSG_NOSIGNAL);
+            if (k <= 0)
+                return false;
+            p += k;
+            n -= k;
+        }
+        return true;
+    }
+    static quint32 inteiro(const QByteArray &b, qsizetype i)
+    {
+        return (quint32(quint8(b[i])) << 24) | (quint32(quint8(b[i + 1])) << 16) | (quint32(quint8(b[i + 2])) << 8)
+            | quint32(quint8(b[i + 3]));
+    }
+    static void fecha(Par &p)
+    {
+        if (p.cliente >= 0)
+            ::close(p.cliente);
+        if (p.servidor >= 0)
+            ::close(p.servidor);
+        p.cliente = p.servidor = -1;
+    }
+    void aceita()
+    {
+        const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0)
+            return;
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(porta_);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (s < 0 || ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+            ::close(c);
+            if (s >= 0)
+                ::close(s);
+            return;
+        }
+        Par p;
+        p.cliente = c;
+        p.servidor = s;
+        pares_.push_back(std::move(p));
+    }
+    // The client's whole messages passed on, the armed COMMIT excepted.
+    void doCliente(Par &p)
+    {
+        for (;;) {
+            if (p.inicio) {
+                if (p.doCliente.size() < 8)
+                    return;
+                const quint32 n = inteiro(p.doCliente, 0);
+                if (quint32(p.doCliente.size()) < n)
+                    return;
+                const quint32 codigo = inteiro(p.doCliente, 4);
+                // A request for an encrypted channel comes before the start-up itself.
+                p.inicio = codigo == 80877103u || codigo == 80877104u;
+                if (!envia(p.servidor, p.doCliente.constData(), n))
+                    return fecha(p);
+                p.doCliente.remove(0, n);
+                continue;
+            }
+            if (p.doCliente.size() < 5)
+                return;
+            const quint32 n = inteiro(p.doCliente, 1) + 1;
+            if (quint32(p.doCliente.size()) < n)
+                return;
+            const bool commit = p.doCliente[0] == 'Q' && p.doCliente.mid(5, 6).toUpper() == "COMMIT";
+            const bool pedido = p.doCliente[0] == 'Q' || p.doCliente[0] == 'S';
+            bool corta = false;
+            Corte c = Corte::DepoisDaResposta;
+            {
+                const std::lock_guard lock(m_);
+                if (armado_ && (corte_ == Corte::ProximoPedido ? pedido : commit)) {
+                    armado_ = false;
+                    corta = true;
+                    c = corte_;
+                }
+            }
+            if (corta && c == Corte::AntesDeEnviar) {
+                fecha(p);
+                terminaCorte();
+                return;
+            }
+            if (!envia(p.servidor, p.doCliente.constData(), n))
+                return fecha(p);
+            p.doCliente.remove(0, n);
+            if (corta)
+                p.esperaResposta = true;
+        }
+    }
+    // The server's answer to the armed COMMIT read to its end (ReadyForQuery) and dropped.
+    void doServidor(Par &p)
+    {
+        for (;;) {
+            if (p.doServidor.size() < 5)
+                return;
+            const quint32 n = inteiro(p.doServidor, 1) + 1;
+            if (quint32(p.doServidor.size()) < n)
+                return;
+            const char tipo = p.doServidor[0];
+            p.doServidor.remove(0, n);
+            if (tipo == 'Z') {
+                ++retidas_;
+                fecha(p);
+                terminaCorte();
+                return;
+            }
+        }
+    }
+    void terminaCorte()
+    {
+        cortou_ = true;
+        const std::lock_guard lock(m_);
+        if (recusa_ && escuta_ >= 0) {
+            ::close(escuta_);
+            escuta_ = -1;
+        }
+    }
+    void corre()
+    {
+        using namespace std::chrono;
+        const auto fim = steady_clock::now() + minutes(2); // a bound, whatever the test does
+        char buf[65536];
+        while (!parar_ && steady_clock::now() < fim) {
+            std::vector<pollfd> fds;
+            const size_t vistos = pares_.size(); // a pair accepted below is polled from the next turn
+            if (escuta_ >= 0)
+                fds.push_back({escuta_, POLLIN, 0});
+            for (const Par &p : pares_)
+                if (p.cliente >= 0) {
+                    fds.push_back({p.cliente, POLLIN, 0});
+                    fds.push_back({p.servidor, POLLIN, 0});
+                }
+            if (::poll(fds.data(), nfds_t(fds.size()), 50) <= 0)
+                continue;
+            size_t i = 0;
+            if (escuta_ >= 0 && fds[i++].revents)
+                aceita();
+            for (size_t j = 0; j < vistos; ++j) {
+                Par &p = pares_[j];
+                if (p.cliente < 0)
+                    continue;
+                const short rc = fds[i++].revents;
+                const short rs = fds[i++].revents;
+                if (rc) {
+                    const ssize_t k = ::recv(p.cliente, buf, sizeof buf, 0);
+                    if (k <= 0) {
+                        fecha(p);
+                        continue;
+                    }
+                    p.doCliente.append(buf, k);
+                    doCliente(p);
+                    if (p.cliente < 0)
+                        continue;
+                }
+                if (rs) {
+                    const ssize_t k = ::recv(p.servidor, buf, sizeof buf, 0);
+                    if (k <= 0) {
+                        fecha(p);
+                        continue;
+                    }
+                    if (p.esperaResposta) {
+                        p.doServidor.append(buf, k);
+                        doServidor(p);
+                    } else if (!envia(p.cliente, buf, k)) {
+                        fecha(p);
+                    }
+                }
+            }
+        }
+    }
+
+    quint16 porta_;
+    quint16 propria_ = 0;
+    int escuta_ = -1;
+    std::vector<Par> pares_;
+    std::thread fio_;
+    std::atomic<bool> parar_{false};
+    std::atomic<bool> cortou_{false};
+    std::atomic<int> retidas_{0};
+    std::mutex m_;
+    Corte corte_ = Corte::DepoisDaResposta;
+    bool armado_ = false;
+    bool recusa_ = false;
+};
+
+// The address of `spec` with its host and port those of the relay.
+inline QString pelaRevezamento(const QString &spec, const Revezamento &r)
+{
+    QUrl url(spec);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(r.porta());
+    return url.toString();
+}
+
+} // namespace kelmo::test
