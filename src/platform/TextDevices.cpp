@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -31,7 +30,7 @@ bool LinuxTextDevices::write(const QString &device, const QByteArray &bytes, QSt
     // alone would spin for ever on a printer that is off line.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_APPEND);
     if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(causaDaFalha(errno));
     QElapsedTimer parado;
     parado.start();
     qsizetype done = 0;
@@ -46,7 +45,7 @@ bool LinuxTextDevices::write(const QString &device, const QByteArray &bytes, QSt
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            const QString why = causaDaFalha(errno);
             ::close(fd);
             return fail(why);
         }
@@ -59,7 +58,7 @@ bool LinuxTextDevices::write(const QString &device, const QByteArray &bytes, QSt
             ::usleep(20000); // "ready" without taking bytes: wait a little before the next try
     }
     if (::close(fd) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(causaDaFalha(errno));
     return true;
 }
 
@@ -79,6 +78,54 @@ TextDevices &textDevices(PlatformContext &ctx)
     if (!ctx.textDevices)
         ctx.textDevices = std::make_shared<LinuxTextDevices>(ctx);
     return *ctx.textDevices;
+}
+
+QString causaDaFalha(int erro)
+{
+    switch (erro) {
+    case ENOENT:
+        return QStringLiteral("o dispositivo não existe neste computador (a impressora não está instalada)");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("o dispositivo não responde (a impressora está desligada ou desconectada)");
+    case EIO:
+        return QStringLiteral("houve um erro na comunicação com a impressora (verifique se está ligada, conectada e "
+                              "com papel)");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("o usuário do computador não tem permissão para usar o dispositivo");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o dispositivo está em uso por outro programa");
+    case EAGAIN:
+    case ETIMEDOUT:
+        return QStringLiteral("o dispositivo não respondeu");
+    case EPIPE:
+    case ECONNRESET:
+        return QStringLiteral("o dispositivo encerrou a comunicação");
+    case ENOSPC:
+        return QStringLiteral("não há espaço no dispositivo");
+    case EROFS:
+        return QStringLiteral("o dispositivo só permite leitura");
+    case EISDIR:
+        return QStringLiteral("o caminho configurado para o dispositivo é uma pasta");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return QStringLiteral("o caminho configurado para o dispositivo não é válido");
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return QStringLiteral("faltam recursos ao sistema para abrir o dispositivo");
+    default:
+        return QStringLiteral("o sistema recusou o dispositivo (erro %1)").arg(erro);
+    }
+}
+
+QString textoFalhaImpressao(const TextDevices &dev, const QString &device, const QString &causa)
+{
+    return QStringLiteral("Não foi possível imprimir: %1.\r\rDispositivo: \"%2\" (%3).")
+        .arg(causa.isEmpty() ? QStringLiteral("o dispositivo não informou o motivo") : causa, device, dev.target(device));
 }
 
 void ImpressaoTexto::escreve(const QString &texto)
@@ -103,8 +150,7 @@ bool ImpressaoTexto::fecha()
     QString erro;
     const bool ok = dev.write(dispositivo_, bytes_, &erro);
     if (!ok)
-        ctx_.aviso(48, QStringLiteral("Não foi possível imprimir em \"%1\" (%2): %3.")
-                           .arg(dispositivo_, dev.target(dispositivo_), erro));
+        ctx_.aviso(48, textoFalhaImpressao(dev, dispositivo_, erro));
     bytes_.clear();
     return ok;
 }

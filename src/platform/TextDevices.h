@@ -44,6 +44,13 @@ public:
 // The context's devices; the Linux ones are made on first use.
 TextDevices &textDevices(PlatformContext &ctx);
 
+// Why a device could not be opened or written, in the user's words, from the
+// system's error number (errno) of the call that failed.
+QString causaDaFalha(int erro);
+// What is said of a job that `device` did not take for `causa`: the cause first,
+// then the device's name and the file it stands for.
+QString textoFalhaImpressao(const TextDevices &dev, const QString &device, const QString &causa);
+
 // Text for a text printer (Open "lpt1" For Output ... Print #1 ... Close #1): lines
 // end with CR LF, `escreve` stays on the line, and `fecha` sends the whole job.
 class ImpressaoTexto {
@@ -55,8 +62,9 @@ public:
     // Control codes given as bytes go out exactly as they are.
     void escreveBytes(const QByteArray &bytes) { bytes_ += bytes; }
     void imprime(const QString &linha = QString()) { escreve(linha + QStringLiteral("\r\n")); }
-    // Sends the job. A device that fails gets a message (style 48) naming it and the
-    // reason; nothing else is lost and the program goes on. True when it was sent.
+    // Sends the job. A device that fails gets a message (style 48) with the reason
+    // and the device (textoFalhaImpressao); nothing else is lost and the program goes
+    // on. True when it was sent.
     bool fecha();
     const QByteArray &bytes() const { return bytes_; }
 private:

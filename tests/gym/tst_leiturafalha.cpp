@@ -345,6 +345,8 @@ private slots:
     void naoAbrem();
     void releituraMarcada_data();
     void releituraMarcada();
+    void baixaComServidorFora_data();
+    void baixaComServidorFora();
 };
 
 void TstLeituraFalha::ditaComMotivo_data()
@@ -518,6 +520,43 @@ void TstLeituraFalha::releituraMarcada()
     academia(t);
     t.msgs->lenient = true; // every message is looked at
     cenario(t);
+}
+
+// "Baixar" or "Extornar" on the fee list while the server is down: the settlement
+// dialog cannot open its tables and says so, once; it changed nothing, so the list
+// keeps the fees it shows, unmarked, and says nothing more.
+void TstLeituraFalha::baixaComServidorFora_data()
+{
+    QTest::addColumn<bool>("paga");
+    QTest::newRow("settle") << false;
+    QTest::newRow("reverse") << true;
+}
+
+void TstLeituraFalha::baixaComServidorFora()
+{
+    QFETCH(bool, paga);
+    TestContext t;
+    academia(t);
+    t.msgs->lenient = true; // every message is looked at
+    t.ctx.st.CodAluno = "000001";
+    if (paga)
+        QVERIFY(t.db().exec("UPDATE Mensalidade SET Baixado = ?, Pagamento = ?", {true, QDate(2026, 1, 9)}).ok());
+    auto f = abreForm<FrmMensalidades>(t, "FrmMensalidades");
+    QVERIFY(f);
+    QCOMPARE(f->ListView1->topLevelItemCount(), 2);
+    // The dialog itself is built and run, as the program runs it.
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [](const QString &, QWidget *w) { return qobject_cast<QDialog *>(w)->exec(); };
+    falhaSe(t, [](const QString &) { return true; });
+    foca(f->ListView1);
+    f->ListView1->setCurrentItem(f->ListView1->topLevelItem(0));
+    clica(paga ? f->CmdExtornar : f->CmdBaixar);
+    QCOMPARE(t.nav->opened, QStringList{"FrmBaixaMensal"});
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "Atenção!!! Não foi possível abrir alguma tabela em seu banco de dados.\r\r" + kMotivo);
+    QVERIFY(!f->naoLida()->ativo());
+    QCOMPARE(f->ListView1->topLevelItemCount(), 2);
+    QVERIFY(f->ListView1->hasFocus());
 }
 
 QTEST_MAIN(TstLeituraFalha)

@@ -364,7 +364,7 @@ void TstReciboMensalidade::impressoraQueFalha()
     QVERIFY(l.f);
     l.imprime({Resp::Ok}); // the device's message, after the question
     QCOMPARE(t.msgs->shown.size(), 2);
-    QVERIFY(t.msgs->lastText().startsWith("Não foi possível imprimir em \"lpt1\""));
+    QCOMPARE(t.msgs->lastText(), "Não foi possível imprimir: dispositivo indisponível.\r\rDispositivo: \"lpt1\" (lpt1).");
     QCOMPARE(t.msgs->lastStyle(), 48);
     // No bell, and the screen is usable at once.
     QVERIFY(dev->received.isEmpty());

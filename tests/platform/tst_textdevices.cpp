@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,9 @@ private slots:
     void controlCodesWrittenAsCharactersKeepTheirBytes();
     void deviceThatTakesNoMoreBytesIsGivenUp();
     void realDevicesAreMadeOnFirstUse();
+    void causeIsSaidInPortuguese_data();
+    void causeIsSaidInPortuguese();
+    void everyCauseHasItsWords();
 };
 
 // ESC @ (reset), an accented line, a byte above 127 as a control code, a cut.
@@ -89,8 +94,10 @@ void TstTextDevices::failingDeviceIsReportedAndNothingElseIsLost()
     QVERIFY(!job.fecha());
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastStyle(), 48);
-    QVERIFY(t.msgs->lastText().contains("\"lpt1\""));
-    QVERIFY(t.msgs->lastText().contains(missing));
+    // The cause in the user's words first, then the device.
+    QCOMPARE(t.msgs->lastText(), QStringLiteral("Não foi possível imprimir: o dispositivo não existe neste computador "
+                                                "(a impressora não está instalada).\r\rDispositivo: \"lpt1\" (%1).")
+                                     .arg(missing));
     QVERIFY(!QFile::exists(missing)); // never created
 
     // The recording fake refuses as asked and keeps the other device's job.
@@ -148,6 +155,54 @@ void TstTextDevices::realDevicesAreMadeOnFirstUse()
     TextDevices &d = textDevices(t.ctx);
     QVERIFY(dynamic_cast<LinuxTextDevices *>(&d));
     QCOMPARE(&textDevices(t.ctx), &d);
+}
+
+// A device that cannot be opened is said by its cause, in Portuguese, never by the
+// system's own (English) text.
+void TstTextDevices::causeIsSaidInPortuguese_data()
+{
+    QTest::addColumn<QString>("caminho"); // under the test folder; "%" stands for it
+    QTest::addColumn<int>("erro");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("missing") << "%/nao-existe" << ENOENT
+                             << "o dispositivo não existe neste computador (a impressora não está instalada)";
+    QTest::newRow("a folder") << "%" << EISDIR << "o caminho configurado para o dispositivo é uma pasta";
+    QTest::newRow("through a file") << "%/arquivo/lp0" << ENOTDIR
+                                    << "o caminho configurado para o dispositivo não é válido";
+}
+
+void TstTextDevices::causeIsSaidInPortuguese()
+{
+    QFETCH(QString, caminho);
+    QFETCH(int, erro);
+    QFETCH(QString, causa);
+    TestContext t;
+    {
+        QFile f(QDir(t.dir()).filePath("arquivo"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString alvo = QString(caminho).replace("%", t.dir());
+    t.writeFile("Config.ini", QStringLiteral("[Dispositivos]\nlpt1=%1\n").arg(alvo).toUtf8());
+    LinuxTextDevices dev(t.ctx);
+    QString e;
+    QVERIFY(!dev.write("lpt1", "x", &e));
+    QCOMPARE(e, causa);
+    QCOMPARE(causaDaFalha(erro), causa);
+    QCOMPARE(textoFalhaImpressao(dev, "lpt1", e),
+             "Não foi possível imprimir: " + causa + ".\r\rDispositivo: \"lpt1\" (" + alvo + ").");
+}
+
+// Every cause the system may give has its words, none the system's own text; one
+// it does not know says its number.
+void TstTextDevices::everyCauseHasItsWords()
+{
+    for (int n : {ENOENT, ENXIO, ENODEV, EIO, EACCES, EPERM, EBUSY, EAGAIN, EPIPE, ENOSPC, EROFS, EISDIR, ENOTDIR,
+                  ELOOP, EMFILE}) {
+        const QString c = causaDaFalha(n);
+        QVERIFY2(!c.isEmpty() && !c.contains(QString::fromLocal8Bit(std::strerror(n)), Qt::CaseInsensitive),
+                 qPrintable(c));
+    }
+    QCOMPARE(causaDaFalha(EDOM), QStringLiteral("o sistema recusou o dispositivo (erro %1)").arg(EDOM));
 }
 
 QTEST_GUILESS_MAIN(TstTextDevices)

@@ -101,7 +101,8 @@ QStringList formasDoBanco(const QString &banco)
 namespace {
 
 // The account's entries (rule A) with `campo` up to the final date, by ascending
-// `campo`, with their signs; `flag` ("N", "S") keeps only the entries whose flag is
+// `campo` and, within a day, in the order they were entered (the same on every
+// engine, however often an entry was altered or reconciled), with their signs; `flag` ("N", "S") keeps only the entries whose flag is
 // exactly that, "" keeps every one.
 DbResult<QList<Lancamento>> leLancamentos(Database &db, const Selecao &s, const QString &campo, const QString &flag)
 {
@@ -115,7 +116,7 @@ DbResult<QList<Lancamento>> leLancamentos(Database &db, const Selecao &s, const 
                        "l.observacao, l.valor, l.controle, l.conciliacao, h.tipo, h.codigo AS achou "
                        "FROM LancContaCorrente l LEFT JOIN Historico h ON h.codigo = l.historico "
                        "WHERE l.banco IN (%1) AND l.agencia = ? AND l.conta = ?%3 "
-                       "AND l.%2 <= ? ORDER BY l.%2")
+                       "AND l.%2 <= ? ORDER BY l.%2, l.RegId")
             .arg(marcas.join(QStringLiteral(", ")), campo,
                  flag.isEmpty() ? QString() : QStringLiteral(" AND l.conciliacao = ?"));
     Params params;

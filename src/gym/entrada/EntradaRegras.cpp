@@ -3,6 +3,7 @@
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
 #include "platform/DoorLock.h"
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo::entrada {
@@ -280,9 +281,10 @@ Batida regraPonto(const QList<Faixa> &faixas, const std::optional<TurnoAberto> &
     for (const Faixa &f : faixas) {
         if (!f.min.isValid() || !f.max.isValid())
             continue;
-        int a = segundos(f.min) - 3600;
-        if (a < 0)
-            a += 86400;
+        // The window opens an hour before the band starts; for a band that starts
+        // before 01:00 it opens at the start of the punch's day, not late in the
+        // evening of that same day (which would leave the band's own hours out).
+        const int a = std::max(segundos(f.min) - 3600, 0);
         const int max = segundos(f.max), ts = segundos(t);
         const bool contem = a < max ? (a <= ts && ts <= max) : (ts >= a || ts <= max);
         if (contem) {

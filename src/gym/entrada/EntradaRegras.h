@@ -159,7 +159,8 @@ struct Batida {
 };
 
 // The punch rules for the bands of the shift's day (the day of the open shift, else
-// today), the open shift if any and the present moment.
+// today), the open shift if any and the present moment. A band's punch window opens
+// an hour before its start, at 00:00 for a band that starts before 01:00.
 Batida regraPonto(const QList<Faixa> &faixas, const std::optional<TurnoAberto> &aberto, const QDateTime &agora);
 
 // RegistraPonto: reads the open shift and the bands, applies the rules and writes

@@ -32,6 +32,8 @@ QLineEdit *exibicao(QWidget *pai, const char *nome)
     e->setObjectName(QString::fromLatin1(nome));
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
+    // A text longer than the box shows its start (a name's first names), never its end.
+    QObject::connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
     return e;
 }
 

@@ -162,17 +162,15 @@ FrmBaixaMensal::FrmBaixaMensal(AppContext &ctx, QWidget *parent)
     connect(CmdExtornar, &QPushButton::clicked, this, [this] { ConfirmaOperacao(); });
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    carregou_ = abreTabelas(ctx, {QStringLiteral("Mensalidade"), QStringLiteral("Autorizacao")});
+    // Tables that cannot be opened were said: the dialog does not come up.
+    if (!abreTabelas(ctx, {QStringLiteral("Mensalidade"), QStringLiteral("Autorizacao")}))
+        naoAbre();
     Retorno.clear();
 }
 
 void FrmBaixaMensal::showEvent(QShowEvent *ev)
 {
     FormBase::showEvent(ev);
-    if (!carregou_) {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-        return;
-    }
     if (mostrada_)
         return;
     mostrada_ = true;

@@ -60,7 +60,6 @@ private:
     void dicaEm(QWidget *w);
     void setDicaExterna(QWidget *w, const QString &texto);
 
-    bool carregou_ = true;
     bool mostrada_ = false;
     mensalidades::Exibicao exibida_;
     TypeAhead *completa_ = nullptr;

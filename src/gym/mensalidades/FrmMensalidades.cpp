@@ -215,6 +215,10 @@ void FrmMensalidades::baixar()
         if (auto *d = qobject_cast<FrmBaixaMensal *>(w))
             d->Codigo = e->codigo;
     });
+    // A dialog that could not come up said why and changed nothing: the list stays
+    // as it was read, and the failure is not said a second time.
+    if (r == NaoAbriu)
+        return focaLista();
     if (r == QDialog::Accepted && msg(ctx(), 36, kPerguntaRecibo) == 6)
         imprimeComTelaDesabilitada(e->codigo, ListView1);
     CarregaMensalidades();
@@ -233,10 +237,12 @@ void FrmMensalidades::extornar()
         msg(ctx(), 64, QStringLiteral("A mensalidade selecionada ainda não foi baixada."));
         return;
     }
-    ctx().nav().showModal(QStringLiteral("FrmBaixaMensal"), [&](QWidget *w) {
+    const int r = ctx().nav().showModal(QStringLiteral("FrmBaixaMensal"), [&](QWidget *w) {
         if (auto *d = qobject_cast<FrmBaixaMensal *>(w))
             d->Codigo = e->codigo;
     });
+    if (r == NaoAbriu)
+        return focaLista();
     CarregaMensalidades();
     focaLista();
 }

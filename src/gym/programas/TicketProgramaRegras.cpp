@@ -258,8 +258,7 @@ ImpressaoPrograma Imprimir(AppContext &ctx, const QString &codigo, bool verMsg)
     TextDevices &dev = textDevices(ctx);
     const QString com1 = QStringLiteral("COM1");
     if (!dev.write(com1, MontaTicket(d), &erro))
-        return ImpressaoPrograma::falha(
-            QStringLiteral("Não foi possível imprimir em \"%1\" (%2): %3.").arg(com1, dev.target(com1), erro));
+        return ImpressaoPrograma::falha(textoFalhaImpressao(dev, com1, erro));
     return ImpressaoPrograma::impresso();
 }
 

@@ -66,7 +66,8 @@ QString corta(const QString &linha, int inicio, int tamanho);
 
 // ---- event hooks
 
-// A key pressed in the widget; return true to consume it.
+// A key pressed in the widget; return true to consume it. Esc never comes here: it
+// is the window's key, and reaches the form from every box.
 void aoTeclar(QWidget *w, std::function<bool(QKeyEvent *)> fn);
 // Enter pressed in the widget (with Ctrl held only when `comCtrl`); consumed.
 void aoEnter(QWidget *w, std::function<void()> fn, bool comCtrl = false);

@@ -41,9 +41,12 @@ public:
 
     QList<std::function<bool(QKeyEvent *)>> teclas;
 
-    // Runs the key handlers; true when one took the key.
+    // Runs the key handlers; true when one took the key. Esc is the window's key
+    // (it closes the form): no box's rule takes it, whatever the rule lets through.
     bool tecla(QKeyEvent *ke)
     {
+        if (ke->key() == Qt::Key_Escape)
+            return false;
         const auto fns = teclas;
         for (const auto &fn : fns)
             if (fn(ke))

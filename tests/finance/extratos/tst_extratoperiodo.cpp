@@ -33,6 +33,8 @@ private slots:
     void quebras();
     void lista_data();
     void lista();
+    void ordemNoDia_data();
+    void ordemNoDia();
 };
 
 void TstExtratoPeriodo::saldos_data()
@@ -330,6 +332,61 @@ void TstExtratoPeriodo::lista()
     QCOMPARE(legendaPeriodoVideo(selecaoMarco(), Extrato(tipo)),
              (geral ? QStringLiteral("Extrato Geral.") : QStringLiteral("Extrato Conciliado.")) +
                  QStringLiteral(" Período de 01/03/2024 à 31/03/2024."));
+}
+
+// Every statement lists the entries of one day in the order they were entered, on
+// every engine, whatever was altered or reconciled since: six entries of 10/03
+// (document n of n,00, odd ones credits, even ones debits), then 2 and 1 altered and
+// 5 and 3 reconciled on 12/03, in that order.
+void TstExtratoPeriodo::ordemNoDia_data()
+{
+    QTest::addColumn<int>("tipo"); // an Extrato, or -1 and -2 for the unreconciled by processing and due date
+    QTest::addColumn<QStringList>("documentos");
+    QTest::addColumn<qint64>("inicial");
+    QTest::newRow("unreconciled, by processing date") << -1 << QStringList{"1", "2", "4", "6"} << qint64(100000);
+    QTest::newRow("unreconciled, by due date") << -2 << QStringList{"1", "2", "4", "6"} << qint64(100000);
+    QTest::newRow("reconciled") << int(Extrato::Conciliado) << QStringList{"3", "5"} << qint64(0);
+    QTest::newRow("general") << int(Extrato::Geral) << QStringList{"1", "2", "3", "4", "5", "6"} << qint64(0);
+}
+
+void TstExtratoPeriodo::ordemNoDia()
+{
+    QFETCH(int, tipo);
+    QFETCH(QStringList, documentos);
+    QFETCH(qint64, inicial);
+    TestContext t;
+    cenarioExtrato(t);
+    for (int n = 1; n <= 6; ++n)
+        guarda(t, dia(n % 2 ? "005" : "006", QString::number(n), d(10, 3), 100 * n));
+    auto altera = [&](const char *doc, const QString &sets, const Params &valores) {
+        auto r = t.db().exec("UPDATE LancContaCorrente SET " + sets + " WHERE documento = ?", valores + Params{doc});
+        QVERIFY2(r.ok() && r.value == 1, qPrintable(r.status.text()));
+    };
+    altera("2", "observacao = ?", {QString("alterado")});
+    altera("1", "observacao = ?", {QString("alterado")});
+    for (const char *doc : {"5", "3"})
+        altera(doc, "conciliacao = ?, dataconciliacao = ?", {QString("S"), d(12, 3)});
+    QList<Item> itens;
+    if (tipo < 0) {
+        auto r = extratoAConciliar(t.db(), selecaoMarco(), tipo == -1 ? DataSelecao::Processamento : DataSelecao::Vencimento);
+        QVERIFY2(r.ok(), qPrintable(r.status.text()));
+        itens = r.value.itens;
+    } else {
+        auto r = extratoPeriodo(t.db(), selecaoMarco(), Extrato(tipo));
+        QVERIFY2(r.ok(), qPrintable(r.status.text()));
+        itens = r.value.itens;
+    }
+    // The documents in order, and the running balance line by line.
+    QStringList docs, esperados;
+    Money saldo = centavos(inicial);
+    for (const QString &doc : documentos) {
+        const int n = doc.toInt();
+        saldo = n % 2 ? saldo + centavos(100 * n) : saldo - centavos(100 * n);
+        esperados << doc + " " + valorExtrato(saldo);
+    }
+    for (const Item &i : itens)
+        docs << i.lancamento.documento + " " + valorExtrato(i.saldo);
+    QCOMPARE(docs, esperados);
 }
 
 QTEST_MAIN(TstExtratoPeriodo)

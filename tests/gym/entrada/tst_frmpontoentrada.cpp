@@ -92,6 +92,7 @@ private slots:
     void fotoSoDaPasta();
     void instrutorBatePonto();
     void limpezaDoPainel();
+    void nomeLongoMostraOInicio();
 };
 
 void TstFrmPontoEntrada::abreVazio()
@@ -258,6 +259,32 @@ void TstFrmPontoEntrada::limpezaDoPainel()
     QVERIFY(m.f->alunoAtual().isEmpty() && m.f->marcaImpressao().isEmpty());
     QVERIFY(!m.botoes());
     QCOMPARE(m.f->imagem(), FrmPontoEntrada::Imagem::Vazia);
+}
+
+// The character shown at the left edge of a box, as painted.
+static int primeiroVisivel(QLineEdit *e)
+{
+    e->grab(); // painted, so the box has scrolled to its caret
+    return e->cursorPositionAt(QPoint(e->contentsRect().left() + 4, e->height() / 2));
+}
+
+// A name longer than the board's box shows its start, a member's and an instructor's.
+void TstFrmPontoEntrada::nomeLongoMostraOInicio()
+{
+    Terminal m;
+    const QString aluna = QStringLiteral("Maria Da Conceição Gonçalves Araújo Sá Pereira Dos Santos");
+    const QString instrutor = QStringLiteral("Davi Bartolomeu Albuquerque Cavalcanti De Oliveira E Souza");
+    m.t.db().exec("UPDATE Aluno SET Nome = ? WHERE Codigo = ?", {aluna, QString("000010")});
+    m.t.db().exec("UPDATE Instrutor SET Nome = ? WHERE Codigo = ?", {instrutor, QString("0001")});
+    QVERIFY(m.f->txtNome->fontMetrics().horizontalAdvance(aluna) > m.f->txtNome->width());
+    QVERIFY(m.f->txtNome->fontMetrics().horizontalAdvance(instrutor) > m.f->txtNome->width());
+    m.digitaCodigo("000010");
+    QCOMPARE(m.f->txtNome->text(), aluna); // whole in the box
+    QCOMPARE(primeiroVisivel(m.f->txtNome), 0);
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 30)));
+    m.digitaCodigo("0001");
+    QCOMPARE(m.f->txtNome->text(), instrutor);
+    QCOMPARE(primeiroVisivel(m.f->txtNome), 0);
 }
 
 QTEST_MAIN(TstFrmPontoEntrada)

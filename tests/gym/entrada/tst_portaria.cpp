@@ -112,6 +112,7 @@ private slots:
     void exemploDoPonto_data();
     void exemploDoPonto();
     void pontoEmDoisTurnos();
+    void pontoNoDiaInteiro();
     void pontoCompletoNoBanco();
     void pontoComFalhaNaoGravaNada();
 };
@@ -388,8 +389,19 @@ void TstPortaria::regraPonto_data()
     QTest::newRow("entry outside every window") << "08:00-12:00" << "" << QTime(18, 0) << int(A::Nenhuma) << "" << "";
     QTest::newRow("open shift out of every window") << "14:00-18:00" << "08:00:00" << QTime(9, 0) << int(A::Nenhuma)
                                                     << "" << "";
-    QTest::newRow("band before 01:00, window from the evening") << "00:30-06:00" << "" << QTime(23, 40)
-                                                                << int(A::Entrada) << "23:40:00" << "";
+    // A band that starts before 01:00: its window opens at 00:00 of the punch's day.
+    QTest::newRow("whole day, at 00:00") << "00:00-23:59" << "" << QTime(0, 0) << int(A::Entrada) << "00:00:00" << "";
+    QTest::newRow("whole day, at 06:42") << "00:00-23:59" << "" << QTime(6, 42) << int(A::Entrada) << "06:42:00" << "";
+    QTest::newRow("whole day, at 23:30") << "00:00-23:59" << "" << QTime(23, 30) << int(A::Entrada) << "23:30:00" << "";
+    QTest::newRow("whole day, leaving at 06:42") << "00:00-23:59" << "00:00:00" << QTime(6, 42) << int(A::Saida)
+                                                 << "00:00:00" << "06:42:00";
+    QTest::newRow("from 00:30, at 00:00") << "00:30-06:00" << "" << QTime(0, 0) << int(A::Entrada) << "00:30:00" << "";
+    QTest::newRow("from 00:30, at 06:42") << "00:30-06:00" << "" << QTime(6, 42) << int(A::Nenhuma) << "" << "";
+    QTest::newRow("from 00:30, at 23:30") << "00:30-06:00" << "" << QTime(23, 30) << int(A::Nenhuma) << "" << "";
+    QTest::newRow("from 00:30 and whole day, at 06:42") << "00:30-06:00 00:00-23:59" << "" << QTime(6, 42)
+                                                        << int(A::Entrada) << "06:42:00" << "";
+    QTest::newRow("from 00:30 and whole day, at 23:30") << "00:30-06:00 00:00-23:59" << "" << QTime(23, 30)
+                                                        << int(A::Entrada) << "23:30:00" << "";
     QTest::newRow("band across midnight, after midnight") << "22:00-02:00" << "" << QTime(1, 0) << int(A::Entrada)
                                                           << "22:00:00" << "";
     QTest::newRow("exactly two hours after the end") << "08:00-12:00" << "09:00:00" << QTime(14, 0) << int(A::Saida)
@@ -462,6 +474,26 @@ void TstPortaria::exemploDoPonto()
     QCOMPARE(b.value.registrou(), registrou);
     QCOMPARE(b.value.descricao, texto);
     QCOMPARE(pontos(t).join(' '), gravado);
+}
+
+// A timetable of 00:00-23:59 every day: the instructor punches in and out at any
+// hour of the day, as the members on it get in.
+void TstPortaria::pontoNoDiaInteiro()
+{
+    TestContext t;
+    faixa(t, "000009", 1, QTime(0, 0), QTime(23, 59), "DOM SEG TER QUA QUI SEX SAB");
+    insere(t, "Instrutor", Row{{"Codigo", "0001"}, {"Nome", "Davi"}, {"Horario", "000009"}});
+    FixedClock relogio(QDateTime(Segunda, QTime(6, 42)));
+    auto bate = [&](QTime h) {
+        relogio.set(QDateTime(Segunda, h));
+        const DbResult<Batida> b = RegistraPonto(t.ctx, relogio, "0001");
+        return b.ok() ? b.value.descricao : b.status.text();
+    };
+    QCOMPARE(bate(QTime(6, 42)), "PONTO DE ENTRADA\r\nEntrada: 06:42:00");
+    QCOMPARE(bate(QTime(12, 5)), "PONTO DE SAÍDA\r\nEntrada: 06:42:00 :: Saida: 12:05:00");
+    QCOMPARE(bate(QTime(0, 0)), "PONTO DE ENTRADA\r\nEntrada: 00:00:00");
+    QCOMPARE(bate(QTime(23, 30)), "PONTO DE SAÍDA\r\nEntrada: 00:00:00 :: Saida: 23:30:00");
+    QCOMPARE(pontos(t), (QStringList{"0001 04/03/2024 00:00:00-23:30:00", "0001 04/03/2024 06:42:00-12:05:00"}));
 }
 
 void TstPortaria::pontoEmDoisTurnos()

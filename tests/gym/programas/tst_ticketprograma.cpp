@@ -353,7 +353,7 @@ void TstTicketPrograma::falhasVoltamSemCaixa_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("erro"); // the start of the text carried back
-    QTest::newRow("device") << "device" << "Não foi possível imprimir em \"COM1\"";
+    QTest::newRow("device") << "device" << "Não foi possível imprimir: dispositivo indisponível.\r\rDispositivo: \"COM1\"";
     QTest::newRow("feed setting not a number") << "ejecao" << "O valor \"dois\" de Ejecao";
     QTest::newRow("margin setting out of range") << "desvio" << "O valor \"40000\" de Desvio";
     QTest::newRow("member gone") << "aluno" << "O aluno 000010 do programa 000001";
@@ -399,7 +399,7 @@ void TstTicketPrograma::entradaImprimePeloTicketReal()
     c.t.clock->advance(3600);
     const alunos::ResultadoPrograma f = alunos::ImprimirPrograma(c.t.ctx, "000010", false, false);
     QVERIFY(f.falhou());
-    QVERIFY(f.erro.startsWith("Não foi possível imprimir em \"COM1\""));
+    QVERIFY(f.erro.startsWith("Não foi possível imprimir: dispositivo indisponível.\r\rDispositivo: \"COM1\""));
     QVERIFY(!f.frequencia);
     QVERIFY(c.t.msgs->shown.isEmpty());
 }
