@@ -1,4 +1,5 @@
 #include "core/Formatacao.h"
+#include "core/Telefone.h"
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -228,6 +229,8 @@ QString FormataMascara(const Value &valor, int tipo)
     const QString plain = v.plainText();
     if (v.isNullOrEmpty() || semEspacos(plain).isEmpty())
         return mask;
+    if (tipo == 2)
+        return telefoneNaMascara(plain); // eight or nine digits after the area code
     QString vagas;
     for (QChar c : plain) {
         if (c == u'.' || c == u'/' || c == u'-' || c == u'(' || c == u')' || (tipo == 8 && c == u':'))

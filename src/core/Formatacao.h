@@ -17,8 +17,8 @@ Value TextoParaData(const QString &texto);
 Value TextoParaValor(const QString &texto, const Value &fallback);
 
 // The text a masked box with "_" prompts shows for a stored value.
-// Kinds: 0 CNPJ, 1 CPF, 2 phone with area code, 3 none, 4 phone, 5 CEP, 6 date,
-// 7 free text, 8 time.
+// Kinds: 0 CNPJ, 1 CPF, 2 phone with area code (eight or nine digits after it,
+// telefoneNaMascara), 3 none, 4 phone, 5 CEP, 6 date, 7 free text, 8 time.
 QString FormataMascara(const Value &valor, int tipo);
 QString mascaraVazia(int tipo);
 

@@ -56,7 +56,7 @@ void TstAgencia::gravaComMascarasVazias()
     QCOMPARE(row.text("cep"), QString("0__.___-___"));
     for (const char *f : {"telefone", "telefone1", "telefone2", "telefone3"})
         QCOMPARE(row.text(f), QString("(__)____-____"));
-    QCOMPARE(row.text("fax"), QString("____-____"));
+    QCOMPARE(row.text("fax"), QString("(__)____-____"));
     QCOMPARE(row.text("descbanco"), QString("BB"));
     QCOMPARE(row.text("endereco"), QString());
 }

@@ -265,7 +265,7 @@ void TstFrmAgencia::carga()
     QVERIFY(tela.banco->hasFocus());
     QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
     QCOMPARE(tela.telefone->texto(), QString("(__)____-____"));
-    QCOMPARE(tela.fax->texto(), QString("____-____"));
+    QCOMPARE(tela.fax->texto(), QString("(__)____-____"));
     for (MaskedEdit *m : tela.extras) {
         QVERIFY(m && !m->isVisible());
         QCOMPARE(m->texto(), QString("(__)____-____"));
@@ -716,7 +716,7 @@ void TstFrmAgencia::mascarasVaziasGravadas()
     QCOMPARE(g->text("cep"), QString("0__.___-___"));
     for (const char *c : {"telefone", "telefone1", "telefone2", "telefone3"})
         QCOMPARE(g->text(c), QString("(__)____-____"));
-    QCOMPARE(g->text("fax"), QString("____-____"));
+    QCOMPARE(g->text("fax"), QString("(__)____-____"));
     QCOMPARE(g->text("endereco"), QString());
     QCOMPARE(g->text("descbanco"), QString("BB"));
     QCOMPARE(g->text("uf"), QString("MG"));
@@ -897,7 +897,8 @@ void TstFrmAgencia::caixaDaAgencia()
     QCOMPARE(tela.telefone->texto(), QString("(19)3232-0000"));
     QCOMPARE(tela.extras[0]->texto(), QString("(19)3232-0001"));
     QCOMPARE(tela.extras[1]->texto(), QString("(__)____-____"));
-    QCOMPARE(tela.fax->texto(), QString("3232-0009"));
+    // A fax stored without its area code shows an empty one.
+    QCOMPARE(tela.fax->texto(), QString("(__)3232-0009"));
     QVERIFY(tela.nome->hasFocus());
     // A new number by Enter: the other boxes keep what they show.
     tela.poeAgencia("12345");
@@ -1130,7 +1131,7 @@ void TstFrmAgencia::telefonePulaOParenteses()
     // Entering a filled box selects it all; the empty fax puts the caret on its first
     // digit place, the CEP after its leading 0.
     foca(tela.fax);
-    QCOMPARE(tela.fax->cursorPosition(), 0);
+    QCOMPARE(tela.fax->cursorPosition(), 1);
     QCOMPARE(tela.fax->selectedText(), QString());
     foca(tela.telefone);
     QCOMPARE(tela.telefone->selectedText(), tela.telefone->text());

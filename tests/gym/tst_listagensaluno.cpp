@@ -58,6 +58,8 @@ private slots:
     void selecaoPorClassificacao_data();
     void selecaoPorClassificacao();
     void formulariosRegistrados();
+    void telefonesInteiros_data();
+    void telefonesInteiros();
 
     void aniversariantesNaTela();
     void aniversariantesCaixasDeDiaEMes();
@@ -237,6 +239,58 @@ void TstListagensAluno::formulariosRegistrados()
     // The menu items open these forms by name.
     for (const char *f : {"LstAlunoAn", "LstAlunoSit", "LstAlunoCla", "LstCarteira"})
         QVERIFY2(FormRegistry::instance().has(QString::fromLatin1(f)), f);
+}
+
+// A phone of nine digits after the area code prints whole in every listing that
+// prints phones: on its line no other text runs into it, and it ends within the
+// right margin.
+void TstListagensAluno::telefonesInteiros_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QStringList>("telefones");
+    QTest::newRow("aniversariantes") << QString(ArquivoAniversario) << QStringList{"(11)98765-4321", "(21)99876-5432"};
+    QTest::newRow("situacao") << QString(ArquivoSituacao) << QStringList{"(11)98765-4321"};
+    QTest::newRow("classificacao") << QString(ArquivoClassificacao) << QStringList{"(11)98765-4321"};
+}
+
+void TstListagensAluno::telefonesInteiros()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QStringList, telefones);
+    TestContext t;
+    QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", "000777"}, {"Nome", "Lia Prado"}, {"Situacao", "N"},
+                                             {"Bloqueio", ""}, {"DataNasc", QDate(1990, 6, 7)},
+                                             {"Classificacao", "001"}, {"Telefone", "(11)98765-4321"},
+                                             {"Celular", "(21)99876-5432"}}).ok());
+    QVERIFY(t.db().table("Classificacao").insert(Row{{"Codigo", "001"}, {"Descricao", "Musculação"}}).ok());
+    ReportRequest r;
+    r.fileName = BuscaDiretorioBanco(t.ctx) + arquivo;
+    r.formulas << FormulaInput{"Titulo = 'Academia'", std::nullopt};
+    ReportResult res = runReport(t.ctx, r);
+    QVERIFY2(res.ok(), qPrintable(res.errorText));
+    const Document &d = *res.document;
+    QList<TextItem> linha;
+    for (const DocPage &p : d.pages) {
+        for (const DocItem &i : p.items)
+            if (auto *ti = std::get_if<TextItem>(&i); ti && ti->text == u"000777")
+                for (const DocItem &j : p.items)
+                    if (auto *tj = std::get_if<TextItem>(&j); tj && qAbs(tj->pos.y() - ti->pos.y()) < 1)
+                        linha << *tj;
+    }
+    QVERIFY(!linha.isEmpty());
+    const double margem = d.pageSize.width() - 720;
+    for (const QString &fone : telefones) {
+        auto it = std::find_if(linha.begin(), linha.end(), [&](const TextItem &i) { return i.text == fone; });
+        QVERIFY2(it != linha.end(), qPrintable(fone));
+        const double x0 = it->pos.x(), x1 = x0 + it->font.textWidth(fone);
+        QVERIFY2(x1 <= margem, qPrintable(QString("%1 ends at %2, past %3").arg(fone).arg(x1).arg(margem)));
+        for (const TextItem &o : linha) {
+            if (o.text == fone)
+                continue;
+            const double o0 = o.pos.x(), o1 = o0 + o.font.textWidth(o.text);
+            QVERIFY2(o1 <= x0 || x1 <= o0, qPrintable(QString("%1 and %2 overlap").arg(fone, o.text)));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- forms

@@ -2,8 +2,12 @@
 // (Tab, Enter, a click) and typed each way a user types (fast, key by key, with
 // Backspace, pasted, after a click into the box): the digits land whole and in
 // order, as shown and as stored once the register is saved. On each screen the
-// phone box and its neighbour (the mobile or the fax) are typed alike.
+// phone box and its neighbour (the mobile or the fax) are typed alike. Numbers of
+// eight digits after the area code and of nine (a mobile's), written bare, as
+// people write them and with the country code, are all shown and stored whole; a
+// pasted text that is no number leaves the box as it was, with a beep.
 #include "support/FormDriver.h"
+#include "ui/patterns/FieldKit.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterFormA.h"
@@ -23,7 +27,32 @@ struct Fone {
 };
 
 const QString kFone = QStringLiteral("1133334444"), kFoneMostrado = QStringLiteral("(11)3333-4444");
-const QString kFax = QStringLiteral("33335555"), kFaxMostrado = QStringLiteral("3333-5555");
+
+// A number as typed or pasted, and as the box shows and stores it.
+struct Numero {
+    const char *nome;
+    QString digitado, mostrado;
+};
+
+const Numero kNumeros[] = {
+    {"8 digitos", QStringLiteral("1133334444"), QStringLiteral("(11)3333-4444")},
+    {"9 digitos", QStringLiteral("(11) 98765-4321"), QStringLiteral("(11)98765-4321")},
+    {"8 digitos com o pais", QStringLiteral("+55 11 3333-4444"), QStringLiteral("(11)3333-4444")},
+    {"9 digitos com o pais", QStringLiteral("5511987654321"), QStringLiteral("(11)98765-4321")},
+};
+
+// Whether the box shows the whole of its text: it has not scrolled it to show the
+// end (the caret's way from the start to the end is the width of the text).
+bool mostraInteiro(QLineEdit *b)
+{
+    const int caret = b->cursorPosition();
+    b->setCursorPosition(0);
+    const int inicio = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    b->setCursorPosition(int(b->displayText().size()));
+    const int fim = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    b->setCursorPosition(caret);
+    return fim - inicio >= b->fontMetrics().horizontalAdvance(b->displayText()) - 1;
+}
 
 struct Registro {
     const char *form, *tabela, *indice;
@@ -220,6 +249,14 @@ private slots:
     void digitosInteirosEmOrdem();
     void dialogosDeTelefones_data();
     void dialogosDeTelefones();
+    void numerosInteiros_data();
+    void numerosInteiros();
+    void dialogosNumerosInteiros_data();
+    void dialogosNumerosInteiros();
+    void telefonesExtrasGuardados_data();
+    void telefonesExtrasGuardados();
+    void colagemRecusada_data();
+    void colagemRecusada();
 };
 
 void TstCaixasTelefone::digitosInteirosEmOrdem_data()
@@ -247,16 +284,14 @@ void TstCaixasTelefone::digitosInteirosEmOrdem()
     reg.prepara(t, f.get());
     if (QTest::currentTestFailed())
         return;
-    QStringList esperado;
+    // The fax takes its area code as a phone does.
     for (const Fone &c : reg.caixas) {
         auto *b = f->findChild<MaskedEdit *>(QString::fromLatin1(c.nome));
         QVERIFY2(b, c.nome);
-        const bool fax = b->mascara() == u"####-####";
-        preenche(f.get(), b, c, Entrada(entrada), Jeito(digitacao), fax ? kFax : kFone);
+        preenche(f.get(), b, c, Entrada(entrada), Jeito(digitacao), kFone);
         if (QTest::currentTestFailed())
             return;
-        esperado << (fax ? kFaxMostrado : kFoneMostrado);
-        QCOMPARE(b->texto(), esperado.last());
+        QCOMPARE(b->texto(), kFoneMostrado);
     }
     QVERIFY(t.msgs->shown.isEmpty());
     clica(f->CmdGravar);
@@ -264,7 +299,61 @@ void TstCaixasTelefone::digitosInteirosEmOrdem()
     auto r = t.db().table(QString::fromLatin1(reg.tabela)).first(QString::fromLatin1(reg.indice));
     QVERIFY(r.ok() && r.value);
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(r.value->text(QString::fromLatin1(reg.caixas[i].coluna)), esperado[i]);
+        QCOMPARE(r.value->text(QString::fromLatin1(reg.caixas[i].coluna)), kFoneMostrado);
+}
+
+// Every register's phone boxes, typed each way or pasted, with numbers of eight and
+// nine digits, with and without the country code: shown whole and stored whole.
+void TstCaixasTelefone::numerosInteiros_data()
+{
+    QTest::addColumn<int>("registro");
+    QTest::addColumn<int>("digitacao");
+    QTest::addColumn<int>("numero");
+    const char *digitacoes[] = {"rapida", "tecla a tecla", "backspace", "colada", "clique no fim"};
+    for (int r = 0; r < registros().size(); ++r)
+        for (int d = 0; d < 5; ++d)
+            for (int n = 0; n < 4; ++n)
+                QTest::addRow("%s %s %s", registros()[r].form, digitacoes[d], kNumeros[n].nome) << r << d << n;
+}
+
+void TstCaixasTelefone::numerosInteiros()
+{
+    QFETCH(int, registro);
+    QFETCH(int, digitacao);
+    QFETCH(int, numero);
+    const Registro &reg = registros()[registro];
+    const Numero &num = kNumeros[numero];
+    TestContext t;
+    auto f = abreForm<RegisterForm>(t, QString::fromLatin1(reg.form));
+    QVERIFY(f);
+    reg.prepara(t, f.get());
+    if (QTest::currentTestFailed())
+        return;
+    for (const Fone &c : reg.caixas) {
+        auto *b = f->findChild<MaskedEdit *>(QString::fromLatin1(c.nome));
+        QVERIFY2(b, c.nome);
+        // Each way of entering the box, in turn.
+        preenche(f.get(), b, c, Entrada(digitacao % 3), Jeito(digitacao), num.digitado);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(b->texto(), num.mostrado);
+        QVERIFY2(mostraInteiro(b), c.nome);
+    }
+    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.msgs->beeps, 0);
+    clica(f->CmdGravar);
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    auto r = t.db().table(QString::fromLatin1(reg.tabela)).first(QString::fromLatin1(reg.indice));
+    QVERIFY(r.ok() && r.value);
+    for (const Fone &c : reg.caixas)
+        QCOMPARE(r.value->text(QString::fromLatin1(c.coluna)), num.mostrado);
+    // Written into an emptied box again, as a register shows what it stored.
+    for (const Fone &c : reg.caixas) {
+        auto *b = f->findChild<MaskedEdit *>(QString::fromLatin1(c.nome));
+        escreve(b, b->vazio());
+        escreve(b, r.value->text(QString::fromLatin1(c.coluna)));
+        QCOMPARE(b->texto(), num.mostrado);
+    }
 }
 
 // The extra phones' dialogs of the registers: every box, entered by Tab, Enter or
@@ -314,6 +403,177 @@ void TstCaixasTelefone::dialogosDeTelefones()
         d->close();
         QCOMPARE(devolvidos, mostrados);
     }
+}
+
+// The extra phones' dialogs and the mobile dialog: every box, typed each way or
+// pasted, with numbers of eight and nine digits, with and without the country code.
+void TstCaixasTelefone::dialogosNumerosInteiros_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("digitacao");
+    QTest::addColumn<int>("numero");
+    const char *digitacoes[] = {"rapida", "tecla a tecla", "backspace", "colada", "clique no fim"};
+    for (const char *form : {"FrmTelefonesAgencia", "FrmTelefoneF", "FrmCelular"})
+        for (int d = 0; d < 5; ++d)
+            for (int n = 0; n < 4; ++n)
+                QTest::addRow("%s %s %s", form, digitacoes[d], kNumeros[n].nome) << QString(form) << d << n;
+}
+
+void TstCaixasTelefone::dialogosNumerosInteiros()
+{
+    QFETCH(QString, form);
+    QFETCH(int, digitacao);
+    QFETCH(int, numero);
+    const Numero &num = kNumeros[numero];
+    TestContext t;
+    auto f = abreForm<QWidget>(t, form);
+    QVERIFY(f);
+    QList<MaskedEdit *> caixas = f->findChildren<MaskedEdit *>();
+    QCOMPARE(caixas.size(), 3);
+    std::sort(caixas.begin(), caixas.end(), [](MaskedEdit *a, MaskedEdit *b) { return a->y() < b->y(); });
+    QStringList mostrados;
+    for (int i = 0; i < 3; ++i) {
+        MaskedEdit *b = caixas[i];
+        const QByteArray nome = b->objectName().toLatin1();
+        const QByteArray antes = i > 0 ? caixas[i - 1]->objectName().toLatin1() : QByteArray();
+        const Fone c{nome.constData(), i > 0 ? antes.constData() : nullptr, nullptr};
+        preenche(f.get(), b, c, Entrada((digitacao + i) % 3), Jeito(digitacao), num.digitado);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(b->texto(), num.mostrado);
+        QVERIFY2(mostraInteiro(b), nome.constData());
+        mostrados << b->texto();
+    }
+    QCOMPARE(t.msgs->beeps, 0);
+    if (auto *d = qobject_cast<DialogoTelefones *>(f.get())) {
+        QStringList devolvidos;
+        connect(d, &DialogoTelefones::fechado, this, [&devolvidos](const QStringList &l) { devolvidos = l; });
+        d->close();
+        QCOMPARE(devolvidos, mostrados);
+    }
+}
+
+// The extra phones of the agency and the supplier, edited in their dialogs, are
+// stored whole with the register, and shown whole when the dialog opens again.
+void TstCaixasTelefone::telefonesExtrasGuardados_data()
+{
+    QTest::addColumn<int>("registro");
+    QTest::addColumn<bool>("colada");
+    for (int r : {2, 4})
+        for (bool colada : {false, true})
+            QTest::addRow("%s %s", registros()[r].form, colada ? "colada" : "digitada") << r << colada;
+}
+
+void TstCaixasTelefone::telefonesExtrasGuardados()
+{
+    QFETCH(int, registro);
+    QFETCH(bool, colada);
+    const Registro &reg = registros()[registro];
+    const bool agencia = QByteArray(reg.form) == "FrmAgencia";
+    const char *dialogo = agencia ? "FrmTelefonesAgencia" : "FrmTelefoneF";
+    const QStringList colunas = agencia ? QStringList{"telefone1", "telefone2", "telefone3"}
+                                        : QStringList{"telefoneT1", "telefonet2", "telefonet3"};
+    TestContext t;
+    auto f = abreForm<RegisterForm>(t, QString::fromLatin1(reg.form));
+    QVERIFY(f);
+    reg.prepara(t, f.get());
+    if (QTest::currentTestFailed())
+        return;
+    QStringList aoAbrir;
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        if (nome != QLatin1String(dialogo) || !abre(w))
+            return -1;
+        QList<MaskedEdit *> caixas = w->findChildren<MaskedEdit *>();
+        std::sort(caixas.begin(), caixas.end(), [](MaskedEdit *a, MaskedEdit *b) { return a->y() < b->y(); });
+        aoAbrir.clear();
+        for (int i = 0; i < 3; ++i) {
+            aoAbrir << caixas[i]->texto();
+            foca(caixas[i]);
+            if (colada)
+                cola(caixas[i], kNumeros[i + 1].digitado);
+            else
+                teclas(caixas[i], kNumeros[i + 1].digitado);
+        }
+        enter(caixas[2]);
+        return 1;
+    };
+    const QStringList extras = agencia ? QStringList{"TxtTelefone1", "TxtTelefone2", "TxtTelefone3"}
+                                       : QStringList{"TxtTelefoneT1", "TxtTelefoneT2", "TxtTelefoneT3"};
+    clica(botao(f.get(), "CmdTelefoneR"));
+    QVERIFY(abre(f.get()));
+    QCOMPARE(aoAbrir, (QStringList{"(__)____-____", "(__)____-____", "(__)____-____"}));
+    // The register's own boxes take them back whole; opened again, the dialog shows them so.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f->findChild<MaskedEdit *>(extras[i])->texto(), kNumeros[i + 1].mostrado);
+    clica(botao(f.get(), "CmdTelefoneR"));
+    QVERIFY(abre(f.get()));
+    QCOMPARE(aoAbrir, (QStringList{kNumeros[1].mostrado, kNumeros[2].mostrado, kNumeros[3].mostrado}));
+    clica(f->CmdGravar);
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    QCOMPARE(t.msgs->beeps, 0);
+    auto r = t.db().table(QString::fromLatin1(reg.tabela)).first(QString::fromLatin1(reg.indice));
+    QVERIFY(r.ok() && r.value);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(r.value->text(colunas[i]), kNumeros[i + 1].mostrado);
+}
+
+// A pasted text that cannot be a phone number is refused whole: the box keeps
+// what it held and where its caret stood, and beeps; nothing else is stored.
+void TstCaixasTelefone::colagemRecusada_data()
+{
+    QTest::addColumn<QString>("colado");
+    QTest::newRow("letters") << "Fone: 11 3333-4444";
+    QTest::newRow("a word") << "abc";
+    QTest::newRow("another country") << "+1 212 555 1234";
+    QTest::newRow("country and a short number") << "+55 11 333-4444";
+    QTest::newRow("area code with 0") << "(01) 3333-4444";
+    QTest::newRow("nine not starting with 9") << "(11) 88765-4321";
+    QTest::newRow("twelve digits") << "11 98765-43210";
+    QTest::newRow("two numbers") << "11 3333-4444 11 5555-6666";
+    QTest::newRow("area code and part of a number") << "113333444";
+}
+
+void TstCaixasTelefone::colagemRecusada()
+{
+    QFETCH(QString, colado);
+    const Registro &reg = registros()[0];
+    TestContext t;
+    auto f = abreForm<RegisterForm>(t, QString::fromLatin1(reg.form));
+    QVERIFY(f);
+    reg.prepara(t, f.get());
+    if (QTest::currentTestFailed())
+        return;
+    auto *fone = f->findChild<MaskedEdit *>("TxtTelefone");
+    auto *celular = f->findChild<MaskedEdit *>("TxtCelular");
+    foca(fone);
+    teclas(fone, "2122223333");
+    foca(celular);
+    teclas(celular, "21998");
+    int mudancas = 0;
+    connect(celular, &QLineEdit::textChanged, this, [&mudancas] { ++mudancas; });
+    // Into a whole number selected as entering selects it, and after a part typed.
+    foca(fone);
+    QCOMPARE(fone->selectedText(), QString("(21)2222-3333"));
+    QApplication::clipboard()->setText(colado);
+    QTest::keyClick(fone, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(fone->texto(), QString("(21)2222-3333"));
+    QCOMPARE(fone->selectedText(), QString("(21)2222-3333"));
+    QCOMPARE(t.msgs->beeps, 1);
+    foca(celular);
+    celular->deselect();
+    celular->setCursorPosition(celular->depoisDoUltimoDigito());
+    cola(celular, colado);
+    QCOMPARE(celular->texto(), QString("(21)998_-____"));
+    QCOMPARE(celular->cursorPosition(), 7);
+    QCOMPARE(mudancas, 0);
+    QCOMPARE(t.msgs->beeps, 2);
+    QVERIFY(t.msgs->shown.isEmpty());
+    clica(f->CmdGravar);
+    auto r = t.db().table("Aluno").first("Aluno1");
+    QVERIFY(r.ok() && r.value);
+    QCOMPARE(r.value->text("Telefone"), QString("(21)2222-3333"));
+    QCOMPARE(r.value->text("Celular"), QString("(21)998_-____"));
 }
 
 QTEST_MAIN(TstCaixasTelefone)

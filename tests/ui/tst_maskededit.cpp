@@ -24,6 +24,8 @@ private slots:
     void depoisDoUltimoDigito_data();
     void depoisDoUltimoDigito();
     void telefoneDigitadoLogoAoEntrar();
+    void telefoneDeNoveDigitos_data();
+    void telefoneDeNoveDigitos();
     void outraMascara();
     void nomeProprio_data();
     void nomeProprio();
@@ -483,7 +485,7 @@ void TstMaskedEdit::telefoneDigitadoLogoAoEntrar()
     FormBase form(t.ctx, nullptr, "FrmTeste");
     auto *primeiro = new QLineEdit(&form);
     auto *fone = new MaskedEdit(MaskedEdit::Telefone, &form);
-    auto *fax = new MaskedEdit("####-####", &form);
+    auto *fax = new MaskedEdit(MaskedEdit::Telefone, &form); // the fax takes its area code
     fone->setGeometry(0, 40, 240, 24);
     fax->setGeometry(0, 80, 240, 24);
     for (MaskedEdit *m : {fone, fax}) {
@@ -504,29 +506,127 @@ void TstMaskedEdit::telefoneDigitadoLogoAoEntrar()
     QCOMPARE(fone->texto(), QString("(11)3333-4444"));
 
     fax->setFocus();
-    QCOMPARE(fax->cursorPosition(), 0);
-    QTest::keyClicks(fax, "3333");
+    QCOMPARE(fax->cursorPosition(), 1);
+    QTest::keyClicks(fax, "1133");
     QCoreApplication::processEvents();
-    QTest::keyClicks(fax, "5555");
-    QCOMPARE(fax->texto(), QString("3333-5555"));
+    QTest::keyClicks(fax, "335555");
+    QCOMPARE(fax->texto(), QString("(11)3333-5555"));
 
     // Entered again, a number is selected whole.
     foca(fone);
     QCOMPARE(fone->selectedText(), QString("(11)3333-4444"));
 
     // A click past the last digit, and one among the digits.
-    fax->setTexto("3333-____");
+    fax->setTexto("(11)3333-____");
     foca(fax);
     const QPoint fim(fax->width() - 3, fax->height() / 2);
     QTest::mouseClick(fax, Qt::LeftButton, {}, fim);
-    QCOMPARE(fax->cursorPosition(), 5);
+    QCOMPARE(fax->cursorPosition(), 9);
     QPoint meio;
     for (int x = 0; x < fax->width() && meio.isNull(); ++x)
-        if (fax->cursorPositionAt(QPoint(x, fax->height() / 2)) == 2)
+        if (fax->cursorPositionAt(QPoint(x, fax->height() / 2)) == 6)
             meio = QPoint(x, fax->height() / 2);
     QVERIFY(!meio.isNull());
     QTest::mouseClick(fax, Qt::LeftButton, {}, meio);
-    QCOMPARE(fax->cursorPosition(), 2);
+    QCOMPARE(fax->cursorPosition(), 6);
+}
+
+// A phone box holds eight digits after the area code or nine: the box grows as the
+// ninth is typed past a whole number and goes back as digits are taken back; the
+// program's writes show a stored number in its form; pasted numbers are taken
+// whole. Each step: what is done, the text shown after it and the caret.
+void TstMaskedEdit::telefoneDeNoveDigitos_data()
+{
+    QTest::addColumn<QString>("inicio");  // written by the program first
+    QTest::addColumn<int>("caret");       // then the caret placed (-1: the end)
+    QTest::addColumn<QString>("passos");  // keys typed: "<" Backspace, ">" Delete, "^" select all, "v:..." paste
+    QTest::addColumn<QString>("mostrado");
+    QTest::addColumn<int>("caretFinal");
+    QTest::newRow("nine typed") << "" << 1 << "11987654321" << "(11)98765-4321" << 14;
+    QTest::newRow("ninth past a whole eight") << "(11)9876-5432" << -1 << "1" << "(11)98765-4321" << 14;
+    QTest::newRow("tenth past a whole nine") << "(11)98765-4321" << -1 << "0" << "(11)98765-4321" << 14;
+    QTest::newRow("past a number with a place empty") << "(11)98_6-5432" << -1 << "1" << "(11)98_6-5432" << 13;
+    QTest::newRow("a digit that makes no number") << "(11)3333-4444" << -1 << "5" << "(11)3333-4444" << 13;
+    QTest::newRow("typed as written") << "" << 1 << "(11) 98765-4321" << "(11)98765-4321" << 14;
+    QTest::newRow("country code typed") << "" << 1 << "+55 11 3333-4444" << "(11)3333-4444" << 13;
+    QTest::newRow("country code and nine") << "" << 1 << "+55 (11) 98765-4321" << "(11)98765-4321" << 14;
+    QTest::newRow("trunk prefix passed over") << "" << 1 << "011 3333-4444" << "(11)3333-4444" << 13;
+    QTest::newRow("last digit taken back") << "(11)98765-4321" << -1 << "<" << "(11)9876-5432" << 13;
+    QTest::newRow("taken back and typed again") << "(11)98765-4321" << -1 << "<<1" << "(11)9876-5431" << 13;
+    QTest::newRow("taken back then the ninth again") << "(11)98765-4321" << -1 << "<<<<43211"
+                                                     << "(11)98765-4321" << 14;
+    QTest::newRow("a place emptied inside stays nine") << "(11)98765-4321" << 7 << "<" << "(11)98_65-4321" << 6;
+    QTest::newRow("emptied and filled") << "(11)98765-4321" << 7 << "<7" << "(11)98765-4321" << 7;
+    QTest::newRow("delete at the end of nine") << "(11)98765-4321" << 13 << ">" << "(11)9876-5432" << 13;
+    QTest::newRow("all selected and typed") << "(11)98765-4321" << -1 << "^2" << "(2_)____-____" << 2;
+    QTest::newRow("all selected and deleted") << "(11)98765-4321" << -1 << "^<" << "(__)____-____" << 1;
+    QTest::newRow("stored nine written") << "(11)98765-4321" << -1 << "" << "(11)98765-4321" << 14;
+    QTest::newRow("stored nine bare") << "11987654321" << -1 << "" << "(11)98765-4321" << 14;
+    QTest::newRow("old fax written") << "3333-4444" << -1 << "" << "(__)3333-4444" << 13;
+    QTest::newRow("old fax, area code typed") << "3333-4444" << 1 << "19" << "(19)3333-4444" << 4;
+    QTest::newRow("pasted whole over eight") << "(11)3333-4444" << 5 << "v:+55 21 99876-5432" << "(21)99876-5432"
+                                             << 14;
+    QTest::newRow("pasted eight over nine") << "(11)98765-4321" << 5 << "v:(19) 3232-4545" << "(19)3232-4545" << 13;
+    QTest::newRow("pasted without area code") << "(19)____-____" << 4 << "v:98765-4321" << "(19)98765-4321" << 14;
+    QTest::newRow("pasted without area code, empty") << "" << 1 << "v:3333 4444" << "(__)3333-4444" << 13;
+    QTest::newRow("pasted part") << "(19)____-____" << 4 << "v:3232" << "(19)3232-____" << 9;
+    QTest::newRow("pasted part past the end") << "(19)9876-5432" << -1 << "v:1" << "(19)98765-4321" << 14;
+    QTest::newRow("pasted part that does not fit") << "(19)3232-454_" << 12 << "v:56" << "(19)3232-454_" << 12;
+    QTest::newRow("pasted no number") << "(19)9876-543_" << 12 << "v:abc" << "(19)9876-543_" << 12;
+}
+
+void TstMaskedEdit::telefoneDeNoveDigitos()
+{
+    QFETCH(QString, inicio);
+    QFETCH(int, caret);
+    QFETCH(QString, passos);
+    QFETCH(QString, mostrado);
+    QFETCH(int, caretFinal);
+    TestContext t;
+    FormBase form(t.ctx, nullptr, "FrmTeste");
+    auto *fone = new MaskedEdit(MaskedEdit::Telefone, &form);
+    fone->setGeometry(0, 40, 240, 24);
+    fone->setTelefone(true);
+    QVERIFY(abre(&form));
+    foca(fone);
+    escreve(fone, inicio);
+    fone->deselect();
+    fone->setCursorPosition(caret < 0 ? int(fone->texto().size()) : caret);
+    int avisos = 0;
+    QString visto;
+    connect(fone, &QLineEdit::textChanged, this, [&] {
+        ++avisos;
+        visto = fone->texto();
+    });
+    const QString antes = fone->texto();
+    if (passos.startsWith("v:")) {
+        QApplication::clipboard()->setText(passos.mid(2));
+        QTest::keyClick(fone, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        for (QChar c : passos) {
+            if (c == u'<')
+                QTest::keyClick(fone, Qt::Key_Backspace);
+            else if (c == u'>')
+                QTest::keyClick(fone, Qt::Key_Delete);
+            else if (c == u'^')
+                fone->selectAll();
+            else
+                QTest::keyClick(fone, c.toLatin1());
+        }
+    }
+    QCOMPARE(fone->texto(), mostrado);
+    QCOMPARE(fone->cursorPosition(), caretFinal);
+    // A change is heard of, and the handlers see the end result; a refused paste
+    // changes nothing.
+    const bool recusada = passos.startsWith("v:") && mostrado == antes;
+    if (mostrado != antes) {
+        QVERIFY(avisos > 0);
+        QCOMPARE(visto, mostrado);
+    }
+    if (recusada)
+        QCOMPARE(avisos, 0);
+    // Only a refused paste beeps.
+    QCOMPARE(t.msgs->beeps, recusada ? 1 : 0);
 }
 
 QTEST_MAIN(TstMaskedEdit)

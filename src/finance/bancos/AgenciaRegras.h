@@ -7,7 +7,7 @@ namespace kelmo::bancos {
 // The empty masks of the agency's masked boxes, as stored when nothing was typed.
 inline const QString CepAgenciaVazio = QStringLiteral("0__.___-___");
 inline const QString TelefoneVazio = QStringLiteral("(__)____-____");
-inline const QString FaxVazio = QStringLiteral("____-____");
+inline const QString FaxVazio = QStringLiteral("(__)____-____"); // with its area code, as a phone
 
 // An agency as the register's boxes hold it: the bank number (three digits), the
 // bank's name as its label showed it, the agency number exactly as typed (0123 and

@@ -13,8 +13,8 @@ KELMO_SCHEMA(bancosTables)
     // masked values keep their literals and prompts.
     cat.addTable({QStringLiteral("agencia"),
                   {text("codigo", 3), text("descbanco", 15), text("agencia", 10), text("nome", 25),
-                   text("endereco", 50), text("cidade", 45), text("uf", 2), text("cep", 11), text("telefone", 13),
-                   text("telefone1", 13), text("telefone2", 13), text("telefone3", 13), text("fax", 9)},
+                   text("endereco", 50), text("cidade", 45), text("uf", 2), text("cep", 11), text("telefone", 14),
+                   text("telefone1", 14), text("telefone2", 14), text("telefone3", 14), text("fax", 14)},
                   {index("agencia2", {"codigo", "agencia"}, true), index("agencia3", {"codigo", "nome", "agencia"})}});
 }
 

@@ -55,8 +55,8 @@ const Campo kCampos[] = {
      .dica = "Digite aqui o número de telefone da agência", .coluna = "telefone"},
     {.nome = "CmdTelefoneR", .em = {3450, 2445, 420}, .caixa = Caixa::Botao,
      .dica = "Clique aqui para digitar mais telefones."},
-    {.nome = "TxtFax", .rotulo = {"Label11", "Fax.:", 4200, 600}, .em = {4800, 2445, 1200}, .caixa = Caixa::Mascara,
-     .mascara = "####-####", .digitacao = Telefone, .dica = "Digite aqui o número do Fax", .coluna = "fax"},
+    {.nome = "TxtFax", .rotulo = {"Label11", "Fax.:", 4200, 600}, .em = {4800, 2445, 1800}, .caixa = Caixa::Mascara,
+     .mascara = MaskedEdit::Telefone, .digitacao = Telefone, .dica = "Digite aqui o número do Fax", .coluna = "fax"},
     // The extra phones, edited in their own dialog; never shown on the form.
     {.nome = "TxtTelefone1", .em = {6120, 2445, 1080}, .caixa = Caixa::Mascara, .mascara = MaskedEdit::Telefone,
      .digitacao = Telefone, .coluna = "telefone1"},

@@ -11,7 +11,7 @@ namespace kelmo::empresas {
 inline const QString CnpjVazio = QStringLiteral("__.___.___/____-__");
 inline const QString CepVazio = QStringLiteral("0__.___-___");
 inline const QString TelefoneVazio = QStringLiteral("(__)____-____");
-inline const QString FaxVazio = QStringLiteral("____-____");
+inline const QString FaxVazio = QStringLiteral("(__)____-____"); // with its area code, as a phone
 
 // The companies: a generated three-digit code (Empresa1), a legal name held by one
 // company only (empresa2) and the further fields of the register.

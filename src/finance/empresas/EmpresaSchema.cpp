@@ -13,7 +13,7 @@ KELMO_SCHEMA(empresaTables)
     cat.addTable({QStringLiteral("Empresa"),
                   {text("Codigo", 3), text("Empresa", 60), text("abreviacao", 25), text("endereco", 50),
                    text("bairro", 30), text("cidade", 45), text("uf", 2), text("cep", 11), text("cgc", 18),
-                   text("inscricao", 20), text("telefone", 13), text("fax", 9), text("banco", 3),
+                   text("inscricao", 20), text("telefone", 14), text("fax", 14), text("banco", 3),
                    text("descbanco", 15), text("agencia", 10), text("descagencia", 25), text("conta", 15),
                    text("descconta", 40)},
                   {index("Empresa1", {"Codigo"}, true), index("empresa2", {"Empresa"}, true),

@@ -10,7 +10,7 @@ namespace kelmo::fornecedores {
 // was typed.
 inline const QString CepVazio = QStringLiteral("0__.___-___");
 inline const QString TelefoneVazio = QStringLiteral("(__)____-____");
-inline const QString FaxVazio = QStringLiteral("____-____");
+inline const QString FaxVazio = QStringLiteral("(__)____-____"); // with its area code, as a phone
 inline const QString CnpjVazio = QStringLiteral("__.___.___/____-__");
 inline const QString CpfVazio = QStringLiteral("___.___.___-__");
 // A CEP of a city or district that stands for none: never written into the box.

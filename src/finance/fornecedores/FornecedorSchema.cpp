@@ -13,9 +13,9 @@ KELMO_SCHEMA(fornecedoresTables)
     cat.addTable({QStringLiteral("Fornecedores"),
                   {text("codigo", 5), text("fornecedor", 40), text("fantasia", 40), text("endereco", 50),
                    text("bairro", 30), text("cidade", 45), text("uf", 2), text("cep", 11), yesno("optcnpj"),
-                   text("cgc", 18), text("cpf", 14), text("inscricao", 20), text("telefone", 13), text("fax", 9),
-                   text("contato", 30), text("email", 30), text("telefoneT1", 13), text("telefonet2", 13),
-                   text("telefonet3", 13), foldedKey("ChaveFornecedor", "fornecedor")},
+                   text("cgc", 18), text("cpf", 14), text("inscricao", 20), text("telefone", 14), text("fax", 14),
+                   text("contato", 30), text("email", 30), text("telefoneT1", 14), text("telefonet2", 14),
+                   text("telefonet3", 14), foldedKey("ChaveFornecedor", "fornecedor")},
                   {index("fornecedor1", {"codigo"}, true), index("fornecedor2", {"ChaveFornecedor"}, true),
                    index("fornecedor3", {"fantasia"}), index("fornecedor4", {"cgc"}), index("fornecedor5", {"cpf"})}});
 }

@@ -8,7 +8,7 @@ KELMO_SCHEMA(alunoTables)
 {
     cat.addTable({QStringLiteral("Aluno"),
                   {text("Codigo", 6), text("Nome", 40), text("Cpf", 14), text("Endereco", 50), text("Cidade", 45),
-                   text("Uf", 2), text("Bairro", 30), text("Cep", 11), text("Telefone", 13), text("Celular", 13),
+                   text("Uf", 2), text("Bairro", 30), text("Cep", 11), text("Telefone", 14), text("Celular", 14),
                    text("Email", 40), date("DataCadastro"), date("DataNasc"), text("Horario", 6),
                    text("Categoria", 3), text("Classificacao", 3), text("Foto", 255), money("Valor"),
                    integer("DiaVencimento"), memo("Restricoes"), memo("Observacoes"), text("Pai", 40),

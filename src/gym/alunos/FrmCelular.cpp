@@ -94,7 +94,7 @@ void FrmCelular::done(int r)
     const QList<MaskedEdit *> minhas = caixas();
     for (int i = 0; i < 3; ++i)
         if (QLineEdit *c = caixaDoChamador(chamador_, kChamador[i]))
-            c->setText(minhas[i]->texto());
+            escreve(c, minhas[i]->texto()); // a caller's phone box takes a number of nine digits whole
     FormBase::done(r);
 }
 

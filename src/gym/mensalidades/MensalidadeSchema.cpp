@@ -15,7 +15,7 @@ KELMO_SCHEMA(mensalidadeTables)
                    index("MensalidadeAluno", {"Aluno", "Vencimento"})}});
     // What the fee receipt prints of the default company, beside its code and names.
     cat.addTable({QStringLiteral("Empresa"),
-                  {text("endereco", 50), text("cidade", 45), text("uf", 2), text("telefone", 13), text("cgc", 18)},
+                  {text("endereco", 50), text("cidade", 45), text("uf", 2), text("telefone", 14), text("cgc", 18)},
                   {}});
     // Each member who came, with the moment of the last attendance (a member who
     // never came has no row). Not the index of the same name on Aluno: a view of its

@@ -20,7 +20,7 @@ KELMO_SCHEMA(programaTables)
                   {index("ProgramaItens1", {"Codigo", "Aparelho"}, true)}});
     // The default company heads the programme ticket with its address and phone.
     cat.addTable({QStringLiteral("Empresa"),
-                  {text("endereco", 50), text("cidade", 45), text("uf", 2), text("telefone", 13)},
+                  {text("endereco", 50), text("cidade", 45), text("uf", 2), text("telefone", 14)},
                   {}});
 }
 

@@ -5,6 +5,7 @@
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/GanchosCaixa.h"
+#include "ui/patterns/MaskedEdit.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -296,7 +297,11 @@ template <class Caixa> void colaEm(Caixa *box, const QString &colado)
 
 void cola(QLineEdit *box, const QString &texto)
 {
-    colaEm(box, texto);
+    // A phone box takes a number whole or not at all.
+    if (auto *m = qobject_cast<MaskedEdit *>(box); m && m->telefone())
+        m->colaTelefone(texto);
+    else
+        colaEm(box, texto);
 }
 
 void cola(CaixaLinhas *box, const QString &texto)

@@ -119,7 +119,8 @@ bool aplicaNomeProprio(CaixaLinhas *box);
 // Every entry box of the program takes what is pasted or dropped into it this way
 // (Ctrl+V, Shift+Insert, the context menu's Paste, the middle button, a drop from
 // elsewhere), and so what an input method commits: a watch installed on the
-// application when it starts sends it here.
+// application when it starts sends it here. A phone box takes a pasted number whole
+// or refuses it whole (MaskedEdit::colaTelefone).
 void cola(QLineEdit *box, const QString &texto);
 void cola(CaixaLinhas *box, const QString &texto);
 

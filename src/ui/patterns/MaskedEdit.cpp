@@ -1,8 +1,14 @@
 #include "ui/patterns/MaskedEdit.h"
+#include "core/AppContext.h"
+#include "core/Telefone.h"
+#include "ui/patterns/FormBase.h"
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <utility>
 
@@ -39,16 +45,195 @@ MaskedEdit::MaskedEdit(const QString &mascara, QWidget *parent, QChar prompt) : 
 
 void MaskedEdit::setMascara(const QString &mascara)
 {
-    mascara_ = mascara;
     vazio_.clear();
     for (QChar c : mascara)
         vazio_ += posicaoDeEntrada(c) ? prompt_ : c;
+    poeMascara(mascara);
+}
+
+void MaskedEdit::poeMascara(const QString &mascara)
+{
+    mascara_ = mascara;
     setInputMask(mascaraQt(mascara, prompt_));
 }
 
 void MaskedEdit::setTexto(const QString &t)
 {
-    setText(t);
+    if (telefone_)
+        poeTelefone(telefoneNaMascara(t), -1, false);
+    else
+        setText(t);
+}
+
+// ---------------------------------------------------------------- phone boxes
+
+void MaskedEdit::setTelefone(bool on)
+{
+    if (on && !telefone_) {
+        // The empty phone is the eight-digit form's, whichever form is shown.
+        setMascara(QString::fromLatin1(MascaraTelefoneOito));
+        connect(this, &QLineEdit::textEdited, this, &MaskedEdit::ajustaForma);
+    } else if (!on && telefone_) {
+        disconnect(this, &QLineEdit::textEdited, this, &MaskedEdit::ajustaForma);
+    }
+    telefone_ = on;
+}
+
+void MaskedEdit::poeTelefone(const QString &mostrado, int caret, bool digitado)
+{
+    const QString antes = displayText();
+    {
+        const QSignalBlocker bloqueio(this);
+        const QString m = mascaraDoTelefone(mostrado);
+        if (m != mascara_)
+            poeMascara(m);
+        setText(mostrado);
+        setCursorPosition(caret < 0 ? int(displayText().size()) : caret);
+    }
+    if (displayText() == antes)
+        return;
+    if (digitado)
+        emit textEdited(text());
+    emit textChanged(text());
+}
+
+int MaskedEdit::lugarDesde(int posicao) const
+{
+    for (int i = qMax(posicao, 0); i < mascara_.size(); ++i)
+        if (posicaoDeEntrada(mascara_[i]))
+            return i;
+    return -1;
+}
+
+// One digit, typed or pasted: into the place after the caret (or the selection's
+// start, the selection going), as the mask takes it; past the last place of a
+// whole number, the number grows or leaves its country code. False when it does
+// not enter.
+bool MaskedEdit::entraDigito(QChar c)
+{
+    const int lugar = lugarDesde(hasSelectedText() ? selectionStart() : cursorPosition());
+    if (lugar >= 0) {
+        if (c == u'0' && lugar == lugarDesde(0))
+            return true; // the trunk prefix, before the area code
+        insert(QString(c));
+        return true;
+    }
+    const QString t = displayText();
+    if (t.contains(prompt_))
+        return false; // a place left empty before the caret: nothing enters past the end
+    QString digitos;
+    for (QChar ch : t)
+        if (ch.isDigit())
+            digitos += ch;
+    const std::optional<QString> n = digitoAlemDoFim(digitos, c);
+    if (!n)
+        return false;
+    poeTelefone(formataTelefone(*n), -1, true);
+    return true;
+}
+
+bool MaskedEdit::teclaTelefone(QKeyEvent *ev)
+{
+    if (isReadOnly() || (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString t = ev->text();
+    if (t.size() != 1)
+        return false;
+    const QChar c = t.front();
+    const bool escrito = c == u' ' || c == u'+' || c == u'(' || c == u')' || c == u'.'
+                         || c.category() == QChar::Punctuation_Dash;
+    if (c >= u'0' && c <= u'9')
+        entraDigito(c);
+    else if (!escrito)
+        return false; // the mask refuses it, as any box's
+    ev->accept();
+    return true;
+}
+
+// After a change the box did not make itself (typing over a selection, Backspace,
+// Delete, a cut): a nine-digit number left with ten digits or fewer, one after the
+// other from the first place, goes back to the eight-digit form, the caret before
+// the same digit place.
+void MaskedEdit::ajustaForma()
+{
+    if (ajustando_)
+        return;
+    const std::optional<QString> oito = naFormaOito(displayText());
+    if (!oito)
+        return;
+    int lugares = 0;
+    for (int i = 0; i < cursorPosition() && i < mascara_.size(); ++i)
+        if (posicaoDeEntrada(mascara_[i]))
+            ++lugares;
+    const QString m = QString::fromLatin1(MascaraTelefoneOito);
+    int caret = int(m.size());
+    for (int i = 0, n = 0; i < m.size(); ++i)
+        if (posicaoDeEntrada(m[i]) && n++ == lugares) {
+            caret = i;
+            break;
+        }
+    const QScopedValueRollback guarda(ajustando_, true);
+    poeTelefone(*oito, caret, true);
+}
+
+void MaskedEdit::colaTelefone(const QString &texto)
+{
+    if (isReadOnly() || texto.isEmpty())
+        return;
+    if (const std::optional<QString> d = numeroTelefone(texto)) {
+        poeTelefone(formataTelefone(*d), -1, true);
+        return;
+    }
+    const QString antes = displayText();
+    if (const std::optional<QString> d = numeroSemDdd(texto)) {
+        // The area code stays as the box holds it.
+        const QString n = formataTelefone(QStringLiteral("11") + *d).mid(4);
+        poeTelefone(antes.left(4) + n, -1, true);
+        return;
+    }
+    if (pedacoDeTelefone(texto)) {
+        // Entered digit by digit, as typed; the handlers hear of the end result.
+        const QString mascaraAntes = mascara_;
+        const int caretAntes = cursorPosition();
+        const int selecaoAntes = hasSelectedText() ? selectionStart() : -1;
+        const int tamanhoSelecao = int(selectedText().size());
+        bool entrou = true;
+        {
+            const QSignalBlocker bloqueio(this);
+            const QScopedValueRollback guarda(ajustando_, true);
+            for (QChar c : texto)
+                if (c >= u'0' && c <= u'9' && !(entrou = entraDigito(c)))
+                    break;
+            if (entrou) {
+                if (const std::optional<QString> oito = naFormaOito(displayText()))
+                    poeTelefone(*oito, -1, false);
+            } else {
+                if (mascara_ != mascaraAntes)
+                    poeMascara(mascaraAntes);
+                setText(antes);
+                if (selecaoAntes >= 0)
+                    setSelection(selecaoAntes, tamanhoSelecao);
+                else
+                    setCursorPosition(caretAntes);
+            }
+        }
+        if (entrou) {
+            if (displayText() != antes) {
+                emit textEdited(text());
+                emit textChanged(text());
+            }
+            return;
+        }
+    }
+    bipa();
+}
+
+void MaskedEdit::bipa()
+{
+    if (auto *f = qobject_cast<FormBase *>(window()))
+        f->ctx().msgs().beep();
+    else
+        QApplication::beep();
 }
 
 int MaskedEdit::depoisDoUltimoDigito() const
@@ -134,6 +319,8 @@ void MaskedEdit::focusOutEvent(QFocusEvent *ev)
 void MaskedEdit::keyPressEvent(QKeyEvent *ev)
 {
     ++teclas_;
+    if (telefone_ && teclaTelefone(ev))
+        return;
     QLineEdit::keyPressEvent(ev);
 }
 

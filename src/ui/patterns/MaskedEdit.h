@@ -37,17 +37,34 @@ public:
 
     void setAoEntrar(AoEntrar a) { aoEntrar_ = a; }
 
-    // A phone or fax number box: digits typed after the box is entered, however it
-    // was entered (Tab, Enter, a click) and however fast, land in order from its
-    // first digit place, the box stepping over the literals ("(", ")", "-") itself.
+    // A phone or fax number box (the mask becomes the phone's): an area code and
+    // eight digits, or nine, a mobile's. Digits typed after the box is entered,
+    // however it was entered (Tab, Enter, a click) and however fast, land in order
+    // from its first digit place, the box stepping over the literals itself. The
+    // rules of a number are those of core/Telefone.h.
     // - Entering it: with no digit, the caret on the first digit place; with any,
     //   the whole text selected, so that what is typed replaces it. (In place of
     //   the AoEntrar rule; placed at once, and again after the event that brought
     //   the focus unless something was typed or pasted in between.)
     // - A click past the last digit puts the caret just after it (on the first digit
     //   place of an empty box), so that no digit place is left empty before it.
-    void setTelefone(bool on) { telefone_ = on; }
+    // - A digit typed past the last place of a whole number of eight digits makes it
+    //   one of nine ("(11)98765-4321"); taking digits back until ten or fewer are
+    //   left, with no place empty between them, returns it to the eight-digit form.
+    //   A number typed after its country code ("55 11 3333-4444") is left without it
+    //   when the digit after a whole number of nine shows it was one.
+    // - A 0 typed into the area code's first place (the trunk prefix) is passed over,
+    //   and so are blanks, "(", ")", "-", "." and "+": numbers are typed as written.
+    // - A paste (cola() in FieldKit.h comes here): a whole number, with or without
+    //   its country code, replaces what the box holds; a number without area code
+    //   takes the places after the area code; a part of a number (up to seven
+    //   digits) enters as typed. Anything else, or a part whose digits do not all
+    //   fit, is refused whole: the box stays as it was and beeps.
+    // - The program's writes (setTexto) show a stored number in the form it is in;
+    //   one in the old form without area code ("3333-4444") with an empty area code.
+    void setTelefone(bool on);
     bool telefone() const { return telefone_; }
+    void colaTelefone(const QString &texto);
     // The caret's digit place for what is typed next: just after the last digit
     // (literals skipped), the first digit place of an empty box, the end of a full one.
     int depoisDoUltimoDigito() const;
@@ -68,12 +85,23 @@ protected:
 private:
     void aplicaEntrada();
     void entraNumero();
+    void poeMascara(const QString &mascara);
+    // Shows the text in the phone form it is in, the caret at `caret` (the end when
+    // negative); the change handlers hear of it once, as typed when `digitado`.
+    void poeTelefone(const QString &mostrado, int caret, bool digitado);
+    bool teclaTelefone(QKeyEvent *ev);
+    bool entraDigito(QChar c);
+    void ajustaForma();
+    void bipa();
+    // The first digit place at or after a position of the text, or -1.
+    int lugarDesde(int posicao) const;
 
     QString vazio_;
     QString mascara_;
     QChar prompt_;
     AoEntrar aoEntrar_ = AoEntrar::SelecionaTudo;
     bool telefone_ = false;
+    bool ajustando_ = false;       // the phone form being changed by the box itself
     bool entrouPorClique_ = false; // the focus came with a mouse press not yet handled
     quint64 teclas_ = 0;           // key presses, to tell typing after entering
 };

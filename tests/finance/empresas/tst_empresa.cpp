@@ -208,7 +208,7 @@ void TstEmpresa::telaAoAbrir()
     QCOMPARE(tela.m("TxtCnpj")->texto(), QString("__.___.___/____-__"));
     QCOMPARE(tela.cep->texto(), QString("0__.___-___"));
     QCOMPARE(tela.m("TxtTelefone")->texto(), QString("(__)____-____"));
-    QCOMPARE(tela.m("TxtFax")->texto(), QString("____-____"));
+    QCOMPARE(tela.m("TxtFax")->texto(), QString("(__)____-____")); // the fax with its area code
     // The record buttons in one column at the right, in their order.
     const auto *f = tela.form.get();
     int y = -1;
@@ -350,7 +350,7 @@ void TstEmpresa::gravaTudoEDevolveOCodigoGravado()
     auto e = empresa(t, "006");
     QVERIFY(e);
     const QStringList esperado{"006", "Academia Nova Ltda", "Nova", "Rua Das Flores, 10", "Cambuí", "Campinas",
-                               "SP", "013.020-000", "11.222.333/0001-81", "ISENTO", "(19)3232-4545", "____-____",
+                               "SP", "013.020-000", "11.222.333/0001-81", "ISENTO", "(19)3232-4545", "(__)____-____",
                                "007", "SETE", "0123", "Centro", "1111-1", "Academia Forte"};
     const QStringList colunas{"Codigo", "Empresa", "abreviacao", "endereco", "bairro", "cidade",
                               "uf", "cep", "cgc", "inscricao", "telefone", "fax",
@@ -765,14 +765,14 @@ void TstEmpresa::digitacao()
     QCOMPARE(fone->cursorPosition(), 4);
     digita(fone, "32221100");
     QCOMPARE(fone->texto(), QString("(41)3222-1100"));
-    // Fax: the caret on its first digit place.
+    // Fax: the caret on its first digit place, the area code's as in the phone.
     MaskedEdit *fax = tela.m("TxtFax");
     foca(fax);
     QCoreApplication::processEvents();
-    QCOMPARE(fax->cursorPosition(), 0);
+    QCOMPARE(fax->cursorPosition(), 1);
     QVERIFY(!fax->hasSelectedText());
-    digita(fax, "32221101");
-    QCOMPARE(fax->texto(), QString("3222-1101"));
+    digita(fax, "4132221101");
+    QCOMPARE(fax->texto(), QString("(41)3222-1101"));
     foca(tela.cidade);
     digita(tela.cidade, "Xique");
     foca(tela.cep);

@@ -184,7 +184,7 @@ void TstFornecedorRegras::mascarasVaziasGravadas()
     const auto g = guardado(t, codigo);
     QCOMPARE(g->text("cep"), QString("0__.___-___"));
     QCOMPARE(g->text("telefone"), QString("(__)____-____"));
-    QCOMPARE(g->text("fax"), QString("____-____"));
+    QCOMPARE(g->text("fax"), QString("(__)____-____"));
     QCOMPARE(g->text("cgc"), QString("__.___.___/____-__"));
     for (const char *c : {"telefoneT1", "telefonet2", "telefonet3"})
         QCOMPARE(g->text(c), QString("(__)____-____"));

@@ -247,7 +247,7 @@ void TstFrmFornecedor::gravaEDevolve()
     QCOMPARE(g->text("cgc"), QString("11.222.333/0001-81"));
     QCOMPARE(g->text("inscricao"), QString("IE12"));
     QCOMPARE(g->text("telefone"), QString("(__)____-____"));
-    QCOMPARE(g->text("fax"), QString("____-____"));
+    QCOMPARE(g->text("fax"), QString("(__)____-____"));
     QCOMPARE(g->text("cep"), QString("0__.___-___"));
     // The screen cleared, the next code proposed.
     QCOMPARE(tela.estados(), QString("0000"));
