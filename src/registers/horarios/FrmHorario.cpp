@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <array>
+#include <utility>
 
 namespace kelmo {
 
@@ -115,7 +116,8 @@ FrmHorario::FrmHorario(AppContext &ctx, QWidget *parent)
 
 FrmHorario::~FrmHorario()
 {
-    qDeleteAll(linhas_);
+    // The rows' controls go later, with the form's children: their handlers find no row.
+    qDeleteAll(std::exchange(linhas_, {}));
 }
 
 MaskedEdit *FrmHorario::TxtHoraE(int i) const { return linha(i).e; }
