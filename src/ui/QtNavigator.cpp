@@ -58,7 +58,7 @@ int QtNavigator::showModal(const QString &form, const std::function<void(QWidget
 
 bool QtNavigator::isVisible(const QString &form) const
 {
-    QWidget *w = open_.value(form.toLower());
+    const QPointer<QWidget> w = open_.value(form.toLower());
     return w && w->isVisible();
 }
 
@@ -71,7 +71,6 @@ void QtNavigator::showMain(const QString &form)
         w = placeholder(form, nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose);
     open_.insert(form.toLower(), w);
-    QObject::connect(w, &QObject::destroyed, [this, form] { open_.remove(form.toLower()); });
     w->show();
 }
 

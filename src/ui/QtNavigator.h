@@ -1,5 +1,7 @@
 #pragma once
 #include "core/Navigator.h"
+#include <QHash>
+#include <QPointer>
 
 namespace kelmo {
 
@@ -14,7 +16,8 @@ public:
     void quit() override;
 private:
     AppContext &ctx_;
-    QHash<QString, QWidget *> open_;
+    // The windows open by name; a window that goes reads as none.
+    QHash<QString, QPointer<QWidget>> open_;
 };
 
 } // namespace kelmo

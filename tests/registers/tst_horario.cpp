@@ -91,6 +91,9 @@ private slots:
     void trocaDeCodigoTemLimite();
     void direitoRecusadoLimpa();
     void teclas();
+    void faixasSaemComOLacoRodando_data();
+    void faixasSaemComOLacoRodando();
+    void linhaQueSaiNaoRecebeMaisNada();
 };
 
 void TstHorario::proximoCodigo_()
@@ -593,6 +596,139 @@ void TstHorario::teclas()
     QCOMPARE(t.nav->opened, QStringList{"FrmCalc"});
     QTest::keyClick(f->chkDia(1, 3), Qt::Key_Escape);
     QVERIFY(!f->isVisible());
+}
+
+// The program returns to its event loop after every user action: the band rows a
+// save, a clearing, a removal, a deletion or another timetable takes off the form
+// are deleted there, while the form and its key preview go on.
+void TstHorario::faixasSaemComOLacoRodando_data()
+{
+    QTest::addColumn<QString>("acao");
+    for (const char *a : {"grava", "limpa", "remove a primeira", "remove a segunda", "exclui", "outro codigo",
+                          "altera"})
+        QTest::newRow(a) << QString::fromLatin1(a);
+}
+
+void TstHorario::faixasSaemComOLacoRodando()
+{
+    QFETCH(QString, acao);
+    TestContext t;
+    poe(t, "000001", "Manhã", {faixa("08:00", "09:00"), faixa("10:00", "11:00")});
+    poe(t, "000002", "Tarde", {faixa("13:00", "14:00")});
+    t.ctx.st.CodHorario.clear();
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    QVERIFY(f->TxtCodigo->hasFocus());
+    QCOMPARE(f->TxtCodigo->text(), QString("000003"));
+
+    if (acao == "grava") {
+        // A new timetable of two bands typed key by key, and Alt+G.
+        pressiona(Qt::Key_Return);
+        QVERIFY(f->TxtDescricao->hasFocus());
+        digita("Noturno");
+        pressiona(Qt::Key_Return);
+        QVERIFY(f->TxtHoraE(1)->hasFocus());
+        digita("1800");
+        pressiona(Qt::Key_Return);
+        QVERIFY(f->TxtHoraS(1)->hasFocus());
+        digita("2200");
+        clica(f->CmdAdicionar);
+        QCOMPARE(f->faixas(), 2);
+        QVERIFY(f->TxtHoraE(2)->hasFocus());
+        digita("1200");
+        pressiona(Qt::Key_Return);
+        digita("1300");
+        QVERIFY(atalho(f->CmdGravar, Qt::Key_G));
+        QCOMPARE(nomeDe(t, "000003"), QString("Noturno"));
+        QCOMPARE(itens(t, "000003"), (QStringList{"1 18:00-22:00 1111111", "2 12:00-13:00 1111111"}));
+        QCOMPARE(f->TxtCodigo->text(), QString("000004"));
+    } else {
+        // The timetable of two bands, by its code.
+        digita("1");
+        pressiona(Qt::Key_Return);
+        QCOMPARE(f->TxtDescricao->text(), QString("Manhã"));
+        QCOMPARE(f->faixas(), 2);
+        if (acao == "limpa") {
+            QVERIFY(atalho(f->CmdLimpar, Qt::Key_L));
+            QCOMPARE(f->TxtCodigo->text(), QString("000003"));
+        } else if (acao == "remove a primeira" || acao == "remove a segunda") {
+            const int i = acao == "remove a primeira" ? 1 : 2;
+            foca(f->CmdRemover(i));
+            pressiona(Qt::Key_Return);
+            QVERIFY(f->CmdAdicionar->hasFocus());
+            QCOMPARE(f->TxtHoraE(1)->texto(), QString(i == 1 ? "10:00" : "08:00"));
+        } else if (acao == "exclui") {
+            t.msgs->answer(Resp::Yes);
+            QVERIFY(atalho(f->CmdExcluir, Qt::Key_E));
+            QCOMPARE(t.msgs->lastText(), QString("Elimina o registro atual?"));
+            QCOMPARE(nomeDe(t, "000001"), QString("<nenhum>"));
+            QVERIFY(itens(t, "000001").isEmpty());
+        } else if (acao == "outro codigo") {
+            foca(f->TxtCodigo);
+            f->TxtCodigo->selectAll();
+            digita("2");
+            pressiona(Qt::Key_Return);
+            QCOMPARE(f->TxtDescricao->text(), QString("Tarde"));
+            QCOMPARE(f->TxtHoraE(1)->texto(), QString("13:00"));
+        } else if (acao == "altera") {
+            foca(f->TxtDescricao);
+            f->TxtDescricao->selectAll();
+            digita("Cedo");
+            QVERIFY(atalho(f->CmdAlterar, Qt::Key_A));
+            QCOMPARE(nomeDe(t, "000001"), QString("Cedo"));
+            QCOMPARE(itens(t, "000001"), (QStringList{"1 08:00-09:00 1111111", "2 10:00-11:00 1111111"}));
+        }
+        QCOMPARE(f->faixas(), 1);
+    }
+    QVERIFY(t.msgs->answers.isEmpty());
+    // The form goes on: a band added and typed into, the event loop run between.
+    clica(f->CmdAdicionar);
+    QCOMPARE(f->faixas(), 2);
+    QVERIFY(f->TxtHoraE(2)->hasFocus());
+    digita("0700");
+    pressiona(Qt::Key_Return);
+    QCOMPARE(f->TxtHoraE(2)->texto(), QString("07:00"));
+    QVERIFY(f->TxtHoraS(2)->hasFocus());
+}
+
+// The lookup button clicked with the mouse (it takes no focus) while a weekday of
+// the last band holds the focus: the timetable chosen takes that row off the form
+// with the focus in it. The row's leave handler, run afterwards by the event loop,
+// finds no row and does nothing; the rows shown are those of the timetable read.
+void TstHorario::linhaQueSaiNaoRecebeMaisNada()
+{
+    TestContext t;
+    poe(t, "000001", "Manhã", {faixa("08:00", "09:00"), faixa("10:00", "11:00"), faixa("12:00", "13:00")});
+    poe(t, "000002", "Tarde", {faixa("13:00", "14:00")});
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    digita("1");
+    pressiona(Qt::Key_Return);
+    QCOMPARE(f->faixas(), 3);
+    foca(f->chkDia(3, 1));
+    QVERIFY(f->ShpChkSel(3)->isVisible());
+    t.nav->onOpen["PesquisaHorario"] = [&] {
+        t.ctx.st.CodHorario = "000002";
+        return 1;
+    };
+    QPointer<QCheckBox> seg = f->chkDia(3, 1);
+    f->CmdCodigo->click();
+    rodaLaco();
+    QVERIFY(!seg);
+    QCOMPARE(t.nav->opened, QStringList{"PesquisaHorario"});
+    QCOMPARE(f->TxtDescricao->text(), QString("Tarde"));
+    QVERIFY(f->TxtDescricao->hasFocus());
+    QCOMPARE(f->faixas(), 1);
+    QCOMPARE(f->TxtHoraE(1)->texto(), QString("13:00"));
+    QVERIFY(!f->ShpChkSel(1)->isVisible());
+    QVERIFY(t.msgs->shown.isEmpty());
+    // A band added gets a row of its own that works.
+    clica(f->CmdAdicionar);
+    foca(f->chkDia(2, 3));
+    QVERIFY(f->ShpChkSel(2)->isVisible());
+    enter(f->chkDia(2, 3));
+    QVERIFY(f->chkDia(2, 4)->hasFocus());
+    QVERIFY(!f->ShpChkSel(1)->isVisible());
 }
 
 QTEST_MAIN(TstHorario)

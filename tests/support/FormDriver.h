@@ -15,6 +15,15 @@
 
 namespace kelmo::test {
 
+// What the program's event loop does between two user actions: the events waiting
+// are run and the objects left for deletion (deleteLater) go, with their last events.
+inline void rodaLaco()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 // Shows a window and makes it the active one, with the events of its opening run
 // (also brings a window back after another one closed). False when it never became
 // active: callers QVERIFY it.
@@ -24,7 +33,7 @@ namespace kelmo::test {
     QApplication::setActiveWindow(w);
     if (!QTest::qWaitForWindowActive(w))
         return false;
-    QCoreApplication::processEvents();
+    rodaLaco();
     return true;
 }
 
@@ -87,14 +96,41 @@ inline void digita(const QString &texto)
 inline void enter(QWidget *w)
 {
     QTest::keyClick(w, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    rodaLaco();
+}
+
+// A key pressed where the focus is, as the user presses it (shortcuts included),
+// with the event loop run after it.
+inline void pressiona(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY2(w, "nothing has the focus");
+    QTest::keyClick(w, key, mods);
+    rodaLaco();
+}
+
+// Alt and a button's access key, as the user presses them where the focus is: the
+// button takes the focus, shows itself pressed and clicks when that ends, the event
+// loop running meanwhile as in the program. False when the button never clicked.
+[[nodiscard]] inline bool atalho(QAbstractButton *b, Qt::Key key)
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return false;
+    bool clicou = false;
+    const auto c = QObject::connect(b, &QAbstractButton::clicked, [&clicou] { clicou = true; });
+    QTest::keyClick(w, key, Qt::AltModifier);
+    (void)QTest::qWaitFor([&clicou] { return clicou; });
+    QObject::disconnect(c);
+    rodaLaco();
+    return clicou;
 }
 
 // Focus into a box as the user does (tab or click), with the deferred checks run.
 inline void foca(QWidget *w)
 {
     w->setFocus();
-    QCoreApplication::processEvents();
+    rodaLaco();
 }
 
 // A mouse click into a box as the user makes it: the press (the box takes the focus)
@@ -102,18 +138,18 @@ inline void foca(QWidget *w)
 inline void clicaNaCaixa(QWidget *box)
 {
     QTest::mousePress(box, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    rodaLaco();
     QTest::mouseRelease(box, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    rodaLaco();
 }
 
 // Clicks a button as the user does with the mouse: the focus moves to it first.
 inline void clica(QAbstractButton *b)
 {
     b->setFocus();
-    QCoreApplication::processEvents();
+    rodaLaco();
     b->click();
-    QCoreApplication::processEvents();
+    rodaLaco();
 }
 
 inline void respostas(TestContext &t, std::initializer_list<int> r)

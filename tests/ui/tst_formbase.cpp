@@ -4,6 +4,7 @@
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/FieldKit.h"
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,8 @@ private slots:
     void centresOnFirstShow();
     void busyPointer();
     void actionButtonsSwitchAsAGroup();
+    void boxesGoingAwayWhileTheFormIsOpen_data();
+    void boxesGoingAwayWhileTheFormIsOpen();
 };
 
 void TstFormBase::functionKeysGoToTheDispatcher_data()
@@ -595,6 +598,66 @@ void TstFormBase::actionButtonsSwitchAsAGroup()
     QCOMPARE(on(), (QList<bool>{false, false, false, true}));
     botoes.set(Modo::Vazio);
     QCOMPARE(on(), (QList<bool>{false, false, false, false}));
+}
+
+void TstFormBase::boxesGoingAwayWhileTheFormIsOpen_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("deleted at once") << false << false;
+    QTest::newRow("deleted at once, holding the focus") << false << true;
+    QTest::newRow("deleted later") << true << false;
+    QTest::newRow("deleted later, holding the focus") << true << true;
+}
+
+// A frame of boxes with key, entry and leave handlers, focus colours and hints, made
+// and taken off while the form stays open: their last events (their destruction
+// among them) pass the form's key preview and find no handler that is gone.
+void TstFormBase::boxesGoingAwayWhileTheFormIsOpen()
+{
+    QFETCH(bool, later);
+    QFETCH(bool, focused);
+    FrmTeste f(t->ctx);
+    QVERIFY(mostra(f));
+    QStringList ran;
+    for (int round = 0; round < 3; ++round) {
+        auto *grp = new QFrame(&f);
+        grp->setGeometry(200, 40, 160, 60);
+        for (int i = 0; i < 2; ++i) {
+            auto *box = new QLineEdit(grp);
+            box->setGeometry(0, i * 27, 160, 21);
+            f.corFoco(box);
+            f.setDica(box, "Uma caixa que sai.");
+            aoEnter(box, [&ran] { ran << "enter"; });
+            aoEntrar(box, [&ran] { ran << "entra"; });
+            aoSair(box, [&ran] { ran << "sai"; });
+            aoClicar(box, [&ran] { ran << "clica"; });
+        }
+        grp->show();
+        auto *box = grp->findChild<QLineEdit *>();
+        box->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(ran.contains("enter"));
+        if (!focused)
+            f.TxtA->setFocus();
+        QCoreApplication::processEvents();
+        if (later)
+            grp->deleteLater();
+        else
+            delete grp;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    // The form goes on with its own boxes.
+    f.TxtA->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(f.TxtA->hasFocus());
+    f.log.clear();
+    QTest::keyClick(f.TxtA, Qt::Key_X);
+    QCOMPARE(f.log, QStringList{"caixa 88"});
+    QCOMPARE(fundo(f.TxtA), QColor(0, 0, 128));
 }
 
 QTEST_MAIN(TstFormBase)

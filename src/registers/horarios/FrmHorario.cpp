@@ -13,9 +13,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolButton>
 #include <array>
+#include <utility>
 
 namespace kelmo {
 
@@ -114,7 +116,8 @@ FrmHorario::FrmHorario(AppContext &ctx, QWidget *parent)
 
 FrmHorario::~FrmHorario()
 {
-    qDeleteAll(linhas_);
+    // The rows' controls go later, with the form's children: their handlers find no row.
+    qDeleteAll(std::exchange(linhas_, {}));
 }
 
 MaskedEdit *FrmHorario::TxtHoraE(int i) const { return linha(i).e; }
@@ -131,18 +134,34 @@ int FrmHorario::indiceDe(const Linha *l) const
 
 // ------------------------------------------------------------------ band rows
 
+FrmHorario::Linha *FrmHorario::linhaDe(const QFrame *grp) const
+{
+    for (Linha *l : linhas_)
+        if (grp && l->grp == grp)
+            return l;
+    return nullptr;
+}
+
 void FrmHorario::criaLinha()
 {
     auto *l = new Linha;
     l->grp = new QFrame(this);
     l->grp->setObjectName(QStringLiteral("GrpFaixa"));
-    auto hora = [this, l](const QString &nome, int left) {
+    // The row's handlers find their row through its frame: a row taken off the form
+    // is found no more, while its controls wait for the event loop to delete them.
+    const auto naLinha = [this, grp = QPointer<QFrame>(l->grp)](auto fn) {
+        return [this, grp, fn] {
+            if (Linha *r = linhaDe(grp))
+                fn(*r);
+        };
+    };
+    auto hora = [this, l, naLinha](const QString &nome, int left) {
         auto *b = new MaskedEdit(QString::fromLatin1(MaskedEdit::Hora), l->grp);
         b->setObjectName(nome);
         b->setFont(fonteFixa());
         place(b, left, 15, 615, 330);
         corFoco(b);
-        aoSair(b, [this, b] { saiHora(b); });
+        aoSair(b, naLinha([this, b](Linha &) { saiHora(b); }));
         return b;
     };
     l->e = hora(QStringLiteral("TxtHoraE"), 15);
@@ -160,47 +179,47 @@ void FrmHorario::criaLinha()
         c->setObjectName(kNomesDias[d]);
         c->setChecked(true);
         place(c, kDiaLeft[d], 75, 195, 195);
-        aoEntrar(c, [this, l, d] {
-            place(l->sel, kDiaLeft[d] - 30, 45, 270, 270);
-            l->sel->show();
-            l->dias[d]->raise();
-            exibeFaixa(indiceDe(l));
-        });
-        aoSair(c, [l] { l->sel->hide(); });
-        aoEnter(c, [this, l, d] {
+        aoEntrar(c, naLinha([this, d](Linha &r) {
+            place(r.sel, kDiaLeft[d] - 30, 45, 270, 270);
+            r.sel->show();
+            r.dias[d]->raise();
+            exibeFaixa(indiceDe(&r));
+        }));
+        aoSair(c, naLinha([](Linha &r) { r.sel->hide(); }));
+        aoEnter(c, naLinha([this, d](Linha &r) {
             if (d < 6) {
-                l->dias[d + 1]->setFocus();
+                r.dias[d + 1]->setFocus();
                 return;
             }
-            const int i = indiceDe(l);
+            const int i = indiceDe(&r);
             if (i < faixas())
                 TxtHoraE(i + 1)->setFocus();
             else
                 CmdAdicionar->setFocus();
-        });
+        }));
         l->dias[d] = c;
     }
     l->rem = new QToolButton(this);
     l->rem->setObjectName(QStringLiteral("CmdRemover"));
     l->rem->setText(QStringLiteral(">>"));
     l->rem->setFocusPolicy(Qt::StrongFocus);
-    aoEnter(l->rem, [l] { l->rem->click(); });
-    connect(l->rem, &QToolButton::clicked, this, [this, l] {
-        RemoveFaixa(indiceDe(l));
+    aoEnter(l->rem, naLinha([](Linha &r) { r.rem->click(); }));
+    connect(l->rem, &QToolButton::clicked, this, naLinha([this](Linha &r) {
+        RemoveFaixa(indiceDe(&r));
         CmdAdicionar->setFocus();
-    });
-    aoEntrar(l->rem, [this, l] { exibeFaixa(indiceDe(l)); });
+    }));
+    aoEntrar(l->rem, naLinha([this](Linha &r) { exibeFaixa(indiceDe(&r)); }));
 
-    aoEntrar(l->e, [this, l] { exibeFaixa(indiceDe(l)); });
-    aoEnter(l->e, [l] { l->s->setFocus(); });
-    aoEntrar(l->s, [this, l] {
-        if (l->e->estaVazio()) {
-            l->e->setFocus();
+    aoEntrar(l->e, naLinha([this](Linha &r) { exibeFaixa(indiceDe(&r)); }));
+    aoEnter(l->e, naLinha([](Linha &r) { r.s->setFocus(); }));
+    aoEntrar(l->s, naLinha([this](Linha &r) {
+        if (r.e->estaVazio()) {
+            r.e->setFocus();
             return;
         }
-        exibeFaixa(indiceDe(l));
-    });
-    aoEnter(l->s, [l] { l->dias[0]->setFocus(); });
+        exibeFaixa(indiceDe(&r));
+    }));
+    aoEnter(l->s, naLinha([](Linha &r) { r.dias[0]->setFocus(); }));
 
     linhas_.append(l);
     l->grp->show();

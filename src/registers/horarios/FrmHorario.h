@@ -53,6 +53,7 @@ private:
     struct Linha;
     Linha &linha(int i) const { return *linhas_[i - 1]; }
     int indiceDe(const Linha *l) const;
+    Linha *linhaDe(const QFrame *grp) const; // the row of that frame while it is on the form
     void criaLinha();
     void descarrega(int i);
     void posiciona();

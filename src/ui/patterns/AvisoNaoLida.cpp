@@ -64,7 +64,9 @@ void AvisoNaoLida::esconde()
 
 bool AvisoNaoLida::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == lista_->viewport() && ev->type() == QEvent::Resize)
+    // The list's viewport is the notice's parent: compared as such, since its last
+    // events come while the list around it is being destroyed.
+    if (obj == parentWidget() && ev->type() == QEvent::Resize)
         ajusta();
     else if (obj == botao_ && ev->type() == QEvent::FontChange)
         botao_->resize(botao_->sizeHint());

@@ -90,14 +90,17 @@ void seleciona(QWidget *w, int start, int length)
 
 static const char *kFiltroProprio = "kelmoFiltroProprio";
 
+// The control keeps its handler through a guarded pointer: the handler is one of
+// its children, and a control being destroyed loses its children before its last
+// events (its destruction) reach the key preview.
 void setFiltroProprio(QWidget *w, FiltroProprio *f)
 {
-    w->setProperty(kFiltroProprio, QVariant::fromValue<QObject *>(f));
+    w->setProperty(kFiltroProprio, QVariant::fromValue(QPointer<QObject>(f)));
 }
 
 FiltroProprio *filtroProprio(const QWidget *w)
 {
-    return dynamic_cast<FiltroProprio *>(w->property(kFiltroProprio).value<QObject *>());
+    return dynamic_cast<FiltroProprio *>(w->property(kFiltroProprio).value<QPointer<QObject>>().data());
 }
 
 // Sees every event of the application before its receiver and its receiver's own
