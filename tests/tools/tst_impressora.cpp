@@ -106,11 +106,14 @@ Visto configuraPdf(TestContext &t, const Escolha &e)
         QTimer::singleShot(0, d, [&] {
             if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 v.pergunta = m->text();
-                m->button(e.resposta)->click();
+                if (QAbstractButton *b = m->button(e.resposta))
+                    b->click();
+                else // a warning with OK alone ("... is a directory"): closed
+                    m->reject();
             }
         });
         botoes->button(QDialogButtonBox::Ok)->click();
-        if (d->isVisible()) // the question answered No: the dialog stays, and is left
+        if (d->isVisible()) // the question answered No, or a warning: the dialog stays, and is left
             d->reject();
     });
     FrmImpressora::Configurar(t.ctx);
@@ -210,7 +213,7 @@ void TstImpressora::writingOverAgreedOnce()
     QVERIFY(QDir(casa.path()).mkdir("Documentos"));
     PastaPessoal pessoal(casa.path(), "Documentos");
     const QString pdf = QDir(casa.path()).filePath("Documentos/print.pdf");
-    QCOMPARE(configuraPdf(t, Escolha{}).oferecido, pdf);
+    QCOMPARE(configuraPdf(t, Escolha{pdf}).pergunta, QString());
     QString erro;
     t.msgs->answer(Resp::Ok);
     QVERIFY2(t.ctx.imprime(documento("Primeiro"), "Primeiro", &erro), qPrintable(erro));
