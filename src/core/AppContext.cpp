@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/BusyCursor.h"
 #include "core/EsperaEstacao.h"
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
@@ -22,6 +23,11 @@ QString AppContext::formata(const Value &v, const QString &formato) { return For
 
 QDate AppContext::leData(const QString &texto) { return TextoParaData(texto).toDate(); }
 
-int AppContext::aviso(int style, const QString &texto) { return msg(*this, style, texto); }
+int AppContext::aviso(int style, const QString &texto)
+{
+    // A box that waits for the user shows the arrow, whatever work was busy before it.
+    ponteiroPadrao(*this);
+    return msg(*this, style, texto);
+}
 
 } // namespace kelmo

@@ -28,6 +28,7 @@ ImpressaoPagina::ImpressaoPagina(QPrinter &printer, const QString &trabalho, con
 ImpressaoPagina::ImpressaoPagina(PlatformContext &ctx, const QString &trabalho)
     : ImpressaoPagina(ctx.printer(), trabalho, ctx.today())
 {
+    ctx_ = &ctx;
 }
 
 ImpressaoPagina::ImpressaoPagina() : ImpressaoPagina(kA4 - QSizeF(720, 720), QPointF(360, 360), kA4) {}
@@ -205,7 +206,10 @@ bool ImpressaoPagina::fimDocumento(QString *erro)
     terminado_ = true;
     if (!printer_)
         return true;
-    return imprimeTrabalho(*printer_, doc_, trabalho_, data_, erro, folha_ ? &*folha_ : nullptr);
+    const QPageLayout *folha = folha_ ? &*folha_ : nullptr;
+    if (ctx_)
+        return ctx_->imprime(doc_, trabalho_, erro, folha);
+    return imprimeTrabalho(*printer_, doc_, Trabalho{trabalho_, data_, folha}, erro);
 }
 
 void ImpressaoPagina::abandona()

@@ -30,7 +30,8 @@ public:
     // The printable area of `printer`; the job, when printed to a file that exists
     // already, takes a new name from `trabalho` and `data` (see arquivoDoTrabalho).
     explicit ImpressaoPagina(QPrinter &printer, const QString &trabalho = QString(), const QDate &data = QDate());
-    // The application's printer, for the job named `trabalho` of today.
+    // The application's printer, for the job named `trabalho` of today, printed as
+    // the context prints (PlatformContext::imprime).
     ImpressaoPagina(PlatformContext &ctx, const QString &trabalho);
     // Records only: an A4 sheet with a printable area 1/4 inch inside its edges,
     // or the area given (twips).
@@ -106,6 +107,7 @@ private:
     void aplicaFolha(const QPageLayout &folha);
 
     QPrinter *printer_ = nullptr;
+    PlatformContext *ctx_ = nullptr; // prints through the context, which says where a file went
     QString trabalho_;
     QDate data_;
     std::optional<QPageLayout> folha_; // the printer's page for this job, when set here

@@ -17,11 +17,27 @@ QPrinter &PlatformContext::printer()
     return *printer_;
 }
 
-void PlatformContext::setPrinter(std::unique_ptr<QPrinter> p) { printer_ = std::move(p); }
-
-bool PlatformContext::imprime(const report::Document &doc, const QString &trabalho, QString *erro)
+void PlatformContext::setPrinter(std::unique_ptr<QPrinter> p)
 {
-    return imprimeTrabalho(printer(), doc, trabalho, today(), erro);
+    printer_ = std::move(p);
+    sobrescreve_.clear();
+}
+
+bool PlatformContext::imprime(const report::Document &doc, const QString &trabalho, QString *erro,
+                              const QPageLayout *folha)
+{
+    QPrinter &ajustes = printer();
+    const bool sobrescreve = !sobrescreve_.isEmpty() && sobrescreve_ == ajustes.outputFileName();
+    QString arquivo;
+    if (!imprimeTrabalho(ajustes, doc, Trabalho{trabalho, today(), folha, sobrescreve}, erro, &arquivo))
+        return false;
+    if (arquivo.isEmpty())
+        return true;
+    // Written over once, as agreed; the jobs after it take names of their own.
+    if (sobrescreve && arquivo == sobrescreve_)
+        sobrescreve_.clear();
+    aviso(64, textoArquivoGravado(arquivo));
+    return true;
 }
 
 } // namespace kelmo

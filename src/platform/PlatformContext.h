@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include <memory>
 
+class QPageLayout;
 class QPrinter;
 
 namespace kelmo {
@@ -49,9 +50,16 @@ struct PlatformContext {
     // (TrabalhoImpressao), so a failed job never leaves it started.
     QPrinter &printer();
     void setPrinter(std::unique_ptr<QPrinter> p);
-    // Prints `doc` as one job named `trabalho` on the application's printer; a job to
-    // a file never replaces an earlier file. False with the reason when it failed.
-    bool imprime(const report::Document &doc, const QString &trabalho, QString *erro = nullptr);
+    // Prints `doc` as one job named `trabalho` on the application's printer, on the
+    // paper of `folha` when given. A job to a file never replaces an earlier file,
+    // but for the one after the user agreed to write over the chosen file; once the
+    // file is written the program says where. False with the reason when it failed.
+    bool imprime(const report::Document &doc, const QString &trabalho, QString *erro = nullptr,
+                 const QPageLayout *folha = nullptr);
+    // The next job to a file may write over `arquivo` (the file chosen in the setup,
+    // which the user agreed to replace); empty: no job may.
+    void sobrescreveNaProxima(const QString &arquivo) { sobrescreve_ = arquivo; }
+    const QString &sobrescreveNaProxima() const { return sobrescreve_; }
 
     // The folder of the database, ending in a separator ("" when there is none):
     // report designs are looked for there.
@@ -67,6 +75,7 @@ struct PlatformContext {
 
 private:
     std::unique_ptr<QPrinter> printer_;
+    QString sobrescreve_;
 };
 
 } // namespace kelmo

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace kelmo {
 
@@ -52,9 +53,9 @@ static QString nomeDeArquivo(const QString &trabalho)
 }
 
 QString arquivoDoTrabalho(const QString &escolhido, const QString &trabalho, const QDate &data,
-                          const std::function<bool(const QString &)> &existe)
+                          const std::function<bool(const QString &)> &existe, bool sobrescreve)
 {
-    if (escolhido.isEmpty() || !existe(escolhido))
+    if (escolhido.isEmpty() || sobrescreve || !existe(escolhido))
         return escolhido;
     const QFileInfo fi(escolhido);
     const QString sufixo = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
@@ -74,33 +75,56 @@ QString arquivoDoTrabalho(const QString &escolhido, const QString &trabalho, con
     return QString();
 }
 
-bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const QString &trabalho,
-                     const QDate &data, QString *erro, const QPageLayout *folha)
+QString arquivoOferecido()
 {
+    const QString nome = QStringLiteral("print.pdf");
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return QDir(documentos).filePath(nome);
+    return QDir(QDir::homePath()).filePath(nome);
+}
+
+QString textoArquivoGravado(const QString &arquivo)
+{
+    return QStringLiteral("A impressão foi gravada no arquivo '%1'.")
+        .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()));
+}
+
+bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const Trabalho &trabalho,
+                     QString *erro, QString *arquivo)
+{
+    if (arquivo)
+        arquivo->clear();
     if (doc.pages.isEmpty())
         return true;
     QPrinter job(QPrinter::HighResolution);
     copiaAjustes(ajustes, job);
-    if (!trabalho.trimmed().isEmpty())
-        job.setDocName(trabalho.trimmed());
-    if (folha && !job.setPageLayout(*folha)) {
+    const QString nome = trabalho.nome.trimmed();
+    if (!nome.isEmpty())
+        job.setDocName(nome);
+    if (trabalho.folha && !job.setPageLayout(*trabalho.folha)) {
         if (erro)
             *erro = QStringLiteral("A impressora não aceitou o papel ou a orientação da página.");
         return false;
     }
     const QString escolhido = ajustes.outputFileName();
+    QString saida;
     if (!escolhido.isEmpty()) {
-        const QString arquivo =
-            arquivoDoTrabalho(escolhido, trabalho, data, [](const QString &f) { return QFileInfo::exists(f); });
-        if (arquivo.isEmpty()) {
+        saida = arquivoDoTrabalho(escolhido, nome, trabalho.data,
+                                  [](const QString &f) { return QFileInfo::exists(f); }, trabalho.sobrescreve);
+        if (saida.isEmpty()) {
             if (erro)
                 *erro = QStringLiteral("Não há um nome livre para o arquivo na pasta '%1'.")
                             .arg(QDir::toNativeSeparators(QFileInfo(escolhido).path()));
             return false;
         }
-        job.setOutputFileName(arquivo);
+        job.setOutputFileName(saida);
     }
-    return doc.print(job, erro);
+    if (!doc.print(job, erro))
+        return false;
+    if (arquivo)
+        *arquivo = saida;
+    return true;
 }
 
 } // namespace kelmo

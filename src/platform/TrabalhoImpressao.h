@@ -23,19 +23,39 @@ class Document;
 void copiaAjustes(const QPrinter &de, QPrinter &para);
 
 // The file a job to a file writes, so that no job replaces an earlier file: the file
-// the setup chose while nothing is there; otherwise a new name in the same folder
-// from the job's name and the date, "Extrato Bancário 2024-03-05.pdf", numbered
-// when that is taken too, "Extrato Bancário 2024-03-05 (2).pdf". Characters a file
-// name cannot hold become "-"; with no job name the chosen file's own name is used;
-// with no date, none is added. Empty when no free name is found.
+// the setup chose while nothing is there, or when `sobrescreve` (the user agreed to
+// write over it); otherwise a new name in the same folder from the job's name and
+// the date, "Extrato Bancário 2024-03-05.pdf", numbered when that is taken too,
+// "Extrato Bancário 2024-03-05 (2).pdf". Characters a file name cannot hold become
+// "-"; with no job name the chosen file's own name is used; with no date, none is
+// added. Empty when no free name is found.
 QString arquivoDoTrabalho(const QString &escolhido, const QString &trabalho, const QDate &data,
-                          const std::function<bool(const QString &)> &existe);
+                          const std::function<bool(const QString &)> &existe, bool sobrescreve = false);
 
-// Prints `doc` as one job named `trabalho` on a printer built from the settings of
-// `ajustes` (which is left untouched), on the paper of `folha` when given, to a file
-// named by arquivoDoTrabalho when the settings print to a file. False with the
-// reason when the job could not be printed.
-bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const QString &trabalho,
-                     const QDate &data, QString *erro = nullptr, const QPageLayout *folha = nullptr);
+// The file the printer setup offers for a print to a file while none was chosen:
+// "print.pdf" in the user's documents folder as the desktop names it, or in the
+// home folder when that folder is not there (a file there could not be written,
+// and no folder is made behind the user's back).
+QString arquivoOferecido();
+
+// What the program says after a job wrote `arquivo`: its full path.
+QString textoArquivoGravado(const QString &arquivo);
+
+// One job: its name and date (which name its file when the chosen one is taken),
+// its paper when not the printer's, and whether it may write over the file the
+// setup chose.
+struct Trabalho {
+    QString nome;
+    QDate data;
+    const QPageLayout *folha = nullptr;
+    bool sobrescreve = false;
+};
+
+// Prints `doc` as the job `trabalho` on a printer built from the settings of
+// `ajustes` (which is left untouched), to a file named by arquivoDoTrabalho when
+// the settings print to a file; `arquivo` receives that file (empty for a printer).
+// False with the reason when the job could not be printed.
+bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const Trabalho &trabalho,
+                     QString *erro = nullptr, QString *arquivo = nullptr);
 
 } // namespace kelmo

@@ -216,7 +216,9 @@ void TstImpressaoPagina::printsToPdfThroughThePrinter()
     FormularioVideo f(t.ctx, nullptr, "RelTesteV");
     f.setListagem(std::make_unique<ListagemTeste>(5, t.ctx));
     f.constroiLista();
+    t.msgs->answer(Resp::Ok);
     f.CmdImpressora->click();
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
@@ -245,10 +247,14 @@ void TstImpressaoPagina::listingPrintsAgainAfterAFailedPrint()
     const QString pdf = QDir(t.dir()).filePath("print.pdf");
     pr->setOutputFileName(pdf);
     QCOMPARE(pr->outputFileName(), pdf);
+    t.msgs->answer(Resp::Ok);
+    t.msgs->answer(Resp::Ok);
     f.CmdImpressora->click();
     f.CmdImpressora->click();
-    QCOMPARE(t.msgs->shown.size(), 1);
     const QString segundo = QDir(t.dir()).filePath("Listagem de teste. Período de 01-03-2004 à 31-03-2004. 2024-03-05.pdf");
+    QCOMPARE(t.msgs->shown.size(), 3);
+    QCOMPARE(t.msgs->shown[1].text, "A impressão foi gravada no arquivo '" + pdf + "'.");
+    QCOMPARE(t.msgs->shown[2].text, "A impressão foi gravada no arquivo '" + segundo + "'.");
     for (const QString &arquivo : {pdf, segundo}) {
         const QString texto = textoPdf(arquivo);
         QVERIFY2(texto.contains("Listagem de teste."), qPrintable(arquivo + ": " + texto));

@@ -1,10 +1,13 @@
+#include "support/PastaPessoal.h"
 #include "support/TestContext.h"
 #include "support/TextoPdf.h"
 #include "platform/ImpressaoPagina.h"
 #include "platform/TrabalhoImpressao.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelmo;
@@ -27,11 +30,12 @@ report::Document documento(const QList<QStringList> &paginas)
     return d;
 }
 
-// The text lines of a PDF, blanks folded, empty lines left out.
-QStringList linhasPdf(const QString &arquivo)
+// The text lines of a PDF (or of its page `pagina`, from 1), blanks folded, empty
+// lines left out.
+QStringList linhasPdf(const QString &arquivo, int pagina = 0)
 {
     QStringList out;
-    for (const QString &l : textoPdf(arquivo).split(u'\n'))
+    for (const QString &l : textoPdf(arquivo, pagina).split(u'\n'))
         if (!l.simplified().isEmpty())
             out << l.simplified();
     return out;
@@ -62,11 +66,19 @@ class TstTrabalhoImpressao : public QObject {
 private slots:
     void fileNameOfAJob_data();
     void fileNameOfAJob();
+    void offeredFile_data();
+    void offeredFile();
+    void pageSequence_data();
+    void pageSequence();
     void settingsCopiedOntoTheJobsPrinter();
     void failedJobLeavesThePrinterWorking_data();
     void failedJobLeavesThePrinterWorking();
     void droppedJobThenAPrint();
     void pageJobsOnTheirOwnPaperKeepEachFile();
+    void aPrintToAFileSaysWhere();
+    void copiesReachThePdf_data();
+    void copiesReachThePdf();
+    void writingOverAgreedOnce();
 };
 
 void TstTrabalhoImpressao::fileNameOfAJob_data()
@@ -76,27 +88,31 @@ void TstTrabalhoImpressao::fileNameOfAJob_data()
     QTest::addColumn<QDate>("data");
     QTest::addColumn<QStringList>("existentes"); // "*": every name is taken
     QTest::addColumn<QString>("esperado");
+    QTest::addColumn<bool>("sobrescreve");
     const QDate d(2024, 3, 5);
     const QString p = "/pasta/print.pdf";
-    QTest::newRow("chosen file free") << p << "Extrato" << d << QStringList{} << p;
-    QTest::newRow("other files only") << p << "Extrato" << d << QStringList{"/pasta/outro.pdf"} << p;
+    QTest::newRow("chosen file free") << p << "Extrato" << d << QStringList{} << p << false;
+    QTest::newRow("other files only") << p << "Extrato" << d << QStringList{"/pasta/outro.pdf"} << p << false;
     QTest::newRow("taken: job and date") << p << "Extrato Bancário" << d << QStringList{p}
-                                         << "/pasta/Extrato Bancário 2024-03-05.pdf";
+                                         << "/pasta/Extrato Bancário 2024-03-05.pdf" << false;
     QTest::newRow("numbered") << p << "Extrato" << d
                               << QStringList{p, "/pasta/Extrato 2024-03-05.pdf", "/pasta/Extrato 2024-03-05 (2).pdf"}
-                              << "/pasta/Extrato 2024-03-05 (3).pdf";
+                              << "/pasta/Extrato 2024-03-05 (3).pdf" << false;
     QTest::newRow("characters a name cannot hold") << p << "Cheques a/pagar: 01/03? \"x\"\t<y>|*\\" << d
-                                                   << QStringList{p} << "/pasta/Cheques a-pagar- 01-03- -x---y---- 2024-03-05.pdf";
-    QTest::newRow("no leading dot") << p << " ..Oculto. " << d << QStringList{p} << "/pasta/Oculto. 2024-03-05.pdf";
-    QTest::newRow("no job name") << p << "  " << d << QStringList{p} << "/pasta/print 2024-03-05.pdf";
-    QTest::newRow("no date") << p << "Extrato" << QDate() << QStringList{p} << "/pasta/Extrato.pdf";
-    QTest::newRow("neither") << p << "" << QDate() << QStringList{p} << "/pasta/print (2).pdf";
+                                                   << QStringList{p} << "/pasta/Cheques a-pagar- 01-03- -x---y---- 2024-03-05.pdf" << false;
+    QTest::newRow("no leading dot") << p << " ..Oculto. " << d << QStringList{p} << "/pasta/Oculto. 2024-03-05.pdf" << false;
+    QTest::newRow("no job name") << p << "  " << d << QStringList{p} << "/pasta/print 2024-03-05.pdf" << false;
+    QTest::newRow("no date") << p << "Extrato" << QDate() << QStringList{p} << "/pasta/Extrato.pdf" << false;
+    QTest::newRow("neither") << p << "" << QDate() << QStringList{p} << "/pasta/print (2).pdf" << false;
     QTest::newRow("no suffix") << "/pasta/saida" << "Extrato" << d << QStringList{"/pasta/saida"}
-                               << "/pasta/Extrato 2024-03-05";
+                               << "/pasta/Extrato 2024-03-05" << false;
     QTest::newRow("long name") << p << QString(150, u'x') << d << QStringList{p}
-                               << "/pasta/" + QString(100, u'x') + " 2024-03-05.pdf";
-    QTest::newRow("no file: a printer") << "" << "Extrato" << d << QStringList{} << "";
-    QTest::newRow("no free name") << p << "Extrato" << d << QStringList{"*"} << "";
+                               << "/pasta/" + QString(100, u'x') + " 2024-03-05.pdf" << false;
+    QTest::newRow("no file: a printer") << "" << "Extrato" << d << QStringList{} << "" << false;
+    QTest::newRow("no free name") << p << "Extrato" << d << QStringList{"*"} << "" << false;
+    QTest::newRow("taken, writing over agreed") << p << "Extrato" << d << QStringList{"*"} << p << true;
+    QTest::newRow("free, writing over agreed") << p << "Extrato" << d << QStringList{} << p << true;
+    QTest::newRow("no file, writing over agreed") << "" << "Extrato" << d << QStringList{"*"} << "" << true;
 }
 
 void TstTrabalhoImpressao::fileNameOfAJob()
@@ -106,8 +122,67 @@ void TstTrabalhoImpressao::fileNameOfAJob()
     QFETCH(QDate, data);
     QFETCH(QStringList, existentes);
     QFETCH(QString, esperado);
+    QFETCH(bool, sobrescreve);
     const auto existe = [&](const QString &f) { return existentes.contains("*") || existentes.contains(f); };
-    QCOMPARE(arquivoDoTrabalho(escolhido, trabalho, data, existe), esperado);
+    QCOMPARE(arquivoDoTrabalho(escolhido, trabalho, data, existe, sobrescreve), esperado);
+}
+
+void TstTrabalhoImpressao::offeredFile_data()
+{
+    QTest::addColumn<QString>("documentos"); // as the desktop names the folder; "" none named
+    QTest::addColumn<QString>("existe");     // what is there under the home folder
+    QTest::addColumn<QString>("esperado");   // under the home folder
+    QTest::newRow("named by the desktop") << "Documentos" << "Documentos/" << "Documentos/print.pdf";
+    QTest::newRow("in a folder of its own") << "Meus Arquivos/PDF" << "Meus Arquivos/PDF/"
+                                            << "Meus Arquivos/PDF/print.pdf";
+    QTest::newRow("none named") << "" << "Documents/" << "Documents/print.pdf";
+    QTest::newRow("named, not there") << "Documentos" << "Documents/" << "print.pdf";
+    QTest::newRow("a file in its place") << "Documentos" << "Documentos" << "print.pdf";
+}
+
+void TstTrabalhoImpressao::offeredFile()
+{
+    QFETCH(QString, documentos);
+    QFETCH(QString, existe);
+    QFETCH(QString, esperado);
+    QTemporaryDir casa;
+    const QString caminho = QDir(casa.path()).filePath(existe);
+    if (existe.endsWith(u'/')) {
+        QVERIFY(QDir().mkpath(caminho));
+    } else {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    PastaPessoal pessoal(casa.path(), documentos);
+    QCOMPARE(arquivoOferecido(), QDir(casa.path()).filePath(esperado));
+    // Nothing is made: only what was there is.
+    QDir raiz(casa.path());
+    QCOMPARE(raiz.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{".config", existe.section(u'/', 0, 0)}));
+}
+
+void TstTrabalhoImpressao::pageSequence_data()
+{
+    QTest::addColumn<int>("paginas");
+    QTest::addColumn<int>("copias");
+    QTest::addColumn<bool>("agrupadas");
+    QTest::addColumn<QList<int>>("esperado");
+    QTest::newRow("one copy") << 3 << 1 << true << QList<int>{0, 1, 2};
+    QTest::newRow("one copy, not collated") << 3 << 1 << false << QList<int>{0, 1, 2};
+    QTest::newRow("two collated") << 3 << 2 << true << QList<int>{0, 1, 2, 0, 1, 2};
+    QTest::newRow("two not collated") << 3 << 2 << false << QList<int>{0, 0, 1, 1, 2, 2};
+    QTest::newRow("three of one page") << 1 << 3 << true << QList<int>{0, 0, 0};
+    QTest::newRow("no copies asked: one") << 2 << 0 << true << QList<int>{0, 1};
+    QTest::newRow("no pages") << 0 << 2 << true << QList<int>{};
+}
+
+void TstTrabalhoImpressao::pageSequence()
+{
+    QFETCH(int, paginas);
+    QFETCH(int, copias);
+    QFETCH(bool, agrupadas);
+    QFETCH(QList<int>, esperado);
+    QCOMPARE(report::Document::pageSequence(paginas, copias, agrupadas), esperado);
 }
 
 void TstTrabalhoImpressao::settingsCopiedOntoTheJobsPrinter()
@@ -176,6 +251,7 @@ void TstTrabalhoImpressao::failedJobLeavesThePrinterWorking()
     QString erro;
     QVERIFY(!t.ctx.imprime(primeiro, "Relatório de Teste", &erro));
     QCOMPARE(erro, QString("A impressora não pôde iniciar o trabalho de impressão."));
+    QVERIFY(t.msgs->shown.isEmpty()); // the caller says why
 
     // The setup changes the printer afterwards: every change is taken.
     const QString pdf = QDir(t.dir()).filePath("saida.pdf");
@@ -188,6 +264,8 @@ void TstTrabalhoImpressao::failedJobLeavesThePrinterWorking()
 
     // The same report to the PDF file, whole and right.
     erro.clear();
+    t.msgs->answer(Resp::Ok);
+    t.msgs->answer(Resp::Ok);
     QVERIFY2(t.ctx.imprime(primeiro, "Relatório de Teste", &erro), qPrintable(erro));
     QCOMPARE(linhasPdf(pdf), (QStringList{"Relatório de Teste", "000001 Aluno 1", "Total geral: 1"}));
     // The printer keeps its settings.
@@ -199,7 +277,9 @@ void TstTrabalhoImpressao::failedJobLeavesThePrinterWorking()
     const QString terceiro = QDir(t.dir()).filePath("Extrato Bancário 2024-03-05.pdf");
     QCOMPARE(linhasPdf(terceiro), (QStringList{"Extrato", "Saldo 934,56"}));
     QCOMPARE(linhasPdf(pdf), (QStringList{"Relatório de Teste", "000001 Aluno 1", "Total geral: 1"}));
-    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(t.msgs->shown[0].text, "A impressão foi gravada no arquivo '" + pdf + "'.");
+    QCOMPARE(t.msgs->shown[1].text, "A impressão foi gravada no arquivo '" + terceiro + "'.");
 }
 
 void TstTrabalhoImpressao::droppedJobThenAPrint()
@@ -215,12 +295,15 @@ void TstTrabalhoImpressao::droppedJobThenAPrint()
         p.abandona();
     }
     QCOMPARE(arquivos(t.dir()).filter(".pdf"), QStringList{});
+    QVERIFY(t.msgs->shown.isEmpty());
+    t.msgs->answer(Resp::Ok);
     ImpressaoPagina p(t.ctx, "Listagem");
     p.imprime("Listagem de teste.");
     p.imprime("Linha 1");
     QString erro;
     QVERIFY2(p.fimDocumento(&erro), qPrintable(erro));
     QCOMPARE(linhasPdf(pdf), (QStringList{"Listagem de teste.", "Linha 1"}));
+    QCOMPARE(t.msgs->shown.size(), 1);
 }
 
 void TstTrabalhoImpressao::pageJobsOnTheirOwnPaperKeepEachFile()
@@ -232,6 +315,8 @@ void TstTrabalhoImpressao::pageJobsOnTheirOwnPaperKeepEachFile()
     QPrinter *pr = impressoraPdf(t, pdf);
     pr->setPageSize(QPageSize(QPageSize::A4));
     const QPageLayout antes = pr->pageLayout();
+    t.msgs->answer(Resp::Ok);
+    t.msgs->answer(Resp::Ok);
     {
         ImpressaoPagina p(t.ctx, "Cheque");
         p.imprime("Frente do cheque");
@@ -249,6 +334,117 @@ void TstTrabalhoImpressao::pageJobsOnTheirOwnPaperKeepEachFile()
     QCOMPARE(linhasPdf(pdf), QStringList{"Frente do cheque"});
     QCOMPARE(linhasPdf(QDir(t.dir()).filePath("Cópia do Cheque 2024-03-05.pdf")), QStringList{"Cópia"});
     QVERIFY(pr->pageLayout().isEquivalentTo(antes));
+    QCOMPARE(t.msgs->shown.size(), 2);
+}
+
+void TstTrabalhoImpressao::aPrintToAFileSaysWhere()
+{
+    // Every job written to a file says the file's full path, the report's and the
+    // page job's alike; the file is where it says, with the job's text.
+    TestContext t;
+    t.ctx.st.MsgTitulo = "Academia";
+    const QString pdf = QDir(t.dir()).filePath("print.pdf");
+    impressoraPdf(t, pdf);
+    t.msgs->answer(Resp::Ok);
+    QString erro;
+    QVERIFY2(t.ctx.imprime(documento({{"Mensalidades", "Total 120,00"}}), "Mensalidades", &erro), qPrintable(erro));
+    t.msgs->answer(Resp::Ok);
+    ImpressaoPagina p(t.ctx, "Extrato Bancário");
+    p.imprime("Saldo 934,56");
+    QVERIFY2(p.fimDocumento(&erro), qPrintable(erro));
+
+    QCOMPARE(t.msgs->shown.size(), 2);
+    QStringList ditos;
+    for (const ScriptedMessages::Shown &m : t.msgs->shown) {
+        QCOMPARE(m.style, 64);
+        QCOMPARE(m.title, QString("Academia"));
+        const QString prefixo = "A impressão foi gravada no arquivo '";
+        QVERIFY2(m.text.startsWith(prefixo) && m.text.endsWith("'."), qPrintable(m.text));
+        ditos << m.text.mid(prefixo.size()).chopped(2);
+    }
+    QCOMPARE(ditos, (QStringList{pdf, QDir(t.dir()).filePath("Extrato Bancário 2024-03-05.pdf")}));
+    for (const QString &dito : ditos)
+        QVERIFY2(QDir::isAbsolutePath(dito), qPrintable(dito));
+    QCOMPARE(linhasPdf(ditos[0]), (QStringList{"Mensalidades", "Total 120,00"}));
+    QCOMPARE(linhasPdf(ditos[1]), QStringList{"Saldo 934,56"});
+    QCOMPARE(t.ctx.st.MsgTexto, t.msgs->lastText());
+
+    // A failed job says nothing of a file: its caller says why it failed.
+    t.msgs->clear();
+    impressoraPdf(t, QDir(t.dir()).filePath("sem/pasta/print.pdf"));
+    QVERIFY(!t.ctx.imprime(documento({{"Recibo"}}), "Recibo", &erro));
+    QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstTrabalhoImpressao::copiesReachThePdf_data()
+{
+    QTest::addColumn<int>("copias");
+    QTest::addColumn<bool>("agrupadas");
+    QTest::addColumn<QStringList>("paginas"); // the first line of each page of the file
+    QTest::newRow("one") << 1 << true << QStringList{"Página 1", "Página 2"};
+    QTest::newRow("two collated") << 2 << true << QStringList{"Página 1", "Página 2", "Página 1", "Página 2"};
+    QTest::newRow("two not collated") << 2 << false << QStringList{"Página 1", "Página 1", "Página 2", "Página 2"};
+    QTest::newRow("three collated")
+        << 3 << true << QStringList{"Página 1", "Página 2", "Página 1", "Página 2", "Página 1", "Página 2"};
+}
+
+void TstTrabalhoImpressao::copiesReachThePdf()
+{
+    QFETCH(int, copias);
+    QFETCH(bool, agrupadas);
+    QFETCH(QStringList, paginas);
+    TestContext t;
+    const QString pdf = QDir(t.dir()).filePath("copias.pdf");
+    QPrinter *pr = impressoraPdf(t, pdf);
+    pr->setCopyCount(copias);
+    pr->setCollateCopies(agrupadas);
+    t.msgs->answer(Resp::Ok);
+    QString erro;
+    QVERIFY2(t.ctx.imprime(documento({{"Página 1", "Aluno 1"}, {"Página 2", "Total geral: 1"}}), "Cópias", &erro),
+             qPrintable(erro));
+    QCOMPARE(paginasPdf(pdf), paginas.size());
+    QStringList primeiras;
+    for (int i = 1; i <= paginas.size(); ++i)
+        primeiras << linhasPdf(pdf, i).value(0);
+    QCOMPARE(primeiras, paginas);
+    // The setup's choice stays for the next job.
+    QCOMPARE(pr->copyCount(), copias);
+}
+
+void TstTrabalhoImpressao::writingOverAgreedOnce()
+{
+    // The user agreed to write over the chosen file: the next job does, and says so;
+    // the job after it takes a name of its own again.
+    TestContext t;
+    const QString pdf = QDir(t.dir()).filePath("print.pdf");
+    QPrinter *pr = impressoraPdf(t, pdf);
+    QString erro;
+    t.msgs->answer(Resp::Ok);
+    QVERIFY2(t.ctx.imprime(documento({{"Primeiro"}}), "Primeiro", &erro), qPrintable(erro));
+    t.ctx.sobrescreveNaProxima(pdf);
+    t.msgs->answer(Resp::Ok);
+    QVERIFY2(t.ctx.imprime(documento({{"Segundo"}}), "Segundo", &erro), qPrintable(erro));
+    QCOMPARE(linhasPdf(pdf), QStringList{"Segundo"});
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
+    QCOMPARE(t.ctx.sobrescreveNaProxima(), QString());
+    t.msgs->answer(Resp::Ok);
+    QVERIFY2(t.ctx.imprime(documento({{"Terceiro"}}), "Terceiro", &erro), qPrintable(erro));
+    QCOMPARE(linhasPdf(pdf), QStringList{"Segundo"});
+    QCOMPARE(linhasPdf(QDir(t.dir()).filePath("Terceiro 2024-03-05.pdf")), QStringList{"Terceiro"});
+
+    // Agreed for a file the printer no longer writes: no file is written over.
+    t.ctx.sobrescreveNaProxima(pdf);
+    const QString outro = QDir(t.dir()).filePath("outro.pdf");
+    QFile f(outro);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    pr->setOutputFileName(outro);
+    t.msgs->answer(Resp::Ok);
+    QVERIFY2(t.ctx.imprime(documento({{"Quarto"}}), "Quarto", &erro), qPrintable(erro));
+    QCOMPARE(QFileInfo(outro).size(), 0);
+    QCOMPARE(linhasPdf(pdf), QStringList{"Segundo"});
+    QCOMPARE(linhasPdf(QDir(t.dir()).filePath("Quarto 2024-03-05.pdf")), QStringList{"Quarto"});
+    QCOMPARE(t.msgs->shown.size(), 4);
 }
 
 QTEST_MAIN(TstTrabalhoImpressao)

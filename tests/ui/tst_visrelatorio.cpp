@@ -171,8 +171,10 @@ void TstVisRelatorio::titleFormulaCarriesTheCompanyTyped()
     QCOMPARE(vistas.value(0), QString("Academia D'Ávila"));
     QVERIFY(vistas.contains("Total geral: 2 20,04"));
     v.setFileName(kDesign);
+    t.msgs->answer(Resp::Ok);
     v.Imprimir();
-    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.msgs->shown.size(), 1); // where the file went, nothing else
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
     QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
@@ -208,10 +210,14 @@ void TstVisRelatorio::retriesOnceWithoutTitleOn20510()
         QVERIFY(t.msgs->shown.isEmpty());
     }
     // A real design without the title formula.
-    pdfPrinter(t);
+    const QString pdf = pdfPrinter(t);
     VisRelatorio v(t.ctx);
     v.setFileName(semTitulo(t));
+    t.msgs->answer(Resp::Ok);
     v.Imprimir();
+    QCOMPARE(t.msgs->shown.size(), 1); // where the file went, nothing else
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
+    t.msgs->clear();
     QStringList vistas;
     aoAbrir(t, [&](JanelaRelatorio *j) { vistas = j->visao()->documento()->allTextLines(); j->reject(); });
     v.setFileName(semTitulo(t));
@@ -330,8 +336,10 @@ void TstVisRelatorio::previewKeys()
         QTest::keyClick(j, Qt::Key_F12);
         QCOMPARE(t.nav->opened, (QStringList{"VisRelatorio", "FrmImpressora"}));
         QVERIFY(!QFile::exists(pdf));
+        t.msgs->answer(Resp::Ok);
         QTest::keyClick(j, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
         QVERIFY(j->isVisible());
         if (qEnvironmentVariableIsSet("KELMO_HOLD_MS")) // a look at it by hand (xvfb-run + import)
             QTest::qWait(qEnvironmentVariableIntValue("KELMO_HOLD_MS"));
@@ -339,7 +347,7 @@ void TstVisRelatorio::previewKeys()
         QVERIFY(!j->isVisible());
     });
     v.Visualizar();
-    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.msgs->shown.size(), 1);
 }
 
 void TstVisRelatorio::connectionTextIsDropped()
@@ -411,17 +419,21 @@ void TstVisRelatorio::failedPrintThenPdfThenAnother()
     QCOMPARE(pr->outputFileName(), pdf);
     v.setTitle("Relatório de Teste");
     v.setFileName(kDesign);
+    t.msgs->answer(Resp::Ok);
     v.Imprimir();
-    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(t.msgs->shown.size(), 3);
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
     QCOMPARE(dobradas(textoPdf(pdf).split(u'\n')), vistas);
 
     // The next print, and a print from the preview, each a file of their own.
     v.setTitle("Relatório de Teste");
     v.setFileName(kDesign);
+    t.msgs->answer(Resp::Ok);
     v.Imprimir();
     const QString segundo = QDir(t.dir()).filePath("Relatório de Teste 2024-03-05.pdf");
     QCOMPARE(dobradas(textoPdf(segundo).split(u'\n')), vistas);
     aoAbrir(t, [&](JanelaRelatorio *j) {
+        t.msgs->answer(Resp::Ok);
         QTest::keyClick(j, Qt::Key_P, Qt::ControlModifier);
         QTest::keyClick(j, Qt::Key_Escape);
     });
@@ -432,7 +444,9 @@ void TstVisRelatorio::failedPrintThenPdfThenAnother()
     QCOMPARE(dobradas(textoPdf(terceiro).split(u'\n')), vistas);
     QCOMPARE(dobradas(textoPdf(pdf).split(u'\n')), vistas);
     QCOMPARE(QDir(t.dir()).entryList({"*.pdf"}, QDir::Files).size(), 3);
-    QCOMPARE(t.msgs->shown.size(), 2);
+    QCOMPARE(t.msgs->shown.size(), 5);
+    QCOMPARE(t.msgs->shown[3].text, "A impressão foi gravada no arquivo '" + segundo + "'.");
+    QCOMPARE(t.msgs->shown[4].text, "A impressão foi gravada no arquivo '" + terceiro + "'.");
 }
 
 QTEST_MAIN(TstVisRelatorio)

@@ -109,6 +109,17 @@ QStringList Document::allTextLines() const
     return out;
 }
 
+QList<int> Document::pageSequence(int pages, int copies, bool collate)
+{
+    QList<int> out;
+    copies = qMax(1, copies);
+    pages = qMax(0, pages);
+    out.reserve(pages * copies);
+    for (int i = 0; i < pages * copies; ++i)
+        out << (collate ? i % pages : i / copies);
+    return out;
+}
+
 bool Document::print(QPrinter &printer, QString *error) const
 {
     if (pages.isEmpty())
@@ -126,8 +137,12 @@ bool Document::print(QPrinter &printer, QString *error) const
         const double k = printer.resolution() / 1440.0;
         const QPointF origin = printer.paperRect(QPrinter::DevicePixel).topLeft()
             - printer.pageRect(QPrinter::DevicePixel).topLeft();
-        for (int i = 0; i < pages.size() && ok; ++i) {
-            if (i > 0 && !printer.newPage()) {
+        // A printer that makes the copies itself gets each page once.
+        const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+        const QList<int> order = pageSequence(int(pages.size()), copies, printer.collateCopies());
+        for (int n = 0; n < order.size() && ok; ++n) {
+            const int i = order[n];
+            if (n > 0 && !printer.newPage()) {
                 ok = false;
                 if (error)
                     *error = QStringLiteral("A impressora recusou uma nova página.");

@@ -80,9 +80,14 @@ public:
     QStringList allTextLines() const;
 
     // Sends every page to the printer as one job (its paper and orientation are set
-    // to the document's for the job). False with a reason when it cannot. The
+    // to the document's for the job). A printer that makes no copies itself (a PDF
+    // file) gets the pages of each copy in turn, or each page as many times as the
+    // copies when they are not collated. False with a reason when it cannot. The
     // program's jobs come here through imprimeTrabalho, each on a printer of its own.
     bool print(QPrinter &printer, QString *error = nullptr) const;
+    // The pages a job of `pages` pages and `copies` copies puts out, in order:
+    // 0, 1, 2, 0, 1, 2 collated; 0, 0, 1, 1, 2, 2 not.
+    static QList<int> pageSequence(int pages, int copies, bool collate);
     bool writePdf(const QString &path, QString *error = nullptr) const;
 };
 

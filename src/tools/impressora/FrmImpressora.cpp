@@ -1,7 +1,10 @@
 #include "tools/impressora/FrmImpressora.h"
 #include "core/AppContext.h"
 #include "core/Navigator.h"
+#include "platform/TrabalhoImpressao.h"
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -31,7 +34,21 @@ bool FrmImpressora::Configurar(AppContext &ctx, QWidget *parent)
     if (auto *box = dlg.findChild<QDialogButtonBox *>())
         if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    return dlg.exec() == QDialog::Accepted;
+    // A print to a file not chosen yet is offered in the user's documents folder,
+    // not in the program's working folder (the data folder, out of the user's sight).
+    QPrinter &printer = ctx.printer();
+    if (printer.outputFileName().isEmpty())
+        if (auto *arquivo = dlg.findChild<QLineEdit *>(QStringLiteral("filename")))
+            arquivo->setText(arquivoOferecido());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    // The dialog confirms a file that is there only after asking whether to write
+    // over it and hearing Yes: the next print does so.
+    const QString escolhido = printer.outputFileName();
+    const bool sobrescreve = printer.outputFormat() == QPrinter::PdfFormat && !escolhido.isEmpty()
+        && QFileInfo::exists(escolhido);
+    ctx.sobrescreveNaProxima(sobrescreve ? escolhido : QString());
+    return true;
 }
 
 KELMO_FORM(FrmImpressora);

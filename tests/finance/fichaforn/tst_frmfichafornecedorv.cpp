@@ -211,8 +211,10 @@ void TstFrmFichaFornecedorV::impressoraDaAplicacao()
     t.ctx.setPrinter(std::move(printer));
     auto f = abreCartao(t);
     QVERIFY(f);
+    t.msgs->answer(Resp::Ok);
     clica(f->cmdImprimir);
-    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
     // The job went out landscape; the printer is left as it was for the next jobs.
     QCOMPARE(impressora->pageLayout().orientation(), QPageLayout::Portrait);
     QFile arquivo(pdf);
@@ -228,7 +230,7 @@ void TstFrmFichaFornecedorV::impressoraDaAplicacao()
     impressora->setOutputFileName(QDir(t.dir()).filePath("sem/pasta/ficha.pdf"));
     t.msgs->answer(Resp::Ok);
     clica(f->cmdImprimir);
-    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->shown.size(), 2);
     QCOMPARE(t.msgs->lastStyle(), 48);
     QVERIFY(t.msgs->lastText().startsWith("Não foi possível imprimir."));
     QVERIFY(f->isVisible());

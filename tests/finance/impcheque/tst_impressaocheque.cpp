@@ -295,7 +295,7 @@ void TstImpressaoCheque::impressoraDaAplicacao()
     pr->setPageSize(QPageSize(QPageSize::A4));
     pr->setPageOrientation(QPageLayout::Portrait);
     const QPageLayout antes = pr->pageLayout();
-    responde(t, {S, S, N, N});
+    responde(t, {S, S, OK, N, N});
     QVERIFY(DialogoImpressaoCheque(t.ctx, cheque(), [] { return QStringLiteral("Campinas"); }).chequeImpresso);
     QSizeF folha = mediaBox();
     QVERIFY2(std::abs(folha.width() - 842) < 1.5 && std::abs(folha.height() - 595) < 1.5,
@@ -305,7 +305,7 @@ void TstImpressaoCheque::impressoraDaAplicacao()
         QFile::copy(pdf, qEnvironmentVariable("KELMO_KEEP_PDF") + "cheque.pdf");
     QFile::remove(pdf);
     t.msgs->clear();
-    responde(t, {S, N, N, S, N});
+    responde(t, {S, N, N, S, OK, N});
     const ResultadoImpressao r = DialogoImpressaoCheque(t.ctx, cheque(), [] { return QStringLiteral("Campinas"); });
     QCOMPARE(r.copias, 1);
     folha = mediaBox();
@@ -338,7 +338,7 @@ void TstImpressaoCheque::frenteEVersoCadaUmEmSeuArquivo()
     printer->setOutputFileName(pdf);
     t.ctx.setPrinter(std::move(printer));
     const auto texto = [&](const QString &nome) { return textoPdf(QDir(t.dir()).filePath(nome)).simplified(); };
-    responde(t, {S, S, S, N});
+    responde(t, {S, S, OK, S, OK, N});
     ResultadoImpressao r = DialogoImpressaoCheque(t.ctx, cheque(), [] { return QStringLiteral("Campinas"); });
     QVERIFY(r.chequeImpresso && r.versoImpresso);
     const QString verso = QStringLiteral("Verso do Cheque 2024-03-05.pdf");
@@ -349,7 +349,7 @@ void TstImpressaoCheque::frenteEVersoCadaUmEmSeuArquivo()
 
     ChequeImpresso outro = cheque();
     outro.nominal = QStringLiteral("João Pereira");
-    responde(t, {S, S, N, N});
+    responde(t, {S, S, OK, N, N});
     r = DialogoImpressaoCheque(t.ctx, outro, [] { return QStringLiteral("Campinas"); });
     QVERIFY(r.chequeImpresso);
     QCOMPARE(QDir(t.dir()).entryList({"*.pdf"}, QDir::Files, QDir::Name | QDir::IgnoreCase),
@@ -357,6 +357,16 @@ void TstImpressaoCheque::frenteEVersoCadaUmEmSeuArquivo()
     QVERIFY(texto("Cheque 2024-03-05.pdf").contains("JOÃO PEREIRA"));
     QVERIFY(texto("print.pdf").contains("MARIA DA SILVA"));
     QCOMPARE(texto(verso), QString("PAGAMENTO DA NOTA 123"));
+    // Each file said where it went, right after its print.
+    QStringList ditos;
+    for (const auto &m : t.msgs->shown)
+        if (m.style == 64)
+            ditos << m.text;
+    const auto dito = [&](const QString &nome) {
+        return "A impressão foi gravada no arquivo '" + QDir(t.dir()).filePath(nome) + "'.";
+    };
+    QCOMPARE(ditos, (QStringList{dito("print.pdf"), dito(verso), dito("Cheque 2024-03-05.pdf")}));
+    QVERIFY(t.msgs->answers.isEmpty());
 }
 
 QTEST_MAIN(TstImpressaoCheque)

@@ -250,8 +250,10 @@ void TstRelChequesTelas::impressora()
     QVERIFY(f);
     escreveData(f->TxtDataInicial, "01/03/2024");
     escreveData(f->TxtDataFinal, "31/03/2024");
+    t.msgs->answer(Resp::Ok);
     clica(f->CmdImpressora);
-    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
     QVERIFY(QFile::exists(pdf));
     QVERIFY(t.nav->opened.isEmpty()); // no window
     QCOMPARE(f->TxtDataInicial->texto(), kVazia);
@@ -415,9 +417,11 @@ void TstRelChequesTelas::viewerImprime()
     printer->setOutputFileName(pdf);
     t.ctx.setPrinter(std::move(printer));
     const QStringList antes = v.linhas();
+    t.msgs->answer(Resp::Ok);
     v.CmdImpressora->click();
     QCoreApplication::processEvents();
     QVERIFY(QFile::exists(pdf));
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
     QCOMPARE(v.linhas(), antes);
     QVERIFY(v.isVisible());
     v.CmdFechar->setFocus();
