@@ -66,6 +66,12 @@ FrmSobre::FrmSobre(AppContext &ctx, QWidget *parent)
         place(l, Fora, defs[i].top, 3780, defs[i].altura);
         textoQueRola(l); // it slides in from outside the window: the fitting leaves it
     }
+
+    auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    place(ok, 4680, 3000, 1215, 375);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
     // At rest every sliding text is whole: a label is as wide as its text, and the
     // window, with its band and its line, as wide as the widest one needs, up to the
     // smallest screen; a text wider still is drawn in a narrower face.
@@ -78,6 +84,7 @@ FrmSobre::FrmSobre(AppContext &ctx, QWidget *parent)
         setFixedWidth(largura);
         banda->resize(banda->width() + cresce, banda->height());
         line1->resize(line1->width() + cresce, line1->height());
+        ok->move(ok->x() + cresce / 2, ok->y()); // under the texts' middle, as designed
     }
     fora_ = qMax(Fora, largura * 15 + 30);
     for (int i = 0; i < 5; ++i) {
@@ -88,11 +95,6 @@ FrmSobre::FrmSobre(AppContext &ctx, QWidget *parent)
         if (l->sizeHint().width() > l->width())
             escreveValor(l, l->text());
     }
-
-    auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    place(ok, 4680, 3000, 1215, 375);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, &FrmSobre::timer1Tick);

@@ -59,6 +59,18 @@ bool TitulosDeColunas::eventFilter(QObject *, QEvent *ev)
     case QEvent::FontChange:
     case QEvent::StyleChange:
         posiciona();
+        // Once more when the change is over: the fitting of a window moves the list
+        // and then, in the same pass, the titles beside it.
+        if (!pendente_) {
+            pendente_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    pendente_ = false;
+                    posiciona();
+                },
+                Qt::QueuedConnection);
+        }
         break;
     default:
         break;

@@ -55,6 +55,7 @@ private:
     QList<TituloDeColuna> titulos_;
     Rotulos rotulos_;
     bool posicionando_ = false;
+    bool pendente_ = false;
 };
 
 } // namespace kelmo
