@@ -128,7 +128,14 @@ void ImpressaoPagina::escreve(const QString &texto)
     report::DocPage &page = paginaAtual();
     if (texto.isEmpty())
         return;
-    page.items.append(TextItem{QPointF(offset_.x() + CurrentX, offset_.y() + CurrentY), fonte_, texto});
+    // A text that would run past the printable width (an amount wider than its
+    // field pushes the rest of its line) is drawn in a smaller size of its font, so
+    // that it ends at the edge: nothing is cut off the page.
+    report::DocFont fonte = fonte_;
+    const double largura = TextWidth(texto), cabe = area_.width() - CurrentX;
+    if (largura > cabe && cabe > 0)
+        fonte.size = fonte_.size * cabe / largura;
+    page.items.append(TextItem{QPointF(offset_.x() + CurrentX, offset_.y() + CurrentY), fonte, texto});
     const int coluna = int(std::lround(CurrentX / std::max(1.0, fonte_.charWidth())));
     if (linha_.size() < coluna)
         linha_ += QString(coluna - linha_.size(), u' ');

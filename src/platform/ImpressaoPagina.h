@@ -66,7 +66,8 @@ public:
     double larguraCaractere() const { return fonte_.charWidth(); }
     int pagina() const { return pagina_; }
 
-    // Writes at the current position and stays on the line (Print texto;).
+    // Writes at the current position and stays on the line (Print texto;). A text
+    // that would run past the printable width is drawn smaller, to end at its edge.
     void escreve(const QString &texto);
     // Moves to character column n (1 = the left edge) in the current font (Tab(n)).
     void tab(int coluna);

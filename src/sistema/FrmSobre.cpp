@@ -1,6 +1,8 @@
 #include "sistema/FrmSobre.h"
 #include "core/AppContext.h"
 #include "sistema/CaixaTexto.h"
+#include "ui/patterns/TextoInteiro.h"
+#include "ui/patterns/ValorInteiro.h"
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -61,14 +63,38 @@ FrmSobre::FrmSobre(AppContext &ctx, QWidget *parent)
         l->setPalette(p);
         deslizantes_[i] = l;
         topo_[i] = defs[i].top;
-        esquerda_[i] = Fora;
         place(l, Fora, defs[i].top, 3780, defs[i].altura);
+        textoQueRola(l); // it slides in from outside the window: the fitting leaves it
     }
 
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
     place(ok, 4680, 3000, 1215, 375);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    // At rest every sliding text is whole: a label is as wide as its text, and the
+    // window, with its band and its line, as wide as the widest one needs, up to the
+    // smallest screen; a text wider still is drawn in a narrower face.
+    int texto = 0;
+    for (QLabel *l : deslizantes_)
+        texto = qMax(texto, l->sizeHint().width());
+    const int largura = qBound(width(), tw(Repouso) + texto + tw(120), kLarguraTela);
+    const int cresce = largura - width();
+    if (cresce > 0) {
+        setFixedWidth(largura);
+        banda->resize(banda->width() + cresce, banda->height());
+        line1->resize(line1->width() + cresce, line1->height());
+        ok->move(ok->x() + cresce / 2, ok->y()); // under the texts' middle, as designed
+    }
+    fora_ = qMax(Fora, largura * 15 + 30);
+    for (int i = 0; i < 5; ++i) {
+        QLabel *l = deslizantes_[i];
+        esquerda_[i] = fora_;
+        l->setGeometry(tw(fora_), l->y(), qMax(l->width(), qMin(l->sizeHint().width(), largura - tw(Repouso) - tw(60))),
+                       l->height());
+        if (l->sizeHint().width() > l->width())
+            escreveValor(l, l->text());
+    }
 
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, &FrmSobre::timer1Tick);

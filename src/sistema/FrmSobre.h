@@ -15,7 +15,7 @@ public:
     FrmSobre(AppContext &ctx, QWidget *parent);
 
     static constexpr int Repouso = 3480; // left edge at rest, twips
-    static constexpr int Fora = 7320;    // left edge before the slide
+    static constexpr int Fora = 7320;    // left edge before the slide (just outside the window)
     // Left edges of the sliding labels (Tarsk, DescTarsk, DP, Vantro, lblNome), in twips.
     const std::array<int, 5> &esquerdas() const { return esquerda_; }
     QTimer &timer1() { return timer1_; }
@@ -30,6 +30,7 @@ private:
     std::array<QLabel *, 5> deslizantes_{};
     std::array<int, 5> esquerda_{};
     std::array<int, 5> topo_{};
+    int fora_ = Fora; // outside the window as wide as its texts made it
 };
 
 } // namespace kelmo

@@ -1,4 +1,5 @@
 #include "support/TestContext.h"
+#include "support/ConexoesVigiadas.h"
 #include "core/Inicializacao.h"
 #include "core/Senha.h"
 #include "platform/Fontes.h"
@@ -564,6 +565,7 @@ TestContext::TestContext(bool runStartup)
     if (onPostgres() && pgBase().isEmpty())
         qFatal("KELMO_TEST_ENGINE=pg needs KELMO_TEST_PG (a postgresql:// address)");
     instalaSubstitutosDeFonte();
+    vigiaConexoes();
     // The suite stores passwords by the hundred: hash them at the least cost.
     defineCustoSenha(CustoSenha::Minimo);
     ctx.config.setProgramDir(tmp_.path());

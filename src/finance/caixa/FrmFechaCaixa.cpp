@@ -13,6 +13,7 @@
 #include "ui/patterns/FaixaColorida.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/TitulosDeColunas.h"
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -74,11 +75,14 @@ FrmFechaCaixa::FrmFechaCaixa(AppContext &ctx, QWidget *parent)
     Label5 = faixa(this, "Label5", QStringLiteral("Histórico"), cinza);
     Label2 = faixa(this, "Label2", QStringLiteral("Entradas"), azul);
     Label4 = faixa(this, "Label4", QStringLiteral("Saídas"), vermelho);
-    place(Label7, 60, 480, 750, 285);
-    place(Label5, 810, 480, 5640, 285);
-    place(Label2, 6450, 480, 2040, 285);
-    place(Label4, 8490, 480, 2040, 285);
+    for (QLabel *l : {Label7, Label5, Label2, Label4})
+        place(l, 60, 480, 0, 285);
     place(LstDescricao, 60, 780, 10920, 4800);
+    // The heads fill the band over the list, each over its column of the lines: the
+    // line's number, the description, the entry and the outgoing amounts.
+    new TitulosDeColunas(LstDescricao,
+                         {{Label7, 1, 6}, {Label5, 8, 59}, {Label2, 61, 78}, {Label4, 80, 97}},
+                         TitulosDeColunas::Rotulos::Preenchem);
     const char *barras[] = {"Label1", "Label3", "Label8", "Label6"};
     const QColor cores[] = {navy, cinza, navy, cinza};
     for (int i = 0; i < 4; ++i)

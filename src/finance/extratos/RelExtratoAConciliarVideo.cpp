@@ -6,9 +6,11 @@ namespace kelmo {
 
 RelExtratoAConciliarVideo::RelExtratoAConciliarVideo(AppContext &ctx, QWidget *parent)
     : RelExtratoVideo(ctx, parent, QStringLiteral("RelExtratoAConciliarVideo"), 10500,
-                      {cabeca(QStringLiteral("Vencimento"), 1, 10), cabeca(QStringLiteral("Historico"), 14, 43),
-                       cabeca(QStringLiteral("Débito"), 47, 60), cabeca(QStringLiteral("Crédito"), 64, 76),
-                       cabeca(QStringLiteral("Saldo"), 80, 92)})
+                      {cabeca(QStringLiteral("Vencimento"), 1, 10),
+                       cabeca(QStringLiteral("Historico"), 14, 43, Qt::AlignLeft),
+                       cabeca(QStringLiteral("Débito"), 47, 60, Qt::AlignRight),
+                       cabeca(QStringLiteral("Crédito"), 64, 76, Qt::AlignRight),
+                       cabeca(QStringLiteral("Saldo"), 80, 92, Qt::AlignRight)})
 {
 }
 

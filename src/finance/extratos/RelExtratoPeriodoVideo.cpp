@@ -8,9 +8,10 @@ using extratos::Extrato;
 
 RelExtratoPeriodoVideo::RelExtratoPeriodoVideo(AppContext &ctx, QWidget *parent, Extrato tipo, const QString &nome)
     : RelExtratoVideo(ctx, parent, nome, 11800,
-                      {cabeca(QStringLiteral("Data"), 1, 10), cabeca(QStringLiteral("Historico"), 14, 43),
-                       cabeca(QStringLiteral("Débito"), 47, 60), cabeca(QStringLiteral("Crédito"), 64, 76),
-                       cabeca(QStringLiteral("Saldo"), 80, 92), cabeca(QStringLiteral("Extrato"), 96, 105)}),
+                      {cabeca(QStringLiteral("Data"), 1, 10), cabeca(QStringLiteral("Historico"), 14, 43, Qt::AlignLeft),
+                       cabeca(QStringLiteral("Débito"), 47, 60, Qt::AlignRight),
+                       cabeca(QStringLiteral("Crédito"), 64, 76, Qt::AlignRight),
+                       cabeca(QStringLiteral("Saldo"), 80, 92, Qt::AlignRight), cabeca(QStringLiteral("Extrato"), 96, 105)}),
       tipo_(tipo)
 {
 }

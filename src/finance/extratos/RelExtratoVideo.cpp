@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
+#include "ui/patterns/TitulosDeColunas.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,10 +21,9 @@ DbStatus ListagemExtrato::constroi(SaidaListagem &saida)
     return DbStatus();
 }
 
-FormularioVideo::Cabeca RelExtratoVideo::cabeca(const QString &texto, int de, int ate)
+FormularioVideo::Cabeca RelExtratoVideo::cabeca(const QString &texto, int de, int ate, Qt::Alignment lado)
 {
-    constexpr int caractere = 108, margem = 90;
-    return {texto, margem + (de - 1) * caractere, (ate - de + 1) * caractere};
+    return {texto, de, ate, lado};
 }
 
 RelExtratoVideo::RelExtratoVideo(AppContext &ctx, QWidget *parent, const QString &nome, int largura,
@@ -33,16 +33,20 @@ RelExtratoVideo::RelExtratoVideo(AppContext &ctx, QWidget *parent, const QString
     const int altura = 6300;
     monta(largura, altura, cabecas);
     // The second line of each entry: its number and its note.
-    for (const Cabeca &c : {cabeca(QStringLiteral("Número"), 1, 10), cabeca(QStringLiteral("Observações"), 14, 43)}) {
+    QList<TituloDeColuna> segunda;
+    for (const Cabeca &c : {cabeca(QStringLiteral("Número"), 1, 10, Qt::AlignRight),
+                            cabeca(QStringLiteral("Observações"), 14, 43, Qt::AlignLeft)}) {
         auto *l = new QLabel(c.texto, this);
         l->setObjectName(QStringLiteral("Lbl") + c.texto);
         l->setAlignment(Qt::AlignCenter);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
-        place(l, c.esquerda, 345, c.largura, 240);
+        place(l, 0, 345, 0, 240);
+        segunda << TituloDeColuna{l, c.de, c.ate, c.lado};
     }
     place(LstDescricao, 60, 600, largura - 120, altura - 600 - 1140);
+    new TitulosDeColunas(LstDescricao, segunda);
 
     auto rotulo = [this](const QString &texto, int l, int t, int w) {
         auto *x = new QLabel(texto, this);

@@ -34,8 +34,9 @@ public:
     // viewer's own boxes; false when a read or the printer failed (reported).
     bool imprimeExtrato();
 
-    // A head over the list's character columns `de` to `ate` (Courier New 9).
-    static Cabeca cabeca(const QString &texto, int de, int ate);
+    // A head over the list's character columns `de` to `ate`, standing over them as
+    // their text stands in them (`lado`).
+    static Cabeca cabeca(const QString &texto, int de, int ate, Qt::Alignment lado = Qt::AlignHCenter);
 
 protected:
     virtual std::unique_ptr<Listagem> criaListagem(const extratos::Selecao &s) = 0;

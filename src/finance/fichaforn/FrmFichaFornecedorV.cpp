@@ -9,6 +9,7 @@
 #include "ui/patterns/FaixaColorida.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
+#include "ui/patterns/TitulosDeColunas.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QPageLayout>
@@ -83,31 +84,36 @@ FrmFichaFornecedorV::FrmFichaFornecedorV(AppContext &ctx, QWidget *parent)
     place(LblCliente, 1560, 120, 9555, 375);
 
     const QColor cinza(128, 128, 128), navy(0, 0, 128), vermelho(192, 0, 0), azul(0, 0, 192);
+    // The heads over the columns of the 93-character lines, and under the list the
+    // strips of their colours: the date, the number and history, the debit, the
+    // credit, the balance.
     const struct {
         const char *texto;
-        int esquerda, largura;
+        int de, ate;
         QColor cor;
-    } cabecas[] = {{"Data", 60, 1455, cinza},
-                   {"Histórico", 1500, 5055, navy},
-                   {"Débito", 6540, 1695, vermelho},
-                   {"Crédito", 8220, 1695, azul},
-                   {"Saldo", 9900, 1695, cinza}};
-    int i = 0;
-    for (const auto &c : cabecas) {
-        QLabel *l = cabeca(this, QString::fromUtf8(c.texto), c.cor);
-        l->setObjectName(QStringLiteral("LblCabeca%1").arg(i));
-        place(l, c.esquerda, 480, c.largura, 255);
-        QLabel *faixa = cabeca(this, QString(), c.cor);
-        faixa->setObjectName(QStringLiteral("LblFaixa%1").arg(i++));
-        place(faixa, c.esquerda, 6240, c.largura, 255);
-    }
-
+    } cabecas[] = {{"Data", 1, 10, cinza},
+                   {"Histórico", 14, 53, navy},
+                   {"Débito", 56, 66, vermelho},
+                   {"Crédito", 70, 80, azul},
+                   {"Saldo", 84, 93, cinza}};
     LstLanc = LstDescricao;
     LstLanc->setObjectName(QStringLiteral("LstLanc"));
     QFont lista = fonteFixa(9.75);
     lista.setBold(true);
     LstLanc->setFont(lista);
     place(LstLanc, 60, 720, 11535, 5520);
+    QList<TituloDeColuna> titulos;
+    int i = 0;
+    for (const auto &c : cabecas) {
+        QLabel *l = cabeca(this, QString::fromUtf8(c.texto), c.cor);
+        l->setObjectName(QStringLiteral("LblCabeca%1").arg(i));
+        place(l, 60, 480, 0, 240);
+        QLabel *faixa = cabeca(this, QString(), c.cor);
+        faixa->setObjectName(QStringLiteral("LblFaixa%1").arg(i++));
+        place(faixa, 60, 6240, 0, 255);
+        titulos << TituloDeColuna{l, c.de, c.ate, Qt::AlignHCenter, {}, faixa};
+    }
+    new TitulosDeColunas(LstLanc, titulos, TitulosDeColunas::Rotulos::Preenchem);
 
     cmdImprimir = CmdImpressora;
     cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));

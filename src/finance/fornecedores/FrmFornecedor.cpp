@@ -138,7 +138,7 @@ FrmFornecedor::FrmFornecedor(AppContext &ctx, QWidget *parent)
     : RegisterForm(ctx, parent, QStringLiteral("FrmFornecedor"), QStringLiteral("Cadastro de Fornecedores"))
 {
     setSizeTwips(7800, 6240);
-    moldura(120, 120, 7560, 4380);
+    moldura(120, 120, 7560, 4440); // its bottom line below the e-mail box
     criaCampos(kCampos);
     setMensagemGeometry(0, 4620, 7800, 255);
     const int folga = (7800 - 5 * 855) / 6;
@@ -175,14 +175,17 @@ FrmFornecedor::FrmFornecedor(AppContext &ctx, QWidget *parent)
     OptCpf = new QRadioButton(QStringLiteral("CPF"), this);
     OptCpf->setObjectName(QStringLiteral("OptCpf"));
     TxtCnpj = caixaMascara(QStringLiteral("TxtCnpj"), MaskedEdit::Cnpj, 1680, 1320, tipo(Documento::Cnpj).largura);
-    // The two options side by side, each as wide as its caption, the second ending
-    // just before the box, so neither caption is cut whatever the font.
+    // The two options side by side from the captions' column, each as wide as its
+    // caption, the second ending just before the box (which moves right when they
+    // need the room), so neither caption is cut nor runs over the frame whatever
+    // the font.
     {
         const int y = tw(1335), h = tw(285);
         const int wCpf = OptCpf->sizeHint().width(), wCnpj = OptCnpj->sizeHint().width();
-        const int xCpf = TxtCnpj->x() - 2 - wCpf;
+        const int xCpf = qMax(tw(240) + wCnpj, TxtCnpj->x() - 2 - wCpf);
+        OptCnpj->setGeometry(xCpf - wCnpj, y, wCnpj, h);
         OptCpf->setGeometry(xCpf, y, wCpf, h);
-        OptCnpj->setGeometry(qMin(tw(240), xCpf - wCnpj), y, wCnpj, h);
+        TxtCnpj->move(qMax(TxtCnpj->x(), xCpf + wCpf + 2), TxtCnpj->y());
     }
     TxtCnpj->setAoEntrar(MaskedEdit::AoEntrar::CaretNoInicio);
     corFoco(TxtCnpj, 0, 0);

@@ -194,13 +194,15 @@ void FrmLancCCorrente::monta()
         place(l, 120, t, 8040, 30);
     }
 
+    // The column of large buttons, one every 1140 twips, so that the last one ends
+    // above the status strip.
     CmdGravar = grande("CmdGravar", QStringLiteral("&Grava"), 120);
     CmdConciliar = grande("CmdConciliar", QStringLiteral("&Concilia"), 120);
     CmdExtorna = grande("CmdExtorna", QStringLiteral("E&xtorna"), 120);
-    CmdAlterar = grande("CmdAlterar", QStringLiteral("&Altera"), 1380);
-    CmdExcluir = grande("CmdExcluir", QStringLiteral("&Exclui"), 2640);
-    CmdLimpar = grande("CmdLimpar", QStringLiteral("&Limpa"), 3900);
-    CmdFechar = grande("CmdFechar", QStringLiteral("Fecha"), 5160);
+    CmdAlterar = grande("CmdAlterar", QStringLiteral("&Altera"), 1260);
+    CmdExcluir = grande("CmdExcluir", QStringLiteral("&Exclui"), 2400);
+    CmdLimpar = grande("CmdLimpar", QStringLiteral("&Limpa"), 3540);
+    CmdFechar = grande("CmdFechar", QStringLiteral("Fecha"), 4680);
     fechaSoComMouse(this, CmdFechar);
 
     setMensagemGeometry(0, 5760, 9375, 375);

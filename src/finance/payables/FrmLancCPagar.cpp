@@ -132,7 +132,8 @@ void FrmLancCPagar::monta()
         QLabel *d = descricao(nomeado("LblDesc").constData(), l + w + 465, t, fim - (l + w + 465));
         return std::tuple{c, b, d};
     };
-    auto grande = [&](const char *nome, const QString &texto, int t, int h = 855) {
+    // 840 high: the next one begins where the one above ends.
+    auto grande = [&](const char *nome, const QString &texto, int t, int h = 840) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
         b->setText(texto);
@@ -242,8 +243,8 @@ void FrmLancCPagar::monta()
     TxtObservacaoOutros = caixa("TxtObservacaoOutros", 5100, pl(9), 4320, 200);
     FraBaixa->hide();
 
-    // The button column; the lower button of each pair is made first, so that the
-    // upper one covers it.
+    // The button column; of the buttons that share a place only the one the mode
+    // offers shows (mostraColuna).
     CmdBaixar = grande("CmdBaixar", QStringLiteral("&Baixar"), 120);
     CmdExtornar = grande("CmdExtornar", QStringLiteral("E&xtorna"), 960);
     CmdMudarGrupo = grande("CmdMudarGrupo", QStringLiteral("Alte&rar"), 1200, 375);
@@ -891,9 +892,19 @@ void FrmLancCPagar::aplica(const Comandos &c)
     HabilitaPainelBaixa(c.painelHabilitado);
     HabilitaCabecalho(c.cabecalhoHabilitado);
     TxtParcela->setEnabled(c.parcelaHabilitada);
+    mostraColuna();
     if (!c.foco.isEmpty())
         if (auto *w = findChild<QWidget *>(c.foco))
             w->setFocus();
+}
+
+void FrmLancCPagar::mostraColuna()
+{
+    // "Baixar" shares its place with "Grava", "Extorna" with "Altera", and "Alterar"
+    // (the re-file) lies within theirs while the panel is hidden.
+    CmdBaixar->setVisible(!CmdGravar->isVisibleTo(this));
+    CmdExtornar->setVisible(!CmdAlterar->isVisibleTo(this));
+    CmdMudarGrupo->setVisible(painelVisivel_ || !CmdAlterar->isVisibleTo(this));
 }
 
 void FrmLancCPagar::MostraPainelBaixa(bool mostra)
@@ -909,11 +920,12 @@ void FrmLancCPagar::MostraPainelBaixa(bool mostra)
         setMensagemGeometry(0, 7920, 10650, 285);
     else
         setMensagemGeometry(0, 4200, 9555, 285);
-    place(CmdAlterar, 9780, mostra ? 1860 : 960, 975, 855);
-    place(CmdExtornar, 9780, mostra ? 1860 : 960, 975, 855);
-    place(CmdExcluir, 9780, mostra ? 3540 : 1800, 975, 855);
-    place(CmdLimpar, 9780, mostra ? 5280 : 2640, 975, 855);
-    place(cmdFechar, 9780, mostra ? 6960 : 3600, 975, 855);
+    place(CmdAlterar, 9780, mostra ? 1860 : 960, 975, 840);
+    place(CmdExtornar, 9780, mostra ? 1860 : 960, 975, 840);
+    place(CmdExcluir, 9780, mostra ? 3540 : 1800, 975, 840);
+    place(CmdLimpar, 9780, mostra ? 5280 : 2640, 975, 840);
+    place(cmdFechar, 9780, mostra ? 6960 : 3600, 975, 840);
+    mostraColuna();
     // Re-centred on the same middle.
     if (isVisible())
         move(x, y - (height() - h0) / 2);

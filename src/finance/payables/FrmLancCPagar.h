@@ -98,6 +98,8 @@ private:
     void monta();
     void liga();
     void aplica(const pagar::Comandos &c);
+    // Of the buttons that share a place in the column, shows the one the mode offers.
+    void mostraColuna();
     void mostraVisao(const pagar::VisaoTitulo &v);
     void saiControle();
     void ligaPainel();

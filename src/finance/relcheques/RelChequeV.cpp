@@ -9,26 +9,48 @@ using namespace relcheques;
 
 namespace {
 
-// The column labels above the list, in twips: the open-cheque listings have no
-// second date column and a wider "Emitente".
+// The column labels above the list, each over the characters of its column in the
+// detail line: bank, agency, account and cheque number, the viewer's own fields
+// (the drawer, a second date), the amount.
 QList<FormularioVideo::Cabeca> cabecas(Relatorio r)
 {
-    if (r == Relatorio::A || r == Relatorio::CA)
-        return {{QStringLiteral("Bco"), 0, 480, QStringLiteral("LblBanco")},
-                {QStringLiteral("Agência"), 480, 1155, QStringLiteral("LblAgencia")},
-                {QStringLiteral("Conta"), 1620, 1695, QStringLiteral("LblConta")},
-                {QStringLiteral("Cheque"), 3300, 900, QStringLiteral("LblCheque")},
-                {QStringLiteral("Emitente"), 4200, 5340, QStringLiteral("LblEmitente")},
-                {QStringLiteral("Valor"), 9525, 1530, QStringLiteral("LblValor")}};
-    const bool baixa = r == Relatorio::B;
-    return {{QStringLiteral("Bco"), 0, 480, QStringLiteral("LblBanco")},
-            {QStringLiteral("Agência"), 480, 1140, QStringLiteral("LblAgencia")},
-            {QStringLiteral("Conta"), 1620, 1680, QStringLiteral("LblConta")},
-            {QStringLiteral("Cheque"), 3300, 900, QStringLiteral("LblCheque")},
-            {QStringLiteral("Emitente"), 4200, 4200, QStringLiteral("LblEmitente")},
-            {baixa ? QStringLiteral("Data Baixa") : QStringLiteral("Vencimento"), 8400, 1140,
-             baixa ? QStringLiteral("LblVencimento") : QStringLiteral("Label1")},
-            {QStringLiteral("Valor"), 9525, 1530, QStringLiteral("LblValor")}};
+    QList<FormularioVideo::Cabeca> c = {{QStringLiteral("Bco"), 1, 3, Qt::AlignHCenter, QStringLiteral("LblBanco")},
+                                        {QStringLiteral("Agência"), 5, 14, Qt::AlignRight, QStringLiteral("LblAgencia")},
+                                        {QStringLiteral("Conta"), 16, 30, Qt::AlignRight, QStringLiteral("LblConta")},
+                                        {QStringLiteral("Cheque"), 32, 39, Qt::AlignRight, QStringLiteral("LblCheque")}};
+    auto emitente = [&c](int ate) {
+        c << FormularioVideo::Cabeca{QStringLiteral("Emitente"), 41, ate, Qt::AlignLeft, QStringLiteral("LblEmitente")};
+    };
+    auto valor = [&c](int de) {
+        c << FormularioVideo::Cabeca{QStringLiteral("Valor"), de, de + 12, Qt::AlignRight, QStringLiteral("LblValor")};
+    };
+    switch (r) {
+    case Relatorio::A: // the issuer in 45, the client's code, the amount
+        emitente(85);
+        valor(94);
+        break;
+    case Relatorio::CA: // the drawer in 50, the amount
+        emitente(90);
+        valor(92);
+        break;
+    case Relatorio::CB: // the drawer in 39, the due date, the amount
+        emitente(79);
+        c << FormularioVideo::Cabeca{QStringLiteral("Vencimento"), 81, 90, Qt::AlignHCenter, QStringLiteral("Label1")};
+        valor(92);
+        break;
+    case Relatorio::B:
+    case Relatorio::PB:
+    case Relatorio::DB: // the drawer in 32, the client's code, the other date, the amount
+        emitente(72);
+        if (r == Relatorio::B)
+            c << FormularioVideo::Cabeca{QStringLiteral("Data Baixa"), 81, 90, Qt::AlignHCenter,
+                                         QStringLiteral("LblVencimento")};
+        else
+            c << FormularioVideo::Cabeca{QStringLiteral("Vencimento"), 81, 90, Qt::AlignHCenter, QStringLiteral("Label1")};
+        valor(92);
+        break;
+    }
+    return c;
 }
 
 } // namespace

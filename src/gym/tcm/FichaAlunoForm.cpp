@@ -118,7 +118,7 @@ void FichaAlunoForm::criaLista()
     LstItens->setObjectName(QStringLiteral("LstItens"));
     LstItens->setFont(fonteFixa());
     LstItens->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(LstItens, 240, 2400, 7035, 3375);
+    place(LstItens, 240, 2400, 7035, 3360); // ends where "Remover" begins
     LblItens = rotulo(QStringLiteral("LblItens"), QStringLiteral("Nenhum item inserido."), 240, 5820, 4000);
     CmdRemover = new QPushButton(QStringLiteral("&Remover"), this);
     CmdRemover->setObjectName(QStringLiteral("CmdRemover"));

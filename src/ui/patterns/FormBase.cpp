@@ -223,12 +223,12 @@ void FormBase::setVisible(bool visible)
 
 void FormBase::setSizeTwips(int width, int height)
 {
-    setFixedSize(tw(width), tw(height));
+    setFixedSize(larguraAjustada(this, tw(width)), tw(height));
 }
 
 void FormBase::place(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
+    w->setGeometry(lugarAjustado(w->parentWidget(), QRect(tw(left), tw(top), tw(width), tw(height))));
 }
 
 void FormBase::corFoco(QWidget *box, int start, int length)

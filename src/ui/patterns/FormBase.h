@@ -95,7 +95,8 @@ protected:
     void setCentreOnShow(bool on) { centreOnShow_ = on; }
     void setCentreOffset(int twips) { centreOffset_ = twips; }
 
-    // Size and place in twips.
+    // Size and place in twips; given after the window came up, they keep in line
+    // with what the fitting of its captions moved (lugarAjustado).
     void setSizeTwips(int width, int height);
     static void place(QWidget *w, int left, int top, int width, int height);
 

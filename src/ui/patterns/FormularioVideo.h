@@ -10,6 +10,7 @@ class QPushButton;
 namespace kelmo {
 
 class AvisoNaoLida;
+class TitulosDeColunas;
 
 class SaidaLista : public SaidaListagem {
 public:
@@ -22,14 +23,18 @@ private:
 // The on-screen twin: a modal form whose list `LstDescricao` (Courier New 9, never
 // sorted) holds the listing's lines, with the column heads above it, "&Imprimir"
 // (`CmdImpressora`) printing the same listing and `CmdFechar` closing it on a mouse
-// release only. The list is built when the form is first shown.
+// release only. The list is built when the form is first shown. Each head stands
+// over the characters of its column in the lines (ui/patterns/TitulosDeColunas.h);
+// a line wider than the list widens the list and the window, as far as the screen
+// lets them, so that it shows whole.
 class FormularioVideo : public FormBase {
     Q_OBJECT
 public:
     struct Cabeca {
         QString texto;
-        int esquerda; // twips
-        int largura;
+        int de, ate; // the characters of the lines its column holds (the first is 1)
+        // Where the head stands over its column: as the column's text stands in it.
+        Qt::Alignment lado = Qt::AlignHCenter;
         QString nome = {}; // the label's name (default "Lbl" + the text)
     };
     // How `CmdFechar` closes the form: on a mouse release only, or on any click.
@@ -42,6 +47,8 @@ public:
 
     // Lays the form out: its size in twips and the column heads of the label band.
     void monta(int largura, int altura, const QList<Cabeca> &cabecas);
+    // The heads of the label band (null before monta).
+    TitulosDeColunas *titulosDasColunas() const { return cabecas_; }
 
     // Fills the list (busy pointer meanwhile); sets the caption and places the form.
     // A listing that could not be read is said once and the list marked as not read.
@@ -70,8 +77,12 @@ protected:
     virtual void leNovamente() { constroiLista(); }
 
 private:
+    // Widens the list, and the window with it, to its widest line (within the screen).
+    void alargaParaAsLinhas();
+
     std::unique_ptr<Listagem> listagem_;
     AvisoNaoLida *naoLida_ = nullptr;
+    TitulosDeColunas *cabecas_ = nullptr;
     bool construida_ = false;
 };
 

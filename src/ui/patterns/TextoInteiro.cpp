@@ -1,6 +1,7 @@
 #include "ui/patterns/TextoInteiro.h"
 #include "ui/patterns/ValorInteiro.h"
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -23,6 +24,9 @@ namespace kelmo {
 namespace {
 
 const char *const kRola = "kelmoTextoRola";
+const char *const kTituloDeColuna = "kelmoTituloDeColuna";
+// The strips opened in a container, in the order they were opened: QPoint(x, width).
+const char *const kFaixas = "kelmoFaixasAbertas";
 
 // Room kept between a caption and the control after it.
 constexpr int kFolga = 2;
@@ -32,7 +36,8 @@ bool foraDoAjuste(const QWidget *w)
 {
     const QWidget *p = w->parentWidget();
     return !p || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))
-           || w->objectName() == QLatin1String("Mensagem") || textoRola(w) || p->layout() || qobject_cast<const QComboBox *>(p)
+           || w->objectName() == QLatin1String("Mensagem") || textoRola(w) || ehTituloDeColuna(w) || p->layout()
+           || qobject_cast<const QComboBox *>(p)
            || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QAbstractScrollArea *>(p)
            || qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
 }
@@ -136,6 +141,9 @@ bool recipiente(const QWidget *c)
 // to the right; what spans it grows, a container making the strip inside it too.
 void abreDentro(QWidget *p, int x, int d, const QWidget *exceto)
 {
+    QVariantList faixas = p->property(kFaixas).toList();
+    faixas << QPoint(x, d);
+    p->setProperty(kFaixas, faixas);
     for (QWidget *c : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (c == exceto || c->isWindow() || c->objectName().startsWith(QLatin1String("qt_")))
             continue;
@@ -244,9 +252,44 @@ public:
     explicit ColunasComTitulo(QHeaderView *h) : QObject(h), h_(h)
     {
         connect(h, &QHeaderView::sectionResized, this, [this](int i, int, int) { confere(i); });
-        connect(h, &QHeaderView::sectionCountChanged, this, [this] { confereTodas(); });
-        connect(h, &QHeaderView::headerDataChanged, this, [this] { confereTodas(); });
+        connect(h, &QHeaderView::sectionCountChanged, this, [this] {
+            segueModelo();
+            confereTodas();
+        });
+        // A model set with as many columns as the one before says nothing: the
+        // header finds it when it next draws.
+        h->viewport()->installEventFilter(this);
+        segueModelo();
         confereTodas();
+    }
+    bool eventFilter(QObject *, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::Paint && h_->model() != modelo_) {
+            segueModelo();
+            QMetaObject::invokeMethod(this, &ColunasComTitulo::confereTodas, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    // The titles the model gives, as it changes them.
+    void segueModelo()
+    {
+        if (h_->model() == modelo_)
+            return;
+        for (const QMetaObject::Connection &c : std::as_const(conexoes_))
+            disconnect(c);
+        conexoes_.clear();
+        modelo_ = h_->model();
+        if (!modelo_)
+            return;
+        conexoes_ << connect(modelo_, &QAbstractItemModel::headerDataChanged, this,
+                             [this](Qt::Orientation o, int primeira, int ultima) {
+                                 if (o != h_->orientation())
+                                     return;
+                                 for (int i = qMax(0, primeira); i <= ultima && i < h_->count(); ++i)
+                                     confere(i);
+                             })
+                  << connect(modelo_, &QAbstractItemModel::modelReset, this, &ColunasComTitulo::confereTodas)
+                  << connect(modelo_, &QAbstractItemModel::layoutChanged, this, &ColunasComTitulo::confereTodas);
     }
     void confereTodas()
     {
@@ -263,6 +306,8 @@ public:
     }
 private:
     QHeaderView *h_;
+    QPointer<QAbstractItemModel> modelo_;
+    QList<QMetaObject::Connection> conexoes_;
 };
 
 class CaixaDeCaminho : public QObject {
@@ -357,6 +402,46 @@ void textoQueRola(QWidget *w)
 bool textoRola(const QWidget *w)
 {
     return w->property(kRola).toBool();
+}
+
+void tituloDeColuna(QWidget *w)
+{
+    w->setProperty(kTituloDeColuna, true);
+}
+
+bool ehTituloDeColuna(const QWidget *w)
+{
+    return w->property(kTituloDeColuna).toBool();
+}
+
+void abreFaixaNaJanela(QWidget *pai, int x, int largura)
+{
+    if (largura > 0 && podeAbrir(pai))
+        abreFaixa(pai, x, largura);
+}
+
+QRect lugarAjustado(const QWidget *pai, const QRect &lugar)
+{
+    QRect r = lugar;
+    if (!pai)
+        return r;
+    const QVariantList faixas = pai->property(kFaixas).toList();
+    for (const QVariant &v : faixas) {
+        const QPoint f = v.toPoint();
+        if (r.left() >= f.x())
+            r.translate(f.y(), 0);
+        else if (r.left() + r.width() > f.x())
+            r.setWidth(r.width() + f.y());
+    }
+    return r;
+}
+
+int larguraAjustada(const QWidget *janela, int largura)
+{
+    const QVariantList faixas = janela->property(kFaixas).toList();
+    for (const QVariant &v : faixas)
+        largura += v.toPoint().y();
+    return largura;
 }
 
 QString textoVisivel(const QString &legenda)

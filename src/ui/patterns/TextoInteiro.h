@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 
 class QHeaderView;
@@ -7,6 +8,11 @@ class QLineEdit;
 class QWidget;
 
 namespace kelmo {
+
+// The smallest screen the windows are laid out for (a reception's 1024 x 768): a
+// window made wider for its texts never grows past it.
+constexpr int kLarguraTela = 1024;
+constexpr int kAlturaTela = 768;
 
 // The width a control needs to draw its whole caption in its own font: a label's
 // text (on its one line), a button's, check box's or radio button's caption, a group
@@ -18,6 +24,11 @@ int larguraDoTexto(const QWidget *w);
 // by the fitting below.
 void textoQueRola(QWidget *w);
 bool textoRola(const QWidget *w);
+
+// A title that its window places itself over a column of a list (see
+// ui/patterns/TitulosDeColunas.h): the fitting below leaves it where it is.
+void tituloDeColuna(QWidget *w);
+bool ehTituloDeColuna(const QWidget *w);
 
 // The text a caption shows: its access-key marks taken out ("&&" shows one "&").
 QString textoVisivel(const QString &legenda);
@@ -37,6 +48,19 @@ QChar mnemonico(const QString &legenda);
 // columns of the window's lists are never narrower than their titles.
 void mostraTextosInteiros(QWidget *janela);
 
+// Where a place given in `pai` before the fitting lies after it: the strips the
+// fitting opened in `pai` move what stood right of them and widen what spanned
+// them, as they did to the controls there. A place given later (a panel shown in
+// another state of the window) so keeps in line with what was fitted.
+QRect lugarAjustado(const QWidget *pai, const QRect &lugar);
+// The width a window given `largura` before the fitting has after it.
+int larguraAjustada(const QWidget *janela, int largura);
+
+// Makes room in `pai` as the fitting does: a strip `largura` wide at `x` (in `pai`),
+// from which what lies to the right moves right and what spans it grows, across
+// its containers up to the window, which grows by as much.
+void abreFaixaNaJanela(QWidget *pai, int x, int largura);
+
 // The same for a text written on a window already shown: a caption grows only into
 // the free room beside it, moving nothing else, and a label draws what the room
 // still lacks in a narrower face of its font.
@@ -48,8 +72,8 @@ void alargaNoEspacoLivre(QWidget *janela);
 // they are.
 void ligaAtalhosDosRotulos(QWidget *janela);
 
-// A column of a list is as wide as its title needs, at least (and follows a new
-// width the program gives it).
+// A column of a list is as wide as its title needs, at least: it follows a new
+// width the program gives it, a title the model changes and a model set later.
 void colunasComTitulo(QHeaderView *h);
 
 // A box that shows a path (a folder, a file) shows its start when it is too narrow

@@ -84,8 +84,10 @@ private slots:
         QCOMPARE(f->height(), FormBase::tw(4945));
         QCOMPARE(f->TxtData->text(), QString("05/03/2024"));
         QCOMPARE(f->TxtParcela->text(), QString("01"));
-        // The designed state: the new mode with the re-file button still enabled.
-        QCOMPARE(modo(*f), QString("gravar:ve baixar:v- alterar:v- extornar:v- excluir:v- grupo:ve painel:-- "
+        // The designed state: the new mode with the re-file button still enabled. Of
+        // the buttons that share a place only the mode's own shows: "Baixar" under
+        // "Grava", "Extorna" and the re-file under "Altera" stay hidden.
+        QCOMPARE(modo(*f), QString("gravar:ve baixar:-- alterar:v- extornar:-- excluir:v- grupo:-e painel:-- "
                                    "cabecalho:ve parcela:ve"));
         f->LimpaTela();
         QVERIFY(!f->CmdMudarGrupo->isEnabled());
@@ -99,7 +101,7 @@ private slots:
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<QString>("foco");
         QTest::newRow("aberto") << "N" << qint64(-1)
-                                << "gravar:-- baixar:ve alterar:ve extornar:v- excluir:ve grupo:v- painel:-- "
+                                << "gravar:-- baixar:ve alterar:ve extornar:-- excluir:ve grupo:-- painel:-- "
                                    "cabecalho:ve parcela:v-"
                                 << "";
         QTest::newRow("parcial") << "N" << qint64(10000)
@@ -135,7 +137,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), foco);
         // Clearing returns to the new mode from any of them.
         f.CmdLimpar->click();
-        QCOMPARE(modo(f), QString("gravar:ve baixar:v- alterar:v- extornar:v- excluir:v- grupo:v- painel:-- "
+        QCOMPARE(modo(f), QString("gravar:ve baixar:-- alterar:v- extornar:-- excluir:v- grupo:-- painel:-- "
                                   "cabecalho:ve parcela:ve"));
         QCOMPARE(f.height(), FormBase::tw(4945));
         QCOMPARE(f.TxtDocumento->text(), QString());
