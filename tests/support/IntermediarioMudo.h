@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QtEndian>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <atomic>
@@ -245,6 +246,8 @@ private:
         return versao_;
     }
 
+    // Lengths and codes are read byte by byte: they stand at any offset of the
+    // stream, not aligned for a 4-byte read.
     // The program's first messages have no type byte: encryption requests (each
     // answered by one byte) and then the start-up message.
     void observaCliente(Par &p, const QByteArray &dados)
@@ -253,8 +256,8 @@ private:
             return;
         p.doCliente += dados;
         while (p.inicioCliente && p.doCliente.size() >= 8) {
-            const quint32 tamanho = ntohl(*reinterpret_cast<const quint32 *>(p.doCliente.constData()));
-            const quint32 codigo = ntohl(*reinterpret_cast<const quint32 *>(p.doCliente.constData() + 4));
+            const quint32 tamanho = qFromBigEndian<quint32>(p.doCliente.constData());
+            const quint32 codigo = qFromBigEndian<quint32>(p.doCliente.constData() + 4);
             if (quint32(p.doCliente.size()) < tamanho)
                 return;
             if (tamanho == 8 && (codigo == 80877103 || codigo == 80877104)) // SSLRequest, GSSENCRequest
@@ -281,7 +284,7 @@ private:
             p.doServidor += dados[i];
             if (p.doServidor.size() < 5)
                 continue;
-            const quint32 tamanho = ntohl(*reinterpret_cast<const quint32 *>(p.doServidor.constData() + 1));
+            const quint32 tamanho = qFromBigEndian<quint32>(p.doServidor.constData() + 1);
             if (quint32(p.doServidor.size()) < tamanho + 1)
                 continue;
             QByteArray msg = p.doServidor;

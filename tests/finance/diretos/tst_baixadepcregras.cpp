@@ -451,11 +451,11 @@ void TstBaixaDepCRegras::falhaEmCadaPasso()
     } else if (partes[0] == u"passo") {
         const QStringList nomes{"Historico", "Numero", "Lancamento", "Confirma"};
         const auto alvo = Passo(nomes.indexOf(partes[1]));
-        l.falhaEm = [&](Passo p) { return p == alvo ? falha : DbStatus(); };
+        l.falhaEm = [alvo, falha](Passo p) { return p == alvo ? falha : DbStatus(); };
     } else {
         const QStringList nomes{"ReadEntry", "ReadHistory", "ReadAccount", "WriteEntry", "MoveBalance", "Commit"};
         const auto alvo = Step(nomes.indexOf(partes[1]));
-        l.ledger.faultAt = [&](Step s) { return s == alvo ? falha : DbStatus(); };
+        l.ledger.faultAt = [alvo, falha](Step s) { return s == alvo ? falha : DbStatus(); };
     }
     const Postagem p = l.grava(tl);
     QCOMPARE(p.desfecho, Desfecho::Falhou);
