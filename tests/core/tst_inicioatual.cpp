@@ -158,8 +158,12 @@ void TstInicioAtual::statementsOfAStart()
         const auto indice = [](const QString &s) { return comando(s).startsWith(QLatin1String("CREATE UNIQUE INDEX"))
                                                           || comando(s).startsWith(QLatin1String("CREATE INDEX")); };
         QVERIFY2(std::any_of(esquema.begin(), esquema.end(), indice), qPrintable(esquema.join('\n')));
-        if (onPostgres())
-            QVERIFY2(esquema.filter(QStringLiteral("CREATE OR REPLACE FUNCTION")).size() == 1, qPrintable(esquema.join('\n')));
+        if (onPostgres()) {
+            // Each of the program's functions is made once.
+            for (const char *f : {"FUNCTION ptbr_fold(", "FUNCTION ptbr_fold_completo("})
+                QVERIFY2(esquema.filter(QLatin1String(f)).size() == 1, qPrintable(esquema.join('\n')));
+            QCOMPARE(esquema.filter(QStringLiteral("CREATE OR REPLACE FUNCTION")).size(), 2);
+        }
     }
 }
 
