@@ -735,8 +735,10 @@ void TstTextosInteiros::saldoDeDezBilhoes()
     const QStringList lugares = lugaresErrados(v.get());
     QVERIFY2(lugares.isEmpty(), qPrintable(lugares.join(QStringLiteral("; "))));
 
+    t.msgs->answer(Resp::Ok);
     v->CmdImpressora->click();
-    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
     const QString texto = textoPdf(pdf);
     bool inteira = false;
     for (const QString &l : texto.split(u'\n'))
