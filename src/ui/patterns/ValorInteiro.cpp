@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
@@ -220,14 +221,14 @@ QHeaderView *cabecalho(QAbstractItemView *view)
 class ColunaDeValor : public QObject {
 public:
     ColunaDeValor(QAbstractItemView *view, int coluna, int padrao)
-        : QObject(view), view_(view), coluna_(coluna), padrao_(padrao)
+        : QObject(view), view_(view), cabecalho_(cabecalho(view)), coluna_(coluna), padrao_(padrao)
     {
         QAbstractItemModel *m = view->model();
         connect(m, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex &pai, int de, int ate) { cresce(pai, de, ate); });
         connect(m, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex &a, const QModelIndex &b, const QList<int> &papeis) {
-                    if (a.column() > coluna_ || b.column() < coluna_)
+                    if (!cabecalho_ || a.column() > coluna_ || b.column() < coluna_)
                         return;
                     if (!papeis.isEmpty() && !papeis.contains(Qt::DisplayRole) && !papeis.contains(Qt::FontRole))
                         return;
@@ -243,17 +244,22 @@ public:
         refaz();
     }
 
+    // A view being destroyed loses its header before its own model, which may
+    // still signal a reset as it goes: with the header gone, the view is no
+    // longer reached.
     void refaz()
     {
-        if (QHeaderView *h = cabecalho(view_); h && coluna_ < h->count())
-            h->resizeSection(coluna_, padrao_);
+        QHeaderView *h = cabecalho_;
+        if (!h || coluna_ >= h->count())
+            return;
+        h->resizeSection(coluna_, padrao_);
         if (const int n = view_->model()->rowCount(view_->rootIndex()); n > 0)
             cresce(view_->rootIndex(), 0, n - 1);
     }
 
     void cresce(const QModelIndex &pai, int de, int ate)
     {
-        QHeaderView *h = cabecalho(view_);
+        QHeaderView *h = cabecalho_;
         if (!h || coluna_ >= h->count())
             return;
         int largura = qMax(padrao_, h->sectionSize(coluna_));
@@ -285,6 +291,7 @@ public:
 
 private:
     QAbstractItemView *view_;
+    QPointer<QHeaderView> cabecalho_;
     int coluna_;
     int padrao_;
     QFont fonte_;
