@@ -367,14 +367,36 @@ void TstFormBase::windowComingBackIsNotAnEntry()
     int entradas = 0;
     aoEntrar(f.TxtB, [&] { ++entradas; });
     QVERIFY(mostra(f));
+    f.TxtB->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(entradas, 1);
     QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(f.TxtB, &volta);
     QCoreApplication::processEvents();
-    QCOMPARE(entradas, 0);
+    QCOMPARE(entradas, 1);
     QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(f.TxtB, &entra);
     QCoreApplication::processEvents();
-    QCOMPARE(entradas, 1);
+    QCOMPARE(entradas, 2);
+
+    // The window back with the focus in the box the program put it into while
+    // another window (a message box) was in front: that box is entered.
+    int entradasA = 0;
+    aoEntrar(f.TxtA, [&] { ++entradasA; });
+    QWidget outra;
+    outra.resize(100, 100);
+    QVERIFY(mostra(outra));
+    QCoreApplication::processEvents();
+    f.TxtA->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(entradasA, 0);
+    QVERIFY(mostra(f));
+    QCoreApplication::processEvents();
+    QCOMPARE(foco(), f.TxtA);
+    QCOMPARE(entradasA, 1);
+    QCOMPARE(entradas, 2);
+    QCOMPARE(fundo(f.TxtA), QColor(0, 0, 128));
+    QCOMPARE(fundo(f.TxtB), QColor(255, 255, 255));
 }
 
 void TstFormBase::leaveCheckIsDeferredAfterTheColours()

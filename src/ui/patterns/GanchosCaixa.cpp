@@ -79,10 +79,14 @@ public:
             break;
         }
         case QEvent::FocusIn: {
-            // The window taking the focus back (after a message box) is not an entry.
+            // The window taking the focus back (after a message box) is not an entry,
+            // unless the program put the focus into this box meanwhile.
             const auto r = static_cast<QFocusEvent *>(ev)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                adia(entradas, ++visita_);
+            if (r == Qt::PopupFocusReason)
+                break;
+            if (r == Qt::ActiveWindowFocusReason && !voltaNoutroControle(w_))
+                break;
+            adia(entradas, ++visita_);
             break;
         }
         case QEvent::FocusOut:
