@@ -60,6 +60,29 @@ const QString kSoUma = "Não é permitido remover todas as faixas de horários. 
 const QString kHoraInvalida = "Hora inválida. Digite a hora no formato 'hh:mm'.";
 
 // Types into a masked time box from its first position.
+// Messages answered as the scripted ones are, each shown as the program's are: a
+// window in front of the form while it asks, closed again; the form stays at the
+// back, with no focus event, until abre() brings it to the front.
+class MensagensNaFrente : public ScriptedMessages {
+public:
+    int show(const QString &text, int style, const QString &title) override
+    {
+        QWidget caixa;
+        caixa.resize(200, 100);
+        caixa.show();
+        QApplication::setActiveWindow(&caixa);
+        (void)QTest::qWaitForWindowActive(&caixa);
+        return ScriptedMessages::show(text, style, title);
+    }
+};
+
+void mensagensNaFrente(TestContext &t)
+{
+    auto m = std::make_unique<MensagensNaFrente>();
+    t.msgs = m.get();
+    t.ctx.messages = std::move(m);
+}
+
 void digitaHora(MaskedEdit *box, const QString &texto)
 {
     foca(box);
@@ -88,6 +111,8 @@ private slots:
     void gravaPeloForm();
     void pesquisaPeloForm();
     void excluiPeloForm();
+    void caixaDeMensagemNaFrente_data();
+    void caixaDeMensagemNaFrente();
     void trocaDeCodigoTemLimite();
     void direitoRecusadoLimpa();
     void teclas();
@@ -527,6 +552,50 @@ void TstHorario::excluiPeloForm()
     QCOMPARE(nomeDe(t, "000001"), QString("<nenhum>"));
     QVERIFY(itens(t, "000001").isEmpty());
     QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+    QCOMPARE(botoes(f.get()), QString("1001"));
+}
+
+void TstHorario::caixaDeMensagemNaFrente_data()
+{
+    QTest::addColumn<bool>("exclui");
+    QTest::newRow("exclui, Sim") << true;
+    QTest::newRow("direito recusado") << false;
+}
+
+// The message boxes of the program take the window to the back while they ask: the
+// code box, given the focus meanwhile, is entered when the window comes back, and
+// proposes the next code as after every clearing.
+void TstHorario::caixaDeMensagemNaFrente()
+{
+    QFETCH(bool, exclui);
+    TestContext t;
+    poe(t, "000001", "Manhã", {faixa("08:00", "09:00")});
+    poe(t, "000002", "Noite", {faixa("18:00", "22:00"), faixa("12:00", "13:00")});
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    foca(f->TxtCodigo);
+    f->TxtCodigo->selectAll();
+    digita(f->TxtCodigo, "2");
+    enter(f->TxtCodigo);
+    QCOMPARE(f->TxtDescricao->text(), QString("Noite"));
+    mensagensNaFrente(t);
+    if (exclui) {
+        t.msgs->answer(Resp::Yes);
+        QVERIFY(atalho(f->CmdExcluir, Qt::Key_E));
+    } else {
+        t.ctx.st.PermiteAlterar = "N";
+        t.msgs->answer(Resp::Ok);
+        QVERIFY(atalho(f->CmdAlterar, Qt::Key_A));
+    }
+    QVERIFY(!f->isActiveWindow());
+    QVERIFY(abre(f.get()));
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(nomeDe(t, "000002"), QString(exclui ? "<nenhum>" : "Noite"));
+    QCOMPARE(f->TxtCodigo->text(), QString(exclui ? "000002" : "000003"));
+    QCOMPARE(f->TxtCodigo->selectedText(), f->TxtCodigo->text());
+    QVERIFY(f->TxtCodigo->hasFocus());
+    QCOMPARE(f->TxtDescricao->text(), QString());
+    QCOMPARE(f->faixas(), 1);
     QCOMPARE(botoes(f.get()), QString("1001"));
 }
 

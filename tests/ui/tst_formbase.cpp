@@ -141,6 +141,7 @@ private slots:
     void actionButtonsSwitchAsAGroup();
     void boxesGoingAwayWhileTheFormIsOpen_data();
     void boxesGoingAwayWhileTheFormIsOpen();
+    void aBoxEnteredTooEarlyIsNotEntered();
 };
 
 void TstFormBase::functionKeysGoToTheDispatcher_data()
@@ -366,14 +367,36 @@ void TstFormBase::windowComingBackIsNotAnEntry()
     int entradas = 0;
     aoEntrar(f.TxtB, [&] { ++entradas; });
     QVERIFY(mostra(f));
+    f.TxtB->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(entradas, 1);
     QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(f.TxtB, &volta);
     QCoreApplication::processEvents();
-    QCOMPARE(entradas, 0);
+    QCOMPARE(entradas, 1);
     QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(f.TxtB, &entra);
     QCoreApplication::processEvents();
-    QCOMPARE(entradas, 1);
+    QCOMPARE(entradas, 2);
+
+    // The window back with the focus in the box the program put it into while
+    // another window (a message box) was in front: that box is entered.
+    int entradasA = 0;
+    aoEntrar(f.TxtA, [&] { ++entradasA; });
+    QWidget outra;
+    outra.resize(100, 100);
+    QVERIFY(mostra(outra));
+    QCoreApplication::processEvents();
+    f.TxtA->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(entradasA, 0);
+    QVERIFY(mostra(f));
+    QCoreApplication::processEvents();
+    QCOMPARE(foco(), f.TxtA);
+    QCOMPARE(entradasA, 1);
+    QCOMPARE(entradas, 2);
+    QCOMPARE(fundo(f.TxtA), QColor(0, 0, 128));
+    QCOMPARE(fundo(f.TxtB), QColor(255, 255, 255));
 }
 
 void TstFormBase::leaveCheckIsDeferredAfterTheColours()
@@ -658,6 +681,55 @@ void TstFormBase::boxesGoingAwayWhileTheFormIsOpen()
     QTest::keyClick(f.TxtA, Qt::Key_X);
     QCOMPARE(f.log, QStringList{"caixa 88"});
     QCOMPARE(fundo(f.TxtA), QColor(0, 0, 128));
+}
+
+// A box entered before the box it waits for sends the focus there and is not
+// entered: neither its further entering rules nor its leave check (which here moves
+// the focus on, wherever the user was going) run and take the focus away again.
+// Once the box it waits for is filled, the box is entered and left as any other.
+void TstFormBase::aBoxEnteredTooEarlyIsNotEntered()
+{
+    FrmTeste f(t->ctx);
+    QStringList ran;
+    exigePreenchido(f.TxtB, f.TxtA);
+    aoEntrar(f.TxtB, [&] { ran << "entra"; });
+    aoSair(f.TxtB, [&] {
+        ran << "sai";
+        f.CmdGravar->setFocus();
+    });
+    QVERIFY(mostra(f));
+    const auto laco = [] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    };
+    f.TxtB->setText("x");
+    f.CmdFechar->setFocus();
+    laco();
+    f.TxtB->setFocus();
+    laco();
+    QCOMPARE(foco(), f.TxtA);
+    QCOMPARE(ran, QStringList());
+    QCOMPARE(fundo(f.TxtB), QColor(255, 255, 255));
+
+    // Filled, the box it waits for lets it be entered; leaving it runs its check.
+    QTest::keyClick(f.TxtA, Qt::Key_Q);
+    f.TxtB->setFocus();
+    laco();
+    QCOMPARE(foco(), f.TxtB);
+    QCOMPARE(ran, QStringList{"entra"});
+    f.TxtA->setFocus();
+    laco();
+    QCOMPARE(ran, (QStringList{"entra", "sai"}));
+    QCOMPARE(foco(), f.CmdGravar);
+
+    // The same with a rule of its own for what the box waits for.
+    ran.clear();
+    exigePreenchido(f.TxtA, f.CmdFechar, [&f] { return f.TxtA->text() == "q"; });
+    aoSair(f.TxtA, [&] { ran << "sai A"; });
+    f.TxtA->setFocus();
+    laco();
+    QCOMPARE(foco(), f.CmdFechar);
+    QCOMPARE(ran, QStringList());
 }
 
 QTEST_MAIN(TstFormBase)

@@ -33,16 +33,6 @@ using namespace impcheque;
 
 namespace {
 
-// The box lends its focus to `antes` while `antes` is empty (or, for the amount,
-// holds no amount).
-void espera(QWidget *box, std::function<bool()> falta, QWidget *antes)
-{
-    aoEntrar(box, [box, falta = std::move(falta), antes] {
-        if (box->hasFocus() && falta())
-            antes->setFocus();
-    });
-}
-
 bool vazio(const QLineEdit *b) { return b->text().isEmpty(); }
 
 // Re-cases the whole text to proper case on every change, the caret kept.
@@ -65,7 +55,7 @@ template <class Caixa> void casoProprio(Caixa *box)
 void FrmImpChequeA::ligaDataValor()
 {
     // The date: after the number; Enter marks the box and moves on.
-    espera(TxtData, [this] { return vazio(TxtCheque); }, TxtCheque);
+    exigePreenchido(TxtData, TxtCheque);
     aoEntrar(TxtData, [this] { enterNaData_ = false; });
     aoTeclar(TxtData, [this](QKeyEvent *ev) {
         if (ev->key() != Qt::Key_F2)
@@ -104,7 +94,7 @@ void FrmImpChequeA::ligaDataValor()
     // The amount: after the date; a point typed is a comma; no more than the
     // largest amount written out in words.
     limitaDigitacao(TxtValor, tamanhoCaixaValor());
-    espera(TxtValor, [this] { return TxtData->estaVazio(); }, TxtData);
+    exigePreenchido(TxtValor, TxtData, [this] { return TxtData->estaVazio(); });
     aoTeclar(TxtValor, [this](QKeyEvent *ev) {
         const QString t = ev->text();
         if (t.size() != 1 || teclaValorCheque(t[0]) == t[0])
@@ -153,8 +143,8 @@ void FrmImpChequeA::ligaNomes()
     casoProprio(TxtNominal);
     casoProprio(TxtObservacao);
     semBrancoInicial(TxtObservacao);
-    espera(TxtNominal, [this] { return vazio(TxtAutoriza); }, TxtAutoriza);
-    espera(TxtObservacao, [this] { return vazio(TxtAutoriza); }, TxtAutoriza);
+    exigePreenchido(TxtNominal, TxtAutoriza);
+    exigePreenchido(TxtObservacao, TxtAutoriza);
     aoEnter(TxtNominal, [this] { TxtObservacao->setFocus(); });
     aoEnter(TxtObservacao, [this] {
         if (CmdGravar->isEnabled())
@@ -314,7 +304,7 @@ void FrmImpChequeA::ligaGrupoAutoriza()
         if (t.isEmpty())
             LblDescGrupo->clear(); // the type stays at the last one found
     });
-    espera(TxtGrupo, [this] { return vazio(TxtEmpresa); }, TxtEmpresa);
+    exigePreenchido(TxtGrupo, TxtEmpresa);
     auto *campoGrupo = new ForeignCodeField(this, TxtGrupo, campoPlanoConta());
     campoGrupo->descreveEm(LblDescGrupo, QStringLiteral("Descricao"));
     campoGrupo->aoEncontrar = [this](const Row &r, ForeignCodeField::Origem) {
@@ -353,7 +343,7 @@ void FrmImpChequeA::ligaGrupoAutoriza()
         if (t.isEmpty())
             LblDescAutoriza->clear();
     });
-    espera(TxtAutoriza, [this] { return vazio(TxtValor); }, TxtValor);
+    exigePreenchido(TxtAutoriza, TxtValor);
     ForeignCodeSpec autoriza;
     autoriza.tabela = QStringLiteral("Autorizacao");
     autoriza.indice = QStringLiteral("Autorizacao1");
@@ -474,7 +464,7 @@ void FrmImpChequeA::ligaContaEmpresa()
     });
 
     // ---- the agency
-    espera(TxtAgencia, [this] { return vazio(TxtBanco); }, TxtBanco);
+    exigePreenchido(TxtAgencia, TxtBanco);
     aoEntrar(TxtAgencia, [this] {
         if (!TxtAgencia->hasFocus() || vazio(TxtBanco))
             return;
@@ -522,7 +512,7 @@ void FrmImpChequeA::ligaContaEmpresa()
     });
 
     // ---- the account
-    espera(TxtConta, [this] { return vazio(TxtAgencia); }, TxtAgencia);
+    exigePreenchido(TxtConta, TxtAgencia);
     conta->aoVoltar = [this] { entraConta(); };
     aoEntrar(TxtConta, [this] {
         if (TxtConta->hasFocus() && !vazio(TxtAgencia))
@@ -576,7 +566,7 @@ void FrmImpChequeA::ligaContaEmpresa()
     });
 
     // ---- the company
-    espera(TxtEmpresa, [this] { return semValor(TxtValor); }, TxtValor);
+    exigePreenchido(TxtEmpresa, TxtValor, [this] { return semValor(TxtValor); });
     aoEnter(TxtEmpresa, [this] {
         if (TxtEmpresa->text().isEmpty())
             return pesquisaEmpresa();

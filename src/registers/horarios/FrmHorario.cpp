@@ -365,7 +365,9 @@ void FrmHorario::limpaCampos()
 void FrmHorario::limpaCamposFoco()
 {
     RegisterForm::limpaCamposFoco();
-    if (TxtCodigo->hasFocus())
+    // Already the window's focused box (also behind a message box still closing): no
+    // entry is coming, so the box is entered here.
+    if (focusWidget() == TxtCodigo)
         entraCodigo();
     else
         TxtCodigo->setFocus();

@@ -126,7 +126,11 @@ void cola(CaixaLinhas *box, const QString &texto);
 
 // A text that reads as a number is erased at once.
 void apagaSeNumero(QLineEdit *box);
-// The box lends its focus to `antes` while `antes` is empty.
+// The box lends its focus to `antes` while `antes` is empty (or, with `falta`,
+// while `falta` says the box may not be entered yet). Such a box is not entered:
+// the entering rules attached after this one and its leave checks do not run for
+// that visit, so nothing deferred takes the focus away from `antes` again.
 void exigePreenchido(QWidget *box, QLineEdit *antes);
+void exigePreenchido(QWidget *box, QWidget *antes, std::function<bool()> falta);
 
 } // namespace kelmo

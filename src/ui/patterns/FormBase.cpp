@@ -1,6 +1,7 @@
 #include "ui/patterns/FormBase.h"
 #include "core/AppContext.h"
 #include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/GanchosCaixa.h"
 #include "ui/patterns/TextoInteiro.h"
 #include "core/Atalhos.h"
 #include "core/Mensagens.h"
@@ -89,6 +90,8 @@ void seleciona(QWidget *w, int start, int length)
 } // namespace
 
 static const char *kFiltroProprio = "kelmoFiltroProprio";
+// The control the form takes as focused, for the box layer (voltaNoutroControle).
+static const char *kControleAtual = "kelmoControleAtual";
 
 // The control keeps its handler through a guarded pointer: the handler is one of
 // its children, and a control being destroyed loses its children before its last
@@ -255,9 +258,19 @@ bool FormBase::teclaFormulario(QKeyEvent *, bool)
     return false;
 }
 
+bool voltaNoutroControle(QWidget *w)
+{
+    const auto *form = qobject_cast<const FormBase *>(w->window());
+    if (!form)
+        return false;
+    const QObject *atual = form->property(kControleAtual).value<QPointer<QObject>>().data();
+    return atual && atual != controle(w);
+}
+
 void FormBase::entra(QWidget *w)
 {
     atual_ = w;
+    setProperty(kControleAtual, QVariant::fromValue(QPointer<QObject>(w)));
     auto it = focusBoxes_.constFind(w);
     if (it == focusBoxes_.cend())
         return;
@@ -276,8 +289,10 @@ void FormBase::entra(QWidget *w)
 
 void FormBase::sai(QWidget *w)
 {
-    if (atual_ == w)
+    if (atual_ == w) {
         atual_ = nullptr;
+        setProperty(kControleAtual, QVariant());
+    }
     if (focusBoxes_.contains(w))
         pinta(w, false);
 }

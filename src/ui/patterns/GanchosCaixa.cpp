@@ -79,16 +79,21 @@ public:
             break;
         }
         case QEvent::FocusIn: {
-            // The window taking the focus back (after a message box) is not an entry.
+            // The window taking the focus back (after a message box) is not an entry,
+            // unless the program put the focus into this box meanwhile.
             const auto r = static_cast<QFocusEvent *>(ev)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-                adia(entradas);
+            if (r == Qt::PopupFocusReason)
+                break;
+            if (r == Qt::ActiveWindowFocusReason && !voltaNoutroControle(w_))
+                break;
+            adia(entradas, ++visita_);
             break;
         }
         case QEvent::FocusOut:
-            // Another window coming up (a message box, a modal form, a popup) is not a leave.
-            if (saiuDentro(ev))
-                adia(saidas);
+            // Another window coming up (a message box, a modal form, a popup) is not a leave;
+            // nor is the focus sent back by a box that refused the entry.
+            if (saiuDentro(ev) && !recusando_)
+                adia(saidas, 0);
             break;
         default:
             break;
@@ -96,17 +101,33 @@ public:
         return false;
     }
 
-private:
-    void adia(const QList<std::function<void()>> &fns)
+    // The box, entered before the box it waits for, sends the focus to that box:
+    // it was not entered, so the rest of its entering rules and its leave checks
+    // (which would judge a box the user never reached, and move the focus on
+    // from it) do not run for this visit.
+    void recusaEntrada(QWidget *antes)
     {
-        // Run after the focus change, and only while the window is still shown.
+        recusada_ = visita_;
+        recusando_ = true;
+        antes->setFocus();
+        recusando_ = false;
+    }
+
+private:
+    // Runs the handlers after the focus change, and only while the window is still
+    // shown; the entering rules of a visit (numbered from 1) stop once it was refused.
+    void adia(const QList<std::function<void()>> &fns, int visita)
+    {
+        QPointer<Gancho> g(this);
         for (const auto &fn : fns)
-            QTimer::singleShot(0, w_, [w = w_, fn] {
-                if (w->window()->isVisible())
+            QTimer::singleShot(0, w_, [g, fn, visita] {
+                if (g && g->w_->window()->isVisible() && (visita == 0 || g->recusada_ != visita))
                     fn();
             });
     }
     QWidget *w_;
+    int visita_ = 0, recusada_ = 0;
+    bool recusando_ = false;
 };
 
 } // namespace
@@ -211,9 +232,16 @@ void apagaSeNumero(QLineEdit *box)
 void exigePreenchido(QWidget *box, QLineEdit *antes)
 {
     QPointer<QLineEdit> g(antes);
-    aoEntrar(box, [box, g] {
-        if (g && box->hasFocus() && g->text().isEmpty())
-            g->setFocus();
+    exigePreenchido(box, antes, [g] { return g && g->text().isEmpty(); });
+}
+
+void exigePreenchido(QWidget *box, QWidget *antes, std::function<bool()> falta)
+{
+    Gancho *gancho = Gancho::de(box);
+    QPointer<QWidget> g(antes);
+    aoEntrar(box, [box, gancho, g, falta = std::move(falta)] {
+        if (g && box->hasFocus() && falta())
+            gancho->recusaEntrada(g);
     });
 }
 

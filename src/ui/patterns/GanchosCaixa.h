@@ -16,5 +16,9 @@ bool aplicaRegrasDeTecla(QWidget *box, QKeyEvent *ke);
 // on a form, whose key preview runs them first. A box elsewhere runs them from a
 // filter of its own, after the application's.
 bool regrasAntesDaAplicacao(const QWidget *box);
+// Whether the form of `box`, coming back to the front with the focus in `box`, had
+// another control focused when it went to the back: the program moved the focus
+// while a message box or another form was in front, and the box is entered.
+bool voltaNoutroControle(QWidget *box);
 
 } // namespace kelmo
