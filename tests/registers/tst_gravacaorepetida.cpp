@@ -19,8 +19,9 @@ class Perguntas : public ScriptedMessages {
 public:
     int show(const QString &text, int style, const QString &title) override
     {
-        volatile int marca = 0;
-        pilha << quintptr(&marca);
+        // The frame's own address: a local's address tells no depth under the
+        // address sanitizer, which may keep locals off the stack.
+        pilha << quintptr(__builtin_frame_address(0));
         return ScriptedMessages::show(text, style, title);
     }
     QList<quintptr> pilha;

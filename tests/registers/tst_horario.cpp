@@ -414,9 +414,16 @@ void TstHorario::caixasDeHora()
     TestContext t;
     auto f = abreForm<FrmHorario>(t, "FrmHorario");
     QVERIFY(f);
-    // The end box sends the focus back while the start is empty.
+    // The end box sends the focus back while the start is empty; it was not entered,
+    // so its own check of what it holds does not run and take the focus back.
     foca(f->TxtHoraS(1));
     QVERIFY(f->TxtHoraE(1)->hasFocus());
+    f->TxtHoraS(1)->setTexto(QStringLiteral("25:__"));
+    foca(f->TxtHoraS(1));
+    QVERIFY(f->TxtHoraE(1)->hasFocus());
+    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(f->TxtHoraS(1)->texto(), QString("25:__"));
+    f->TxtHoraS(1)->setTexto(QString());
     digitaHora(f->TxtHoraE(1), "08");
     foca(f->TxtHoraS(1));
     QCOMPARE(f->TxtHoraE(1)->texto(), QString("08:00"));

@@ -63,8 +63,9 @@ class MensagensComPilha : public ScriptedMessages {
 public:
     int show(const QString &text, int style, const QString &title) override
     {
-        volatile char aqui = 0;
-        pilha << quintptr(&aqui);
+        // The frame's own address: a local's address tells no depth under the
+        // address sanitizer, which may keep locals off the stack.
+        pilha << quintptr(__builtin_frame_address(0));
         return ScriptedMessages::show(text, style, title);
     }
     QList<quintptr> pilha;

@@ -118,10 +118,7 @@ FrmPlanoConta::FrmPlanoConta(AppContext &ctx, QWidget *parent)
         if (t.isEmpty())
             LblDescPai->clear();
     });
-    aoEntrar(TxtPai, [this] {
-        if (TxtDescricao->text().isEmpty())
-            TxtDescricao->setFocus();
-    });
+    exigePreenchido(TxtPai, TxtDescricao);
     aoEnter(TxtPai, [this] {
         if (TxtPai->text().isEmpty()) {
             if (auto r = pesquisa())

@@ -467,9 +467,8 @@ void RelExtrato::ligaAgencia()
         escreve(TxtAgencia, QString());
         LblDescAgencia->clear();
     });
+    exigePreenchido(TxtAgencia, TxtBanco);
     aoEntrar(TxtAgencia, [this] {
-        if (TxtBanco->text().isEmpty())
-            return TxtBanco->setFocus();
         escreve(TxtConta, QString());
         LblDescConta->clear();
         resetDatas();
@@ -603,11 +602,8 @@ void RelExtrato::ligaConta()
             LblDescConta->clear();
     });
     aoClicar(TxtConta, [this] { escreve(TxtConta, QString()); });
-    aoEntrar(TxtConta, [this] {
-        if (TxtAgencia->text().isEmpty())
-            return TxtAgencia->setFocus();
-        resetDatas();
-    });
+    exigePreenchido(TxtConta, TxtAgencia);
+    aoEntrar(TxtConta, [this] { resetDatas(); });
     aoEnter(TxtConta, [this] { enterConta(); });
     aoSair(TxtConta, [this] { saiConta(); });
     connect(CmdPesquisa3, &QPushButton::clicked, this, [this] { pesquisaConta(true); });

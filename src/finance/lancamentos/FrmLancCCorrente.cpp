@@ -540,6 +540,7 @@ void FrmLancCCorrente::ligaAgencia()
         else
             escreve(TxtAgencia, QString());
     });
+    exigePreenchido(TxtAgencia, TxtBanco);
     aoEntrar(TxtAgencia, [this] { entraAgencia(); });
     aoEnter(TxtAgencia, [this] { enterAgencia(); });
     aoSair(TxtAgencia, [this] { saiAgencia(); });
@@ -637,6 +638,7 @@ void FrmLancCCorrente::ligaConta()
         escreve(TxtConta, QString());
         LblDescConta->clear();
     });
+    exigePreenchido(TxtConta, TxtAgencia);
     aoEntrar(TxtConta, [this] { entraConta(); });
     aoEnter(TxtConta, [this] { enterConta(); });
     aoSair(TxtConta, [this] { saiConta(); });
@@ -853,10 +855,7 @@ void FrmLancCCorrente::ligaDocumento()
         limpaEntrada();
         habilitaDataValor(true);
     });
-    aoEntrar(TxtDocumento, [this] {
-        if (TxtHistorico->text().isEmpty())
-            TxtHistorico->setFocus();
-    });
+    exigePreenchido(TxtDocumento, TxtHistorico);
     aoEnter(TxtDocumento, [this] { enterDocumento(); });
     aoSair(TxtDocumento, [this] { saiDocumento(); });
     connect(CmdDocumento, &QToolButton::clicked, this, [this] { pesquisaDocumento(); });
@@ -1052,9 +1051,8 @@ void FrmLancCCorrente::pesquisaDocGeral()
 void FrmLancCCorrente::ligaData()
 {
     TxtData->setTexto(DataVazia);
+    exigePreenchido(TxtData, TxtDocumento);
     aoEntrar(TxtData, [this] {
-        if (TxtDocumento->text().isEmpty())
-            return TxtDocumento->setFocus();
         // The caret at the first position, nothing selected, after the box's own entering.
         depois([this] {
             if (TxtData->hasFocus()) {
@@ -1125,10 +1123,7 @@ void FrmLancCCorrente::ligaValor()
         }
         return false;
     });
-    aoEntrar(TxtValor, [this] {
-        if (TxtHistorico->text().isEmpty())
-            TxtHistorico->setFocus();
-    });
+    exigePreenchido(TxtValor, TxtHistorico);
     contas::fechoValor(TxtValor, TxtEmpresa, valorFormatado, [this] { return TxtValor->text() != u"0,00"; });
 }
 
@@ -1136,10 +1131,7 @@ void FrmLancCCorrente::ligaObservacao()
 {
     semBrancoInicial(TxtObservacao);
     nomeProprioAoDigitar(TxtObservacao);
-    aoEntrar(TxtObservacao, [this] {
-        if (TxtDocumento->text().isEmpty())
-            TxtDocumento->setFocus();
-    });
+    exigePreenchido(TxtObservacao, TxtDocumento);
     aoEnter(TxtObservacao, [this] {
         if (CmdGravar->isEnabled() && CmdGravar->isVisible())
             CmdGravar->setFocus();

@@ -212,13 +212,8 @@ void FrmHorario::criaLinha()
 
     aoEntrar(l->e, naLinha([this](Linha &r) { exibeFaixa(indiceDe(&r)); }));
     aoEnter(l->e, naLinha([](Linha &r) { r.s->setFocus(); }));
-    aoEntrar(l->s, naLinha([this](Linha &r) {
-        if (r.e->estaVazio()) {
-            r.e->setFocus();
-            return;
-        }
-        exibeFaixa(indiceDe(&r));
-    }));
+    exigePreenchido(l->s, l->e, [e = QPointer<MaskedEdit>(l->e)] { return e && e->estaVazio(); });
+    aoEntrar(l->s, naLinha([this](Linha &r) { exibeFaixa(indiceDe(&r)); }));
     aoEnter(l->s, naLinha([](Linha &r) { r.dias[0]->setFocus(); }));
 
     linhas_.append(l);
