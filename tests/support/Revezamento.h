@@ -155,8 +155,8 @@ private:
                 }
             }
             if (corta && c == Corte::AntesDeEnviar) {
-                fecha(p);
                 terminaCorte();
+                fecha(p);
                 return;
             }
             if (!envia(p.servidor, p.doCliente.constData(), n))
@@ -179,12 +179,14 @@ private:
             p.doServidor.remove(0, n);
             if (tipo == 'Z') {
                 ++retidas_;
-                fecha(p);
                 terminaCorte();
+                fecha(p);
                 return;
             }
         }
     }
+    // Noted before the program's end closes: the program learns of the cut from the
+    // close, and the test may look at once.
     void terminaCorte()
     {
         cortou_ = true;
