@@ -58,6 +58,13 @@ bool semResposta(const QString &texto)
     return false;
 }
 
+// Whether a connection that failed waited out a limit with no answer (the client
+// library's connection limit; the reply watch shut it) rather than being refused.
+bool esgotouOPrazo(const QSqlError &e, bool mudo)
+{
+    return mudo || e.text().contains(QLatin1String("timeout expired"), Qt::CaseInsensitive);
+}
+
 // The client library holds the connection as bad (or there is none): the session
 // has ended.
 bool conexaoRuim(const QSqlDatabase &db)
@@ -244,13 +251,17 @@ DbStatus Database::reabreSessao()
         vigia_->retoma();
     const VigiaResposta::Espera espera(vigia_.get());
     if (!db_.open()) {
-        DbError e = falhaDeAbertura(db_.lastError(), vigia_ && vigia_->disparou());
+        const QSqlError erro = db_.lastError();
+        const bool mudo = vigia_ && vigia_->disparou();
+        DbError e = falhaDeAbertura(erro, mudo);
         e.code = DbCode::Other; // the database is there: its server is not
         db_.close();
         // Still ended: the next operation tries again, at once when the server refused
-        // the connection, past the connection's limit when it kept silent.
+        // the connection, past the connection's limit when it kept silent. Told by how
+        // it failed, not by how long it took: on a busy machine a refusal may take a
+        // while, and the server may be back the next moment.
         encerrada_ = e;
-        if (tentativa.elapsed() >= 1000)
+        if (esgotouOPrazo(erro, mudo))
             semTentarAte_ = tentativa.msecsSinceReference() + tentativa.elapsed() + conexaoMs_;
         return DbStatus(e);
     }

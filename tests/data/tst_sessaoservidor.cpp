@@ -134,6 +134,7 @@ private slots:
     void falhaSemTextoDizOQueFalhou();
     void servidorQueRecusaAConexao();
     void servidorParadoEIniciadoDeNovo();
+    void recusaDemoradaNaoAdiaANovaTentativa();
     void commitSemResposta_data();
     void commitSemResposta();
     void escritaAvulsaSemResposta();
@@ -637,6 +638,35 @@ void TstSessaoServidor::servidorParadoEIniciadoDeNovo()
     QVERIFY(db.commit().ok());
     QCOMPARE(db.sessoesReabertas(), 1);
     QCOMPARE(db.select("SELECT nome FROM pessoa").value.size(), 5);
+}
+
+// A new session refused only after a while (a busy machine or network): it is said
+// that the server does not answer, and the next operation tries again at once; the
+// server taking it then, the work goes on. (Only a server that kept silent up to the
+// connection's limit is left untried for as long again.)
+void TstSessaoServidor::recusaDemoradaNaoAdiaANovaTentativa()
+{
+    if (!onPostgres())
+        QSKIP("a session is a server's");
+    Encerrador fim;
+    QVERIFY(fim.ok());
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    Database &rede = *pelaRede.value;
+    QVERIFY(fim.encerra(pidDe(rede)));
+    relay.recusaDepoisDe(1500);
+    auto recusado = rede.select("SELECT 1 AS um");
+    QVERIFY(!recusado.ok());
+    QVERIFY2(recusado.status.text().startsWith("O servidor do banco de dados não responde ("),
+             qPrintable(recusado.status.text()));
+    QVERIFY(rede.sessaoEncerrada());
+    relay.recusaDepoisDe(0);
+    auto lido = rede.select("SELECT 1 AS um");
+    QVERIFY2(lido.ok(), qPrintable(lido.status.text()));
+    QCOMPARE(rede.sessoesReabertas(), 1);
 }
 
 void TstSessaoServidor::commitSemResposta_data()

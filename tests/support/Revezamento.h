@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kelmo::test {
@@ -47,6 +48,8 @@ public:
             fio_.join();
         for (Par &p : pares_)
             fecha(p);
+        for (const auto &[fd, quando] : recusadas_)
+            ::close(fd);
         if (escuta_ >= 0)
             ::close(escuta_);
     }
@@ -59,6 +62,14 @@ public:
         corte_ = c;
         armado_ = true;
         recusa_ = recusaDepois;
+    }
+    // From now on each new connection is taken and closed, unanswered, `ms` after it
+    // came (a refusal that takes a while: a busy server or network); 0: the new ones
+    // are passed on again.
+    void recusaDepoisDe(int ms)
+    {
+        const std::lock_guard lock(m_);
+        recusaMs_ = ms;
     }
     bool cortou() const { return cortou_.load(); }
     // The commits the server answered and the relay dropped.
@@ -103,6 +114,13 @@ private:
         const int c = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
         if (c < 0)
             return;
+        {
+            const std::lock_guard lock(m_);
+            if (recusaMs_ > 0) {
+                recusadas_.emplace_back(c, std::chrono::steady_clock::now() + std::chrono::milliseconds(recusaMs_));
+                return;
+            }
+        }
         const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -155,8 +173,8 @@ private:
                 }
             }
             if (corta && c == Corte::AntesDeEnviar) {
-                fecha(p);
                 terminaCorte();
+                fecha(p);
                 return;
             }
             if (!envia(p.servidor, p.doCliente.constData(), n))
@@ -179,12 +197,14 @@ private:
             p.doServidor.remove(0, n);
             if (tipo == 'Z') {
                 ++retidas_;
-                fecha(p);
                 terminaCorte();
+                fecha(p);
                 return;
             }
         }
     }
+    // Noted before the program's end closes: the program learns of the cut from the
+    // close, and the test may look at once.
     void terminaCorte()
     {
         cortou_ = true;
@@ -200,6 +220,12 @@ private:
         const auto fim = steady_clock::now() + minutes(2); // a bound, whatever the test does
         char buf[65536];
         while (!parar_ && steady_clock::now() < fim) {
+            std::erase_if(recusadas_, [](const std::pair<int, steady_clock::time_point> &r) {
+                if (steady_clock::now() < r.second)
+                    return false;
+                ::close(r.first);
+                return true;
+            });
             std::vector<pollfd> fds;
             const size_t vistos = pares_.size(); // a pair accepted below is polled from the next turn
             if (escuta_ >= 0)
@@ -260,6 +286,9 @@ private:
     Corte corte_ = Corte::DepoisDaResposta;
     bool armado_ = false;
     bool recusa_ = false;
+    int recusaMs_ = 0;
+    // Connections taken to be refused, and when.
+    std::vector<std::pair<int, std::chrono::steady_clock::time_point>> recusadas_;
 };
 
 // The address of `spec` with its host and port those of the relay.
