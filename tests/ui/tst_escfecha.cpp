@@ -5,6 +5,7 @@
 // list, a button) is given the focus in a fresh copy of the form, Esc is pressed
 // there, and the form must close. The catalogue registers are also closed from
 // their code box after a save, where the focus stands then.
+#include "support/CadaJanela.h"
 #include "support/FormDriver.h"
 #include "gym/tst_mensalsuporte.h"
 #include "core/Navigator.h"
@@ -17,35 +18,6 @@ using namespace kelmo::test;
 using namespace kelmo::test::mensal;
 
 namespace {
-
-// Names registered that are not windows of their own to open bare.
-const QStringList &naoAbertas()
-{
-    static const QStringList n = {"visrelatorio"};
-    return n;
-}
-
-// The small database the windows open on: a member with two fees.
-void fichas(TestContext &t)
-{
-    membro(t, {.codigo = "000001", .valor = reais(15000), .dia = 10});
-    mensalidade(t, "000001", "000001", QDate(2024, 1, 10), true, reais(15000));
-    mensalidade(t, "000002", "000001", QDate(2024, 2, 10), false, reais(15000));
-    t.ctx.st.CodAluno = "000001";
-}
-
-std::unique_ptr<QWidget> abreJanela(TestContext &t, const QString &form)
-{
-    const FormFactory *f = FormRegistry::instance().find(form);
-    if (!f)
-        return nullptr;
-    std::unique_ptr<QWidget> w((*f)(t.ctx, nullptr));
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (!abre(w.get()))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return w;
-}
 
 QString nome(const QWidget *w)
 {
@@ -103,15 +75,7 @@ private slots:
     void cadastroDepoisDeGravar();
 };
 
-void TstEscFecha::cadaControle_data()
-{
-    QTest::addColumn<QString>("form");
-    QStringList nomes = FormRegistry::instance().names();
-    nomes.sort();
-    for (const QString &n : nomes)
-        if (!naoAbertas().contains(n))
-            QTest::newRow(qPrintable(n)) << n;
-}
+void TstEscFecha::cadaControle_data() { linhaPorJanela(); }
 
 void TstEscFecha::cadaControle()
 {

@@ -12,6 +12,7 @@
 // with one row: every column title over the text of its column; a balance of ten
 // billion whole on screen and on paper. The payables screen in its payment mode and
 // the About box at rest.
+#include "support/CadaJanela.h"
 #include "support/FormDriver.h"
 #include "support/TextoPdf.h"
 #include "support/ValorVisivel.h"
@@ -51,13 +52,6 @@ using namespace kelmo::test;
 using namespace kelmo::test::mensal;
 
 namespace {
-
-// Names registered that are not windows of their own to open bare.
-const QStringList &naoAbertas()
-{
-    static const QStringList n = {"visrelatorio"};
-    return n;
-}
 
 // The room a control's caption is drawn in, less the part a visible control
 // stacked over it covers in its row.
@@ -373,30 +367,17 @@ QStringList novasSobreposicoes(const Sobreposicao &antes, const Sobreposicao &de
     return out;
 }
 
-// The small database the windows open on: a member with two fees, whose codes are
-// of full length.
-void fichas(TestContext &t)
+// The window opened bare, with the controls its opening laid over one another
+// (none over another as it was made) in `novos`.
+std::unique_ptr<QWidget> abreVendoSobreposicoes(TestContext &t, const QString &form, QStringList &novos)
 {
-    membro(t, {.codigo = "000001", .valor = mensal::reais(15000), .dia = 10});
-    mensalidade(t, "000001", "000001", QDate(2024, 1, 10), true, mensal::reais(15000));
-    mensalidade(t, "000002", "000001", QDate(2024, 2, 10), false, mensal::reais(15000));
-    t.ctx.st.CodAluno = "000001";
-}
-
-std::unique_ptr<QWidget> abreJanela(TestContext &t, const QString &form, QStringList *sobrepostosNovos = nullptr)
-{
-    const FormFactory *f = FormRegistry::instance().find(form);
-    if (!f)
-        return nullptr;
-    std::unique_ptr<QWidget> w((*f)(t.ctx, nullptr));
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    const Sobreposicao antes = sobrepostos(w.get());
-    if (!abre(w.get()))
-        return nullptr;
-    if (sobrepostosNovos)
-        *sobrepostosNovos = novasSobreposicoes(antes, sobrepostos(w.get()));
-    QCoreApplication::processEvents();
-    return w;
+    return abreJanela(t, form, [&novos](QWidget *w, const std::function<bool()> &mostra) {
+        const Sobreposicao antes = sobrepostos(w);
+        if (!mostra())
+            return false;
+        novos = novasSobreposicoes(antes, sobrepostos(w));
+        return true;
+    });
 }
 
 // ---- the on-screen twins with one row
@@ -503,15 +484,7 @@ private slots:
     void sobreEmRepouso();
 };
 
-void TstTextosInteiros::cadaJanela_data()
-{
-    QTest::addColumn<QString>("form");
-    QStringList nomes = FormRegistry::instance().names();
-    nomes.sort();
-    for (const QString &n : nomes)
-        if (!naoAbertas().contains(n))
-            QTest::newRow(qPrintable(n)) << n;
-}
+void TstTextosInteiros::cadaJanela_data() { linhaPorJanela(); }
 
 void TstTextosInteiros::cadaJanela()
 {
@@ -520,7 +493,7 @@ void TstTextosInteiros::cadaJanela()
     t.msgs->lenient = true;
     fichas(t);
     QStringList novos;
-    auto w = abreJanela(t, form, &novos);
+    auto w = abreVendoSobreposicoes(t, form, novos);
     if (!w || !w->isVisible())
         QSKIP("the window does not stay open without a caller");
     const QStringList c = cortados(w.get());
