@@ -189,8 +189,9 @@ DbStatus Database::configure()
         processo_ = ProcessoServidor{conn && pq.backendPid ? pq.backendPid(conn) : 0, QString()};
         // The schema itself is created by migrate(), under the schema lock. The
         // settings go in one statement (a start waits for each round trip), which
-        // also reads when the session's server process started: that tells it from
-        // any later process of the same id.
+        // also notes the server's time: the session's server process started before
+        // it, and any later process of the same id after it. (The process's own start
+        // time would cost the start a read of the server's activity view.)
         QString ajustes;
         if (!schema_.isEmpty())
             ajustes = QStringLiteral("pg_catalog.set_config('search_path', '%1', false), ")
@@ -199,11 +200,10 @@ DbStatus Database::configure()
             + QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
                              "pg_catalog.set_config('client_min_messages', 'warning', false), ")
             + ajustesSinaisDeVida(sinaisDeVida())
-            + QStringLiteral(", (SELECT CAST(backend_start AS text) FROM pg_catalog.pg_stat_activity "
-                             "WHERE pid = pg_catalog.pg_backend_pid()) AS inicio");
+            + QStringLiteral(", CAST(pg_catalog.now() AS text) AS aberta");
         if (!q.exec(ajustes) || !q.next())
             return DbStatus(mapError(q.lastError(), true));
-        processo_.inicio = q.value(q.record().count() - 1).toString();
+        processo_.aberta = q.value(q.record().count() - 1).toString();
     }
     return DbStatus();
 }

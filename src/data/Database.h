@@ -307,11 +307,13 @@ private:
     // a burst of them must not wait that limit each.
     qint64 semTentarAte_ = 0;
     mutable std::optional<DbError> encerrada_; // the session's end, with its reason
-    // The server process of the session and when it started (PostgreSQL), noted as it
-    // opens; the one of a session that ended holding something, until it is ended.
+    // The server process of the session (PostgreSQL), noted as it opens; the one of a
+    // session that ended holding something, until it is ended.
     struct ProcessoServidor {
         int pid = 0;
-        QString inicio; // backend_start as the server wrote it
+        // The server's time as the session opened, as it wrote it: that process started
+        // before it, any later process given the same pid after it.
+        QString aberta;
     };
     ProcessoServidor processo_;
     mutable std::optional<ProcessoServidor> abandonada_;

@@ -158,7 +158,7 @@ void Database::notaFimDaSessao(DbError &e) const
     encerrada_ = e;
     // Ended holding something: the server may not have seen the end, and its process
     // may hold on to it; the new session ends it first.
-    if ((depth_ > 0 || presas_ > 0) && processo_.pid > 0 && !processo_.inicio.isEmpty())
+    if ((depth_ > 0 || presas_ > 0) && processo_.pid > 0 && !processo_.aberta.isEmpty())
         abandonada_ = processo_;
 }
 
@@ -203,8 +203,8 @@ DbStatus Database::desfechoDoCommit(const QString &xid, const DbStatus &perdida,
 DbStatus Database::encerraSessaoAbandonada()
 {
     const ProcessoServidor velho = *abandonada_;
-    const Params dele{Value(qint64(velho.pid)), Value(velho.inicio)};
-    const QString ele = QStringLiteral("pid = CAST(? AS integer) AND backend_start = CAST(? AS timestamptz)");
+    const Params dele{Value(qint64(velho.pid)), Value(velho.aberta)};
+    const QString ele = QStringLiteral("pid = CAST(? AS integer) AND backend_start <= CAST(? AS timestamptz)");
     // Any role may end its own sessions' processes.
     auto fim = select(QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid) AS feito "
                                      "FROM pg_catalog.pg_stat_activity WHERE ") + ele,
