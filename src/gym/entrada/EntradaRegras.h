@@ -159,9 +159,13 @@ struct Batida {
 };
 
 // The punch rules for the bands of the shift's day (the day of the open shift, else
-// today), the open shift if any and the present moment. A band's punch window opens
-// an hour before its start, at 00:00 for a band that starts before 01:00.
-Batida regraPonto(const QList<Faixa> &faixas, const std::optional<TurnoAberto> &aberto, const QDateTime &agora);
+// today) and of the day before, the open shift if any and the present moment. A
+// band's punch window opens an hour before its start, at 00:00 for a band that
+// starts before 01:00. A band whose end is earlier than its start ends the next day:
+// a punch after midnight up to its end belongs to it, and its shift closes up to two
+// hours after that end. The shift keeps the day it was entered.
+Batida regraPonto(const QList<Faixa> &faixas, const QList<Faixa> &vespera, const std::optional<TurnoAberto> &aberto,
+                  const QDateTime &agora);
 
 // RegistraPonto: reads the open shift and the bands, applies the rules and writes
 // the shift, all in one transaction.
