@@ -152,7 +152,7 @@ struct Batida {
     enum class Acao { Nenhuma, Entrada, Saida, Cancelamento };
     Acao acao = Acao::Nenhuma;
     QString descricao; // the time-clock text of the board (lines end with CR LF)
-    QDate data;        // the shift's day
+    QDate data;        // the day the shift was entered (also for a band begun the day before)
     QTime entrada;     // entry time stored (raised to the band start)
     QTime saida;       // Saida: exit time stored
     bool registrou() const { return acao != Acao::Nenhuma; }
