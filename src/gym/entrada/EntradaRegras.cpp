@@ -266,37 +266,46 @@ Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, boo
 
 static int segundos(const QTime &t) { return t.msecsSinceStartOfDay() / 1000; }
 
-Batida regraPonto(const QList<Faixa> &faixas, const std::optional<TurnoAberto> &aberto, const QDateTime &agoraBruto)
+static bool cruzaMeiaNoite(const Faixa &f) { return f.max < f.min; }
+
+// The band a punch at `t` on day `dia` belongs to, placed on the day it began. First
+// the bands of that day, in order, whose window holds the time: it opens an hour
+// before the start (at 00:00 for a band that starts before 01:00, never the evening
+// before) and closes at the end, or at midnight for a band across it. Then the bands
+// of the day before that cross midnight and have not ended at `t`: a punch after
+// midnight belongs to the band that began the evening before.
+static std::optional<Intervalo> faixaDoPonto(const QList<Faixa> &doDia, const QList<Faixa> &vespera, const QDate &dia,
+                                             const QTime &t)
+{
+    const int ts = segundos(t);
+    for (const Faixa &f : doDia) {
+        if (!f.min.isValid() || !f.max.isValid())
+            continue;
+        const int a = std::max(segundos(f.min) - 3600, 0);
+        if (a <= ts && (cruzaMeiaNoite(f) || ts <= segundos(f.max)))
+            return intervaloDaFaixa(f, dia);
+    }
+    for (const Faixa &f : vespera) {
+        if (f.min.isValid() && f.max.isValid() && cruzaMeiaNoite(f) && ts <= segundos(f.max))
+            return intervaloDaFaixa(f, dia.addDays(-1));
+    }
+    return std::nullopt;
+}
+
+Batida regraPonto(const QList<Faixa> &faixas, const QList<Faixa> &vespera, const std::optional<TurnoAberto> &aberto,
+                  const QDateTime &agoraBruto)
 {
     Batida b;
     const QDateTime agora = aoSegundo(agoraBruto);
     const QDate d = aberto ? aberto->data : agora.date();
     const QTime t = aberto ? aoSegundo(aberto->entrada) : agora.time();
     b.data = d;
-    if (faixas.isEmpty()) {
-        b.descricao = QString::fromUtf8(SemHorarioNoDia);
-        return b;
-    }
-    const Faixa *faixa = nullptr;
-    for (const Faixa &f : faixas) {
-        if (!f.min.isValid() || !f.max.isValid())
-            continue;
-        // The window opens an hour before the band starts; for a band that starts
-        // before 01:00 it opens at the start of the punch's day, not late in the
-        // evening of that same day (which would leave the band's own hours out).
-        const int a = std::max(segundos(f.min) - 3600, 0);
-        const int max = segundos(f.max), ts = segundos(t);
-        const bool contem = a < max ? (a <= ts && ts <= max) : (ts >= a || ts <= max);
-        if (contem) {
-            faixa = &f;
-            break;
-        }
-    }
+    const std::optional<Intervalo> faixa = faixaDoPonto(faixas, vespera, d, t);
     if (!faixa) {
-        b.descricao = QString::fromUtf8(SemFaixaDoPonto);
+        b.descricao = QString::fromUtf8(faixas.isEmpty() ? SemHorarioNoDia : SemFaixaDoPonto);
         return b;
     }
-    const QDateTime s(d, aoSegundo(faixa->min)), e(d, aoSegundo(faixa->max));
+    const QDateTime &s = faixa->inicio, &e = faixa->fim;
     QDateTime m(d, t);
     const QString fmt = QStringLiteral("hh:mm:ss");
     if (!aberto) {
@@ -360,10 +369,14 @@ DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QStr
     if (o.value)
         aberto = TurnoAberto{o.value->regId() >= 0 ? o.value->regId() : o.value->integer(QStringLiteral("RegId")), o.value->date(QStringLiteral("Data")),
                              o.value->value(QStringLiteral("HoraEntrada")).toTime()};
-    auto f = portaria.faixasDoDia(h.value, aberto ? aberto->data : agora.date());
+    const QDate dia = aberto ? aberto->data : agora.date();
+    auto f = portaria.faixasDoDia(h.value, dia);
     if (!f.ok())
         return falha(f.status);
-    r.value = regraPonto(f.value, aberto, agora);
+    auto v = portaria.faixasDoDia(h.value, dia.addDays(-1));
+    if (!v.ok())
+        return falha(v.status);
+    r.value = regraPonto(f.value, v.value, aberto, agora);
     DbResult<int> w;
     switch (r.value.acao) {
     case Batida::Acao::Nenhuma:

@@ -152,16 +152,20 @@ struct Batida {
     enum class Acao { Nenhuma, Entrada, Saida, Cancelamento };
     Acao acao = Acao::Nenhuma;
     QString descricao; // the time-clock text of the board (lines end with CR LF)
-    QDate data;        // the shift's day
+    QDate data;        // the day the shift was entered (also for a band begun the day before)
     QTime entrada;     // entry time stored (raised to the band start)
     QTime saida;       // Saida: exit time stored
     bool registrou() const { return acao != Acao::Nenhuma; }
 };
 
 // The punch rules for the bands of the shift's day (the day of the open shift, else
-// today), the open shift if any and the present moment. A band's punch window opens
-// an hour before its start, at 00:00 for a band that starts before 01:00.
-Batida regraPonto(const QList<Faixa> &faixas, const std::optional<TurnoAberto> &aberto, const QDateTime &agora);
+// today) and of the day before, the open shift if any and the present moment. A
+// band's punch window opens an hour before its start, at 00:00 for a band that
+// starts before 01:00. A band whose end is earlier than its start ends the next day:
+// a punch after midnight up to its end belongs to it, and its shift closes up to two
+// hours after that end. The shift keeps the day it was entered.
+Batida regraPonto(const QList<Faixa> &faixas, const QList<Faixa> &vespera, const std::optional<TurnoAberto> &aberto,
+                  const QDateTime &agora);
 
 // RegistraPonto: reads the open shift and the bands, applies the rules and writes
 // the shift, all in one transaction.

@@ -113,6 +113,8 @@ private slots:
     void exemploDoPonto();
     void pontoEmDoisTurnos();
     void pontoNoDiaInteiro();
+    void pontoDaNoite_data();
+    void pontoDaNoite();
     void pontoCompletoNoBanco();
     void pontoComFalhaNaoGravaNada();
 };
@@ -371,58 +373,77 @@ void TstPortaria::falhasChegamAoPainel()
 void TstPortaria::regraPonto_data()
 {
     QTest::addColumn<QString>("faixas");    // "hh:mm-hh:mm ..." in query order
+    QTest::addColumn<QString>("vespera");   // the bands of the day before, likewise
     QTest::addColumn<QString>("aberto");    // "" or the open shift's entry "hh:mm:ss" (same day)
     QTest::addColumn<QTime>("hora");
     QTest::addColumn<int>("acao");
     QTest::addColumn<QString>("entrada");
     QTest::addColumn<QString>("saida");
     using A = Batida::Acao;
-    QTest::newRow("no band for the day") << "" << "" << QTime(9, 0) << int(A::Nenhuma) << "" << "";
-    QTest::newRow("two bands, between them") << "08:00-12:00 12:30-18:00" << "" << QTime(12, 5) << int(A::Entrada)
+    QTest::newRow("no band for the day") << "" << "" << "" << QTime(9, 0) << int(A::Nenhuma) << "" << "";
+    QTest::newRow("two bands, between them") << "08:00-12:00 12:30-18:00" << "" << "" << QTime(12, 5) << int(A::Entrada)
                                              << "12:30:00" << "";
-    QTest::newRow("two bands, first window decides") << "12:30-18:00 08:00-12:00" << "" << QTime(11, 45)
+    QTest::newRow("two bands, first window decides") << "12:30-18:00 08:00-12:00" << "" << "" << QTime(11, 45)
                                                      << int(A::Entrada) << "12:30:00" << "";
-    QTest::newRow("two bands, in order") << "08:00-12:00 12:30-18:00" << "" << QTime(11, 45) << int(A::Entrada)
+    QTest::newRow("two bands, in order") << "08:00-12:00 12:30-18:00" << "" << "" << QTime(11, 45) << int(A::Entrada)
                                          << "11:45:00" << "";
-    QTest::newRow("second punch before the band cancels") << "08:00-12:00" << "08:00:00" << QTime(7, 50)
+    QTest::newRow("second punch before the band cancels") << "08:00-12:00" << "" << "08:00:00" << QTime(7, 50)
                                                            << int(A::Cancelamento) << "08:00:00" << "";
-    QTest::newRow("entry outside every window") << "08:00-12:00" << "" << QTime(18, 0) << int(A::Nenhuma) << "" << "";
-    QTest::newRow("open shift out of every window") << "14:00-18:00" << "08:00:00" << QTime(9, 0) << int(A::Nenhuma)
+    QTest::newRow("entry outside every window") << "08:00-12:00" << "" << "" << QTime(18, 0) << int(A::Nenhuma) << "" << "";
+    QTest::newRow("open shift out of every window") << "14:00-18:00" << "" << "08:00:00" << QTime(9, 0) << int(A::Nenhuma)
                                                     << "" << "";
     // A band that starts before 01:00: its window opens at 00:00 of the punch's day.
-    QTest::newRow("whole day, at 00:00") << "00:00-23:59" << "" << QTime(0, 0) << int(A::Entrada) << "00:00:00" << "";
-    QTest::newRow("whole day, at 06:42") << "00:00-23:59" << "" << QTime(6, 42) << int(A::Entrada) << "06:42:00" << "";
-    QTest::newRow("whole day, at 23:30") << "00:00-23:59" << "" << QTime(23, 30) << int(A::Entrada) << "23:30:00" << "";
-    QTest::newRow("whole day, leaving at 06:42") << "00:00-23:59" << "00:00:00" << QTime(6, 42) << int(A::Saida)
+    QTest::newRow("whole day, at 00:00") << "00:00-23:59" << "" << "" << QTime(0, 0) << int(A::Entrada) << "00:00:00" << "";
+    QTest::newRow("whole day, at 06:42") << "00:00-23:59" << "" << "" << QTime(6, 42) << int(A::Entrada) << "06:42:00" << "";
+    QTest::newRow("whole day, at 23:30") << "00:00-23:59" << "" << "" << QTime(23, 30) << int(A::Entrada) << "23:30:00" << "";
+    QTest::newRow("whole day, leaving at 06:42") << "00:00-23:59" << "" << "00:00:00" << QTime(6, 42) << int(A::Saida)
                                                  << "00:00:00" << "06:42:00";
-    QTest::newRow("from 00:30, at 00:00") << "00:30-06:00" << "" << QTime(0, 0) << int(A::Entrada) << "00:30:00" << "";
-    QTest::newRow("from 00:30, at 06:42") << "00:30-06:00" << "" << QTime(6, 42) << int(A::Nenhuma) << "" << "";
-    QTest::newRow("from 00:30, at 23:30") << "00:30-06:00" << "" << QTime(23, 30) << int(A::Nenhuma) << "" << "";
-    QTest::newRow("from 00:30 and whole day, at 06:42") << "00:30-06:00 00:00-23:59" << "" << QTime(6, 42)
+    QTest::newRow("from 00:30, at 00:00") << "00:30-06:00" << "" << "" << QTime(0, 0) << int(A::Entrada) << "00:30:00" << "";
+    QTest::newRow("from 00:30, at 06:42") << "00:30-06:00" << "" << "" << QTime(6, 42) << int(A::Nenhuma) << "" << "";
+    QTest::newRow("from 00:30, at 23:30") << "00:30-06:00" << "" << "" << QTime(23, 30) << int(A::Nenhuma) << "" << "";
+    QTest::newRow("from 00:30 and whole day, at 06:42") << "00:30-06:00 00:00-23:59" << "" << "" << QTime(6, 42)
                                                         << int(A::Entrada) << "06:42:00" << "";
-    QTest::newRow("from 00:30 and whole day, at 23:30") << "00:30-06:00 00:00-23:59" << "" << QTime(23, 30)
+    QTest::newRow("from 00:30 and whole day, at 23:30") << "00:30-06:00 00:00-23:59" << "" << "" << QTime(23, 30)
                                                         << int(A::Entrada) << "23:30:00" << "";
-    QTest::newRow("band across midnight, after midnight") << "22:00-02:00" << "" << QTime(1, 0) << int(A::Entrada)
-                                                          << "22:00:00" << "";
-    QTest::newRow("exactly two hours after the end") << "08:00-12:00" << "09:00:00" << QTime(14, 0) << int(A::Saida)
+    // A band across midnight: after midnight the punch belongs to the band of the day before.
+    QTest::newRow("across midnight, after midnight, flagged today") << "22:00-02:00" << "" << "" << QTime(1, 0)
+                                                                    << int(A::Nenhuma) << "" << "";
+    QTest::newRow("across midnight, after midnight, flagged the day before") << "" << "22:00-02:00" << "" << QTime(1, 0)
+                                                                             << int(A::Entrada) << "01:00:00" << "";
+    QTest::newRow("across midnight, past its end the day before") << "08:00-12:00" << "22:00-02:00" << "" << QTime(2, 1)
+                                                                  << int(A::Nenhuma) << "" << "";
+    QTest::newRow("a day band the day before does not reach past midnight") << "" << "08:00-12:00" << "" << QTime(1, 0)
+                                                                            << int(A::Nenhuma) << "" << "";
+    QTest::newRow("the day's own band first") << "00:30-06:00" << "23:00-07:00" << "" << QTime(0, 10)
+                                              << int(A::Entrada) << "00:30:00" << "";
+    QTest::newRow("across midnight, before midnight") << "22:00-02:00" << "" << "" << QTime(21, 10) << int(A::Entrada)
+                                                      << "22:00:00" << "";
+    QTest::newRow("across midnight, left the next day") << "23:00-07:00" << "" << "23:10:00" << QTime(23, 50)
+                                                        << int(A::Saida) << "23:10:00" << "23:50:00";
+    QTest::newRow("exactly two hours after the end") << "08:00-12:00" << "" << "09:00:00" << QTime(14, 0) << int(A::Saida)
                                                      << "09:00:00" << "12:00:00";
 }
 
 void TstPortaria::regraPonto()
 {
     QFETCH(QString, faixas);
+    QFETCH(QString, vespera);
     QFETCH(QString, aberto);
     QFETCH(QTime, hora);
     QFETCH(int, acao);
     QFETCH(QString, entrada);
     QFETCH(QString, saida);
-    QList<Faixa> f;
-    for (const QString &b : faixas.split(' ', Qt::SkipEmptyParts))
-        f << Faixa{QTime::fromString(b.left(5), "hh:mm"), QTime::fromString(b.mid(6), "hh:mm")};
+    auto lista = [](const QString &texto) {
+        QList<Faixa> l;
+        for (const QString &b : texto.split(' ', Qt::SkipEmptyParts))
+            l << Faixa{QTime::fromString(b.left(5), "hh:mm"), QTime::fromString(b.mid(6), "hh:mm")};
+        return l;
+    };
+    const QList<Faixa> f = lista(faixas);
     std::optional<TurnoAberto> turno;
     if (!aberto.isEmpty())
         turno = TurnoAberto{1, Segunda, QTime::fromString(aberto, "hh:mm:ss")};
-    const Batida b = entrada::regraPonto(f, turno, QDateTime(Segunda, hora));
+    const Batida b = entrada::regraPonto(f, lista(vespera), turno, QDateTime(Segunda, hora));
     QCOMPARE(int(b.acao), acao);
     if (b.acao == Batida::Acao::Nenhuma) {
         QCOMPARE(b.descricao, f.isEmpty() ? QString(SemHorarioNoDia) : QString(SemFaixaDoPonto));
@@ -494,6 +515,102 @@ void TstPortaria::pontoNoDiaInteiro()
     QCOMPARE(bate(QTime(0, 0)), "PONTO DE ENTRADA\r\nEntrada: 00:00:00");
     QCOMPARE(bate(QTime(23, 30)), "PONTO DE SAÍDA\r\nEntrada: 00:00:00 :: Saida: 23:30:00");
     QCOMPARE(pontos(t), (QStringList{"0001 04/03/2024 00:00:00-23:30:00", "0001 04/03/2024 06:42:00-12:05:00"}));
+}
+
+void TstPortaria::pontoDaNoite_data()
+{
+    QTest::addColumn<QString>("dias");          // the weekdays the band is flagged for
+    QTest::addColumn<QString>("faixa");         // "hh:mm-hh:mm"
+    QTest::addColumn<QStringList>("batidas");   // "days after Monday 04/03/2024, hh:mm[:ss]"
+    // The board after each punch: "E entry", "S entry exit", "C entry" (cancelled),
+    // "-H" (no band that weekday), "-F" (no band window holds the time).
+    QTest::addColumn<QStringList>("quadros");
+    QTest::addColumn<QString>("gravado");       // Ponto afterwards
+    using L = QStringList;
+    const QString seg = "SEG";
+    QTest::newRow("22-02, early, out after midnight") << seg << "22:00-02:00" << L{"0 21:30", "1 00:40"}
+        << L{"E 22:00:00", "S 22:00:00 00:40:00"} << "0001 04/03/2024 22:00:00-00:40:00";
+    QTest::newRow("22-02, inside, out after midnight") << seg << "22:00-02:00" << L{"0 23:10", "1 01:50"}
+        << L{"E 23:10:00", "S 23:10:00 01:50:00"} << "0001 04/03/2024 23:10:00-01:50:00";
+    QTest::newRow("22-02, out an hour past the end") << seg << "22:00-02:00" << L{"0 23:10", "1 03:00"}
+        << L{"E 23:10:00", "S 23:10:00 02:00:00"} << "0001 04/03/2024 23:10:00-02:00:00";
+    QTest::newRow("22-02, out two hours past the end") << seg << "22:00-02:00" << L{"0 23:10", "1 04:00"}
+        << L{"E 23:10:00", "S 23:10:00 02:00:00"} << "0001 04/03/2024 23:10:00-02:00:00";
+    QTest::newRow("22-02, out more than two hours past") << seg << "22:00-02:00" << L{"0 23:10", "1 04:00:01"}
+        << L{"E 23:10:00", "C 23:10:00"} << "";
+    QTest::newRow("22-02, late after midnight") << seg << "22:00-02:00" << L{"1 00:30", "1 01:50"}
+        << L{"E 00:30:00", "S 00:30:00 01:50:00"} << "0001 05/03/2024 00:30:00-01:50:00";
+    QTest::newRow("22-02, late, out past the end") << seg << "22:00-02:00" << L{"1 00:30", "1 03:59"}
+        << L{"E 00:30:00", "S 00:30:00 02:00:00"} << "0001 05/03/2024 00:30:00-02:00:00";
+    QTest::newRow("22-02, late, out far past the end") << seg << "22:00-02:00" << L{"1 00:30", "1 04:30"}
+        << L{"E 00:30:00", "C 00:30:00"} << "";
+    QTest::newRow("22-02, second punch before the start") << seg << "22:00-02:00" << L{"0 21:30", "0 21:50"}
+        << L{"E 22:00:00", "C 22:00:00"} << "";
+    QTest::newRow("22-02, outside") << seg << "22:00-02:00" << L{"0 20:59", "1 02:01", "0 00:30"}
+        << L{"-F", "-H", "-F"} << "";
+    // The band belongs to the weekday it begins on.
+    QTest::newRow("22-02 on Tuesdays") << "TER" << "22:00-02:00" << L{"0 23:10", "1 00:30", "1 21:30"}
+        << L{"-H", "-F", "E 22:00:00"} << "0001 05/03/2024 22:00:00-aberto";
+    QTest::newRow("22-02 every day, a shift each night") << "DOM SEG TER QUA QUI SEX SAB" << "22:00-02:00"
+        << L{"0 23:10", "1 01:50", "1 21:30", "2 00:40", "2 00:50", "2 01:00"}
+        << L{"E 23:10:00", "S 23:10:00 01:50:00", "E 22:00:00", "S 22:00:00 00:40:00", "E 00:50:00", "S 00:50:00 01:00:00"}
+        << "0001 04/03/2024 23:10:00-01:50:00 0001 05/03/2024 22:00:00-00:40:00 0001 06/03/2024 00:50:00-01:00:00";
+    QTest::newRow("23-07, early, out in the morning") << seg << "23:00-07:00" << L{"0 22:10", "1 06:30"}
+        << L{"E 23:00:00", "S 23:00:00 06:30:00"} << "0001 04/03/2024 23:00:00-06:30:00";
+    QTest::newRow("23-07, out past the end") << seg << "23:00-07:00" << L{"0 23:30", "1 08:15"}
+        << L{"E 23:30:00", "S 23:30:00 07:00:00"} << "0001 04/03/2024 23:30:00-07:00:00";
+    QTest::newRow("23-07, out far past the end") << seg << "23:00-07:00" << L{"0 23:30", "1 09:30"}
+        << L{"E 23:30:00", "C 23:30:00"} << "";
+    QTest::newRow("23-07, late after midnight") << seg << "23:00-07:00" << L{"1 03:00", "1 07:00"}
+        << L{"E 03:00:00", "S 03:00:00 07:00:00"} << "0001 05/03/2024 03:00:00-07:00:00";
+    QTest::newRow("23-07, the next morning") << seg << "23:00-07:00" << L{"1 07:30"} << L{"-H"} << "";
+    QTest::newRow("00:30-06, early at midnight") << seg << "00:30-06:00" << L{"0 00:00", "0 05:00"}
+        << L{"E 00:30:00", "S 00:30:00 05:00:00"} << "0001 04/03/2024 00:30:00-05:00:00";
+    QTest::newRow("00:30-06, the evening before") << seg << "00:30-06:00" << L{"-1 23:40", "0 23:40"} << L{"-H", "-F"}
+                                                  << "";
+    QTest::newRow("00:30-06, out two hours past") << seg << "00:30-06:00" << L{"0 01:00", "0 08:00"}
+        << L{"E 01:00:00", "S 01:00:00 06:00:00"} << "0001 04/03/2024 01:00:00-06:00:00";
+    QTest::newRow("00:30-06, out more than two hours past") << seg << "00:30-06:00" << L{"0 01:00", "0 08:00:01"}
+        << L{"E 01:00:00", "C 01:00:00"} << "";
+    QTest::newRow("08-12, early, out past the end") << seg << "08:00-12:00" << L{"0 07:10", "0 13:30"}
+        << L{"E 08:00:00", "S 08:00:00 12:00:00"} << "0001 04/03/2024 08:00:00-12:00:00";
+    QTest::newRow("08-12, out more than two hours past") << seg << "08:00-12:00" << L{"0 09:15:30", "0 14:00:01"}
+        << L{"E 09:15:30", "C 09:15:30"} << "";
+    QTest::newRow("08-12, at night") << seg << "08:00-12:00" << L{"0 23:00", "1 01:00"} << L{"-F", "-H"} << "";
+    QTest::newRow("08-12, left open to the next day") << seg << "08:00-12:00" << L{"0 09:00", "1 09:00"}
+        << L{"E 09:00:00", "C 09:00:00"} << "";
+}
+
+// Punches before and after midnight through the database: what the board says and
+// what Ponto holds.
+void TstPortaria::pontoDaNoite()
+{
+    QFETCH(QString, dias);
+    QFETCH(QString, faixa);
+    QFETCH(QStringList, batidas);
+    QFETCH(QStringList, quadros);
+    QFETCH(QString, gravado);
+    TestContext t;
+    insere(t, "Instrutor", Row{{"Codigo", "0001"}, {"Nome", "Davi"}, {"Horario", "000009"}});
+    ::faixa(t, "000009", 1, QTime::fromString(faixa.left(5), "hh:mm"), QTime::fromString(faixa.mid(6), "hh:mm"), dias);
+    FixedClock relogio;
+    for (int i = 0; i < batidas.size(); ++i) {
+        const QStringList b = batidas[i].split(' ');
+        const QTime hora = QTime::fromString(b[1], b[1].size() == 5 ? "hh:mm" : "hh:mm:ss");
+        relogio.set(QDateTime(Segunda.addDays(b[0].toInt()), hora));
+        const DbResult<Batida> r = RegistraPonto(t.ctx, relogio, "0001");
+        QVERIFY2(r.ok(), qPrintable(r.status.text()));
+        const QStringList q = quadros[i].split(' ');
+        const QString texto = q[0] == "-H" ? QString(SemHorarioNoDia)
+                              : q[0] == "-F" ? QString(SemFaixaDoPonto)
+                              : q[0] == "E"  ? "PONTO DE ENTRADA\r\nEntrada: " + q[1]
+                              : q[0] == "S"  ? "PONTO DE SAÍDA\r\nEntrada: " + q[1] + " :: Saida: " + q[2]
+                                             : "PONTO DE SAÍDA\r\nEntrada: " + q[1] + " :: Saida: " + q[1]
+                                                  + "\r\nPONTO CANCELADO";
+        QCOMPARE(r.value.descricao, texto);
+        QCOMPARE(r.value.registrou(), !q[0].startsWith('-'));
+    }
+    QCOMPARE(pontos(t).join(' '), gravado);
 }
 
 void TstPortaria::pontoEmDoisTurnos()

@@ -2,6 +2,7 @@
 // the three designs run on data.
 #include "support/FormDriver.h"
 #include "core/Inicializacao.h"
+#include "gym/entrada/EntradaRegras.h"
 #include "gym/entrada/RelatoriosEntradaRegras.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/VisRelatorio.h"
@@ -105,6 +106,7 @@ private slots:
     void designs();
     void liberacaoNaTela();
     void pontoNaTela();
+    void pontoDaNoite();
     void frequenciaNaTela();
 };
 
@@ -383,6 +385,32 @@ void TstRelatoriosEntrada::pontoNaTela()
     QCOMPARE(nome->text(), QString("Davi"));
     QVERIFY(t.ctx.st.CodInstrutor.isEmpty());
     QCOMPARE(QApplication::focusWidget(), ini);
+}
+
+// Night shifts punched at the terminal across midnight (band 22:00-02:00 on
+// Mondays): each listed on the day it was entered, with its entry, its exit and the
+// minutes worked round midnight.
+void TstRelatoriosEntrada::pontoDaNoite()
+{
+    TestContext t;
+    insere(t, "HorarioItens", Row{{"Codigo", "000009"}, {"Item", 1}, {"HoraMin", QTime(22, 0)}, {"HoraMax", QTime(2, 0)},
+                                  {"DOM", false}, {"SEG", true}, {"TER", false}, {"QUA", false}, {"QUI", false},
+                                  {"SEX", false}, {"SAB", false}});
+    insere(t, "Instrutor", Row{{"Codigo", "0001"}, {"Nome", "Davi"}, {"Horario", "000009"}});
+    FixedClock relogio;
+    for (const QDateTime &b : {QDateTime(QDate(2024, 3, 4), QTime(21, 30)), QDateTime(QDate(2024, 3, 5), QTime(0, 40)),
+                               QDateTime(QDate(2024, 3, 5), QTime(0, 50, 30)), QDateTime(QDate(2024, 3, 5), QTime(3, 0)),
+                               QDateTime(QDate(2024, 3, 11), QTime(23, 10, 30)),
+                               QDateTime(QDate(2024, 3, 12), QTime(1, 50))}) {
+        relogio.set(b);
+        const DbResult<entrada::Batida> r = entrada::RegistraPonto(t.ctx, relogio, "0001");
+        QVERIFY2(r.ok() && r.value.registrou(), qPrintable(r.status.text() + r.value.descricao));
+    }
+    const QStringList linhas = roda(t, pedidoPonto("01/03/2024", "31/03/2024", false, ""));
+    const int i = int(linhas.indexOf("Instrutor: 0001 - Davi"));
+    QVERIFY2(i >= 0, qPrintable(linhas.join('\n')));
+    QCOMPARE(linhas.mid(i + 1, 4), (QStringList{"04/03/2024 22:00:00 00:40:00 160", "05/03/2024 00:50:30 02:00:00 69",
+                                                "11/03/2024 23:10:30 01:50:00 159", "Turnos: 3 388"}));
 }
 
 void TstRelatoriosEntrada::frequenciaNaTela()
