@@ -128,7 +128,9 @@ QString textoArquivoNaoGravado(const QString &arquivo, const QString &causa)
 
 bool gravaArquivo(const QString &arquivo, const QByteArray &conteudo, QString *erro)
 {
-    const QFileInfo fi(arquivo);
+    // A link is followed: the file it leads to is the one written.
+    const QFileInfo escolhido(arquivo);
+    const QFileInfo fi(escolhido.isSymLink() && escolhido.exists() ? escolhido.canonicalFilePath() : arquivo);
     const QByteArray destino = QFile::encodeName(fi.absoluteFilePath());
     const auto falha = [&](int e) {
         if (erro)

@@ -163,6 +163,7 @@ private slots:
     void aFileNotWrittenIsSaidSo_data();
     void aFileNotWrittenIsSaidSo();
     void aFullDisk();
+    void aLinkIsWrittenWhereItLeads();
 };
 
 void TstTrabalhoImpressao::fileNameOfAJob_data()
@@ -643,6 +644,26 @@ void TstTrabalhoImpressao::aFullDisk()
     QCOMPARE(entradas(disco.path()), QStringList{"print.pdf"});
     QCOMPARE(conteudo(pdf), anterior);
     QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+void TstTrabalhoImpressao::aLinkIsWrittenWhereItLeads()
+{
+    // A chosen file that is a link to a file elsewhere: written over as agreed, the
+    // file it leads to takes the print and the link stays a link.
+    TestContext t;
+    QVERIFY(QDir(t.dir()).mkdir("compartilhada"));
+    const QString real = QDir(t.dir()).filePath("compartilhada/relatorio.pdf");
+    grava(real, "%PDF-1.4 antigo");
+    const QString link = QDir(t.dir()).filePath("print.pdf");
+    QVERIFY(QFile::link(real, link));
+    impressoraPdf(t, link);
+    t.ctx.sobrescreveNaProxima(link);
+    t.msgs->answer(Resp::Ok);
+    QString erro;
+    QVERIFY2(t.ctx.imprime(documento({{"Novo"}}), "Novo", &erro), qPrintable(erro));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(linhasPdf(real), QStringList{"Novo"});
+    QCOMPARE(entradas(QDir(t.dir()).filePath("compartilhada")), QStringList{"relatorio.pdf"});
 }
 
 QTEST_MAIN(TstTrabalhoImpressao)
