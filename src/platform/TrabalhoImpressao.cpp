@@ -1,10 +1,14 @@
 #include "platform/TrabalhoImpressao.h"
+#include "platform/GravacaoArquivo.h"
 #include "platform/report/Document.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <cerrno>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kelmo {
 
@@ -90,6 +94,60 @@ QString textoArquivoGravado(const QString &arquivo)
         .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()));
 }
 
+namespace {
+
+// A file in memory the printer opens by a name of its own and writes as it would a
+// file on a disk.
+class ArquivoNaMemoria {
+public:
+    ~ArquivoNaMemoria()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool abre()
+    {
+        fd_ = ::memfd_create("kelmo-impressao", MFD_CLOEXEC);
+        return fd_ >= 0;
+    }
+    QString caminho() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+    // What the printer wrote; false when it cannot be read back.
+    bool le(QByteArray *dados) const
+    {
+        dados->clear();
+        char bloco[65536];
+        for (off_t pos = 0;;) {
+            const ssize_t n = ::pread(fd_, bloco, sizeof bloco, pos);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            dados->append(bloco, n);
+            pos += n;
+        }
+    }
+private:
+    int fd_ = -1;
+};
+
+// A PDF the printer finished: it ends with its end mark, and the cross-reference
+// table is where its trailer says (a byte lost before it would move it).
+bool pdfInteiro(const QByteArray &pdf)
+{
+    if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype marca = pdf.lastIndexOf("startxref");
+    if (marca < 0)
+        return false;
+    bool ok = false;
+    const qint64 xref = pdf.mid(marca + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && xref > 0 && xref < marca && pdf.mid(xref, 4) == "xref";
+}
+
+} // namespace
+
 bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const Trabalho &trabalho,
                      QString *erro, QString *arquivo)
 {
@@ -118,9 +176,29 @@ bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const
                             .arg(QDir::toNativeSeparators(QFileInfo(escolhido).path()));
             return false;
         }
-        job.setOutputFileName(saida);
     }
+    if (saida.isEmpty())
+        return doc.print(job, erro);
+    // The printer writes the file in memory; it is put on the disk only whole
+    // (gravaArquivo), so that a disk that fills up or goes away leaves no cut file
+    // and the file at that name as it was.
+    ArquivoNaMemoria memoria;
+    if (!memoria.abre()) {
+        if (erro)
+            *erro = textoArquivoNaoGravado(saida, causaDaFalhaDeGravacao(errno));
+        return false;
+    }
+    job.setOutputFileName(memoria.caminho());
     if (!doc.print(job, erro))
+        return false;
+    QByteArray pdf;
+    if (!memoria.le(&pdf) || !pdfInteiro(pdf)) {
+        if (erro)
+            *erro = QStringLiteral("A impressora não concluiu o arquivo '%1'.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(saida).absoluteFilePath()));
+        return false;
+    }
+    if (!gravaArquivo(saida, pdf, erro))
         return false;
     if (arquivo)
         *arquivo = saida;

@@ -54,7 +54,8 @@ struct Trabalho {
 // Prints `doc` as the job `trabalho` on a printer built from the settings of
 // `ajustes` (which is left untouched), to a file named by arquivoDoTrabalho when
 // the settings print to a file; `arquivo` receives that file (empty for a printer).
-// False with the reason when the job could not be printed.
+// A file is written whole or not at all (gravaArquivo). False with the reason when
+// the job could not be printed or its file not written.
 bool imprimeTrabalho(const QPrinter &ajustes, const report::Document &doc, const Trabalho &trabalho,
                      QString *erro = nullptr, QString *arquivo = nullptr);
 

@@ -1,6 +1,7 @@
 #include "support/PastaPessoal.h"
 #include "support/TestContext.h"
 #include "support/TextoPdf.h"
+#include "platform/GravacaoArquivo.h"
 #include "platform/ImpressaoPagina.h"
 #include "platform/TrabalhoImpressao.h"
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -47,6 +52,82 @@ QStringList arquivos(const QString &pasta)
     return QDir(pasta).entryList(QDir::Files, QDir::Name);
 }
 
+// Every entry of a folder, hidden ones too, by name.
+QStringList entradas(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<não lido>");
+}
+
+void grava(const QString &arquivo, const QByteArray &dados)
+{
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(dados), dados.size());
+}
+
+// A file's writes failing as asked while it lives.
+struct FalhaDeGravacao {
+    FalhaDeGravacao(qint64 livres, int erro) { simulaFalhaDeGravacao(livres, erro); }
+    ~FalhaDeGravacao() { simulaFalhaDeGravacao(0, 0); }
+};
+
+// A small file system of its own (tmpfs of `kb` KiB) mounted for the test, where the
+// machine lets the test mount one (as root).
+struct DiscoPequeno {
+    QTemporaryDir base;
+    bool montado = false;
+    explicit DiscoPequeno(int kb)
+    {
+        const QByteArray opcoes = "size=" + QByteArray::number(kb) + "k,mode=0777";
+        montado = ::geteuid() == 0 && base.isValid()
+            && ::mount("tmpfs", QFile::encodeName(base.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       opcoes.constData()) == 0;
+    }
+    ~DiscoPequeno()
+    {
+        if (montado)
+            ::umount2(QFile::encodeName(base.path()).constData(), MNT_DETACH);
+    }
+    QString path() const { return base.path(); }
+    // Fills what is left with the file `nome`: true once a write found no room.
+    bool enche(const QString &nome) const
+    {
+        const int fd = ::open(QFile::encodeName(QDir(path()).filePath(nome)).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray bloco(4096, 'x');
+        bool cheio = false;
+        for (int i = 0; i < 100000 && !cheio; ++i) {
+            const ssize_t n = ::write(fd, bloco.constData(), size_t(bloco.size()));
+            cheio = n < 0 && errno == ENOSPC;
+            if (n < 0 && !cheio)
+                break;
+        }
+        ::close(fd);
+        return cheio;
+    }
+};
+
+// A document of `n` pages, each full of lines of its own.
+report::Document paginas(int n)
+{
+    QList<QStringList> ps;
+    for (int i = 1; i <= n; ++i) {
+        QStringList linhas;
+        for (int l = 1; l <= 40; ++l)
+            linhas << QStringLiteral("Página %1 linha %2 Aluno %3 Mensalidade %4,00").arg(i).arg(l).arg(i * 100 + l).arg(i * l);
+        ps << linhas;
+    }
+    return documento(ps);
+}
+
 // The application's printer set to print to a PDF file (or to nothing, when empty).
 QPrinter *impressoraPdf(TestContext &t, const QString &arquivo)
 {
@@ -79,6 +160,10 @@ private slots:
     void copiesReachThePdf_data();
     void copiesReachThePdf();
     void writingOverAgreedOnce();
+    void aFileNotWrittenIsSaidSo_data();
+    void aFileNotWrittenIsSaidSo();
+    void aFullDisk();
+    void aLinkIsWrittenWhereItLeads();
 };
 
 void TstTrabalhoImpressao::fileNameOfAJob_data()
@@ -238,19 +323,25 @@ void TstTrabalhoImpressao::settingsCopiedOntoTheJobsPrinter()
 void TstTrabalhoImpressao::failedJobLeavesThePrinterWorking_data()
 {
     QTest::addColumn<QString>("falha"); // the printer's file for the failing job
-    QTest::newRow("a printer that cannot start a job") << QString();
-    QTest::newRow("a file in a folder that is not there") << QString("sem/pasta/saida.pdf");
+    QTest::addColumn<QString>("motivo"); // "%1": that file
+    QTest::newRow("a printer that cannot start a job")
+        << QString() << QString("A impressora não pôde iniciar o trabalho de impressão.");
+    QTest::newRow("a file in a folder that is not there")
+        << QString("sem/pasta/saida.pdf")
+        << QString("Não foi possível gravar o arquivo '%1': a pasta não existe (o disco pode ter sido removido).");
 }
 
 void TstTrabalhoImpressao::failedJobLeavesThePrinterWorking()
 {
     QFETCH(QString, falha);
+    QFETCH(QString, motivo);
     TestContext t;
-    QPrinter *pr = impressoraPdf(t, falha.isEmpty() ? QString() : QDir(t.dir()).filePath(falha));
+    const QString arquivoFalho = falha.isEmpty() ? QString() : QDir(t.dir()).filePath(falha);
+    QPrinter *pr = impressoraPdf(t, arquivoFalho);
     const report::Document primeiro = documento({{"Relatório de Teste", "000001 Aluno 1"}, {"Total geral: 1"}});
     QString erro;
     QVERIFY(!t.ctx.imprime(primeiro, "Relatório de Teste", &erro));
-    QCOMPARE(erro, QString("A impressora não pôde iniciar o trabalho de impressão."));
+    QCOMPARE(erro, falha.isEmpty() ? motivo : motivo.arg(arquivoFalho));
     QVERIFY(t.msgs->shown.isEmpty()); // the caller says why
 
     // The setup changes the printer afterwards: every change is taken.
@@ -445,6 +536,134 @@ void TstTrabalhoImpressao::writingOverAgreedOnce()
     QCOMPARE(linhasPdf(pdf), QStringList{"Segundo"});
     QCOMPARE(linhasPdf(QDir(t.dir()).filePath("Quarto 2024-03-05.pdf")), QStringList{"Quarto"});
     QCOMPARE(t.msgs->shown.size(), 4);
+}
+
+void TstTrabalhoImpressao::aFileNotWrittenIsSaidSo_data()
+{
+    QTest::addColumn<qint64>("livres"); // bytes the disk takes before a write fails
+    QTest::addColumn<int>("falha");     // errno of that write
+    QTest::addColumn<bool>("sobrescreve");
+    QTest::addColumn<QString>("causa");
+    const QString cheio = "não há espaço livre no disco";
+    QTest::newRow("full disk, writing over agreed") << qint64(0) << ENOSPC << true << cheio;
+    QTest::newRow("full after 4 KiB, writing over agreed") << qint64(4096) << ENOSPC << true << cheio;
+    QTest::newRow("full after 4 KiB, a name of its own") << qint64(4096) << ENOSPC << false << cheio;
+    QTest::newRow("quota used up") << qint64(100) << EDQUOT << true
+                                   << "a cota de espaço do usuário no disco se esgotou";
+    QTest::newRow("device pulled out midway") << qint64(2000) << EIO << true
+                                              << "o disco deixou de responder (foi removido ou desconectado)";
+    QTest::newRow("device gone") << qint64(0) << ENODEV << false
+                                 << "o disco deixou de responder (foi removido ou desconectado)";
+    QTest::newRow("no permission") << qint64(0) << EACCES << true
+                                   << "o usuário do computador não tem permissão para gravar nessa pasta";
+}
+
+void TstTrabalhoImpressao::aFileNotWrittenIsSaidSo()
+{
+    // A print whose file cannot be written whole says so and why, leaves no file
+    // behind, and the file at that name stays as it was; so does a page job's and a
+    // document written to PDF. Once the disk takes it, the same job writes the file.
+    QFETCH(qint64, livres);
+    QFETCH(int, falha);
+    QFETCH(bool, sobrescreve);
+    QFETCH(QString, causa);
+    TestContext t;
+    const QString pdf = QDir(t.dir()).filePath("print.pdf");
+    impressoraPdf(t, pdf);
+    const QByteArray anterior = "%PDF-1.4 o relatório de ontem";
+    grava(pdf, anterior);
+    const QStringList antes = entradas(t.dir());
+    if (sobrescreve)
+        t.ctx.sobrescreveNaProxima(pdf);
+    const QString alvo = sobrescreve ? pdf : QDir(t.dir()).filePath("Mensalidades 2024-03-05.pdf");
+    const QString esperado = "Não foi possível gravar o arquivo '" + alvo + "': " + causa + ".";
+    const report::Document doc = documento({{"Mensalidades", "Total 120,00"}, {"Total geral: 2"}});
+    {
+        FalhaDeGravacao f(livres, falha);
+        QString erro;
+        QVERIFY(!t.ctx.imprime(doc, "Mensalidades", &erro));
+        QCOMPARE(erro, esperado);
+        QVERIFY(t.msgs->shown.isEmpty()); // never said written
+        QCOMPARE(entradas(t.dir()), antes);
+        QCOMPARE(conteudo(pdf), anterior);
+
+        ImpressaoPagina p(t.ctx, "Mensalidades");
+        p.imprime("Mensalidades");
+        erro.clear();
+        QVERIFY(!p.fimDocumento(&erro));
+        QCOMPARE(erro, esperado);
+
+        erro.clear();
+        QVERIFY(!doc.writePdf(pdf, &erro));
+        QCOMPARE(erro, "Não foi possível gravar o arquivo '" + pdf + "': " + causa + ".");
+        QVERIFY(t.msgs->shown.isEmpty());
+        QCOMPARE(entradas(t.dir()), antes);
+        QCOMPARE(conteudo(pdf), anterior);
+    }
+    t.msgs->answer(Resp::Ok);
+    QString erro;
+    QVERIFY2(t.ctx.imprime(doc, "Mensalidades", &erro), qPrintable(erro));
+    QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + alvo + "'.");
+    QCOMPARE(linhasPdf(alvo), (QStringList{"Mensalidades", "Total 120,00", "Total geral: 2"}));
+    QCOMPARE(conteudo(pdf) == anterior, !sobrescreve);
+    QCOMPARE(entradas(t.dir()).size(), antes.size() + (sobrescreve ? 0 : 1));
+}
+
+void TstTrabalhoImpressao::aFullDisk()
+{
+    // On a disk of its own, filled up: a one-page report written over an earlier
+    // file, and a report of many pages, are both said not written for want of room;
+    // the earlier file stays whole and no cut file is left.
+    DiscoPequeno disco(256);
+    if (!disco.montado)
+        QSKIP("a small file system can only be mounted as root on a machine that allows it");
+    TestContext t;
+    const QString pdf = QDir(disco.path()).filePath("print.pdf");
+    impressoraPdf(t, pdf);
+    t.msgs->answer(Resp::Ok);
+    QString erro;
+    QVERIFY2(t.ctx.imprime(documento({{"Relatório de ontem", "Total 10,00"}}), "Ontem", &erro), qPrintable(erro));
+    const QByteArray anterior = conteudo(pdf);
+    QVERIFY(anterior.startsWith("%PDF-"));
+    QVERIFY(anterior.trimmed().endsWith("%%EOF"));
+    QCOMPARE(paginasPdf(pdf), 1);
+    QCOMPARE(linhasPdf(pdf), (QStringList{"Relatório de ontem", "Total 10,00"}));
+
+    const QString cheio = "Não foi possível gravar o arquivo '" + pdf + "': não há espaço livre no disco.";
+    QVERIFY(disco.enche("outros"));
+    t.ctx.sobrescreveNaProxima(pdf);
+    QVERIFY(!t.ctx.imprime(documento({{"Relatório de hoje"}}), "Hoje", &erro));
+    QCOMPARE(erro, cheio);
+    QCOMPARE(entradas(disco.path()), (QStringList{"outros", "print.pdf"}));
+    QCOMPARE(conteudo(pdf), anterior);
+
+    // Room for a page, not for many.
+    QVERIFY(QFile::remove(QDir(disco.path()).filePath("outros")));
+    QVERIFY(!t.ctx.imprime(paginas(400), "Hoje", &erro));
+    QCOMPARE(erro, cheio);
+    QCOMPARE(entradas(disco.path()), QStringList{"print.pdf"});
+    QCOMPARE(conteudo(pdf), anterior);
+    QCOMPARE(t.msgs->shown.size(), 1);
+}
+
+void TstTrabalhoImpressao::aLinkIsWrittenWhereItLeads()
+{
+    // A chosen file that is a link to a file elsewhere: written over as agreed, the
+    // file it leads to takes the print and the link stays a link.
+    TestContext t;
+    QVERIFY(QDir(t.dir()).mkdir("compartilhada"));
+    const QString real = QDir(t.dir()).filePath("compartilhada/relatorio.pdf");
+    grava(real, "%PDF-1.4 antigo");
+    const QString link = QDir(t.dir()).filePath("print.pdf");
+    QVERIFY(QFile::link(real, link));
+    impressoraPdf(t, link);
+    t.ctx.sobrescreveNaProxima(link);
+    t.msgs->answer(Resp::Ok);
+    QString erro;
+    QVERIFY2(t.ctx.imprime(documento({{"Novo"}}), "Novo", &erro), qPrintable(erro));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(linhasPdf(real), QStringList{"Novo"});
+    QCOMPARE(entradas(QDir(t.dir()).filePath("compartilhada")), QStringList{"relatorio.pdf"});
 }
 
 QTEST_MAIN(TstTrabalhoImpressao)

@@ -1,5 +1,6 @@
 #include "support/TestContext.h"
 #include "support/TextoPdf.h"
+#include "platform/GravacaoArquivo.h"
 #include "ui/patterns/VisRelatorio.h"
 #include "ui/patterns/VisaoPagina.h"
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
+#include <cerrno>
 
 using namespace kelmo;
 using namespace kelmo::report;
@@ -86,6 +88,7 @@ private slots:
     void otherErrorsFailAtOnce();
     void previewKeys();
     void connectionTextIsDropped();
+    void aReportNotWrittenIsSaidSo();
     void failedPrintThenPdfThenAnother();
 };
 
@@ -372,6 +375,48 @@ static QStringList dobradas(const QStringList &linhas)
         if (!l.simplified().isEmpty())
             out << l.simplified();
     return out;
+}
+
+void TstVisRelatorio::aReportNotWrittenIsSaidSo()
+{
+    // A report printed over an earlier file on a disk that fills up, at once and from
+    // the preview: the failure says the file was not written and why, and the earlier
+    // file stays as it was, alone in its folder.
+    TestContext t;
+    t.ctx.st.MsgTitulo = "Academia";
+    empresa(t, "Academia Boa Forma");
+    linhas(t, 3);
+    const QString pdf = pdfPrinter(t, "print.pdf");
+    QFile anterior(pdf);
+    QVERIFY(anterior.open(QIODevice::WriteOnly));
+    anterior.write("%PDF-1.4 o relatório de ontem");
+    anterior.close();
+    t.ctx.sobrescreveNaProxima(pdf);
+    simulaFalhaDeGravacao(4096, ENOSPC);
+    const QString falha = "Error Number: 20520\rNão foi possível gravar o arquivo '" + pdf
+        + "': não há espaço livre no disco.";
+    VisRelatorio v(t.ctx);
+    t.msgs->answer(Resp::Ok);
+    v.setTitle("Relatório de Teste");
+    v.setFileName(kDesign);
+    v.Imprimir();
+    aoAbrir(t, [&](JanelaRelatorio *j) {
+        t.msgs->answer(Resp::Ok);
+        QTest::keyClick(j, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(j, Qt::Key_Escape);
+    });
+    v.setTitle("Relatório de Teste");
+    v.setFileName(kDesign);
+    v.Visualizar();
+    simulaFalhaDeGravacao(0, 0);
+    QCOMPARE(t.msgs->shown.size(), 2);
+    for (const ScriptedMessages::Shown &m : t.msgs->shown) {
+        QCOMPARE(m.text, falha);
+        QCOMPARE(m.title, QString("Academia - Falha no Relatório"));
+    }
+    QVERIFY(anterior.open(QIODevice::ReadOnly));
+    QCOMPARE(anterior.readAll(), QByteArray("%PDF-1.4 o relatório de ontem"));
+    QCOMPARE(QDir(t.dir()).entryList({"*print*"}, QDir::Files | QDir::Hidden), QStringList{"print.pdf"});
 }
 
 void TstVisRelatorio::failedPrintThenPdfThenAnother()

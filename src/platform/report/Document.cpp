@@ -1,4 +1,6 @@
 #include "platform/report/Document.h"
+#include "platform/GravacaoArquivo.h"
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMap>
@@ -154,7 +156,11 @@ bool Document::print(QPrinter &printer, QString *error) const
             paint(p, i);
             p.restore();
         }
-        p.end();
+        if (!p.end() && ok) {
+            ok = false;
+            if (error)
+                *error = QStringLiteral("A impressora não pôde concluir o trabalho de impressão.");
+        }
     }
     if (before != wanted)
         printer.setPageOrientation(before);
@@ -163,23 +169,29 @@ bool Document::print(QPrinter &printer, QString *error) const
 
 bool Document::writePdf(const QString &path, QString *error) const
 {
-    QPdfWriter w(path);
-    w.setResolution(1440);
-    w.setPageLayout(QPageLayout(QPageSize(QSizeF(pageSize.width() / 20.0, pageSize.height() / 20.0), QPageSize::Point),
-                                QPageLayout::Portrait, QMarginsF()));
-    QPainter p;
-    if (!p.begin(&w)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(path);
-        return false;
+    // Made in memory, then written whole or not at all.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter w(&pdf);
+        w.setResolution(1440);
+        w.setPageLayout(QPageLayout(
+            QPageSize(QSizeF(pageSize.width() / 20.0, pageSize.height() / 20.0), QPageSize::Point),
+            QPageLayout::Portrait, QMarginsF()));
+        QPainter p;
+        if (!p.begin(&w)) {
+            if (error)
+                *error = QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(path);
+            return false;
+        }
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                w.newPage();
+            paint(p, i);
+        }
+        p.end();
     }
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            w.newPage();
-        paint(p, i);
-    }
-    p.end();
-    return true;
+    return gravaArquivo(path, pdf.data(), error);
 }
 
 } // namespace kelmo::report

@@ -88,6 +88,7 @@ public:
     // The pages a job of `pages` pages and `copies` copies puts out, in order:
     // 0, 1, 2, 0, 1, 2 collated; 0, 0, 1, 1, 2, 2 not.
     static QList<int> pageSequence(int pages, int copies, bool collate);
+    // Writes the pages to a PDF file, whole or not at all (gravaArquivo).
     bool writePdf(const QString &path, QString *error = nullptr) const;
 };
 

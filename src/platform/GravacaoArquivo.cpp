@@ -1,0 +1,179 @@
+#include "platform/GravacaoArquivo.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelmo {
+
+namespace {
+
+// The failure a test asked for (simulaFalhaDeGravacao).
+qint64 g_livres = 0;
+int g_erro = 0;
+
+// Writes `n` bytes at most; -1 with errno set when the write fails.
+ssize_t escreve(int fd, const char *dados, size_t n, qint64 jaGravados)
+{
+    if (g_erro != 0) {
+        const qint64 cabe = std::max<qint64>(0, g_livres - jaGravados);
+        if (cabe == 0) {
+            errno = g_erro;
+            return -1;
+        }
+        n = size_t(std::min<qint64>(qint64(n), cabe));
+    }
+    return ::write(fd, dados, n);
+}
+
+// Writes every byte; 0, or the errno of the write that failed.
+int escreveTudo(int fd, const QByteArray &conteudo)
+{
+    qint64 feito = 0;
+    while (feito < conteudo.size()) {
+        const ssize_t n = escreve(fd, conteudo.constData() + feito, size_t(conteudo.size() - feito), feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC; // a regular file that takes no byte has no room left
+        feito += n;
+    }
+    return 0;
+}
+
+// True when the file holds as many bytes as were written and ends with the same ones.
+bool conferido(int fd, const QByteArray &conteudo)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != conteudo.size())
+        return false;
+    const qsizetype n = std::min<qsizetype>(conteudo.size(), 1024);
+    if (n == 0)
+        return true;
+    QByteArray fim(n, '\0');
+    qsizetype lidos = 0;
+    while (lidos < n) {
+        const ssize_t r = ::pread(fd, fim.data() + lidos, size_t(n - lidos), off_t(conteudo.size() - n + lidos));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        lidos += r;
+    }
+    return fim == conteudo.right(n);
+}
+
+} // namespace
+
+void simulaFalhaDeGravacao(qint64 livres, int erro)
+{
+    g_livres = livres;
+    g_erro = erro;
+}
+
+QString causaDaFalhaDeGravacao(int erro)
+{
+    switch (erro) {
+    case 0:
+        return QStringLiteral("o arquivo gravado no disco ficou incompleto");
+    case ENOSPC:
+        return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT:
+        return QStringLiteral("a cota de espaço do usuário no disco se esgotou");
+    case EFBIG:
+        return QStringLiteral("o arquivo é grande demais para o disco");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("o usuário do computador não tem permissão para gravar nessa pasta");
+    case EROFS:
+        return QStringLiteral("o disco só permite leitura");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("a pasta não existe (o disco pode ter sido removido)");
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+        return QStringLiteral("o disco deixou de responder (foi removido ou desconectado)");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais");
+    case EISDIR:
+        return QStringLiteral("há uma pasta com esse nome");
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return QStringLiteral("faltam recursos ao sistema para gravar o arquivo");
+    default:
+        return QStringLiteral("o sistema recusou a gravação (erro %1)").arg(erro);
+    }
+}
+
+QString textoArquivoNaoGravado(const QString &arquivo, const QString &causa)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo '%1': %2.")
+        .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()), causa);
+}
+
+bool gravaArquivo(const QString &arquivo, const QByteArray &conteudo, QString *erro)
+{
+    // A link is followed: the file it leads to is the one written.
+    const QFileInfo escolhido(arquivo);
+    const QFileInfo fi(escolhido.isSymLink() && escolhido.exists() ? escolhido.canonicalFilePath() : arquivo);
+    const QByteArray destino = QFile::encodeName(fi.absoluteFilePath());
+    const auto falha = [&](int e) {
+        if (erro)
+            *erro = textoArquivoNaoGravado(arquivo, causaDaFalhaDeGravacao(e));
+        return false;
+    };
+    struct stat antes {};
+    const bool havia = ::stat(destino.constData(), &antes) == 0;
+    if (havia && S_ISDIR(antes.st_mode))
+        return falha(EISDIR);
+
+    // A new hidden file beside the chosen one, under a name nobody else uses.
+    QByteArray novo;
+    int fd = -1;
+    for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
+        const QString sufixo = QString::number(QRandomGenerator::global()->generate(), 36);
+        novo = QFile::encodeName(QDir(fi.absolutePath()).filePath(u'.' + fi.fileName() + u'.' + sufixo));
+        fd = ::open(novo.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return falha(errno);
+    }
+    if (fd < 0)
+        return falha(EEXIST);
+
+    int e = escreveTudo(fd, conteudo);
+    if (e == 0 && havia && S_ISREG(antes.st_mode))
+        (void)::fchmod(fd, antes.st_mode & 07777); // a disk without permissions keeps its own
+    if (e == 0 && ::fsync(fd) != 0)
+        e = errno;
+    bool inteiro = e == 0 && conferido(fd, conteudo);
+    if (::close(fd) != 0 && errno != EINTR && e == 0) {
+        e = errno;
+        inteiro = false;
+    }
+    if (inteiro && ::rename(novo.constData(), destino.constData()) != 0) {
+        e = errno;
+        inteiro = false;
+    }
+    if (!inteiro) {
+        ::unlink(novo.constData());
+        return falha(e);
+    }
+    return true;
+}
+
+} // namespace kelmo
