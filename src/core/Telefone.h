@@ -37,9 +37,8 @@ std::optional<QString> numeroTelefone(const QString &texto);
 // 9, or nine beginning with 9 ("3333-4444", "98765 4321"); nullopt otherwise.
 std::optional<QString> numeroSemDdd(const QString &texto);
 // Whether the text is part of a number: one to seven digits, with the characters
-// numbers are written with (blanks, "(", ")", dashes, ".") and nothing else. Eight
-// digits or more are a number (numeroTelefone, numeroSemDdd) or none.
-// (The characters are separadorDeTelefone's.)
+// numbers are written with (separadorDeTelefone) and nothing else. Eight digits or
+// more are a number (numeroTelefone, numeroSemDdd) or none.
 bool pedacoDeTelefone(const QString &texto);
 
 // The text of the digits in the form that holds them: ten or fewer in the
