@@ -9,12 +9,6 @@ bool digito(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The characters a number is written with besides its digits.
-bool separador(QChar c)
-{
-    return c.isSpace() || c == u'(' || c == u')' || c == u'.' || c.category() == QChar::Punctuation_Dash;
-}
-
 // The digits of a text written as a number, and whether a "+" came before them;
 // nullopt for a text with any other character, or a "+" after a digit.
 struct Lidos {
@@ -30,7 +24,7 @@ std::optional<Lidos> le(const QString &texto)
             l.digitos += c;
         else if (c == u'+' && !l.mais && l.digitos.isEmpty())
             l.mais = true;
-        else if (!separador(c))
+        else if (!separadorDeTelefone(c))
             return std::nullopt;
     }
     return l;
@@ -70,6 +64,13 @@ QString naMascara(const QString &mascara, const QString &vagas)
 }
 
 } // namespace
+
+bool separadorDeTelefone(QChar c)
+{
+    // U+2065 has no character yet; it is passed over with the marks around it.
+    return c.isSpace() || c == u'(' || c == u')' || c == u'.' || c.category() == QChar::Punctuation_Dash
+           || c.category() == QChar::Other_Format || (c >= QChar(0x2060) && c <= QChar(0x2069));
+}
 
 bool telefoneValido(const QString &d)
 {
@@ -180,6 +181,42 @@ std::optional<QString> digitoAlemDoFim(const QString &digitos, QChar c)
     if (n.size() == 12 && n.startsWith(QLatin1String("55")) && telefoneValido(n.mid(2)))
         return n.mid(2);
     return std::nullopt;
+}
+
+std::optional<QString> digitoDigitado(const QString &vagas, int lugar, QChar c)
+{
+    if (!digito(c) || lugar < 0 || lugar > vagas.size())
+        return std::nullopt;
+    if (lugar == vagas.size()) {
+        for (QChar v : vagas)
+            if (!digito(v))
+                return std::nullopt; // a place left empty: nothing enters past the end
+        return digitoAlemDoFim(vagas, c);
+    }
+    if (lugar == 0 && c == u'0')
+        return vagas;
+    QString n = vagas;
+    qsizetype vaga = lugar;
+    while (vaga < n.size() && digito(n[vaga]))
+        ++vaga;
+    if (vaga == 11)
+        return std::nullopt; // a number holds no more
+    if (vaga < n.size())
+        n.remove(vaga, 1);
+    n.insert(lugar, c);
+    // No area code ends in 0: what was typed is no number of the box (0800...).
+    if (n.size() > 1 && n[1] == u'0' && (vagas.size() < 2 || vagas[1] != u'0'))
+        return std::nullopt;
+    if (n.size() > vagas.size() && !telefoneValido(n))
+        return std::nullopt;
+    return n;
+}
+
+QString lugaresApagados(const QString &vagas, int lugar, int quantos)
+{
+    QString n = vagas;
+    n.remove(lugar, quantos);
+    return n.leftJustified(vagas.size(), u'_');
 }
 
 } // namespace kelmo

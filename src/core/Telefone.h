@@ -19,20 +19,26 @@ inline constexpr const char *MascaraTelefoneVazia = "(__)____-____";
 // with 2 to 9 or of nine beginning with 9.
 bool telefoneValido(const QString &digitos);
 
+// Whether a character is one a number is written or copied with besides its digits,
+// passed over as a blank is: blanks, "(", ")", dashes, "." and the invisible format
+// marks (direction marks, zero-width spaces) a number copied from a chat or an
+// address book carries.
+bool separadorDeTelefone(QChar c);
+
 // The digits of a whole phone number in a text as people write and copy one:
 // "(11) 98765-4321", "11 3333.4444", "+55 11 98765-4321", "55 11 3333-4444",
 // "(011) 3333-4444". The area code and the number, without the country code (55
 // before ten or eleven digits, or after a "+") or the trunk prefix 0. Nullopt for a
-// text that cannot be one: a character other than digits, blanks, "(", ")", dashes
-// and "." (and a "+" before the digits), another count of digits, another country,
-// or digits that are no number (telefoneValido).
+// text that cannot be one: a character other than digits and separadorDeTelefone's
+// (and a "+" before the digits), another count of digits, another country, or
+// digits that are no number (telefoneValido).
 std::optional<QString> numeroTelefone(const QString &texto);
 // The digits of a number given without its area code: eight beginning with 2 to
 // 9, or nine beginning with 9 ("3333-4444", "98765 4321"); nullopt otherwise.
 std::optional<QString> numeroSemDdd(const QString &texto);
 // Whether the text is part of a number: one to seven digits, with the characters
-// numbers are written with (blanks, "(", ")", dashes, ".") and nothing else. Eight
-// digits or more are a number (numeroTelefone, numeroSemDdd) or none.
+// numbers are written with (separadorDeTelefone) and nothing else. Eight digits or
+// more are a number (numeroTelefone, numeroSemDdd) or none.
 bool pedacoDeTelefone(const QString &texto);
 
 // The text of the digits in the form that holds them: ten or fewer in the
@@ -60,5 +66,20 @@ std::optional<QString> naFormaOito(const QString &mostrado);
 // and a number begun ("55..."); eleven become the ten after a country code 55
 // typed first ("55113333444" and 4 -> "1133334444"). Nullopt: the digit does not fit.
 std::optional<QString> digitoAlemDoFim(const QString &digitos, QChar digito);
+
+// The places of a phone box as shown (a digit or "_" each: ten in the eight-digit
+// form, eleven in the nine-digit one) after a digit typed at place `lugar` (0 the
+// area code's first; the count of places for past the last):
+// - into an empty place it is written;
+// - before a digit it is inserted, the digits after it moving one place right up to
+//   the first empty place; with none, eight digits after the area code become nine;
+// - past the last place of a whole number, as digitoAlemDoFim;
+// - a 0 at the area code's first place is the trunk prefix: the places stay.
+// Nullopt when no number of the box can take it: a 0 as the area code's second digit
+// (an 0800 or 0300 number typed), a twelfth digit, eleven digits that are no number.
+std::optional<QString> digitoDigitado(const QString &vagas, int lugar, QChar digito);
+// The places without those from `lugar` on, `quantos` of them: the digits after
+// move back to close the gap, empty places filling the end.
+QString lugaresApagados(const QString &vagas, int lugar, int quantos);
 
 } // namespace kelmo

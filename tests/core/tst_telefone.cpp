@@ -1,5 +1,5 @@
 // The rules of a phone number apart from any box: what a pasted text gives, how a
-// stored text is shown, and what one more digit typed past a whole number makes.
+// stored text is shown, and what a digit typed or taken out makes.
 #include "core/Formatacao.h"
 #include "core/Telefone.h"
 #include "data/Value.h"
@@ -22,6 +22,10 @@ private slots:
     void digitoAlemDoFim();
     void voltaParaOito_data();
     void voltaParaOito();
+    void digitoDigitado_data();
+    void digitoDigitado();
+    void apagados_data();
+    void apagados();
 };
 
 void TstTelefone::numeroColado_data()
@@ -42,6 +46,11 @@ void TstTelefone::numeroColado_data()
     QTest::newRow("area code 55 with country") << "+55 55 3333-4444" << "5533334444";
     QTest::newRow("trunk prefix eight") << "(011) 3333-4444" << "1133334444";
     QTest::newRow("trunk prefix nine") << "011 98765-4321" << "11987654321";
+    QTest::newRow("direction marks") << "\u202A(11) 98765-4321\u202C\u200E" << "11987654321";
+    QTest::newRow("marks inside") << "+55\u200F 11\u2066 3333\u2069-4444\u200B" << "1133334444";
+    QTest::newRow("word joiner and byte order mark") << "\uFEFF11\u20603333\u20654444" << "1133334444";
+    QTest::newRow("0800 number") << "0800 123 4567" << "";
+    QTest::newRow("0300 number") << "0300 123 4567" << "";
     QTest::newRow("letters") << "Fone: 11 3333-4444" << "";
     QTest::newRow("word") << "abc" << "";
     QTest::newRow("empty") << "" << "";
@@ -98,6 +107,7 @@ void TstTelefone::pedaco_data()
     QTest::newRow("no digit") << "()-" << false;
     QTest::newRow("a letter") << "11a" << false;
     QTest::newRow("plus") << "+55" << false;
+    QTest::newRow("with direction marks") << "\u202A3232\u202C" << true;
 }
 
 void TstTelefone::pedaco()
@@ -176,6 +186,65 @@ void TstTelefone::voltaParaOito()
     QFETCH(QString, mostrado);
     QFETCH(QString, oito);
     QCOMPARE(naFormaOito(mostrado).value_or(QString()), oito);
+}
+
+// A digit typed at a place of the box's places as shown ("_" an empty one).
+void TstTelefone::digitoDigitado_data()
+{
+    QTest::addColumn<QString>("vagas");
+    QTest::addColumn<int>("lugar");
+    QTest::addColumn<QString>("digito");
+    QTest::addColumn<QString>("fica"); // empty: refused
+    QTest::newRow("into an empty place") << "__________" << 0 << "1" << "1_________";
+    QTest::newRow("after the area code") << "11________" << 2 << "3" << "113_______";
+    QTest::newRow("inserted into eight makes nine") << "1198765432" << 2 << "9" << "11998765432";
+    QTest::newRow("inserted into a part") << "113334____" << 5 << "3" << "1133334___";
+    QTest::newRow("inserted before a gap") << "119876_432" << 2 << "5" << "1159876432";
+    QTest::newRow("inserted into nine with a gap") << "1198_654321" << 3 << "7" << "11978654321";
+    QTest::newRow("into a whole nine") << "11987654321" << 2 << "9" << "";
+    QTest::newRow("into eight, making no number") << "1133334444" << 2 << "3" << "";
+    QTest::newRow("trunk prefix") << "__________" << 0 << "0" << "__________";
+    QTest::newRow("trunk prefix before a number") << "1133334444" << 0 << "0" << "1133334444";
+    QTest::newRow("0800: the area code's 0") << "8_________" << 1 << "0" << "";
+    QTest::newRow("before the area code's digit") << "1_________" << 0 << "2" << "21________";
+    QTest::newRow("a 0 shifted into the area code") << "0_________" << 0 << "2" << "";
+    QTest::newRow("past a whole eight") << "1198765432" << 10 << "1" << "11987654321";
+    QTest::newRow("past eight, no number") << "1133334444" << 10 << "5" << "";
+    QTest::newRow("past a whole nine") << "11987654321" << 11 << "0" << "";
+    QTest::newRow("past a place empty") << "11987_5432" << 10 << "1" << "";
+    QTest::newRow("country code past the end") << "55113333444" << 11 << "4" << "1133334444";
+    QTest::newRow("not a digit") << "__________" << 0 << "x" << "";
+}
+
+void TstTelefone::digitoDigitado()
+{
+    QFETCH(QString, vagas);
+    QFETCH(int, lugar);
+    QFETCH(QString, digito);
+    QFETCH(QString, fica);
+    QCOMPARE(kelmo::digitoDigitado(vagas, lugar, digito.front()).value_or(QString()), fica);
+}
+
+void TstTelefone::apagados_data()
+{
+    QTest::addColumn<QString>("vagas");
+    QTest::addColumn<int>("lugar");
+    QTest::addColumn<int>("quantos");
+    QTest::addColumn<QString>("fica");
+    QTest::newRow("one inside nine") << "11998765432" << 2 << 1 << "1198765432_";
+    QTest::newRow("the last") << "1133334444" << 9 << 1 << "113333444_";
+    QTest::newRow("in the area code") << "1133334444" << 1 << 1 << "133334444_";
+    QTest::newRow("several") << "1133334444" << 2 << 4 << "114444____";
+    QTest::newRow("before a gap") << "113_334444" << 2 << 1 << "11_334444_";
+}
+
+void TstTelefone::apagados()
+{
+    QFETCH(QString, vagas);
+    QFETCH(int, lugar);
+    QFETCH(int, quantos);
+    QFETCH(QString, fica);
+    QCOMPARE(lugaresApagados(vagas, lugar, quantos), fica);
 }
 
 QTEST_GUILESS_MAIN(TstTelefone)

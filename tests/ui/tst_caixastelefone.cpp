@@ -5,7 +5,8 @@
 // phone box and its neighbour (the mobile or the fax) are typed alike. Numbers of
 // eight digits after the area code and of nine (a mobile's), written bare, as
 // people write them and with the country code, are all shown and stored whole; a
-// pasted text that is no number leaves the box as it was, with a beep.
+// pasted text that is no number leaves the box as it was, with a beep, and so do
+// digits typed that no number can take. A digit typed inside a number is inserted.
 #include "support/FormDriver.h"
 #include "ui/patterns/FieldKit.h"
 #include "registers/endereco/EnderecoRegras.h"
@@ -52,6 +53,65 @@ bool mostraInteiro(QLineEdit *b)
     const int fim = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     b->setCursorPosition(caret);
     return fim - inicio >= b->fontMetrics().horizontalAdvance(b->displayText()) - 1;
+}
+
+// A number edited in a box: what the box holds first (the program's write), where
+// the caret is then put (-1: as entering the box puts it), the keys ("<" Backspace,
+// ">" Delete, "v:" a paste of the rest), what the box shows after and its beeps.
+struct Edicao {
+    const char *nome;
+    QString inicio;
+    int caret;
+    QString teclas, mostrado;
+    int bipes;
+};
+
+const Edicao kEdicoes[] = {
+    {"marcas de direcao digitadas", "", -1, QStringLiteral("\u202A(11) 98765-4321\u202C\u200E"),
+     QStringLiteral("(11)98765-4321"), 0},
+    {"marcas de direcao coladas", "", -1, QStringLiteral("v:\u202A+55 11 98765-4321\u202C\u200E"),
+     QStringLiteral("(11)98765-4321"), 0},
+    {"0800 digitado", "", -1, QStringLiteral("0800 123 4567"), QStringLiteral("(__)____-____"), 1},
+    {"0300 digitado sobre um numero", QStringLiteral("(21)2222-3333"), -1, QStringLiteral("0300 123 4567"),
+     QStringLiteral("(21)2222-3333"), 1},
+    {"digitos demais", "", -1, QStringLiteral("11 3333-44445"), QStringLiteral("(__)____-____"), 1},
+    {"9 inserido num numero de 8", QStringLiteral("(11)9876-5432"), 4, QStringLiteral("9"),
+     QStringLiteral("(11)99876-5432"), 0},
+    {"digito num numero de 9 inteiro", QStringLiteral("(11)98765-4321"), 4, QStringLiteral("9"),
+     QStringLiteral("(11)98765-4321"), 1},
+    {"delete fecha o vazio", QStringLiteral("(11)99876-5432"), 4, QStringLiteral(">"),
+     QStringLiteral("(11)9876-5432"), 0},
+    {"backspace fecha o vazio", QStringLiteral("(11)99876-5432"), 5, QStringLiteral("<"),
+     QStringLiteral("(11)9876-5432"), 0},
+};
+
+// Writes the number into the box, enters it, puts the caret and types the keys.
+void edita(MaskedEdit *b, const Edicao &e)
+{
+    b->setTexto(e.inicio);
+    b->clearFocus(); // a dialog's first box has it from the start
+    foca(b);
+    QCoreApplication::processEvents();
+    if (e.caret >= 0) {
+        b->deselect();
+        b->setCursorPosition(e.caret);
+    }
+    if (e.teclas.startsWith(QLatin1String("v:"))) {
+        QApplication::clipboard()->setText(e.teclas.mid(2));
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    for (QChar ch : e.teclas) {
+        if (ch == u'<')
+            QTest::keyClick(b, Qt::Key_Backspace);
+        else if (ch == u'>')
+            QTest::keyClick(b, Qt::Key_Delete);
+        else if (ch.unicode() < 128)
+            QTest::keyClick(b, ch.toLatin1());
+        else
+            digita(b, QString(ch)); // an invisible mark, as a keyboard or input method types one
+        QCoreApplication::processEvents();
+    }
 }
 
 struct Registro {
@@ -257,6 +317,8 @@ private slots:
     void telefonesExtrasGuardados();
     void colagemRecusada_data();
     void colagemRecusada();
+    void numeroEditado_data();
+    void numeroEditado();
 };
 
 void TstCaixasTelefone::digitosInteirosEmOrdem_data()
@@ -574,6 +636,62 @@ void TstCaixasTelefone::colagemRecusada()
     QVERIFY(r.ok() && r.value);
     QCOMPARE(r.value->text("Telefone"), QString("(21)2222-3333"));
     QCOMPARE(r.value->text("Celular"), QString("(21)998_-____"));
+}
+
+// Every phone, mobile and fax box of the registers and of the extra phones' and the
+// mobiles' dialogs: invisible marks passed over, digits no number can take refused
+// whole with the box as it was, a digit typed inside a number inserted, Backspace
+// and Delete closing the gap. The registers store what their boxes show.
+void TstCaixasTelefone::numeroEditado_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("registro"); // -1: a dialog
+    QTest::addColumn<int>("edicao");
+    for (int e = 0; e < int(std::size(kEdicoes)); ++e) {
+        for (int r = 0; r < registros().size(); ++r)
+            QTest::addRow("%s %s", registros()[r].form, kEdicoes[e].nome) << QString(registros()[r].form) << r << e;
+        for (const char *form : {"FrmTelefonesAgencia", "FrmTelefoneF", "FrmCelular"})
+            QTest::addRow("%s %s", form, kEdicoes[e].nome) << QString(form) << -1 << e;
+    }
+}
+
+void TstCaixasTelefone::numeroEditado()
+{
+    QFETCH(QString, form);
+    QFETCH(int, registro);
+    QFETCH(int, edicao);
+    const Edicao &e = kEdicoes[edicao];
+    TestContext t;
+    auto f = abreForm<QWidget>(t, form);
+    QVERIFY(f);
+    QList<MaskedEdit *> caixas;
+    if (registro >= 0) {
+        registros()[registro].prepara(t, static_cast<RegisterForm *>(f.get()));
+        if (QTest::currentTestFailed())
+            return;
+        for (const Fone &c : registros()[registro].caixas)
+            caixas << f->findChild<MaskedEdit *>(QString::fromLatin1(c.nome));
+    } else {
+        caixas = f->findChildren<MaskedEdit *>();
+        QCOMPARE(caixas.size(), 3);
+    }
+    for (MaskedEdit *b : caixas) {
+        QVERIFY(b);
+        edita(b, e);
+        QCOMPARE(b->texto(), e.mostrado);
+    }
+    QCOMPARE(t.msgs->beeps, e.bipes * int(caixas.size()));
+    QVERIFY(t.msgs->shown.isEmpty());
+    if (registro < 0)
+        return;
+    const Registro &reg = registros()[registro];
+    auto *rf = static_cast<RegisterForm *>(f.get());
+    clica(rf->CmdGravar);
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    auto r = t.db().table(QString::fromLatin1(reg.tabela)).first(QString::fromLatin1(reg.indice));
+    QVERIFY(r.ok() && r.value);
+    for (const Fone &c : reg.caixas)
+        QCOMPARE(r.value->text(QString::fromLatin1(c.coluna)), e.mostrado);
 }
 
 QTEST_MAIN(TstCaixasTelefone)

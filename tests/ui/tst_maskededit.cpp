@@ -539,40 +539,57 @@ void TstMaskedEdit::telefoneDeNoveDigitos_data()
 {
     QTest::addColumn<QString>("inicio");  // written by the program first
     QTest::addColumn<int>("caret");       // then the caret placed (-1: the end)
-    QTest::addColumn<QString>("passos");  // keys typed: "<" Backspace, ">" Delete, "^" select all, "v:..." paste
+    QTest::addColumn<QString>("passos");  // keys typed: "<" Backspace, ">" Delete, "|" Home, "^" select all, "v:..." paste
     QTest::addColumn<QString>("mostrado");
     QTest::addColumn<int>("caretFinal");
-    QTest::newRow("nine typed") << "" << 1 << "11987654321" << "(11)98765-4321" << 14;
-    QTest::newRow("ninth past a whole eight") << "(11)9876-5432" << -1 << "1" << "(11)98765-4321" << 14;
-    QTest::newRow("tenth past a whole nine") << "(11)98765-4321" << -1 << "0" << "(11)98765-4321" << 14;
-    QTest::newRow("past a number with a place empty") << "(11)98_6-5432" << -1 << "1" << "(11)98_6-5432" << 13;
-    QTest::newRow("a digit that makes no number") << "(11)3333-4444" << -1 << "5" << "(11)3333-4444" << 13;
-    QTest::newRow("typed as written") << "" << 1 << "(11) 98765-4321" << "(11)98765-4321" << 14;
-    QTest::newRow("country code typed") << "" << 1 << "+55 11 3333-4444" << "(11)3333-4444" << 13;
-    QTest::newRow("country code and nine") << "" << 1 << "+55 (11) 98765-4321" << "(11)98765-4321" << 14;
-    QTest::newRow("trunk prefix passed over") << "" << 1 << "011 3333-4444" << "(11)3333-4444" << 13;
-    QTest::newRow("last digit taken back") << "(11)98765-4321" << -1 << "<" << "(11)9876-5432" << 13;
-    QTest::newRow("taken back and typed again") << "(11)98765-4321" << -1 << "<<1" << "(11)9876-5431" << 13;
-    QTest::newRow("taken back then the ninth again") << "(11)98765-4321" << -1 << "<<<<43211"
-                                                     << "(11)98765-4321" << 14;
-    QTest::newRow("a place emptied inside stays nine") << "(11)98765-4321" << 7 << "<" << "(11)98_65-4321" << 6;
-    QTest::newRow("emptied and filled") << "(11)98765-4321" << 7 << "<7" << "(11)98765-4321" << 7;
-    QTest::newRow("delete at the end of nine") << "(11)98765-4321" << 13 << ">" << "(11)9876-5432" << 13;
-    QTest::newRow("all selected and typed") << "(11)98765-4321" << -1 << "^2" << "(2_)____-____" << 2;
-    QTest::newRow("all selected and deleted") << "(11)98765-4321" << -1 << "^<" << "(__)____-____" << 1;
-    QTest::newRow("stored nine written") << "(11)98765-4321" << -1 << "" << "(11)98765-4321" << 14;
-    QTest::newRow("stored nine bare") << "11987654321" << -1 << "" << "(11)98765-4321" << 14;
-    QTest::newRow("old fax written") << "3333-4444" << -1 << "" << "(__)3333-4444" << 13;
-    QTest::newRow("old fax, area code typed") << "3333-4444" << 1 << "19" << "(19)3333-4444" << 4;
+    QTest::addColumn<int>("bipes");
+    QTest::newRow("nine typed") << "" << 1 << "11987654321" << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("ninth past a whole eight") << "(11)9876-5432" << -1 << "1" << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("tenth past a whole nine") << "(11)98765-4321" << -1 << "0" << "(11)98765-4321" << 14 << 1;
+    QTest::newRow("past a number with a place empty") << "(11)98_6-5432" << -1 << "1" << "(11)98_6-5432" << 13 << 1;
+    QTest::newRow("a digit that makes no number") << "(11)3333-4444" << -1 << "5" << "(11)3333-4444" << 13 << 1;
+    QTest::newRow("typed as written") << "" << 1 << "(11) 98765-4321" << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("country code typed") << "" << 1 << "+55 11 3333-4444" << "(11)3333-4444" << 13 << 0;
+    QTest::newRow("country code and nine") << "" << 1 << "+55 (11) 98765-4321" << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("trunk prefix passed over") << "" << 1 << "011 3333-4444" << "(11)3333-4444" << 13 << 0;
+    QTest::newRow("last digit taken back") << "(11)98765-4321" << -1 << "<" << "(11)9876-5432" << 13 << 0;
+    QTest::newRow("taken back and typed again") << "(11)98765-4321" << -1 << "<<1" << "(11)9876-5431" << 13 << 0;
+    QTest::newRow("taken back then the ninth again") << "(11)98765-4321" << -1 << "<<<<4321"
+                                                     << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("a digit taken inside closes the gap") << "(11)98765-4321" << 7 << "<" << "(11)9865-4321" << 6 << 0;
+    QTest::newRow("taken and typed again") << "(11)98765-4321" << 7 << "<7" << "(11)98765-4321" << 7 << 0;
+    QTest::newRow("deleted inside") << "(11)3333-4444" << 4 << ">" << "(11)3334-444_" << 4 << 0;
+    QTest::newRow("backspace over the parenthesis") << "(11)3333-4444" << 4 << "<" << "(13)3334-444_" << 2 << 0;
+    QTest::newRow("inserted into eight") << "(11)9876-5432" << 4 << "9" << "(11)99876-5432" << 5 << 0;
+    QTest::newRow("inserted into a part") << "(11)3334-____" << 7 << "3" << "(11)3333-4___" << 9 << 0;
+    QTest::newRow("inserted into a whole nine") << "(11)98765-4321" << 4 << "9" << "(11)98765-4321" << 4 << 1;
+    QTest::newRow("inserted making no number") << "(11)3333-4444" << 4 << "3" << "(11)3333-4444" << 4 << 1;
+    QTest::newRow("0800 typed") << "" << 1 << "0800 123 4567" << "(__)____-____" << 1 << 1;
+    QTest::newRow("0300 typed over a number") << "(11)3333-4444" << -1 << "^0300 123 4567" << "(11)3333-4444" << 13 << 1;
+    QTest::newRow("twelve digits typed") << "" << 1 << "11 98765-43210" << "(__)____-____" << 1 << 1;
+    QTest::newRow("refused, then typed after a move") << "" << 1 << "0800|11 3333-4444" << "(11)3333-4444" << 13 << 1;
+    QTest::newRow("direction marks typed") << "" << 1 << "\u202A(11) 98765-4321\u202C\u200E"
+                                           << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("direction marks pasted") << "" << 1 << "v:\u202A+55 11 98765\u20114321\u202C\u200E"
+                                            << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("marks and zero widths pasted in a part") << "(19)____-____" << 4 << "v:\u200B3232\u2060\uFEFF"
+                                                            << "(19)3232-____" << 9 << 0;
+    QTest::newRow("delete at the end of nine") << "(11)98765-4321" << 13 << ">" << "(11)9876-5432" << 13 << 0;
+    QTest::newRow("all selected and typed") << "(11)98765-4321" << -1 << "^2" << "(2_)____-____" << 2 << 0;
+    QTest::newRow("all selected and deleted") << "(11)98765-4321" << -1 << "^<" << "(__)____-____" << 1 << 0;
+    QTest::newRow("stored nine written") << "(11)98765-4321" << -1 << "" << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("stored nine bare") << "11987654321" << -1 << "" << "(11)98765-4321" << 14 << 0;
+    QTest::newRow("old fax written") << "3333-4444" << -1 << "" << "(__)3333-4444" << 13 << 0;
+    QTest::newRow("old fax, area code typed") << "3333-4444" << 1 << "19" << "(19)3333-4444" << 4 << 0;
     QTest::newRow("pasted whole over eight") << "(11)3333-4444" << 5 << "v:+55 21 99876-5432" << "(21)99876-5432"
-                                             << 14;
-    QTest::newRow("pasted eight over nine") << "(11)98765-4321" << 5 << "v:(19) 3232-4545" << "(19)3232-4545" << 13;
-    QTest::newRow("pasted without area code") << "(19)____-____" << 4 << "v:98765-4321" << "(19)98765-4321" << 14;
-    QTest::newRow("pasted without area code, empty") << "" << 1 << "v:3333 4444" << "(__)3333-4444" << 13;
-    QTest::newRow("pasted part") << "(19)____-____" << 4 << "v:3232" << "(19)3232-____" << 9;
-    QTest::newRow("pasted part past the end") << "(19)9876-5432" << -1 << "v:1" << "(19)98765-4321" << 14;
-    QTest::newRow("pasted part that does not fit") << "(19)3232-454_" << 12 << "v:56" << "(19)3232-454_" << 12;
-    QTest::newRow("pasted no number") << "(19)9876-543_" << 12 << "v:abc" << "(19)9876-543_" << 12;
+                                             << 14 << 0;
+    QTest::newRow("pasted eight over nine") << "(11)98765-4321" << 5 << "v:(19) 3232-4545" << "(19)3232-4545" << 13 << 0;
+    QTest::newRow("pasted without area code") << "(19)____-____" << 4 << "v:98765-4321" << "(19)98765-4321" << 14 << 0;
+    QTest::newRow("pasted without area code, empty") << "" << 1 << "v:3333 4444" << "(__)3333-4444" << 13 << 0;
+    QTest::newRow("pasted part") << "(19)____-____" << 4 << "v:3232" << "(19)3232-____" << 9 << 0;
+    QTest::newRow("pasted part past the end") << "(19)9876-5432" << -1 << "v:1" << "(19)98765-4321" << 14 << 0;
+    QTest::newRow("pasted part that does not fit") << "(19)3232-454_" << 12 << "v:56" << "(19)3232-454_" << 12 << 1;
+    QTest::newRow("pasted no number") << "(19)9876-543_" << 12 << "v:abc" << "(19)9876-543_" << 12 << 1;
 }
 
 void TstMaskedEdit::telefoneDeNoveDigitos()
@@ -582,6 +599,7 @@ void TstMaskedEdit::telefoneDeNoveDigitos()
     QFETCH(QString, passos);
     QFETCH(QString, mostrado);
     QFETCH(int, caretFinal);
+    QFETCH(int, bipes);
     TestContext t;
     FormBase form(t.ctx, nullptr, "FrmTeste");
     auto *fone = new MaskedEdit(MaskedEdit::Telefone, &form);
@@ -610,23 +628,26 @@ void TstMaskedEdit::telefoneDeNoveDigitos()
                 QTest::keyClick(fone, Qt::Key_Delete);
             else if (c == u'^')
                 fone->selectAll();
-            else
+            else if (c == u'|')
+                QTest::keyClick(fone, Qt::Key_Home);
+            else if (c.unicode() < 128)
                 QTest::keyClick(fone, c.toLatin1());
+            else
+                digita(fone, QString(c)); // an invisible mark, as a keyboard may type one
         }
     }
     QCOMPARE(fone->texto(), mostrado);
     QCOMPARE(fone->cursorPosition(), caretFinal);
     // A change is heard of, and the handlers see the end result; a refused paste
     // changes nothing.
-    const bool recusada = passos.startsWith("v:") && mostrado == antes;
     if (mostrado != antes) {
         QVERIFY(avisos > 0);
         QCOMPARE(visto, mostrado);
     }
-    if (recusada)
+    if (passos.startsWith("v:") && mostrado == antes)
         QCOMPARE(avisos, 0);
-    // Only a refused paste beeps.
-    QCOMPARE(t.msgs->beeps, recusada ? 1 : 0);
+    // A refused paste, or refused digits, beep once.
+    QCOMPARE(t.msgs->beeps, bipes);
 }
 
 QTEST_MAIN(TstMaskedEdit)

@@ -19,6 +19,15 @@ static bool posicaoDeEntrada(QChar c)
     return c == u'#' || c == u'9' || c == u'?' || c == u'A' || c == u'a' || c == u'&' || c == u'C';
 }
 
+// The position of a digit place (0 the first) in a mask, or its end.
+static int posicaoDoLugar(const QString &mascara, int lugar)
+{
+    for (int i = 0, n = 0; i < int(mascara.size()); ++i)
+        if (posicaoDeEntrada(mascara[i]) && n++ == lugar)
+            return i;
+    return int(mascara.size());
+}
+
 QString MaskedEdit::mascaraQt(const QString &mascara, QChar prompt)
 {
     static const QString especiais = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
@@ -59,6 +68,7 @@ void MaskedEdit::poeMascara(const QString &mascara)
 
 void MaskedEdit::setTexto(const QString &t)
 {
+    seq_.ativa = false;
     if (telefone_)
         poeTelefone(telefoneNaMascara(t), -1, false);
     else
@@ -105,46 +115,137 @@ int MaskedEdit::lugarDesde(int posicao) const
     return -1;
 }
 
-// One digit, typed or pasted: into the place after the caret (or the selection's
-// start, the selection going), as the mask takes it; past the last place of a
-// whole number, the number grows or leaves its country code. False when it does
-// not enter.
+MaskedEdit::Lugares MaskedEdit::lugares(int inicio, int fim) const
+{
+    const QString t = displayText();
+    Lugares l;
+    l.lugar = -1;
+    for (int i = 0; i < int(mascara_.size()) && i < int(t.size()); ++i) {
+        if (!posicaoDeEntrada(mascara_[i]))
+            continue;
+        if (l.lugar < 0 && i >= inicio)
+            l.lugar = int(l.vagas.size());
+        if (i >= inicio && i < fim)
+            ++l.quantos;
+        l.vagas += t[i].isDigit() ? t[i] : QChar(u'_');
+    }
+    if (l.lugar < 0)
+        l.lugar = int(l.vagas.size());
+    return l;
+}
+
+MaskedEdit::Estado MaskedEdit::estado() const
+{
+    return {mascara_, displayText(), cursorPosition(), hasSelectedText() ? selectionStart() : -1,
+            int(selectedText().size())};
+}
+
+void MaskedEdit::restaura(const Estado &e)
+{
+    const QSignalBlocker bloqueio(this);
+    if (mascara_ != e.mascara)
+        poeMascara(e.mascara);
+    setText(e.texto);
+    if (e.selecao >= 0)
+        setSelection(e.selecao, e.tamanho);
+    else
+        setCursorPosition(e.caret);
+}
+
+// One digit, typed or pasted, at the place after the caret (or the selection's
+// start, the selection going), by the rule of core/Telefone.h. False when no number
+// of the box can take it.
 bool MaskedEdit::entraDigito(QChar c)
 {
-    const int lugar = lugarDesde(hasSelectedText() ? selectionStart() : cursorPosition());
-    if (lugar >= 0) {
-        if (c == u'0' && lugar == lugarDesde(0))
-            return true; // the trunk prefix, before the area code
-        insert(QString(c));
-        return true;
-    }
-    const QString t = displayText();
-    if (t.contains(prompt_))
-        return false; // a place left empty before the caret: nothing enters past the end
-    QString digitos;
-    for (QChar ch : t)
-        if (ch.isDigit())
-            digitos += ch;
-    const std::optional<QString> n = digitoAlemDoFim(digitos, c);
+    const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+    Lugares l = lugares(inicio, inicio + int(selectedText().size()));
+    for (int k = l.lugar; k < l.lugar + l.quantos; ++k)
+        l.vagas[k] = u'_';
+    const std::optional<QString> n = digitoDigitado(l.vagas, l.lugar, c);
     if (!n)
         return false;
-    poeTelefone(formataTelefone(*n), -1, true);
+    if (*n == l.vagas)
+        return true; // the trunk prefix, passed over
+    QString escrito = l.vagas;
+    if (l.lugar < escrito.size())
+        escrito[l.lugar] = c;
+    if (*n == escrito) {
+        insert(QString(c)); // into an empty place, as the mask writes it
+        return true;
+    }
+    const QString mostrado = formataTelefone(*n);
+    const bool alemDoFim = l.lugar == l.vagas.size();
+    poeTelefone(mostrado, alemDoFim ? -1 : posicaoDoLugar(mascaraDoTelefone(mostrado), l.lugar + 1), true);
     return true;
+}
+
+// A digit typed: the digits typed one after another are one number, refused whole
+// as its paste would be.
+void MaskedEdit::digitaDigito(QChar c)
+{
+    if (!seq_.ativa || estado() != seq_.depois)
+        seq_ = {true, false, estado(), {}};
+    if (!seq_.recusada && !entraDigito(c)) {
+        const QString antes = displayText();
+        const QScopedValueRollback guarda(ajustando_, true);
+        restaura(seq_.antes);
+        if (displayText() != antes) {
+            emit textEdited(text());
+            emit textChanged(text());
+        }
+        seq_.recusada = true;
+        bipa();
+    }
+    seq_.depois = estado();
+}
+
+// Backspace (the digit before the caret) or Delete (the one after it), or the
+// selected places: out of the number, the digits after them moving back.
+void MaskedEdit::apagaTelefone(bool paraTras)
+{
+    int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+    int fim = inicio + int(selectedText().size());
+    if (!hasSelectedText()) {
+        if (paraTras) {
+            while (--inicio >= 0 && !(inicio < int(mascara_.size()) && posicaoDeEntrada(mascara_[inicio])))
+                ;
+        } else {
+            inicio = lugarDesde(inicio);
+        }
+        if (inicio < 0)
+            return; // no digit place there
+        fim = inicio + 1;
+    }
+    const Lugares l = lugares(inicio, fim);
+    if (l.quantos == 0) {
+        deselect();
+        setCursorPosition(inicio);
+        return;
+    }
+    const QString mostrado = formataTelefone(lugaresApagados(l.vagas, l.lugar, l.quantos));
+    poeTelefone(mostrado, posicaoDoLugar(mascaraDoTelefone(mostrado), l.lugar), true);
 }
 
 bool MaskedEdit::teclaTelefone(QKeyEvent *ev)
 {
-    if (isReadOnly() || (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (isReadOnly())
+        return false;
+    if ((ev->key() == Qt::Key_Backspace || ev->key() == Qt::Key_Delete)
+        && (ev->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        seq_.ativa = false;
+        apagaTelefone(ev->key() == Qt::Key_Backspace);
+        ev->accept();
+        return true;
+    }
+    if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString t = ev->text();
     if (t.size() != 1)
         return false;
     const QChar c = t.front();
-    const bool escrito = c == u' ' || c == u'+' || c == u'(' || c == u')' || c == u'.'
-                         || c.category() == QChar::Punctuation_Dash;
     if (c >= u'0' && c <= u'9')
-        entraDigito(c);
-    else if (!escrito)
+        digitaDigito(c);
+    else if (c != u'+' && !separadorDeTelefone(c))
         return false; // the mask refuses it, as any box's
     ev->accept();
     return true;
@@ -165,15 +266,8 @@ void MaskedEdit::ajustaForma()
     for (int i = 0; i < cursorPosition() && i < mascara_.size(); ++i)
         if (posicaoDeEntrada(mascara_[i]))
             ++lugares;
-    const QString m = QString::fromLatin1(MascaraTelefoneOito);
-    int caret = int(m.size());
-    for (int i = 0, n = 0; i < m.size(); ++i)
-        if (posicaoDeEntrada(m[i]) && n++ == lugares) {
-            caret = i;
-            break;
-        }
     const QScopedValueRollback guarda(ajustando_, true);
-    poeTelefone(*oito, caret, true);
+    poeTelefone(*oito, posicaoDoLugar(QString::fromLatin1(MascaraTelefoneOito), lugares), true);
 }
 
 void MaskedEdit::colaTelefone(const QString &texto)
@@ -193,10 +287,7 @@ void MaskedEdit::colaTelefone(const QString &texto)
     }
     if (pedacoDeTelefone(texto)) {
         // Entered digit by digit, as typed; the handlers hear of the end result.
-        const QString mascaraAntes = mascara_;
-        const int caretAntes = cursorPosition();
-        const int selecaoAntes = hasSelectedText() ? selectionStart() : -1;
-        const int tamanhoSelecao = int(selectedText().size());
+        const Estado estadoAntes = estado();
         bool entrou = true;
         {
             const QSignalBlocker bloqueio(this);
@@ -208,13 +299,7 @@ void MaskedEdit::colaTelefone(const QString &texto)
                 if (const std::optional<QString> oito = naFormaOito(displayText()))
                     poeTelefone(*oito, -1, false);
             } else {
-                if (mascara_ != mascaraAntes)
-                    poeMascara(mascaraAntes);
-                setText(antes);
-                if (selecaoAntes >= 0)
-                    setSelection(selecaoAntes, tamanhoSelecao);
-                else
-                    setCursorPosition(caretAntes);
+                restaura(estadoAntes);
             }
         }
         if (entrou) {
@@ -262,6 +347,7 @@ void MaskedEdit::entraNumero()
 
 void MaskedEdit::focusInEvent(QFocusEvent *ev)
 {
+    seq_.ativa = false;
     QLineEdit::focusInEvent(ev);
     if (telefone_) {
         // The window coming back to the front is not an entry.
@@ -313,6 +399,7 @@ void MaskedEdit::aplicaEntrada()
 void MaskedEdit::focusOutEvent(QFocusEvent *ev)
 {
     entrouPorClique_ = false;
+    seq_.ativa = false;
     QLineEdit::focusOutEvent(ev);
 }
 
@@ -321,12 +408,17 @@ void MaskedEdit::keyPressEvent(QKeyEvent *ev)
     ++teclas_;
     if (telefone_ && teclaTelefone(ev))
         return;
+    // Any key but a modifier ends the digits typed one after another.
+    const int k = ev->key();
+    if (k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_AltGr && k != Qt::Key_Meta)
+        seq_.ativa = false;
     QLineEdit::keyPressEvent(ev);
 }
 
 void MaskedEdit::mousePressEvent(QMouseEvent *ev)
 {
     const bool entrada = std::exchange(entrouPorClique_, false);
+    seq_.ativa = false;
     QLineEdit::mousePressEvent(ev);
     if (!telefone_ || ev->button() != Qt::LeftButton || (ev->modifiers() & Qt::ShiftModifier))
         return;

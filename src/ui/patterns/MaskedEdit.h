@@ -53,8 +53,16 @@ public:
     //   left, with no place empty between them, returns it to the eight-digit form.
     //   A number typed after its country code ("55 11 3333-4444") is left without it
     //   when the digit after a whole number of nine shows it was one.
+    // - A digit typed before another is inserted, the digits after it moving right
+    //   (eight after the area code become nine); Backspace and Delete take a digit
+    //   (or the selected ones) out, the digits after it moving back.
     // - A 0 typed into the area code's first place (the trunk prefix) is passed over,
-    //   and so are blanks, "(", ")", "-", "." and "+": numbers are typed as written.
+    //   and so are blanks, "(", ")", "-", ".", "+" and the invisible format marks:
+    //   numbers are typed as written.
+    // - Digits typed one after another are taken as their paste would be: a digit no
+    //   number of the box can take (an 0800 number's 0, one digit more than a number
+    //   holds) puts the box back as it stood before the first of them, with a beep,
+    //   and the rest of them are passed over, until something else is done in the box.
     // - A paste (cola() in FieldKit.h comes here): a whole number, with or without
     //   its country code, replaces what the box holds; a number without area code
     //   takes the places after the area code; a part of a number (up to seven
@@ -90,7 +98,24 @@ private:
     // negative); the change handlers hear of it once, as typed when `digitado`.
     void poeTelefone(const QString &mostrado, int caret, bool digitado);
     bool teclaTelefone(QKeyEvent *ev);
+    void digitaDigito(QChar c);
     bool entraDigito(QChar c);
+    void apagaTelefone(bool paraTras);
+    // The number's places as shown (a digit or "_" each), the first at or after the
+    // position `inicio` and how many lie before `fim`.
+    struct Lugares {
+        QString vagas;
+        int lugar = 0, quantos = 0;
+    };
+    Lugares lugares(int inicio, int fim) const;
+    // What the box holds and where its caret or selection stands.
+    struct Estado {
+        QString mascara, texto;
+        int caret = 0, selecao = -1, tamanho = 0;
+        bool operator==(const Estado &) const = default;
+    };
+    Estado estado() const;
+    void restaura(const Estado &e); // as it was, the handlers not told
     void ajustaForma();
     void bipa();
     // The first digit place at or after a position of the text, or -1.
@@ -104,6 +129,12 @@ private:
     bool ajustando_ = false;       // the phone form being changed by the box itself
     bool entrouPorClique_ = false; // the focus came with a mouse press not yet handled
     quint64 teclas_ = 0;           // key presses, to tell typing after entering
+    // The digits typed one after another: the box before the first and after the
+    // last, and whether one was refused.
+    struct Sequencia {
+        bool ativa = false, recusada = false;
+        Estado antes, depois;
+    } seq_;
 };
 
 } // namespace kelmo
