@@ -107,6 +107,18 @@ private:
     }
 
 public:
+    // Esc clears the calculator instead of closing it: after Esc, its close box.
+    void escDaCalculadora()
+    {
+        if (fecho != Fecho::Esc)
+            return;
+        roteiro["FrmCalc"] = [this](QWidget *w) {
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+            fecho = Fecho::CaixaDeFechar;
+            fecha(w);
+        };
+    }
+
     // Closes the window the way chosen.
     void fecha(QWidget *w)
     {
@@ -204,12 +216,7 @@ void TstAtalhoUmaVez::doMenuPrincipal()
     t.ctx.st.NomeUsuario = "Ana";
     Janelas j(t, true);
     j.fecho = Fecho(fecho);
-    if (janela == u"FrmCalc" && j.fecho == Fecho::Esc)
-        j.roteiro["FrmCalc"] = [&j](QWidget *w) { // Esc clears the calculator: its close box closes it
-            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
-            j.fecho = Fecho::CaixaDeFechar;
-            j.fecha(w);
-        };
+    j.escDaCalculadora();
     auto menu = abreJanela(t, "FrmMenu");
     QVERIFY(menu);
     confereUmaVez(t, j, menu.get(), Qt::Key(tecla), janela);
@@ -228,12 +235,7 @@ void TstAtalhoUmaVez::doCadastro()
     fichas(t);
     Janelas j(t, true);
     j.fecho = Fecho(fecho);
-    if (janela == u"FrmCalc" && j.fecho == Fecho::Esc)
-        j.roteiro["FrmCalc"] = [&j](QWidget *w) {
-            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
-            j.fecho = Fecho::CaixaDeFechar;
-            j.fecha(w);
-        };
+    j.escDaCalculadora();
     auto f = abreJanela(t, "FrmAluno");
     QVERIFY(f);
     QLineEdit *nome = caixa(f.get(), "TxtNome");
