@@ -20,6 +20,14 @@ void ExecutaAtalho(AppContext &ctx, const QString &codigoTecla)
     }
 }
 
+bool temAtalho(int codigoTecla)
+{
+    switch (codigoTecla) {
+    case Tecla::F1: case Tecla::F2: case Tecla::F3: case Tecla::F4: case Tecla::F5: case Tecla::F12: return true;
+    default: return false;
+    }
+}
+
 int codigoTecla(int qtKey)
 {
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)

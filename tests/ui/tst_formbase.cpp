@@ -121,7 +121,7 @@ private slots:
 
     void functionKeysGoToTheDispatcher_data();
     void functionKeysGoToTheDispatcher();
-    void functionKeyReachesTheControlAfterTheDispatcher();
+    void functionKeyIsTheDispatchersAlone();
     void formHookSeesKeysFirst();
     void escClosesWhateverTheModifiers_data();
     void escClosesWhateverTheModifiers();
@@ -188,7 +188,7 @@ void TstFormBase::functionKeysGoToTheDispatcher()
     QVERIFY(f.isVisible());
 }
 
-void TstFormBase::functionKeyReachesTheControlAfterTheDispatcher()
+void TstFormBase::functionKeyIsTheDispatchersAlone()
 {
     FrmTeste f(t->ctx);
     t->nav->onOpen["FrmCalen"] = [&] {
@@ -197,8 +197,12 @@ void TstFormBase::functionKeyReachesTheControlAfterTheDispatcher()
     };
     QVERIFY(mostra(f));
     QTest::keyClick(f.TxtA, Qt::Key_F2);
-    QCOMPARE(f.log, (QStringList{"FrmCalen", QString("caixa %1").arg(int(Qt::Key_F2))}));
-    // The form's handling runs once although the box leaves F2 to its parents.
+    // Taken by the dispatcher once: the box never sees it, nor do its parents.
+    QCOMPARE(f.log, QStringList{"FrmCalen"});
+    QCOMPARE(t->nav->opened, QStringList{"FrmCalen"});
+    // A key that is not the dispatcher's still reaches the box.
+    QTest::keyClick(f.TxtA, Qt::Key_F6);
+    QCOMPARE(f.log, (QStringList{"FrmCalen", QString("caixa %1").arg(int(Qt::Key_F6))}));
     QCOMPARE(t->nav->opened, QStringList{"FrmCalen"});
 }
 

@@ -118,8 +118,35 @@ public:
     }
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
+        ++vistos_;
         if (!obj->isWidgetType() || static_cast<QWidget *>(obj)->window() != form_)
             return false;
+        // Qt walks the application's filters by their place in a list, and each form
+        // puts its own at the front: a window that came up and went while this form
+        // handled an event (a modal form opened from a key or a click) moved this
+        // filter one place on, and Qt hands it the same event again at once. That
+        // event was handled: the second call does nothing.
+        if (ev == feito_.ev && obj == feito_.obj && int(ev->type()) == feito_.tipo && vistos_ == feito_.vistos + 1
+            && (!ev->isInputEvent() || static_cast<QInputEvent *>(ev)->timestamp() == feito_.quando)) {
+            feito_ = {};
+            return false;
+        }
+        const quint64 antes = vistos_;
+        QPointer<Preview> vivo(this);
+        const bool tomou = filtra(obj, ev);
+        if (!vivo)
+            return tomou;
+        // Only an event whose handling ran others (a window's own event loop) can come back.
+        if (!tomou && vistos_ != antes)
+            feito_ = {ev, obj, int(ev->type()),
+                      ev->isInputEvent() ? static_cast<QInputEvent *>(ev)->timestamp() : 0, vistos_};
+        else
+            feito_ = {};
+        return tomou;
+    }
+private:
+    bool filtra(QObject *obj, QEvent *ev)
+    {
         // The form's own filter sees every event of its controls first, as if it
         // were installed on each of them (also on controls added later).
         if (obj != form_) {
@@ -130,8 +157,15 @@ public:
         }
         return form_->preview(obj, ev);
     }
-private:
     FormBase *form_;
+    quint64 vistos_ = 0; // events seen, of every window
+    // The last event handled that ran others meanwhile, and the count when it ended.
+    struct Feito {
+        const QEvent *ev = nullptr;
+        const QObject *obj = nullptr;
+        int tipo = 0;
+        quint64 quando = 0, vistos = 0;
+    } feito_;
 };
 
 FormBase::FormBase(AppContext &ctx, QWidget *parent, const QString &name, const QString &caption)
@@ -313,12 +347,11 @@ bool FormBase::handleKey(QWidget *receiver, QKeyEvent *ev)
         if (act) {
             const int code = codigoTecla(key);
             const auto mods = ev->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-            if (passFunctionKeys_ && code != 0 && (mods == Qt::NoModifier || passWithModifiers_)) {
-                QPointer<QWidget> g(receiver);
-                const bool wasVisible = isVisible();
+            if (passFunctionKeys_ && temAtalho(code) && (mods == Qt::NoModifier || passWithModifiers_)) {
+                // The key is the dispatcher's, handled here once: neither the control
+                // nor the controls around it see it afterwards.
                 ExecutaAtalho(ctx_, QString::number(code));
-                if (!g || (wasVisible && !isVisible()))
-                    return true; // the form or the control went away meanwhile
+                return true;
             }
             if (code == Tecla::Esc && escCloses_) {
                 close();

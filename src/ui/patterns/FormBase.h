@@ -26,10 +26,10 @@ FiltroProprio *filtroProprio(const QWidget *w);
 
 // Base of every form of the system.
 // - Key preview: the form sees each key before the focused control does (and before
-//   any filter of that control). Keys without Shift, Ctrl or Alt go to ExecutaAtalho
-//   as their decimal key code; Esc closes the form whatever the modifiers. Neither
-//   is consumed by the dispatch: after ExecutaAtalho the control still gets the key,
-//   so F2 opens the calendar first and a date box then takes DataCalendario.
+//   any filter of that control). The dispatcher's keys (F1-F5, F12) without Shift,
+//   Ctrl or Alt go to ExecutaAtalho as their decimal key code and are taken there,
+//   once: neither the control nor its parents see them (a box that takes F2 for itself
+//   does so first, with its own handler). Esc closes the form whatever the modifiers.
 // - Enter moves on to the next control (as Tab would), clicks a focused command
 //   button and never reaches a default button; Ctrl+Enter is left to the control.
 // - Focus colours (CorFoco), status-strip hints (DicaMensagem), pending questions
