@@ -888,6 +888,8 @@ private slots:
     void init() { QApplication::processEvents(); }
     void valorInteiro_data();
     void valorInteiro();
+    void digitadoSubstituiZero_data();
+    void digitadoSubstituiZero();
 };
 
 void TstCaixasDeValor::valorInteiro_data()
@@ -955,6 +957,112 @@ void TstCaixasDeValor::valorInteiro()
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(s->guardado(), Money::fromCents(centavos));
     }
+}
+
+// How the clerk comes back into the box: typing on (when Enter kept the focus
+// there), by the program, by Tab, by a click on the amount with the press and the
+// release apart, by a quick click whose release comes before the program runs
+// again, and by a click whose hand trembles a pixel before the release.
+enum class Volta { Segue, Programa, Tab, Clique, CliqueRapido, CliqueTremido };
+
+void TstCaixasDeValor::digitadoSubstituiZero_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<int>("volta");
+    const std::pair<Volta, const char *> voltas[] = {{Volta::Segue, "digitando"},
+                                                    {Volta::Programa, "pelo programa"},
+                                                    {Volta::Tab, "por Tab"},
+                                                    {Volta::Clique, "por um clique"},
+                                                    {Volta::CliqueRapido, "por um clique rapido"},
+                                                    {Volta::CliqueTremido, "por um clique tremido"}};
+    for (const Caso &c : kCasos)
+        for (const char *antes : {"", "5"})
+            for (const auto &[v, nome] : voltas)
+                QTest::addRow("%s %s %s %s", c.tela, c.caixa, *antes ? "com valor" : "vazia", nome)
+                    << QString::fromLatin1(c.tela) << QString::fromLatin1(c.caixa) << QString::fromLatin1(antes)
+                    << int(v);
+}
+
+// The box emptied (or given an amount), Enter, back into the box, "1000" typed key
+// by key: the digits take the place of what the box showed ("0,00" or the amount),
+// never land before its cents.
+void TstCaixasDeValor::digitadoSubstituiZero()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, caixa);
+    QFETCH(QString, antes);
+    QFETCH(int, volta);
+    TestContext t;
+    std::unique_ptr<Tela> s = fabricas().at(tela)(t, caixa);
+    QVERIFY(!QTest::currentTestFailed());
+    QLineEdit *b = s->caixa();
+    QVERIFY(b);
+    // A box that asks for an earlier one first: that one filled.
+    for (int i = 0; i < 3 && (foca(b), !b->hasFocus()); ++i) {
+        auto *guarda = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(guarda && guarda->text().isEmpty());
+        digita(guarda, "1");
+    }
+    QVERIFY(b->hasFocus());
+    b->selectAll();
+    QTest::keyClick(b, Qt::Key_Backspace);
+    QVERIFY(b->text().isEmpty());
+    digita(b, antes);
+    enter(b);
+    const Volta v = Volta(volta);
+    if (v == Volta::Segue) {
+        if (!b->hasFocus())
+            QSKIP("Enter moves on from this box");
+    } else {
+        const QString mostrado = b->text();
+        if (b->hasFocus())
+            sai(s->depois());
+        if (b->hasFocus()) {
+            // The screen sent the focus back, as it does while the box holds no
+            // amount: the box was entered again by the program.
+            if (v != Volta::Programa)
+                QSKIP("the box keeps the focus while it holds no amount");
+        } else {
+            // The box shows what it showed (or emptied a zero it refuses).
+            QVERIFY2(b->text() == mostrado || b->text().isEmpty(), qPrintable(b->text()));
+            // On the amount itself: the text is right-aligned.
+            const QPoint noValor(b->width() - 12, b->height() / 2);
+            switch (v) {
+            case Volta::Segue:
+            case Volta::Programa:
+                b->setFocus(Qt::OtherFocusReason);
+                break;
+            case Volta::Tab:
+                b->setFocus(Qt::TabFocusReason);
+                break;
+            case Volta::Clique:
+                QTest::mousePress(b, Qt::LeftButton, {}, noValor);
+                rodaLaco();
+                QTest::mouseRelease(b, Qt::LeftButton, {}, noValor);
+                break;
+            case Volta::CliqueRapido:
+                QTest::mousePress(b, Qt::LeftButton, {}, noValor);
+                QTest::mouseRelease(b, Qt::LeftButton, {}, noValor);
+                break;
+            case Volta::CliqueTremido:
+                QTest::mousePress(b, Qt::LeftButton, {}, noValor);
+                rodaLaco();
+                QTest::mouseMove(b, noValor - QPoint(1, 0));
+                rodaLaco();
+                QTest::mouseRelease(b, Qt::LeftButton, {}, noValor - QPoint(1, 0));
+                break;
+            }
+            rodaLaco();
+        }
+    }
+    QVERIFY(b->hasFocus());
+    for (QChar c : QStringLiteral("1000"))
+        QTest::keyClick(b, c.toLatin1());
+    QCOMPARE(b->text(), QString("1000"));
+    enter(b);
+    QCOMPARE(b->text(), QString("1.000,00"));
 }
 
 QTEST_MAIN(TstCaixasDeValor)

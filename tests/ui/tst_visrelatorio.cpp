@@ -87,6 +87,7 @@ private slots:
     void twice20510ShowsTheFailureMessages();
     void otherErrorsFailAtOnce();
     void previewKeys();
+    void previewFillsTheScreen();
     void connectionTextIsDropped();
     void aReportNotWrittenIsSaidSo();
     void failedPrintThenPdfThenAnother();
@@ -296,6 +297,44 @@ void TstVisRelatorio::otherErrorsFailAtOnce()
     v.Imprimir();
     QVERIFY(t.msgs->lastText().startsWith("Error Number: 20515\r"));
     QCOMPARE(t.msgs->shown.size(), 3);
+}
+
+// Maximized before it comes up (nothing left for a window manager to place at a
+// size of its own), and over the screen's whole free area once the report is in.
+void TstVisRelatorio::previewFillsTheScreen()
+{
+    TestContext t;
+    linhas(t, 3);
+    VisRelatorio v(t.ctx);
+    const QRect livre = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int vez = 0; vez < 5; ++vez) {
+        bool visto = false;
+        bool cheia = false;
+        t.nav->driver = [&](const QString &name, QWidget *w) {
+            auto *j = qobject_cast<JanelaRelatorio *>(w);
+            if (name != "VisRelatorio" || !j)
+                return 0;
+            visto = true;
+            if (!j->isHidden() || !(j->windowState() & Qt::WindowMaximized) || j->geometry() != livre) {
+                qWarning() << "before showing:" << j->windowState() << j->geometry();
+                return 0;
+            }
+            j->show();
+            if (!QTest::qWaitFor([j] { return j->visao()->paginas() > 0; }, 5000))
+                return 0;
+            QCoreApplication::processEvents();
+            cheia = (j->windowState() & Qt::WindowMaximized) && j->frameGeometry() == livre;
+            if (!cheia)
+                qWarning() << "shown:" << j->windowState() << j->frameGeometry() << j->geometry() << livre;
+            j->accept();
+            return 0;
+        };
+        v.setTitle("Relatório de Teste");
+        v.setFileName(kDesign);
+        v.Visualizar();
+        QVERIFY(visto);
+        QVERIFY(cheia);
+    }
 }
 
 void TstVisRelatorio::previewKeys()

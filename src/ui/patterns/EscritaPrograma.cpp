@@ -6,6 +6,7 @@
 #include "ui/patterns/ValorInteiro.h"
 #include "data/TextCompare.h"
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <type_traits>
 
 namespace kelmo {
@@ -13,6 +14,13 @@ namespace kelmo {
 static const char *kEscrevendo = "kelmoEscritaDoPrograma";
 
 namespace {
+
+// An amount as the program shows it: digits, thousands points, a comma and the cents.
+bool ehValorMostrado(const QString &texto)
+{
+    static const QRegularExpression valor(QStringLiteral("^-?\\d[\\d.]*,\\d\\d$"));
+    return valor.match(texto).hasMatch();
+}
 
 template <class Caixa> void escreveEm(Caixa *box, const QString &texto)
 {
@@ -26,7 +34,16 @@ template <class Caixa> void escreveEm(Caixa *box, const QString &texto)
         box->setText(texto);
     }
     box->setProperty(kEscrevendo, false);
-    // The caret goes to the start, unless a change handler selected a part.
+    // The caret goes to the start, unless a change handler selected a part. An
+    // amount written into the box the user is in ("0,00" after Enter, an amount
+    // formatted) is selected whole instead: what is typed next replaces it, never
+    // lands before its cents.
+    if constexpr (std::is_same_v<Caixa, QLineEdit>) {
+        if (box->hasFocus() && ehValorMostrado(box->text())) {
+            box->selectAll();
+            return;
+        }
+    }
     if (!box->hasSelectedText())
         box->setCursorPosition(0);
 }

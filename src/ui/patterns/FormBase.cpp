@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QTextCursor>
 #include <QTimer>
+#include <utility>
 
 namespace kelmo {
 
@@ -409,6 +410,8 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
     case QEvent::FocusIn:
     case QEvent::FocusOut:
     case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::Polish:
     case QEvent::LayoutRequest:
         break;
@@ -452,6 +455,12 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
                 if (atual_)
                     sai(atual_);
                 entra(c);
+                // (A masked box places its caret on entering by rules of its own.)
+                clique_ = {};
+                const auto *le = qobject_cast<QLineEdit *>(c);
+                if (static_cast<QFocusEvent *>(ev)->reason() == Qt::MouseFocusReason && focusBoxes_.contains(c) && le
+                    && le->inputMask().isEmpty())
+                    clique_ = {c, QPoint(), teclas_, false};
             } else if (focusBoxes_.contains(c)) {
                 // The window given back (after a message box) to the box it had: the box
                 // shows again that it holds the focus, whatever repainted it meanwhile.
@@ -470,6 +479,27 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
     case QEvent::MouseMove:
         escreveDica(static_cast<QMouseEvent *>(ev)->globalPosition().toPoint());
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        // The press that brought the focus into a box placed the caret there, and a
+        // hand trembling before the release drags a selection of part of the text:
+        // the release selects again what entering selects, unless a key was typed
+        // meanwhile or the mouse was dragged on purpose.
+        if (!clique_.caixa || controle(w) != clique_.caixa)
+            return false;
+        const QPoint em = static_cast<QMouseEvent *>(ev)->globalPosition().toPoint();
+        if (ev->type() == QEvent::MouseButtonPress) {
+            if (!clique_.premido)
+                clique_ = {clique_.caixa, em, clique_.teclas, true};
+            return false;
+        }
+        const Clique c = std::exchange(clique_, Clique{});
+        auto it = focusBoxes_.constFind(c.caixa.data());
+        if (c.premido && atual_ == c.caixa && teclas_ == c.teclas && it != focusBoxes_.cend()
+            && (em - c.em).manhattanLength() < QApplication::startDragDistance())
+            seleciona(c.caixa, it->start, it->length);
+        return false;
+    }
     case QEvent::LayoutRequest:
         // A caption written after the window came up: it takes the free room
         // beside it, then a narrower face for what is still missing.

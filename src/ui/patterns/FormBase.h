@@ -149,6 +149,9 @@ private:
     QPointer<QWidget> atual_;      // the control the form takes as focused
     QSet<int> pressed_;            // keys pressed here, for release timing
     quint64 teclas_ = 0;           // key presses seen, to tell typing after entering a box
+    // A focus-coloured box entered by a mouse press: the press and the release.
+    struct Clique { QPointer<QWidget> caixa; QPoint em; quint64 teclas = 0; bool premido = false; };
+    Clique clique_;
     // The last key event handled, to tell its propagation to the parents apart.
     const QEvent *lastKey_ = nullptr;
     int lastKeyType_ = 0, lastKeyCode_ = 0;

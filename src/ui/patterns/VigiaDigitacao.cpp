@@ -96,6 +96,14 @@ bool linha(QLineEdit *box, QEvent *ev)
     switch (ev->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(ev);
+        // Alt with a character is an access key: when no control of the window took
+        // it, it types nothing (the box would put the letter in place of its
+        // selection, a masked box empty the places selected).
+        const auto m = ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+        if (m == Qt::AltModifier && !ke->text().isEmpty() && ke->text().front().isPrint()) {
+            ke->accept();
+            return true;
+        }
         if (!ke->matches(QKeySequence::Paste))
             return box->inputMask().isEmpty() && tecla(box, ke); // a mask has its own positions
         const bool selecao = ke->key() == Qt::Key_Insert && ke->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)

@@ -200,6 +200,12 @@ JanelaRelatorio::JanelaRelatorio(AppContext &ctx, QWidget *parent)
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setEnterMovesOn(false);
     focoLembrado_ = this;
+    // The preview fills the screen's free area (all of it but the task bars) from
+    // its first showing: it comes up maximized, at that size already, so that no
+    // window manager places it first at a size of its own.
+    if (QScreen *s = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
 
     auto *barra = new QWidget(this);
     auto *h = new QHBoxLayout(barra);
@@ -273,14 +279,6 @@ void JanelaRelatorio::tmrLoad()
     TmrLoad->stop();
     if (!vis_)
         return;
-    // The whole screen, less a band of 420 twips at the bottom, border and title
-    // bar included.
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = s->geometry();
-        const QSize borda = frameGeometry().size() - size();
-        move(g.topLeft());
-        resize(g.width() - borda.width(), g.height() - tw(420) - borda.height());
-    }
     int erro = vis_->executa();
     if (erro == UnknownFormula && !vis_->Formulas(20).isEmpty()) {
         vis_->setFormulas(20, QString());

@@ -2,7 +2,9 @@
 #include "finance/payables/FrmParcelasCP.h"
 #include "support/FormDriver.h"
 #include "ui/patterns/FieldKit.h"
+#include <QApplication>
 #include <QLineEdit>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 
@@ -184,6 +186,42 @@ private slots:
         QCOMPARE(t.msgs->lastText(), QString("Data inválida. Digite a data no formato 'dd/mm/aaaa'."));
         QCOMPARE(t.msgs->lastStyle(), 16);
         QVERIFY(d2->hasFocus());
+        t.msgs->answer(7);
+        f.close();
+    }
+
+    // Alt with a letter that is no access key of the dialog (Alt+G, as Grava is on the
+    // payables screen) types nothing: the selected due date or amount stays, nothing
+    // is finished, and no window or box comes up.
+    void altComLetraNaoDigita()
+    {
+        TestContext t;
+        FrmParcelasCP f(t.ctx, pedido(2));
+        QVERIFY(abre(&f));
+        auto visiveis = [] {
+            QList<QWidget *> l;
+            for (QWidget *w : QApplication::allWidgets())
+                if (w->isVisible())
+                    l << w;
+            std::sort(l.begin(), l.end());
+            return l;
+        };
+        const QList<QWidget *> antes = visiveis();
+        for (QLineEdit *b : {static_cast<QLineEdit *>(f.TxtVencimento[0]), f.TxtValor[1]}) {
+            const QString texto = b->text();
+            foca(b);
+            QVERIFY(b->hasFocus());
+            QCOMPARE(b->selectedText(), texto);
+            for (Qt::Key k : {Qt::Key_G, Qt::Key_X, Qt::Key_5}) {
+                pressiona(k, Qt::AltModifier);
+                QCOMPARE(b->text(), texto);
+                QVERIFY(b->hasFocus());
+            }
+            QCOMPARE(b->selectedText(), texto);
+        }
+        QCOMPARE(visiveis(), antes);
+        QVERIFY(f.Retorno.isEmpty());
+        QCOMPARE(t.msgs->shown.size(), 0);
         t.msgs->answer(7);
         f.close();
     }
