@@ -246,22 +246,24 @@ void TstEsquema::newerSchemaVersionIsRefused()
     }
 }
 
-// A program of the version before this one's (its catalogue knows one version less)
-// starting on a database this version made: refused by name before it writes
-// anything, whether its fingerprint differs or not, on a start that waits or tries.
+// A program of schema version 9 (its catalogue knows no later version), which cuts
+// a phone of nine digits and makes PostgreSQL's fold as it knew it, starting on a
+// database this version made: refused by name before it writes anything, whether its
+// fingerprint differs or not, on a start that waits or tries.
 void TstEsquema::olderProgramIsRefusedWithNothingWritten()
 {
     const int atual = Catalogue::instance().schemaVersion();
+    const int anteriorVersao = 9;
     TestContext t;
     QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", "000001"}, {"Nome", "Ana"}, {"Celular", "(11)98765-4321"}}).ok());
     const QStringList antes = retrato(t.db());
     QVERIFY(antes.contains("aluno 000001 Ana (11)98765-4321"));
     QVERIFY(antes.contains(QString("versao %1").arg(atual)));
     {
-        const Catalogue::AsVersion anterior(atual - 1);
-        QCOMPARE(Catalogue::instance().schemaVersion(), atual - 1);
+        const Catalogue::AsVersion anterior(anteriorVersao);
+        QCOMPARE(Catalogue::instance().schemaVersion(), anteriorVersao);
         const QString esperado = QString("é de uma versão mais nova do sistema (versão %1 do banco; este programa "
-                                         "conhece até a versão %2)").arg(atual).arg(atual - 1);
+                                         "conhece até a versão %2)").arg(atual).arg(anteriorVersao);
         for (const QString &assinatura : {QString(), QString("assinatura da versão anterior")}) {
             auto outra = outraEstacao(t.dbSpec);
             Database::SchemaBusy ocupado = Database::SchemaBusy::Writing;

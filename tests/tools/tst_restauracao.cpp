@@ -846,9 +846,9 @@ void TstRestauracao::restauraVersaoAnterior()
 
 // A restore that fails midway (here: an index of the backup that cannot be built,
 // made after the data) leaves the live schema and its rows as they were.
-// A backup of this version put back by a program of the version before (its
-// catalogue knows one version less): refused by name, the live database untouched;
-// this version takes the same backup.
+// A backup of this version put back by a program of schema version 9 (its catalogue
+// knows no later version), which would cut the phones of nine digits: refused by
+// name, the live database untouched; this version takes the same backup.
 void TstRestauracao::versaoAnteriorRecusaEsteBackup()
 {
     const int atual = Catalogue::instance().schemaVersion();
@@ -861,7 +861,7 @@ void TstRestauracao::versaoAnteriorRecusaEsteBackup()
     preenche(t.db(), 2, 4);
     const QStringList antes = objetos(t.db());
     {
-        const Catalogue::AsVersion anterior(atual - 1);
+        const Catalogue::AsVersion anterior(9);
         ResultadoRestauracao r = restauraBackup(t.ctx, zip);
         QCOMPARE(int(r.estado), int(EstadoRestauracao::Recusado));
         QVERIFY2(r.erro.contains("O BackUp 'atual.zip' foi feito por uma versão mais nova do sistema."), qPrintable(r.erro));
