@@ -77,7 +77,10 @@ int Catalogue::textSize(const QString &table, const QString &column) const
 
 QList<Migration> Catalogue::migrations() const
 {
-    QList<Migration> m = migrations_;
+    QList<Migration> m;
+    for (const Migration &each : migrations_)
+        if (knownUpTo_ == 0 || each.version <= knownUpTo_)
+            m << each;
     std::stable_sort(m.begin(), m.end(), [](const Migration &a, const Migration &b) { return a.version < b.version; });
     return m;
 }
@@ -85,10 +88,13 @@ QList<Migration> Catalogue::migrations() const
 int Catalogue::schemaVersion() const
 {
     int v = 1;
-    for (const Migration &m : migrations_)
+    for (const Migration &m : migrations())
         v = std::max(v, m.version);
     return v;
 }
+
+Catalogue::AsVersion::AsVersion(int version) : was_(instance().knownUpTo_) { instance().knownUpTo_ = version; }
+Catalogue::AsVersion::~AsVersion() { instance().knownUpTo_ = was_; }
 
 std::optional<ColType> Catalogue::typeOfColumnName(const QString &column) const
 {

@@ -93,15 +93,35 @@ public:
     // The objects of addObject, those the data layer itself makes in every schema first.
     const QList<ObjectDef> &objects() const { return objects_; }
     QList<Migration> migrations() const; // ordered by version
-    int schemaVersion() const;           // highest migration version (at least 1)
+    // The version of the stored schema: the highest migration's (at least 1). A
+    // program refuses a database, and its restore a backup, of a version above its
+    // own. So any change of what is stored that a program of an earlier version would
+    // cut, misread or undo (a wider column, a value read another way, a function it
+    // would make again as it knew it) is a version step: a migration of its own, even
+    // where it has nothing to do on some engine.
+    int schemaVersion() const;
     // The logical type a result column of this name has in every table that holds it.
     std::optional<ColType> typeOfColumnName(const QString &column) const;
+
+    // The catalogue as a program of an earlier version knows it while the object
+    // lives: its migrations up to `version` alone, and that version; for tests.
+    class AsVersion {
+    public:
+        explicit AsVersion(int version);
+        ~AsVersion();
+        AsVersion(const AsVersion &) = delete;
+        AsVersion &operator=(const AsVersion &) = delete;
+
+    private:
+        int was_;
+    };
 
 private:
     QList<TableDef> tables_;
     QList<ViewDef> views_;
     QList<Migration> migrations_;
     QList<ObjectDef> objects_;
+    int knownUpTo_ = 0; // 0: every migration
 };
 
 struct SchemaRegistrar {

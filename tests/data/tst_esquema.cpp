@@ -2,6 +2,7 @@
 // schema is current, refused on a newer schema, and the schema's name taken as a
 // name, never as SQL.
 #include "support/TestContext.h"
+#include "support/ObjetosEsquema.h"
 #include "data/AberturaAdiantada.h"
 #include "data/Database.h"
 #include "data/OpcoesConexao.h"
@@ -41,6 +42,19 @@ void desatualiza(Database &db)
 {
     QVERIFY(db.exec("DELETE FROM AssinaturaEsquema").ok());
 }
+
+// What the schema work could write: the version, the fingerprint, every object of
+// the schema with its definition (the fold functions' on PostgreSQL) and a row.
+QStringList retrato(Database &db)
+{
+    QStringList out = objetosDoEsquema(db, true);
+    auto aluno = db.select("SELECT Codigo, Nome, Celular FROM Aluno ORDER BY Codigo");
+    if (!aluno.ok())
+        QTest::qFail(qPrintable("cannot read the members: " + aluno.status.text()), __FILE__, __LINE__);
+    for (const Row &row : std::as_const(aluno.value))
+        out << "aluno " + row.text("Codigo") + ' ' + row.text("Nome") + ' ' + row.text("Celular");
+    return out << QString("versao %1").arg(db.storedSchemaVersion()) << "assinatura " + db.storedSchemaFingerprint();
+}
 }
 
 class TstEsquema : public QObject {
@@ -52,6 +66,7 @@ private slots:
     void openingAheadChecksTheSchemaWithTheFingerprintMadeBeside();
     void textColumnsCompareWithoutCase();
     void newerSchemaVersionIsRefused();
+    void olderProgramIsRefusedWithNothingWritten();
     void connectionWaitsForABoundedTime();
     void connectionOptions_data();
     void connectionOptions();
@@ -229,6 +244,46 @@ void TstEsquema::newerSchemaVersionIsRefused()
         QVERIFY(!temIndice(t.db(), "ix_usuario_usuario2"));
         QCOMPARE(t.db().storedSchemaVersion(), conhecida + 1);
     }
+}
+
+// A program of schema version 9 (its catalogue knows no later version), which cuts
+// a phone of nine digits and makes PostgreSQL's fold as it knew it, starting on a
+// database this version made: refused by name before it writes anything, whether its
+// fingerprint differs or not, on a start that waits or tries.
+void TstEsquema::olderProgramIsRefusedWithNothingWritten()
+{
+    const int atual = Catalogue::instance().schemaVersion();
+    const int anteriorVersao = 9;
+    TestContext t;
+    QVERIFY(t.db().table("Aluno").insert(Row{{"Codigo", "000001"}, {"Nome", "Ana"}, {"Celular", "(11)98765-4321"}}).ok());
+    const QStringList antes = retrato(t.db());
+    QVERIFY(antes.contains("aluno 000001 Ana (11)98765-4321"));
+    QVERIFY(antes.contains(QString("versao %1").arg(atual)));
+    {
+        const Catalogue::AsVersion anterior(anteriorVersao);
+        QCOMPARE(Catalogue::instance().schemaVersion(), anteriorVersao);
+        const QString esperado = QString("é de uma versão mais nova do sistema (versão %1 do banco; este programa "
+                                         "conhece até a versão %2)").arg(atual).arg(anteriorVersao);
+        for (const QString &assinatura : {QString(), QString("assinatura da versão anterior")}) {
+            auto outra = outraEstacao(t.dbSpec);
+            Database::SchemaBusy ocupado = Database::SchemaBusy::Writing;
+            for (const DbStatus &st : {outra->migrate(), outra->tryMigrate(ocupado, assinatura)}) {
+                QVERIFY(!st.ok());
+                QVERIFY2(st.text().contains(esperado), qPrintable(st.text()));
+            }
+            QVERIFY(ocupado == Database::SchemaBusy::No);
+            QCOMPARE(retrato(t.db()), antes);
+        }
+        AberturaAdiantada::Aberta a = AberturaAdiantada::abre(t.dbSpec);
+        QVERIFY(a.banco.ok());
+        QVERIFY(!a.esquema.ok());
+        QVERIFY2(a.esquema.text().contains(esperado), qPrintable(a.esquema.text()));
+    }
+    QCOMPARE(retrato(t.db()), antes);
+    QCOMPARE(Catalogue::instance().schemaVersion(), atual);
+    // This version itself starts on it as on any current schema.
+    QVERIFY(outraEstacao(t.dbSpec)->migrate().ok());
+    QCOMPARE(retrato(t.db()), antes);
 }
 
 void TstEsquema::connectionWaitsForABoundedTime()

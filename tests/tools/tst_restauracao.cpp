@@ -1,5 +1,6 @@
 #include "support/FormDriver.h"
 #include "support/ColunaDeTexto.h"
+#include "support/ObjetosEsquema.h"
 #include "core/Inicializacao.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "tools/backup/FrmBackUp2.h"
@@ -158,6 +159,7 @@ private slots:
     void recusaQuandoOutroTerminalUsa();
     void restauraVersaoAnterior_data();
     void restauraVersaoAnterior();
+    void versaoAnteriorRecusaEsteBackup();
     void falhaNoMeioNaoMudaNada();
     void restauraSoOQueEhDoPrograma();
     void recusaQuandoAlheioDepende_data();
@@ -658,6 +660,14 @@ QStringList desfazVersao(int versao)
                  "'AAAAAEEEEIIIIOOOOOUUUUCNaaaaaeeeeiiiiooooouuuucn')) $$ LANGUAGE sql IMMUTABLE";
         return s;
     }
+    case 10: { // phones of nine digits (no width on either engine); PostgreSQL's fold in one function
+        QStringList s{"UPDATE VersaoEsquema SET Versao = 9"};
+        if (pg)
+            s << "CREATE OR REPLACE FUNCTION ptbr_fold(text) RETURNS text AS $$ SELECT lower($1 COLLATE \"und-x-icu\") "
+                 "$$ LANGUAGE sql IMMUTABLE PARALLEL SAFE"
+              << "DROP FUNCTION ptbr_fold_completo(text)";
+        return s;
+    }
     default:
         return {};
     }
@@ -687,30 +697,7 @@ void voltaParaVersao(Database &db, int versao)
     sql(db, "UPDATE VersaoEsquema SET Versao = ?", {Value(qint64(versao))});
 }
 
-// Every object of the database's schema, with the columns of its tables: what a
-// restore must leave exactly as the backup holds it.
-QStringList objetos(Database &db)
-{
-    const QString consulta = db.isSQLite()
-        ? QString("SELECT type || ' ' || name || ' ' || coalesce(sql, '') AS o FROM sqlite_master")
-        : QString("WITH n AS (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-                  "SELECT 'r ' || c.relkind::text || ' ' || c.relname AS o FROM pg_class c JOIN n ON c.relnamespace = n.oid "
-                  "UNION ALL SELECT 'a ' || c.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) "
-                  "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN n ON c.relnamespace = n.oid "
-                  "WHERE a.attnum > 0 AND NOT a.attisdropped "
-                  "UNION ALL SELECT 'f ' || p.proname FROM pg_proc p JOIN n ON p.pronamespace = n.oid "
-                  "UNION ALL SELECT 't ' || t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                  "JOIN n ON c.relnamespace = n.oid WHERE NOT t.tgisinternal "
-                  "UNION ALL SELECT 'l ' || l.collname FROM pg_collation l JOIN n ON l.collnamespace = n.oid");
-    auto r = db.select(consulta, {}, {{"o", ColType::Text}});
-    QStringList out;
-    for (const Row &row : r.value)
-        out << row.text("o");
-    out.sort();
-    if (!r.ok())
-        QTest::qFail(qPrintable("cannot list the schema: " + r.status.text()), __FILE__, __LINE__);
-    return out;
-}
+QStringList objetos(Database &db) { return objetosDoEsquema(db); }
 
 std::unique_ptr<Database> abre(const QString &spec)
 {
@@ -859,6 +846,37 @@ void TstRestauracao::restauraVersaoAnterior()
 
 // A restore that fails midway (here: an index of the backup that cannot be built,
 // made after the data) leaves the live schema and its rows as they were.
+// A backup of this version put back by a program of schema version 9 (its catalogue
+// knows no later version), which would cut the phones of nine digits: refused by
+// name, the live database untouched; this version takes the same backup.
+void TstRestauracao::versaoAnteriorRecusaEsteBackup()
+{
+    const int atual = Catalogue::instance().schemaVersion();
+    TestContext t;
+    preenche(t.db(), 3);
+    QTemporaryDir d;
+    const QString zip = d.filePath("atual.zip");
+    ResultadoCopia c = gravaBackup(t.db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    preenche(t.db(), 2, 4);
+    const QStringList antes = objetos(t.db());
+    {
+        const Catalogue::AsVersion anterior(9);
+        ResultadoRestauracao r = restauraBackup(t.ctx, zip);
+        QCOMPARE(int(r.estado), int(EstadoRestauracao::Recusado));
+        QVERIFY2(r.erro.contains("O BackUp 'atual.zip' foi feito por uma versão mais nova do sistema."), qPrintable(r.erro));
+    }
+    QVERIFY(t.ctx.db);
+    QCOMPARE(contagem(t.db()), 5);
+    QCOMPARE(objetos(t.db()), antes);
+    QCOMPARE(t.db().storedSchemaVersion(), atual);
+    QCOMPARE(temporarios(d.path()), QStringList{});
+    QTemporaryDir trabalho;
+    QString extraido;
+    ResultadoCopia aceito = confereBackup(t.db(), zip, trabalho.path(), &extraido);
+    QVERIFY2(aceito.ok, qPrintable(aceito.erro));
+}
+
 void TstRestauracao::falhaNoMeioNaoMudaNada()
 {
     if (!onPostgres())
