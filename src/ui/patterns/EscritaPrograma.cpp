@@ -47,8 +47,9 @@ void propoe(QLineEdit *box, const QString &codigo)
 {
     escreve(box, codigo);
     if (!box->property(kPropostaLigada).toBool()) {
+        // Any later change, typed or written by other means, ends the proposal.
         box->setProperty(kPropostaLigada, true);
-        QObject::connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty(kProposta, QVariant()); });
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setProperty(kProposta, QVariant()); });
     }
     if (!codigo.isEmpty())
         box->setProperty(kProposta, codigo);
