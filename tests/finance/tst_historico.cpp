@@ -109,15 +109,17 @@ void TstHistorico::tipoRecusado()
 
 void TstHistorico::entradaNaDescricao_data()
 {
-    // Codes stored meanwhile by another user, after the form proposed "001".
+    // Codes stored meanwhile by another user, after the form proposed "001". Leaving
+    // the key box for the lookup button works the proposal out again, so the record
+    // the lookup hands back is below it and shown as stored.
     QTest::addColumn<QString>("guardado");
     QTest::addColumn<QString>("escolhido");
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("botoes");
-    // Equal to the proposal: a new record, even over a stored one.
-    QTest::newRow("equal") << "001" << "001" << "001" << "1001";
-    // Above the proposal: the proposal comes back, a new record.
-    QTest::newRow("above") << "005" << "005" << "001" << "1001";
+    // Equal to the first proposal.
+    QTest::newRow("equal") << "001" << "001" << "001" << "0111";
+    // Above the first proposal.
+    QTest::newRow("above") << "005" << "005" << "005" << "0111";
     // Below (a free code typed into an emptied box, then Enter): the buttons stay.
     QTest::newRow("below") << "" << "" << "" << "0000";
 }

@@ -61,6 +61,7 @@ struct Tela {
     void mostra(const QString &c) const
     {
         foca(codigo);
+        codigo->clear(); // typed over what the box showed
         codigo->setText(c);
         foca(nome);
     }

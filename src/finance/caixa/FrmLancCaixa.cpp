@@ -11,6 +11,7 @@
 #include "platform/report/Formula.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/VisRelatorio.h"
 #include <QLabel>
@@ -63,6 +64,8 @@ FrmLancCaixa::FrmLancCaixa(AppContext &ctx, QWidget *parent)
     carregou_ = abreTabelas(ctx, {QStringLiteral("LancCaixa"), kAutorizacao, kHistorico});
     if (!carregou_)
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    else
+        focaEntrando(TxtControle); // the number box is entered as the form opens: the next number shows
 }
 
 // ---------------------------------------------------------------- controls
@@ -170,14 +173,14 @@ void FrmLancCaixa::ligaNumero()
             BuscaCodigo();
             return proposta();
         },
-        [this] { setEstado(Estado::Aguardando); }, [this] { limpaCampos(); });
+        [this] { setEstado(Estado::Aguardando); }, [this] { esvazia(); });
     aoMudar(TxtControle, [this](const QString &t) {
         if (!ehNumero(t) && !t.isEmpty())
             escreve(TxtControle, QString());
     });
     aoEnter(TxtControle, [this] {
         if (TxtControle->text().isEmpty())
-            escreve(TxtControle, proposta());
+            propoe(TxtControle, proposta());
         else
             confirmaNumero();
         TxtAutoriza->setFocus();
@@ -187,8 +190,14 @@ void FrmLancCaixa::ligaNumero()
 
 void FrmLancCaixa::confirmaNumero()
 {
+    // The number proposed, untouched, is worked out again: another workstation may
+    // have stored an entry under it since, which is not this entry's to show.
+    renovaProposta(TxtControle, [this] {
+        BuscaCodigo();
+        return proposta();
+    });
     if (TxtControle->text().isEmpty()) {
-        escreve(TxtControle, proposta());
+        propoe(TxtControle, proposta());
     } else {
         escreve(TxtControle, formataCodigo(TxtControle->text(), LarguraNumero));
         auto r = buscaLancamento(ctx().database(), TxtControle->text());
@@ -201,7 +210,7 @@ void FrmLancCaixa::confirmaNumero()
             setEstado(Estado::Gravado);
             return;
         }
-        escreve(TxtControle, proposta());
+        propoe(TxtControle, proposta());
     }
     mostrado_.reset();
     if (TxtControle->text().isEmpty()) {
@@ -435,7 +444,7 @@ void FrmLancCaixa::esvazia()
 void FrmLancCaixa::limpaCampos()
 {
     esvazia();
-    TxtControle->setFocus();
+    focaEntrando(TxtControle);
 }
 
 void FrmLancCaixa::limpaCamposFoco()

@@ -1,6 +1,7 @@
 #include "finance/comum/CamposLancamento.h"
 #include "core/Formatacao.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -13,10 +14,12 @@ void ligaRecomecoDoNumero(QLineEdit *numero, std::function<void()> limpaAoEntrar
                           std::function<void()> limpaAoClicar)
 {
     aoEntrar(numero, [numero, limpaAoEntrar, proximo, aguarda] {
-        if (!numero->hasFocus())
+        // The focus moved on before the entry ran: no entry. (A window still coming
+        // up has no focused box yet, only its focus widget.)
+        if (numero->window()->focusWidget() != numero)
             return;
         limpaAoEntrar();
-        escreve(numero, proximo());
+        propoe(numero, proximo());
         aguarda();
         numero->selectAll();
     });

@@ -7,6 +7,7 @@
 #include "core/Navigator.h"
 #include "finance/contabil/PlanoContaRegras.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/RegisterForm.h"
 #include "ui/patterns/RegisterFormA.h"
 #include <QLabel>
@@ -180,15 +181,17 @@ void FrmPlanoConta::limpaCampos()
 void FrmPlanoConta::entraCodigo()
 {
     limpaCampos();
-    escreve(TxtCodigo, proposta());
+    propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();
 }
 
 void FrmPlanoConta::saiCodigo()
 {
     const QString p = proposta();
-    if (TxtCodigo->text().isEmpty())
-        return escreve(TxtCodigo, p);
+    // The code proposed, untouched, is worked out again (another workstation may
+    // have stored an account under it since), never sought.
+    if (propostaIntocada(TxtCodigo) || TxtCodigo->text().isEmpty())
+        return propoe(TxtCodigo, p);
     escreve(TxtCodigo, formataCodigo(TxtCodigo->text(), 4));
     auto r = buscaConta(ctx().database(), TxtCodigo->text());
     if (!r.ok())
@@ -196,7 +199,7 @@ void FrmPlanoConta::saiCodigo()
     if (r.value)
         MostraDados(*r.value);
     else if (!p.isEmpty() && TxtCodigo->text() > p)
-        escreve(TxtCodigo, p);
+        propoe(TxtCodigo, p);
 }
 
 void FrmPlanoConta::saiPai()

@@ -10,6 +10,7 @@
 #include "ui/patterns/BlocoEndereco.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
 #include "ui/patterns/TelefonesExtras.h"
@@ -225,7 +226,7 @@ FrmFornecedor::FrmFornecedor(AppContext &ctx, QWidget *parent)
     aoEntrar(TxtCodigo, [this] { entraCodigo(); });
     aoClicar(TxtCodigo, [this] {
         setModo(Modo::Vazio);
-        limpaCampos();
+        esvazia(); // the click gave the box the focus already
     });
     aoEnter(TxtCodigo, [this] { enterCodigo(); });
     aoSair(TxtCodigo, [this] { saiCodigo(); });
@@ -333,7 +334,7 @@ void FrmFornecedor::esvazia()
 void FrmFornecedor::limpaCampos()
 {
     esvazia();
-    TxtCodigo->setFocus();
+    focaEntrando(TxtCodigo);
 }
 
 // ---------------------------------------------------------------- record
@@ -491,7 +492,7 @@ void FrmFornecedor::exclui()
 void FrmFornecedor::entraCodigo()
 {
     esvazia();
-    escreve(TxtCodigo, proposta());
+    propoe(TxtCodigo, proposta());
     setModo(Modo::Vazio);
     if (TxtCodigo->hasFocus())
         TxtCodigo->selectAll();
@@ -499,8 +500,10 @@ void FrmFornecedor::entraCodigo()
 
 void FrmFornecedor::enterCodigo()
 {
-    if (TxtCodigo->text().isEmpty()) {
-        escreve(TxtCodigo, proposta());
+    // The code proposed, untouched, is worked out again: another workstation may
+    // have stored a supplier under it since, which is not this one's to show.
+    if (renovaProposta(TxtCodigo, [this] { return proposta(); }) || TxtCodigo->text().isEmpty()) {
+        propoe(TxtCodigo, proposta());
         setModo(Modo::Novo);
         TxtFornecedor->setFocus();
         return;
@@ -520,6 +523,10 @@ void FrmFornecedor::enterCodigo()
 // free code; a free code below it stays (a new supplier); a stored one is shown.
 void FrmFornecedor::saiCodigo()
 {
+    if (renovaProposta(TxtCodigo, [this] { return proposta(); })) {
+        setModo(Modo::Novo);
+        return;
+    }
     const QString codigo = codigos().formata(TxtCodigo->text());
     if (codigo != TxtCodigo->text())
         escreve(TxtCodigo, codigo);
@@ -527,7 +534,7 @@ void FrmFornecedor::saiCodigo()
     if (!p.ok())
         return mostraErro(ctx(), p.status);
     if (codigo.isEmpty() || (!p.value.isEmpty() && codigo > p.value)) {
-        escreve(TxtCodigo, p.value);
+        propoe(TxtCodigo, p.value);
         setModo(Modo::Novo);
         return;
     }

@@ -13,6 +13,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/TypeAhead.h"
 #include "ui/patterns/ValorInteiro.h"
@@ -186,7 +187,7 @@ void FrmRecibo::showEvent(QShowEvent *ev)
     if (!primeira_ || !carregou())
         return;
     primeira_ = false;
-    TxtCodigo->setFocus();
+    focaEntrando(TxtCodigo); // the form opens with the next number proposed
 }
 
 QString FrmRecibo::botoes() const
@@ -260,17 +261,23 @@ void FrmRecibo::confirmaNumero()
         setEstado(Estado::Ocioso);
         msg(ctx(), 48, numerosEsgotados().text(), true);
     };
-    if (TxtCodigo->text().isEmpty()) {
+    // The number proposed, untouched, is worked out again: another workstation may
+    // have stored a receipt under it since, which is not this receipt's to show.
+    const bool renovada = renovaProposta(TxtCodigo, [this] {
+        BuscaCodigo();
+        return proposta();
+    });
+    if (renovada || TxtCodigo->text().isEmpty()) {
         if (proposta().isEmpty())
             return esgotados();
-        escreve(TxtCodigo, proposta());
+        propoe(TxtCodigo, proposta());
         return setEstado(Estado::Novo);
     }
     const QString codigo = formataCodigo(TxtCodigo->text(), LarguraNumero);
     if (proximo_ && codigo.toLongLong() > *proximo_) {
         if (proposta().isEmpty())
             return esgotados();
-        escreve(TxtCodigo, proposta());
+        propoe(TxtCodigo, proposta());
         return setEstado(Estado::Novo);
     }
     escreve(TxtCodigo, codigo);
@@ -293,7 +300,7 @@ void FrmRecibo::saiNumero()
     if (proposta().isEmpty())
         return;
     if (t.isEmpty() || t.toLongLong() > *proximo_)
-        escreve(TxtCodigo, proposta());
+        propoe(TxtCodigo, proposta());
     botoesNovo();
 }
 
@@ -477,7 +484,7 @@ void FrmRecibo::ligaNomes()
         if (p.isEmpty() || c < p)
             return;
         if (c > p)
-            escreve(TxtCodigo, p);
+            propoe(TxtCodigo, p);
         botoesNovo();
     });
     aoEntrar(TxtNome2, [this] {
@@ -606,7 +613,7 @@ void FrmRecibo::limpa()
 {
     setEstado(Estado::Ocioso);
     limpaCampos();
-    TxtCodigo->setFocus();
+    focaEntrando(TxtCodigo);
 }
 
 // ---------------------------------------------------------------- save, alter, delete
@@ -666,8 +673,11 @@ void FrmRecibo::grava()
         return;
     if (!checaCampos() || !checaDataAoGravar())
         return;
-    const Recibo r = recibo();
-    const Resultado res = gravaRecibo(ctx().database(), r);
+    Recibo r = recibo();
+    // The number the form proposed, untouched, is taken afresh at the save: the next
+    // free one if another workstation stored a receipt under it meanwhile.
+    const Resultado res =
+        propostaIntocada(TxtCodigo) ? gravaNovoRecibo(ctx().database(), r) : gravaRecibo(ctx().database(), r);
     // A receipt that was not stored stays on the screen.
     if (!res.feito()) {
         if (res.desfecho == Desfecho::Recusado)
@@ -713,7 +723,7 @@ void FrmRecibo::recomeca()
 {
     limpaCampos();
     desligaBotoes();
-    TxtCodigo->setFocus();
+    focaEntrando(TxtCodigo);
 }
 
 void FrmRecibo::exclui()

@@ -17,6 +17,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QFileDialog>
 #include <QLabel>
@@ -398,7 +399,7 @@ void FrmAluno::limpaCamposFoco()
     if (travado())
         close();
     else
-        TxtCodigo->setFocus();
+        focaEntrando(TxtCodigo);
 }
 
 void FrmAluno::modo(Modo m)
@@ -529,14 +530,18 @@ void FrmAluno::mostraFoto(const QString &caminho)
 void FrmAluno::entraCodigo()
 {
     limpaCampos();
-    escreve(TxtCodigo, proposta());
+    propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();
 }
 
 void FrmAluno::saiCodigo()
 {
+    // The code proposed, untouched, is worked out again (another workstation may
+    // have stored a member under it since), never sought.
+    if (renovaProposta(TxtCodigo, [this] { return proposta(); }))
+        return;
     if (TxtCodigo->text().isEmpty())
-        return escreve(TxtCodigo, proposta());
+        return propoe(TxtCodigo, proposta());
     const QString codigo = geradorCodigo().formata(TxtCodigo->text());
     escreve(TxtCodigo, codigo);
     auto r = buscaAluno(ctx(), codigo);

@@ -5,6 +5,7 @@
 #include "core/Validacoes.h"
 #include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterFormA.h"
 #include <QCheckBox>
@@ -378,15 +379,19 @@ void FrmHorario::limpa()
 void FrmHorario::entraCodigo()
 {
     limpaCampos();
-    escreve(TxtCodigo, proposta());
+    propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();
 }
 
 void FrmHorario::saiCodigo()
 {
+    // The code proposed, untouched, is worked out again (another workstation may
+    // have stored a timetable under it since), never sought.
+    if (renovaProposta(TxtCodigo, [this] { return proposta(); }))
+        return;
     const QString texto = TxtCodigo->text();
     if (texto.isEmpty()) {
-        escreve(TxtCodigo, proposta());
+        propoe(TxtCodigo, proposta());
         return;
     }
     const QString codigo = gerador().formata(texto);
@@ -403,7 +408,7 @@ void FrmHorario::saiCodigo()
     // A free code below the next one may be reused; one above it is not.
     const QString prox = proposta();
     if (!prox.isEmpty() && texto.toLongLong() > prox.toLongLong())
-        escreve(TxtCodigo, prox);
+        propoe(TxtCodigo, prox);
 }
 
 void FrmHorario::mostraDados(const Horario &h)

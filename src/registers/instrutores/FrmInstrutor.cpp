@@ -13,6 +13,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
 #include <QLabel>
@@ -177,7 +178,7 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
 
     // Code: entering proposes the next free code; leaving seeks it.
     aoEntrar(TxtCodigo, [this] {
-        escreve(TxtCodigo, proposta());
+        propoe(TxtCodigo, proposta());
         TxtCodigo->selectAll();
     });
     aoSair(TxtCodigo, [this] { saiCodigo(); });
@@ -249,7 +250,8 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
     if (!abreTabelas(ctx, {QStringLiteral("Instrutor"), QStringLiteral("Cidade"), QStringLiteral("Bairro"),
                            QStringLiteral("Horario")}))
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-    TxtCodigo->setFocus();
+    else
+        focaEntrando(TxtCodigo); // the form opens with the next code proposed
 }
 
 // ---------------------------------------------------------------- record
@@ -264,7 +266,7 @@ void FrmInstrutor::limpaCampos()
 void FrmInstrutor::limpaCamposFoco()
 {
     RegisterForm::limpaCamposFoco();
-    TxtCodigo->setFocus();
+    focaEntrando(TxtCodigo);
 }
 
 void FrmInstrutor::mostraDados(const Row &r)
@@ -333,8 +335,12 @@ void FrmInstrutor::exclui()
 
 void FrmInstrutor::saiCodigo()
 {
+    // The code proposed, untouched, is worked out again (another workstation may
+    // have stored an instructor under it since), never sought.
+    if (renovaProposta(TxtCodigo, [this] { return proposta(); }))
+        return;
     if (TxtCodigo->text().isEmpty())
-        return escreve(TxtCodigo, proposta());
+        return propoe(TxtCodigo, proposta());
     const QString codigo = codigos().formata(TxtCodigo->text());
     escreve(TxtCodigo, codigo);
     auto r = porCodigo(codigo);
@@ -347,7 +353,7 @@ void FrmInstrutor::saiCodigo()
     if (!proximo.ok())
         return mostraErro(ctx(), proximo.status);
     if (codigo.toLongLong() > proximo.value)
-        escreve(TxtCodigo, proposta());
+        propoe(TxtCodigo, proposta());
 }
 
 void FrmInstrutor::saiNome()

@@ -1,6 +1,7 @@
 // Writing boxes from the program: the change handlers run and can tell the write
 // from typing; the text is kept whole and the caret goes to the start.
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/ValorInteiro.h"
@@ -12,6 +13,8 @@
 namespace kelmo {
 
 static const char *kEscrevendo = "kelmoEscritaDoPrograma";
+static const char *kProposta = "kelmoPropostaDoPrograma";
+static const char *kPropostaLigada = "kelmoPropostaLigada";
 
 namespace {
 
@@ -25,6 +28,7 @@ bool ehValorMostrado(const QString &texto)
 template <class Caixa> void escreveEm(Caixa *box, const QString &texto)
 {
     box->setProperty(kEscrevendo, true);
+    box->setProperty(kProposta, QVariant());
     if constexpr (std::is_same_v<Caixa, QLineEdit>) {
         if (auto *m = qobject_cast<MaskedEdit *>(box))
             m->setTexto(texto);
@@ -54,6 +58,32 @@ void escreve(QLineEdit *box, const QString &texto)
 {
     escreveEm(box, texto);
     mostraValorInteiro(box);
+}
+
+void propoe(QLineEdit *box, const QString &codigo)
+{
+    escreve(box, codigo);
+    if (!box->property(kPropostaLigada).toBool()) {
+        // Any later change, typed or written by other means, ends the proposal.
+        box->setProperty(kPropostaLigada, true);
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setProperty(kProposta, QVariant()); });
+    }
+    if (!codigo.isEmpty())
+        box->setProperty(kProposta, codigo);
+}
+
+bool propostaIntocada(const QLineEdit *box)
+{
+    const QVariant p = box->property(kProposta);
+    return p.isValid() && !box->text().isEmpty() && box->text() == p.toString();
+}
+
+bool renovaProposta(QLineEdit *box, const std::function<QString()> &proposta)
+{
+    if (!propostaIntocada(box))
+        return false;
+    propoe(box, proposta());
+    return true;
 }
 
 void escreve(CaixaLinhas *box, const QString &texto)

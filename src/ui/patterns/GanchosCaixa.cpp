@@ -1,6 +1,7 @@
 // Key hooks and key rules of the boxes: the handlers a box runs on its keys, clicks,
 // entries and leaves before the form's key preview, and the rules made of them.
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/GanchosCaixa.h"
@@ -101,6 +102,9 @@ public:
         return false;
     }
 
+    // An entry that comes with no focus change (focaEntrando).
+    void entraDeNovo() { adia(entradas, ++visita_); }
+
     // The box, entered before the box it waits for, sends the focus to that box:
     // it was not entered, so the rest of its entering rules and its leave checks
     // (which would judge a box the user never reached, and move the focus on
@@ -157,6 +161,18 @@ void aoClicar(QWidget *w, std::function<void()> fn)
 void aoEntrar(QWidget *w, std::function<void()> fn)
 {
     Gancho::de(w)->entradas.append(std::move(fn));
+}
+
+void focaEntrando(QWidget *w)
+{
+    // An active window sends the focus change, which runs the entry handlers; a box
+    // that has the focus already, or a window still to come up, sends none.
+    if (w->window()->isActiveWindow() && !w->hasFocus()) {
+        w->setFocus();
+        return;
+    }
+    w->setFocus();
+    Gancho::de(w)->entraDeNovo();
 }
 
 void aoSair(QWidget *w, std::function<void()> fn)

@@ -4,6 +4,7 @@
 #include "core/Mensagens.h"
 #include "data/TextCompare.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -66,7 +67,11 @@ RegisterFormA::RegisterFormA(AppContext &ctx, QWidget *parent, RegisterSpec spec
     }
     aoClicar(chave_, [this] {
         setModo(Modo::Vazio);
-        limpaCampos();
+        if (!gerado())
+            return limpaCampos();
+        // The click entered the box already: it is emptied, not proposed again.
+        escreve(chave_, QString());
+        limpaDados();
     });
 
     semBrancoInicial(descricao_);
@@ -110,7 +115,11 @@ void RegisterFormA::limpaCampos()
 {
     escreve(chave_, QString());
     limpaDados();
-    chave_->setFocus();
+    // A generated code is proposed afresh even when the key box has the focus.
+    if (gerado())
+        focaEntrando(chave_);
+    else
+        chave_->setFocus();
 }
 
 void RegisterFormA::limpaDados()
@@ -165,7 +174,7 @@ QString RegisterFormA::proposta() const
 void RegisterFormA::entraCodigo()
 {
     buscaCodigo();
-    escreve(chave_, proposta());
+    propoe(chave_, proposta());
     limpaDados();
     setModo(Modo::Vazio);
     chave_->selectAll();
@@ -173,8 +182,10 @@ void RegisterFormA::entraCodigo()
 
 void RegisterFormA::enterCodigo()
 {
-    if (chave_->text().isEmpty()) {
-        escreve(chave_, proposta());
+    // The proposal shown, untouched, is worked out again: another workstation may
+    // have stored a record under it since.
+    if (renovaProposta(chave_, [this] { return buscaCodigo(), proposta(); }) || chave_->text().isEmpty()) {
+        propoe(chave_, proposta());
         setModo(Modo::Novo);
     } else {
         buscaChave();
@@ -184,13 +195,17 @@ void RegisterFormA::enterCodigo()
 
 void RegisterFormA::saiCodigo()
 {
+    if (renovaProposta(chave_, [this] { return buscaCodigo(), proposta(); })) {
+        setModo(Modo::Novo);
+        return;
+    }
     if (!spec_.saiComoDigitado)
         escreve(chave_, spec_.cadastro.gerador(spec_.codigoGerado).formata(chave_->text()));
     // Above the proposal (compared as text) no code can be stored yet. With the
     // codes used up there is no proposal: the code stays, and the save says why.
     const QString p = proposta();
     if (chave_->text().isEmpty() || (!p.isEmpty() && chave_->text() > p)) {
-        escreve(chave_, p);
+        propoe(chave_, p);
         setModo(Modo::Novo);
     } else if (spec_.saiComoDigitado) {
         buscaComoDigitada();

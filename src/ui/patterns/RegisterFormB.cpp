@@ -4,6 +4,7 @@
 #include "core/Mensagens.h"
 #include "core/BusyCursor.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,15 +143,19 @@ QString RegisterFormB::proposta()
 void RegisterFormB::entraCodigo()
 {
     limpaCampos();
-    escreve(TxtCodigo, proposta());
+    propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();
 }
 
 void RegisterFormB::saiCodigo()
 {
+    // The proposal, untouched, is worked out again (another workstation may have
+    // taken it), never sought.
+    if (renovaProposta(TxtCodigo, [this] { return proposta(); }))
+        return;
     const QString texto = TxtCodigo->text();
     if (texto.isEmpty()) {
-        escreve(TxtCodigo, proposta());
+        propoe(TxtCodigo, proposta());
         return;
     }
     const QString codigo = spec_.cadastro.formata(texto);
@@ -163,7 +168,7 @@ void RegisterFormB::saiCodigo()
     // A free code below the next one may be reused; one above it is not.
     const QString p = proposta();
     if (!p.isEmpty() && codigo > p)
-        escreve(TxtCodigo, p);
+        propoe(TxtCodigo, p);
 }
 
 void RegisterFormB::saiDescricao()

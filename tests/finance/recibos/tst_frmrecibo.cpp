@@ -403,18 +403,17 @@ void TstFrmRecibo::numeroTomadoNoMeioTempo()
     Tela tela(t);
     FrmRecibo *f = tela.f.get();
     tela.preenche();
-    // Another workstation stores 00001 meanwhile.
+    // Another workstation stores 00001 meanwhile: the number the form proposed is
+    // taken afresh at the save, and this receipt stored under 00002.
     guardado(t, "00001", "Outra Pessoa", "Outra Academia");
-    t.msgs->answer(Resp::Ok);
+    t.msgs->answer(Resp::No);
     clica(f->CmdGravar);
     QCOMPARE(t.msgs->shown.size(), 1);
-    QCOMPARE(t.msgs->lastText(), QString("Atenção!!! Não foi possivel executar esta operação. Verifique!!!"));
-    QCOMPARE(t.msgs->lastStyle(), 48);
-    // The screen keeps the receipt; the stored one is untouched.
-    QCOMPARE(f->TxtCodigo->text(), QString("00001"));
-    QCOMPARE(f->TxtCliente->text(), QString("Maria Souza"));
+    QCOMPARE(t.msgs->lastText(), QString("Deseja imprimir o recibo?"));
     QCOMPARE(reciboDe(*buscaRecibo(t.db(), "1").value).nome, QString("Outra Pessoa"));
-    QCOMPARE(numeros(t), QStringList{"00001"});
+    QCOMPARE(reciboDe(*buscaRecibo(t.db(), "2").value).nome, QString("Maria Souza"));
+    QCOMPARE(numeros(t), (QStringList{"00001", "00002"}));
+    QCOMPARE(f->TxtCodigo->text(), QString("00003"));
 }
 
 void TstFrmRecibo::imprime()

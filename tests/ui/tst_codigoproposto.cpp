@@ -1,0 +1,278 @@
+// The code a form proposes in its code box, at two workstations on one database:
+// a code the other workstation stored after the proposal is never taken for a
+// record the user asked for; the form works the next free code out instead.
+#include "support/FormDriver.h"
+#include "finance/caixa/FrmLancCaixa.h"
+#include "finance/recibos/FrmRecibo.h"
+#include "ui/patterns/DateBox.h"
+#include "ui/patterns/FieldKit.h"
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+// A form whose code box proposes the next code, and a record of its table as
+// another workstation stores it: its name column holds "Outra Estação".
+struct Formulario {
+    const char *form, *caixa, *tabela, *nome;
+    Row (*outro)(const QString &codigo, const QString &nome);
+};
+
+Row lancamento(const QString &c, const QString &)
+{
+    return Row{{"codigo", c},          {"valor", Value(Money::fromCents(20000))},
+               {"processamento", QDate(2024, 3, 1)},
+               {"responsavel", "001"}, {"descresponsavel", "Outra Estação"},
+               {"historico", "002"},   {"deschistorico", "Despesa"},
+               {"observacoes", "Outra Estação"}};
+}
+
+Row recibo(const QString &c, const QString &)
+{
+    return Row{{"codigo", c}, {"nome", "Outra Estação"}, {"valor", Value(Money::fromCents(20000))},
+               {"data", QDate(2024, 3, 1)}, {"nome2", "Academia"}, {"optcpf", true}, {"optcnpj", false}};
+}
+
+Row cadastro(const QString &c, const QString &nome)
+{
+    return Row{{"codigo", c}, {nome, "Outra Estação"}};
+}
+
+const Formulario kFormularios[] = {
+    {"FrmLancCaixa", "TxtControle", "LancCaixa", "observacoes", lancamento},
+    {"FrmRecibo", "TxtCodigo", "Recibo", "nome", recibo},
+    {"FrmDepartamento", "TxtCodigo", "Departamento", "descricao", cadastro}, // a register of a generated code
+    {"FrmAparelho", "TxtCodigo", "Aparelho", "descricao", cadastro},         // a catalogue register
+    {"FrmAluno", "TxtCodigo", "Aluno", "Nome", cadastro},
+    {"FrmFornecedor", "TxtCodigo", "Fornecedores", "fornecedor", cadastro},
+    {"FrmInstrutor", "TxtCodigo", "Instrutor", "Nome", cadastro},
+    {"FrmHorario", "TxtCodigo", "Horario", "Nome", cadastro},
+    {"FrmPlanoConta", "TxtCodigo", "PlanoConta", "Descricao", cadastro},
+};
+
+Row outro(const Formulario &f, const QString &codigo)
+{
+    return f.outro(codigo, QString::fromLatin1(f.nome));
+}
+
+const Formulario &formulario(const QByteArray &nome)
+{
+    for (const Formulario &f : kFormularios)
+        if (nome == f.form)
+            return f;
+    qFatal("no form %s", nome.constData());
+}
+
+QString seguinte(const QString &codigo)
+{
+    return QString::number(codigo.toLongLong() + 1).rightJustified(codigo.size(), u'0');
+}
+
+void insere(TestContext &t, const QString &tabela, const Row &r)
+{
+    auto i = t.db().table(tabela).insert(r);
+    QVERIFY2(i.ok(), qPrintable(i.status.text()));
+}
+
+void cadastros(TestContext &t)
+{
+    insere(t, "Autorizacao", Row{{"codigo", "001"}, {"nome", "Carlos Lima"}});
+    insere(t, "Historico", Row{{"codigo", "002"}, {"descricao", "Despesa"}, {"tipo", "D"}});
+}
+
+// The other workstation: its own connection to the same database.
+struct OutraEstacao {
+    explicit OutraEstacao(TestContext &t) : db(Database::open(t.dbSpec)) {}
+    void grava(const QString &tabela, const Row &r)
+    {
+        QVERIFY2(db.ok(), qPrintable(db.status.text()));
+        auto i = db.value->table(tabela).insert(r);
+        QVERIFY2(i.ok(), qPrintable(i.status.text()));
+    }
+    DbResult<std::unique_ptr<Database>> db;
+};
+
+// The rows stored under a code, as the first workstation reads them.
+QList<Row> guardados(TestContext &t, const QString &tabela, const QString &codigo)
+{
+    auto r = t.db().select(QStringLiteral("SELECT * FROM %1 WHERE codigo = ?").arg(tabela), {codigo});
+    if (!r.ok())
+        qWarning("%s", qPrintable(r.status.text()));
+    return r.value;
+}
+
+void outroIntacto(TestContext &t, const Formulario &f, const QString &codigo)
+{
+    const QList<Row> rs = guardados(t, QString::fromLatin1(f.tabela), codigo);
+    QCOMPARE(rs.size(), 1);
+    QCOMPARE(rs[0].text(QString::fromLatin1(f.nome)), QString("Outra Estação"));
+}
+
+} // namespace
+
+class TstCodigoProposto : public QObject {
+    Q_OBJECT
+private slots:
+    void enterNaPropostaTomada_data();
+    void enterNaPropostaTomada();
+    void limpaComFocoNoCodigo_data() { enterNaPropostaTomada_data(); }
+    void limpaComFocoNoCodigo();
+    void lancamentoNoCaixa_data();
+    void lancamentoNoCaixa();
+    void reciboGravadoAntes();
+};
+
+void TstCodigoProposto::enterNaPropostaTomada_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    for (const Formulario &f : kFormularios)
+        QTest::newRow(f.form) << QByteArray(f.form);
+}
+
+// The form opens with the next code; another workstation stores a record under it;
+// Enter in the untouched box proposes the next free code as a new record, and
+// leaves the other record as it was.
+void TstCodigoProposto::enterNaPropostaTomada()
+{
+    QFETCH(QByteArray, form);
+    const Formulario &f = formulario(form);
+    TestContext t;
+    cadastros(t);
+    auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
+    QVERIFY(w);
+    QLineEdit *codigo = kelmo::test::caixa(w.get(), f.caixa);
+    QVERIFY(codigo);
+    const QString proposto = codigo->text();
+    QVERIFY2(!proposto.isEmpty(), "the form opens with no code proposed");
+
+    OutraEstacao outra(t);
+    outra.grava(QString::fromLatin1(f.tabela), outro(f, proposto));
+    enter(codigo);
+
+    QCOMPARE(codigo->text(), seguinte(proposto));
+    QVERIFY(!w->CmdAlterar->isEnabled());
+    QVERIFY(!w->CmdExcluir->isEnabled());
+    outroIntacto(t, f, proposto);
+}
+
+// Limpa pressed while the code box holds the focus proposes a fresh code.
+void TstCodigoProposto::limpaComFocoNoCodigo()
+{
+    QFETCH(QByteArray, form);
+    const Formulario &f = formulario(form);
+    TestContext t;
+    cadastros(t);
+    auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
+    QVERIFY(w);
+    QLineEdit *codigo = kelmo::test::caixa(w.get(), f.caixa);
+    QVERIFY(codigo);
+    foca(codigo);
+    QVERIFY(codigo->hasFocus());
+    const QString proposto = codigo->text();
+    QVERIFY(!proposto.isEmpty());
+
+    OutraEstacao outra(t);
+    outra.grava(QString::fromLatin1(f.tabela), outro(f, proposto));
+    w->CmdLimpar->setEnabled(true);
+    w->CmdLimpar->click();
+    rodaLaco();
+
+    QVERIFY(codigo->hasFocus());
+    QCOMPARE(codigo->text(), seguinte(proposto));
+    outroIntacto(t, f, proposto);
+}
+
+// The cash book as the clerk keys it: the other workstation stores entries under
+// the proposed number before Enter, or after Enter and before Grava; the clerk's
+// entry is stored under a number of its own, the other's entries unchanged.
+void TstCodigoProposto::lancamentoNoCaixa_data()
+{
+    QTest::addColumn<bool>("antesDoEnter");
+    QTest::newRow("entre a proposta e o Enter") << true;
+    QTest::newRow("entre o Enter e a gravação") << false;
+}
+
+void TstCodigoProposto::lancamentoNoCaixa()
+{
+    QFETCH(bool, antesDoEnter);
+    const Formulario &f = formulario("FrmLancCaixa");
+    TestContext t;
+    cadastros(t);
+    insere(t, "LancCaixa", lancamento("000001", {}));
+    insere(t, "LancCaixa", lancamento("000002", {}));
+    auto w = abreForm<FrmLancCaixa>(t, "FrmLancCaixa");
+    QVERIFY(w);
+    QCOMPARE(w->TxtControle->text(), QString("000003"));
+
+    OutraEstacao outra(t);
+    const auto outraGrava = [&] {
+        for (int n = 3; n <= 7; ++n)
+            outra.grava("LancCaixa", lancamento(QString::number(n).rightJustified(6, u'0'), {}));
+    };
+    if (antesDoEnter)
+        outraGrava();
+    enter(w->TxtControle);
+    QCOMPARE(w->TxtControle->text(), QString(antesDoEnter ? "000008" : "000003"));
+    digita(w->TxtAutoriza, "1");
+    enter(w->TxtAutoriza);
+    digita(w->TxtHistorico, "2");
+    enter(w->TxtHistorico);
+    digita(w->TxtValor, "350");
+    enter(w->TxtValor);
+    enter(w->TxtData);
+    digita(w->TxtObservacao, "da primeira estacao");
+    enter(w->TxtObservacao);
+    if (!antesDoEnter)
+        outraGrava();
+    QVERIFY(w->CmdGravar->isEnabled());
+    QVERIFY(!w->CmdAlterar->isEnabled());
+    w->CmdGravar->click();
+    rodaLaco();
+
+    for (int n = 3; n <= 7; ++n)
+        outroIntacto(t, f, QString::number(n).rightJustified(6, u'0'));
+    const QList<Row> meu = guardados(t, "LancCaixa", "000008");
+    QCOMPARE(meu.size(), 1);
+    QCOMPARE(meu[0].value("valor").toMoney(), Money::fromCents(35000));
+    QCOMPARE(w->TxtControle->text(), QString("000009"));
+}
+
+// A receipt whose proposed number another workstation stores before the save is
+// stored under the next free number.
+void TstCodigoProposto::reciboGravadoAntes()
+{
+    const Formulario &f = formulario("FrmRecibo");
+    TestContext t;
+    t.msgs->lenient = true;
+    auto w = abreForm<FrmRecibo>(t, "FrmRecibo");
+    QVERIFY(w);
+    foca(w->TxtCodigo);
+    enter(w->TxtCodigo);
+    QCOMPARE(w->TxtCodigo->text(), QString("00001"));
+    enter(w->TxtData);
+    foca(w->TxtCliente);
+    digita(w->TxtCliente, "maria souza");
+    enter(w->TxtCliente);
+    foca(w->TxtValor);
+    digita(w->TxtValor, "150");
+    enter(w->TxtValor);
+    foca(w->TxtNome2);
+    digita(w->TxtNome2, "academia kelmo");
+    enter(w->TxtNome2);
+
+    OutraEstacao outra(t);
+    outra.grava("Recibo", recibo("00001", {}));
+    QVERIFY(w->CmdGravar->isEnabled());
+    t.msgs->answer(7); // no print
+    w->CmdGravar->click();
+    rodaLaco();
+
+    outroIntacto(t, f, "00001");
+    const QList<Row> meu = guardados(t, "Recibo", "00002");
+    QCOMPARE(meu.size(), 1);
+    QCOMPARE(meu[0].text("nome"), QString("Maria Souza"));
+}
+
+QTEST_MAIN(TstCodigoProposto)
+#include "tst_codigoproposto.moc"
