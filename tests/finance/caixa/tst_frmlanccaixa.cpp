@@ -466,6 +466,7 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
     tela.preenche();
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->answer(Resp::Ok);
     clica(tela.f->CmdGravar);
     QVERIFY(relay.cortou());
     for (int vez = 1; vez <= 3; ++vez) {
@@ -475,6 +476,7 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
         QCOMPARE(guardados(), feita ? uma : QStringList());
         QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
         QVERIFY(tela.f->CmdGravar->isEnabled());
+        t.msgs->answer(Resp::Ok);
         clica(tela.f->CmdGravar);
     }
     QCOMPARE(t.msgs->shown.size(), 4);
@@ -482,6 +484,7 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
 
     // The server answers again.
     relay.recusaDepoisDe(0);
+    t.msgs->answer(Resp::Ok);
     clica(tela.f->CmdGravar);
     QCOMPARE(guardados(), uma);
     if (feita) {
