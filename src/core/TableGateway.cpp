@@ -1,6 +1,8 @@
 #include "core/TableGateway.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
+#include <QObject>
+#include <QVariant>
 
 namespace kelmo {
 
@@ -81,6 +83,55 @@ Resultado repeteGravacao(const std::function<Resultado()> &grava,
         if (r.desfecho != Desfecho::Falhou || !tentaDeNovo(r.status))
             return r;
     }
+}
+
+namespace {
+
+// The number of the owner's save left not known (0: none), kept on the owner so that
+// it goes with it.
+constexpr const char *PropGravacaoIncerta = "kelmoGravacaoIncerta";
+
+} // namespace
+
+QString textoGravacaoConfirmada()
+{
+    return QStringLiteral("Atenção!!! A gravação anterior deste registro, que não pôde ser confirmada, foi feita: "
+                          "ele já está gravado.");
+}
+
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava)
+{
+    Database &db = ctx.database();
+    if (const quint64 n = dono->property(PropGravacaoIncerta).toULongLong(); n != 0) {
+        DbStatus st;
+        switch (db.apuraGravacao(n, &st)) {
+        case Database::Apurada::Incerta:
+            return Resultado::falha(st);
+        case Database::Apurada::Gravada: {
+            dono->setProperty(PropGravacaoIncerta, QVariant());
+            msg(ctx, 64, textoGravacaoConfirmada(), true);
+            Resultado r;
+            r.jaGravada = true;
+            return r;
+        }
+        case Database::Apurada::NaoGravada:
+            dono->setProperty(PropGravacaoIncerta, QVariant());
+            break;
+        }
+    }
+    // Only a commit of this save is its own (another's may be the one pending).
+    const quint64 antes = db.gravacaoPendente();
+    const Resultado r = grava();
+    const quint64 depois = db.gravacaoPendente();
+    if (r.desfecho == Desfecho::Falhou && depois != 0 && depois != antes)
+        dono->setProperty(PropGravacaoIncerta, depois);
+    return r;
+}
+
+Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo)
+{
+    return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava); }, tentaDeNovo);
 }
 
 } // namespace kelmo

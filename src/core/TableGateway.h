@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
+
 namespace kelmo {
 
 struct AppContext;
@@ -20,6 +22,8 @@ enum class Desfecho {
 struct Resultado {
     Desfecho desfecho = Desfecho::Feito;
     DbStatus status;
+    // Feito without saving: an earlier save whose outcome was not known is stored.
+    bool jaGravada = false;
     bool feito() const { return desfecho == Desfecho::Feito; }
     static Resultado falha(const DbStatus &st) { return {Desfecho::Falhou, st}; }
 };
@@ -56,5 +60,17 @@ bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso
 // answers Yes. The outcome is that of the last try.
 Resultado repeteGravacao(const std::function<Resultado()> &grava,
                          const std::function<bool(const DbStatus &)> &tentaDeNovo);
+
+// The same for a save of `dono` (the form), which keeps a save of its whose commit
+// was not known until the server says what became of it. Each try first asks about
+// that one: stored, the user is told so and the outcome is Feito without saving
+// again (the form goes on as after a save); not stored, the save runs; still not
+// known, nothing is stored and the failure goes to `tentaDeNovo` as any other.
+Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo);
+// One try of such a save, for a form with a loop of its own.
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava);
+// What the user is told when that earlier save is found stored.
+QString textoGravacaoConfirmada();
 
 } // namespace kelmo

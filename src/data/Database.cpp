@@ -485,6 +485,10 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
 
 DbStatus Database::begin()
 {
+    // Nothing more is stored while a commit's outcome is not known.
+    if (depth_ == 0)
+        if (DbStatus st = apuraPendente(); !st.ok())
+            return st;
     if (DbStatus st = garanteSessao(); !st.ok())
         return st;
     // BEGIN IMMEDIATE starts a write.

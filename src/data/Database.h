@@ -207,6 +207,16 @@ public:
     // the work again.
     // How many commits so far had their answer lost and were found committed.
     int commitsConfirmados() const { return confirmados_; }
+    // A commit left not known stays pending on the connection, numbered (numbers are
+    // never reused, whatever the connection), until the server says what became of
+    // it: as a session answers again (a new one opens), and before the next
+    // transaction begins, which fails with the same text while the server cannot be
+    // asked (nothing is stored meanwhile). The number of the pending one (0: none).
+    quint64 gravacaoPendente() const { return pendente_ ? pendente_->numero : 0; }
+    // What became of the pending commit `numero`, asked of the server when not yet
+    // known. Incerta: still not known, `st` (when given) set to the failure to show.
+    enum class Apurada { Gravada, NaoGravada, Incerta };
+    Apurada apuraGravacao(quint64 numero, DbStatus *st = nullptr);
 
     // PostgreSQL: a session that ended while it held something (a transaction, the
     // schema lock) may live on at the server, which has not seen the end (a cut link:
@@ -324,6 +334,21 @@ private:
     bool escreveu_ = false;
     int confirmados_ = 0;
     int presas_ = 0;
+    // The commit not known, and the outcomes found of earlier ones (true: committed).
+    struct Pendente {
+        quint64 numero = 0;
+        QString xid;
+        QString motivo;
+    };
+    std::optional<Pendente> pendente_;
+    QHash<quint64, bool> apuradas_;
+    bool apurando_ = false;
+    // Asks the server about pendente_ once; the status of a failure to reach it.
+    DbStatus apuraPendente();
+    // What the server says of transaction `xid`: committed, aborted or not known (the
+    // question not answered, or the transaction still open on a session it holds).
+    enum class SituacaoXid { Feita, Desfeita, Incerta };
+    SituacaoXid situacaoNoServidor(const QString &xid);
     // The outcome of a COMMIT whose answer was lost, asked on a new session.
     DbStatus desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo);
 };

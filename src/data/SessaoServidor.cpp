@@ -9,6 +9,7 @@
 #include "data/StatementTrace.h"
 #include "data/VigiaResposta.h"
 #include <QElapsedTimer>
+#include <atomic>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -179,25 +180,73 @@ void Database::soltaSessao()
         --presas_;
 }
 
-DbStatus Database::desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo)
+Database::SituacaoXid Database::situacaoNoServidor(const QString &xid)
 {
-    const DbStatus incerta(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivo)});
     // The new session first ends the old one if the server still holds it open (a cut
     // it has not noticed yet): the transaction's outcome is final once it is gone.
     if (garanteSessao().ok() == false || abandonada_)
-        return incerta;
+        return SituacaoXid::Incerta;
     auto r = selectOne(QStringLiteral("SELECT pg_catalog.txid_status(CAST(? AS bigint)) AS situacao"), {Value(xid)},
                        {{"situacao", ColType::Text}});
     if (!r.ok() || !r.value)
-        return incerta;
+        return SituacaoXid::Incerta;
     const QString situacao = r.value->text(QStringLiteral("situacao"));
-    if (situacao == u"committed") {
+    if (situacao == u"committed")
+        return SituacaoXid::Feita;
+    if (situacao == u"aborted")
+        return SituacaoXid::Desfeita;
+    return SituacaoXid::Incerta;
+}
+
+DbStatus Database::desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo)
+{
+    const DbStatus incerta(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivo)});
+    switch (situacaoNoServidor(xid)) {
+    case SituacaoXid::Feita:
         ++confirmados_;
         return DbStatus();
-    }
-    if (situacao == u"aborted")
+    case SituacaoXid::Desfeita:
         return perdida;
+    case SituacaoXid::Incerta:
+        break;
+    }
+    // Pending until the server answers: the next transaction asks first.
+    static std::atomic<quint64> numeros{0};
+    pendente_ = Pendente{++numeros, xid, motivo};
     return incerta;
+}
+
+DbStatus Database::apuraPendente()
+{
+    if (!pendente_ || apurando_)
+        return DbStatus();
+    apurando_ = true;
+    const Pendente p = *pendente_;
+    const SituacaoXid s = situacaoNoServidor(p.xid);
+    apurando_ = false;
+    if (s == SituacaoXid::Incerta)
+        return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(p.motivo)});
+    if (s == SituacaoXid::Feita)
+        ++confirmados_;
+    apuradas_.insert(p.numero, s == SituacaoXid::Feita);
+    pendente_.reset();
+    return DbStatus();
+}
+
+Database::Apurada Database::apuraGravacao(quint64 numero, DbStatus *st)
+{
+    if (pendente_ && pendente_->numero == numero) {
+        const DbStatus r = apuraPendente();
+        if (!r.ok()) {
+            if (st)
+                *st = r;
+            return Apurada::Incerta;
+        }
+    }
+    const auto i = apuradas_.constFind(numero);
+    if (i == apuradas_.constEnd())
+        return Apurada::NaoGravada; // not one of this connection's
+    return *i ? Apurada::Gravada : Apurada::NaoGravada;
 }
 
 DbStatus Database::encerraSessaoAbandonada()
@@ -291,6 +340,10 @@ DbStatus Database::reabreSessao()
         if (encerrada_)
             return DbStatus(*encerrada_);
     }
+    // The server answers again: a commit left not known is settled now.
+    apuraPendente();
+    if (encerrada_)
+        return DbStatus(*encerrada_);
     return DbStatus();
 }
 

@@ -138,6 +138,7 @@ private slots:
     void commitSemResposta_data();
     void commitSemResposta();
     void escritaAvulsaSemResposta();
+    void commitIncertoApuradoQuandoOServidorVolta();
     void travaDoEsquemaNaoPassaDeSessao();
     void versaoDoServidor_data();
     void versaoDoServidor();
@@ -817,6 +818,54 @@ void TstSessaoServidor::escritaAvulsaSemResposta()
     auto r2 = rede.table("Estado").insert(Row{{"uf", QString("E2")}, {"descricao", QString("Estado 2")}});
     QVERIFY2(r2.ok(), qPrintable(r2.status.text()));
     QCOMPARE(t.db().table("Estado").count().value, 3);
+}
+
+// A commit whose answer was lost, the server out of reach to ask: it stays pending,
+// and no other transaction begins (nothing is stored) until the server says what
+// became of it. The first statement the server answers again settles it.
+void TstSessaoServidor::commitIncertoApuradoQuandoOServidorVolta()
+{
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    Database &rede = *pelaRede.value;
+    const auto estados = [&] { return t.db().table("Estado").count().value; };
+    const auto insere = [&](const QString &uf) {
+        Transaction tx(rede);
+        if (!tx.ok())
+            return tx.status();
+        if (auto i = rede.table("Estado").insert(Row{{"uf", uf}, {"descricao", QString("Estado ") + uf}}); !i.ok())
+            return i.status;
+        return tx.commit();
+    };
+    relay.recusaDepoisDe(1);
+    relay.arma(Revezamento::Corte::DepoisDaResposta, false);
+    const DbStatus st = insere("E1");
+    QVERIFY(relay.cortou());
+    QVERIFY2(gravacaoIncerta(st), qPrintable(st.text()));
+    const quint64 pendente = rede.gravacaoPendente();
+    QVERIFY(pendente != 0);
+    QCOMPARE(estados(), 1);
+    // Still out of reach: nothing begins, the same text; still pending.
+    const DbStatus outra = insere("E2");
+    QVERIFY2(gravacaoIncerta(outra), qPrintable(outra.text()));
+    QCOMPARE(rede.apuraGravacao(pendente), Database::Apurada::Incerta);
+    QCOMPARE(rede.gravacaoPendente(), pendente);
+    QCOMPARE(estados(), 1);
+    // Back: a read settles it.
+    relay.recusaDepoisDe(0);
+    auto lido = rede.select("SELECT 1 AS um");
+    QVERIFY2(lido.ok(), qPrintable(lido.status.text()));
+    QCOMPARE(rede.gravacaoPendente(), quint64(0));
+    QCOMPARE(rede.apuraGravacao(pendente), Database::Apurada::Gravada);
+    QCOMPARE(rede.commitsConfirmados(), 1);
+    const DbStatus depois = insere("E2");
+    QVERIFY2(depois.ok(), qPrintable(depois.text()));
+    QCOMPARE(estados(), 2);
 }
 
 // The schema work's lock is the session's: the session ended right after the lock

@@ -2,6 +2,8 @@
 // every catalogue: modes and buttons, code proposal, save with the duplicate
 // cure, the failure question, delete, the lookup and the hand-back.
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
+#include "core/TableGateway.h"
 #include "core/Mensagens.h"
 #include "registers/catalogo/FormulariosCatalogo.h"
 #include "ui/patterns/FieldKit.h"
@@ -79,6 +81,8 @@ private slots:
     void camposVazios();
     void falhaPerguntaENaoDevolve_data() { formularios(); }
     void falhaPerguntaENaoDevolve();
+    void desfechoIncertoGravaUmaVez_data();
+    void desfechoIncertoGravaUmaVez();
     void exclui_data() { formularios(); }
     void exclui();
     void pesquisaPropria_data() { formularios(); }
@@ -319,6 +323,72 @@ void TstCatalogo::falhaPerguntaENaoDevolve()
     QCOMPARE(tela.codigo->text(), QString("001"));
     QCOMPARE(botoes(tela.form.get()), QString("1001"));
     QVERIFY(tela.descricao->hasFocus());
+}
+
+void TstCatalogo::desfechoIncertoGravaUmaVez_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+    for (const QString &f : catalogo::formularios())
+        for (const bool feita : {true, false})
+            QTest::addRow("%s, %s", qPrintable(f), feita ? "committed" : "cut before the server") << f << feita;
+}
+
+// The link cut at the save's COMMIT and no new connection taken for a while: Grava
+// pressed again stores nothing and says again that it is not known; once the server
+// answers, a committed record is said to be stored (no second one under the next
+// code), one never committed is stored then.
+void TstCatalogo::desfechoIncertoGravaUmaVez()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    Tela tela(t, nome);
+    QVERIFY(tela.form);
+    const auto linhas = [&] { return direta->table(tela.spec.cadastro.tabela).count().value; };
+    foca(tela.descricao);
+    digita(tela.descricao, "Remada");
+    completa(tela);
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    // While the server cannot be reached, leaving the description may also say that
+    // it could not be read.
+    t.msgs->lenient = true;
+    clica(tela.form->CmdGravar);
+    QVERIFY(relay.cortou());
+    for (int vez = 1; vez <= 2; ++vez) {
+        QVERIFY(t.msgs->shown.size() >= vez);
+        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+        QCOMPARE(linhas(), feita ? 1 : 0);
+        QCOMPARE(tela.descricao->text(), QString("Remada"));
+        clica(tela.form->CmdGravar);
+    }
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+    t.msgs->clear();
+    t.msgs->lenient = false;
+    relay.recusaDepoisDe(0);
+    t.msgs->answer(Resp::Ok);
+    clica(tela.form->CmdGravar);
+    // Committed: the description, found stored as the focus leaves it, shows that
+    // record; else the save says it is stored. Never a second row.
+    if (feita) {
+        QVERIFY(t.msgs->shown.size() <= 1);
+        if (!t.msgs->shown.isEmpty())
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        QCOMPARE(tela.descricao->text(), QString());
+    }
+    QCOMPARE(linhas(), 1);
+    QCOMPARE(descricaoDe(t, tela.spec.cadastro, "001"), QString("Remada"));
 }
 
 void TstCatalogo::exclui()

@@ -367,7 +367,7 @@ void FrmAgencia::grava()
     // A failed store asks whether to try again (Yes seeks the pair again); a store
     // that did not happen hands nothing back and leaves the boxes as typed.
     const Agencia a = agencia();
-    const Resultado r = repeteGravacao([&] { return gravaAgencia(ctx(), a); },
+    const Resultado r = repeteGravacao(ctx(), this, [&] { return gravaAgencia(ctx(), a); },
                                        [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); });
     if (r.desfecho == Desfecho::Falhou)
         return;

@@ -522,11 +522,15 @@ void FrmLancCaixa::grava()
         return;
     if (!checaCampos())
         return;
-    BuscaCodigo();
-    escreve(TxtControle, proposta());
-    Lancamento l = lancamento();
-    const Resultado r = repeteGravacao(
-        [&] { return gravaLancamento(ctx().database(), l, PrimeiroDoCaixa); },
+    Lancamento l;
+    // An earlier save whose outcome was not known is settled before the number is read.
+    const Resultado r = repeteGravacao(ctx(), this,
+        [&] {
+            BuscaCodigo();
+            escreve(TxtControle, proposta());
+            l = lancamento();
+            return gravaLancamento(ctx().database(), l, PrimeiroDoCaixa);
+        },
         [this](const DbStatus &st) {
             if (st.text() == QString::fromUtf8(TextoNumeroEsgotado)) {
                 msg(ctx(), 16, st.text());

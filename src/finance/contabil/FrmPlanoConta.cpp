@@ -263,13 +263,19 @@ bool FrmPlanoConta::GravaRegistro(bool novo)
     for (;;) {
         const Conta c{TxtCodigo->text(), TxtDescricao->text(), TxtPai->text(),
                       OptCredito->isChecked() ? QStringLiteral("C") : QStringLiteral("D")};
-        const GravacaoConta g = gravaConta(ctx().database(), c, novo, paiMostrado);
-        if (g.resultado.feito()) {
+        GravacaoConta g;
+        const Resultado r = gravaDoDono(ctx(), this, [&] {
+            g = gravaConta(ctx().database(), c, novo, paiMostrado);
+            return g.resultado;
+        });
+        if (r.jaGravada)
+            return true;
+        if (r.feito()) {
             escreve(TxtCodigo, g.codigo);
             ctx().st.CodPlanoConta = g.codigo;
             return true;
         }
-        if (g.resultado.desfecho == Desfecho::Recusado) {
+        if (r.desfecho == Desfecho::Recusado) {
             recusa(g.recusa == RecusaConta::PaiCircular
                        ? QStringLiteral("Atenção!!! Uma conta não pode ficar abaixo dela mesma nem de uma das "
                                         "suas contas filhas.")
@@ -278,10 +284,10 @@ bool FrmPlanoConta::GravaRegistro(bool novo)
             return false;
         }
         if (avisaSemNovaTentativa(ctx(), QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro."),
-                                 g.resultado.status))
+                                 r.status))
             return false;
         const QString texto = QStringLiteral("Atenção!!! Ocorreu um problema no salvamento deste registro.\r\r") +
-            motivoFalha(g.resultado.status) + QStringLiteral("\r\rDeseja tentar novamente?");
+            motivoFalha(r.status) + QStringLiteral("\r\rDeseja tentar novamente?");
         if (msg(ctx(), 52, texto) != Resp::Yes)
             return false;
     }

@@ -529,7 +529,7 @@ void FrmContaCorrente::grava()
         return;
     if (!exigidos(contas::exigidosGrava(variante_)))
         return;
-    const Resultado r = repeteGravacao([this] { return contas::gravaConta(ctx(), tela(), variante_); },
+    const Resultado r = repeteGravacao(ctx(), this, [this] { return contas::gravaConta(ctx(), tela(), variante_); },
                                        [this](const DbStatus &st) { return perguntaRegravar(st); });
     switch (r.desfecho) {
     case Desfecho::Feito: return fecha(contas::numeroConta(TxtConta->text()));

@@ -415,7 +415,7 @@ void FrmFornecedor::grava()
     // boxes as typed.
     const Fornecedor f = fornecedor();
     QString codigo;
-    const Resultado r = repeteGravacao([&] { return gravaFornecedor(ctx(), f, codigo); },
+    const Resultado r = repeteGravacao(ctx(), this, [&] { return gravaFornecedor(ctx(), f, codigo); },
                                        [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); });
     if (r.desfecho == Desfecho::Falhou)
         return;

@@ -1380,7 +1380,17 @@ void FrmLancCCorrente::grava()
                 continue;
             return;
         }
-        const LedgerOutcome o = ledger.post(*entrada);
+        LedgerOutcome o;
+        const Resultado r = gravaDoDono(ctx(), this, [&] {
+            o = ledger.post(*entrada);
+            return o.result == LedgerOutcome::Result::Failed ? Resultado::falha(o.status) : Resultado{};
+        });
+        if (r.jaGravada)
+            break;
+        if (!r.feito()) {
+            o.result = LedgerOutcome::Result::Failed;
+            o.status = r.status;
+        }
         if (o.result == LedgerOutcome::Result::Failed) {
             if (avisaSemNovaTentativa(ctx(), QString::fromUtf8(TextoErroGravacao), o.status)
                 || TrataErro(ctx(), o.status))

@@ -215,7 +215,7 @@ void FrmCidade::grava()
             return aviso(QStringLiteral("O campo da cidade não deve ficar vazio."), TxtCidade);
         if (TxtSigla->text().isEmpty())
             return aviso(QStringLiteral("O campo da sigla do estado não deve ficar vazio."), TxtSigla);
-        const Resultado r = gravaCidade(ctx(), daTela());
+        const Resultado r = gravaDoDono(ctx(), this, [&] { return gravaCidade(ctx(), daTela()); });
         if (!r.feito()) {
             // The screen keeps what was typed and nothing is handed back.
             if (tentaGravarDeNovo(ctx(), r.status))

@@ -299,7 +299,7 @@ void FrmInstrutor::gravaDados(bool novo)
         return;
     BusyCursor ocupado(ctx());
     QString codigo;
-    const Resultado r = repeteGravacao(
+    const Resultado r = repeteGravacao(ctx(), this,
         [&] {
             Row instrutor = campos().le();
             const Resultado g = gravaInstrutor(ctx(), instrutor, novo);

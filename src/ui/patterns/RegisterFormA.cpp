@@ -337,9 +337,11 @@ void RegisterFormA::grava()
             return;
         // A register that generates its codes stores a fresh code whatever the box shows.
         QString codigo = chave_->text();
-        const Resultado r = gerado() && !spec_.gravaCodigoDaCaixa
-            ? spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(), &codigo)
-            : spec_.cadastro.grava(ctx(), codigo, descricao_->text(), detalhes());
+        const Resultado r = gravaDoDono(ctx(), this, [&] {
+            return gerado() && !spec_.gravaCodigoDaCaixa
+                ? spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(), &codigo)
+                : spec_.cadastro.grava(ctx(), codigo, descricao_->text(), detalhes());
+        });
         if (r.desfecho == Desfecho::Falhou) {
             // The screen keeps what was typed and nothing is handed back.
             if (tentaGravarDeNovo(ctx(), r.status))
@@ -348,7 +350,7 @@ void RegisterFormA::grava()
         }
         if (r.desfecho == Desfecho::Recusado)
             recusa(spec_.textos.nomeDeOutraChave, true);
-        else
+        else if (!r.jaGravada)
             ctx().st.*spec_.devolucao =
                 spec_.devolveDescricao ? spec_.cadastro.descricaoGuardada(descricao_->text()) : codigo;
         limpaCampos();

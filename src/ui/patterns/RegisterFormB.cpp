@@ -270,7 +270,7 @@ bool RegisterFormB::GravaRegistro(bool novo)
 {
     // Nothing stored means nothing handed back; the user decides whether to try
     // again, once per failed try.
-    const Resultado r = repeteGravacao(
+    const Resultado r = repeteGravacao(ctx(), this,
         [&] {
             const auto g = spec_.cadastro.grava(ctx(), novo, TxtCodigo->text(), campos());
             if (g.codigo != TxtCodigo->text())

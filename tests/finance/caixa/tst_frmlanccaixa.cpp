@@ -1,6 +1,8 @@
 #include "support/FormDriver.h"
 #include "support/IntermediarioMudo.h"
+#include "support/Revezamento.h"
 #include "core/Inicializacao.h"
+#include "core/TableGateway.h"
 #include "finance/caixa/FrmLancCaixa.h"
 #include "data/IdentidadeArquivo.h"
 #include <QDir>
@@ -123,6 +125,8 @@ private slots:
     void falhaMantemOLancamento();
     void cortadoComOServidorAberto_data();
     void cortadoComOServidorAberto();
+    void desfechoIncertoApuradoAntes_data();
+    void desfechoIncertoApuradoAntes();
     void arquivoMovidoSemPergunta();
     void alteraEExclui();
     void comprovante();
@@ -425,6 +429,83 @@ void TstFrmLancCaixa::cortadoComOServidorAberto()
 
 // A save refused because the SQLite file was moved is said once, without the
 // "try again" question that could only fail again; the entry stays on the screen.
+void TstFrmLancCaixa::desfechoIncertoApuradoAntes_data()
+{
+    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+    QTest::newRow("committed, answer dropped") << true;
+    QTest::newRow("cut before the server") << false;
+}
+
+// The link cut at the save's COMMIT and no new connection taken for a while: the
+// outcome is not known. Grava pressed while the server cannot be reached stores
+// nothing and says so again; once it answers, a committed entry is said to be stored
+// and the screen goes on as after a save, one row; one the server never committed is
+// stored then, once.
+void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    const auto guardados = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+            out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    const QStringList uma{"000001 1.234,50"};
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.preenche();
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->answer(Resp::Ok);
+    clica(tela.f->CmdGravar);
+    QVERIFY(relay.cortou());
+    for (int vez = 1; vez <= 3; ++vez) {
+        QCOMPARE(t.msgs->shown.size(), vez);
+        QCOMPARE(t.msgs->lastStyle(), 48);
+        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+        QCOMPARE(guardados(), feita ? uma : QStringList());
+        QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
+        QVERIFY(tela.f->CmdGravar->isEnabled());
+        t.msgs->answer(Resp::Ok);
+        clica(tela.f->CmdGravar);
+    }
+    QCOMPARE(t.msgs->shown.size(), 4);
+    t.msgs->clear();
+
+    // The server answers again.
+    relay.recusaDepoisDe(0);
+    t.msgs->answer(Resp::Ok);
+    clica(tela.f->CmdGravar);
+    QCOMPARE(guardados(), uma);
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    }
+    QCOMPARE(tela.f->TxtValor->text(), QString());
+    QCOMPARE(tela.f->TxtControle->text(), QString("000002"));
+    QVERIFY(!tela.f->CmdGravar->isEnabled());
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+
+    // The next entry is stored as any other.
+    t.msgs->clear();
+    tela.preenche("2", "10");
+    clica(tela.f->CmdGravar);
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    QCOMPARE(guardados(), QStringList({"000001 1.234,50", "000002 10,00"}));
+}
+
 void TstFrmLancCaixa::arquivoMovidoSemPergunta()
 {
     if (onPostgres())
