@@ -3,6 +3,10 @@
 // record the user asked for; the form works the next free code out instead.
 #include "support/FormDriver.h"
 #include "finance/caixa/FrmLancCaixa.h"
+#include "finance/payables/FrmLancCPagar.h"
+#include "gym/programas/FrmPrograma.h"
+#include "gym/programas/ProgramaRegras.h"
+#include <QPushButton>
 #include "finance/recibos/FrmRecibo.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
@@ -39,6 +43,19 @@ Row cadastro(const QString &c, const QString &nome)
     return Row{{"codigo", c}, {nome, "Outra Estação"}};
 }
 
+Row historico(const QString &c, const QString &)
+{
+    return Row{{"codigo", c}, {"descricao", "Outra Estação"}, {"tipo", "D"}};
+}
+
+Row titulo(const QString &c, const QString &)
+{
+    return Row{{"Controle", c},           {"Empresa", "001"},  {"Documento", "NF9"},
+               {"Fornecedor", "00007"},   {"Grupo", "0300"},   {"Valor", Value(Money::fromCents(20000))},
+               {"ValorAtual", Value(Money::fromCents(20000))}, {"Baixado", "N"},
+               {"Observacao", "Outra Estação"}};
+}
+
 const Formulario kFormularios[] = {
     {"FrmLancCaixa", "TxtControle", "LancCaixa", "observacoes", lancamento},
     {"FrmRecibo", "TxtCodigo", "Recibo", "nome", recibo},
@@ -49,6 +66,7 @@ const Formulario kFormularios[] = {
     {"FrmInstrutor", "TxtCodigo", "Instrutor", "Nome", cadastro},
     {"FrmHorario", "TxtCodigo", "Horario", "Nome", cadastro},
     {"FrmPlanoConta", "TxtCodigo", "PlanoConta", "Descricao", cadastro},
+    {"FrmHistorico", "TxtCodigo", "Historico", "descricao", historico}, // a register that stores the box's code
 };
 
 Row outro(const Formulario &f, const QString &codigo)
@@ -94,9 +112,10 @@ struct OutraEstacao {
 };
 
 // The rows stored under a code, as the first workstation reads them.
-QList<Row> guardados(TestContext &t, const QString &tabela, const QString &codigo)
+QList<Row> guardados(TestContext &t, const QString &tabela, const QString &codigo,
+                     const QString &chave = QStringLiteral("codigo"))
 {
-    auto r = t.db().select(QStringLiteral("SELECT * FROM %1 WHERE codigo = ?").arg(tabela), {codigo});
+    auto r = t.db().select(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabela, chave), {codigo});
     if (!r.ok())
         qWarning("%s", qPrintable(r.status.text()));
     return r.value;
@@ -121,6 +140,10 @@ private slots:
     void lancamentoNoCaixa_data();
     void lancamentoNoCaixa();
     void reciboGravadoAntes();
+    void historicoGravadoAntes();
+    void tituloAPagar_data();
+    void tituloAPagar();
+    void programaGravadoAntes();
 };
 
 void TstCodigoProposto::enterNaPropostaTomada_data()
@@ -272,6 +295,111 @@ void TstCodigoProposto::reciboGravadoAntes()
     const QList<Row> meu = guardados(t, "Recibo", "00002");
     QCOMPARE(meu.size(), 1);
     QCOMPARE(meu[0].text("nome"), QString("Maria Souza"));
+}
+
+// An entry description whose proposed code another workstation stores before the
+// save is stored under the next free code, with no refusal.
+void TstCodigoProposto::historicoGravadoAntes()
+{
+    const Formulario &f = formulario("FrmHistorico");
+    TestContext t;
+    auto w = abreForm<RegisterForm>(t, "FrmHistorico");
+    QVERIFY(w);
+    QLineEdit *codigo = kelmo::test::caixa(w.get(), "TxtCodigo");
+    QVERIFY(codigo);
+    QCOMPARE(codigo->text(), QString("001"));
+    enter(codigo);
+    QLineEdit *descricao = kelmo::test::caixa(w.get(), "TxtDescricao");
+    QVERIFY(descricao);
+    foca(descricao);
+    digita(descricao, "Mensalidade");
+    QLineEdit *tipo = kelmo::test::caixa(w.get(), "TxtTipo");
+    foca(tipo);
+    digita(tipo, "C");
+
+    OutraEstacao outra(t);
+    outra.grava("Historico", historico("001", {}));
+    QVERIFY(w->CmdGravar->isEnabled());
+    w->CmdGravar->click();
+    rodaLaco();
+
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    outroIntacto(t, f, "001");
+    const QList<Row> meu = guardados(t, "Historico", "002");
+    QCOMPARE(meu.size(), 1);
+    QCOMPARE(meu[0].text("descricao").trimmed(), QString("Mensalidade"));
+}
+
+// A payable title: the number the form proposed, stored meanwhile by another
+// workstation, is never shown as the other's title; Enter and Limpa with the focus
+// in the box both propose the next free number.
+void TstCodigoProposto::tituloAPagar_data()
+{
+    QTest::addColumn<bool>("limpa");
+    QTest::newRow("Enter na proposta") << false;
+    QTest::newRow("Limpa com o foco no número") << true;
+}
+
+void TstCodigoProposto::tituloAPagar()
+{
+    QFETCH(bool, limpa);
+    TestContext t;
+    auto w = abreForm<FrmLancCPagar>(t, "FrmLancCPagar");
+    QVERIFY(w);
+    QCOMPARE(w->TxtControle->text(), QString("00001"));
+
+    OutraEstacao outra(t);
+    outra.grava("ContaPagar", titulo("00001", {}));
+    if (limpa) {
+        foca(w->TxtControle);
+        QVERIFY(w->TxtControle->hasFocus());
+        w->CmdLimpar->click();
+        rodaLaco();
+        QVERIFY(w->TxtControle->hasFocus());
+    } else {
+        enter(w->TxtControle);
+    }
+    QCOMPARE(w->TxtControle->text(), QString("00002"));
+    QVERIFY(!w->CmdAlterar->isEnabled());
+    QVERIFY(!w->CmdExcluir->isEnabled());
+    const QList<Row> outro = guardados(t, "ContaPagar", "00001", "Controle");
+    QCOMPARE(outro.size(), 1);
+    QCOMPARE(outro[0].text("Observacao"), QString("Outra Estação"));
+    QCOMPARE(outro[0].money("Valor"), Money::fromCents(20000));
+}
+
+// A programme whose proposed code another workstation stores before the save is
+// stored under the next free code, the other's programme unchanged.
+void TstCodigoProposto::programaGravadoAntes()
+{
+    TestContext t;
+    insere(t, "Aluno", Row{{"Codigo", "000010"}, {"Nome", "Ana"}, {"Situacao", "N"}});
+    insere(t, "Aluno", Row{{"Codigo", "000011"}, {"Nome", "Bia"}, {"Situacao", "N"}});
+    t.ctx.st.CodAluno = "000010";
+    auto w = abreForm<FrmPrograma>(t, "FrmPrograma");
+    QVERIFY(w);
+    enter(w->TxtCodigo);
+    QCOMPARE(w->TxtCodigo->text(), QString("000001"));
+    QCOMPARE(w->TxtSequencia->text(), QString("A"));
+    enter(w->TxtSequencia);
+    foca(w->TxtData);
+    digita(w->TxtData, "01022024");
+    enter(w->TxtData);
+
+    OutraEstacao outra(t);
+    outra.grava("Programa", Row{{"Codigo", "000001"}, {"Aluno", "000011"}, {"Sequencia", "A"},
+                                {"Observacao", "Outra Estação"}});
+    QVERIFY(w->CmdGravar->isEnabled());
+    w->CmdGravar->click();
+    rodaLaco();
+
+    const QList<Row> outro = guardados(t, "Programa", "000001", "Codigo");
+    QCOMPARE(outro.size(), 1);
+    QCOMPARE(outro[0].text("Aluno"), QString("000011"));
+    QCOMPARE(outro[0].text("Observacao"), QString("Outra Estação"));
+    const QList<Row> meu = guardados(t, "Programa", "000002", "Codigo");
+    QCOMPARE(meu.size(), 1);
+    QCOMPARE(meu[0].text("Aluno"), QString("000010"));
 }
 
 QTEST_MAIN(TstCodigoProposto)

@@ -22,6 +22,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/ForeignCodeField.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/RegisterFormA.h"
 #include <QCoreApplication>
 #include <QFrame>
@@ -312,7 +313,7 @@ void FrmLancCPagar::liga()
             mostraFalhaLeitura(ctx(), n.status);
             return;
         }
-        escreve(TxtControle, formata(n.value, 5));
+        propoe(TxtControle, formata(n.value, 5));
         TxtControle->selectAll();
     });
     aoSair(TxtControle, [this] { saiControle(); });
@@ -864,6 +865,10 @@ void FrmLancCPagar::saiControle()
         mostraFalhaLeitura(ctx(), proximo.status);
         return;
     }
+    // The number the form proposed, untouched, is the next free one as it stands now:
+    // a title another workstation stored under it meanwhile is never shown for it.
+    if (renovaProposta(TxtControle, [&] { return formata(proximo.value, 5); }))
+        return;
     if (TxtControle->text().isEmpty()) {
         escreve(TxtControle, formata(proximo.value, 5));
         return;
@@ -1035,7 +1040,9 @@ void FrmLancCPagar::LimpaTela()
 void FrmLancCPagar::LimpaTelaFoco()
 {
     LimpaTela();
-    TxtControle->setFocus();
+    // Entered afresh even when it holds the focus already: the next number shows.
+    if (TxtControle->isEnabled())
+        focaEntrando(TxtControle);
 }
 
 // ---------------------------------------------------------------- title commands
@@ -1127,9 +1134,9 @@ void FrmLancCPagar::grava()
         escreve(TxtParcela, QStringLiteral("01"));
         t.quantidadeParcelas = QStringLiteral("01");
     } else if (!CodigoGerado.isEmpty()) {
-        // The proposed document number is stored with the single title; a failure
-        // to store it does not stop the save.
-        DocumentNumbers(ctx()).store(CodigoGerado.toLongLong());
+        // The proposed document number is stored with the single title.
+        t.numeroGerado = CodigoGerado.toLongLong();
+        t.documentoProposto = propostaIntocada(TxtDocumento);
     }
     gravaETermina(t, true);
 }
@@ -1228,9 +1235,12 @@ void FrmLancCPagar::geraCodigo(QLineEdit *guarda, QLineEdit *caixa, bool propost
             msg(ctx(), 16, o.message());
         return;
     }
-    if (proposta)
+    if (proposta) {
         CodigoGerado = QString::number(o.number.value);
-    escreve(caixa, o.number.document);
+        propoe(caixa, o.number.document);
+    } else {
+        escreve(caixa, o.number.document);
+    }
     if (proposta)
         TxtTipoDoc->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "finance/payables/TituloRegras.h"
 #include "core/AppContext.h"
 #include "finance/cheques/BaixaChequeRegras.h"
+#include "finance/ledger/DocumentNumbers.h"
 
 namespace kelmo::pagar {
 
@@ -130,6 +131,18 @@ Gravacao gravaTitulo(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &f
         return falhou(tx.status());
     Titulo gravado = t;
     gravado.controle = preenche(t.controle, 5);
+    if (novo && t.numeroGerado > 0) {
+        // The counter's row of the document number, in a savepoint: a failure to
+        // store it does not stop the save. A value another workstation stored
+        // meanwhile gives way to the next one while the document is the proposal.
+        DocumentNumbers numeros(ctx);
+        DocumentNumbers::Outcome o = numeros.store(t.numeroGerado);
+        if (o.result == DocumentNumbers::Outcome::Result::Taken && t.documentoProposto) {
+            o = numeros.issue();
+            if (o.ok())
+                gravado.documento = o.number.document;
+        }
+    }
     if (novo) {
         bool primeiro = true;
         bool ok = false;
@@ -175,6 +188,7 @@ Gravacao gravaTitulo(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &f
     if (DbStatus st = tx.commit(); !st.ok())
         return falhou(st);
     t.controle = gravado.controle;
+    t.documento = gravado.documento;
     return {};
 }
 

@@ -24,6 +24,12 @@ struct Titulo {
     QString autoriza, descautoriza;
     QString observacao;
     QString quantidadeParcelas = QStringLiteral("01");
+    // A document number drawn from the counter and not yet stored there (0: none),
+    // stored with a new title; `documentoProposto` while the document box still shows
+    // it untouched, so that a value another workstation stored meanwhile gives way
+    // to the next one, written into the document too.
+    qint64 numeroGerado = 0;
+    bool documentoProposto = false;
 };
 
 // ---- the header's check

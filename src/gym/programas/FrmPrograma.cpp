@@ -14,6 +14,7 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/ForeignCodeField.h"
 #include "ui/patterns/RegisterForm.h"
 #include <QCoreApplication>
@@ -474,28 +475,37 @@ void FrmPrograma::enterCodigo()
             escreve(TxtCodigo, st.CodPrograma);
         st.CodPrograma.clear();
     }
-    if (!achou) {
-        // A failed read is reported, never proposed as code 1 or letter "A".
-        auto codigo = geradorPrograma().proposta(ctx().database());
-        auto letra = ProximaSequencia(ctx().database(), TxtAluno->text());
-        if (!codigo.ok() || !letra.ok()) {
-            mostraErro(ctx(), codigo.ok() ? letra.status : codigo.status);
-        } else if (codigo.value.isEmpty()) {
-            mostraErro(ctx(), geradorPrograma().esgotados());
-        } else {
-            escreve(TxtCodigo, codigo.value);
-            escreve(TxtSequencia, letra.value);
-        }
-    }
+    if (!achou)
+        propoeCodigo(false);
     st.CodAluno.clear();
     if (!TxtCodigo->text().isEmpty())
         TxtSequencia->setFocus();
+}
+
+// Proposes the next free code with the member's next sequence letter; `renova` works
+// a proposal out again, and keeps a letter the user changed. A failed read is
+// reported, never proposed as code 1 or letter "A".
+void FrmPrograma::propoeCodigo(bool renova)
+{
+    auto codigo = geradorPrograma().proposta(ctx().database());
+    auto letra = ProximaSequencia(ctx().database(), TxtAluno->text());
+    if (!codigo.ok() || !letra.ok())
+        return mostraErro(ctx(), codigo.ok() ? letra.status : codigo.status);
+    if (codigo.value.isEmpty())
+        return mostraErro(ctx(), geradorPrograma().esgotados());
+    propoe(TxtCodigo, codigo.value);
+    if (!renova || propostaIntocada(TxtSequencia))
+        propoe(TxtSequencia, letra.value);
 }
 
 void FrmPrograma::saiCodigo()
 {
     if (TxtCodigo->text().isEmpty())
         return;
+    // The code the form proposed, untouched, is the next free one as it stands now: a
+    // programme another workstation stored under it meanwhile is never shown for it.
+    if (propostaIntocada(TxtCodigo))
+        return propoeCodigo(true);
     escreve(TxtCodigo, formataCodigo(TxtCodigo->text(), 6));
     auto r = porCodigo(ctx(), QStringLiteral("Programa"), TxtCodigo->text());
     if (!r.ok())

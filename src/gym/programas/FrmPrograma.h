@@ -73,6 +73,7 @@ private:
     // Boxes and buttons.
     void enterCodigo();
     void saiCodigo();
+    void propoeCodigo(bool renova);
     // The code in `box` padded to `largura` and sought in `tabela`; an unknown one
     // (a `nome`) is refused, its box emptied and focused. The record when found.
     std::optional<Row> confereCodigo(QLineEdit *box, int largura, const QString &tabela, const QString &nome);

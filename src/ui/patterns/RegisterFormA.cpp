@@ -335,12 +335,21 @@ void RegisterFormA::grava()
             return aviso(spec_.textos.descricaoVazia, descricao_);
         if (!detalhesPreenchidos())
             return;
-        // A register that generates its codes stores a fresh code whatever the box shows.
+        // A register that generates its codes stores a fresh code whatever the box shows;
+        // one that stores the box's code moves its own proposal, untouched, on to the
+        // next free code when another workstation stored that code meanwhile.
         QString codigo = chave_->text();
+        const bool proposta = gerado() && propostaIntocada(chave_);
         const Resultado r = gravaDoDono(ctx(), this, [&] {
-            return gerado() && !spec_.gravaCodigoDaCaixa
-                ? spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(), &codigo)
-                : spec_.cadastro.grava(ctx(), codigo, descricao_->text(), detalhes());
+            const auto tenta = [&](const QString &c) {
+                return spec_.cadastro.grava(ctx(), c, descricao_->text(), detalhes());
+            };
+            if (gerado() && !spec_.gravaCodigoDaCaixa)
+                return spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(),
+                                                         &codigo);
+            if (proposta)
+                return spec_.cadastro.gerador(spec_.codigoGerado).grava(ctx().database(), codigo, tenta);
+            return tenta(codigo);
         });
         if (r.desfecho == Desfecho::Falhou) {
             // The screen keeps what was typed and nothing is handed back.

@@ -1,4 +1,5 @@
 #include "support/TestContext.h"
+#include "finance/ledger/DocumentNumbers.h"
 #include "finance/payables/TituloRegras.h"
 #include <QTest>
 
@@ -119,6 +120,34 @@ private slots:
         QVERIFY(gravaTitulo(t.ctx, outro, true).feito());
         QCOMPARE(outro.controle, QString("00002"));
         QCOMPARE(ficha(t).last().text("Codigo2"), QString("500002"));
+    }
+
+    // The document number drawn from the counter, stored there by another workstation
+    // before the save: a proposal untouched moves on to the next number, written into
+    // the title; a document the user typed is kept.
+    void numeroDoDocumentoTomado_data()
+    {
+        QTest::addColumn<bool>("proposto");
+        QTest::newRow("proposto, intocado") << true;
+        QTest::newRow("digitado") << false;
+    }
+    void numeroDoDocumentoTomado()
+    {
+        QFETCH(bool, proposto);
+        TestContext t;
+        DocumentNumbers numeros(t.ctx);
+        const DocumentNumbers::Outcome p = numeros.propose();
+        QVERIFY(p.ok());
+        QVERIFY(numeros.store(p.number.value).ok());
+        Titulo ti = titulo();
+        ti.documento = p.number.document;
+        ti.numeroGerado = p.number.value;
+        ti.documentoProposto = proposto;
+        QVERIFY(gravaTitulo(t.ctx, ti, true).feito());
+        const QString esperado = proposto ? p.number.document.left(4) + "2" : p.number.document;
+        QCOMPARE(ti.documento, esperado);
+        QCOMPARE(buscaTitulo(t.db(), "00001").value->text("Documento"), esperado);
+        QCOMPARE(numeros.next().value, proposto ? 3 : 2);
     }
 
     void alteracaoReescreveFicha()
