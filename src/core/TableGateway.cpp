@@ -1,4 +1,5 @@
 #include "core/TableGateway.h"
+#include "core/GravacaoDoDono.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include <QObject>
@@ -101,6 +102,8 @@ QString textoGravacaoConfirmada()
 
 Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava)
 {
+    if (!dono)
+        return grava(); // a save of no form: nothing is kept
     Database &db = ctx.database();
     if (const quint64 n = dono->property(PropGravacaoIncerta).toULongLong(); n != 0) {
         DbStatus st;
@@ -125,6 +128,20 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
     const quint64 depois = db.gravacaoPendente();
     if (r.desfecho == Desfecho::Falhou && depois != 0 && depois != antes)
         dono->setProperty(PropGravacaoIncerta, depois);
+    return r;
+}
+
+std::optional<Resultado> gravaPropriaDoDono(AppContext &ctx, QObject *dono,
+                                            const std::function<std::optional<DbStatus>()> &grava)
+{
+    bool rodou = false;
+    const Resultado r = gravaDoDono(ctx, dono, [&] {
+        rodou = true;
+        const std::optional<DbStatus> f = grava();
+        return f ? Resultado::falha(*f) : Resultado{};
+    });
+    if (rodou)
+        return std::nullopt;
     return r;
 }
 

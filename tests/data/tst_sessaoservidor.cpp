@@ -5,6 +5,7 @@
 #include "../finance/payables/PagarFixture.h"
 #include "../gym/tst_mensalsuporte.h"
 #include "core/Inicializacao.h"
+#include "core/TableGateway.h"
 #include "data/LeituraEmLotes.h"
 #include "data/VigiaResposta.h"
 #include "gym/entrada/EntradaRegras.h"
@@ -139,6 +140,8 @@ private slots:
     void commitSemResposta();
     void escritaAvulsaSemResposta();
     void commitIncertoApuradoQuandoOServidorVolta();
+    void incertoNaoGravaDeNovo_data();
+    void incertoNaoGravaDeNovo();
     void travaDoEsquemaNaoPassaDeSessao();
     void versaoDoServidor_data();
     void versaoDoServidor();
@@ -866,6 +869,88 @@ void TstSessaoServidor::commitIncertoApuradoQuandoOServidorVolta()
     const DbStatus depois = insere("E2");
     QVERIFY2(depois.ok(), qPrintable(depois.text()));
     QCOMPARE(estados(), 2);
+}
+
+void TstSessaoServidor::incertoNaoGravaDeNovo_data()
+{
+    QTest::addColumn<QString>("operacao"); // a title's payment in part, the fees' generation, a schedule
+    QTest::addColumn<bool>("feita");       // the COMMIT reached the server (its answer was dropped)
+    for (const char *operacao : {"baixa", "geracao", "horario"})
+        for (const bool feita : {true, false})
+            QTest::addRow("%s, %s", operacao, feita ? "committed, answer dropped" : "cut before the server")
+                << QString::fromLatin1(operacao) << feita;
+}
+
+// A save whose COMMIT's answer is lost, the server out of reach for a while: trying
+// again from the same form stores nothing and says again that it is not known; once
+// the server answers, a committed save is said to be stored and is not made a second
+// time, one never committed is made then, once.
+void TstSessaoServidor::incertoNaoGravaDeNovo()
+{
+    QFETCH(QString, operacao);
+    QFETCH(bool, feita);
+    const bool geracao = operacao == "geracao";
+    const bool horario = operacao == "horario";
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    if (geracao) {
+        mensal::membro(t, {"000001", mensal::reais(10000), 31});
+        mensal::membro(t, {"000002", mensal::reais(5050), std::nullopt});
+    } else if (!horario) {
+        cenario(t);
+    }
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    const auto linhas = [&] {
+        return direta->table(geracao ? "Mensalidade" : horario ? "Horario" : "ContaPagarBaixa").count().value;
+    };
+    const qint64 umaVez = geracao ? 2 : 1;
+    QObject tela; // the form that keeps its save
+    // Answers whether it was made, and whether it was found made earlier.
+    const auto opera = [&]() -> std::pair<bool, bool> {
+        t.msgs->answer(Resp::Ok);
+        if (geracao) {
+            const auto g = mensalidades::GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024}, &tela);
+            return {g.resultado.feito(), g.resultado.jaGravada};
+        }
+        if (horario) {
+            horarios::Horario h{"", "Manhã", {}};
+            h.faixas << horarios::Faixa{"06:00", "07:30", {true, true, true, true, true, false, false}};
+            const Resultado r = horarios::grava(t.ctx, h, true, 5, &tela);
+            return {r.feito(), r.jaGravada};
+        }
+        pagar::Pagamento p = pagamento();
+        p.emDinheiro = Money::fromCents(1000);
+        const auto r = pagar::efetuaBaixaPerguntando(t.ctx, p, {}, &tela);
+        return {r.pago(), r.jaGravada};
+    };
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    for (int vez = 1; vez <= 3; ++vez) {
+        QVERIFY(!opera().first);
+        QVERIFY(relay.cortou());
+        QCOMPARE(t.msgs->shown.size(), vez);
+        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                 qPrintable(t.msgs->lastText()));
+        QCOMPARE(linhas(), feita ? umaVez : 0);
+    }
+    t.msgs->clear();
+    relay.recusaDepoisDe(0);
+    const auto [feito, jaGravada] = opera();
+    QVERIFY(feito);
+    QCOMPARE(jaGravada, feita);
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    }
+    QCOMPARE(linhas(), umaVez);
 }
 
 // The schema work's lock is the session's: the session ended right after the lock

@@ -724,7 +724,8 @@ void FrmCadastroCheque::grava()
                 continue;
             break;
         }
-        const Resultado r = cheques::grava(ctx(), *c);
+        // An earlier save of this screen whose outcome was not known is settled first.
+        const Resultado r = gravaDoDono(ctx(), this, [&] { return cheques::grava(ctx(), *c); });
         if (!r.feito()) {
             // A key already stored, or a write refused: said, and the screen keeps
             // what was typed.

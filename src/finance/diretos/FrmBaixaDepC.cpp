@@ -10,6 +10,7 @@
 #include "core/AppContext.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/TableGateway.h"
@@ -928,7 +929,17 @@ void FrmBaixaDepC::grava()
     if (!exigeDataInteira(ctx(), TxtData, TextoDataInvalida))
         return;
     for (;;) {
-        const Postagem p = lancamento_->grava(t);
+        Postagem p;
+        // A posting of an earlier save whose outcome was not known is settled first;
+        // found stored, the user is told so and this one, a new posting, is saved.
+        const std::optional<Resultado> antes = gravaPropriaDoDono(ctx(), this, [&]() -> std::optional<DbStatus> {
+            p = lancamento_->grava(t);
+            return p.desfecho == Postagem::Desfecho::Falhou ? std::optional<DbStatus>(p.status) : std::nullopt;
+        });
+        if (antes && antes->jaGravada)
+            continue;
+        if (antes)
+            p.status = antes->status;
         if (p.feito())
             break;
         if (p.desfecho == Postagem::Desfecho::Recusado) {

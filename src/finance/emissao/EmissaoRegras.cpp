@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Extenso.h"
 #include "core/Formatacao.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 #include "finance/ledger/BankLedger.h"
 #include "finance/payables/BaixaRegras.h"
@@ -415,10 +416,23 @@ QString textoErroGravacao(const DbStatus &st)
 }
 
 ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, bool baixaContas,
-                                         const InjetaFalha &falha)
+                                         const InjetaFalha &falha, QObject *dono)
 {
     for (int tentativa = 1;; ++tentativa) {
-        ResultadoGravacao r = gravaCheque(ctx, c, modo, baixaContas, falha);
+        ResultadoGravacao r;
+        const auto grava = [&]() -> std::optional<DbStatus> {
+            r = gravaCheque(ctx, c, modo, baixaContas, falha);
+            return r.falhou() ? std::optional<DbStatus>(r.status) : std::nullopt;
+        };
+        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, grava)) {
+            r = ResultadoGravacao{};
+            if (antes->jaGravada) {
+                r.jaGravada = true;
+                return r;
+            }
+            r.fim = ResultadoGravacao::Fim::Falhou;
+            r.status = antes->status;
+        }
         if (r.gravado())
             return r;
         if (!r.falhou()) {

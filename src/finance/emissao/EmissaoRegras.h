@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+class QObject;
+
 namespace kelmo {
 struct AppContext;
 }
@@ -103,6 +105,7 @@ struct ResultadoGravacao {
     enum class Banco { Nada, Lancado, Assumido, Mantido };
     Banco banco = Banco::Nada;
     QStringList pagos; // the titles settled
+    bool jaGravada = false; // Gravado without saving: an earlier save not known then was stored
     bool gravado() const { return fim == Fim::Gravado; }
     bool falhou() const { return fim == Fim::Falhou; }
 };
@@ -121,9 +124,11 @@ ResultadoGravacao gravaCheque(AppContext &ctx, Cheque &c, Modo modo, bool baixaC
 // The same with the messages: a refusal's (style 16), a failed step's question
 // after the rollback (the cheque and its entry: style 20; a settlement step: the
 // retry question of the payables, style 52), Yes trying it all again, at most
-// `MaxTentativas` times in all.
+// `MaxTentativas` times in all. With `dono` (the form), a save of its whose commit
+// was not known is settled first: stored, the user is told so and it is Gravado
+// with jaGravada, saving nothing again.
 ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, bool baixaContas,
-                                         const InjetaFalha &falha = {});
+                                         const InjetaFalha &falha = {}, QObject *dono = nullptr);
 constexpr int MaxTentativas = 5;
 QString textoErroGravacao(const DbStatus &st);
 

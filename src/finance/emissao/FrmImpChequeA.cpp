@@ -426,18 +426,23 @@ void FrmImpChequeA::grava()
     }
     Cheque c = cheque();
     const Modo modo = modoPagar() ? Modo::Pagar : Modo::Avulso;
-    const ResultadoGravacao r = gravaChequePerguntando(ctx(), c, modo, OptSim->isChecked() && OptSim->isEnabled());
+    const ResultadoGravacao r =
+        gravaChequePerguntando(ctx(), c, modo, OptSim->isChecked() && OptSim->isEnabled(), {}, this);
     if (!r.gravado())
         return; // nothing was written: the cheque stays on the screen
-    escreve(TxtBanco, c.banco);
-    TipoGrupo = c.tipogrupo;
+    if (!r.jaGravada) {
+        escreve(TxtBanco, c.banco);
+        TipoGrupo = c.tipogrupo;
+    }
     if (modo == Modo::Pagar) {
         // The handed-over cheque is saved: the next one is a cheque of its own.
         modoPagar_ = false;
         entregue_.reset();
         OptSim->setEnabled(true);
     }
-    if (const ImprimeCheque &imprime = impressaoCheque())
+    // Only a cheque saved now is printed here (one found stored from an earlier save
+    // is not known to have left the printer).
+    if (const ImprimeCheque &imprime = impressaoCheque(); imprime && !r.jaGravada)
         imprime(ctx(), this, {c, NomeBanco, CidadeAgencia});
     limpa();
 }

@@ -1,5 +1,6 @@
 #include "finance/payables/BaixaRegras.h"
 #include "core/AppContext.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 #include "finance/caixa/LancCaixaRegras.h"
 #include "finance/cheques/BaixaChequeRegras.h"
@@ -322,10 +323,23 @@ ResultadoBaixa efetuaBaixa(AppContext &ctx, const Pagamento &p, const InjetaFalh
     return r;
 }
 
-ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha)
+ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha, QObject *dono)
 {
     for (;;) {
-        ResultadoBaixa r = efetuaBaixa(ctx, p, falha);
+        ResultadoBaixa r;
+        const auto paga = [&]() -> std::optional<DbStatus> {
+            r = efetuaBaixa(ctx, p, falha);
+            return r.falhou() ? std::optional<DbStatus>(r.status) : std::nullopt;
+        };
+        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, paga)) {
+            r = ResultadoBaixa{};
+            if (antes->jaGravada) {
+                r.jaGravada = true;
+                return r;
+            }
+            r.fim = ResultadoBaixa::Fim::Falhou;
+            r.status = antes->status;
+        }
         if (r.pago())
             return r;
         if (!r.falhou()) {

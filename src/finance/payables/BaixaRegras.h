@@ -3,6 +3,8 @@
 #include "finance/payables/TituloRegras.h"
 #include <QList>
 
+class QObject;
+
 namespace kelmo {
 struct AppContext;
 }
@@ -85,6 +87,7 @@ struct ResultadoBaixa {
     QString codigoBaixa; // the payment's number, once paid
     QString codigoCaixa; // the cash-book row of the other means, when written
     std::optional<ChequeHandOver> cheque; // offered after the payment
+    bool jaGravada = false; // Pago without paying: an earlier payment not known then was stored
     bool falhou() const { return fim == Fim::Falhou; }
     bool pago() const { return fim == Fim::Pago; }
 };
@@ -96,8 +99,11 @@ struct ResultadoBaixa {
 ResultadoBaixa efetuaBaixa(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha = {});
 // The same with the questions: a failed step's retry question, asked after the
 // rollback (Yes runs it all again), a refusal's message, the failure of the
-// transaction itself (style 48).
-ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha = {});
+// transaction itself (style 48). With `dono` (the form), a payment of its whose
+// commit was not known is settled first: stored, the user is told so and it is
+// Pago with jaGravada, paying nothing again.
+ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha = {},
+                                      QObject *dono = nullptr);
 
 // The title `controle` read again under its lock, inside the caller's transaction;
 // nothing when it is gone.

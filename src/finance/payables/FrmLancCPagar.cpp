@@ -1398,9 +1398,13 @@ void FrmLancCPagar::segundaBaixa()
         LimpaTelaFoco();
         return;
     }
-    ResultadoBaixa r = efetuaBaixaPerguntando(ctx(), p);
+    ResultadoBaixa r = efetuaBaixaPerguntando(ctx(), p, {}, this);
     if (!r.pago()) {
         TxtPagamento->setFocus();
+        return;
+    }
+    if (r.jaGravada) {
+        LimpaTelaFoco();
         return;
     }
     // The questions come after the commit.

@@ -487,6 +487,7 @@ bool GravaDados(AppContext &ctx, Aluno &a, const Gravacao &g)
 {
     Gravado feito;
     const Resultado r = repeteGravacao(
+        ctx, g.dono,
         [&] {
             Aluno tentativa = a;
             feito = grava(ctx, tentativa, g);

@@ -176,6 +176,9 @@ QString textoFalhaFoto(const FalhaFoto &f);
 struct Gravacao {
     // Save (true) or alteration (false).
     bool novo = true;
+    // The form that keeps a save of its whose commit was not known: settled first,
+    // found stored it counts as saved, storing nothing again.
+    QObject *dono = nullptr;
     // The picture the photo command chose, not yet copied ("" none). It is copied
     // into the photo folder under the code the row is stored under, after the row
     // is written; `foto` of the member then names it.

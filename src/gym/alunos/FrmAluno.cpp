@@ -455,7 +455,7 @@ bool FrmAluno::ChecaCampos()
 bool FrmAluno::GravaDados(bool novo)
 {
     Aluno a = PreencheRegistro();
-    if (!alunos::GravaDados(ctx(), a, {.novo = novo, .fotoEscolhida = fotoEscolhida_, .mostrada = mostrada_}))
+    if (!alunos::GravaDados(ctx(), a, {.novo = novo, .dono = this, .fotoEscolhida = fotoEscolhida_, .mostrada = mostrada_}))
         return false;
     escreve(TxtCodigo, a.codigo);
     lblArquivo->setText(a.foto);

@@ -98,10 +98,10 @@ Resultado gravaAvaliacao(AppContext &ctx, const Avaliacao &a, bool novo)
     return tcm::gravaCabecalhoEItens(ctx, tabelas(), a, novo, valores);
 }
 
-bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo)
+bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject *dono)
 {
     // Each try is rolled back before its question: no transaction waits on the user.
-    const Resultado r = repeteGravacao([&] { return gravaAvaliacao(ctx, a, novo); },
+    const Resultado r = repeteGravacao(ctx, dono, [&] { return gravaAvaliacao(ctx, a, novo); },
                                        [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);

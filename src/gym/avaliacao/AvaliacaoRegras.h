@@ -45,7 +45,9 @@ Resultado gravaAvaliacao(AppContext &ctx, const Avaliacao &a, bool novo);
 // GravaAntropometria: the try; a refusal is shown (style 48); a failure, once rolled
 // back, asks (52) whether to try again, and Yes runs the whole save again in a new
 // transaction. True when committed.
-bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo);
+// With `dono` (the form), a save of its whose commit was not known is settled
+// first: found stored, the user is told so and it counts as saved, storing nothing again.
+bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject *dono = nullptr);
 
 // Deletes an assessment's header and items in one transaction; a failure is shown.
 bool excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data);

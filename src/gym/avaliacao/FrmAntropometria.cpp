@@ -166,7 +166,7 @@ DbResult<std::optional<tcm::Teste>> FrmAntropometria::carregaFicha(const QString
 
 bool FrmAntropometria::gravaFicha(const tcm::Teste &t, bool novo)
 {
-    return avaliacao::GravaAntropometria(ctx(), t, novo);
+    return avaliacao::GravaAntropometria(ctx(), t, novo, this);
 }
 
 void FrmAntropometria::excluiFicha(const QString &aluno, const QDate &data)

@@ -371,7 +371,8 @@ void FrmGeracaoMensal::gera()
         g = GeraMensalidades(ctx(), {.mes = mes.month(),
                                      .ano = mes.year(),
                                      .aluno = OptSelecionar->isChecked() ? codigoAluno() : QString(),
-                                     .bloqueados = ChkBloqueados->isChecked()});
+                                     .bloqueados = ChkBloqueados->isChecked()},
+                             this);
         if (g.resultado.feito())
             BloqueiaInadimplentes(ctx());
     }
@@ -379,10 +380,10 @@ void FrmGeracaoMensal::gera()
         TxtMes->setFocus();
         return;
     }
-    if (g.quantas > 0)
-        msg(ctx(), 64, QStringLiteral("A geração das mensalidades foi concluída com sucesso."));
-    else
-        msg(ctx(), 64, QStringLiteral("Nenhuma mensalidade foi gerada."));
+    // An earlier generation found stored was said so already.
+    if (!g.resultado.jaGravada)
+        msg(ctx(), 64, g.quantas > 0 ? QStringLiteral("A geração das mensalidades foi concluída com sucesso.")
+                                     : QStringLiteral("Nenhuma mensalidade foi gerada."));
     LimpaCamposFoco();
 }
 

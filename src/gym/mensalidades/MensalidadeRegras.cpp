@@ -4,6 +4,7 @@
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 #include "core/Validacoes.h"
 
@@ -296,10 +297,21 @@ Gerado geraMensalidades(AppContext &ctx, const Geracao &g)
     return out;
 }
 
-Gerado GeraMensalidades(AppContext &ctx, const Geracao &g)
+Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono)
 {
     for (;;) {
-        const Gerado r = geraMensalidades(ctx, g); // rolled back before any question
+        Gerado r;
+        const auto gera = [&]() -> std::optional<DbStatus> {
+            r = geraMensalidades(ctx, g); // rolled back before any question
+            return r.resultado.desfecho == Desfecho::Falhou ? std::optional<DbStatus>(r.resultado.status)
+                                                             : std::nullopt;
+        };
+        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, gera)) {
+            r = Gerado{};
+            r.resultado = *antes;
+            if (antes->jaGravada)
+                return r;
+        }
         if (r.resultado.feito() || !tentaDeNovo(ctx, avisoDe(r.etapa), motivoFalha(r.resultado.status), r.resultado.status))
             return r;
     }

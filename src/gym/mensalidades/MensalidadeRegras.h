@@ -129,8 +129,11 @@ Gerado geraMensalidades(AppContext &ctx, const Geracao &g);
 // question (52) "Atenção!!! Ocorreu um problema na gravação de uma mensalidade."
 // (a fee that could not be added) or "... na geração das mensalidades." (any other
 // step) with the database's description; Yes runs the whole generation again in a
-// new transaction, No gives up. The blocking is the caller's, after a commit.
-Gerado GeraMensalidades(AppContext &ctx, const Geracao &g);
+// new transaction, No gives up. The blocking is the caller's, after a commit. With
+// `dono` (the form), a generation of its whose commit was not known is settled
+// first: stored, the user is told so and the outcome is Feito with jaGravada,
+// generating nothing again.
+Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono = nullptr);
 
 // The deletion of a month's unpaid fees, for every member or one.
 struct Exclusao {

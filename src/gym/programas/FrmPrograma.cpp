@@ -972,7 +972,7 @@ void FrmPrograma::grava(bool novo)
     Resultado r;
     {
         BusyCursor ocupado(ctx());
-        r = GravaPrograma(ctx(), novo, c, linhas());
+        r = GravaPrograma(ctx(), novo, c, linhas(), this);
     }
     if (!r.feito())
         return; // the failure was asked about; the screen keeps everything typed

@@ -263,9 +263,10 @@ Resultado GravaProgramaUmaVez(AppContext &ctx, bool novo, CabecalhoPrograma &cab
     return c.ok() ? Resultado{} : falha(c);
 }
 
-Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho, const QStringList &linhas)
+Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho, const QStringList &linhas,
+                        QObject *dono)
 {
-    return repeteGravacao([&] { return GravaProgramaUmaVez(ctx, novo, cabecalho, linhas); },
+    return repeteGravacao(ctx, dono, [&] { return GravaProgramaUmaVez(ctx, novo, cabecalho, linhas); },
                           [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
 }
 

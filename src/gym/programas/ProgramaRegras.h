@@ -86,7 +86,10 @@ Resultado GravaProgramaUmaVez(AppContext &ctx, bool novo, CabecalhoPrograma &cab
 // salvamento deste registro.", the database's description, "Deseja tentar
 // novamente?", style 52), asked once the failed attempt is rolled back; Yes runs
 // the whole save again in a new transaction.
-Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho, const QStringList &linhas);
+// With `dono` (the form), a save of its whose commit was not known is settled
+// first: found stored, the user is told so and it counts as saved, storing nothing again.
+Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho, const QStringList &linhas,
+                        QObject *dono = nullptr);
 // Deletes the header and its exercises together.
 Resultado ExcluiPrograma(AppContext &ctx, const QString &codigo);
 

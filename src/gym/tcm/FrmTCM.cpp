@@ -195,7 +195,7 @@ DbResult<std::optional<tcm::Teste>> FrmTCM::carregaFicha(const QString &aluno, c
 
 bool FrmTCM::gravaFicha(const tcm::Teste &t, bool novo)
 {
-    return tcm::GravaTeste(ctx(), t, novo);
+    return tcm::GravaTeste(ctx(), t, novo, this);
 }
 
 void FrmTCM::excluiFicha(const QString &aluno, const QDate &data)

@@ -295,10 +295,10 @@ Resultado gravaTeste(AppContext &ctx, const Teste &t, bool novo)
     return gravaCabecalhoEItens(ctx, tabelasTcm(), t, novo, valoresTcm);
 }
 
-bool GravaTeste(AppContext &ctx, const Teste &t, bool novo)
+bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono)
 {
     // Each try is rolled back before its question: no transaction waits on the user.
-    const Resultado r = repeteGravacao([&] { return gravaTeste(ctx, t, novo); },
+    const Resultado r = repeteGravacao(ctx, dono, [&] { return gravaTeste(ctx, t, novo); },
                                        [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);

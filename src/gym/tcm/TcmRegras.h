@@ -108,7 +108,9 @@ Resultado gravaTeste(AppContext &ctx, const Teste &t, bool novo);
 // asks (52) "Atenção!!! Ocorreu um problema no salvamento deste registro." with the
 // database's description whether to try again, and Yes runs the whole save again
 // in a new transaction. True when committed.
-bool GravaTeste(AppContext &ctx, const Teste &t, bool novo);
+// With `dono` (the form), a save of its whose commit was not known is settled
+// first: found stored, the user is told so and it counts as saved, storing nothing again.
+bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono = nullptr);
 
 // Deletes a test's header and items in one transaction; a failure is shown.
 bool excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data);

@@ -497,7 +497,7 @@ void FrmHorario::salva(bool novo)
         return;
     }
     BusyCursor espera(ctx());
-    const Resultado r = horarios::grava(ctx(), h, novo);
+    const Resultado r = horarios::grava(ctx(), h, novo, 5, this);
     escreve(TxtCodigo, h.codigo);
     if (r.feito())
         limpaCamposFoco();

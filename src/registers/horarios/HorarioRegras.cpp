@@ -120,13 +120,14 @@ Falta checaCampos(const Horario &h)
     return {};
 }
 
-Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo)
+Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QObject *dono)
 {
     Database &db = ctx.database();
     GeradorCodigo g = gerador();
     g.tentativas = 1 + tentativasCodigo;
     bool nasFaixas = false;
     const Resultado r = repeteGravacao(
+        ctx, dono,
         [&] {
             DbStatus st;
             nasFaixas = false;
@@ -150,7 +151,7 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo)
                 nasFaixas ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento das faixas deste horário.")
                           : QString());
         });
-    if (r.feito())
+    if (r.feito() && !r.jaGravada)
         ctx.st.CodHorario = h.codigo;
     return r;
 }

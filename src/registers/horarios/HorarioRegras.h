@@ -48,7 +48,9 @@ Falta checaCampos(const Horario &h);
 // any other failure rolls the whole save back and asks whether to try again,
 // once per failed try. `h.codigo` receives the code used; CodHorario receives it
 // only once the save was committed.
-Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo = 5);
+// With `dono` (the form), a save of its whose commit was not known is settled
+// first: found stored, the user is told so and it counts as saved, storing nothing again.
+Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo = 5, QObject *dono = nullptr);
 
 // Removes a timetable with its bands, all or nothing.
 Resultado exclui(AppContext &ctx, const QString &codigo);

@@ -5,6 +5,8 @@
 #include "ChequeFixture.h"
 #include "TelaChaveFixture.h"
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
+#include "core/TableGateway.h"
 #include "core/Mensagens.h"
 #include "finance/cheques/FrmCadastroCheque.h"
 #include "ui/patterns/DateBox.h"
@@ -122,6 +124,8 @@ private slots:
     void checagensDaGravacao_data();
     void checagensDaGravacao();
     void chaveRepetidaMantemATela();
+    void desfechoIncertoGravaUmaVez_data();
+    void desfechoIncertoGravaUmaVez();
     void estadosPelaChave_data();
     void estadosPelaChave();
     void alteraOChequeAchado();
@@ -209,6 +213,61 @@ void TstFrmCadastroCheque::gravaUmChequeNovo()
     QVERIFY(tela.f->OptCpf->isChecked());
     QVERIFY(tela.f->TxtConta->hasFocus());
     QCOMPARE(tela.estados(), QString("0001"));
+}
+
+void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez_data()
+{
+    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+    QTest::newRow("committed, answer dropped") << true;
+    QTest::newRow("cut before the server") << false;
+}
+
+// The link cut at the save's COMMIT and no new connection taken for a while: Grava
+// pressed again stores nothing and says again that it is not known; once the server
+// answers, a committed cheque is said to be stored, one never committed is stored
+// then: one row however often Grava is pressed.
+void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Contexto t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    const auto cheques = [&] { return direta->table("ChequeC").count().value; };
+    Tela tela(t);
+    tela.novo("10");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    // While the server cannot be reached, a check that reads may say so too.
+    t.msgs->lenient = true;
+    clica(tela.f->CmdGravar);
+    QVERIFY(relay.cortou());
+    for (int vez = 1; vez <= 2; ++vez) {
+        QVERIFY(t.msgs->shown.size() >= vez);
+        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+        QCOMPARE(cheques(), feita ? 1 : 0);
+        QCOMPARE(tela.f->TxtCheque->text(), QString("10"));
+        clica(tela.f->CmdGravar);
+    }
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+    t.msgs->clear();
+    t.msgs->lenient = false;
+    relay.recusaDepoisDe(0);
+    t.msgs->answer(Resp::Ok);
+    clica(tela.f->CmdGravar);
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    }
+    QCOMPARE(cheques(), 1);
+    QCOMPARE(tela.f->TxtCheque->text(), QString());
 }
 
 void TstFrmCadastroCheque::checagensDaGravacao_data()

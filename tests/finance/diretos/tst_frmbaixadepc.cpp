@@ -5,6 +5,8 @@
 #include "finance/diretos/FrmBaixaDepC.h"
 #include "finance/ledger/LedgerFixture.h"
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
+#include "core/TableGateway.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QTest>
@@ -114,6 +116,8 @@ private slots:
     void historicoSemTipoRecusado();
     void falhaPerguntaDeNovo();
     void falhaRecusadaLimpaATela();
+    void desfechoIncertoDitoNaProxima_data();
+    void desfechoIncertoDitoNaProxima();
     void dataPelaMetadeNaoChegaAGravar();
     void caixaDeData();
     void caixaConciliar();
@@ -315,6 +319,68 @@ void TstFrmBaixaDepC::historicoSemTipoRecusado()
     QCOMPARE(f->TxtConta->text(), QString("56789-0"));
     QVERIFY(f->CmdGravar->isEnabled());
     QVERIFY(f->TxtHistorico->hasFocus());
+}
+
+void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima_data()
+{
+    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+    QTest::newRow("committed, answer dropped") << true;
+    QTest::newRow("cut before the server") << false;
+}
+
+// The link cut at a posting's COMMIT and no new connection taken for a while: the
+// outcome is not known and the screen clears, as after any outcome. Once the server
+// answers, the next save says that the earlier posting was stored (when it was) and
+// stores its own: never the earlier one twice.
+void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    QVERIFY(relay.porta() > 0);
+    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    const auto postagens = [&] { return direta->table("LancContaCorrente").count().value; };
+    Tela tela(t, kCaixa);
+    FrmBaixaDepC *f = tela.f.get();
+    QVERIFY(f);
+    contaConfirmada(f);
+    enterCom("20");
+    escreve(f->TxtGrupo, "0101");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdGravar);
+    QVERIFY(relay.cortou());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+    QCOMPARE(postagens(), feita ? 1 : 0);
+    QVERIFY(f->TxtBanco->text().isEmpty());
+    t.msgs->clear();
+
+    // The server answers again: the next posting.
+    relay.recusaDepoisDe(0);
+    contaConfirmada(f);
+    enterCom("10");
+    f->TxtData->setTexto("28/02/2024");
+    escreve(f->TxtValor, "10,00");
+    escreve(f->TxtEmpresa, "001");
+    escreve(f->TxtGrupo, "0101");
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdGravar);
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    }
+    QCOMPARE(postagens(), feita ? 2 : 1);
+    QVERIFY(f->TxtBanco->text().isEmpty());
 }
 
 void TstFrmBaixaDepC::falhaPerguntaDeNovo()

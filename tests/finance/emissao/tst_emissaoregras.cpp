@@ -1,4 +1,7 @@
 #include "EmissaoFixture.h"
+#include "support/Revezamento.h"
+#include "core/Mensagens.h"
+#include "core/TableGateway.h"
 #include "core/Extenso.h"
 #include "finance/payables/ExtornoRegras.h"
 
@@ -51,6 +54,60 @@ QList<Row> fichaDe(TestContext &t, const QString &controle, const QString &histo
 class TstEmissaoRegras : public QObject {
     Q_OBJECT
 private slots:
+    void incertoGravaUmaVez_data()
+    {
+        QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+        QTest::newRow("committed, answer dropped") << true;
+        QTest::newRow("cut before the server") << false;
+    }
+
+    // A cheque whose COMMIT's answer is lost, the server out of reach for a while:
+    // saving again from the same form stores nothing and says again that it is not
+    // known; once the server answers, a committed cheque is said to be stored and
+    // is not saved a second time, one never committed is saved then, once.
+    void incertoGravaUmaVez()
+    {
+        QFETCH(bool, feita);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cenario(t);
+        Revezamento relay{QUrl(t.dbSpec)};
+        QVERIFY(relay.porta() > 0);
+        auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
+        QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+        std::unique_ptr<Database> direta = std::move(t.ctx.db);
+        t.ctx.db = std::move(pelaRede.value);
+        const auto cheques = [&] { return direta->table("Cheque").count().value; };
+        QObject tela; // the form that keeps its save
+        relay.recusaDepoisDe(1);
+        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        for (int vez = 1; vez <= 3; ++vez) {
+            t.msgs->answer(Resp::Ok);
+            Cheque c = chequePadrao();
+            QVERIFY(gravaChequePerguntando(t.ctx, c, Modo::Avulso, false, {}, &tela).falhou());
+            QVERIFY(relay.cortou());
+            QCOMPARE(t.msgs->shown.size(), vez);
+            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                     qPrintable(t.msgs->lastText()));
+            QCOMPARE(cheques(), feita ? 1 : 0);
+        }
+        t.msgs->clear();
+        relay.recusaDepoisDe(0);
+        t.msgs->answer(Resp::Ok);
+        Cheque c = chequePadrao();
+        const ResultadoGravacao g = gravaChequePerguntando(t.ctx, c, Modo::Avulso, false, {}, &tela);
+        QVERIFY2(g.gravado(), qPrintable(g.mensagem + g.status.text()));
+        QCOMPARE(g.jaGravada, feita);
+        if (feita) {
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        } else {
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
+        QCOMPARE(cheques(), 1);
+    }
+
     // The worked example: a stand-alone cheque of 100,00 on an account of 1.000,00
     // with 500,00 of debits, then its delete.
     void gravaEExcluiAvulso()
