@@ -261,11 +261,9 @@ void TstServidor12::commitSemResposta()
     mensal::membro(t, {"000002", mensal::reais(5050), std::nullopt});
     const QString spec = t.db().spec();
     Revezamento relay{QUrl(spec)};
-    QVERIFY(relay.porta() > 0);
-    auto pelaRede = Database::open(pelaRevezamento(spec, relay));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, spec, relay, direta, erro), qPrintable(erro));
     relay.arma(passou ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     if (!passou)
         t.msgs->answer(Resp::Yes);

@@ -701,11 +701,9 @@ void TstSessaoServidor::commitSemResposta()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     Revezamento relay{QUrl(t.dbSpec)};
-    QVERIFY(relay.porta() > 0);
-    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     mensal::Vigia *v = mensal::vigia(t);
     // What is stored when the message shows, read on a connection of its own.
     QString guardado = "?";
@@ -901,11 +899,9 @@ void TstSessaoServidor::incertoNaoGravaDeNovo()
         cenario(t);
     }
     Revezamento relay{QUrl(t.dbSpec)};
-    QVERIFY(relay.porta() > 0);
-    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     const auto linhas = [&] {
         return direta->table(geracao ? "Mensalidade" : horario ? "Horario" : "ContaPagarBaixa").count().value;
     };

@@ -346,11 +346,9 @@ void TstCatalogo::desfechoIncertoGravaUmaVez()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     Revezamento relay{QUrl(t.dbSpec)};
-    QVERIFY(relay.porta() > 0);
-    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     Tela tela(t, nome);
     QVERIFY(tela.form);
     const auto linhas = [&] { return direta->table(tela.spec.cadastro.tabela).count().value; };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PlatformContext.h"
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -298,6 +299,26 @@ inline QString pelaRevezamento(const QString &spec, const Revezamento &r)
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(r.porta());
     return url.toString();
+}
+
+// Puts the context's connection behind the relay: the program's work goes through
+// it, and `direta` keeps the connection the test reads through, which no cut
+// reaches. False (with the reason in `erro`) when the relay's connection failed.
+inline bool atrasDaRevezamento(PlatformContext &ctx, const QString &spec, const Revezamento &r,
+                               std::unique_ptr<Database> &direta, QString &erro)
+{
+    if (r.porta() <= 0) {
+        erro = QStringLiteral("the relay has no port");
+        return false;
+    }
+    auto pelaRede = Database::open(pelaRevezamento(spec, r));
+    if (!pelaRede.ok()) {
+        erro = pelaRede.status.text();
+        return false;
+    }
+    direta = std::move(ctx.db);
+    ctx.db = std::move(pelaRede.value);
+    return true;
 }
 
 } // namespace kelmo::test

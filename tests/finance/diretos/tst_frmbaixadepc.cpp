@@ -340,11 +340,9 @@ void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
     TestContext t;
     cadastros(t);
     Revezamento relay{QUrl(t.dbSpec)};
-    QVERIFY(relay.porta() > 0);
-    auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     const auto postagens = [&] { return direta->table("LancContaCorrente").count().value; };
     Tela tela(t, kCaixa);
     FrmBaixaDepC *f = tela.f.get();

@@ -73,11 +73,9 @@ private slots:
         TestContext t;
         cenario(t);
         Revezamento relay{QUrl(t.dbSpec)};
-        QVERIFY(relay.porta() > 0);
-        auto pelaRede = Database::open(pelaRevezamento(t.dbSpec, relay));
-        QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-        std::unique_ptr<Database> direta = std::move(t.ctx.db);
-        t.ctx.db = std::move(pelaRede.value);
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
         const auto cheques = [&] { return direta->table("Cheque").count().value; };
         QObject tela; // the form that keeps its save
         relay.recusaDepoisDe(1);
