@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/PlatformContext.h"
 #include <QByteArray>
+#include <QTest>
 #include <QString>
 #include <QUrl>
 #include <arpa/inet.h>
@@ -319,6 +320,15 @@ inline bool atrasDaRevezamento(PlatformContext &ctx, const QString &spec, const 
     direta = std::move(ctx.db);
     ctx.db = std::move(pelaRede.value);
     return true;
+}
+
+// The two ways a save's link is cut at its COMMIT, as a test's rows: "feita", the
+// COMMIT reached the server and only its answer was dropped, or it never got there.
+inline void linhasDoCorteNoCommit()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::newRow("committed, answer dropped") << true;
+    QTest::newRow("cut before the server") << false;
 }
 
 } // namespace kelmo::test

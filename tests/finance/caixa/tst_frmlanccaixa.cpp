@@ -427,13 +427,9 @@ void TstFrmLancCaixa::cortadoComOServidorAberto()
     QCOMPARE(guardados(), (QStringList{"000001 1.234,50", "000002 10,00", "000003 7,00"}));
 }
 
-// A save refused because the SQLite file was moved is said once, without the
-// "try again" question that could only fail again; the entry stays on the screen.
 void TstFrmLancCaixa::desfechoIncertoApuradoAntes_data()
 {
-    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
-    QTest::newRow("committed, answer dropped") << true;
-    QTest::newRow("cut before the server") << false;
+    linhasDoCorteNoCommit();
 }
 
 // The link cut at the save's COMMIT and no new connection taken for a while: the
@@ -504,6 +500,8 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
     QCOMPARE(guardados(), QStringList({"000001 1.234,50", "000002 10,00"}));
 }
 
+// A save refused because the SQLite file was moved is said once, without the
+// "try again" question that could only fail again; the entry stays on the screen.
 void TstFrmLancCaixa::arquivoMovidoSemPergunta()
 {
     if (onPostgres())

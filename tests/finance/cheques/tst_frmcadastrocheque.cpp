@@ -217,9 +217,7 @@ void TstFrmCadastroCheque::gravaUmChequeNovo()
 
 void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez_data()
 {
-    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
-    QTest::newRow("committed, answer dropped") << true;
-    QTest::newRow("cut before the server") << false;
+    linhasDoCorteNoCommit();
 }
 
 // The link cut at the save's COMMIT and no new connection taken for a while: Grava

@@ -323,9 +323,7 @@ void TstFrmBaixaDepC::historicoSemTipoRecusado()
 
 void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima_data()
 {
-    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
-    QTest::newRow("committed, answer dropped") << true;
-    QTest::newRow("cut before the server") << false;
+    linhasDoCorteNoCommit();
 }
 
 // The link cut at a posting's COMMIT and no new connection taken for a while: the

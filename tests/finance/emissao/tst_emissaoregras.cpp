@@ -56,9 +56,7 @@ class TstEmissaoRegras : public QObject {
 private slots:
     void incertoGravaUmaVez_data()
     {
-        QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
-        QTest::newRow("committed, answer dropped") << true;
-        QTest::newRow("cut before the server") << false;
+        linhasDoCorteNoCommit();
     }
 
     // A cheque whose COMMIT's answer is lost, the server out of reach for a while:
