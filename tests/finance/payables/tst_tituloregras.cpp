@@ -211,6 +211,17 @@ private slots:
         if (!novo)
             QVERIFY(gravaTitulo(t.ctx, ti, true).feito());
         ti.valor = Money::fromCents(777);
+        // A new title carries a document number drawn from the counter: its row is
+        // stored in the title's transaction and goes with it.
+        DocumentNumbers numeros(t.ctx);
+        const qint64 proximo = numeros.next().value;
+        if (novo) {
+            const DocumentNumbers::Outcome p = numeros.propose();
+            QVERIFY(p.ok());
+            ti.documento = p.number.document;
+            ti.numeroGerado = p.number.value;
+            ti.documentoProposto = true;
+        }
         auto falha = [&](const QString &p) {
             return p == passo ? DbStatus::error(DbCode::Other, "falha injetada") : DbStatus();
         };
@@ -221,6 +232,7 @@ private slots:
         QVERIFY(t.msgs->lastText().contains("'falha injetada'"));
         QVERIFY(t.msgs->lastText().endsWith("Deseja tentar novamente?"));
         QCOMPARE(t.db().transactionDepth(), 0);
+        QCOMPARE(numeros.next().value, proximo);
         if (novo) {
             QCOMPARE(t.db().table("ContaPagar").count().value, 0);
             QCOMPARE(ficha(t).size(), 0);
@@ -237,6 +249,7 @@ private slots:
         QVERIFY(gravaTituloPerguntando(t.ctx, ti, novo, umaVez).feito());
         QCOMPARE(buscaTitulo(t.db(), "1").value->money("Valor"), Money::fromCents(777));
         QCOMPARE(ficha(t).size(), 1);
+        QCOMPARE(numeros.next().value, novo ? proximo + 1 : proximo);
     }
 
     void documentoRepetido()
