@@ -4,6 +4,7 @@
 // of a stored city, and the rules of the member's own boxes (name, CPF, timetable,
 // category and classification codes, fee value and due day, dates, colours).
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
 #include "core/Mensagens.h"
 #include "gym/alunos/AlunoRegras.h"
 #include "gym/alunos/FrmAluno.h"
@@ -109,6 +110,8 @@ private slots:
     void alteracaoGuardaOQueATelaSoSegura();
     void alteracaoNaoDesfazBloqueioAutomatico();
     void falhaDeGravacaoNaoDevolveCodigo();
+    void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
+    void desfechoIncertoGravaUmaVez();
     void abertoNumAlunoFechaDepoisDeAlterar();
     void recusaDatas_data();
     void recusaDatas();
@@ -459,6 +462,40 @@ void TstFrmAluno::falhaDeGravacaoNaoDevolveCodigo()
     QVERIFY(t.ctx.st.CodAluno.isEmpty());
     QCOMPARE(tela.nome->text(), QString("Ana"));
     QVERIFY(tela.nome->hasFocus());
+}
+
+// The member's COMMIT cut and the server out of reach for a while: one member
+// stored however often Grava is pressed (never a second one under the next code),
+// the screen cleared with the next code once the server says it is.
+void TstFrmAluno::desfechoIncertoGravaUmaVez()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.form);
+    comNome(tela, "Bia");
+    tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
+    const auto alunos = [&] { return direta->table("Aluno").count().value; };
+    gravaCortadaNoCommit(t, relay, feita, [&] { clica(tela.form->CmdGravar); }, alunos, [&] {
+        QCOMPARE(tela.codigo->text(), QString("000001"));
+        QCOMPARE(tela.nome->text(), QString("Bia"));
+        QCOMPARE(tela.botoes(), QString("100100"));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    auto guardado = direta->table("Aluno").seek("Aluno1", {"000001"});
+    QVERIFY(guardado.ok() && guardado.value);
+    QCOMPARE(guardado.value->text("Nome"), QString("Bia"));
+    // Cleared as after any save, the next code proposed.
+    QVERIFY(tela.nome->text().isEmpty());
+    QCOMPARE(tela.codigo->text(), QString("000002"));
+    QVERIFY(tela.codigo->hasFocus());
 }
 
 // With the code box switched off (the register opened on one member), the screen

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/PlatformContext.h"
+#include "core/TableGateway.h"
+#include "support/TestContext.h"
 #include <QByteArray>
 #include <QTest>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -329,6 +332,49 @@ inline void linhasDoCorteNoCommit()
     QTest::addColumn<bool>("feita");
     QTest::newRow("committed, answer dropped") << true;
     QTest::newRow("cut before the server") << false;
+}
+
+// A form's save cut at its COMMIT as linhasDoCorteNoCommit's rows give it, and no new
+// connection taken for a while: `grava` (the user pressing Grava) is pressed twice more
+// while the server cannot be reached, each press storing nothing and saying again, last,
+// that the outcome is not known (style 48); `linhas` counts the rows stored, through the
+// direct connection, and `naTela` checks that the form kept what was typed. Then the
+// server answers and Grava is pressed once more: one row, said to be stored when the
+// server had committed it, stored then (without a word) when it had not. The form's
+// state after that is the test's to check.
+inline void gravaCortadaNoCommit(TestContext &t, Revezamento &relay, bool feita, const std::function<void()> &grava,
+                                 const std::function<int()> &linhas, const std::function<void()> &naTela)
+{
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    // A box left on the way to Grava may also say that it could not be read.
+    t.msgs->lenient = true;
+    for (int vez = 1; vez <= 3; ++vez) {
+        t.msgs->clear();
+        grava();
+        QVERIFY(relay.cortou());
+        QCOMPARE(t.msgs->lastStyle(), 48);
+        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                 qPrintable(t.msgs->lastText()));
+        QCOMPARE(linhas(), feita ? 1 : 0);
+        naTela();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    t.msgs->clear();
+    t.msgs->lenient = false;
+    relay.recusaDepoisDe(0);
+    t.msgs->answer(Resp::Ok);
+    grava();
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    }
+    QCOMPARE(linhas(), 1);
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    t.msgs->clear();
 }
 
 } // namespace kelmo::test

@@ -55,6 +55,8 @@ private slots:
     void pesquisaECalendario();
     void listaERemocao();
     void excluiELimpa();
+    void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
+    void desfechoIncertoGravaUmaVez();
 };
 
 void TstFrmAntropometria::abrePelosMenus_data()
@@ -345,6 +347,34 @@ void TstFrmAntropometria::excluiELimpa()
     QCOMPARE(t.db().table("AntropometriaItens").count().value, 0);
     QVERIFY(f->TxtData->hasFocus());
     QCOMPARE(f->findChild<QWidget *>("cmdFechar"), static_cast<QWidget *>(f->CmdFechar));
+}
+
+// The assessment's COMMIT cut and the server out of reach for a while: one
+// assessment stored however often Grava is pressed, the screen cleared once the
+// server says it is.
+void TstFrmAntropometria::desfechoIncertoGravaUmaVez()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    t.ctx.st.CodAluno = "000001";
+    auto f = tela(t);
+    enter(f->TxtData);
+    foca(f->TxtInstrutor);
+    digita(f->TxtInstrutor, "2");
+    enter(f->TxtInstrutor);
+    digita(f->TxtMedidaCorporal, "1");
+    enter(f->TxtMedidaCorporal);
+    digita(f->TxtValor, "72,5");
+    respostas(t, {Resp::Yes});
+    enter(f->TxtValor);
+    fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "Antropometria", "AntropometriaItens");
 }
 
 QTEST_MAIN(TstFrmAntropometria)

@@ -1,5 +1,6 @@
 // The programme screen and the programme lookup driven as a user drives them.
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
 #include "gym/programas/FrmPrograma.h"
 #include "gym/programas/ProgramaRegras.h"
 #include "platform/TextDevices.h"
@@ -102,6 +103,8 @@ private slots:
     void exclui();
     void imprimeFalhaNumaCaixa();
     void pesquisaPrograma();
+    void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
+    void desfechoIncertoGravaUmaVez();
 };
 
 void TstFrmPrograma::abreComAlunoFixo()
@@ -621,6 +624,64 @@ void TstFrmPrograma::pesquisaPrograma()
     QTest::keyClick(e->lista()->edicao(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(t.ctx.st.CodPrograma.isEmpty());
+}
+
+// The programme's COMMIT cut and the server out of reach for a while: one programme
+// stored however often Grava is pressed (never a second one under the next code),
+// the screen cleared once the server says it is.
+void TstFrmPrograma::desfechoIncertoGravaUmaVez()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    t.ctx.st.CodAluno = "000010";
+    auto f = tela(t);
+    QVERIFY(f);
+    enter(f->TxtCodigo);
+    enter(f->TxtSequencia);
+    digita(f->TxtInstrutor, "1");
+    enter(f->TxtInstrutor);
+    digita(f->TxtPlano, "1");
+    enter(f->TxtPlano);
+    enter(f->TxtData); // today
+    foca(f->TxtAparelho);
+    digita(f->TxtAparelho, "2");
+    enter(f->TxtAparelho);
+    digita(f->TxtSerie, "3");
+    enter(f->TxtSerie);
+    digita(f->TxtRepeticao, "12");
+    enter(f->TxtRepeticao);
+    digita(f->TxtCarga, "20");
+    enter(f->TxtCarga);
+    enter(f->TxtTempo);
+    respostas(t, {Resp::Yes});
+    enter(f->TxtObservacao);
+    QCOMPARE(f->linhas().size(), 1);
+    const auto programas = [&] { return direta->table("Programa").count().value; };
+    gravaCortadaNoCommit(t, relay, feita, [&] { clica(f->CmdGravar); }, programas, [&] {
+        QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+        QCOMPARE(f->TxtSequencia->text(), QString("A"));
+        QCOMPARE(f->linhas().size(), 1);
+        QCOMPARE(modo(f.get()), QString("1000"));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    auto guardado = direta->table("Programa").first("Programa1");
+    QVERIFY(guardado.ok() && guardado.value);
+    QCOMPARE(guardado.value->text("Codigo"), QString("000001"));
+    QCOMPARE(guardado.value->text("Sequencia"), QString("A"));
+    QCOMPARE(direta->table("ProgramaItens").count().value, 1);
+    // Cleared as after any save.
+    QVERIFY(f->TxtCodigo->text().isEmpty());
+    QVERIFY(f->linhas().isEmpty());
+    QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
+    QCOMPARE(modo(f.get()), QString("1000"));
 }
 
 QTEST_MAIN(TstFrmPrograma)

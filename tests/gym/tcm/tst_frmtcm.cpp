@@ -55,6 +55,8 @@ private slots:
     void dataRecusadaNaoApagaOTeste_data();
     void dataRecusadaNaoApagaOTeste();
     void excluiELimpa();
+    void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
+    void desfechoIncertoGravaUmaVez();
 };
 
 void TstFrmTcm::abre()
@@ -496,6 +498,36 @@ void TstFrmTcm::excluiELimpa()
     clica(f->CmdFechar);
     QVERIFY(f->isVisible());
     QCOMPARE(f->mensagem()->text(), QString("Por favor clique com o mouse ou Pressione <Esc>."));
+}
+
+// The test's COMMIT cut and the server out of reach for a while: one test stored
+// however often Grava is pressed, the screen cleared once the server says it is.
+void TstFrmTcm::desfechoIncertoGravaUmaVez()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    t.ctx.st.CodAluno = "000001";
+    auto f = tela(t);
+    enter(f->TxtData);
+    foca(f->TxtInstrutor);
+    digita(f->TxtInstrutor, "2");
+    enter(f->TxtInstrutor);
+    digita(f->TxtAparelho, "17");
+    enter(f->TxtAparelho);
+    digita(f->TxtRepeticao, "10");
+    enter(f->TxtRepeticao);
+    digita(f->TxtCarga, "100");
+    enter(f->TxtCarga);
+    respostas(t, {Resp::Yes});
+    enter(f->TxtCargaMax);
+    fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "TCM", "TCMItens");
 }
 
 QTEST_MAIN(TstFrmTcm)
