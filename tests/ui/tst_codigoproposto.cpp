@@ -143,6 +143,7 @@ private slots:
     void historicoGravadoAntes();
     void tituloAPagar_data();
     void tituloAPagar();
+    void programaGravadoAntes_data();
     void programaGravadoAntes();
 };
 
@@ -368,10 +369,25 @@ void TstCodigoProposto::tituloAPagar()
     QCOMPARE(outro[0].money("Valor"), Money::fromCents(20000));
 }
 
-// A programme whose proposed code another workstation stores before the save is
-// stored under the next free code, the other's programme unchanged.
+// A programme whose proposed code and letter another workstation stores before the
+// save: the other workstation's programme is left as it was, and the first stores its
+// own under the next free code, and under the member's next letter when the other is
+// of the same member. A letter the user typed is stored as typed.
+void TstCodigoProposto::programaGravadoAntes_data()
+{
+    QTest::addColumn<QString>("alunoDaOutra");
+    QTest::addColumn<QString>("digitada"); // typed over the proposed letter ("": untouched)
+    QTest::addColumn<QString>("letra");    // the letter stored by the first
+    QTest::newRow("de outro aluno") << "000011" << "" << "A";
+    QTest::newRow("do mesmo aluno") << "000010" << "" << "B";
+    QTest::newRow("do mesmo aluno, letra digitada") << "000010" << "A" << "A";
+}
+
 void TstCodigoProposto::programaGravadoAntes()
 {
+    QFETCH(QString, alunoDaOutra);
+    QFETCH(QString, digitada);
+    QFETCH(QString, letra);
     TestContext t;
     insere(t, "Aluno", Row{{"Codigo", "000010"}, {"Nome", "Ana"}, {"Situacao", "N"}});
     insere(t, "Aluno", Row{{"Codigo", "000011"}, {"Nome", "Bia"}, {"Situacao", "N"}});
@@ -381,25 +397,32 @@ void TstCodigoProposto::programaGravadoAntes()
     enter(w->TxtCodigo);
     QCOMPARE(w->TxtCodigo->text(), QString("000001"));
     QCOMPARE(w->TxtSequencia->text(), QString("A"));
+    if (!digitada.isEmpty()) {
+        w->TxtSequencia->selectAll();
+        digita(w->TxtSequencia, digitada);
+    }
     enter(w->TxtSequencia);
     foca(w->TxtData);
     digita(w->TxtData, "01022024");
     enter(w->TxtData);
 
     OutraEstacao outra(t);
-    outra.grava("Programa", Row{{"Codigo", "000001"}, {"Aluno", "000011"}, {"Sequencia", "A"},
+    outra.grava("Programa", Row{{"Codigo", "000001"}, {"Aluno", alunoDaOutra}, {"Sequencia", "A"},
                                 {"Observacao", "Outra Estação"}});
     QVERIFY(w->CmdGravar->isEnabled());
     w->CmdGravar->click();
     rodaLaco();
 
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     const QList<Row> outro = guardados(t, "Programa", "000001", "Codigo");
     QCOMPARE(outro.size(), 1);
-    QCOMPARE(outro[0].text("Aluno"), QString("000011"));
+    QCOMPARE(outro[0].text("Aluno"), alunoDaOutra);
+    QCOMPARE(outro[0].text("Sequencia"), QString("A"));
     QCOMPARE(outro[0].text("Observacao"), QString("Outra Estação"));
     const QList<Row> meu = guardados(t, "Programa", "000002", "Codigo");
     QCOMPARE(meu.size(), 1);
     QCOMPARE(meu[0].text("Aluno"), QString("000010"));
+    QCOMPARE(meu[0].text("Sequencia"), letra);
 }
 
 QTEST_MAIN(TstCodigoProposto)

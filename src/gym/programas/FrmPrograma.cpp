@@ -962,6 +962,7 @@ void FrmPrograma::grava(bool novo)
     c.codigo = TxtCodigo->text();
     c.aluno = TxtAluno->text();
     c.sequencia = TxtSequencia->text();
+    c.sequenciaProposta = novo && propostaIntocada(TxtSequencia);
     c.data = TextoParaData(TxtData->texto()).toDate();
     c.revisao = TextoParaData(TxtRevisao->texto()).toDate();
     c.instrutor = TxtInstrutor->text();

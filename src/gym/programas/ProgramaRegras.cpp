@@ -40,6 +40,33 @@ Row linhaCabecalho(const CabecalhoPrograma &c)
 
 Resultado falha(const DbStatus &st) { return Resultado::falha(st); }
 
+// The letter of a new programme of the form's proposal, inside the save's transaction:
+// the member's row locked (another save for the member waits for this one's end), and
+// a letter one of the member's programmes holds by now moved on to the next.
+DbStatus sequenciaLivre(Database &db, CabecalhoPrograma &c)
+{
+    Table alunos = db.table(QStringLiteral("Aluno"));
+    auto membro = alunos.seek(QStringLiteral("Aluno1"), {c.aluno});
+    if (!membro.ok())
+        return membro.status;
+    if (membro.value) {
+        auto preso = alunos.lockAndRead(membro.value->regId());
+        if (!preso.ok())
+            return preso.status;
+    }
+    auto tomada = db.selectOne(QStringLiteral("SELECT Codigo FROM Programa WHERE Aluno = ? AND Sequencia = ?"),
+                               {c.aluno, c.sequencia});
+    if (!tomada.ok())
+        return tomada.status;
+    if (!tomada.value)
+        return {};
+    auto proxima = ProximaSequencia(db, c.aluno);
+    if (!proxima.ok())
+        return proxima.status;
+    c.sequencia = proxima.value;
+    return {};
+}
+
 // The exercises of programme `codigo` as the lines give them.
 Resultado gravaItens(Database &db, const QString &codigo, const QStringList &linhas)
 {
@@ -231,6 +258,11 @@ Resultado GravaProgramaUmaVez(AppContext &ctx, bool novo, CabecalhoPrograma &cab
     if (!tx.ok())
         return falha(tx.status());
     Table programa = db.table(QStringLiteral("Programa"));
+    if (novo && cabecalho.sequenciaProposta) {
+        const DbStatus st = sequenciaLivre(db, cabecalho);
+        if (!st.ok())
+            return falha(st);
+    }
 
     std::optional<Row> atual;
     if (!novo) {

@@ -56,6 +56,8 @@ struct CabecalhoPrograma {
     QString codigo, aluno, sequencia;
     QDate data, revisao; // an invalid date is stored as Null
     QString instrutor, plano, interSerie, interAparelho, observacao;
+    // The letter is the one the form proposed, untouched by the user.
+    bool sequenciaProposta = false;
 };
 
 struct ProgramaCompleto {
@@ -77,7 +79,12 @@ DbResult<std::optional<CabecalhoPrograma>> UltimoPrograma(AppContext &ctx, const
 // One attempt at saving header and exercises, in one transaction. `novo` inserts
 // the header, moving on to the next free code (inside a savepoint around the
 // insert) when another workstation took the code meanwhile; `cabecalho.codigo`
-// then holds the code used. Otherwise the stored header is updated (inserted when
+// then holds the code used. A new header whose letter is the form's proposal
+// (`sequenciaProposta`) takes the member's next letter when one of the member's
+// programmes holds that letter by now (stored meanwhile by another workstation),
+// worked out under the member's lock so that two saves for one member take their
+// letters in turn; `cabecalho.sequencia` then holds the letter used. A letter the
+// user typed is stored as it is. Otherwise the stored header is updated (inserted when
 // it has vanished). The exercises follow the lines: each updated or inserted with
 // its position as `Item` (1..n), and the rows of equipment no longer listed
 // deleted. Nothing is asked here; a failure leaves nothing written.
