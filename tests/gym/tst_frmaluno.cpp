@@ -466,13 +466,17 @@ void TstFrmAluno::falhaDeGravacaoNaoDevolveCodigo()
 
 // The member's COMMIT cut and the server out of reach for a while: one member
 // stored however often Grava is pressed (never a second one under the next code),
-// the screen cleared with the next code once the server says it is.
+// with the photo chosen in the folder under the name the row holds, and the screen
+// cleared with the next code once the server says it is.
 void TstFrmAluno::desfechoIncertoGravaUmaVez()
 {
     QFETCH(bool, feita);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
+    QDir(t.dir()).mkpath("fotos");
+    t.writeFile("Config.ini", "[Diretórios]\r\nFotos=fotos\r\n");
+    const QString escolhida = imagem(t, "retrato.png");
     Revezamento relay{QUrl(t.dbSpec)};
     std::unique_ptr<Database> direta;
     QString erro;
@@ -481,6 +485,7 @@ void TstFrmAluno::desfechoIncertoGravaUmaVez()
     QVERIFY(tela.form);
     comNome(tela, "Bia");
     tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
+    tela.form->escolheFoto(escolhida);
     const auto alunos = [&] { return direta->table("Aluno").count().value; };
     gravaCortadaNoCommit(t, relay, feita, [&] { clica(tela.form->CmdGravar); }, alunos, [&] {
         QCOMPARE(tela.codigo->text(), QString("000001"));
@@ -492,6 +497,8 @@ void TstFrmAluno::desfechoIncertoGravaUmaVez()
     auto guardado = direta->table("Aluno").seek("Aluno1", {"000001"});
     QVERIFY(guardado.ok() && guardado.value);
     QCOMPARE(guardado.value->text("Nome"), QString("Bia"));
+    QCOMPARE(guardado.value->text("Foto"), QString("000001.png"));
+    QVERIFY(QFile::exists(QDir(t.dir()).filePath("fotos/000001.png")));
     // Cleared as after any save, the next code proposed.
     QVERIFY(tela.nome->text().isEmpty());
     QCOMPARE(tela.codigo->text(), QString("000002"));

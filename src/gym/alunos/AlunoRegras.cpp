@@ -472,6 +472,10 @@ Gravado grava(AppContext &ctx, Aluno &a, const Gravacao &g)
         const DbStatus st = tx.commit();
         if (!st.ok())
             out.resultado = Resultado::falha(st);
+        // A commit whose outcome is not known may have stored the row naming the
+        // copy: the copy stays. Found not stored, the form saves again and copies it again.
+        if (gravacaoIncerta(st))
+            copia.confirma();
     }
     if (!out.resultado.feito())
         return out; // rolled back; the copy is undone with it

@@ -197,8 +197,9 @@ struct Gravado {
 // is not stored (a member deleted meanwhile is added again), otherwise the row of
 // that code, locked and read again. A code taken meanwhile moves on to the next
 // free code without a question. Row, photo copy and photo name are one transaction:
-// a failure anywhere leaves the table and the photo folder as they were. When
-// stored: `a.codigo` holds the code stored under, `a.foto` the stored photo name
+// a failure anywhere leaves the table and the photo folder as they were, except a
+// commit whose outcome is not known, which leaves the copy in place (the row may be
+// stored naming it). When stored: `a.codigo` holds the code stored under, `a.foto` the stored photo name
 // (the previous one when the copy failed) and CodAluno the code.
 Gravado grava(AppContext &ctx, Aluno &a, const Gravacao &g);
 
