@@ -3,6 +3,7 @@
 #include "core/Navigator.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -15,6 +16,9 @@ FrmTelefonesAgencia::FrmTelefonesAgencia(AppContext &ctx, QWidget *parent)
                         QStringLiteral("TxtTelefone3")})
 {
     setSizeTwips(3960, 1980);
+    // No status strip of its own: the hints go into the agency form's, the window
+    // that opens it.
+    usaMensagemDe(parent ? parent : QApplication::activeWindow());
     MaskedEdit **caixas[] = {&TxtTelefone1, &TxtTelefone2, &TxtTelefone3};
     for (int i = 0; i < 3; ++i) {
         const int top = 180 + i * 390;

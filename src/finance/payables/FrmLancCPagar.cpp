@@ -1124,7 +1124,7 @@ void FrmLancCPagar::grava()
         p.cabecalho = t;
         p.numero = parcelas;
         p.dias = TxtQtdParcelas->text();
-        const QString retorno = abreParcelas(ctx(), p);
+        const QString retorno = abreParcelas(ctx(), p, this);
         if (retorno.isEmpty())
             return; // refused before the plan opened; the screen stays
         if (retorno != QLatin1String("Cancelado")) {

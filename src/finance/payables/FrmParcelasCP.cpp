@@ -16,8 +16,8 @@ namespace kelmo {
 
 using namespace pagar;
 
-FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("FrmParcelasCP"), QStringLiteral("Parcelamento de Contas a Pagar")), pedido_(pedido)
+FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWidget *chamador)
+    : FormBase(ctx, nullptr, QStringLiteral("FrmParcelasCP"), QStringLiteral("Parcelamento de Contas a Pagar")), pedido_(pedido)
 {
     const QList<LinhaParcela> propostas = montaParcelas(pedido);
     const int n = int(propostas.size());
@@ -80,6 +80,7 @@ FrmParcelasCP::FrmParcelasCP(AppContext &ctx, const PedidoParcelas &pedido, QWid
     place(CmdFinalizar, 2100, fundo, 1400, 405);
     setSizeTwips(5640, fundo + 405 + 225);
     setCentreOffset(-210);
+    usaMensagemDe(chamador);
     setDica(this, QStringLiteral("Tela de parcelamento de Contas a Pagar"));
     setDica(CmdFinalizar, QStringLiteral("Gera o parcelamento."));
     // A click that reaches the signal came from the keyboard (Space, Enter): the
@@ -161,13 +162,13 @@ void FrmParcelasCP::closeEvent(QCloseEvent *ev)
     FormBase::closeEvent(ev);
 }
 
-QString abreParcelas(AppContext &ctx, const PedidoParcelas &pedido)
+QString abreParcelas(AppContext &ctx, const PedidoParcelas &pedido, QWidget *chamador)
 {
     if (auto recusa = recusaPlano(pedido)) {
         msg(ctx, 64, *recusa);
         return QString();
     }
-    FrmParcelasCP f(ctx, pedido);
+    FrmParcelasCP f(ctx, pedido, chamador);
     f.exec();
     return f.Retorno;
 }

@@ -21,10 +21,12 @@ namespace kelmo {
 // with Enter giving today in an empty box and moving on to the next row's value (the
 // finish after the last row); a two-digit year is completed on leaving. The finish
 // button works with the mouse only; from the keyboard it asks for the mouse or Esc.
+// The dialog has no status strip of its own.
 class FrmParcelasCP : public FormBase {
     Q_OBJECT
 public:
-    FrmParcelasCP(AppContext &ctx, const pagar::PedidoParcelas &pedido, QWidget *parent = nullptr);
+    // Hints go into the status strip of `chamador`'s window (none shown without one).
+    FrmParcelasCP(AppContext &ctx, const pagar::PedidoParcelas &pedido, QWidget *chamador = nullptr);
 
     QList<QWidget *> PicParcela;
     QList<QLineEdit *> TxtValor;
@@ -47,7 +49,8 @@ private:
 };
 
 // Opens the plan for the header's bill and answers its `Retorno`; a plan without a
-// day count is refused with a message before the dialog opens ("" then).
-QString abreParcelas(AppContext &ctx, const pagar::PedidoParcelas &pedido);
+// day count is refused with a message before the dialog opens ("" then). The dialog's
+// hints go into the status strip of `chamador` (the payables form).
+QString abreParcelas(AppContext &ctx, const pagar::PedidoParcelas &pedido, QWidget *chamador = nullptr);
 
 } // namespace kelmo

@@ -221,6 +221,24 @@ QLabel *FormBase::mensagem()
     return mensagem_;
 }
 
+void FormBase::usaMensagemDe(QWidget *chamador)
+{
+    QWidget *janela = chamador ? chamador->window() : nullptr;
+    QLabel *faixa = nullptr;
+    if (auto *form = qobject_cast<FormBase *>(janela); form && form != this)
+        faixa = form->mensagem();
+    else if (janela && janela != this)
+        faixa = janela->findChild<QLabel *>(QStringLiteral("Mensagem"));
+    if (!faixa) {
+        faixa = new QLabel(this);
+        faixa->setObjectName(QStringLiteral("Mensagem"));
+        faixa->setVisible(false);
+    }
+    if (mensagem_ && mensagem_->parent() == this)
+        delete mensagem_.data();
+    mensagem_ = faixa;
+}
+
 void FormBase::setMensagemGeometry(int left, int top, int width, int height)
 {
     place(mensagem(), left, top, width, height);

@@ -57,6 +57,10 @@ public:
     // The status strip `Mensagem` (white bold on navy); created on first use.
     QLabel *mensagem();
     void setMensagemGeometry(int left, int top, int width, int height);
+    // A dialog with no strip of its own writes its hints and messages into the strip
+    // of the window that opened it (`chamador`'s window); with no such strip they are
+    // not shown (never a strip of its own, which would have no place).
+    void usaMensagemDe(QWidget *chamador);
     // The sentence written into `Mensagem` when the mouse moves over `w` (the form
     // itself when `w` is null or the form). It stays until another sentence replaces it.
     void setDica(QWidget *w, const QString &sentence);

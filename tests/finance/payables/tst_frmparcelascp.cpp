@@ -2,6 +2,7 @@
 #include "finance/payables/FrmParcelasCP.h"
 #include "support/FormDriver.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/FormBase.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <algorithm>
@@ -226,17 +227,20 @@ private slots:
         f.close();
     }
 
-    // The finish works with the mouse only: from the keyboard it asks for the mouse.
+    // The finish works with the mouse only: from the keyboard it asks for the mouse,
+    // in the payables form's strip (the dialog has none of its own).
     void finalizarSoComMouse()
     {
         TestContext t;
-        FrmParcelasCP f(t.ctx, pedido(2));
+        FormBase chamador(t.ctx, nullptr, "FrmLancCPagar");
+        chamador.setMensagemGeometry(0, 0, 6000, 300);
+        FrmParcelasCP f(t.ctx, pedido(2), &chamador);
         QVERIFY(abre(&f));
         foca(f.CmdFinalizar);
         QTest::keyClick(f.CmdFinalizar, Qt::Key_Space);
         enter(f.CmdFinalizar);
         QCoreApplication::processEvents();
-        QCOMPARE(f.mensagem()->text(), QString("Clique o mouse ou pressione <Esc>"));
+        QCOMPARE(chamador.mensagem()->text(), QString("Clique o mouse ou pressione <Esc>"));
         QVERIFY(f.Retorno.isEmpty());
         QVERIFY(f.isVisible());
         QTest::mouseClick(f.CmdFinalizar, Qt::RightButton);
@@ -245,6 +249,32 @@ private slots:
         clicaFinalizar(f);
         QCOMPARE(f.Retorno, QString("Finalizado"));
         QCOMPARE(t.db().table("ContaPagar").count().value, 2);
+    }
+
+    // The hints go into the opener's strip; the dialog shows no strip of its own, with
+    // or without an opener (one unplaced would sit in its corner).
+    void dicasNaFaixaDoChamador()
+    {
+        TestContext t;
+        FormBase chamador(t.ctx, nullptr, "FrmLancCPagar");
+        chamador.setMensagemGeometry(0, 0, 6000, 300);
+        for (QWidget *quem : {static_cast<QWidget *>(&chamador), static_cast<QWidget *>(nullptr)}) {
+            FrmParcelasCP f(t.ctx, pedido(2), quem);
+            QVERIFY(abre(&f));
+            QTest::mouseMove(&f, QPoint(2, 2));
+            QTest::mouseMove(f.CmdFinalizar, QPoint(5, 5));
+            if (quem)
+                QCOMPARE(chamador.mensagem()->text(), QString("Gera o parcelamento."));
+            foca(f.CmdFinalizar);
+            QTest::keyClick(f.CmdFinalizar, Qt::Key_Space);
+            for (QLabel *l : f.findChildren<QLabel *>())
+                QVERIFY2(!l->isVisible() || !l->text().startsWith(QLatin1String("Clique"))
+                             && !l->text().startsWith(QLatin1String("Gera")),
+                         qPrintable(l->objectName()));
+            QVERIFY(!f.findChild<QLabel *>("Mensagem") || !f.findChild<QLabel *>("Mensagem")->isVisible());
+            t.msgs->answer(7);
+            f.close();
+        }
     }
 
     void semDiasRecusadoAntes()
