@@ -178,11 +178,12 @@ QList<Row> guardados(TestContext &t, const QString &tabela, const QString &codig
     return r.value;
 }
 
-void outroIntacto(TestContext &t, const Formulario &f, const QString &codigo)
+void outroIntacto(TestContext &t, const Formulario &f, const QString &codigo,
+                  const QString &nome = QStringLiteral("Outra Estação"))
 {
     const QList<Row> rs = guardados(t, QString::fromLatin1(f.tabela), codigo);
     QCOMPARE(rs.size(), 1);
-    QCOMPARE(rs[0].text(QString::fromLatin1(f.nome)), QString("Outra Estação"));
+    QCOMPARE(rs[0].text(QString::fromLatin1(f.nome)), nome);
 }
 
 // A register keyed by the user, opened: its code and name boxes and the code it
@@ -320,7 +321,8 @@ void TstCodigoProposto::aberturaPropoeCodigoNovo()
 // workstation stores a record under the proposed code before Enter in the code box,
 // or after it and before Grava. Enter proposes the next free code as a new record,
 // never the other's; the save stores the user's record under a code of its own and
-// the other's record stays as it was.
+// the other's record stays as it was; the code proposed after the save, taken as
+// well, gives way to the next one in the same way.
 void TstCodigoProposto::cadastroComPropostaTomada_data()
 {
     QTest::addColumn<QByteArray>("form");
@@ -367,6 +369,20 @@ void TstCodigoProposto::cadastroComPropostaTomada()
     QCOMPARE(meu.size(), 1);
     QCOMPARE(meu[0].text(QString::fromLatin1(f.nome)).trimmed(), QString("Ana Souza"));
     QCOMPARE(t.db().table(QString::fromLatin1(f.tabela)).count().value, 2);
+
+    // The code the box proposes after the save, stored by the other meanwhile, is
+    // not shown either: Enter proposes the next one.
+    QVERIFY(codigo->hasFocus());
+    const QString depois = codigo->text();
+    QCOMPARE(depois, seguinte(seguinte(proposto)));
+    Row segundo = outro(f, depois);
+    segundo.set(QString::fromLatin1(f.nome), "Outra Estação 2");
+    outra.grava(QString::fromLatin1(f.tabela), segundo);
+    enter(codigo);
+    QCOMPARE(codigo->text(), seguinte(depois));
+    QVERIFY(nome->text().isEmpty());
+    QVERIFY(!w->CmdAlterar->isEnabled());
+    outroIntacto(t, f, depois, "Outra Estação 2");
 }
 
 // A code the user types is sought: the record another workstation stored under it
@@ -585,6 +601,7 @@ void TstCodigoProposto::programaGravadoAntes()
     outra.grava("Programa", Row{{"Codigo", "000001"}, {"Aluno", "000011"}, {"Sequencia", "A"},
                                 {"Observacao", "Outra Estação"}});
     QVERIFY(w->CmdGravar->isEnabled());
+    t.msgs->answer(Resp::No); // a save refused is not tried again
     w->CmdGravar->click();
     rodaLaco();
 
