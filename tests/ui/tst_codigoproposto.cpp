@@ -7,9 +7,12 @@
 #include "gym/programas/FrmPrograma.h"
 #include "gym/programas/ProgramaRegras.h"
 #include <QPushButton>
+#include <QRadioButton>
 #include "finance/recibos/FrmRecibo.h"
+#include "registers/horarios/FrmHorario.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/MaskedEdit.h"
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -17,11 +20,65 @@ using namespace kelmo::test;
 namespace {
 
 // A form whose code box proposes the next code, and a record of its table as
-// another workstation stores it: its name column holds "Outra Estação".
+// another workstation stores it: its name column holds "Outra Estação". The
+// registers also name the box that shows a record's name, and type a record of the
+// user's own into the form (named "Ana Souza").
 struct Formulario {
     const char *form, *caixa, *tabela, *nome;
     Row (*outro)(const QString &codigo, const QString &nome);
+    const char *caixaNome = nullptr;
+    void (*preenche)(QWidget *form) = nullptr;
 };
+
+void digitaEm(QWidget *form, const char *nome, const QString &texto)
+{
+    QLineEdit *b = kelmo::test::caixa(form, nome);
+    QVERIFY2(b, nome);
+    foca(b);
+    b->selectAll();
+    digita(b, texto);
+}
+
+void digitaNaMascara(QWidget *form, const char *nome, const QString &texto)
+{
+    auto *b = form->findChild<MaskedEdit *>(QString::fromLatin1(nome));
+    QVERIFY2(b, nome);
+    foca(b);
+    b->setCursorPosition(0);
+    digita(b, texto);
+}
+
+// A member or an instructor: the name and the registration date.
+void pessoa(QWidget *w)
+{
+    digitaEm(w, "TxtNome", "Ana Souza");
+    digitaNaMascara(w, "TxtDataCadastro", "05032024");
+}
+
+void fornecedor(QWidget *w)
+{
+    digitaEm(w, "TxtFornecedor", "Ana Souza");
+    digitaEm(w, "TxtFantasia", "Ana");
+}
+
+void horario(QWidget *w)
+{
+    auto *h = qobject_cast<FrmHorario *>(w);
+    QVERIFY(h);
+    digitaEm(w, "TxtDescricao", "Ana Souza");
+    foca(h->TxtHoraE(1));
+    h->TxtHoraE(1)->setTexto("08:00");
+    foca(h->TxtHoraS(1));
+    h->TxtHoraS(1)->setTexto("09:00");
+}
+
+void conta(QWidget *w)
+{
+    digitaEm(w, "TxtDescricao", "Ana Souza");
+    auto *debito = w->findChild<QRadioButton *>("OptDebito");
+    QVERIFY(debito);
+    debito->setChecked(true);
+}
 
 Row lancamento(const QString &c, const QString &)
 {
@@ -61,11 +118,11 @@ const Formulario kFormularios[] = {
     {"FrmRecibo", "TxtCodigo", "Recibo", "nome", recibo},
     {"FrmDepartamento", "TxtCodigo", "Departamento", "descricao", cadastro}, // a register of a generated code
     {"FrmAparelho", "TxtCodigo", "Aparelho", "descricao", cadastro},         // a catalogue register
-    {"FrmAluno", "TxtCodigo", "Aluno", "Nome", cadastro},
-    {"FrmFornecedor", "TxtCodigo", "Fornecedores", "fornecedor", cadastro},
-    {"FrmInstrutor", "TxtCodigo", "Instrutor", "Nome", cadastro},
-    {"FrmHorario", "TxtCodigo", "Horario", "Nome", cadastro},
-    {"FrmPlanoConta", "TxtCodigo", "PlanoConta", "Descricao", cadastro},
+    {"FrmAluno", "TxtCodigo", "Aluno", "Nome", cadastro, "TxtNome", pessoa},
+    {"FrmFornecedor", "TxtCodigo", "Fornecedores", "fornecedor", cadastro, "TxtFornecedor", fornecedor},
+    {"FrmInstrutor", "TxtCodigo", "Instrutor", "Nome", cadastro, "TxtNome", pessoa},
+    {"FrmHorario", "TxtCodigo", "Horario", "Nome", cadastro, "TxtDescricao", horario},
+    {"FrmPlanoConta", "TxtCodigo", "PlanoConta", "Descricao", cadastro, "TxtDescricao", conta},
     {"FrmHistorico", "TxtCodigo", "Historico", "descricao", historico}, // a register that stores the box's code
 };
 
@@ -121,12 +178,34 @@ QList<Row> guardados(TestContext &t, const QString &tabela, const QString &codig
     return r.value;
 }
 
-void outroIntacto(TestContext &t, const Formulario &f, const QString &codigo)
+void outroIntacto(TestContext &t, const Formulario &f, const QString &codigo,
+                  const QString &nome = QStringLiteral("Outra Estação"))
 {
     const QList<Row> rs = guardados(t, QString::fromLatin1(f.tabela), codigo);
     QCOMPARE(rs.size(), 1);
-    QCOMPARE(rs[0].text(QString::fromLatin1(f.nome)), QString("Outra Estação"));
+    QCOMPARE(rs[0].text(QString::fromLatin1(f.nome)), nome);
 }
+
+// A register keyed by the user, opened: its code and name boxes and the code it
+// proposed as it opened.
+struct Cadastro {
+    Cadastro(TestContext &t, const QByteArray &form)
+        : f(formulario(form)), w(abreForm<RegisterForm>(t, QString::fromLatin1(f.form)))
+    {
+        if (!w)
+            return;
+        codigo = kelmo::test::caixa(w.get(), f.caixa);
+        nome = kelmo::test::caixa(w.get(), f.caixaNome);
+        if (codigo)
+            proposto = codigo->text();
+    }
+    // Open, with its boxes found and a code proposed.
+    bool pronto() const { return w && codigo && nome && !proposto.isEmpty(); }
+    const Formulario &f;
+    std::unique_ptr<RegisterForm> w;
+    QLineEdit *codigo = nullptr, *nome = nullptr;
+    QString proposto;
+};
 
 } // namespace
 
@@ -137,6 +216,12 @@ private slots:
     void enterNaPropostaTomada();
     void limpaComFocoNoCodigo_data() { enterNaPropostaTomada_data(); }
     void limpaComFocoNoCodigo();
+    void aberturaPropoeCodigoNovo_data() { enterNaPropostaTomada_data(); }
+    void aberturaPropoeCodigoNovo();
+    void cadastroComPropostaTomada_data();
+    void cadastroComPropostaTomada();
+    void codigoDigitadoMostraOutro_data();
+    void codigoDigitadoMostraOutro();
     void lancamentoNoCaixa_data();
     void lancamentoNoCaixa();
     void reciboGravadoAntes();
@@ -204,6 +289,132 @@ void TstCodigoProposto::limpaComFocoNoCodigo()
 
     QVERIFY(codigo->hasFocus());
     QCOMPARE(codigo->text(), seguinte(proposto));
+    outroIntacto(t, f, proposto);
+}
+
+// A form opened after another workstation stored a record under the code it
+// proposed when it opened before proposes the next code, with the focus in its box.
+void TstCodigoProposto::aberturaPropoeCodigoNovo()
+{
+    QFETCH(QByteArray, form);
+    const Formulario &f = formulario(form);
+    TestContext t;
+    cadastros(t);
+    QString proposto;
+    {
+        auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
+        QVERIFY(w);
+        proposto = kelmo::test::caixa(w.get(), f.caixa)->text();
+    }
+    QVERIFY2(!proposto.isEmpty(), "the form opens with no code proposed");
+
+    OutraEstacao outra(t);
+    outra.grava(QString::fromLatin1(f.tabela), outro(f, proposto));
+    auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
+    QVERIFY(w);
+    QLineEdit *codigo = kelmo::test::caixa(w.get(), f.caixa);
+    QCOMPARE(codigo->text(), seguinte(proposto));
+    QVERIFY(codigo->hasFocus());
+    outroIntacto(t, f, proposto);
+}
+
+// The registers keyed by the user, as the user keys a new record: another
+// workstation stores a record under the proposed code before Enter in the code box,
+// or after it and before Grava. Enter proposes the next free code as a new record,
+// never the other's; the save stores the user's record under a code of its own and
+// the other's record stays as it was; the code proposed after the save, taken as
+// well, gives way to the next one in the same way.
+void TstCodigoProposto::cadastroComPropostaTomada_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<bool>("antesDoEnter");
+    for (const Formulario &f : kFormularios)
+        if (f.preenche) {
+            QTest::addRow("%s entre a proposta e o Enter", f.form) << QByteArray(f.form) << true;
+            QTest::addRow("%s entre o Enter e a gravação", f.form) << QByteArray(f.form) << false;
+        }
+}
+
+void TstCodigoProposto::cadastroComPropostaTomada()
+{
+    QFETCH(QByteArray, form);
+    QFETCH(bool, antesDoEnter);
+    TestContext t;
+    Cadastro c(t, form);
+    QVERIFY2(c.pronto(), "the form opens with no code proposed");
+    const auto &[f, w, codigo, nome, proposto] = c;
+    QVERIFY(codigo->hasFocus());
+
+    OutraEstacao outra(t);
+    const auto outraGrava = [&] { outra.grava(QString::fromLatin1(f.tabela), outro(f, proposto)); };
+    if (antesDoEnter)
+        outraGrava();
+    enter(codigo);
+    QCOMPARE(codigo->text(), antesDoEnter ? seguinte(proposto) : proposto);
+    QVERIFY(nome->text().isEmpty());
+    QVERIFY(!w->CmdAlterar->isEnabled());
+    QVERIFY(!w->CmdExcluir->isEnabled());
+
+    f.preenche(w.get());
+    if (QTest::currentTestFailed())
+        return;
+    if (!antesDoEnter)
+        outraGrava();
+    QVERIFY(w->CmdGravar->isEnabled());
+    t.msgs->answer(Resp::No); // a save refused is not tried again
+    clica(w->CmdGravar);
+
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    outroIntacto(t, f, proposto);
+    const QList<Row> meu = guardados(t, QString::fromLatin1(f.tabela), seguinte(proposto));
+    QCOMPARE(meu.size(), 1);
+    QCOMPARE(meu[0].text(QString::fromLatin1(f.nome)).trimmed(), QString("Ana Souza"));
+    QCOMPARE(t.db().table(QString::fromLatin1(f.tabela)).count().value, 2);
+
+    // The code the box proposes after the save, stored by the other meanwhile, is
+    // not shown either: Enter proposes the next one.
+    QVERIFY(codigo->hasFocus());
+    const QString depois = codigo->text();
+    QCOMPARE(depois, seguinte(seguinte(proposto)));
+    Row segundo = outro(f, depois);
+    segundo.set(QString::fromLatin1(f.nome), "Outra Estação 2");
+    outra.grava(QString::fromLatin1(f.tabela), segundo);
+    enter(codigo);
+    QCOMPARE(codigo->text(), seguinte(depois));
+    QVERIFY(nome->text().isEmpty());
+    QVERIFY(!w->CmdAlterar->isEnabled());
+    outroIntacto(t, f, depois, "Outra Estação 2");
+}
+
+// A code the user types is sought: the record another workstation stored under it
+// is shown, to be altered.
+void TstCodigoProposto::codigoDigitadoMostraOutro_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    for (const Formulario &f : kFormularios)
+        if (f.caixaNome)
+            QTest::newRow(f.form) << QByteArray(f.form);
+}
+
+void TstCodigoProposto::codigoDigitadoMostraOutro()
+{
+    QFETCH(QByteArray, form);
+    TestContext t;
+    Cadastro c(t, form);
+    QVERIFY2(c.pronto(), "the form opens with no code proposed");
+    const auto &[f, w, codigo, nome, proposto] = c;
+
+    OutraEstacao outra(t);
+    outra.grava(QString::fromLatin1(f.tabela), outro(f, proposto));
+    foca(codigo);
+    codigo->selectAll();
+    digita(codigo, proposto);
+    enter(codigo);
+
+    QCOMPARE(codigo->text(), proposto);
+    QCOMPARE(nome->text(), QString("Outra Estação"));
+    QVERIFY(w->CmdAlterar->isEnabled());
+    QVERIFY(!w->CmdGravar->isEnabled());
     outroIntacto(t, f, proposto);
 }
 
@@ -410,6 +621,7 @@ void TstCodigoProposto::programaGravadoAntes()
     outra.grava("Programa", Row{{"Codigo", "000001"}, {"Aluno", alunoDaOutra}, {"Sequencia", "A"},
                                 {"Observacao", "Outra Estação"}});
     QVERIFY(w->CmdGravar->isEnabled());
+    t.msgs->answer(Resp::No); // a save refused is not tried again
     w->CmdGravar->click();
     rodaLaco();
 
