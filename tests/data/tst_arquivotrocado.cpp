@@ -757,7 +757,7 @@ void TstArquivoTrocado::semPerguntaDeTentarNovamente()
         mensalidades::Exclusao e;
         e.mes = 3;
         e.ano = 2024;
-        deNovo = mensalidades::ExcluiMensalidades(t.ctx, e);
+        deNovo = mensalidades::ExcluiMensalidades(t.ctx, e).feito();
     }
     QVERIFY(!deNovo);
     QCOMPARE(t.msgs->shown.size(), 1);

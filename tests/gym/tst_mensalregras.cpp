@@ -384,11 +384,11 @@ void TstMensalRegras::excluiOMes()
     QVERIFY(r.ok());
     QCOMPARE(r.value, 1);
     QCOMPARE(gravadas(t).size(), 4);
-    QVERIFY(ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}));
+    QVERIFY(ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}).feito());
     QCOMPARE(gravadas(t), QStringList({"000003 000003 10/05/2024 100,00 B", "000004 000001 01/06/2024 100,00 A",
                                            "000005 000001 10/05/2023 100,00 A"}));
     // A month without unpaid fees is a deletion too.
-    QVERIFY(ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}));
+    QVERIFY(ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}).feito());
     QVERIFY(t.msgs->shown.isEmpty());
 }
 
@@ -404,7 +404,7 @@ void TstMensalRegras::exclusaoTudoOuNada()
     QVERIFY(!excluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}).ok());
     QCOMPARE(gravadas(t).size(), 3);
     respostas(t, {Resp::No});
-    QVERIFY(!ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}));
+    QVERIFY(!ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}).feito());
     QCOMPARE(t.msgs->lastStyle(), 52);
     QVERIFY(t.msgs->lastText().startsWith(kExclusao + "\r\r"));
     QCOMPARE(v->abertas, QList<int>({0}));
@@ -412,7 +412,7 @@ void TstMensalRegras::exclusaoTudoOuNada()
     // Yes tries again in a new transaction.
     v->aoMostrar = [&] { retiraFalha(t, "Mensalidade"); };
     respostas(t, {Resp::Yes});
-    QVERIFY(ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}));
+    QVERIFY(ExcluiMensalidades(t.ctx, {.mes = 5, .ano = 2024}).feito());
     QVERIFY(gravadas(t).isEmpty());
 }
 

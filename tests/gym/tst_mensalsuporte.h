@@ -44,16 +44,18 @@ inline void autorizador(TestContext &t, const QString &codigo, const QString &no
 }
 
 // The stored fees as "codigo aluno dd/mm/yyyy valor B|A" lines in code order.
-inline QStringList gravadas(TestContext &t)
+inline QStringList gravadas(Database &db)
 {
     QStringList out;
-    const auto rows = t.db().select("SELECT Codigo, Aluno, Vencimento, Valor, Baixado FROM Mensalidade ORDER BY Codigo");
+    const auto rows = db.select("SELECT Codigo, Aluno, Vencimento, Valor, Baixado FROM Mensalidade ORDER BY Codigo");
     for (const Row &r : rows.value)
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(r.text("Codigo"), r.text("Aluno"), r.date("Vencimento").toString("dd/MM/yyyy"),
                         r.money("Valor").format(), r.yes("Baixado") ? "B" : "A");
     return out;
 }
+
+inline QStringList gravadas(TestContext &t) { return gravadas(t.db()); }
 
 // "Situacao/Bloqueio" of a member.
 inline QString situacao(TestContext &t, const QString &codigo)

@@ -2,6 +2,7 @@
 // month boxes, generate, delete, the blocking after each) and the settlement dialog
 // (modes, boxes, name completion, confirming, hints in the caller's status strip).
 #include "tst_mensalsuporte.h"
+#include "support/Revezamento.h"
 #include "core/Inicializacao.h"
 #include "gym/mensalidades/FrmBaixaMensal.h"
 #include "gym/mensalidades/FrmGeracaoMensal.h"
@@ -87,6 +88,8 @@ private slots:
     void geracaoSemNenhuma();
     void excluiEDesbloqueia();
     void falhaNaExclusaoMantemATela();
+    void desfechoIncertoApuradoAntes_data();
+    void desfechoIncertoApuradoAntes();
 
     void baixaComProxima();
     void extorno();
@@ -394,6 +397,117 @@ void TstMensalTelas::falhaNaExclusaoMantemATela()
     QCOMPARE(gravadas(t).size(), 2);
     QCOMPARE(f->TxtMes->texto(), QString("02/2024"));
     QVERIFY(f->TxtMes->hasFocus());
+}
+
+void TstMensalTelas::desfechoIncertoApuradoAntes_data()
+{
+    QTest::addColumn<QString>("operacao"); // a settlement, its reversal, a month's fees deleted
+    QTest::addColumn<bool>("feita");       // the COMMIT reached the server (its answer was dropped)
+    for (const char *operacao : {"baixa", "extorno", "exclusao"})
+        for (const bool feita : {true, false})
+            QTest::addRow("%s, %s", operacao, feita ? "committed, answer dropped" : "cut before the server")
+                << QString::fromLatin1(operacao) << feita;
+}
+
+// The link cut at the operation's COMMIT and no new connection taken for a while:
+// pressing the button again while the server cannot be reached changes nothing and
+// says so again; once it answers, a committed operation is said to be made and the
+// screen goes on as after it (the dialog ends "Finalizado"; the generation screen
+// is cleared), made once; one the server never committed is made then, once.
+void TstMensalTelas::desfechoIncertoApuradoAntes()
+{
+    QFETCH(QString, operacao);
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    const bool exclusao = operacao == "exclusao";
+    TestContext t;
+    membros(t);
+    autorizador(t, "001", "Maria Souza");
+    mensalidade(t, "000001", "000002", QDate(2024, 2, 10), operacao == "extorno");
+    if (exclusao)
+        mensalidade(t, "000002", "000001", QDate(2024, 2, 29));
+    const QStringList antes = gravadas(t);
+    const QStringList depois = operacao == "baixa"
+        ? QStringList{"000001 000002 10/02/2024 100,00 B", "000002 000002 10/03/2024 50,00 A"}
+        : operacao == "extorno" ? QStringList{"000001 000002 10/02/2024 100,00 A"}
+                                : QStringList{};
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+
+    Chamador c;
+    FrmBaixaMensal *d = nullptr;
+    std::unique_ptr<FrmGeracaoMensal> g;
+    QAbstractButton *botao = nullptr;
+    if (exclusao) {
+        g = geracao(t);
+        QVERIFY(g);
+        escreve(g->TxtMes, "02/2024");
+        botao = g->CmdExcluir;
+    } else {
+        d = baixa(t, c, "000001");
+        QVERIFY(d);
+        if (operacao == "baixa") {
+            escreve(d->TxtData, "05/03/2024");
+            escreve(d->TxtAutoriza, "001");
+        }
+        botao = operacao == "baixa" ? static_cast<QAbstractButton *>(d->CmdBaixar) : d->CmdExtornar;
+    }
+    // Each press: the deletion's question first, then whatever the press says.
+    const auto pressiona = [&] {
+        t.msgs->clear();
+        if (exclusao)
+            t.msgs->answer(Resp::Yes);
+        t.msgs->answer(Resp::Ok);
+        clica(botao);
+    };
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    pressiona();
+    QVERIFY(relay.cortou());
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+    for (int vez = 1; vez <= 3; ++vez) {
+        QCOMPARE(t.msgs->shown.size(), exclusao ? 2 : 1);
+        QCOMPARE(gravadas(*direta), feita ? depois : antes);
+        if (d) {
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->Retorno, QString());
+        } else {
+            QCOMPARE(g->TxtMes->texto(), QString("02/2024"));
+        }
+        if (vez == 3)
+            break;
+        pressiona(); // nothing reaches the server
+        // The settlement reads its authoriser before anything else: that read fails.
+        QVERIFY2(t.msgs->lastText().contains(operacao == "baixa" ? "O servidor do banco de dados não responde"
+                                                                 : "não foi possível saber se ela foi feita."),
+                 qPrintable(t.msgs->lastText()));
+    }
+
+    // The server answers again.
+    relay.recusaDepoisDe(0);
+    pressiona();
+    QCOMPARE(gravadas(*direta), depois);
+    QStringList ditas;
+    for (const auto &m : t.msgs->shown)
+        ditas << m.text;
+    QStringList esperadas;
+    if (exclusao)
+        esperadas << kExcluir << (feita ? textoGravacaoConfirmada() : kExcluido);
+    else if (feita)
+        esperadas << textoGravacaoConfirmada();
+    QCOMPARE(ditas, esperadas);
+    if (d) {
+        QCOMPARE(d->Retorno, QString("Finalizado"));
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QVERIFY(!d->isVisible());
+    } else {
+        QCOMPARE(g->TxtMes->texto(), QString("03/2024"));
+    }
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 // ---------------------------------------------------------------- settlement dialog

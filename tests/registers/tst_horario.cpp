@@ -1,7 +1,9 @@
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
 #include "core/Mensagens.h"
 #include "registers/horarios/FrmHorario.h"
 #include "registers/horarios/HorarioRegras.h"
+#include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QCheckBox>
 #include <QListWidget>
@@ -109,6 +111,8 @@ private slots:
     void grade();
     void caixasDeHora();
     void gravaPeloForm();
+    void desfechoIncertoApuradoAntes_data();
+    void desfechoIncertoApuradoAntes();
     void pesquisaPeloForm();
     void excluiPeloForm();
     void caixaDeMensagemNaFrente_data();
@@ -501,6 +505,79 @@ void TstHorario::gravaPeloForm()
     QCOMPARE(itens(t, "000001"), QStringList{"1 13:00-14:00 0000001"});
     QCOMPARE(t.ctx.st.CodHorario, QString("000001"));
     QVERIFY(t.msgs->answers.isEmpty());
+}
+
+void TstHorario::desfechoIncertoApuradoAntes_data()
+{
+    linhasDoCorteNoCommit();
+}
+
+// The link cut at the save's COMMIT and no new connection taken for a while: Grava
+// pressed while the server cannot be reached stores nothing and says again that it
+// is not known; once it answers, a committed timetable is said to be stored and the
+// form goes on exactly as after a save (its code handed back, a blank form with the
+// next code), one record; one the server never committed is stored then, once.
+void TstHorario::desfechoIncertoApuradoAntes()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto guardados = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("Horario").rows("Horario1").value)
+            out << r.text("Codigo") + ' ' + r.text("Nome") + ' '
+                    + QString::number(direta->table("HorarioItens").count().value);
+        return out;
+    };
+    const QStringList um{"000001 Manhã 1"};
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+    escreve(f->TxtDescricao, "Manhã");
+    digitaHora(f->TxtHoraE(1), "0600");
+    digitaHora(f->TxtHoraS(1), "0730");
+    t.ctx.st.CodHorario.clear();
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdGravar);
+    QVERIFY(relay.cortou());
+    for (int vez = 1; vez <= 3; ++vez) {
+        QCOMPARE(t.msgs->shown.size(), vez);
+        QCOMPARE(t.msgs->lastStyle(), 48);
+        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+        QCOMPARE(guardados(), feita ? um : QStringList());
+        QCOMPARE(f->TxtDescricao->text(), QString("Manhã"));
+        QCOMPARE(t.ctx.st.CodHorario, QString());
+        t.msgs->answer(Resp::Ok);
+        clica(f->CmdGravar);
+    }
+    QCOMPARE(t.msgs->shown.size(), 4);
+    t.msgs->clear();
+
+    // The server answers again.
+    relay.recusaDepoisDe(0);
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdGravar);
+    QCOMPARE(guardados(), um);
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    }
+    QCOMPARE(t.ctx.st.CodHorario, QString("000001"));
+    QCOMPARE(f->TxtCodigo->text(), QString("000002"));
+    QVERIFY(f->TxtCodigo->hasFocus());
+    QCOMPARE(f->TxtDescricao->text(), QString());
+    QCOMPARE(f->faixas(), 1);
+    QCOMPARE(botoes(f.get()), QString("1001"));
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 void TstHorario::pesquisaPeloForm()

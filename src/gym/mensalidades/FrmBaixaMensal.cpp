@@ -393,8 +393,10 @@ void FrmBaixaMensal::ConfirmaOperacao()
     bool ok = false;
     {
         BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
-        ok = confirmaOperacao(ctx(), op);
+        ok = confirmaOperacao(ctx(), op, nullptr, this);
     }
+    // An earlier operation found made was said so already, and ends the dialog as
+    // one made now does.
     if (ok) {
         Retorno = QString::fromLatin1(Finalizado);
         accept();

@@ -396,20 +396,24 @@ void FrmGeracaoMensal::exclui()
         return;
     }
     const QDate mes = *leMes(TxtMes->texto());
-    bool ok = false;
+    Resultado r;
     {
         BusyCursor ocupado(ctx());
-        ok = ExcluiMensalidades(ctx(), {.mes = mes.month(),
-                                        .ano = mes.year(),
-                                        .aluno = OptSelecionar->isChecked() ? codigoAluno() : QString()});
-        if (ok)
+        r = ExcluiMensalidades(ctx(),
+                               {.mes = mes.month(),
+                                .ano = mes.year(),
+                                .aluno = OptSelecionar->isChecked() ? codigoAluno() : QString()},
+                               this);
+        if (r.feito())
             BloqueiaInadimplentes(ctx());
     }
-    if (!ok) {
+    if (!r.feito()) {
         TxtMes->setFocus();
         return;
     }
-    msg(ctx(), 64, QStringLiteral("A exclusão das mensalidades foi concluída com sucesso."));
+    // An earlier deletion found made was said so already.
+    if (!r.jaGravada)
+        msg(ctx(), 64, QStringLiteral("A exclusão das mensalidades foi concluída com sucesso."));
     LimpaCamposFoco();
 }
 

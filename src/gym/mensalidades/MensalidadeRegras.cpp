@@ -346,15 +346,15 @@ DbResult<int> excluiMensalidades(AppContext &ctx, const Exclusao &e)
     return out;
 }
 
-bool ExcluiMensalidades(AppContext &ctx, const Exclusao &e)
+Resultado ExcluiMensalidades(AppContext &ctx, const Exclusao &e, QObject *dono)
 {
-    for (;;) {
-        const auto r = excluiMensalidades(ctx, e);
-        if (r.ok())
-            return true;
-        if (!tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(r.status), r.status))
-            return false;
-    }
+    return repeteGravacao(
+        ctx, dono,
+        [&] {
+            const auto r = excluiMensalidades(ctx, e);
+            return r.ok() ? Resultado{} : Resultado::falha(r.status);
+        },
+        [&](const DbStatus &st) { return tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(st), st); });
 }
 
 // ---------------------------------------------------------------- settlement
@@ -523,10 +523,17 @@ Operado operacao(AppContext &ctx, const Operacao &op)
     return out;
 }
 
-bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo)
+bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo, QObject *dono)
 {
     for (;;) {
-        const Operado r = operacao(ctx, op); // rolled back before any message
+        // Not run when the earlier one of the form is found stored or cannot be asked
+        // about: the outcome is then that answer's, worded as the operation's own step.
+        Operado r;
+        r.etapa = op.modo != Modo::Extorno ? Etapa::Baixa : Etapa::Extorno;
+        r.resultado = gravaDoDono(ctx, dono, [&] {
+            r = operacao(ctx, op); // rolled back before any message
+            return r.resultado;
+        });
         if (ultimo)
             *ultimo = r;
         if (r.resultado.feito())

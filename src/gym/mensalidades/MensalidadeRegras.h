@@ -146,9 +146,11 @@ struct Exclusao {
 DbResult<int> excluiMensalidades(AppContext &ctx, const Exclusao &e);
 // ExcluiMensalidades: the same; after a failure, once it is rolled back, the
 // question (52) "Atenção!!! Ocorreu um problema no extorno das mensalidades." with
-// the database's description; Yes tries again in a new transaction. True when the
-// deletion was committed.
-bool ExcluiMensalidades(AppContext &ctx, const Exclusao &e);
+// the database's description; Yes tries again in a new transaction. Feito when the
+// deletion was committed. With `dono` (the form), a deletion of its whose commit was
+// not known is settled first: made, the user is told so and the outcome is Feito
+// with jaGravada, deleting nothing again.
+Resultado ExcluiMensalidades(AppContext &ctx, const Exclusao &e, QObject *dono = nullptr);
 
 // ---------------------------------------------------------------- settlement
 
@@ -204,8 +206,10 @@ Operado operacao(AppContext &ctx, const Operacao &op);
 // ConfirmaOperacao's database part: the try; a refusal is shown; a failure, once
 // rolled back, asks (52) with the failed step's warning and the database's
 // description whether to try again, and Yes runs the whole operation again in a
-// new transaction. True when committed.
-bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo = nullptr);
+// new transaction. True when committed. With `dono` (the dialog), an operation of
+// its whose commit was not known is settled first: made, the user is told so and
+// the answer is true (`ultimo` with jaGravada), operating nothing again.
+bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo = nullptr, QObject *dono = nullptr);
 
 constexpr const char *Finalizado = "Finalizado";
 

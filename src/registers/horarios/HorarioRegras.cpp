@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
+#include <QObject>
 
 namespace kelmo::horarios {
 
@@ -13,6 +14,9 @@ namespace {
 const QString kTabela = QStringLiteral("Horario");
 const QString kItens = QStringLiteral("HorarioItens");
 const QString kVazia = QStringLiteral("__:__");
+// The code the form's last failed try stored its timetable under: when that try's
+// commit was not known and is found made, the code of the record the form goes on with.
+constexpr const char *PropCodigoTentado = "kelmoHorarioCodigoTentado";
 
 Value hora(const QString &texto)
 {
@@ -143,7 +147,11 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
                 if (st.ok())
                     st = tx.commit();
             } // rolled back unless committed: no transaction stays open during a question
-            return st.ok() ? Resultado{} : Resultado::falha(st);
+            if (st.ok())
+                return Resultado{};
+            if (dono)
+                dono->setProperty(PropCodigoTentado, h.codigo);
+            return Resultado::falha(st);
         },
         [&](const DbStatus &st) {
             return tentaSalvarDeNovo(
@@ -151,7 +159,9 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
                 nasFaixas ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento das faixas deste horário.")
                           : QString());
         });
-    if (r.feito() && !r.jaGravada)
+    if (r.jaGravada)
+        h.codigo = dono->property(PropCodigoTentado).toString();
+    if (r.feito())
         ctx.st.CodHorario = h.codigo;
     return r;
 }

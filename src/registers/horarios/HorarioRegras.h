@@ -49,7 +49,8 @@ Falta checaCampos(const Horario &h);
 // once per failed try. `h.codigo` receives the code used; CodHorario receives it
 // only once the save was committed.
 // With `dono` (the form), a save of its whose commit was not known is settled
-// first: found stored, the user is told so and it counts as saved, storing nothing again.
+// first: found stored, the user is told so and it counts as saved, storing nothing again
+// (`h.codigo` and CodHorario receive the code it was stored under).
 Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo = 5, QObject *dono = nullptr);
 
 // Removes a timetable with its bands, all or nothing.
