@@ -138,7 +138,7 @@ void FrmParcelasCP::FinalizaParcelamento()
     }
     {
         BusyCursor ocupado(ctx());
-        Retorno = geraParcelasPerguntando(ctx(), pedido_.cabecalho, parcelasDe(l)).feito()
+        Retorno = geraParcelasPerguntando(ctx(), pedido_.cabecalho, parcelasDe(l), {}, dono).feito()
             ? QStringLiteral("Finalizado")
             : QStringLiteral("Cancelado");
     }
@@ -161,13 +161,14 @@ void FrmParcelasCP::closeEvent(QCloseEvent *ev)
     FormBase::closeEvent(ev);
 }
 
-QString abreParcelas(AppContext &ctx, const PedidoParcelas &pedido)
+QString abreParcelas(AppContext &ctx, const PedidoParcelas &pedido, QObject *dono)
 {
     if (auto recusa = recusaPlano(pedido)) {
         msg(ctx, 64, *recusa);
         return QString();
     }
     FrmParcelasCP f(ctx, pedido);
+    f.dono = dono;
     f.exec();
     return f.Retorno;
 }
