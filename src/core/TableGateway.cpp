@@ -145,6 +145,18 @@ std::optional<Resultado> gravaPropriaDoDono(AppContext &ctx, QObject *dono,
     return r;
 }
 
+QObject *donoDe(QObject *form, const QString &chave)
+{
+    if (!form)
+        return nullptr;
+    const QString nome = QStringLiteral("kelmoDono:") + chave;
+    if (QObject *o = form->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly))
+        return o;
+    auto *o = new QObject(form);
+    o->setObjectName(nome);
+    return o;
+}
+
 Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
                          const std::function<bool(const DbStatus &)> &tentaDeNovo)
 {

@@ -3,7 +3,6 @@
 #include "core/AppContext.h"
 #include "core/Extenso.h"
 #include "core/Formatacao.h"
-#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 #include "finance/ledger/BankLedger.h"
 #include "finance/payables/BaixaRegras.h"
@@ -318,14 +317,33 @@ std::optional<Falha> extornaBaixa(AppContext &ctx, const Row &baixa, QString &re
 
 // ---------------------------------------------------------------- the save
 
+namespace {
+
+// The bank and the number as the cheque is stored under them.
+void normaliza(Cheque &c)
+{
+    c.banco = codigoBanco(c.banco);
+    c.cheque = numeroCheque(c.cheque);
+}
+
+// The cheque of a save found stored, as a save leaves it: the stored row, or the one
+// typed under its stored key when that cannot be read.
+void comoGravado(Database &db, Cheque &c)
+{
+    normaliza(c);
+    if (auto r = buscaCheque(db, chaveDe(c)); r.ok() && r.value)
+        c = chequeDe(*r.value);
+}
+
+} // namespace
+
 ResultadoGravacao gravaCheque(AppContext &ctx, Cheque &c, Modo modo, bool baixaContas, const InjetaFalha &falha)
 {
     using Fim = ResultadoGravacao::Fim;
     Database &db = ctx.database();
     const auto falhou = &pagar::resultadoFalho<ResultadoGravacao>;
     const auto recusa = &pagar::resultadoRecusado<ResultadoGravacao>;
-    c.banco = codigoBanco(c.banco);
-    c.cheque = numeroCheque(c.cheque);
+    normaliza(c);
     if (c.tipogrupo.isEmpty()) {
         auto tipo = checaGrupo(db, c.grupo);
         if (!tipo.ok())
@@ -418,20 +436,12 @@ QString textoErroGravacao(const DbStatus &st)
 ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, bool baixaContas,
                                          const InjetaFalha &falha, QObject *dono)
 {
+    const std::function<ResultadoGravacao()> grava = [&] { return gravaCheque(ctx, c, modo, baixaContas, falha); };
     for (int tentativa = 1;; ++tentativa) {
-        ResultadoGravacao r;
-        const auto grava = [&]() -> std::optional<DbStatus> {
-            r = gravaCheque(ctx, c, modo, baixaContas, falha);
-            return r.falhou() ? std::optional<DbStatus>(r.status) : std::nullopt;
-        };
-        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, grava)) {
-            r = ResultadoGravacao{};
-            if (antes->jaGravada) {
-                r.jaGravada = true;
-                return r;
-            }
-            r.fim = ResultadoGravacao::Fim::Falhou;
-            r.status = antes->status;
+        ResultadoGravacao r = pagar::tentaDoDono(ctx, dono, grava);
+        if (r.jaGravada) {
+            comoGravado(ctx.database(), c);
+            return r;
         }
         if (r.gravado())
             return r;

@@ -126,7 +126,7 @@ ResultadoGravacao gravaCheque(AppContext &ctx, Cheque &c, Modo modo, bool baixaC
 // retry question of the payables, style 52), Yes trying it all again, at most
 // `MaxTentativas` times in all. With `dono` (the form), a save of its whose commit
 // was not known is settled first: stored, the user is told so and it is Gravado
-// with jaGravada, saving nothing again.
+// with jaGravada, saving nothing again, `c` the cheque as stored.
 ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, bool baixaContas,
                                          const InjetaFalha &falha = {}, QObject *dono = nullptr);
 constexpr int MaxTentativas = 5;

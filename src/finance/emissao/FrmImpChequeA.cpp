@@ -430,19 +430,16 @@ void FrmImpChequeA::grava()
         gravaChequePerguntando(ctx(), c, modo, OptSim->isChecked() && OptSim->isEnabled(), {}, this);
     if (!r.gravado())
         return; // nothing was written: the cheque stays on the screen
-    if (!r.jaGravada) {
-        escreve(TxtBanco, c.banco);
-        TipoGrupo = c.tipogrupo;
-    }
+    // A cheque found stored from an earlier save goes on as one saved now.
+    escreve(TxtBanco, c.banco);
+    TipoGrupo = c.tipogrupo;
     if (modo == Modo::Pagar) {
         // The handed-over cheque is saved: the next one is a cheque of its own.
         modoPagar_ = false;
         entregue_.reset();
         OptSim->setEnabled(true);
     }
-    // Only a cheque saved now is printed here (one found stored from an earlier save
-    // is not known to have left the printer).
-    if (const ImprimeCheque &imprime = impressaoCheque(); imprime && !r.jaGravada)
+    if (const ImprimeCheque &imprime = impressaoCheque())
         imprime(ctx(), this, {c, NomeBanco, CidadeAgencia});
     limpa();
 }

@@ -1,6 +1,5 @@
 #include "finance/payables/BaixaRegras.h"
 #include "core/AppContext.h"
-#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 #include "finance/caixa/LancCaixaRegras.h"
 #include "finance/cheques/BaixaChequeRegras.h"
@@ -30,6 +29,32 @@ DbResult<QString> campo(Database &db, const QString &sql, const Params &p)
     auto r = db.selectOne(sql, p);
     return {r.value ? r.value->textAt(0) : QString(), r.status};
 }
+
+// What a payment by bank cheque hands over: the panel's bank part, and from
+// `titulo` (the title as the payment found it) the company, the account and the note.
+ChequeHandOver entregaDe(const Pagamento &p, const Row &titulo, const QString &nominal)
+{
+    ChequeHandOver h;
+    h.banco = preenche(p.banco, 3);
+    h.descbanco = p.descbanco;
+    h.agencia = p.agencia;
+    h.descagencia = p.descagencia;
+    h.conta = p.conta;
+    h.descconta = p.descconta;
+    h.cheque = p.documento;
+    h.valor = *p.emBanco;
+    h.data = p.data;
+    h.empresa = titulo.text(QStringLiteral("Empresa"));
+    h.descempresa = titulo.text(QStringLiteral("DescEmpresa"));
+    h.grupo = titulo.text(QStringLiteral("Grupo"));
+    h.descgrupo = titulo.text(QStringLiteral("DescGrupo"));
+    h.autoriza = p.autoriza;
+    h.descautoriza = p.descautoriza;
+    h.observacao = titulo.text(QStringLiteral("Observacao"));
+    h.nominal = nominal;
+    return h;
+}
+
 } // namespace
 
 const char *const TextoExcede = "Os valores informados ultrapassam o valor total a pargar.";
@@ -299,47 +324,51 @@ ResultadoBaixa efetuaBaixa(AppContext &ctx, const Pagamento &p, const InjetaFalh
     if (DbStatus st = tx.commit(); !st.ok())
         return falhou(nullptr, st);
 
-    if (ofereceCheque(p)) {
-        ChequeHandOver h;
-        h.banco = preenche(p.banco, 3);
-        h.descbanco = p.descbanco;
-        h.agencia = p.agencia;
-        h.descagencia = p.descagencia;
-        h.conta = p.conta;
-        h.descconta = p.descconta;
-        h.cheque = p.documento;
-        h.valor = *p.emBanco;
-        h.data = p.data;
-        h.empresa = titulo->text(QStringLiteral("Empresa"));
-        h.descempresa = titulo->text(QStringLiteral("DescEmpresa"));
-        h.grupo = titulo->text(QStringLiteral("Grupo"));
-        h.descgrupo = titulo->text(QStringLiteral("DescGrupo"));
-        h.autoriza = p.autoriza;
-        h.descautoriza = p.descautoriza;
-        h.observacao = titulo->text(QStringLiteral("Observacao"));
-        h.nominal = razao;
-        r.cheque = h;
-    }
+    if (ofereceCheque(p))
+        r.cheque = entregaDe(p, *titulo, razao);
     return r;
 }
 
+namespace {
+
+// A payment found stored goes on as one made now: the cheque it offers, the title's
+// values taken from the bank entry it posted (it holds them as the payment found
+// them) and the supplier's name from the title. When they cannot be read the
+// payment stands, the failed read is said and no cheque is offered.
+ResultadoBaixa comOChequeDaBaixa(AppContext &ctx, const Pagamento &p, ResultadoBaixa r)
+{
+    if (!ofereceCheque(p))
+        return r;
+    Database &db = ctx.database();
+    auto entrada = db.table(QStringLiteral("LancContaCorrente"))
+                       .seek(QStringLiteral("Lancamento2"),
+                             {preenche(p.banco, 3), p.agencia, p.conta, p.historico, p.documento});
+    auto titulo = buscaTitulo(db, p.controle);
+    DbResult<std::optional<QString>> nome;
+    if (titulo.ok() && titulo.value)
+        nome = descreveFornecedor(db, titulo.value->text(QStringLiteral("Fornecedor")));
+    for (const DbStatus &st : {entrada.status, titulo.status, nome.status}) {
+        if (!st.ok()) {
+            mostraFalhaLeitura(ctx, st);
+            return r;
+        }
+    }
+    if (!entrada.value || !titulo.value)
+        return r;
+    r.cheque = entregaDe(p, *entrada.value,
+                         nome.value.value_or(titulo.value->text(QStringLiteral("DescFornecedor"))));
+    return r;
+}
+
+} // namespace
+
 ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha, QObject *dono)
 {
+    const std::function<ResultadoBaixa()> paga = [&] { return efetuaBaixa(ctx, p, falha); };
     for (;;) {
-        ResultadoBaixa r;
-        const auto paga = [&]() -> std::optional<DbStatus> {
-            r = efetuaBaixa(ctx, p, falha);
-            return r.falhou() ? std::optional<DbStatus>(r.status) : std::nullopt;
-        };
-        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, paga)) {
-            r = ResultadoBaixa{};
-            if (antes->jaGravada) {
-                r.jaGravada = true;
-                return r;
-            }
-            r.fim = ResultadoBaixa::Fim::Falhou;
-            r.status = antes->status;
-        }
+        ResultadoBaixa r = tentaDoDono(ctx, dono, paga);
+        if (r.jaGravada)
+            return comOChequeDaBaixa(ctx, p, r);
         if (r.pago())
             return r;
         if (!r.falhou()) {

@@ -176,22 +176,24 @@ ResultadoExtorno efetuaExtorno(AppContext &ctx, const QString &controleDigitado,
 }
 
 ResultadoExtorno efetuaExtornoPerguntando(AppContext &ctx, const QString &controle, const QString &codigoBaixa,
-                                          const InjetaFalha &falha)
+                                          const InjetaFalha &falha, QObject *dono)
 {
-    for (;;) {
+    // The issued cheque's question belongs to the try: not asked of a reversal found
+    // stored.
+    const std::function<ResultadoExtorno()> tenta = [&] {
         bool excluiCheque = false;
         auto ultima = ultimaBaixa(ctx.database(), controle);
         if (ultima.ok() && ultima.value) {
             auto emitido = chequeEmitido(ctx.database(), *ultima.value);
-            if (!emitido.ok()) {
-                if (!tentaDeNovo(ctx, QString::fromUtf8(FraseBaixa), emitido.status))
-                    return {ResultadoExtorno::Fim::Falhou, emitido.status, QString::fromUtf8(FraseBaixa), {}};
-                continue;
-            }
+            if (!emitido.ok())
+                return resultadoFalho<ResultadoExtorno>(FraseBaixa, emitido.status);
             if (emitido.value)
                 excluiCheque = msg(ctx, 292, QString::fromUtf8(PerguntaExcluiCheque)) == 6;
         }
-        ResultadoExtorno r = efetuaExtorno(ctx, controle, codigoBaixa, excluiCheque, falha);
+        return efetuaExtorno(ctx, controle, codigoBaixa, excluiCheque, falha);
+    };
+    for (;;) {
+        ResultadoExtorno r = tentaDoDono(ctx, dono, tenta);
         if (r.feito())
             return r;
         if (!r.falhou()) {

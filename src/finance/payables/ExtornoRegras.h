@@ -41,6 +41,7 @@ struct ResultadoExtorno {
     DbStatus status;
     QString frase;
     QString mensagem;
+    bool jaGravada = false; // Extornado without reversing: an earlier reversal not known then was stored
     bool falhou() const { return fim == Fim::Falhou; }
     bool feito() const { return fim == Fim::Extornado; }
     bool bipa() const { return fim == Fim::SemLancamento || fim == Fim::Conciliado; }
@@ -54,8 +55,11 @@ struct ResultadoExtorno {
 ResultadoExtorno efetuaExtorno(AppContext &ctx, const QString &controle, const QString &codigoBaixa,
                                bool excluiCheque, const InjetaFalha &falha = {});
 // The same with the questions: the issued cheque's before the transaction, a
-// refusal's message, a failed step's retry question after the rollback.
+// refusal's message, a failed step's retry question after the rollback. With `dono`
+// (the form), a reversal of its whose commit was not known is settled before
+// anything is asked: stored, the user is told so and it is Extornado with
+// jaGravada, reversing nothing again.
 ResultadoExtorno efetuaExtornoPerguntando(AppContext &ctx, const QString &controle, const QString &codigoBaixa,
-                                          const InjetaFalha &falha = {});
+                                          const InjetaFalha &falha = {}, QObject *dono = nullptr);
 
 } // namespace kelmo::pagar

@@ -1124,7 +1124,7 @@ void FrmLancCPagar::grava()
         p.cabecalho = t;
         p.numero = parcelas;
         p.dias = TxtQtdParcelas->text();
-        const QString retorno = abreParcelas(ctx(), p, this);
+        const QString retorno = abreParcelas(ctx(), p, this, donoDe(this, QStringLiteral("titulo")));
         if (retorno.isEmpty())
             return; // refused before the plan opened; the screen stays
         if (retorno != QLatin1String("Cancelado")) {
@@ -1145,7 +1145,7 @@ void FrmLancCPagar::grava()
 // stored title clears it for the next one.
 void FrmLancCPagar::gravaETermina(pagar::Titulo &t, bool novo)
 {
-    Gravacao g = gravaTituloPerguntando(ctx(), t, novo);
+    Gravacao g = gravaTituloPerguntando(ctx(), t, novo, {}, donoDe(this, QStringLiteral("titulo")));
     if (!g.feito()) {
         if (!g.mensagem().isEmpty())
             msg(ctx(), 16, g.mensagem());
@@ -1398,16 +1398,13 @@ void FrmLancCPagar::segundaBaixa()
         LimpaTelaFoco();
         return;
     }
-    ResultadoBaixa r = efetuaBaixaPerguntando(ctx(), p, {}, this);
+    ResultadoBaixa r =
+        efetuaBaixaPerguntando(ctx(), p, {}, donoDe(this, QStringLiteral("baixa:") + preenche(p.controle, 5)));
     if (!r.pago()) {
         TxtPagamento->setFocus();
         return;
     }
-    if (r.jaGravada) {
-        LimpaTelaFoco();
-        return;
-    }
-    // The questions come after the commit.
+    // The questions come after the commit (also of a payment found stored).
     if (r.cheque && pergunta(ctx(), QString::fromUtf8(PerguntaCheque), 36, false))
         emiteCheque(*r.cheque);
     if (msg(ctx(), 292, QString::fromUtf8(PerguntaRecibo)) == 6)
@@ -1423,7 +1420,7 @@ void FrmLancCPagar::mostraRecibo()
     d.valor = Money::parse(TxtValorPago->text());
     d.proveniente = TxtObservacao->text();
     d.data = dataDa(TxtData);
-    ResultadoRecibo r = geraReciboPerguntando(ctx(), d);
+    ResultadoRecibo r = geraReciboPerguntando(ctx(), d, donoDe(this, QStringLiteral("recibo")));
     if (r.fim == ResultadoRecibo::Fim::SemEmpresa)
         msg(ctx(), 48, QStringLiteral("Atenção!!! O recibo não foi gerado.\r\r") + r.semEmpresa);
     if (!r.gerado())
@@ -1506,7 +1503,8 @@ void FrmLancCPagar::extorna()
         LimpaTelaFoco();
         return;
     }
-    ResultadoExtorno r = efetuaExtornoPerguntando(ctx(), TxtControle->text(), CodigoUltimaBaixa);
+    ResultadoExtorno r = efetuaExtornoPerguntando(ctx(), TxtControle->text(), CodigoUltimaBaixa, {},
+                                                  donoDe(this, QStringLiteral("extorno:") + preenche(TxtControle->text(), 5)));
     if (r.feito())
         LimpaTelaFoco();
     else

@@ -139,7 +139,7 @@ void FrmParcelasCP::FinalizaParcelamento()
     }
     {
         BusyCursor ocupado(ctx());
-        Retorno = geraParcelasPerguntando(ctx(), pedido_.cabecalho, parcelasDe(l)).feito()
+        Retorno = geraParcelasPerguntando(ctx(), pedido_.cabecalho, parcelasDe(l), {}, dono).feito()
             ? QStringLiteral("Finalizado")
             : QStringLiteral("Cancelado");
     }
@@ -162,13 +162,14 @@ void FrmParcelasCP::closeEvent(QCloseEvent *ev)
     FormBase::closeEvent(ev);
 }
 
-QString abreParcelas(AppContext &ctx, const PedidoParcelas &pedido, QWidget *chamador)
+QString abreParcelas(AppContext &ctx, const PedidoParcelas &pedido, QWidget *chamador, QObject *dono)
 {
     if (auto recusa = recusaPlano(pedido)) {
         msg(ctx, 64, *recusa);
         return QString();
     }
     FrmParcelasCP f(ctx, pedido, chamador);
+    f.dono = dono;
     f.exec();
     return f.Retorno;
 }

@@ -33,6 +33,9 @@ public:
     QList<DateBox *> TxtVencimento;
     QPushButton *CmdFinalizar = nullptr;
     QString Retorno;
+    // What keeps a storing whose commit was not known until the next one settles it:
+    // the caller's, so that the bill's save that follows a failed plan settles it too.
+    QObject *dono = nullptr;
 
     // The rows shown, as their boxes hold them.
     QList<pagar::LinhaParcela> linhas() const;
@@ -50,7 +53,9 @@ private:
 
 // Opens the plan for the header's bill and answers its `Retorno`; a plan without a
 // day count is refused with a message before the dialog opens ("" then). The dialog's
-// hints go into the status strip of `chamador` (the payables form).
-QString abreParcelas(AppContext &ctx, const pagar::PedidoParcelas &pedido, QWidget *chamador = nullptr);
+// hints go into the status strip of `chamador` (the payables form); `dono` keeps the
+// plan's storing as the dialog's `dono`.
+QString abreParcelas(AppContext &ctx, const pagar::PedidoParcelas &pedido, QWidget *chamador = nullptr,
+                     QObject *dono = nullptr);
 
 } // namespace kelmo

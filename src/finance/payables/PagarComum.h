@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GravacaoDoDono.h"
 #include "data/Database.h"
 #include "data/Money.h"
 #include <QDate>
@@ -74,12 +75,38 @@ R resultadoRecusado(typename R::Fim fim, const QString &mensagem)
     return r;
 }
 
-// Runs `passo` until it succeeds or the retry question for `frase` is answered No.
+// One try of `passo`, a save of `dono` (the form; none: it just runs): an earlier
+// save of its whose commit was not known is settled first. Found stored, the user
+// is told so and the outcome is R's success with `jaGravada`, nothing run; still
+// not known, it is a failure of the transaction (no step's sentence) with nothing
+// run. `R` holds `fim` (its `Fim` a `Falhou`), `status` and `jaGravada`.
 template <typename R>
-R repete(AppContext &ctx, const QString &frase, const std::function<R()> &passo)
+R tentaDoDono(AppContext &ctx, QObject *dono, const std::function<R()> &passo)
+{
+    R r;
+    const auto antes = gravaPropriaDoDono(ctx, dono, [&]() -> std::optional<DbStatus> {
+        r = passo();
+        return r.falhou() ? std::optional<DbStatus>(r.status) : std::nullopt;
+    });
+    if (!antes)
+        return r;
+    r = R{};
+    if (antes->jaGravada)
+        r.jaGravada = true;
+    else {
+        r.fim = R::Fim::Falhou;
+        r.status = antes->status;
+    }
+    return r;
+}
+
+// Runs `passo` until it succeeds or the retry question for `frase` is answered No;
+// each try a save of `dono` as tentaDoDono says.
+template <typename R>
+R repete(AppContext &ctx, const QString &frase, const std::function<R()> &passo, QObject *dono = nullptr)
 {
     for (;;) {
-        R r = passo();
+        R r = tentaDoDono<R>(ctx, dono, passo);
         if (!r.falhou() || !tentaDeNovo(ctx, frase, r.status))
             return r;
     }

@@ -161,10 +161,10 @@ Gravacao geraParcelas(AppContext &ctx, const Titulo &cabecalho, const QList<Parc
 }
 
 Gravacao geraParcelasPerguntando(AppContext &ctx, const Titulo &cabecalho, const QList<Parcela> &parcelas,
-                                 const InjetaFalha &falha)
+                                 const InjetaFalha &falha, QObject *dono)
 {
     return repete<Gravacao>(ctx, QStringLiteral("Ocorreu um erro na gravação de uma conta a pagar."),
-                            [&] { return geraParcelas(ctx, cabecalho, parcelas, falha); });
+                            [&] { return geraParcelas(ctx, cabecalho, parcelas, falha); }, dono);
 }
 
 } // namespace kelmo::pagar

@@ -77,8 +77,9 @@ QList<Parcela> parcelasDe(const QList<LinhaParcela> &linhas);
 // with its own document, value and due date; no card row. All or nothing.
 Gravacao geraParcelas(AppContext &ctx, const Titulo &cabecalho, const QList<Parcela> &parcelas,
                       const InjetaFalha &falha = {});
-// The same with the retry question after a failure, the transaction closed.
+// The same with the retry question after a failure, the transaction closed. With
+// `dono`, as gravaTituloPerguntando: the plan found stored is Gravado with jaGravada.
 Gravacao geraParcelasPerguntando(AppContext &ctx, const Titulo &cabecalho, const QList<Parcela> &parcelas,
-                                 const InjetaFalha &falha = {});
+                                 const InjetaFalha &falha = {}, QObject *dono = nullptr);
 
 } // namespace kelmo::pagar

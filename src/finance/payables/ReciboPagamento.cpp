@@ -53,10 +53,14 @@ ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d)
     return {Fim::Gerado, r.codigo, {}, {}};
 }
 
-ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d)
+ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d, QObject *dono)
 {
-    return repete<ResultadoRecibo>(ctx, QStringLiteral("Ocorreu um erro na geração do recibo."),
-                                   [&] { return geraRecibo(ctx, d); });
+    for (;;) {
+        const ResultadoRecibo r = repete<ResultadoRecibo>(ctx, QStringLiteral("Ocorreu um erro na geração do recibo."),
+                                                          [&] { return geraRecibo(ctx, d); }, dono);
+        if (!r.jaGravada)
+            return r;
+    }
 }
 
 } // namespace kelmo::pagar

@@ -23,6 +23,7 @@ struct ResultadoRecibo {
     QString codigo; // "00000", once stored
     DbStatus status;
     QString semEmpresa; // SemEmpresa: why, and where to register the default company
+    bool jaGravada = false; // Gerado without storing: an earlier receipt not known then was stored
     bool falhou() const { return fim == Fim::Falhou; }
     bool gerado() const { return fim == Fim::Gerado; }
 };
@@ -32,8 +33,11 @@ struct ResultadoRecibo {
 // message; a default company that is not there ends it without a row, the reason
 // in `semEmpresa` for the caller to show.
 ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d);
-// The same, asking "Deseja tentar novamente?" after a failure.
-ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d);
+// The same, asking "Deseja tentar novamente?" after a failure. With `dono` (the
+// form), a receipt of its whose commit was not known is settled first: that one was
+// an earlier payment's, so found stored the user is told so and this one is stored
+// after it; still not known, nothing is stored and the failure is said.
+ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d, QObject *dono = nullptr);
 
 extern const char *const PerguntaRecibo;       // style 292
 extern const char *const TituloReciboPagamento; // the report's title

@@ -192,10 +192,10 @@ Gravacao gravaTitulo(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &f
     return {};
 }
 
-Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha)
+Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha, QObject *dono)
 {
     return repete<Gravacao>(ctx, QString::fromUtf8(FraseGravaTitulo),
-                            [&] { return gravaTitulo(ctx, t, novo, falha); });
+                            [&] { return gravaTitulo(ctx, t, novo, falha); }, dono);
 }
 
 DbStatus limpaTela(AppContext &ctx) { return cheques::limpaSelecao(ctx); }

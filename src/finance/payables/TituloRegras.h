@@ -70,6 +70,7 @@ struct Gravacao {
     };
     Fim fim = Fim::Gravado;
     DbStatus status;
+    bool jaGravada = false; // Gravado without saving: an earlier save not known then was stored
     bool falhou() const { return fim == Fim::Falhou; }
     bool feito() const { return fim == Fim::Gravado; }
     QString mensagem() const; // the refusal's text; empty for Gravado and Falhou
@@ -81,7 +82,10 @@ struct Gravacao {
 // read again under its lock and must still be open; every entry field is rewritten.
 Gravacao gravaTitulo(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha = {});
 // The same, asking "Deseja tentar novamente?" after a failure, the transaction closed.
-Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha = {});
+// With `dono` (the form), a save of its whose commit was not known is settled first:
+// stored, the user is told so and it is Gravado with jaGravada, saving nothing again.
+Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha = {},
+                                QObject *dono = nullptr);
 extern const char *const FraseGravaTitulo;
 
 // The data side of clearing the screen: this workstation's chosen cheques are

@@ -1,4 +1,6 @@
 #include "EmissaoFormFixture.h"
+#include "core/TableGateway.h"
+#include "support/Revezamento.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/impcheque/ImpressaoChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
@@ -88,6 +90,67 @@ private slots:
         QVERIFY(f->TxtValor->isEnabled());
         QVERIFY(f->CmdEmpresa->isEnabled());
         QCOMPARE(f->TxtCheque->text(), QString());
+    }
+
+    void incertoSegueComoGravado_data()
+    {
+        linhasDoCorteNoCommit();
+    }
+
+    // A cheque whose COMMIT's answer is lost, the server out of reach for a while:
+    // Grava stores nothing while it cannot be asked and keeps the cheque; once the
+    // server answers, a cheque it committed is said to be stored and goes on as one
+    // saved now (printed, the screen cleared for the next cheque of the account), one
+    // it never saw is saved then. One cheque, printed once, either way.
+    void incertoSegueComoGravado()
+    {
+        QFETCH(bool, feita);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        Impressoes imp;
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        const auto cheques = [&] { return direta->table("Cheque").count().value; };
+        auto f = abreCheque(t);
+        QVERIFY(f);
+        preencheCheque(*f);
+        relay.recusaDepoisDe(1);
+        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        for (int vez = 1; vez <= 3; ++vez) {
+            t.msgs->answer(Resp::Ok);
+            f->CmdGravar->click();
+            QVERIFY(relay.cortou());
+            QCOMPARE(t.msgs->shown.size(), vez);
+            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                     qPrintable(t.msgs->lastText()));
+            QCOMPARE(cheques(), feita ? 1 : 0);
+            QVERIFY(imp.feitas.isEmpty());
+            QCOMPARE(f->TxtCheque->text(), QString("000100"));
+        }
+        t.msgs->clear();
+        relay.recusaDepoisDe(0);
+        t.msgs->answer(Resp::Ok);
+        f->CmdGravar->click();
+        if (feita) {
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        } else {
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
+        QCOMPARE(cheques(), 1);
+        QCOMPARE(imp.feitas.size(), 1);
+        QCOMPARE(imp.feitas[0].cheque.banco, QString("001"));
+        QCOMPARE(imp.feitas[0].cheque.cheque, QString("000100"));
+        QCOMPARE(imp.feitas[0].cheque.valor, Money::fromCents(10000));
+        QCOMPARE(imp.feitas[0].cheque.tipogrupo, QString("D"));
+        QCOMPARE(imp.feitas[0].nomeBanco, f->NomeBanco);
+        QCOMPARE(f->TxtCheque->text(), QString());
+        QCOMPARE(f->TxtBanco->text(), QString("001"));
+        QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
+        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     }
 
     // The print step runs the printing dialogue on the form's printer: after a save,

@@ -1,5 +1,7 @@
 #include "PagarFixture.h"
 #include "finance/payables/ExtornoRegras.h"
+#include "core/TableGateway.h"
+#include "support/Revezamento.h"
 
 using namespace kelmo;
 using namespace kelmo::pagar;
@@ -18,6 +20,59 @@ QString paga(TestContext &t, const Pagamento &p)
 class TstExtornoRegras : public QObject {
     Q_OBJECT
 private slots:
+    void incertoExtornaUmaVez_data()
+    {
+        linhasDoCorteNoCommit();
+    }
+
+    // A reversal whose COMMIT's answer is lost, the server out of reach for a while:
+    // reversing again from the same form does nothing while the server cannot be
+    // asked; once it answers, a reversal it committed is said to be done and is
+    // Extornado as after a reversal, one it never saw is done then.
+    void incertoExtornaUmaVez()
+    {
+        QFETCH(bool, feita);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cenario(t);
+        pagoEmParte(t);
+        const QString codigo = ultimaBaixa(t.db(), "00001").value->text("Codigo");
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        const auto baixas = [&] { return direta->table("ContaPagarBaixa").count().value; };
+        QObject tela; // the form that keeps its reversal
+        relay.recusaDepoisDe(1);
+        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        for (int vez = 1; vez <= 3; ++vez) {
+            t.msgs->answer(Resp::Ok);
+            QVERIFY(efetuaExtornoPerguntando(t.ctx, "00001", codigo, {}, &tela).falhou());
+            QVERIFY(relay.cortou());
+            QCOMPARE(t.msgs->shown.size(), vez);
+            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                     qPrintable(t.msgs->lastText()));
+            QCOMPARE(baixas(), feita ? 0 : 1);
+        }
+        t.msgs->clear();
+        relay.recusaDepoisDe(0);
+        t.msgs->answer(Resp::Ok);
+        const ResultadoExtorno r = efetuaExtornoPerguntando(t.ctx, "00001", codigo, {}, &tela);
+        QVERIFY2(r.feito(), qPrintable(r.mensagem + r.status.text()));
+        QCOMPARE(r.jaGravada, feita);
+        QCOMPARE(baixas(), 0);
+        if (feita) {
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        } else {
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
+        const Row ti = *buscaTitulo(*direta, "00001").value;
+        QCOMPARE(ti.text("Baixado"), QString("N"));
+        QVERIFY(!valorDe(ti.value("ValorPago")));
+    }
+
     void unicoPagamentoVoltaAoAberto()
     {
         TestContext t;

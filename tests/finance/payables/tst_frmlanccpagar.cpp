@@ -3,6 +3,8 @@
 #include "core/Navigator.h"
 #include "finance/payables/FrmParcelasCP.h"
 #include "finance/payables/LancCPagarRegras.h"
+#include "core/TableGateway.h"
+#include "support/Revezamento.h"
 #include <QPushButton>
 #include <QLabel>
 #include <QTimer>
@@ -243,6 +245,97 @@ private slots:
         }
         QCOMPARE(f.TxtParcela->text(), QString("01"));
         QVERIFY(f.TxtDocumento->text().isEmpty());
+    }
+
+    void incertoGravaUmaVez_data()
+    {
+        QTest::addColumn<bool>("parcelado");
+        QTest::addColumn<bool>("feita");
+        QTest::newRow("one title: committed, answer dropped") << false << true;
+        QTest::newRow("one title: cut before the server") << false << false;
+        QTest::newRow("three installments: committed, answer dropped") << true << true;
+        QTest::newRow("three installments: cut before the server") << true << false;
+    }
+
+    // A save whose COMMIT's answer is lost, the server out of reach for a while: Grava
+    // stores nothing more while the server cannot be asked and keeps the screen; once
+    // it answers, what it committed is said to be stored and the screen is cleared as
+    // after a save, what it never saw is saved then. A plan whose storing is not known
+    // is not followed by the bill as one title unless the plan is found not stored.
+    void incertoGravaUmaVez()
+    {
+        QFETCH(bool, parcelado);
+        QFETCH(bool, feita);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cadastros(t);
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        const auto titulos = [&] { return direta->table("ContaPagar").count().value; };
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        preenche(f);
+        if (parcelado)
+            escreve(f.TxtParcela, "03");
+        bool plano = false;
+        std::function<void()> finaliza = [&] {
+            auto *p = qobject_cast<FrmParcelasCP *>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) {
+                QTimer::singleShot(0, &f, finaliza);
+                return;
+            }
+            plano = true;
+            QTest::mouseClick(p->CmdFinalizar, Qt::LeftButton);
+        };
+        if (parcelado)
+            QTimer::singleShot(0, &f, finaliza);
+        const int gravados = feita ? (parcelado ? 4 : 2) : 1;
+        relay.recusaDepoisDe(1);
+        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        // While the server cannot be reached the screen's own reads say so too.
+        t.msgs->lenient = true;
+        for (int vez = 1; vez <= 3; ++vez) {
+            t.msgs->clear();
+            f.CmdGravar->click();
+            QVERIFY(relay.cortou());
+            QCOMPARE(plano, parcelado);
+            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                     qPrintable(t.msgs->lastText()));
+            if (parcelado && vez == 1) {
+                // The plan's failure, then that of the bill's save as one title after it.
+                QCOMPARE(t.msgs->shown.size(), 2);
+                QVERIFY2(t.msgs->shown[0].text.contains("não foi possível saber se ela foi feita."),
+                         qPrintable(t.msgs->shown[0].text));
+            }
+            QCOMPARE(titulos(), feita ? gravados : 1);
+            QCOMPARE(f.TxtValor->text(), QString("120,00"));
+            QCOMPARE(f.TxtParcela->text(), QString("01"));
+        }
+
+        // The server answers again.
+        t.msgs->lenient = false;
+        t.msgs->clear();
+        relay.recusaDepoisDe(0);
+        t.msgs->answer(Resp::Ok);
+        f.CmdGravar->click();
+        QCOMPARE(titulos(), feita ? gravados : 2);
+        if (feita) {
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        } else {
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
+        if (!feita)
+            QCOMPARE(direta->selectOne("SELECT QuantidadeParcelas FROM ContaPagar WHERE Controle = ?", {"00002"})
+                         .value->textAt(0),
+                     QString("01"));
+        QVERIFY(f.TxtValor->text().isEmpty());
+        QVERIFY(f.TxtDocumento->text().isEmpty());
+        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     }
 
     void alteraETituloMudadoEmOutraEstacao()

@@ -5,6 +5,8 @@
 #include "finance/payables/ReciboPagamento.h"
 #include "ui/patterns/VisRelatorio.h"
 #include "core/Navigator.h"
+#include "core/TableGateway.h"
+#include "support/Revezamento.h"
 #include <QDialog>
 #include <QLabel>
 #include <QToolButton>
@@ -37,6 +39,48 @@ bool painelAberto(FrmLancCPagar &f)
 {
     return f.FraBaixa->isVisibleTo(&f) && f.TxtPagamento->isEnabled();
 }
+
+// While a test runs, the cheque form stands in as a window with the boxes and labels
+// it is handed; `entregue` holds what they held when it was shown.
+struct ChequeSubstituto {
+    FormFactory anterior;
+    QMap<QString, QString> entregue;
+    QString origem;
+    bool paraExterno = false;
+    explicit ChequeSubstituto(TestContext &t)
+    {
+        const FormFactory *registrado = FormRegistry::instance().find("FrmImpChequeA");
+        if (registrado)
+            anterior = *registrado;
+        FormRegistry::instance().add("FrmImpChequeA", [](AppContext &, QWidget *pai) -> QWidget * {
+            auto *w = new QDialog(pai);
+            for (const char *n : {"TxtBanco", "TxtAgencia", "TxtConta", "TxtCheque", "TxtValor", "TxtData",
+                                  "TxtEmpresa", "TxtGrupo", "TxtAutoriza", "TxtObservacao", "TxtNominal"})
+                (new QLineEdit(w))->setObjectName(n);
+            for (const char *n : {"LblDescBanco", "LblDescAgencia", "LblDescConta", "LblDescEmpresa", "LblDescGrupo",
+                                  "LblDescAutoriza"})
+                (new QLabel(w))->setObjectName(n);
+            return w;
+        });
+        t.nav->ctx = &t.ctx;
+        t.nav->driver = [this, &t](const QString &nome, QWidget *w) {
+            if (nome != "FrmImpChequeA")
+                return 0;
+            origem = t.ctx.st.Origem;
+            paraExterno = w->property("ParaExterno").toBool();
+            for (QLineEdit *c : w->findChildren<QLineEdit *>())
+                entregue[c->objectName()] = c->text();
+            for (QLabel *l : w->findChildren<QLabel *>())
+                entregue[l->objectName()] = l->text();
+            return 0;
+        };
+    }
+    ~ChequeSubstituto()
+    {
+        if (anterior)
+            FormRegistry::instance().add("FrmImpChequeA", anterior);
+    }
+};
 
 } // namespace
 
@@ -202,35 +246,7 @@ private slots:
         AccountKey k;
         QVERIFY(t.db().table("Banco").insert({{"codigo", "001"}, {"nome", "Banco do Brasil"}, {"abreviacao", "BB"}}).ok());
         QVERIFY(t.db().table("agencia").insert({{"codigo", "001"}, {"agencia", k.agencia}, {"nome", "CENTRO"}}).ok());
-        // The cheque form stands in as a window with the boxes and labels it is handed.
-        const FormFactory *registrado = FormRegistry::instance().find("FrmImpChequeA");
-        const FormFactory anterior = registrado ? *registrado : FormFactory();
-        FormRegistry::instance().add("FrmImpChequeA", [](AppContext &, QWidget *pai) -> QWidget * {
-            auto *w = new QDialog(pai);
-            for (const char *n : {"TxtBanco", "TxtAgencia", "TxtConta", "TxtCheque", "TxtValor", "TxtData",
-                                  "TxtEmpresa", "TxtGrupo", "TxtAutoriza", "TxtObservacao", "TxtNominal"})
-                (new QLineEdit(w))->setObjectName(n);
-            for (const char *n : {"LblDescBanco", "LblDescAgencia", "LblDescConta", "LblDescEmpresa", "LblDescGrupo",
-                                  "LblDescAutoriza"})
-                (new QLabel(w))->setObjectName(n);
-            return w;
-        });
-        QMap<QString, QString> entregue;
-        QString origem;
-        bool paraExterno = false;
-        t.nav->ctx = &t.ctx;
-        t.nav->driver = [&](const QString &nome, QWidget *w) {
-            if (nome != "FrmImpChequeA")
-                return 0;
-            origem = t.ctx.st.Origem;
-            paraExterno = w->property("ParaExterno").toBool();
-            for (QLineEdit *c : w->findChildren<QLineEdit *>())
-                entregue[c->objectName()] = c->text();
-            for (QLabel *l : w->findChildren<QLabel *>())
-                entregue[l->objectName()] = l->text();
-            return 0;
-        };
-
+        ChequeSubstituto cheque(t);
         FrmLancCPagar f(t.ctx, nullptr);
         QVERIFY(abre(&f));
         abreBaixa(f);
@@ -272,9 +288,9 @@ private slots:
         QCOMPARE(banco[0].text("documento"), QString("000123"));
         QCOMPARE(banco[0].money("valor"), Money::fromCents(50000));
 
-        QCOMPARE(origem, QString("CPagar"));
+        QCOMPARE(cheque.origem, QString("CPagar"));
         QVERIFY(t.ctx.st.Origem.isEmpty());
-        QVERIFY(paraExterno);
+        QVERIFY(cheque.paraExterno);
         const QMap<QString, QString> esperado{
             {"TxtBanco", k.banco},           {"LblDescBanco", "BB"},
             {"TxtAgencia", k.agencia},       {"LblDescAgencia", "CENTRO"},
@@ -285,10 +301,94 @@ private slots:
             {"LblDescGrupo", "DESPESAS"},    {"TxtAutoriza", "004"},
             {"LblDescAutoriza", "ANA"},      {"TxtObservacao", "compra de halteres"},
             {"TxtNominal", "Pesos e Companhia Ltda"}};
-        QCOMPARE(entregue, esperado);
+        QCOMPARE(cheque.entregue, esperado);
         QVERIFY(!f.FraBaixa->isVisibleTo(&f));
-        if (anterior)
-            FormRegistry::instance().add("FrmImpChequeA", anterior);
+    }
+
+    void incertoPagaUmaVez_data()
+    {
+        linhasDoCorteNoCommit();
+    }
+
+    // A payment by a bank cheque whose COMMIT's answer is lost, the server out of
+    // reach for a while: the payment command stores nothing while the server cannot be
+    // asked and keeps the panel; once it answers, a payment it committed is said to be
+    // stored and goes on as one made now: the cheque offered and handed over from the
+    // title as it was, the receipt asked, the screen cleared. One payment either way.
+    void incertoPagaUmaVez()
+    {
+        QFETCH(bool, feita);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cadastros(t);
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        const auto baixas = [&] { return direta->table("ContaPagarBaixa").count().value; };
+        ChequeSubstituto cheque(t);
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        abreBaixa(f);
+        escreve(f.TxtPagamento, "05/03/2024");
+        escreve(f.TxtAutorizaP, "004");
+        f.LblDescAutorizaP->setText("ANA");
+        escreve(f.TxtEmBanco, "500,00");
+        escreve(f.TxtHistorico, "001");
+        f.LblDescHistorico->setText("CHEQUE");
+        escreve(f.TxtDocumentoP, "000123");
+        escreve(f.TxtObservacaoOutros, "pago em cheque"); // the title's note changes with the payment
+        QVERIFY(f.CalculaTotais());
+        const QMap<QString, QString> esperado{
+            {"TxtBanco", f.TxtBanco->text()},     {"LblDescBanco", f.LblDescBanco->text()},
+            {"TxtAgencia", f.TxtAgencia->text()}, {"LblDescAgencia", f.LblDescAgencia->text()},
+            {"TxtConta", f.TxtConta->text()},     {"LblDescConta", f.LblDescConta->text()},
+            {"TxtCheque", "000123"},              {"TxtValor", "500,00"},
+            {"TxtData", "05/03/2024"},            {"TxtEmpresa", "001"},
+            {"LblDescEmpresa", "KELMO"},          {"TxtGrupo", "0300"},
+            {"LblDescGrupo", "DESPESAS"},         {"TxtAutoriza", "004"},
+            {"LblDescAutoriza", "ANA"},           {"TxtObservacao", "compra de halteres"},
+            {"TxtNominal", "Pesos e Companhia Ltda"}};
+
+        relay.recusaDepoisDe(1);
+        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        for (int vez = 1; vez <= 3; ++vez) {
+            t.msgs->clear();
+            t.msgs->answer(6); // Confirma a BAIXA?
+            t.msgs->answer(Resp::Ok);
+            f.CmdBaixar->click();
+            QVERIFY(relay.cortou());
+            QCOMPARE(t.msgs->shown.size(), 2);
+            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                     qPrintable(t.msgs->lastText()));
+            QCOMPARE(baixas(), feita ? 1 : 0);
+            QVERIFY(painelAberto(f));
+            QCOMPARE(f.TxtEmBanco->text(), QString("500,00"));
+        }
+        QVERIFY(!t.nav->opened.contains("FrmImpChequeA"));
+
+        // The server answers again.
+        t.msgs->clear();
+        relay.recusaDepoisDe(0);
+        t.msgs->answer(6); // Confirma a BAIXA?
+        if (feita)
+            t.msgs->answer(Resp::Ok); // found stored
+        t.msgs->answer(6); // the cheque
+        t.msgs->answer(7); // no receipt
+        f.CmdBaixar->click();
+        QStringList vistos;
+        for (const auto &m : std::as_const(t.msgs->shown))
+            vistos << m.text;
+        QStringList esperados{"Confirma a BAIXA?"};
+        if (feita)
+            esperados << textoGravacaoConfirmada();
+        esperados << QString::fromUtf8(PerguntaCheque) << QString::fromUtf8(PerguntaRecibo);
+        QCOMPARE(vistos, esperados);
+        QCOMPARE(baixas(), 1);
+        QCOMPARE(cheque.entregue, esperado);
+        QVERIFY(!f.FraBaixa->isVisibleTo(&f));
+        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     }
 
     void chequesEscolhidos()

@@ -1,6 +1,8 @@
 #include "PagarFixture.h"
 #include "finance/payables/ReciboPagamento.h"
 #include "finance/recibos/ReciboRegras.h"
+#include "core/TableGateway.h"
+#include "support/Revezamento.h"
 
 using namespace kelmo;
 using namespace kelmo::pagar;
@@ -30,6 +32,55 @@ DadosRecibo dados(const QString &fornecedor = "00007")
 class TstReciboPagamento : public QObject {
     Q_OBJECT
 private slots:
+    void incertoDitoAntesDoSeguinte_data()
+    {
+        linhasDoCorteNoCommit();
+    }
+
+    // A receipt whose COMMIT's answer is lost, the server out of reach for a while: a
+    // receipt of the same form stores nothing while the server cannot be asked; once
+    // it answers, the earlier one is said to be stored when it is, and the receipt
+    // asked for is stored after it.
+    void incertoDitoAntesDoSeguinte()
+    {
+        QFETCH(bool, feita);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        empresaPadrao(t);
+        QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00007"}, {"fornecedor", "X"}}).ok());
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        const auto recibos = [&] { return direta->table("Recibo").count().value; };
+        QObject tela; // the form that keeps its receipt
+        relay.recusaDepoisDe(1);
+        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        for (int vez = 1; vez <= 3; ++vez) {
+            t.msgs->answer(Resp::Ok);
+            QVERIFY(geraReciboPerguntando(t.ctx, dados(), &tela).falhou());
+            QVERIFY(relay.cortou());
+            QCOMPARE(t.msgs->shown.size(), vez);
+            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
+                     qPrintable(t.msgs->lastText()));
+            QCOMPARE(recibos(), feita ? 1 : 0);
+        }
+        t.msgs->clear();
+        relay.recusaDepoisDe(0);
+        t.msgs->answer(Resp::Ok);
+        const ResultadoRecibo r = geraReciboPerguntando(t.ctx, dados(), &tela);
+        QVERIFY2(r.gerado(), qPrintable(r.status.text()));
+        QCOMPARE(recibos(), feita ? 2 : 1);
+        QCOMPARE(r.codigo, QString(feita ? "00002" : "00001"));
+        if (feita) {
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        } else {
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
+    }
+
     void numeracaoEIdentidade_data()
     {
         QTest::addColumn<bool>("cnpj");
