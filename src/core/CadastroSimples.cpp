@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
 #include "data/TextCompare.h"
+#include "data/Transaction.h"
 
 namespace kelmo {
 
@@ -31,13 +32,21 @@ static Row registro(const CadastroSimples &c, const QString &chave, const QStrin
 Resultado CadastroSimples::grava(AppContext &ctx, const QString &chave, const QString &descricao,
                                  const Row &extras) const
 {
+    // The description is checked inside the transaction that stores the record, and
+    // the store ends with a commit of its own (a savepoint inside the caller's).
+    Transaction tx(ctx.database());
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto d = buscaDescricao(ctx, descricao);
     if (!d.ok())
         return Resultado::falha(d.status);
     if (d.value)
         return {Desfecho::Recusado, {}};
     auto ins = ctx.database().table(tabela).insert(registro(*this, chave, descricao, extras));
-    return ins.ok() ? Resultado{} : Resultado::falha(ins.status);
+    if (!ins.ok())
+        return Resultado::falha(ins.status);
+    const DbStatus st = tx.commit();
+    return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
 GeradorCodigo CadastroSimples::gerador(int largura, int tentativas) const
@@ -65,7 +74,8 @@ Resultado CadastroSimples::gravaComCodigoNovo(AppContext &ctx, int largura, cons
     QString novo;
     const Resultado r = gerador(largura, tentativas).grava(
         ctx.database(), novo, [&](const QString &c) { return grava(ctx, c, descricao, extras); });
-    if (r.feito())
+    // A commit not known may have stored it under that code.
+    if (r.feito() || gravacaoIncerta(r.status))
         *codigo = novo;
     return r;
 }

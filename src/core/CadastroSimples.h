@@ -17,8 +17,8 @@ struct CadastroSimples {
 
     DbResult<std::optional<Row>> buscaChave(AppContext &ctx, const QString &chave) const;
     DbResult<std::optional<Row>> buscaDescricao(AppContext &ctx, const QString &descricao) const;
-    // Stores a new record (with the further fields `extras`); refused when the
-    // description is already stored.
+    // Stores a new record (with the further fields `extras`) in one transaction;
+    // refused when the description is already stored.
     Resultado grava(AppContext &ctx, const QString &chave, const QString &descricao, const Row &extras = {}) const;
     // Alters the record that has the description (refused when it is stored under
     // another key), else the record of the key (not found when there is none).
@@ -35,7 +35,8 @@ struct CadastroSimples {
     // whatever code the screen showed. A code taken meanwhile by another
     // workstation is replaced by the next one, at most `tentativas` tries in all;
     // when the codes of that width are used up nothing is stored. `codigo` receives
-    // the code stored, and only when the record was stored.
+    // the code stored, and only when the record was stored or may have been (its
+    // commit not known).
     Resultado gravaComCodigoNovo(AppContext &ctx, int largura, const QString &descricao, const Row &extras,
                                  QString *codigo, int tentativas = 3) const;
 };

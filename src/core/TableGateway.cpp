@@ -91,6 +91,8 @@ namespace {
 // The number of the owner's save left not known (0: none), kept on the owner so that
 // it goes with it.
 constexpr const char *PropGravacaoIncerta = "kelmoGravacaoIncerta";
+// What that save hands back, as its try left it.
+constexpr const char *PropTentado = "kelmoGravacaoIncertaTentado";
 
 } // namespace
 
@@ -100,7 +102,7 @@ QString textoGravacaoConfirmada()
                           "ele já está gravado.");
 }
 
-Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava)
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado)
 {
     if (!dono)
         return grava(); // a save of no form: nothing is kept
@@ -111,7 +113,9 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
         case Database::Apurada::Incerta:
             return Resultado::falha(st);
         case Database::Apurada::Gravada: {
+            tentado = dono->property(PropTentado);
             dono->setProperty(PropGravacaoIncerta, QVariant());
+            dono->setProperty(PropTentado, QVariant());
             msg(ctx, 64, textoGravacaoConfirmada(), true);
             Resultado r;
             r.jaGravada = true;
@@ -119,6 +123,7 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
         }
         case Database::Apurada::NaoGravada:
             dono->setProperty(PropGravacaoIncerta, QVariant());
+            dono->setProperty(PropTentado, QVariant());
             break;
         }
     }
@@ -126,9 +131,17 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
     const quint64 antes = db.gravacaoPendente();
     const Resultado r = grava();
     const quint64 depois = db.gravacaoPendente();
-    if (r.desfecho == Desfecho::Falhou && depois != 0 && depois != antes)
+    if (r.desfecho == Desfecho::Falhou && depois != 0 && depois != antes) {
         dono->setProperty(PropGravacaoIncerta, depois);
+        dono->setProperty(PropTentado, tentado);
+    }
     return r;
+}
+
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava)
+{
+    QVariant nada;
+    return gravaDoDono(ctx, dono, grava, nada);
 }
 
 std::optional<Resultado> gravaPropriaDoDono(AppContext &ctx, QObject *dono,

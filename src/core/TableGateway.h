@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Database.h"
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 class QObject;
@@ -70,6 +71,35 @@ Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Res
                          const std::function<bool(const DbStatus &)> &tentaDeNovo);
 // One try of such a save, for a form with a loop of its own.
 Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava);
+
+// The same for a save that works out what it hands back (the code it stored under,
+// which it may move on to the next free one inside its transaction): `grava` leaves
+// it in `tentado`. The value of the try whose commit was not known is kept with that
+// try; found stored, `tentado` receives it, so that the form hands back what that
+// save stored, as after it.
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado);
+template <class T>
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, T &tentado)
+{
+    QVariant v;
+    const Resultado r = gravaDoDono(
+        ctx, dono,
+        [&] {
+            const Resultado feito = grava();
+            v = QVariant::fromValue(tentado);
+            return feito;
+        },
+        v);
+    if (r.jaGravada && v.isValid())
+        tentado = v.value<T>();
+    return r;
+}
+template <class T>
+Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, T &tentado,
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo)
+{
+    return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava, tentado); }, tentaDeNovo);
+}
 // What the user is told when that earlier save is found stored.
 QString textoGravacaoConfirmada();
 

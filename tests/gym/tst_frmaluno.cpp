@@ -467,7 +467,9 @@ void TstFrmAluno::falhaDeGravacaoNaoDevolveCodigo()
 // The member's COMMIT cut and the server out of reach for a while: one member
 // stored however often Grava is pressed (never a second one under the next code),
 // with the photo chosen in the folder under the name the row holds, and the screen
-// cleared with the next code once the server says it is.
+// cleared with the next code once the server says it is. The code proposed was
+// taken meanwhile by another workstation: the member goes under the next one, and
+// that code is handed back, as after any save, also when the save is found stored.
 void TstFrmAluno::desfechoIncertoGravaUmaVez()
 {
     QFETCH(bool, feita);
@@ -486,22 +488,28 @@ void TstFrmAluno::desfechoIncertoGravaUmaVez()
     comNome(tela, "Bia");
     tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
     tela.form->escolheFoto(escolhida);
-    const auto alunos = [&] { return direta->table("Aluno").count().value; };
+    QCOMPARE(tela.codigo->text(), QString("000001"));
+    poe(t, "000001", "Ana"); // by another workstation
+    t.ctx.st.CodAluno = "xyz";
+    const auto alunos = [&] { return direta->table("Aluno").count().value - 1; };
     gravaCortadaNoCommit(t, relay, feita, [&] { clica(tela.form->CmdGravar); }, alunos, [&] {
         QCOMPARE(tela.codigo->text(), QString("000001"));
         QCOMPARE(tela.nome->text(), QString("Bia"));
         QCOMPARE(tela.botoes(), QString("100100"));
+        QCOMPARE(t.ctx.st.CodAluno, QString("xyz"));
     });
     if (QTest::currentTestFailed())
         return;
-    auto guardado = direta->table("Aluno").seek("Aluno1", {"000001"});
+    auto guardado = direta->table("Aluno").seek("Aluno1", {"000002"});
     QVERIFY(guardado.ok() && guardado.value);
     QCOMPARE(guardado.value->text("Nome"), QString("Bia"));
-    QCOMPARE(guardado.value->text("Foto"), QString("000001.png"));
-    QVERIFY(QFile::exists(QDir(t.dir()).filePath("fotos/000001.png")));
-    // Cleared as after any save, the next code proposed.
+    QCOMPARE(guardado.value->text("Foto"), QString("000002.png"));
+    QVERIFY(QFile::exists(QDir(t.dir()).filePath("fotos/000002.png")));
+    QCOMPARE(aluno(t, "000001")->text("Nome"), QString("Ana"));
+    // Cleared as after any save, the code stored under handed back, the next one proposed.
+    QCOMPARE(t.ctx.st.CodAluno, QString("000002"));
     QVERIFY(tela.nome->text().isEmpty());
-    QCOMPARE(tela.codigo->text(), QString("000002"));
+    QCOMPARE(tela.codigo->text(), QString("000003"));
     QVERIFY(tela.codigo->hasFocus());
 }
 

@@ -3,12 +3,14 @@
 // settlement dialog opened by name, deletion with the blocking in one transaction,
 // and CodAluno as the browser hands it over.
 #include "tst_mensalsuporte.h"
+#include "support/Revezamento.h"
 #include "core/Inicializacao.h"
 #include "gym/alunos/ConsultaAluno.h"
 #include "gym/alunos/FrmAluno.h"
 #include "gym/mensalidades/FrmBaixaMensal.h"
 #include "gym/mensalidades/FrmMensalidades.h"
 #include "gym/mensalidades/ListaMensalidadesRegras.h"
+#include "ui/patterns/AvisoNaoLida.h"
 #include "ui/patterns/DateBox.h"
 #include <QAction>
 #include <QCheckBox>
@@ -127,6 +129,8 @@ private slots:
     void exclusaoDesbloqueia();
     void exclusaoDaPagaPergunta();
     void exclusaoComFalhaNaoGravaNada();
+    void exclusaoIncertaApuradaAntes_data() { linhasDoCorteNoCommit(); }
+    void exclusaoIncertaApuradaAntes();
     void semPermissao();
     void codAlunoPelaConsulta();
     void codAlunoPeloCadastro();
@@ -444,6 +448,61 @@ void TstListaMensalidades::exclusaoComFalhaNaoGravaNada()
     QVERIFY(mensalidades::excluiMensalidade(t.ctx, "000002").feito());
     QCOMPARE(situacao(t, "000002"), QString("N/"));
     QCOMPARE(gravadas(t).size(), 4);
+}
+
+// A fee's deletion whose COMMIT is cut, the server out of reach for a while: the
+// list cannot be read again and says so. Once the server answers and the list is read
+// again, the next deletion asks first what became of that one: made, it is said to be
+// made and the list goes on as after a deletion, the fee now chosen left alone; never
+// made, the deletion asked for runs then. Either way the fee is deleted once.
+void TstListaMensalidades::exclusaoIncertaApuradaAntes()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    QStringList depois = gravadas(t);
+    depois.removeIf([](const QString &l) { return l.startsWith("000002 "); });
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = lista(t, "000002");
+    QVERIFY(f);
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->lenient = true; // the list read again after it fails too
+    escolhe(f.get(), "000002");
+    clica(f->CmdExcluir);
+    QVERIFY(relay.cortou());
+    QVERIFY(!t.msgs->shown.isEmpty());
+    QVERIFY2(t.msgs->shown.first().text.contains("não foi possível saber se ela foi feita."),
+             qPrintable(t.msgs->shown.first().text));
+    QVERIFY(f->naoLida()->ativo());
+    QCOMPARE(gravadas(*direta).size(), feita ? 4 : 5);
+
+    // The server answers again; the list is read again and a fee chosen.
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    t.msgs->lenient = false;
+    clica(f->naoLida()->botao());
+    QVERIFY(!f->naoLida()->ativo());
+    QCOMPARE(f->ListView1->topLevelItemCount(), feita ? 3 : 4);
+    escolhe(f.get(), feita ? "000005" : "000002");
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdExcluir);
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+    } else {
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    }
+    QCOMPARE(gravadas(*direta), depois);
+    QCOMPARE(f->ListView1->topLevelItemCount(), 3);
+    QVERIFY(f->ListView1->hasFocus());
+    QCOMPARE(situacao(t, "000002"), QString("N/"));
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 void TstListaMensalidades::semPermissao()

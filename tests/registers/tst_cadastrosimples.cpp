@@ -5,6 +5,7 @@
 // a locked record and tables that do not open. The generated-code box runs over the
 // registers that generate their codes. What one register alone does is in its own test.
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/pessoal/PessoalRegras.h"
@@ -428,6 +429,8 @@ private slots:
     void formaECampos();
     void gravaEDevolve_data() { todos(); }
     void gravaEDevolve();
+    void desfechoIncertoDevolveOCodigo_data();
+    void desfechoIncertoDevolveOCodigo();
     void modosDosBotoes_data() { todos(); }
     void modosDosBotoes();
     void gravaRecusaDescricaoDeOutraChave_data() { todos(); }
@@ -521,6 +524,61 @@ void TstCadastroSimples::gravaEDevolve()
     QCOMPARE(tela.descricao->text(), QString());
     tela.confereExtra(true);
     QVERIFY(t.msgs->shown.isEmpty());
+}
+
+void TstCadastroSimples::desfechoIncertoDevolveOCodigo_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+    // Not a register whose save first reads the further box's table: while the server
+    // is out of reach, its save says that it cannot read it, before anything else.
+    for (const Registro &r : registros())
+        for (const bool feita : {true, false})
+            if (r.extra.caixa.isEmpty())
+                QTest::addRow("%s, %s", qPrintable(r.form), feita ? "committed, answer dropped" : "cut before the server")
+                    << r.form << feita;
+}
+
+// The save of gravaEDevolve with its COMMIT cut and the server out of reach for a
+// while: one record however often Grava is pressed, nothing handed back meanwhile.
+// Once the server answers, the form goes on as after a save, whether that save is
+// found stored or stored then: the key stored under handed back (a register that
+// numbers at the save hands back the fresh code that save took, not the one shown),
+// the screen cleared with the next code proposed.
+void TstCadastroSimples::desfechoIncertoDevolveOCodigo()
+{
+    REGISTRO;
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    for (const QString &k : r.gravacao.guardadas)
+        poe(t, r, k, "Registro " + k);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    tela.achaChave(r.gravacao.digitada);
+    digita(tela.descricao, "minas gerais");
+    tela.completa();
+    devolucao = "xyz";
+    const int antes = direta->table(r.tabela).count().value;
+    gravaCortadaNoCommit(
+        t, relay, feita, [&] { clica(tela.form->CmdGravar); },
+        [&] { return direta->table(r.tabela).count().value - antes; },
+        [&] {
+            QCOMPARE(tela.chave->text(), r.gravacao.mostrada);
+            QCOMPARE(tela.descricao->text(), QString("Minas Gerais"));
+            QCOMPARE(devolucao, QString("xyz"));
+        });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(descricaoDe(t, r, r.gravacao.gravada), QString("Minas Gerais"));
+    QCOMPARE(devolucao, r.gravacao.gravada);
+    QVERIFY(tela.chave->hasFocus());
+    QCOMPARE(tela.chave->text(), r.gravacao.propostaDepois);
+    QCOMPARE(tela.descricao->text(), QString());
 }
 
 void TstCadastroSimples::modosDosBotoes()

@@ -337,7 +337,9 @@ void TstCatalogo::desfechoIncertoGravaUmaVez_data()
 // The link cut at the save's COMMIT and no new connection taken for a while: Grava
 // pressed again stores nothing and says again that it is not known; once the server
 // answers, a committed record is said to be stored (no second one under the next
-// code), one never committed is stored then.
+// code), one never committed is stored then. Either way the form goes on as after a
+// save: the code stored under handed back (the one proposed was taken meanwhile by
+// another workstation: the next one), the screen cleared with the next code proposed.
 void TstCatalogo::desfechoIncertoGravaUmaVez()
 {
     QFETCH(QString, nome);
@@ -351,10 +353,13 @@ void TstCatalogo::desfechoIncertoGravaUmaVez()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     Tela tela(t, nome);
     QVERIFY(tela.form);
-    const auto linhas = [&] { return direta->table(tela.spec.cadastro.tabela).count().value; };
+    const auto linhas = [&] { return direta->table(tela.spec.cadastro.tabela).count().value - 1; };
+    QCOMPARE(tela.codigo->text(), QString("001"));
     foca(tela.descricao);
     digita(tela.descricao, "Remada");
     completa(tela);
+    poe(t, tela.spec.cadastro, "001", "Supino"); // by another workstation
+    tela.devolucao(t) = "xyz";
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     // While the server cannot be reached, leaving the description may also say that
@@ -367,26 +372,32 @@ void TstCatalogo::desfechoIncertoGravaUmaVez()
         QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
         QCOMPARE(linhas(), feita ? 1 : 0);
         QCOMPARE(tela.descricao->text(), QString("Remada"));
+        QCOMPARE(tela.devolucao(t), QString("xyz"));
         clica(tela.form->CmdGravar);
     }
     QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
+    // The focus goes on to Grava while the server still cannot be reached (leaving the
+    // description finds nothing), and Grava is pressed once it answers.
+    foca(tela.form->CmdGravar);
     t.msgs->clear();
     t.msgs->lenient = false;
     relay.recusaDepoisDe(0);
     t.msgs->answer(Resp::Ok);
     clica(tela.form->CmdGravar);
-    // Committed: the description, found stored as the focus leaves it, shows that
-    // record; else the save says it is stored. Never a second row.
     if (feita) {
-        QVERIFY(t.msgs->shown.size() <= 1);
-        if (!t.msgs->shown.isEmpty())
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
-        QCOMPARE(tela.descricao->text(), QString());
     }
     QCOMPARE(linhas(), 1);
-    QCOMPARE(descricaoDe(t, tela.spec.cadastro, "001"), QString("Remada"));
+    QCOMPARE(descricaoDe(t, tela.spec.cadastro, "002"), QString("Remada"));
+    QCOMPARE(descricaoDe(t, tela.spec.cadastro, "001"), QString("Supino"));
+    QCOMPARE(tela.devolucao(t), QString("002"));
+    QCOMPARE(tela.descricao->text(), QString());
+    QCOMPARE(tela.codigo->text(), QString("003"));
+    QVERIFY(tela.codigo->hasFocus());
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 void TstCatalogo::exclui()

@@ -473,9 +473,13 @@ Gravado grava(AppContext &ctx, Aluno &a, const Gravacao &g)
         if (!st.ok())
             out.resultado = Resultado::falha(st);
         // A commit whose outcome is not known may have stored the row naming the
-        // copy: the copy stays. Found not stored, the form saves again and copies it again.
-        if (gravacaoIncerta(st))
+        // copy: the copy stays, and the member is as that row would be. Found not
+        // stored, the form saves again and copies it again.
+        if (gravacaoIncerta(st)) {
             copia.confirma();
+            a.codigo = codigo;
+            a.foto = foto;
+        }
     }
     if (!out.resultado.feito())
         return out; // rolled back; the copy is undone with it
@@ -490,18 +494,21 @@ Gravado grava(AppContext &ctx, Aluno &a, const Gravacao &g)
 bool GravaDados(AppContext &ctx, Aluno &a, const Gravacao &g)
 {
     Gravado feito;
+    // The member as the try stored it: a save found stored goes on with the one that
+    // earlier save stored (its code may have moved on to the next free one).
+    Aluno tentativa = a;
     const Resultado r = repeteGravacao(
         ctx, g.dono,
         [&] {
-            Aluno tentativa = a;
+            tentativa = a;
             feito = grava(ctx, tentativa, g);
-            if (feito.resultado.feito())
-                a = tentativa;
             return feito.resultado;
         },
-        [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
+        tentativa, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
     if (!r.feito())
         return false;
+    a = tentativa;
+    ctx.st.CodAluno = a.codigo;
     if (feito.falhaFoto)
         msg(ctx, 48, textoFalhaFoto(*feito.falhaFoto));
     return true;

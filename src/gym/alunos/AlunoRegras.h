@@ -200,14 +200,16 @@ struct Gravado {
 // a failure anywhere leaves the table and the photo folder as they were, except a
 // commit whose outcome is not known, which leaves the copy in place (the row may be
 // stored naming it). When stored: `a.codigo` holds the code stored under, `a.foto` the stored photo name
-// (the previous one when the copy failed) and CodAluno the code.
+// (the previous one when the copy failed) and CodAluno the code; when the commit was
+// not known, `a` holds the code and photo name the row would be stored with.
 Gravado grava(AppContext &ctx, Aluno &a, const Gravacao &g);
 
 // GravaDados: the save with the register's messages. A failure asks (style 52)
 // "Atenção!!! Ocorreu um problema no salvamento deste registro.", the database's
 // reason and "Deseja tentar novamente?"; Yes saves again, No gives up (false, the
 // member as it was). A photo that could not be copied is reported (style 48) once
-// the member is stored. True when stored.
+// the member is stored. True when stored, `a` and CodAluno as `grava` leaves them;
+// an earlier save of `g.dono` found stored leaves them as that save stored them.
 bool GravaDados(AppContext &ctx, Aluno &a, const Gravacao &g);
 
 // ---------------------------------------------------------------- delete

@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -44,9 +43,7 @@ FrmBaixaMensal::FrmBaixaMensal(AppContext &ctx, QWidget *parent)
     const QFont fixa = fonteFixa();
 
     // The window that opened the dialog carries the status strip for its hints.
-    QWidget *chamador = parent ? parent->window() : QApplication::activeWindow();
-    if (chamador && chamador != this)
-        mensagemChamador_ = chamador->findChild<QLabel *>(QStringLiteral("Mensagem"));
+    usaMensagemDe(parent ? parent : QApplication::activeWindow());
 
     const auto rotulo = [&](const char *nome, const QString &texto, int top) {
         auto *l = new QLabel(texto, this);
@@ -113,17 +110,16 @@ FrmBaixaMensal::FrmBaixaMensal(AppContext &ctx, QWidget *parent)
     corFoco(TxtAutoriza);
     corFoco(TxtDescAutoriza);
 
-    setMouseTracking(true);
-    setDicaExterna(this, QStringLiteral("Tela de baixa de mensalidade."));
-    setDicaExterna(TxtData, QStringLiteral("Digite aqui a data de pagamento desta mensalidade."));
-    setDicaExterna(CmdData, QStringLiteral("Clique aqui para selecionar uma data do calendário."));
-    setDicaExterna(TxtAutoriza, QStringLiteral("Digite aqui o código do responsável."));
-    setDicaExterna(TxtDescAutoriza,
-                   QStringLiteral("Digite aqui o nome do responsável ou pressione <Enter> para consultar."));
-    setDicaExterna(CmdAutoriza, QStringLiteral("Abre uma tela de consulta de responsáveis cadastrados."));
-    setDicaExterna(CmdBaixar, QStringLiteral("Baixa esta mensalidade com a data e o responsável informados."));
-    setDicaExterna(CmdExtornar, QStringLiteral("Extorna o pagamento desta mensalidade."));
-    setDicaExterna(CmdCancelar, QStringLiteral("Fecha esta tela sem alterar a mensalidade."));
+    setDica(this, QStringLiteral("Tela de baixa de mensalidade."));
+    setDica(TxtData, QStringLiteral("Digite aqui a data de pagamento desta mensalidade."));
+    setDica(CmdData, QStringLiteral("Clique aqui para selecionar uma data do calendário."));
+    setDica(TxtAutoriza, QStringLiteral("Digite aqui o código do responsável."));
+    setDica(TxtDescAutoriza,
+            QStringLiteral("Digite aqui o nome do responsável ou pressione <Enter> para consultar."));
+    setDica(CmdAutoriza, QStringLiteral("Abre uma tela de consulta de responsáveis cadastrados."));
+    setDica(CmdBaixar, QStringLiteral("Baixa esta mensalidade com a data e o responsável informados."));
+    setDica(CmdExtornar, QStringLiteral("Extorna o pagamento desta mensalidade."));
+    setDica(CmdCancelar, QStringLiteral("Fecha esta tela sem alterar a mensalidade."));
 
     // Payment date: the dialog's own check completes only a two-digit year.
     TxtData->setValidador([this](QString &t) { return ValidaDataNascimento(this->ctx(), t); },
@@ -182,49 +178,6 @@ void FrmBaixaMensal::showEvent(QShowEvent *ev)
         CmdExtornar->setFocus();
     else
         TxtData->setFocus();
-}
-
-// ---------------------------------------------------------------- hints
-
-void FrmBaixaMensal::setDicaExterna(QWidget *w, const QString &texto)
-{
-    dicas_.insert(w, texto);
-    w->setMouseTracking(true);
-}
-
-void FrmBaixaMensal::dica(const QString &texto)
-{
-    if (mensagemChamador_)
-        mensagemChamador_->setText(texto);
-}
-
-// The sentence of the control under the pointer, or of the dialog's background.
-void FrmBaixaMensal::dicaEm(QWidget *w)
-{
-    for (QObject *o = w; o; o = o->parent()) {
-        auto it = dicas_.constFind(o);
-        if (it != dicas_.cend())
-            return dica(it.value());
-        if (o == this)
-            return;
-    }
-}
-
-bool FrmBaixaMensal::eventFilter(QObject *obj, QEvent *ev)
-{
-    if (ev->type() == QEvent::MouseMove && obj->isWidgetType())
-        dicaEm(static_cast<QWidget *>(obj));
-    return FormBase::eventFilter(obj, ev);
-}
-
-void FrmBaixaMensal::mouseMoveEvent(QMouseEvent *ev)
-{
-    // Also a move that a control left unused: the control under the pointer counts.
-    QWidget *w = childAt(ev->position().toPoint());
-    while (w && w != this && !w->isEnabled())
-        w = w->parentWidget();
-    dicaEm(w ? w : this);
-    FormBase::mouseMoveEvent(ev);
 }
 
 // ---------------------------------------------------------------- showing the fee

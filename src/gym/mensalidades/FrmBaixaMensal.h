@@ -1,7 +1,6 @@
 #pragma once
 #include "gym/mensalidades/MensalidadeRegras.h"
 #include "ui/patterns/FormBase.h"
-#include <QPointer>
 
 class QCheckBox;
 class QLabel;
@@ -41,8 +40,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *ev) override;
-    bool eventFilter(QObject *obj, QEvent *ev) override;
-    void mouseMoveEvent(QMouseEvent *ev) override;
 
 private:
     void MostraMensalidade();
@@ -56,15 +53,10 @@ private:
     void saiNome();
     // Seeks the code box's code ("000"): found, the name box takes the name.
     bool buscaCodigo(bool devolveFoco);
-    void dica(const QString &texto);
-    void dicaEm(QWidget *w);
-    void setDicaExterna(QWidget *w, const QString &texto);
 
     bool mostrada_ = false;
     mensalidades::Exibicao exibida_;
     TypeAhead *completa_ = nullptr;
-    QPointer<QLabel> mensagemChamador_;
-    QHash<QObject *, QString> dicas_;
 };
 
 } // namespace kelmo

@@ -261,8 +261,10 @@ void FrmMensalidades::excluir()
                != 6)
         return;
     // The deletion and the blocking are committed together or not at all; the
-    // message comes once the transaction is rolled back.
-    const Resultado r = excluiMensalidade(ctx(), e->codigo);
+    // message comes once the transaction is rolled back. An earlier deletion whose
+    // commit was not known is settled first: found made, it is said so and the list
+    // goes on as after it, deleting nothing again.
+    const Resultado r = gravaDoDono(ctx(), this, [&] { return excluiMensalidade(ctx(), e->codigo); });
     if (!r.feito())
         mostraErro(ctx(), r.status);
     CarregaMensalidades();

@@ -14,9 +14,6 @@ namespace {
 const QString kTabela = QStringLiteral("Horario");
 const QString kItens = QStringLiteral("HorarioItens");
 const QString kVazia = QStringLiteral("__:__");
-// The code the form's last failed try stored its timetable under: when that try's
-// commit was not known and is found made, the code of the record the form goes on with.
-constexpr const char *PropCodigoTentado = "kelmoHorarioCodigoTentado";
 
 Value hora(const QString &texto)
 {
@@ -130,6 +127,7 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
     GeradorCodigo g = gerador();
     g.tentativas = 1 + tentativasCodigo;
     bool nasFaixas = false;
+    // The code the try used is what a save found stored hands back.
     const Resultado r = repeteGravacao(
         ctx, dono,
         [&] {
@@ -147,20 +145,15 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
                 if (st.ok())
                     st = tx.commit();
             } // rolled back unless committed: no transaction stays open during a question
-            if (st.ok())
-                return Resultado{};
-            if (dono)
-                dono->setProperty(PropCodigoTentado, h.codigo);
-            return Resultado::falha(st);
+            return st.ok() ? Resultado{} : Resultado::falha(st);
         },
+        h.codigo,
         [&](const DbStatus &st) {
             return tentaSalvarDeNovo(
                 ctx, st,
                 nasFaixas ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento das faixas deste horário.")
                           : QString());
         });
-    if (r.jaGravada)
-        h.codigo = dono->property(PropCodigoTentado).toString();
     if (r.feito())
         ctx.st.CodHorario = h.codigo;
     return r;

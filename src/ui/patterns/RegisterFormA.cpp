@@ -338,19 +338,29 @@ void RegisterFormA::grava()
         // A register that generates its codes stores a fresh code whatever the box shows;
         // one that stores the box's code moves its own proposal, untouched, on to the
         // next free code when another workstation stored that code meanwhile.
-        QString codigo = chave_->text();
         const bool proposta = gerado() && propostaIntocada(chave_);
-        const Resultado r = gravaDoDono(ctx(), this, [&] {
-            const auto tenta = [&](const QString &c) {
-                return spec_.cadastro.grava(ctx(), c, descricao_->text(), detalhes());
-            };
-            if (gerado() && !spec_.gravaCodigoDaCaixa)
-                return spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(), detalhes(),
-                                                         &codigo);
-            if (proposta)
-                return spec_.cadastro.gerador(spec_.codigoGerado).grava(ctx().database(), codigo, tenta);
-            return tenta(codigo);
-        });
+        // What is handed back as the try stored it: an earlier save found stored hands
+        // back what that one stored.
+        QString devolve;
+        const Resultado r = gravaDoDono(
+            ctx(), this,
+            [&] {
+                QString codigo = chave_->text();
+                const auto tenta = [&](const QString &c) {
+                    return spec_.cadastro.grava(ctx(), c, descricao_->text(), detalhes());
+                };
+                Resultado feito;
+                if (gerado() && !spec_.gravaCodigoDaCaixa)
+                    feito = spec_.cadastro.gravaComCodigoNovo(ctx(), spec_.codigoGerado, descricao_->text(),
+                                                              detalhes(), &codigo);
+                else if (proposta)
+                    feito = spec_.cadastro.gerador(spec_.codigoGerado).grava(ctx().database(), codigo, tenta);
+                else
+                    feito = tenta(codigo);
+                devolve = spec_.devolveDescricao ? spec_.cadastro.descricaoGuardada(descricao_->text()) : codigo;
+                return feito;
+            },
+            devolve);
         if (r.desfecho == Desfecho::Falhou) {
             // The screen keeps what was typed and nothing is handed back.
             if (tentaGravarDeNovo(ctx(), r.status))
@@ -359,9 +369,8 @@ void RegisterFormA::grava()
         }
         if (r.desfecho == Desfecho::Recusado)
             recusa(spec_.textos.nomeDeOutraChave, true);
-        else if (!r.jaGravada)
-            ctx().st.*spec_.devolucao =
-                spec_.devolveDescricao ? spec_.cadastro.descricaoGuardada(descricao_->text()) : codigo;
+        else
+            ctx().st.*spec_.devolucao = devolve;
         limpaCampos();
         setModo(Modo::Vazio);
         return;

@@ -269,17 +269,24 @@ Row RegisterFormB::campos() const
 bool RegisterFormB::GravaRegistro(bool novo)
 {
     // Nothing stored means nothing handed back; the user decides whether to try
-    // again, once per failed try.
-    const Resultado r = repeteGravacao(ctx(), this,
+    // again, once per failed try. An earlier save found stored hands back the code
+    // that one stored under.
+    QString codigo;
+    const Resultado r = repeteGravacao(
+        ctx(), this,
         [&] {
             const auto g = spec_.cadastro.grava(ctx(), novo, TxtCodigo->text(), campos());
+            codigo = g.codigo;
             if (g.codigo != TxtCodigo->text())
                 escreve(TxtCodigo, g.codigo);
-            if (g.resultado.feito())
-                ctx().st.*spec_.devolucao = g.codigo;
             return g.resultado;
         },
-        [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); });
+        codigo, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); });
+    if (r.feito()) {
+        if (codigo != TxtCodigo->text())
+            escreve(TxtCodigo, codigo);
+        ctx().st.*spec_.devolucao = codigo;
+    }
     return r.feito();
 }
 
