@@ -186,8 +186,8 @@ void outroIntacto(TestContext &t, const Formulario &f, const QString &codigo,
     QCOMPARE(rs[0].text(QString::fromLatin1(f.nome)), nome);
 }
 
-// A register keyed by the user, opened: its code and name boxes and the code it
-// proposed as it opened.
+// A form of the table opened: its code box, its name box when the row names one,
+// and the code it proposed as it opened.
 struct Cadastro {
     Cadastro(TestContext &t, const QByteArray &form)
         : f(formulario(form)), w(abreForm<RegisterForm>(t, QString::fromLatin1(f.form)))
@@ -195,12 +195,14 @@ struct Cadastro {
         if (!w)
             return;
         codigo = kelmo::test::caixa(w.get(), f.caixa);
-        nome = kelmo::test::caixa(w.get(), f.caixaNome);
+        nome = f.caixaNome ? kelmo::test::caixa(w.get(), f.caixaNome) : nullptr;
         if (codigo)
             proposto = codigo->text();
     }
-    // Open, with its boxes found and a code proposed.
-    bool pronto() const { return w && codigo && nome && !proposto.isEmpty(); }
+    // Open, with its code box found and a code proposed.
+    bool aberto() const { return w && codigo && !proposto.isEmpty(); }
+    // The same, with its name box found too.
+    bool pronto() const { return aberto() && nome; }
     const Formulario &f;
     std::unique_ptr<RegisterForm> w;
     QLineEdit *codigo = nullptr, *nome = nullptr;
@@ -245,15 +247,14 @@ void TstCodigoProposto::enterNaPropostaTomada_data()
 void TstCodigoProposto::enterNaPropostaTomada()
 {
     QFETCH(QByteArray, form);
-    const Formulario &f = formulario(form);
     TestContext t;
     cadastros(t);
-    auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
-    QVERIFY(w);
-    QLineEdit *codigo = kelmo::test::caixa(w.get(), f.caixa);
-    QVERIFY(codigo);
-    const QString proposto = codigo->text();
-    QVERIFY2(!proposto.isEmpty(), "the form opens with no code proposed");
+    Cadastro c(t, form);
+    QVERIFY2(c.aberto(), "the form opens with no code proposed");
+    const Formulario &f = c.f;
+    const auto &w = c.w;
+    QLineEdit *codigo = c.codigo;
+    const QString proposto = c.proposto;
 
     OutraEstacao outra(t);
     outra.grava(QString::fromLatin1(f.tabela), outro(f, proposto));
@@ -269,13 +270,13 @@ void TstCodigoProposto::enterNaPropostaTomada()
 void TstCodigoProposto::limpaComFocoNoCodigo()
 {
     QFETCH(QByteArray, form);
-    const Formulario &f = formulario(form);
     TestContext t;
     cadastros(t);
-    auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
-    QVERIFY(w);
-    QLineEdit *codigo = kelmo::test::caixa(w.get(), f.caixa);
-    QVERIFY(codigo);
+    Cadastro c(t, form);
+    QVERIFY(c.aberto());
+    const Formulario &f = c.f;
+    const auto &w = c.w;
+    QLineEdit *codigo = c.codigo;
     foca(codigo);
     QVERIFY(codigo->hasFocus());
     const QString proposto = codigo->text();
@@ -297,24 +298,22 @@ void TstCodigoProposto::limpaComFocoNoCodigo()
 void TstCodigoProposto::aberturaPropoeCodigoNovo()
 {
     QFETCH(QByteArray, form);
-    const Formulario &f = formulario(form);
     TestContext t;
     cadastros(t);
     QString proposto;
     {
-        auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
-        QVERIFY(w);
-        proposto = kelmo::test::caixa(w.get(), f.caixa)->text();
+        Cadastro antes(t, form);
+        QVERIFY2(antes.aberto(), "the form opens with no code proposed");
+        proposto = antes.proposto;
     }
-    QVERIFY2(!proposto.isEmpty(), "the form opens with no code proposed");
 
     OutraEstacao outra(t);
+    const Formulario &f = formulario(form);
     outra.grava(QString::fromLatin1(f.tabela), outro(f, proposto));
-    auto w = abreForm<RegisterForm>(t, QString::fromLatin1(f.form));
-    QVERIFY(w);
-    QLineEdit *codigo = kelmo::test::caixa(w.get(), f.caixa);
-    QCOMPARE(codigo->text(), seguinte(proposto));
-    QVERIFY(codigo->hasFocus());
+    Cadastro c(t, form);
+    QVERIFY(c.w && c.codigo);
+    QCOMPARE(c.codigo->text(), seguinte(proposto));
+    QVERIFY(c.codigo->hasFocus());
     outroIntacto(t, f, proposto);
 }
 
