@@ -340,10 +340,11 @@ inline void linhasDoCorteNoCommit()
 // that the outcome is not known (style 48); `linhas` counts the rows stored, through the
 // direct connection, and `naTela` checks that the form kept what was typed. Then the
 // server answers and Grava is pressed once more: one row, said to be stored when the
-// server had committed it, stored then (without a word) when it had not. The form's
-// state after that is the test's to check.
+// server had committed it (naming the record `nome`), stored then (without a word) when
+// it had not. The form's state after that is the test's to check.
 inline void gravaCortadaNoCommit(TestContext &t, Revezamento &relay, bool feita, const std::function<void()> &grava,
-                                 const std::function<int()> &linhas, const std::function<void()> &naTela)
+                                 const std::function<int()> &linhas, const std::function<void()> &naTela,
+                                 const QString &nome = QString())
 {
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
@@ -368,7 +369,7 @@ inline void gravaCortadaNoCommit(TestContext &t, Revezamento &relay, bool feita,
     grava();
     if (feita) {
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada(nome));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }
