@@ -10,7 +10,8 @@ namespace kelmo {
 // user was told), or the failure of asking about the earlier one. Without `dono`
 // the save just runs.
 std::optional<Resultado> gravaPropriaDoDono(AppContext &ctx, QObject *dono,
-                                            const std::function<std::optional<DbStatus>()> &grava);
+                                            const std::function<std::optional<DbStatus>()> &grava,
+                                            const RegistroDaGravacao &registro = {});
 
 // The owner, kept with `form`, of the saves of one kind that `chave` names, for a
 // form that makes saves of several kinds: a save left not known is then settled by

@@ -93,37 +93,153 @@ namespace {
 constexpr const char *PropGravacaoIncerta = "kelmoGravacaoIncerta";
 // What that save hands back, as its try left it.
 constexpr const char *PropTentado = "kelmoGravacaoIncertaTentado";
+// The record it was for: what tells it from another, and its name.
+constexpr const char *PropChave = "kelmoGravacaoIncertaChave";
+constexpr const char *PropNome = "kelmoGravacaoIncertaNome";
+
+// The boxes the user types in, found by their class names (this layer knows no
+// widget): one-line boxes that can be written, lists, check and option boxes,
+// text areas, spin and date boxes.
+QString valorDigitavel(const QObject *o)
+{
+    if (o->inherits("QLineEdit")) {
+        if (o->property("readOnly").toBool())
+            return QString();
+        const QString texto = o->property("text").toString();
+        // A code the form proposed, untouched (see propoe), is not what tells one
+        // record from another: it is worked out again at each save.
+        if (const QVariant p = o->property("kelmoPropostaDoPrograma"); p.isValid() && p.toString() == texto)
+            return QStringLiteral("\x1d");
+        return texto;
+    }
+    if (o->inherits("QComboBox"))
+        return o->property("currentText").toString();
+    if (o->inherits("QAbstractButton"))
+        return o->property("checkable").toBool() ? (o->property("checked").toBool() ? QStringLiteral("1")
+                                                                                      : QStringLiteral("0"))
+                                                   : QString();
+    if (o->inherits("QPlainTextEdit") || o->inherits("QTextEdit"))
+        return o->property("readOnly").toBool() ? QString() : o->property("plainText").toString();
+    if (o->inherits("QAbstractSpinBox"))
+        return o->property("text").toString();
+    return QString();
+}
+
+// What the boxes of the form `dono` belongs to hold, as one text.
+QString retratoDaTela(QObject *dono)
+{
+    QObject *form = dono;
+    while (form && !form->isWidgetType())
+        form = form->parent();
+    if (!form)
+        return QString();
+    QString r;
+    const QList<QObject *> filhos = form->findChildren<QObject *>();
+    for (const QObject *o : filhos) {
+        if (!o->isWidgetType())
+            continue;
+        const QString v = valorDigitavel(o);
+        if (v.isEmpty())
+            continue;
+        r += o->objectName() + u'=' + v + u'\x1f';
+    }
+    return r;
+}
+
+QString chaveDe(QObject *dono, const RegistroDaGravacao &registro)
+{
+    return registro.nome + u'\x1e' + (registro.chave.isEmpty() ? retratoDaTela(dono) : registro.chave);
+}
+
+QString entreParenteses(const QString &nome)
+{
+    return nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
+}
+
+void esquece(QObject *dono)
+{
+    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome})
+        dono->setProperty(p, QVariant());
+}
+
+QList<QObject *> donosDe(QObject *form)
+{
+    QList<QObject *> r;
+    if (!form)
+        return r;
+    r << form;
+    r << form->findChildren<QObject *>(Qt::FindDirectChildrenOnly);
+    return r;
+}
 
 } // namespace
 
-QString textoGravacaoConfirmada()
+QString textoGravacaoConfirmada(const QString &nome)
 {
-    return QStringLiteral("Atenção!!! A gravação anterior deste registro, que não pôde ser confirmada, foi feita: "
-                          "ele já está gravado.");
+    return QStringLiteral("Atenção!!! A gravação anterior deste registro%1, que não pôde ser confirmada, foi feita: "
+                          "ele já está gravado.")
+        .arg(entreParenteses(nome));
 }
 
-Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado)
+QString textoGravacaoAnteriorFeita(const QString &nome)
+{
+    return QStringLiteral("Atenção!!! A gravação anterior%1, que não pôde ser confirmada, foi feita: esse registro "
+                          "está gravado.")
+        .arg(entreParenteses(nome));
+}
+
+QString textoGravacaoAnteriorNaoFeita(const QString &nome)
+{
+    return QStringLiteral("Atenção!!! A gravação anterior%1, que não pôde ser confirmada, não foi feita: esse registro "
+                          "não está gravado. Digite-o novamente.")
+        .arg(entreParenteses(nome));
+}
+
+QString textoGravacaoAnteriorIncerta(const QString &nome)
+{
+    return QStringLiteral("Atenção!!! Ainda não foi possível saber se a gravação anterior%1 foi feita: o servidor do "
+                          "banco de dados não responde. Nada foi gravado agora, e o que está na tela continua nela. "
+                          "Tente novamente quando o servidor voltar.")
+        .arg(entreParenteses(nome));
+}
+
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
+                      const RegistroDaGravacao &registro)
 {
     if (!dono)
         return grava(); // a save of no form: nothing is kept
     Database &db = ctx.database();
+    // The record on screen, as typed, before the save may write the form.
+    const QString chave = chaveDe(dono, registro);
     if (const quint64 n = dono->property(PropGravacaoIncerta).toULongLong(); n != 0) {
+        const bool mesmo = dono->property(PropChave).toString() == chave;
+        const QString nome = dono->property(PropNome).toString();
         DbStatus st;
         switch (db.apuraGravacao(n, &st)) {
         case Database::Apurada::Incerta:
+            if (!mesmo && st.err()) {
+                DbError e = *st.err();
+                e.text = textoGravacaoAnteriorIncerta(nome);
+                st = DbStatus(e);
+            }
             return Resultado::falha(st);
         case Database::Apurada::Gravada: {
-            tentado = dono->property(PropTentado);
-            dono->setProperty(PropGravacaoIncerta, QVariant());
-            dono->setProperty(PropTentado, QVariant());
-            msg(ctx, 64, textoGravacaoConfirmada(), true);
-            Resultado r;
-            r.jaGravada = true;
-            return r;
+            const QVariant dela = dono->property(PropTentado);
+            esquece(dono);
+            if (mesmo) {
+                tentado = dela;
+                msg(ctx, 64, textoGravacaoConfirmada(nome), true);
+                Resultado r;
+                r.jaGravada = true;
+                return r;
+            }
+            msg(ctx, 64, textoGravacaoAnteriorFeita(nome), true);
+            break;
         }
         case Database::Apurada::NaoGravada:
-            dono->setProperty(PropGravacaoIncerta, QVariant());
-            dono->setProperty(PropTentado, QVariant());
+            esquece(dono);
+            if (!mesmo)
+                msg(ctx, 48, textoGravacaoAnteriorNaoFeita(nome), true);
             break;
         }
     }
@@ -134,28 +250,65 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
     if (r.desfecho == Desfecho::Falhou && depois != 0 && depois != antes) {
         dono->setProperty(PropGravacaoIncerta, depois);
         dono->setProperty(PropTentado, tentado);
+        dono->setProperty(PropChave, chave);
+        dono->setProperty(PropNome, registro.nome);
     }
     return r;
 }
 
-Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava)
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
+                      const RegistroDaGravacao &registro)
 {
     QVariant nada;
-    return gravaDoDono(ctx, dono, grava, nada);
+    return gravaDoDono(ctx, dono, grava, nada, registro);
 }
 
 std::optional<Resultado> gravaPropriaDoDono(AppContext &ctx, QObject *dono,
-                                            const std::function<std::optional<DbStatus>()> &grava)
+                                            const std::function<std::optional<DbStatus>()> &grava,
+                                            const RegistroDaGravacao &registro)
 {
     bool rodou = false;
-    const Resultado r = gravaDoDono(ctx, dono, [&] {
-        rodou = true;
-        const std::optional<DbStatus> f = grava();
-        return f ? Resultado::falha(*f) : Resultado{};
-    });
+    const Resultado r = gravaDoDono(
+        ctx, dono,
+        [&] {
+            rodou = true;
+            const std::optional<DbStatus> f = grava();
+            return f ? Resultado::falha(*f) : Resultado{};
+        },
+        registro);
     if (rodou)
         return std::nullopt;
     return r;
+}
+
+bool temGravacaoIncerta(const QObject *form)
+{
+    for (QObject *o : donosDe(const_cast<QObject *>(form)))
+        if (o->property(PropGravacaoIncerta).toULongLong() != 0)
+            return true;
+    return false;
+}
+
+void apuraGravacoesDe(AppContext &ctx, QObject *form)
+{
+    for (QObject *dono : donosDe(form)) {
+        const quint64 n = dono->property(PropGravacaoIncerta).toULongLong();
+        if (n == 0)
+            continue;
+        const QString nome = dono->property(PropNome).toString();
+        switch (ctx.database().apuraGravacao(n)) {
+        case Database::Apurada::Incerta:
+            break; // the next save asks again
+        case Database::Apurada::Gravada:
+            esquece(dono);
+            msg(ctx, 64, textoGravacaoAnteriorFeita(nome), true);
+            break;
+        case Database::Apurada::NaoGravada:
+            esquece(dono);
+            msg(ctx, 48, textoGravacaoAnteriorNaoFeita(nome), true);
+            break;
+        }
+    }
 }
 
 QObject *donoDe(QObject *form, const QString &chave)
@@ -171,9 +324,10 @@ QObject *donoDe(QObject *form, const QString &chave)
 }
 
 Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
-                         const std::function<bool(const DbStatus &)> &tentaDeNovo)
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo,
+                         const RegistroDaGravacao &registro)
 {
-    return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava); }, tentaDeNovo);
+    return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava, registro); }, tentaDeNovo);
 }
 
 } // namespace kelmo

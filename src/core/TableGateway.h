@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <type_traits>
 
 class QObject;
 
@@ -62,24 +63,44 @@ bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso
 Resultado repeteGravacao(const std::function<Resultado()> &grava,
                          const std::function<bool(const DbStatus &)> &tentaDeNovo);
 
+// The record a save is for, as the clerk knows it and as it was typed.
+struct RegistroDaGravacao {
+    // How the clerk is told of it: its code and amount or name ("lançamento 000012,
+    // 700,00"; for fees the month; for a payment the title). Empty: not named.
+    QString nome;
+    // What tells it from another record: its key with what was typed. Empty: the
+    // boxes of the form the owner belongs to, as they are when the save starts.
+    QString chave;
+};
+
 // The same for a save of `dono` (the form), which keeps a save of its whose commit
-// was not known until the server says what became of it. Each try first asks about
-// that one: stored, the user is told so and the outcome is Feito without saving
-// again (the form goes on as after a save); not stored, the save runs; still not
-// known, nothing is stored and the failure goes to `tentaDeNovo` as any other.
+// was not known, with the record it was for, until the server says what became of
+// it. Each try first asks about that one:
+// - the record on screen is the same: stored, the user is told so and the outcome
+//   is Feito without saving again (the form goes on as after a save); not stored,
+//   the save runs;
+// - another record is on screen: the user is told what became of the earlier one,
+//   naming it, and the save of the one on screen runs as any save;
+// - still not known: nothing is stored, and the failure (naming the earlier record
+//   when another is on screen) goes to `tentaDeNovo` as any other.
 Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
-                         const std::function<bool(const DbStatus &)> &tentaDeNovo);
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo,
+                         const RegistroDaGravacao &registro = {});
 // One try of such a save, for a form with a loop of its own.
-Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava);
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
+                      const RegistroDaGravacao &registro = {});
 
 // The same for a save that works out what it hands back (the code it stored under,
 // which it may move on to the next free one inside its transaction): `grava` leaves
 // it in `tentado`. The value of the try whose commit was not known is kept with that
 // try; found stored, `tentado` receives it, so that the form hands back what that
 // save stored, as after it.
-Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado);
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
+                      const RegistroDaGravacao &registro = {});
 template <class T>
-Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, T &tentado)
+    requires(!std::is_same_v<std::remove_cv_t<T>, RegistroDaGravacao>)
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, T &tentado,
+                      const RegistroDaGravacao &registro = {})
 {
     QVariant v;
     const Resultado r = gravaDoDono(
@@ -89,18 +110,33 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
             v = QVariant::fromValue(tentado);
             return feito;
         },
-        v);
+        v, registro);
     if (r.jaGravada && v.isValid())
         tentado = v.value<T>();
     return r;
 }
 template <class T>
 Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, T &tentado,
-                         const std::function<bool(const DbStatus &)> &tentaDeNovo)
+                         const std::function<bool(const DbStatus &)> &tentaDeNovo,
+                         const RegistroDaGravacao &registro = {})
 {
-    return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava, tentado); }, tentaDeNovo);
+    return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava, tentado, registro); }, tentaDeNovo);
 }
-// What the user is told when that earlier save is found stored.
-QString textoGravacaoConfirmada();
+
+// Settles, if the server answers, the saves left not known of `form` and of the
+// owners kept with it (donoDe), telling the user what became of each, naming its
+// record; one still not known stays pending, and nothing is said of it. For the
+// moment the form leaves the record it was for (Limpa, another record).
+void apuraGravacoesDe(AppContext &ctx, QObject *form);
+// Whether `form` or an owner kept with it has a save left not known.
+bool temGravacaoIncerta(const QObject *form);
+
+// What the user is told when that earlier save is found stored, of the record on
+// screen; of another record, stored or not; and while it is still not known with
+// another record on screen. `nome` is the record's name (RegistroDaGravacao::nome).
+QString textoGravacaoConfirmada(const QString &nome = QString());
+QString textoGravacaoAnteriorFeita(const QString &nome);
+QString textoGravacaoAnteriorNaoFeita(const QString &nome);
+QString textoGravacaoAnteriorIncerta(const QString &nome);
 
 } // namespace kelmo

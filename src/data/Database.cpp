@@ -65,6 +65,16 @@ Database::~Database()
         soltaComandos();
         if (db_.isOpen() && depth_ > 0)
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        // This connection's mark goes with it, unless a commit of it is still to be
+        // settled; so do marks a program that ended without this left long ago.
+        if (marcou_ && !pendente_ && !encerrada_ && db_.isOpen() && !(vigia_ && vigia_->disparou())) {
+            QSqlQuery q(db_);
+            if (q.prepare(QStringLiteral("DELETE FROM GravacaoMarca WHERE Estacao = ? "
+                                         "OR Quando < CURRENT_TIMESTAMP - INTERVAL '30 days'"))) {
+                q.bindValue(0, estacaoMarca_);
+                q.exec();
+            }
+        }
     }
     vigia_.reset(); // before the connection closes
     if (db_.isOpen()) {
@@ -86,6 +96,7 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
     std::unique_ptr<Database> d(new Database());
     d->spec_ = spec;
     d->connName_ = QStringLiteral("kelmo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    d->estacaoMarca_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (engineOf(spec) == Engine::PostgreSQL) {
         d->engine_ = Engine::PostgreSQL;
         QUrl url(spec);
@@ -191,7 +202,8 @@ DbStatus Database::configure()
         // settings go in one statement (a start waits for each round trip), which
         // also notes the server's time: the session's server process started before
         // it, and any later process of the same id after it. (The process's own start
-        // time would cost the start a read of the server's activity view.)
+        // time would cost the start a read of the server's activity view.) And when
+        // the server started: a process of a server started since is not this one.
         QString ajustes;
         if (!schema_.isEmpty())
             ajustes = QStringLiteral("pg_catalog.set_config('search_path', '%1', false), ")
@@ -200,9 +212,11 @@ DbStatus Database::configure()
             + QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
                              "pg_catalog.set_config('client_min_messages', 'warning', false), ")
             + ajustesSinaisDeVida(sinaisDeVida())
-            + QStringLiteral(", CAST(pg_catalog.now() AS text) AS aberta");
+            + QStringLiteral(", CAST(pg_catalog.pg_postmaster_start_time() AS text) AS servidor"
+                             ", CAST(pg_catalog.now() AS text) AS aberta");
         if (!q.exec(ajustes) || !q.next())
             return DbStatus(mapError(q.lastError(), true));
+        processo_.servidor = q.value(q.record().count() - 2).toString();
         processo_.aberta = q.value(q.record().count() - 1).toString();
     }
     return DbStatus();
@@ -531,18 +545,16 @@ DbStatus Database::commit()
             return st;
         }
     QSqlQuery q(db_);
-    // The id of a transaction that wrote, known before its COMMIT: if the answer is
-    // lost, the server is asked what became of it (none when it wrote nothing).
-    QString xid;
-    if (depth_ == 1 && !isSQLite() && escreveu_) {
-        if (!runOnce(q, QStringLiteral("SELECT pg_catalog.txid_current_if_assigned()"))) {
-            DbStatus st(mapError(q.lastError(), true));
+    // A transaction that wrote stores its mark last: if the COMMIT's answer is lost,
+    // the mark tells whether it was stored.
+    QString marca;
+    const ProcessoServidor processo = processo_;
+    const bool escrita = depth_ == 1 && !isSQLite() && escreveu_;
+    if (escrita) {
+        if (DbStatus st = gravaMarca(marca); !st.ok()) {
             rollback();
             return st;
         }
-        if (q.next() && !q.isNull(0))
-            xid = q.value(0).toString();
-        q.finish();
     }
     bool ok;
     if (depth_ == 1)
@@ -554,12 +566,16 @@ DbStatus Database::commit()
         DbStatus st(mapError(erro, true));
         const bool perdida = encerrada_.has_value();
         rollback();
-        if (perdida && !xid.isEmpty()) {
+        if (perdida && !marca.isEmpty()) {
             const QString motivo = vigia_ && vigia_->disparou()
                 ? QStringLiteral("timeout expired")
                 : (erro.databaseText().isEmpty() ? erro.text() : erro.databaseText());
-            return desfechoDoCommit(xid, st, motivo);
+            return desfechoDoCommit(Pendente{0, marca, processo, motivo}, st);
         }
+        // A write without a mark (the database has no marks table yet) may have been
+        // stored: it is not said to be lost, nor kept to be settled.
+        if (perdida && escrita)
+            return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivoFim_)});
         return st;
     }
     --depth_;

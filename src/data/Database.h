@@ -198,13 +198,18 @@ public:
     static QString textoRegistroEmUso();
 
     // PostgreSQL: a COMMIT whose answer was lost (the connection cut after it was
-    // sent) is not guessed. Before the COMMIT of a transaction that wrote, the
-    // transaction's id is read (one short statement); when the answer is lost, a new
-    // session asks the server whether that transaction committed, ending first the
-    // old session if it still holds it open. Committed: commit() succeeds. Aborted:
-    // it fails as any ended session does. Not known (no new session, no answer):
-    // it fails with gravacaoIncerta() true, whose text says to check before doing
-    // the work again.
+    // sent) is not guessed. Every transaction that wrote stores, just before its
+    // COMMIT, a mark of its own in the program's table GravacaoMarca: a row keyed by
+    // this connection's random id, holding a number no other try of this connection
+    // uses. When the answer is lost, a new session first makes sure the old session's
+    // server process is gone (ending it if the server still holds it open), then
+    // reads the mark: there, the transaction committed; not there, it did not (a
+    // server restarted at once, or brought back from a copy, has no such row). A
+    // transaction id is never asked about: such a server may give it to another
+    // transaction. Committed: commit() succeeds. Not committed: it fails as any ended
+    // session does. Not known (no new session, the old process still there): it fails
+    // with gravacaoIncerta() true, whose text says to check before doing the work again.
+    static constexpr const char *TabelaMarcas = "GravacaoMarca";
     // How many commits so far had their answer lost and were found committed.
     int commitsConfirmados() const { return confirmados_; }
     // A commit left not known stays pending on the connection, numbered (numbers are
@@ -284,6 +289,11 @@ private:
     // Ends the server process of the session noted in abandonada_ and waits for it to
     // be gone (EsperaSessaoAbandonadaMs at most).
     DbStatus encerraSessaoAbandonada();
+    struct ProcessoServidor;
+    // The condition of the server's activity view that picks out the process `p`
+    // (its id, started before its session opened, on the server it was on), and its
+    // values.
+    static QString processoNoServidor(const ProcessoServidor &p, Params &valores);
     // A connection the server did not take, worded for the user.
     static DbError falhaDeAbertura(const class QSqlError &e, bool mudo);
 
@@ -324,6 +334,10 @@ private:
         // The server's time as the session opened, as it wrote it: that process started
         // before it, any later process given the same pid after it.
         QString aberta;
+        // When the server itself started, as it wrote it: a server started again (at
+        // once after a crash, from a copy of its files, a standby taken over) has
+        // none of the processes of the one before, whatever their ids and start times.
+        QString servidor;
     };
     ProcessoServidor processo_;
     mutable std::optional<ProcessoServidor> abandonada_;
@@ -337,20 +351,31 @@ private:
     // The commit not known, and the outcomes found of earlier ones (true: committed).
     struct Pendente {
         quint64 numero = 0;
-        QString xid;
+        QString marca;               // what its transaction stored as its mark
+        ProcessoServidor processo;   // the server process of the session that sent it
         QString motivo;
     };
     std::optional<Pendente> pendente_;
     QHash<quint64, bool> apuradas_;
     bool apurando_ = false;
+    // This connection's key in the marks table (random, made at the open), the
+    // number of its last mark, whether the table is there in this session (-1: not yet
+    // asked) and whether a mark of this connection may be stored.
+    QString estacaoMarca_;
+    quint64 marcas_ = 0;
+    int tabelaMarcas_ = -1;
+    bool marcou_ = false;
+    // Stores the mark of the outermost transaction that wrote (PostgreSQL), just
+    // before its COMMIT; `marca` receives it (empty: no marks table, none stored).
+    DbStatus gravaMarca(QString &marca);
     // Asks the server about pendente_ once; the status of a failure to reach it.
     DbStatus apuraPendente();
-    // What the server says of transaction `xid`: committed, aborted or not known (the
-    // question not answered, or the transaction still open on a session it holds).
-    enum class SituacaoXid { Feita, Desfeita, Incerta };
-    SituacaoXid situacaoNoServidor(const QString &xid);
+    // What became of the transaction that stored `p.marca`: committed, not committed,
+    // or not known (the question not answered, or its session's process still there).
+    enum class SituacaoMarca { Feita, Desfeita, Incerta };
+    SituacaoMarca situacaoDaMarca(const Pendente &p);
     // The outcome of a COMMIT whose answer was lost, asked on a new session.
-    DbStatus desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo);
+    DbStatus desfechoDoCommit(Pendente p, const DbStatus &perdida);
 };
 
 } // namespace kelmo

@@ -180,40 +180,96 @@ void Database::soltaSessao()
         --presas_;
 }
 
-Database::SituacaoXid Database::situacaoNoServidor(const QString &xid)
+DbStatus Database::gravaMarca(QString &marca)
 {
-    // The new session first ends the old one if the server still holds it open (a cut
-    // it has not noticed yet): the transaction's outcome is final once it is gone.
-    if (garanteSessao().ok() == false || abandonada_)
-        return SituacaoXid::Incerta;
-    auto r = selectOne(QStringLiteral("SELECT pg_catalog.txid_status(CAST(? AS bigint)) AS situacao"), {Value(xid)},
-                       {{"situacao", ColType::Text}});
-    if (!r.ok() || !r.value)
-        return SituacaoXid::Incerta;
-    const QString situacao = r.value->text(QStringLiteral("situacao"));
-    if (situacao == u"committed")
-        return SituacaoXid::Feita;
-    if (situacao == u"aborted")
-        return SituacaoXid::Desfeita;
-    return SituacaoXid::Incerta;
+    marca.clear();
+    if (tabelaMarcas_ != 1) {
+        // Asked once a session: a database the schema work has not brought up yet has
+        // no marks table, and its writes go without a mark.
+        auto ha = selectOne(QStringLiteral("SELECT pg_catalog.to_regclass(?) IS NOT NULL AS ha"),
+                            {Value(QString::fromLatin1(TabelaMarcas).toLower())}, {{"ha", ColType::YesNo}});
+        if (!ha.ok())
+            return ha.status;
+        tabelaMarcas_ = ha.value && ha.value->yes(QStringLiteral("ha")) ? 1 : 0;
+        if (tabelaMarcas_ != 1)
+            return DbStatus();
+    }
+    const QString numero = QString::number(++marcas_);
+    // One row per connection, written over by each of its transactions; the row is
+    // there only after the first commit, and gone once a lost one is settled.
+    auto troca = exec(QStringLiteral("UPDATE GravacaoMarca SET Marca = ?, Quando = CURRENT_TIMESTAMP WHERE Estacao = ?"),
+                      {Value(numero), Value(estacaoMarca_)});
+    if (!troca.ok()) {
+        tabelaMarcas_ = -1; // asked again by the next transaction (the table may be gone)
+        return troca.status;
+    }
+    if (troca.value == 0) {
+        auto nova = exec(QStringLiteral("INSERT INTO GravacaoMarca (Estacao, Marca, Quando) VALUES (?, ?, CURRENT_TIMESTAMP)"),
+                         {Value(estacaoMarca_), Value(numero)});
+        if (!nova.ok())
+            return nova.status;
+    }
+    marcou_ = true;
+    marca = numero;
+    return DbStatus();
 }
 
-DbStatus Database::desfechoDoCommit(const QString &xid, const DbStatus &perdida, const QString &motivo)
+Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p)
 {
-    const DbStatus incerta(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivo)});
-    switch (situacaoNoServidor(xid)) {
-    case SituacaoXid::Feita:
+    // The new session first ends the old one if the server still holds it open (a cut
+    // it has not noticed yet): the transaction's outcome is final once it is gone. A
+    // try that failed (the session ended again, the question not answered) is made
+    // again here, not only as a new session opens.
+    if (!garanteSessao().ok())
+        return SituacaoMarca::Incerta;
+    if (abandonada_ && !encerrando_) {
+        encerrando_ = true;
+        encerraSessaoAbandonada();
+        encerrando_ = false;
+    }
+    if (abandonada_ || encerrada_)
+        return SituacaoMarca::Incerta;
+    // While the process that was sent the COMMIT is there, the commit may still be
+    // under way; one that cannot be told from the others is taken as there.
+    if (p.processo.pid <= 0 || p.processo.aberta.isEmpty())
+        return SituacaoMarca::Incerta;
+    Params deles;
+    const QString ele = processoNoServidor(p.processo, deles);
+    auto viva = selectOne(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity WHERE %1) AS viva")
+                              .arg(ele),
+                          deles, {{"viva", ColType::YesNo}});
+    if (!viva.ok() || !viva.value || viva.value->yes(QStringLiteral("viva")))
+        return SituacaoMarca::Incerta;
+    auto m = selectOne(QStringLiteral("SELECT Marca FROM GravacaoMarca WHERE Estacao = ?"), {Value(estacaoMarca_)},
+                       {{"marca", ColType::Text}});
+    // No marks table: the server holds none of what the transaction wrote (one brought
+    // back from a copy made before the table was).
+    if (!m.ok() && m.status.code() != DbCode::TableMissing)
+        return SituacaoMarca::Incerta;
+    const bool feita = m.ok() && m.value && m.value->text(QStringLiteral("marca")) == p.marca;
+    // Settled: this connection's mark goes, whatever it holds (no transaction of this
+    // connection is under way, and the next one that writes stores its own again).
+    if (m.ok() && m.value)
+        exec(QStringLiteral("DELETE FROM GravacaoMarca WHERE Estacao = ?"), {Value(estacaoMarca_)});
+    return feita ? SituacaoMarca::Feita : SituacaoMarca::Desfeita;
+}
+
+DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
+{
+    switch (situacaoDaMarca(p)) {
+    case SituacaoMarca::Feita:
         ++confirmados_;
         return DbStatus();
-    case SituacaoXid::Desfeita:
+    case SituacaoMarca::Desfeita:
         return perdida;
-    case SituacaoXid::Incerta:
+    case SituacaoMarca::Incerta:
         break;
     }
     // Pending until the server answers: the next transaction asks first.
     static std::atomic<quint64> numeros{0};
-    pendente_ = Pendente{++numeros, xid, motivo};
-    return incerta;
+    p.numero = ++numeros;
+    pendente_ = p;
+    return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(p.motivo)});
 }
 
 DbStatus Database::apuraPendente()
@@ -222,13 +278,13 @@ DbStatus Database::apuraPendente()
         return DbStatus();
     apurando_ = true;
     const Pendente p = *pendente_;
-    const SituacaoXid s = situacaoNoServidor(p.xid);
+    const SituacaoMarca s = situacaoDaMarca(p);
     apurando_ = false;
-    if (s == SituacaoXid::Incerta)
+    if (s == SituacaoMarca::Incerta)
         return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(p.motivo)});
-    if (s == SituacaoXid::Feita)
+    if (s == SituacaoMarca::Feita)
         ++confirmados_;
-    apuradas_.insert(p.numero, s == SituacaoXid::Feita);
+    apuradas_.insert(p.numero, s == SituacaoMarca::Feita);
     pendente_.reset();
     return DbStatus();
 }
@@ -249,11 +305,22 @@ Database::Apurada Database::apuraGravacao(quint64 numero, DbStatus *st)
     return *i ? Apurada::Gravada : Apurada::NaoGravada;
 }
 
+QString Database::processoNoServidor(const ProcessoServidor &p, Params &valores)
+{
+    valores = {Value(qint64(p.pid)), Value(p.aberta)};
+    QString ele = QStringLiteral("pid = CAST(? AS integer) AND backend_start <= CAST(? AS timestamptz)");
+    if (!p.servidor.isEmpty()) {
+        ele += QStringLiteral(" AND pg_catalog.pg_postmaster_start_time() = CAST(? AS timestamptz)");
+        valores << Value(p.servidor);
+    }
+    return ele;
+}
+
 DbStatus Database::encerraSessaoAbandonada()
 {
     const ProcessoServidor velho = *abandonada_;
-    const Params dele{Value(qint64(velho.pid)), Value(velho.aberta)};
-    const QString ele = QStringLiteral("pid = CAST(? AS integer) AND backend_start <= CAST(? AS timestamptz)");
+    Params dele;
+    const QString ele = processoNoServidor(velho, dele);
     // Any role may end its own sessions' processes.
     auto fim = select(QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid) AS feito "
                                      "FROM pg_catalog.pg_stat_activity WHERE ") + ele,
@@ -329,6 +396,7 @@ DbStatus Database::reabreSessao()
         return DbStatus(*encerrada_);
     }
     ++reabertas_;
+    tabelaMarcas_ = -1;
     // Before anything is asked again, the old session's process, if the server still
     // holds it open, is ended: otherwise the work tried again would wait on what it
     // holds. Ending it may fail (the role may not end it): the work goes on, and what

@@ -1198,7 +1198,7 @@ void TstSessaoServidor::cortadaComOServidorAberto()
     if (respostas > 0)
         relay.arma(respostas, IntermediarioMudo::Falha::CortaPrograma);
     else
-        relay.armaAntesDe("txid_current_if_assigned", IntermediarioMudo::Falha::CortaPrograma);
+        relay.armaAntesDe("UPDATE GravacaoMarca", IntermediarioMudo::Falha::CortaPrograma);
     t.msgs->answer(Resp::Yes);
     const Gerado g = GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});
     QVERIFY(relay.falhou());

@@ -369,7 +369,7 @@ void TstFrmLancCaixa::cortadoComOServidorAberto_data()
 {
     QTest::addColumn<QByteArray>("antes"); // the program's statement the link is cut at
     QTest::newRow("after its BEGIN and the number's read") << QByteArray("SAVEPOINT");
-    QTest::newRow("after its insert, before its commit") << QByteArray("txid_current_if_assigned");
+    QTest::newRow("after its insert, before its commit") << QByteArray("UPDATE GravacaoMarca");
     QTest::newRow("at its commit") << QByteArray("COMMIT");
 }
 
