@@ -14,9 +14,12 @@ namespace kelmo {
 
 namespace {
 
-// The failure a test asked for (simulaFalhaDeGravacao).
+// The failures a test asked for (simulaFalhaDeGravacao, simulaFalhaDeSincronizacao,
+// simulaFalhaAoNomear).
 qint64 g_livres = 0;
 int g_erro = 0;
+int g_erroSincronizacao = 0;
+int g_erroNome = 0;
 
 // Writes `n` bytes at most; -1 with errno set when the write fails.
 ssize_t escreve(int fd, const char *dados, size_t n, qint64 jaGravados)
@@ -49,6 +52,27 @@ int escreveTudo(int fd, const QByteArray &conteudo)
     return 0;
 }
 
+// Puts the file on the disk: 0, or the errno of the sync. A disk that cannot sync
+// answers EINVAL or ENOTSUP, which is no failure.
+int sincroniza(int fd)
+{
+    int e = 0;
+    if (g_erroSincronizacao != 0)
+        e = g_erroSincronizacao;
+    else if (::fsync(fd) != 0)
+        e = errno;
+    const bool semSincronizacao = e == EINVAL || e == ENOTSUP || e == EOPNOTSUPP;
+    return semSincronizacao ? 0 : e;
+}
+
+// Gives the new file the chosen name: 0, or the errno of the rename.
+int nomeia(const QByteArray &novo, const QByteArray &destino)
+{
+    if (g_erroNome != 0)
+        return g_erroNome;
+    return ::rename(novo.constData(), destino.constData()) == 0 ? 0 : errno;
+}
+
 // True when the file holds as many bytes as were written and ends with the same ones.
 bool conferido(int fd, const QByteArray &conteudo)
 {
@@ -79,17 +103,27 @@ void simulaFalhaDeGravacao(qint64 livres, int erro)
     g_erro = erro;
 }
 
-QString causaDaFalhaDeGravacao(int erro)
+void simulaFalhaDeSincronizacao(int erro)
+{
+    g_erroSincronizacao = erro;
+}
+
+void simulaFalhaAoNomear(int erro)
+{
+    g_erroNome = erro;
+}
+
+QString motivoDoErroDoSistema(int erro)
 {
     switch (erro) {
-    case 0:
-        return QStringLiteral("o arquivo gravado no disco ficou incompleto");
     case ENOSPC:
         return QStringLiteral("não há espaço livre no disco");
     case EDQUOT:
         return QStringLiteral("a cota de espaço do usuário no disco se esgotou");
     case EFBIG:
         return QStringLiteral("o arquivo é grande demais para o disco");
+    case EOVERFLOW:
+        return QStringLiteral("o arquivo é grande demais para o sistema");
     case EACCES:
     case EPERM:
         return QStringLiteral("o usuário do computador não tem permissão para gravar nessa pasta");
@@ -105,19 +139,79 @@ QString causaDaFalhaDeGravacao(int erro)
     case ENOTCONN:
     case EHOSTDOWN:
     case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENOMEDIUM:
     case ETIMEDOUT:
         return QStringLiteral("o disco deixou de responder (foi removido ou desconectado)");
+    case EPIPE:
+    case ECONNRESET:
+    case ECONNABORTED:
+        return QStringLiteral("a comunicação com o disco foi encerrada");
     case ENAMETOOLONG:
         return QStringLiteral("o nome do arquivo é longo demais");
+    case EINVAL:
+    case EILSEQ:
+        return QStringLiteral("o disco não aceita esse nome de arquivo (pode haver nele caracteres não permitidos)");
     case EISDIR:
         return QStringLiteral("há uma pasta com esse nome");
+    case EEXIST:
+        return QStringLiteral("já existe um arquivo com esse nome");
+    case ENOTEMPTY:
+        return QStringLiteral("há uma pasta com esse nome, e ela não está vazia");
+    case EBUSY:
+        return QStringLiteral("o arquivo escolhido está em uso por outro programa ou é o ponto de montagem de um disco");
+    case ETXTBSY:
+        return QStringLiteral("o arquivo escolhido é um programa em execução");
+    case EXDEV:
+        return QStringLiteral("o arquivo não pode passar de um disco para outro");
+    case ELOOP:
+        return QStringLiteral("o caminho do arquivo tem atalhos que levam a si mesmos");
+    case EMLINK:
+        return QStringLiteral("a pasta chegou ao limite de itens que o disco permite");
+    case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+    case ENOSYS:
+        return QStringLiteral("o disco não permite essa operação");
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+    case ENOLCK:
+    case EDEADLK:
+        return QStringLiteral("o arquivo está ocupado por outro programa no momento");
+    case EINTR:
+    case ECANCELED:
+        return QStringLiteral("a operação foi interrompida");
+    case EBADF:
+        return QStringLiteral("o sistema perdeu o acesso ao arquivo durante a gravação");
+    case ESPIPE:
+        return QStringLiteral("o destino escolhido não é um arquivo comum");
     case EMFILE:
     case ENFILE:
     case ENOMEM:
+    case ENOBUFS:
         return QStringLiteral("faltam recursos ao sistema para gravar o arquivo");
     default:
-        return QStringLiteral("o sistema recusou a gravação (erro %1)").arg(erro);
+        break;
     }
+    // An error of no text of ours: the system's own, when it knows the error (in
+    // the language of the computer's settings).
+    if (::strerrorname_np(erro) != nullptr) {
+        const QString sistema = QString::fromLocal8Bit(std::strerror(erro)).trimmed();
+        if (!sistema.isEmpty())
+            return QStringLiteral("o sistema recusou a operação: %1").arg(sistema);
+    }
+    return QStringLiteral("o sistema recusou a operação sem informar o motivo");
+}
+
+QString causaDaFalhaDeGravacao(int erro)
+{
+    if (erro == 0)
+        return QStringLiteral("o arquivo gravado no disco ficou incompleto");
+    return motivoDoErroDoSistema(erro);
 }
 
 QString textoArquivoNaoGravado(const QString &arquivo, const QString &causa)
@@ -158,17 +252,16 @@ bool gravaArquivo(const QString &arquivo, const QByteArray &conteudo, QString *e
     int e = escreveTudo(fd, conteudo);
     if (e == 0 && havia && S_ISREG(antes.st_mode))
         (void)::fchmod(fd, antes.st_mode & 07777); // a disk without permissions keeps its own
-    if (e == 0 && ::fsync(fd) != 0)
-        e = errno;
+    if (e == 0)
+        e = sincroniza(fd);
+    // Also where the disk could not sync, the file is written only when read back whole.
     bool inteiro = e == 0 && conferido(fd, conteudo);
     if (::close(fd) != 0 && errno != EINTR && e == 0) {
         e = errno;
         inteiro = false;
     }
-    if (inteiro && ::rename(novo.constData(), destino.constData()) != 0) {
-        e = errno;
+    if (inteiro && (e = nomeia(novo, destino)) != 0)
         inteiro = false;
-    }
     if (!inteiro) {
         ::unlink(novo.constData());
         return falha(e);

@@ -1,6 +1,7 @@
 #include "platform/TextDevices.h"
 #include "platform/PlatformContext.h"
 #include "platform/Cp1252.h"
+#include "platform/GravacaoArquivo.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
@@ -118,7 +119,7 @@ QString causaDaFalha(int erro)
     case ENOMEM:
         return QStringLiteral("faltam recursos ao sistema para abrir o dispositivo");
     default:
-        return QStringLiteral("o sistema recusou o dispositivo (erro %1)").arg(erro);
+        return motivoDoErroDoSistema(erro);
     }
 }
 

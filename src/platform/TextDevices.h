@@ -45,7 +45,8 @@ public:
 TextDevices &textDevices(PlatformContext &ctx);
 
 // Why a device could not be opened or written, in the user's words, from the
-// system's error number (errno) of the call that failed.
+// system's error number (errno) of the call that failed; an error of no text of a
+// device's own is said as any other (motivoDoErroDoSistema), never by its number.
 QString causaDaFalha(int erro);
 // What is said of a job that `device` did not take for `causa`: the cause first,
 // then the device's name and the file it stands for.

@@ -1,4 +1,5 @@
 #include "support/TestContext.h"
+#include "platform/GravacaoArquivo.h"
 #include "platform/TextDevices.h"
 #include <QDir>
 #include <QFile>
@@ -193,7 +194,7 @@ void TstTextDevices::causeIsSaidInPortuguese()
 }
 
 // Every cause the system may give has its words, none the system's own text; one
-// it does not know says its number.
+// of no text of a device's own is said in words too, never by its number.
 void TstTextDevices::everyCauseHasItsWords()
 {
     for (int n : {ENOENT, ENXIO, ENODEV, EIO, EACCES, EPERM, EBUSY, EAGAIN, EPIPE, ENOSPC, EROFS, EISDIR, ENOTDIR,
@@ -202,7 +203,8 @@ void TstTextDevices::everyCauseHasItsWords()
         QVERIFY2(!c.isEmpty() && !c.contains(QString::fromLocal8Bit(std::strerror(n)), Qt::CaseInsensitive),
                  qPrintable(c));
     }
-    QCOMPARE(causaDaFalha(EDOM), QStringLiteral("o sistema recusou o dispositivo (erro %1)").arg(EDOM));
+    QCOMPARE(causaDaFalha(EDOM), motivoDoErroDoSistema(EDOM));
+    QVERIFY2(!causaDaFalha(EDOM).contains(QString::number(EDOM)), qPrintable(causaDaFalha(EDOM)));
 }
 
 QTEST_GUILESS_MAIN(TstTextDevices)

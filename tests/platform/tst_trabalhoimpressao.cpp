@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -164,6 +165,8 @@ private slots:
     void aFileNotWrittenIsSaidSo();
     void aFullDisk();
     void aLinkIsWrittenWhereItLeads();
+    void aDiskThatCannotSyncTakesThePrint_data();
+    void aDiskThatCannotSyncTakesThePrint();
 };
 
 void TstTrabalhoImpressao::fileNameOfAJob_data()
@@ -664,6 +667,56 @@ void TstTrabalhoImpressao::aLinkIsWrittenWhereItLeads()
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(linhasPdf(real), QStringList{"Novo"});
     QCOMPARE(entradas(QDir(t.dir()).filePath("compartilhada")), QStringList{"relatorio.pdf"});
+}
+
+void TstTrabalhoImpressao::aDiskThatCannotSyncTakesThePrint_data()
+{
+    QTest::addColumn<int>("sincronizacao"); // what the sync answers
+    QTest::addColumn<int>("nome");          // what giving the file its name answers
+    QTest::addColumn<QString>("causa");     // empty: the print is written
+    QTest::newRow("cannot sync (EINVAL)") << EINVAL << 0 << QString();
+    QTest::newRow("cannot sync (ENOTSUP)") << ENOTSUP << 0 << QString();
+    QTest::newRow("chosen file in use") << 0 << EBUSY
+        << "o arquivo escolhido está em uso por outro programa ou é o ponto de montagem de um disco";
+    QTest::newRow("cannot sync, chosen file in use") << EINVAL << EBUSY
+        << "o arquivo escolhido está em uso por outro programa ou é o ponto de montagem de um disco";
+}
+
+void TstTrabalhoImpressao::aDiskThatCannotSyncTakesThePrint()
+{
+    // A print to a disk that cannot sync is written and said written; one whose chosen
+    // file is in use is refused with its reason in words, the file left as it was.
+    QFETCH(int, sincronizacao);
+    QFETCH(int, nome);
+    QFETCH(QString, causa);
+    TestContext t;
+    const QString pdf = QDir(t.dir()).filePath("print.pdf");
+    impressoraPdf(t, pdf);
+    const QByteArray anterior = "%PDF-1.4 o relatório de ontem";
+    grava(pdf, anterior);
+    const QStringList antes = entradas(t.dir());
+    t.ctx.sobrescreveNaProxima(pdf);
+    simulaFalhaDeSincronizacao(sincronizacao);
+    simulaFalhaAoNomear(nome);
+    const auto fim = qScopeGuard([] {
+        simulaFalhaDeSincronizacao(0);
+        simulaFalhaAoNomear(0);
+    });
+    t.msgs->answer(Resp::Ok);
+    QString erro;
+    const bool ok = t.ctx.imprime(documento({{"Mensalidades", "Total 120,00"}}), "Mensalidades", &erro);
+    if (causa.isEmpty()) {
+        QVERIFY2(ok, qPrintable(erro));
+        QCOMPARE(t.msgs->lastText(), "A impressão foi gravada no arquivo '" + pdf + "'.");
+        QCOMPARE(linhasPdf(pdf), (QStringList{"Mensalidades", "Total 120,00"}));
+        QCOMPARE(entradas(t.dir()), antes);
+    } else {
+        QVERIFY(!ok);
+        QCOMPARE(erro, "Não foi possível gravar o arquivo '" + pdf + "': " + causa + ".");
+        QVERIFY(t.msgs->shown.isEmpty());
+        QCOMPARE(entradas(t.dir()), antes);
+        QCOMPARE(conteudo(pdf), anterior);
+    }
 }
 
 QTEST_MAIN(TstTrabalhoImpressao)

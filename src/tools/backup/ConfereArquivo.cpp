@@ -1,5 +1,6 @@
 #include "tools/backup/ConfereArquivo.h"
 #include "tools/backup/CopiaSegurancaInterno.h"
+#include "platform/GravacaoArquivo.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,14 +193,34 @@ QString motivoDaEscrita(const Escrita &e, const QString &arquivoZip)
             .arg(arquivoZip, discoDe(pasta));
     default:
         return QStringLiteral("Não foi possível gravar o arquivo '%1': %2.")
-            .arg(arquivoZip, QString::fromLocal8Bit(std::strerror(e.sistema)));
+            .arg(arquivoZip, motivoDoErroDoSistema(e.sistema));
     }
     if (!e.leitura.isEmpty())
         return QStringLiteral("Não foi possível ler a cópia do banco de dados: %1.").arg(e.leitura);
-    return QStringLiteral("Não foi possível gravar o arquivo '%1' (erro %2 na compressão).").arg(arquivoZip).arg(e.zip);
+    return QStringLiteral("Não foi possível gravar o arquivo '%1': %2.").arg(arquivoZip, motivoDaCompressao(e.zip));
 }
 
 } // namespace
+
+QString motivoDaCompressao(int zip)
+{
+    switch (zip) {
+    case UNZ_ERRNO:
+        return QStringLiteral("a gravação do arquivo falhou durante a compressão");
+    case Z_MEM_ERROR:
+        return QStringLiteral("faltou memória ao sistema para a compressão");
+    case Z_STREAM_ERROR:
+    case Z_DATA_ERROR:
+    case Z_BUF_ERROR:
+    case UNZ_PARAMERROR:
+    case UNZ_BADZIPFILE:
+    case UNZ_INTERNALERROR:
+    case UNZ_CRCERROR:
+        return QStringLiteral("a compressão falhou por um erro interno do programa de compressão");
+    default:
+        return QStringLiteral("a compressão falhou sem informar o motivo");
+    }
+}
 
 QString confereArquivoGravado(const QString &arquivo, const QString &entrada, const QString &origem)
 {
@@ -284,7 +304,7 @@ ResultadoCopia gravaZipConferido(const QString &origem, const QString &entrada, 
         const int erro = errno;
         QFile::remove(parcial);
         return recusa(QStringLiteral("Não foi possível dar ao BackUp o nome '%1': %2.")
-                          .arg(arquivoZip, QString::fromLocal8Bit(std::strerror(erro))));
+                          .arg(arquivoZip, motivoDoErroDoSistema(erro)));
     }
     sincronizaPasta(fi.absolutePath());
     return {true, QString()};

@@ -18,4 +18,7 @@ ResultadoCopia gravaZipConferido(const QString &origem, const QString &entrada, 
 // Empty when it does; otherwise what is wrong, for a message.
 QString confereArquivoGravado(const QString &arquivo, const QString &entrada, const QString &origem);
 
+// Why the compression failed, in words, from the error code of QuaZip (or zlib).
+QString motivoDaCompressao(int zip);
+
 } // namespace kelmo
