@@ -219,4 +219,34 @@ QString lugaresApagados(const QString &vagas, int lugar, int quantos)
     return n.leftJustified(vagas.size(), u'_');
 }
 
+int lugarDoDigito(const QString &vagas, int lugar)
+{
+    if (lugar < 0 || lugar >= vagas.size() || digito(vagas[lugar]))
+        return lugar;
+    while (lugar > 0 && !digito(vagas[lugar - 1]))
+        --lugar;
+    return lugar;
+}
+
+bool vagaEntreDigitos(const QString &mostrado)
+{
+    bool digitoAntes = false, vaga = false;
+    for (QChar c : mostrado) {
+        if (digito(c)) {
+            if (vaga)
+                return true;
+            digitoAntes = true;
+        } else if (c == u'_' && digitoAntes) {
+            vaga = true;
+        }
+    }
+    return false;
+}
+
+QString avisoTelefoneComVaga(const QString &nomeDaCaixa)
+{
+    return QStringLiteral("%1 inválido. Falta um dígito no meio do número; digite o número completo.")
+        .arg(nomeDaCaixa);
+}
+
 } // namespace kelmo

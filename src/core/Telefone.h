@@ -81,5 +81,18 @@ std::optional<QString> digitoDigitado(const QString &vagas, int lugar, QChar dig
 // The places without those from `lugar` on, `quantos` of them: the digits after
 // move back to close the gap, empty places filling the end.
 QString lugaresApagados(const QString &vagas, int lugar, int quantos);
+// The place a digit typed at place `lugar` goes to: that place when it holds a digit
+// (the digit is inserted before it) or lies past the last; an empty place is filled
+// from the first of the empty places just before it, so that typing leaves no empty
+// place between two digits.
+int lugarDoDigito(const QString &vagas, int lugar);
+
+// Whether a shown phone has a place left empty between two digits ("(11)90_65-4321",
+// "(1_)3333-4444"): no number, and never stored. Empty places before the first digit
+// (an old number without area code, "(__)3333-4444") or after the last (a number
+// not finished) are not between digits.
+bool vagaEntreDigitos(const QString &mostrado);
+// The save's refusal of such a phone, naming its box ("Celular", "Fax", "Telefone 2").
+QString avisoTelefoneComVaga(const QString &nomeDaCaixa);
 
 } // namespace kelmo

@@ -26,6 +26,10 @@ private slots:
     void digitoDigitado();
     void apagados_data();
     void apagados();
+    void lugarDoDigito_data();
+    void lugarDoDigito();
+    void vagaEntreDigitos_data();
+    void vagaEntreDigitos();
 };
 
 void TstTelefone::numeroColado_data()
@@ -245,6 +249,49 @@ void TstTelefone::apagados()
     QFETCH(int, quantos);
     QFETCH(QString, fica);
     QCOMPARE(lugaresApagados(vagas, lugar, quantos), fica);
+}
+
+void TstTelefone::lugarDoDigito_data()
+{
+    QTest::addColumn<QString>("vagas");
+    QTest::addColumn<int>("lugar");
+    QTest::addColumn<int>("fica");
+    QTest::newRow("before a digit") << "1133334444" << 4 << 4;
+    QTest::newRow("the first empty") << "113333____" << 6 << 6;
+    QTest::newRow("after empty places") << "113333____" << 8 << 6;
+    QTest::newRow("past the last") << "1133334444" << 10 << 10;
+    QTest::newRow("empty area code") << "__33334444" << 1 << 0;
+    QTest::newRow("empty box") << "__________" << 5 << 0;
+}
+
+void TstTelefone::lugarDoDigito()
+{
+    QFETCH(QString, vagas);
+    QFETCH(int, lugar);
+    QFETCH(int, fica);
+    QCOMPARE(kelmo::lugarDoDigito(vagas, lugar), fica);
+}
+
+void TstTelefone::vagaEntreDigitos_data()
+{
+    QTest::addColumn<QString>("mostrado");
+    QTest::addColumn<bool>("vaga");
+    QTest::newRow("whole eight") << "(11)3322-1100" << false;
+    QTest::newRow("whole nine") << "(11)98765-4321" << false;
+    QTest::newRow("empty") << "(__)____-____" << false;
+    QTest::newRow("not finished") << "(11)3322-11__" << false;
+    QTest::newRow("old, no area code") << "(__)3322-1100" << false;
+    QTest::newRow("inside the number") << "(11)90_65-4321" << true;
+    QTest::newRow("after the dash") << "(11)98760-_321" << true;
+    QTest::newRow("half an area code") << "(1_)3322-1100" << true;
+    QTest::newRow("last place only") << "(11)3322-110_" << false;
+}
+
+void TstTelefone::vagaEntreDigitos()
+{
+    QFETCH(QString, mostrado);
+    QFETCH(bool, vaga);
+    QCOMPARE(kelmo::vagaEntreDigitos(mostrado), vaga);
 }
 
 QTEST_GUILESS_MAIN(TstTelefone)

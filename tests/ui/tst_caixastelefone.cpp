@@ -7,7 +7,9 @@
 // people write them and with the country code, are all shown and stored whole; a
 // pasted text that is no number leaves the box as it was, with a beep, and so do
 // digits typed that no number can take. A digit typed inside a number is inserted.
+#include "support/CadaJanela.h"
 #include "support/FormDriver.h"
+#include "core/Telefone.h"
 #include "ui/patterns/FieldKit.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -300,6 +302,117 @@ void preenche(QWidget *f, MaskedEdit *b, const Fone &c, Entrada e, Jeito d, cons
     QCoreApplication::processEvents();
 }
 
+// ---- every phone box of the program, edited inside
+
+// Every phone, mobile and fax box of the program, as the forms make them: the
+// registers' shown boxes, their extra phones held hidden (edited in a dialog) and
+// the dialogs' boxes. `coluna`: where the register stores it; `nome`: how the save's
+// refusal names it; `registro`: the row of registros(), -1 for a dialog.
+struct CaixaDeFone {
+    const char *form, *caixa;
+    int registro;
+    const char *coluna, *nome;
+    bool escondida = false;
+};
+
+const CaixaDeFone kTodasAsCaixas[] = {
+    {"FrmAluno", "TxtTelefone", 0, "Telefone", "Telefone"},
+    {"FrmAluno", "TxtCelular", 0, "Celular", "Celular"},
+    {"FrmInstrutor", "TxtTelefone", 1, "Telefone", "Telefone"},
+    {"FrmInstrutor", "TxtCelular", 1, "Celular", "Celular"},
+    {"FrmAgencia", "TxtTelefone", 2, "telefone", "Telefone"},
+    {"FrmAgencia", "TxtFax", 2, "fax", "Fax"},
+    {"FrmAgencia", "TxtTelefone1", 2, "telefone1", "Telefone 1", true},
+    {"FrmAgencia", "TxtTelefone2", 2, "telefone2", "Telefone 2", true},
+    {"FrmAgencia", "TxtTelefone3", 2, "telefone3", "Telefone 3", true},
+    {"FrmEmpresa", "TxtTelefone", 3, "telefone", "Telefone"},
+    {"FrmEmpresa", "TxtFax", 3, "fax", "Fax"},
+    {"FrmFornecedor", "TxtTelefone", 4, "telefone", "Telefone"},
+    {"FrmFornecedor", "TxtFax", 4, "fax", "Fax"},
+    {"FrmFornecedor", "TxtTelefoneT1", 4, "telefoneT1", "Telefone 1", true},
+    {"FrmFornecedor", "TxtTelefoneT2", 4, "telefonet2", "Telefone 2", true},
+    {"FrmFornecedor", "TxtTelefoneT3", 4, "telefonet3", "Telefone 3", true},
+    {"FrmTelefonesAgencia", "TxtTelefone1", -1},
+    {"FrmTelefonesAgencia", "TxtTelefone2", -1},
+    {"FrmTelefonesAgencia", "TxtTelefone3", -1},
+    {"FrmTelefoneF", "TxtTelefoneT1", -1},
+    {"FrmTelefoneF", "TxTTelefoneT2", -1},
+    {"FrmTelefoneF", "TxtTelefoneT3", -1},
+    {"FrmCelular", "TxtTelefoneR1", -1},
+    {"FrmCelular", "TxTTelefoneR2", -1},
+    {"FrmCelular", "TxtTelefoneR3", -1},
+};
+
+// An edit inside a number: what the program writes into the box, the selection
+// then made (a length of 0: the caret only; a start of -1: as entering leaves it),
+// the keys ("<" Backspace, ">" Delete, "~" a pause of three seconds on the clock,
+// "z" Ctrl+Z, "y" Ctrl+Y, "Z" Ctrl+Shift+Z), what the box shows after, its beeps.
+struct EdicaoDentro {
+    const char *nome;
+    QString inicio;
+    int de, quantos;
+    QString teclas, mostrado;
+    int bipes;
+};
+
+const EdicaoDentro kEdicoesDentro[] = {
+    {"87 selecionado e 0", "(11)98765-4321", 5, 2, "0", "(11)9065-4321", 0},
+    {"5-4 selecionado e 0", "(11)98765-4321", 8, 3, "0", "(11)9876-0321", 0},
+    {"um digito selecionado e 0", "(11)98765-4321", 6, 1, "0", "(11)98065-4321", 0},
+    {"o ddd e um digito selecionados", "(11)3322-1100", 2, 3, "9", "(19)3221-100_", 0},
+    {"digito num vazio depois de outro vazio", "(11)3322-____", 11, 0, "5", "(11)3322-5___", 0},
+    {"3 recusado e 9 depois de uma pausa", "(11)3322-1100", 4, 0, "3~9", "(11)93322-1100", 1},
+    {"3 recusado e 9 em seguida", "(11)3322-1100", 4, 0, "39", "(11)93322-1100", 1},
+    {"0800 recusado e um numero depois de uma pausa", "", -1, 0, "0800 123 4567~11 98765-4321",
+     "(11)98765-4321", 1},
+    {"0800 recusado e o resto no mesmo lance", "", -1, 0, "0800 123 4567 11 98765-4321", "(__)____-____", 1},
+    {"desfaz o digito inserido", "(11)9876-5432", 4, 0, "9z", "(11)9876-5432", 0},
+    {"refaz o digito inserido", "(11)9876-5432", 4, 0, "9zy", "(11)99876-5432", 0},
+    {"desfaz o backspace", "(11)98765-4321", 14, 0, "<z", "(11)98765-4321", 0},
+    {"refaz o backspace com shift", "(11)98765-4321", 14, 0, "<zZ", "(11)9876-5432", 0},
+    {"desfaz a troca da selecao", "(11)98765-4321", 5, 2, "0z", "(11)98765-4321", 0},
+    {"desfaz o numero digitado", "(11)3322-1100", -1, 0, "21 98765-4321z", "(11)3322-1100", 0},
+    {"desfaz duas vezes", "(11)3322-1100", 13, 0, "<~5zz", "(11)3322-1100", 0},
+    {"desfaz uma de duas", "(11)3322-1100", 13, 0, "<5z", "(11)3322-110_", 0},
+    {"nada a desfazer", "(11)3322-1100", 4, 0, "zy", "(11)3322-1100", 0},
+};
+
+void editaDentro(TestContext &t, MaskedEdit *b, const EdicaoDentro &e)
+{
+    b->clearFocus(); // a dialog's first box has it from the start
+    escreve(b, e.inicio);
+    foca(b);
+    if (e.de >= 0) {
+        b->deselect();
+        if (e.quantos > 0)
+            b->setSelection(e.de, e.quantos);
+        else
+            b->setCursorPosition(e.de);
+    }
+    for (QChar ch : e.teclas) {
+        switch (ch.unicode()) {
+        case u'<': QTest::keyClick(b, Qt::Key_Backspace); break;
+        case u'>': QTest::keyClick(b, Qt::Key_Delete); break;
+        case u'~': t.clock->advance(3); break;
+        case u'z': QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier); break;
+        case u'y': QTest::keyClick(b, Qt::Key_Y, Qt::ControlModifier); break;
+        case u'Z': QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
+        default: QTest::keyClick(b, ch.toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// The shown phone boxes of a register or a dialog, of the table above.
+QList<const CaixaDeFone *> caixasMostradas()
+{
+    QList<const CaixaDeFone *> l;
+    for (const CaixaDeFone &c : kTodasAsCaixas)
+        if (!c.escondida)
+            l << &c;
+    return l;
+}
+
 } // namespace
 
 class TstCaixasTelefone : public QObject {
@@ -319,6 +432,12 @@ private slots:
     void colagemRecusada();
     void numeroEditado_data();
     void numeroEditado();
+    void caixasDeCadaJanela_data();
+    void caixasDeCadaJanela();
+    void editadoDentro_data();
+    void editadoDentro();
+    void vagaRecusadaNaGravacao_data();
+    void vagaRecusadaNaGravacao();
 };
 
 void TstCaixasTelefone::digitosInteirosEmOrdem_data()
@@ -692,6 +811,151 @@ void TstCaixasTelefone::numeroEditado()
     QVERIFY(r.ok() && r.value);
     for (const Fone &c : reg.caixas)
         QCOMPARE(r.value->text(QString::fromLatin1(c.coluna)), e.mostrado);
+}
+
+// The table of phone boxes is the program's: every window opened bare holds as
+// phone boxes (MaskedEdit::setTelefone) those the table gives it, and no other.
+void TstCaixasTelefone::caixasDeCadaJanela_data()
+{
+    linhaPorJanela();
+}
+
+void TstCaixasTelefone::caixasDeCadaJanela()
+{
+    QFETCH(QString, form);
+    TestContext t;
+    t.msgs->lenient = true;
+    fichas(t);
+    auto w = abreJanela(t, form);
+    QStringList esperadas;
+    for (const CaixaDeFone &c : kTodasAsCaixas)
+        if (form.compare(QLatin1String(c.form), Qt::CaseInsensitive) == 0) // registered in lower case
+            esperadas << QString::fromLatin1(c.caixa);
+    if (!w) {
+        QVERIFY2(esperadas.isEmpty(), qPrintable(form + " did not open"));
+        QSKIP("the window does not open bare");
+    }
+    QStringList achadas;
+    for (MaskedEdit *m : w->findChildren<MaskedEdit *>())
+        if (m->telefone() && m->window() == w.get())
+            achadas << m->objectName();
+    achadas.sort();
+    esperadas.sort();
+    QCOMPARE(achadas, esperadas);
+}
+
+// Every shown phone, mobile and fax box of every register and dialog, edited inside
+// a number: selected places give way to the digit typed, the rest closing up; a digit
+// refused inside a number, or a refused number's rest after a pause, does not stop
+// what is typed next from being judged; Ctrl+Z takes the last edit back and Ctrl+Y
+// or Ctrl+Shift+Z does it again. A register stores what the box shows, with no
+// place empty between its digits.
+void TstCaixasTelefone::editadoDentro_data()
+{
+    QTest::addColumn<int>("caixa");
+    QTest::addColumn<int>("edicao");
+    const QList<const CaixaDeFone *> caixas = caixasMostradas();
+    for (int c = 0; c < caixas.size(); ++c)
+        for (int e = 0; e < int(std::size(kEdicoesDentro)); ++e)
+            QTest::addRow("%s %s %s", caixas[c]->form, caixas[c]->caixa, kEdicoesDentro[e].nome) << c << e;
+}
+
+void TstCaixasTelefone::editadoDentro()
+{
+    QFETCH(int, caixa);
+    QFETCH(int, edicao);
+    const CaixaDeFone &c = *caixasMostradas()[caixa];
+    const EdicaoDentro &e = kEdicoesDentro[edicao];
+    TestContext t;
+    auto f = abreForm<QWidget>(t, QString::fromLatin1(c.form));
+    QVERIFY(f);
+    if (c.registro >= 0) {
+        registros()[c.registro].prepara(t, static_cast<RegisterForm *>(f.get()));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    auto *b = f->findChild<MaskedEdit *>(QString::fromLatin1(c.caixa));
+    QVERIFY(b);
+    int mudancas = 0;
+    connect(b, &QLineEdit::textChanged, this, [&mudancas] { ++mudancas; });
+    editaDentro(t, b, e);
+    QCOMPARE(b->texto(), QString(e.mostrado));
+    QCOMPARE(t.msgs->beeps, e.bipes);
+    QVERIFY(t.msgs->shown.isEmpty());
+    if (e.mostrado != e.inicio && !(e.inicio.isEmpty() && e.mostrado == b->vazio()))
+        QVERIFY(mudancas > 0);
+    if (c.registro < 0)
+        return;
+    const Registro &reg = registros()[c.registro];
+    clica(static_cast<RegisterForm *>(f.get())->CmdGravar);
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    auto r = t.db().table(QString::fromLatin1(reg.tabela)).first(QString::fromLatin1(reg.indice));
+    QVERIFY(r.ok() && r.value);
+    const QString guardado = r.value->text(QString::fromLatin1(c.coluna));
+    QCOMPARE(guardado, QString(e.mostrado));
+    QVERIFY(!vagaEntreDigitos(guardado));
+}
+
+// A phone box of a register (shown, or an extra phone held hidden) left with a place
+// empty between two digits, as a number stored so before is shown: Grava and Altera
+// refuse it by the box's name, style 16 with a beep, the focus in it when it is
+// shown, and nothing is stored. Mended, the number is stored.
+void TstCaixasTelefone::vagaRecusadaNaGravacao_data()
+{
+    QTest::addColumn<int>("caixa");
+    QTest::addColumn<bool>("grava");
+    QTest::addColumn<QString>("texto");
+    for (int c = 0; c < int(std::size(kTodasAsCaixas)); ++c) {
+        if (kTodasAsCaixas[c].registro < 0)
+            continue;
+        const char *caixa = kTodasAsCaixas[c].caixa, *form = kTodasAsCaixas[c].form;
+        QTest::addRow("%s %s grava", form, caixa) << c << true << "(11)90_65-4321";
+        QTest::addRow("%s %s altera", form, caixa) << c << false << "(11)98760-_321";
+        QTest::addRow("%s %s ddd pela metade", form, caixa) << c << true << "(1_)3322-1100";
+    }
+}
+
+void TstCaixasTelefone::vagaRecusadaNaGravacao()
+{
+    QFETCH(int, caixa);
+    QFETCH(bool, grava);
+    QFETCH(QString, texto);
+    const CaixaDeFone &c = kTodasAsCaixas[caixa];
+    const Registro &reg = registros()[c.registro];
+    TestContext t;
+    auto f = abreForm<RegisterForm>(t, QString::fromLatin1(c.form));
+    QVERIFY(f);
+    reg.prepara(t, f.get());
+    if (QTest::currentTestFailed())
+        return;
+    auto *b = f->findChild<MaskedEdit *>(QString::fromLatin1(c.caixa));
+    QVERIFY(b);
+    escreve(b, texto);
+    QCOMPARE(b->texto(), texto);
+    QToolButton *botao = grava ? f->CmdGravar : f->CmdAlterar;
+    botao->setEnabled(true);
+    t.msgs->answer(Resp::Ok);
+    clica(botao);
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), avisoTelefoneComVaga(QString::fromLatin1(c.nome)));
+    QCOMPARE(t.msgs->lastStyle(), 16);
+    QCOMPARE(t.msgs->beeps, 1);
+    if (!c.escondida)
+        QVERIFY(b->hasFocus());
+    QCOMPARE(b->texto(), texto);
+    auto r = t.db().table(QString::fromLatin1(reg.tabela)).first(QString::fromLatin1(reg.indice));
+    QVERIFY(r.ok());
+    QVERIFY(!r.value);
+    if (!grava)
+        return;
+    // Mended, the register is stored with it.
+    escreve(b, "(11)98765-4321");
+    t.msgs->clear();
+    clica(f->CmdGravar);
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    r = t.db().table(QString::fromLatin1(reg.tabela)).first(QString::fromLatin1(reg.indice));
+    QVERIFY(r.ok() && r.value);
+    QCOMPARE(r.value->text(QString::fromLatin1(c.coluna)), QString("(11)98765-4321"));
 }
 
 QTEST_MAIN(TstCaixasTelefone)

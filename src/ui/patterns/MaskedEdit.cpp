@@ -3,6 +3,7 @@
 #include "core/Telefone.h"
 #include "ui/patterns/FormBase.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -69,6 +70,7 @@ void MaskedEdit::poeMascara(const QString &mascara)
 void MaskedEdit::setTexto(const QString &t)
 {
     seq_.ativa = false;
+    esqueceHistorico();
     if (telefone_)
         poeTelefone(telefoneNaMascara(t), -1, false);
     else
@@ -86,6 +88,7 @@ void MaskedEdit::setTelefone(bool on)
     } else if (!on && telefone_) {
         disconnect(this, &QLineEdit::textEdited, this, &MaskedEdit::ajustaForma);
     }
+    esqueceHistorico();
     telefone_ = on;
 }
 
@@ -152,40 +155,62 @@ void MaskedEdit::restaura(const Estado &e)
         setCursorPosition(e.caret);
 }
 
-// One digit, typed or pasted, at the place after the caret (or the selection's
-// start, the selection going), by the rule of core/Telefone.h. False when no number
-// of the box can take it.
-bool MaskedEdit::entraDigito(QChar c)
+MaskedEdit::Destino MaskedEdit::destino() const
 {
     const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
-    Lugares l = lugares(inicio, inicio + int(selectedText().size()));
-    for (int k = l.lugar; k < l.lugar + l.quantos; ++k)
-        l.vagas[k] = u'_';
-    const std::optional<QString> n = digitoDigitado(l.vagas, l.lugar, c);
+    const Lugares l = lugares(inicio, inicio + int(selectedText().size()));
+    Destino d;
+    d.selecao = l.quantos > 0;
+    d.vagas = d.selecao ? lugaresApagados(l.vagas, l.lugar, l.quantos) : l.vagas;
+    d.lugar = lugarDoDigito(d.vagas, l.lugar);
+    return d;
+}
+
+// One digit, typed or pasted, at the place after the caret (or in place of the
+// selected places, those after them closing up), by the rule of core/Telefone.h.
+// False when no number of the box can take it; the box is then as it was.
+bool MaskedEdit::entraDigito(QChar c)
+{
+    const Destino d = destino();
+    const std::optional<QString> n = digitoDigitado(d.vagas, d.lugar, c);
     if (!n)
         return false;
-    if (*n == l.vagas)
-        return true; // the trunk prefix, passed over
-    QString escrito = l.vagas;
-    if (l.lugar < escrito.size())
-        escrito[l.lugar] = c;
-    if (*n == escrito) {
-        insert(QString(c)); // into an empty place, as the mask writes it
-        return true;
+    if (*n == d.vagas)
+        return true; // the trunk prefix, passed over (a selection stays)
+    const bool alemDoFim = d.lugar == d.vagas.size();
+    if (!d.selecao && !alemDoFim && lugarDesde(cursorPosition()) == posicaoDoLugar(mascara_, d.lugar)) {
+        QString escrito = d.vagas;
+        escrito[d.lugar] = c;
+        if (*n == escrito) {
+            insert(QString(c)); // into an empty place at the caret, as the mask writes it
+            return true;
+        }
     }
-    const QString mostrado = formataTelefone(*n);
-    const bool alemDoFim = l.lugar == l.vagas.size();
-    poeTelefone(mostrado, alemDoFim ? -1 : posicaoDoLugar(mascaraDoTelefone(mostrado), l.lugar + 1), true);
+    QString mostrado = formataTelefone(*n);
+    if (const std::optional<QString> oito = naFormaOito(mostrado))
+        mostrado = *oito;
+    poeTelefone(mostrado, alemDoFim ? -1 : posicaoDoLugar(mascaraDoTelefone(mostrado), d.lugar + 1), true);
     return true;
 }
 
-// A digit typed: the digits typed one after another are one number, refused whole
-// as its paste would be.
+// A digit typed. One inside the number the box holds is judged by itself; digits
+// typed into empty places in one go are one number, refused whole as its paste
+// would be, and the rest of a refused one is passed over while the go lasts.
 void MaskedEdit::digitaDigito(QChar c)
 {
-    if (!seq_.ativa || estado() != seq_.depois)
+    const bool seguida = seq_.ativa && emSeguida_ && estado() == seq_.depois;
+    if (seguida && seq_.recusada)
+        return; // the rest of a refused number
+    const Destino d = destino();
+    if (d.lugar < d.vagas.size() && d.vagas[d.lugar].isDigit()) {
+        seq_.ativa = false;
+        if (!entraDigito(c))
+            bipa();
+        return;
+    }
+    if (!seguida)
         seq_ = {true, false, estado(), {}};
-    if (!seq_.recusada && !entraDigito(c)) {
+    if (!entraDigito(c)) {
         const QString antes = displayText();
         const QScopedValueRollback guarda(ajustando_, true);
         restaura(seq_.antes);
@@ -224,6 +249,95 @@ void MaskedEdit::apagaTelefone(bool paraTras)
     }
     const QString mostrado = formataTelefone(lugaresApagados(l.vagas, l.lugar, l.quantos));
     poeTelefone(mostrado, posicaoDoLugar(mascaraDoTelefone(mostrado), l.lugar), true);
+}
+
+// ---- undo
+
+void MaskedEdit::comoPasso(Tipo tipo, const std::function<void()> &faz)
+{
+    if (emPasso_) {
+        faz();
+        return;
+    }
+    const Estado antes = estado();
+    {
+        const QScopedValueRollback guarda(emPasso_, true);
+        faz();
+    }
+    const Estado depois = estado();
+    if (depois.texto == antes.texto && depois.mascara == antes.mascara)
+        return;
+    refazer_.clear();
+    if (tipo != Tipo::Outro && !desfazer_.isEmpty() && desfazer_.last().tipo == tipo
+        && desfazer_.last().depois == antes) {
+        Passo &p = desfazer_.last();
+        p.depois = depois;
+        if (p.antes.texto == p.depois.texto && p.antes.mascara == p.depois.mascara)
+            desfazer_.removeLast(); // back as it was (a refused number)
+        return;
+    }
+    desfazer_.append({antes, depois, tipo});
+}
+
+void MaskedEdit::esqueceHistorico()
+{
+    desfazer_.clear();
+    refazer_.clear();
+}
+
+bool MaskedEdit::podeDesfazer() const
+{
+    return !isReadOnly() && !desfazer_.isEmpty() && desfazer_.last().depois.texto == displayText();
+}
+
+bool MaskedEdit::podeRefazer() const
+{
+    return !isReadOnly() && !refazer_.isEmpty() && refazer_.last().antes.texto == displayText();
+}
+
+// An edit taken back, or done again, only over the text it left (or found): once
+// the box was written otherwise, the history no longer fits it and is forgotten.
+void MaskedEdit::desfaz()
+{
+    if (desfazer_.isEmpty() || isReadOnly())
+        return;
+    if (!podeDesfazer())
+        return esqueceHistorico();
+    const Passo p = desfazer_.takeLast();
+    mostraPasso(p.antes);
+    refazer_.append(p);
+}
+
+void MaskedEdit::refaz()
+{
+    if (refazer_.isEmpty() || isReadOnly())
+        return;
+    if (!podeRefazer())
+        return esqueceHistorico();
+    const Passo p = refazer_.takeLast();
+    mostraPasso(p.depois);
+    desfazer_.append(p);
+}
+
+void MaskedEdit::mostraPasso(const Estado &e)
+{
+    seq_.ativa = false;
+    const QString antes = displayText();
+    const QScopedValueRollback guarda(ajustando_, true);
+    restaura(e);
+    if (displayText() != antes) {
+        emit textEdited(text());
+        emit textChanged(text());
+    }
+}
+
+// ---- keys
+
+qint64 MaskedEdit::relogio() const
+{
+    if (auto *f = qobject_cast<FormBase *>(window()))
+        return f->ctx().clk().now().toMSecsSinceEpoch();
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 bool MaskedEdit::teclaTelefone(QKeyEvent *ev)
@@ -274,6 +388,8 @@ void MaskedEdit::colaTelefone(const QString &texto)
 {
     if (isReadOnly() || texto.isEmpty())
         return;
+    if (!emPasso_)
+        return comoPasso(Tipo::Outro, [this, texto] { colaTelefone(texto); });
     if (const std::optional<QString> d = numeroTelefone(texto)) {
         poeTelefone(formataTelefone(*d), -1, true);
         return;
@@ -406,13 +522,46 @@ void MaskedEdit::focusOutEvent(QFocusEvent *ev)
 void MaskedEdit::keyPressEvent(QKeyEvent *ev)
 {
     ++teclas_;
-    if (telefone_ && teclaTelefone(ev))
-        return;
-    // Any key but a modifier ends the digits typed one after another.
-    const int k = ev->key();
-    if (k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_AltGr && k != Qt::Key_Meta)
-        seq_.ativa = false;
-    QLineEdit::keyPressEvent(ev);
+    const auto comum = [this, ev] {
+        // Any key but a modifier ends the digits typed one after another.
+        const int k = ev->key();
+        if (k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_AltGr
+            && k != Qt::Key_Meta)
+            seq_.ativa = false;
+        QLineEdit::keyPressEvent(ev);
+    };
+    if (!telefone_)
+        return comum();
+    // The go of typing: the keys' own times when both have one, else the clock's.
+    const Momento agora{ev->timestamp(), relogio()};
+    emSeguida_ = false;
+    if (ultimaTecla_) {
+        const qint64 pausa = agora.sistema && ultimaTecla_->sistema
+                                 ? qint64(agora.sistema) - qint64(ultimaTecla_->sistema)
+                                 : agora.relogio - ultimaTecla_->relogio;
+        emSeguida_ = pausa >= 0 && pausa <= QApplication::keyboardInputInterval();
+    }
+    ultimaTecla_ = agora;
+    if (!isReadOnly()) {
+        const auto mods = ev->modifiers() & ~Qt::KeypadModifier;
+        const int k = ev->key();
+        const bool refazer = ev->matches(QKeySequence::Redo)
+                             || (k == Qt::Key_Y && mods == Qt::ControlModifier)
+                             || (k == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+        if (refazer || ev->matches(QKeySequence::Undo)) {
+            refazer ? refaz() : desfaz();
+            ev->accept();
+            return;
+        }
+    }
+    const bool apaga = (ev->key() == Qt::Key_Backspace || ev->key() == Qt::Key_Delete)
+                       && (ev->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool digito = !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                        && ev->text().size() == 1 && ev->text().front().isDigit();
+    comoPasso(apaga ? Tipo::Apaga : digito ? Tipo::Digito : Tipo::Outro, [&] {
+        if (!teclaTelefone(ev))
+            comum();
+    });
 }
 
 void MaskedEdit::mousePressEvent(QMouseEvent *ev)

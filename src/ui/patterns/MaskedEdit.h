@@ -1,5 +1,7 @@
 #pragma once
 #include <QLineEdit>
+#include <functional>
+#include <optional>
 
 namespace kelmo {
 
@@ -59,10 +61,23 @@ public:
     // - A 0 typed into the area code's first place (the trunk prefix) is passed over,
     //   and so are blanks, "(", ")", "-", ".", "+" and the invisible format marks:
     //   numbers are typed as written.
-    // - Digits typed one after another are taken as their paste would be: a digit no
-    //   number of the box can take (an 0800 number's 0, one digit more than a number
-    //   holds) puts the box back as it stood before the first of them, with a beep,
-    //   and the rest of them are passed over, until something else is done in the box.
+    // - A digit typed over selected places takes their place, the digits after them
+    //   closing up ("87" selected in "(11)98765-4321" and 0 typed: "(11)9065-4321");
+    //   a digit typed into an empty place lands on the first of the empty places
+    //   before it. Typing leaves no place empty between two digits.
+    // - A digit typed before another one (inside the number the box holds) is judged
+    //   by itself: one no number of the box can take is refused with a beep, the box
+    //   as it was.
+    // - Digits typed into empty places one after another, in one go, are taken as
+    //   their paste would be: a digit no number of the box can take (an 0800 number's
+    //   0, one digit more than a number holds) puts the box back as it stood before
+    //   the first of them, with a beep, and the rest of them are passed over while
+    //   they come in the same go. A pause longer than the keyboard's input interval
+    //   (the keys' own times, or the context's clock when a key has none), or
+    //   anything else done in the box, ends the go: the digit after it is judged anew.
+    // - Ctrl+Z takes back the last edit (digits typed one after another, Backspaces
+    //   or Deletes one after another, a paste, a cut), Ctrl+Y or Ctrl+Shift+Z does it
+    //   again, as in any one-line box; the program's writes start the history anew.
     // - A paste (cola() in FieldKit.h comes here): a whole number, with or without
     //   its country code, replaces what the box holds; a number without area code
     //   takes the places after the area code; a part of a number (up to seven
@@ -73,6 +88,11 @@ public:
     void setTelefone(bool on);
     bool telefone() const { return telefone_; }
     void colaTelefone(const QString &texto);
+    // The undo and redo of a phone box (Ctrl+Z, Ctrl+Y): false when there is none.
+    bool podeDesfazer() const;
+    bool podeRefazer() const;
+    void desfaz();
+    void refaz();
     // The caret's digit place for what is typed next: just after the last digit
     // (literals skipped), the first digit place of an empty box, the end of a full one.
     int depoisDoUltimoDigito() const;
@@ -100,6 +120,15 @@ private:
     bool teclaTelefone(QKeyEvent *ev);
     void digitaDigito(QChar c);
     bool entraDigito(QChar c);
+    // Where a digit typed now goes: the places as they stand once the selected ones
+    // are taken out (the digits after them closing up), its place among them, and
+    // whether places were selected.
+    struct Destino {
+        QString vagas;
+        int lugar = 0;
+        bool selecao = false;
+    };
+    Destino destino() const;
     void apagaTelefone(bool paraTras);
     // The number's places as shown (a digit or "_" each), the first at or after the
     // position `inicio` and how many lie before `fim`.
@@ -116,6 +145,28 @@ private:
     };
     Estado estado() const;
     void restaura(const Estado &e); // as it was, the handlers not told
+    // Undo: an edit is the box before and after it. Edits of the same kind one after
+    // another (digits typed, places taken out), with nothing done in between, are one.
+    enum class Tipo { Digito, Apaga, Outro };
+    struct Passo {
+        Estado antes, depois;
+        Tipo tipo = Tipo::Outro;
+    };
+    // Runs what the user did as one edit, kept for undo when it changed the box (the
+    // outermost only: a paste made of typed digits is one edit).
+    void comoPasso(Tipo tipo, const std::function<void()> &faz);
+    void mostraPasso(const Estado &e); // the box as it was, the handlers told as of typing
+    void esqueceHistorico();
+    bool emPasso_ = false;
+    QList<Passo> desfazer_, refazer_;
+    // When a key came: the window system's time (0: none) and the clock's, in ms.
+    struct Momento {
+        quint64 sistema = 0;
+        qint64 relogio = 0;
+    };
+    qint64 relogio() const;
+    std::optional<Momento> ultimaTecla_;
+    bool emSeguida_ = false; // the key being handled came in the same go as the last
     void ajustaForma();
     void bipa();
     // The first digit place at or after a position of the text, or -1.

@@ -5,6 +5,7 @@
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
+#include "core/Telefone.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "core/TableGateway.h"
@@ -64,12 +65,13 @@ void RegisterForm::criaBotoes(int left, int top, int passo)
         const char *nome, *texto, *dica;
         QStyle::StandardPixmap icone;
         void (RegisterForm::*acao)();
+        bool grava = false; // stores the screen: its phones are checked first
     };
     static const Def defs[] = {
         {&RegisterForm::CmdGravar, "CmdGravar", "&Grava", "Grava o registro contido nos campos.",
-         QStyle::SP_DialogSaveButton, &RegisterForm::grava},
+         QStyle::SP_DialogSaveButton, &RegisterForm::grava, true},
         {&RegisterForm::CmdAlterar, "CmdAlterar", "&Altera", "Grava a alteração feita no registro.",
-         QStyle::SP_BrowserReload, &RegisterForm::altera},
+         QStyle::SP_BrowserReload, &RegisterForm::altera, true},
         {&RegisterForm::CmdExcluir, "CmdExcluir", "&Exclui", "Exclui o registro contido nos campos.",
          QStyle::SP_TrashIcon, &RegisterForm::exclui},
         {&RegisterForm::CmdLimpar, "CmdLimpar", "&Limpa", "Limpa os campos da tela.", QStyle::SP_DialogResetButton,
@@ -84,8 +86,11 @@ void RegisterForm::criaBotoes(int left, int top, int passo)
         setDica(b, QString::fromUtf8(d.dica));
         if (d.acao) {
             auto acao = d.acao;
-            connect(b, &QToolButton::clicked, this, [this, acao] {
+            const bool grava = d.grava;
+            connect(b, &QToolButton::clicked, this, [this, acao, grava] {
                 fazSaidasPendentes();
+                if (grava && !checaTelefones())
+                    return;
                 (this->*acao)();
             });
             aoEnter(b, [b] { if (b->isEnabled()) b->click(); });
@@ -241,6 +246,43 @@ bool RegisterForm::checaDatas()
         if (i.def.caixa == Caixa::Data || i.def.caixa == Caixa::DataNascimento)
             if (!exigeDataInteira(ctx(), static_cast<MaskedEdit *>(i.widget)))
                 return false;
+    return true;
+}
+
+// The name a refusal gives a phone box: its label's caption without the access key
+// mark, the dots and the colon ("Celular.....:" is "Celular"); a box without one (a
+// register's extra phones, edited in their own dialog) is "Telefone" and its number
+// ("TxtTelefone2": "Telefone 2").
+static QString nomeDoTelefone(const QWidget *form, const MaskedEdit *b)
+{
+    const QList<QLabel *> rotulos = form->findChildren<QLabel *>();
+    for (const QLabel *l : rotulos) {
+        if (l->buddy() != b)
+            continue;
+        QString t = l->text();
+        t.remove(u'&');
+        while (!t.isEmpty() && (t.back() == u'.' || t.back() == u':' || t.back().isSpace()))
+            t.chop(1);
+        if (!t.isEmpty())
+            return t;
+    }
+    const QString n = b->objectName();
+    if (!n.isEmpty() && n.back().isDigit())
+        return QStringLiteral("Telefone ") + n.back();
+    return QStringLiteral("Telefone");
+}
+
+bool RegisterForm::checaTelefones()
+{
+    const QList<MaskedEdit *> caixas = findChildren<MaskedEdit *>();
+    for (MaskedEdit *b : caixas) {
+        if (!b->telefone() || b->window() != this || !vagaEntreDigitos(b->texto()))
+            continue;
+        msg(ctx(), 16, avisoTelefoneComVaga(nomeDoTelefone(this, b)), true);
+        if (b->isVisibleTo(this) && b->isEnabled())
+            b->setFocus();
+        return false;
+    }
     return true;
 }
 

@@ -60,6 +60,11 @@ protected:
     // The save's check of the table's date rows: a date partly typed, or no date, is
     // refused with the date message and takes the focus (exigeDataInteira); false then.
     bool checaDatas();
+    // The check Grava and Altera make before the form's own save: a phone, mobile or
+    // fax box of the form (shown or held hidden) with a place empty between two
+    // digits is refused by its name (style 16 with a beep) and takes the focus when
+    // it is shown; false then, and nothing is stored.
+    bool checaTelefones();
     // The four action buttons in one step.
     void setModo(Modo m);
     // Switches on the clear button alone (a district register's confirmed city).

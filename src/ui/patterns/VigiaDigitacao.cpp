@@ -5,6 +5,7 @@
 #include "ui/patterns/Digitacao.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/GanchosCaixa.h"
+#include "ui/patterns/MaskedEdit.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -158,6 +159,17 @@ bool linha(QLineEdit *box, QEvent *ev)
                     if (g)
                         cola(g, QGuiApplication::clipboard()->text());
                 });
+            }
+            // A phone box keeps its own history of edits (MaskedEdit::desfaz).
+            auto *fone = qobject_cast<MaskedEdit *>(box);
+            if (!fone || !fone->telefone())
+                continue;
+            if (QObject::disconnect(a, &QAction::triggered, box, &QLineEdit::undo)) {
+                a->setEnabled(fone->podeDesfazer());
+                QObject::connect(a, &QAction::triggered, fone, &MaskedEdit::desfaz);
+            } else if (QObject::disconnect(a, &QAction::triggered, box, &QLineEdit::redo)) {
+                a->setEnabled(fone->podeRefazer());
+                QObject::connect(a, &QAction::triggered, fone, &MaskedEdit::refaz);
             }
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
