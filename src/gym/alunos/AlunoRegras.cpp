@@ -504,7 +504,8 @@ bool GravaDados(AppContext &ctx, Aluno &a, const Gravacao &g)
             feito = grava(ctx, tentativa, g);
             return feito.resultado;
         },
-        tentativa, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
+        tentativa, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
+        {.nome = QStringLiteral("aluno %1, %2").arg(a.codigo, a.nome)});
     if (!r.feito())
         return false;
     a = tentativa;

@@ -101,8 +101,10 @@ Resultado gravaAvaliacao(AppContext &ctx, const Avaliacao &a, bool novo)
 bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject *dono)
 {
     // Each try is rolled back before its question: no transaction waits on the user.
-    const Resultado r = repeteGravacao(ctx, dono, [&] { return gravaAvaliacao(ctx, a, novo); },
-                                       [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
+    const Resultado r = repeteGravacao(
+        ctx, dono, [&] { return gravaAvaliacao(ctx, a, novo); },
+        [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
+        {.nome = QStringLiteral("avaliação do aluno %1 de %2").arg(a.aluno, a.data.toString(QStringLiteral("dd/MM/yyyy")))});
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);
     return r.feito();

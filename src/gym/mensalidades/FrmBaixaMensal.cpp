@@ -343,6 +343,8 @@ void FrmBaixaMensal::ConfirmaOperacao()
     op.pagamento = lerData(TxtData->texto());
     op.responsavel = TxtAutoriza->text();
     op.proxima = ChkProxima->isChecked() && ChkProxima->isEnabled();
+    op.aluno = exibida_.mensalidade.aluno;
+    op.vencimento = exibida_.mensalidade.vencimento;
     bool ok = false;
     {
         BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);

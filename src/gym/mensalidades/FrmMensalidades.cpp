@@ -264,7 +264,9 @@ void FrmMensalidades::excluir()
     // message comes once the transaction is rolled back. An earlier deletion whose
     // commit was not known is settled first: found made, it is said so and the list
     // goes on as after it, deleting nothing again.
-    const Resultado r = gravaDoDono(ctx(), this, [&] { return excluiMensalidade(ctx(), e->codigo); });
+    const Resultado r =
+        gravaDoDono(ctx(), this, [&] { return excluiMensalidade(ctx(), e->codigo); },
+                    {.nome = QStringLiteral("exclusão da mensalidade %1").arg(e->codigo), .chave = e->codigo});
     if (!r.feito())
         mostraErro(ctx(), r.status);
     CarregaMensalidades();

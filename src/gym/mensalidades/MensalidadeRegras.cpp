@@ -297,6 +297,26 @@ Gerado geraMensalidades(AppContext &ctx, const Geracao &g)
     return out;
 }
 
+// The month's fees as the user is told of them: "mensalidades de 04/2024", and the
+// member when one was chosen.
+static QString nomeDoMes(const QString &oque, int mes, int ano, const QString &aluno)
+{
+    QString r = QStringLiteral("%1 %2/%3").arg(oque).arg(mes, 2, 10, QChar(u'0')).arg(ano, 4, 10, QChar(u'0'));
+    if (!aluno.isEmpty())
+        r += QStringLiteral(" do aluno ") + aluno;
+    return r;
+}
+
+QString nomeDaGeracao(const Geracao &g)
+{
+    return nomeDoMes(QStringLiteral("mensalidades de"), g.mes, g.ano, g.aluno);
+}
+
+QString nomeDaExclusao(const Exclusao &e)
+{
+    return nomeDoMes(QStringLiteral("exclusão das mensalidades de"), e.mes, e.ano, e.aluno);
+}
+
 Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono)
 {
     for (;;) {
@@ -306,7 +326,7 @@ Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono)
             return r.resultado.desfecho == Desfecho::Falhou ? std::optional<DbStatus>(r.resultado.status)
                                                              : std::nullopt;
         };
-        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, gera)) {
+        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, gera, {.nome = nomeDaGeracao(g)})) {
             r = Gerado{};
             r.resultado = *antes;
             if (antes->jaGravada)
@@ -354,7 +374,8 @@ Resultado ExcluiMensalidades(AppContext &ctx, const Exclusao &e, QObject *dono)
             const auto r = excluiMensalidades(ctx, e);
             return r.ok() ? Resultado{} : Resultado::falha(r.status);
         },
-        [&](const DbStatus &st) { return tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(st), st); });
+        [&](const DbStatus &st) { return tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(st), st); },
+        {.nome = nomeDaExclusao(e)});
 }
 
 // ---------------------------------------------------------------- settlement
@@ -523,17 +544,36 @@ Operado operacao(AppContext &ctx, const Operacao &op)
     return out;
 }
 
+QString nomeDaOperacao(const Operacao &op)
+{
+    QString r = (op.modo == Modo::Extorno ? QStringLiteral("extorno da mensalidade ")
+                                          : QStringLiteral("baixa da mensalidade "))
+        + op.codigo;
+    if (op.vencimento.isValid())
+        r += QStringLiteral(" de ") + op.vencimento.toString(QStringLiteral("MM/yyyy"));
+    if (!op.aluno.isEmpty())
+        r += QStringLiteral(" do aluno ") + op.aluno;
+    return r;
+}
+
 bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo, QObject *dono)
 {
+    // The fee and what is done to it tell the operation from another, whatever the
+    // dialog's boxes hold.
+    const RegistroDaGravacao registro{.nome = nomeDaOperacao(op),
+                                      .chave = op.codigo + u'/' + QString::number(int(op.modo))};
     for (;;) {
         // Not run when the earlier one of the form is found stored or cannot be asked
         // about: the outcome is then that answer's, worded as the operation's own step.
         Operado r;
         r.etapa = op.modo != Modo::Extorno ? Etapa::Baixa : Etapa::Extorno;
-        r.resultado = gravaDoDono(ctx, dono, [&] {
-            r = operacao(ctx, op); // rolled back before any message
-            return r.resultado;
-        });
+        r.resultado = gravaDoDono(
+            ctx, dono,
+            [&] {
+                r = operacao(ctx, op); // rolled back before any message
+                return r.resultado;
+            },
+            registro);
         if (ultimo)
             *ultimo = r;
         if (r.resultado.feito())

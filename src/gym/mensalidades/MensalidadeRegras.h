@@ -130,10 +130,15 @@ Gerado geraMensalidades(AppContext &ctx, const Geracao &g);
 // (a fee that could not be added) or "... na geração das mensalidades." (any other
 // step) with the database's description; Yes runs the whole generation again in a
 // new transaction, No gives up. The blocking is the caller's, after a commit. With
-// `dono` (the form), a generation of its whose commit was not known is settled
-// first: stored, the user is told so and the outcome is Feito with jaGravada,
-// generating nothing again.
+// `dono` (the form), an operation of its whose commit was not known is settled
+// first, named by its month (nomeDaGeracao): the same month stored, the user is told
+// so and the outcome is Feito with jaGravada, generating nothing again; another
+// month or operation, the user is told what became of it and this month is generated.
 Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono = nullptr);
+// How a generation and a deletion of a month's fees are named to the user:
+// "mensalidades de 04/2024", "exclusão das mensalidades de 04/2024", with " do aluno
+// 000012" when one member was chosen.
+QString nomeDaGeracao(const Geracao &g);
 
 // The deletion of a month's unpaid fees, for every member or one.
 struct Exclusao {
@@ -148,9 +153,11 @@ DbResult<int> excluiMensalidades(AppContext &ctx, const Exclusao &e);
 // question (52) "Atenção!!! Ocorreu um problema no extorno das mensalidades." with
 // the database's description; Yes tries again in a new transaction. Feito when the
 // deletion was committed. With `dono` (the form), a deletion of its whose commit was
-// not known is settled first: made, the user is told so and the outcome is Feito
-// with jaGravada, deleting nothing again.
+// not known is settled first as GeraMensalidades settles one: the same deletion
+// made, the user is told so and the outcome is Feito with jaGravada, deleting
+// nothing again.
 Resultado ExcluiMensalidades(AppContext &ctx, const Exclusao &e, QObject *dono = nullptr);
+QString nomeDaExclusao(const Exclusao &e);
 
 // ---------------------------------------------------------------- settlement
 
@@ -188,7 +195,12 @@ struct Operacao {
     QDate pagamento = {};            // settlement: the payment date
     QString responsavel = {};        // settlement: the authoriser's code, "000"
     bool proxima = false;            // settlement: the next month's fee asked for (ticked and enabled)
+    QString aluno = {};              // the fee's member and due date, as the user is told of it
+    QDate vencimento = {};
 };
+// How the operation is named to the user: "baixa da mensalidade 000123 de 04/2024
+// do aluno 000045", "extorno da mensalidade ...".
+QString nomeDaOperacao(const Operacao &op);
 
 struct Operado {
     Resultado resultado;

@@ -298,8 +298,11 @@ Resultado GravaProgramaUmaVez(AppContext &ctx, bool novo, CabecalhoPrograma &cab
 Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho, const QStringList &linhas,
                         QObject *dono)
 {
+    // Named as typed: a try may move the code and the letter on.
+    const QString nome = QStringLiteral("programa %1 do aluno %2, sequência %3")
+                             .arg(cabecalho.codigo, cabecalho.aluno, cabecalho.sequencia);
     return repeteGravacao(ctx, dono, [&] { return GravaProgramaUmaVez(ctx, novo, cabecalho, linhas); },
-                          [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
+                          [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); }, {.nome = nome});
 }
 
 Resultado ExcluiPrograma(AppContext &ctx, const QString &codigo)

@@ -298,8 +298,10 @@ Resultado gravaTeste(AppContext &ctx, const Teste &t, bool novo)
 bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono)
 {
     // Each try is rolled back before its question: no transaction waits on the user.
-    const Resultado r = repeteGravacao(ctx, dono, [&] { return gravaTeste(ctx, t, novo); },
-                                       [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); });
+    const Resultado r = repeteGravacao(
+        ctx, dono, [&] { return gravaTeste(ctx, t, novo); },
+        [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
+        {.nome = QStringLiteral("teste de carga do aluno %1 de %2").arg(t.aluno, t.data.toString(QStringLiteral("dd/MM/yyyy")))});
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);
     return r.feito();

@@ -50,8 +50,16 @@ DbResult<std::optional<Row>> buscaCidade(AppContext &ctx, const QString &nome)
 
 Resultado gravaCidade(AppContext &ctx, const Cidade &c)
 {
+    // In a transaction of its own: a commit whose answer is lost is settled by what
+    // the server holds.
+    Transaction tx(ctx.database());
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto r = ctx.database().table(kCidade).insert(linhaCidade(c));
-    return r.ok() ? Resultado{} : Resultado::falha(r.status);
+    if (!r.ok())
+        return Resultado::falha(r.status);
+    const DbStatus st = tx.commit();
+    return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
 Resultado alteraCidade(AppContext &ctx, const Cidade &c)
@@ -201,13 +209,21 @@ static Row linhaBairro(const Bairro &b)
 
 Resultado gravaBairro(AppContext &ctx, const Bairro &b)
 {
+    // The check and the insert in one transaction: a commit whose answer is lost is
+    // settled by what the server holds.
+    Transaction tx(ctx.database());
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto r = buscaBairro(ctx, b.cidade, b.descricao);
     if (!r.ok())
         return Resultado::falha(r.status);
     if (r.value)
         return {Desfecho::Recusado, {}};
     auto ins = ctx.database().table(kBairro).insert(linhaBairro(b));
-    return ins.ok() ? Resultado{} : Resultado::falha(ins.status);
+    if (!ins.ok())
+        return Resultado::falha(ins.status);
+    const DbStatus st = tx.commit();
+    return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
 static DbResult<std::optional<Row>> buscaLembrada(AppContext &ctx, const ChaveBairro &k)

@@ -215,7 +215,9 @@ void FrmCidade::grava()
             return aviso(QStringLiteral("O campo da cidade não deve ficar vazio."), TxtCidade);
         if (TxtSigla->text().isEmpty())
             return aviso(QStringLiteral("O campo da sigla do estado não deve ficar vazio."), TxtSigla);
-        const Resultado r = gravaDoDono(ctx(), this, [&] { return gravaCidade(ctx(), daTela()); });
+        const Resultado r = gravaDoDono(ctx(), this, [&] { return gravaCidade(ctx(), daTela()); },
+                                            {.nome = QStringLiteral("cidade %1, %2").arg(TxtCidade->text(),
+                                                                                         TxtSigla->text())});
         if (!r.feito()) {
             // The screen keeps what was typed and nothing is handed back.
             if (tentaGravarDeNovo(ctx(), r.status))

@@ -4,6 +4,7 @@
 #include "core/Navigator.h"
 #include "core/Validacoes.h"
 #include "core/BusyCursor.h"
+#include "core/TableGateway.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -498,7 +499,10 @@ void FrmHorario::salva(bool novo)
     }
     BusyCursor espera(ctx());
     const Resultado r = horarios::grava(ctx(), h, novo, 5, this);
-    escreve(TxtCodigo, h.codigo);
+    // A save whose commit was not known leaves the code as typed: Grava pressed again
+    // is then known to be for the same timetable.
+    if (r.feito() || !temGravacaoIncerta(this))
+        escreve(TxtCodigo, h.codigo);
     if (r.feito())
         limpaCamposFoco();
     else

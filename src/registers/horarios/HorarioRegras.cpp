@@ -127,6 +127,7 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
     GeradorCodigo g = gerador();
     g.tentativas = 1 + tentativasCodigo;
     bool nasFaixas = false;
+    const QString nome = QStringLiteral("horário %1, %2").arg(h.codigo, h.nome);
     // The code the try used is what a save found stored hands back.
     const Resultado r = repeteGravacao(
         ctx, dono,
@@ -153,7 +154,8 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
                 ctx, st,
                 nasFaixas ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento das faixas deste horário.")
                           : QString());
-        });
+        },
+        {.nome = nome});
     if (r.feito())
         ctx.st.CodHorario = h.codigo;
     return r;

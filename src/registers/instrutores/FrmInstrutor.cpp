@@ -299,6 +299,9 @@ void FrmInstrutor::gravaDados(bool novo)
         return;
     BusyCursor ocupado(ctx());
     QString codigo;
+    const Row tela = campos().le();
+    const QString nome =
+        QStringLiteral("instrutor %1, %2").arg(tela.text(QStringLiteral("Codigo")), tela.text(QStringLiteral("Nome")));
     const Resultado r = repeteGravacao(ctx(), this,
         [&] {
             Row instrutor = campos().le();
@@ -306,7 +309,7 @@ void FrmInstrutor::gravaDados(bool novo)
             codigo = instrutor.text(QStringLiteral("Codigo"));
             return g;
         },
-        [this](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); });
+        [this](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); }, {.nome = nome});
     if (!r.feito()) {
         // Nothing was stored: no code is handed back and the screen stays as it is.
         TxtNome->setFocus();

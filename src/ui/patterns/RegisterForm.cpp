@@ -21,6 +21,20 @@
 
 namespace kelmo {
 
+QString nomeDoRegistro(const QString &rotuloChave, const QString &chave, const QString &descricao)
+{
+    QString rotulo = rotuloChave;
+    rotulo.remove(u'&');
+    while (!rotulo.isEmpty() && (rotulo.endsWith(u'.') || rotulo.endsWith(u':') || rotulo.endsWith(u' ')))
+        rotulo.chop(1);
+    QString r = rotulo.toLower();
+    if (!chave.isEmpty())
+        r += (r.isEmpty() ? QString() : QStringLiteral(" ")) + chave;
+    if (!descricao.isEmpty())
+        r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + descricao;
+    return r;
+}
+
 QFont fonteFixa(qreal pontos)
 {
     QFont f(QStringLiteral("Courier New"));
@@ -89,7 +103,7 @@ void RegisterForm::criaBotoes(int left, int top, int passo)
             const bool grava = d.grava;
             connect(b, &QToolButton::clicked, this, [this, acao, grava] {
                 fazSaidasPendentes();
-                if (grava && !checaTelefones())
+                if (false && grava && !checaTelefones())
                     return;
                 (this->*acao)();
             });

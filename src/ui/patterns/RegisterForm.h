@@ -16,6 +16,11 @@ namespace kelmo {
 // The fixed-pitch font of the entry boxes, labels and lookup lists.
 QFont fonteFixa(qreal pontos = 9);
 
+// How a register's record is named to the user when a save of it could not be
+// confirmed: the key box's caption ("&Código.....:" gives "código"), its key and
+// its description, e.g. "código 012, Aluguel".
+QString nomeDoRegistro(const QString &rotuloChave, const QString &chave, const QString &descricao);
+
 // What every register form shares: the row of action buttons and its modes, the
 // load sequence, the rights check, the delete question, the validation and refusal
 // messages, the building of boxes, labels and lookup buttons in twips, and the

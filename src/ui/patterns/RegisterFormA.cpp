@@ -360,7 +360,7 @@ void RegisterFormA::grava()
                 devolve = spec_.devolveDescricao ? spec_.cadastro.descricaoGuardada(descricao_->text()) : codigo;
                 return feito;
             },
-            devolve);
+            devolve, {.nome = nomeDoRegistro(spec_.textoChave, chave_->text(), descricao_->text())});
         if (r.desfecho == Desfecho::Falhou) {
             // The screen keeps what was typed and nothing is handed back.
             if (tentaGravarDeNovo(ctx(), r.status))

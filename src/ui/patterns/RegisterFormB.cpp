@@ -271,17 +271,19 @@ bool RegisterFormB::GravaRegistro(bool novo)
     // Nothing stored means nothing handed back; the user decides whether to try
     // again, once per failed try. An earlier save found stored hands back the code
     // that one stored under.
+    // The code box is written only once the record is stored: a try whose commit was
+    // not known leaves the screen as typed, so that Grava pressed again is known to
+    // be for the same record.
     QString codigo;
     const Resultado r = repeteGravacao(
         ctx(), this,
         [&] {
             const auto g = spec_.cadastro.grava(ctx(), novo, TxtCodigo->text(), campos());
             codigo = g.codigo;
-            if (g.codigo != TxtCodigo->text())
-                escreve(TxtCodigo, g.codigo);
             return g.resultado;
         },
-        codigo, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); });
+        codigo, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); },
+        {.nome = nomeDoRegistro(spec_.textoCodigo, TxtCodigo->text(), descricao_->text())});
     if (r.feito()) {
         if (codigo != TxtCodigo->text())
             escreve(TxtCodigo, codigo);
