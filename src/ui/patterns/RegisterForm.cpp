@@ -103,7 +103,7 @@ void RegisterForm::criaBotoes(int left, int top, int passo)
             const bool grava = d.grava;
             connect(b, &QToolButton::clicked, this, [this, acao, grava] {
                 fazSaidasPendentes();
-                if (false && grava && !checaTelefones())
+                if (grava && !checaTelefones())
                     return;
                 (this->*acao)();
             });
