@@ -52,19 +52,6 @@ int escreveTudo(int fd, const QByteArray &conteudo)
     return 0;
 }
 
-// Puts the file on the disk: 0, or the errno of the sync. A disk that cannot sync
-// answers EINVAL or ENOTSUP, which is no failure.
-int sincroniza(int fd)
-{
-    int e = 0;
-    if (g_erroSincronizacao != 0)
-        e = g_erroSincronizacao;
-    else if (::fsync(fd) != 0)
-        e = errno;
-    const bool semSincronizacao = e == EINVAL || e == ENOTSUP || e == EOPNOTSUPP;
-    return semSincronizacao ? 0 : e;
-}
-
 // Gives the new file the chosen name: 0, or the errno of the rename.
 int nomeia(const QByteArray &novo, const QByteArray &destino)
 {
@@ -111,6 +98,17 @@ void simulaFalhaDeSincronizacao(int erro)
 void simulaFalhaAoNomear(int erro)
 {
     g_erroNome = erro;
+}
+
+int sincronizaArquivo(int fd)
+{
+    int e = 0;
+    if (g_erroSincronizacao != 0)
+        e = g_erroSincronizacao;
+    else if (::fsync(fd) != 0)
+        e = errno;
+    const bool semSincronizacao = e == EINVAL || e == ENOTSUP || e == EOPNOTSUPP;
+    return semSincronizacao ? 0 : e;
 }
 
 QString motivoDoErroDoSistema(int erro)
@@ -253,7 +251,7 @@ bool gravaArquivo(const QString &arquivo, const QByteArray &conteudo, QString *e
     if (e == 0 && havia && S_ISREG(antes.st_mode))
         (void)::fchmod(fd, antes.st_mode & 07777); // a disk without permissions keeps its own
     if (e == 0)
-        e = sincroniza(fd);
+        e = sincronizaArquivo(fd);
     // Also where the disk could not sync, the file is written only when read back whole.
     bool inteiro = e == 0 && conferido(fd, conteudo);
     if (::close(fd) != 0 && errno != EINTR && e == 0) {

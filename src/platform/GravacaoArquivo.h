@@ -21,6 +21,9 @@ QString motivoDoErroDoSistema(int erro);
 // Why a file could not be written: motivoDoErroDoSistema, and for 0 a file found
 // short or cut after writes that all said they succeeded.
 QString causaDaFalhaDeGravacao(int erro);
+// Puts an open file's contents on the disk: 0, or the errno of the sync. A disk
+// that cannot sync (EINVAL, ENOTSUP) answers 0: the caller's read-back stands in.
+int sincronizaArquivo(int fd);
 // "Não foi possível gravar o arquivo '…': <causa>."
 QString textoArquivoNaoGravado(const QString &arquivo, const QString &causa);
 

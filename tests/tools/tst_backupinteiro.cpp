@@ -1,6 +1,7 @@
 #include "support/TestContext.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "platform/GravacaoArquivo.h"
 #include "tools/backup/ConfereArquivo.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include <QDir>
@@ -127,6 +128,8 @@ private slots:
     void initTestCase();
     void leituraDeVolta_data();
     void leituraDeVolta();
+    void discoSemSincronizacao_data();
+    void discoSemSincronizacao();
     void falhaNosUltimosBytes_data();
     void falhaNosUltimosBytes();
     void discoCheioEmVoltaDoTamanho_data();
@@ -156,6 +159,41 @@ void TstBackupInteiro::initTestCase()
 void TstBackupInteiro::cleanupTestCase() { amostra_.reset(); }
 
 // ---------------------------------------------------------------- the read back
+
+void TstBackupInteiro::discoSemSincronizacao_data()
+{
+    QTest::addColumn<int>("sincronizacao"); // what the sync of the archive answers
+    QTest::addColumn<QString>("motivo");    // empty: the archive is written
+    QTest::newRow("EINVAL") << EINVAL << QString();
+    QTest::newRow("ENOTSUP") << ENOTSUP << QString();
+    QTest::newRow("EIO") << EIO << "o disco deixou de responder (foi removido ou desconectado)";
+}
+
+void TstBackupInteiro::discoSemSincronizacao()
+{
+    // A disk that cannot sync takes the archive, read back whole; a sync that failed
+    // refuses it in words and keeps the earlier archive.
+    QFETCH(int, sincronizacao);
+    QFETCH(QString, motivo);
+    QTemporaryDir d;
+    const QString origem = d.filePath("kelmo.db");
+    grava(origem, bytesSorteados(50000, 9));
+    const QString zip = d.filePath(NomeDoArquivo);
+    grava(zip, "o BackUp de ontem");
+    simulaFalhaDeSincronizacao(sincronizacao);
+    const auto fim = qScopeGuard([] { simulaFalhaDeSincronizacao(0); });
+    const ResultadoCopia r = gravaZipConferido(origem, "kelmo.db", zip);
+    if (motivo.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.erro));
+        QCOMPARE(confereArquivoGravado(zip, "kelmo.db", origem), QString());
+    } else {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.erro, "Não foi possível gravar o arquivo '" + zip + "': " + motivo + ".\r\nO BackUp anterior '"
+                             + zip + "' foi mantido como estava.");
+        QCOMPARE(conteudo(zip), QByteArray("o BackUp de ontem"));
+    }
+    QCOMPARE(visiveisEOcultos(d.path()), (QStringList{NomeDoArquivo, "kelmo.db"}));
+}
 
 void TstBackupInteiro::leituraDeVolta_data()
 {

@@ -25,8 +25,8 @@ using copia::sincronizaPasta;
 
 // A new file written straight through its descriptor, with nothing held back: each
 // write reaches the system before it returns, and the first failure is kept with
-// its system error. The close puts the contents on the disk (fsync) and reports
-// what failed there too.
+// its system error. The close puts the contents on the disk (sincronizaArquivo: a
+// disk that cannot sync is left to the read-back) and reports what failed there too.
 class SaidaDireta final : public QIODevice {
 public:
     explicit SaidaDireta(const QString &caminho) : caminho_(caminho) {}
@@ -51,8 +51,8 @@ public:
     void close() override
     {
         if (fd_ >= 0) {
-            if (::fsync(fd_) != 0)
-                anota(errno);
+            if (const int e = sincronizaArquivo(fd_); e != 0)
+                anota(e);
             if (::close(fd_) != 0)
                 anota(errno);
             fd_ = -1;
