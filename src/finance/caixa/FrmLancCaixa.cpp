@@ -183,7 +183,9 @@ void FrmLancCaixa::ligaNumero()
             propoe(TxtControle, proposta());
         else
             confirmaNumero();
-        TxtAutoriza->setFocus();
+        // No number proposed (the read failed, said already): the focus stays in the box.
+        if (!TxtControle->text().isEmpty())
+            TxtAutoriza->setFocus();
     });
     aoSair(TxtControle, [this] { confirmaNumero(); });
 }

@@ -364,13 +364,12 @@ Fornecedor FrmFornecedor::fornecedor() const
 }
 
 // The next free code for the code box; a failed read is reported and proposes nothing.
+// One read: the next code, kept in Codigo. A failed read is said once, and nothing
+// is proposed.
 QString FrmFornecedor::proposta()
 {
-    auto p = proximoCodigo(ctx());
-    if (!p.ok())
-        mostraErro(ctx(), p.status);
     BuscaCodigo();
-    return p.value;
+    return codigos().cabe(Codigo) ? codigos().formata(Codigo) : QString();
 }
 
 // A stored supplier onto the screen as the path copies it; its city and district
@@ -502,8 +501,13 @@ void FrmFornecedor::enterCodigo()
 {
     // The code proposed, untouched, is worked out again: another workstation may
     // have stored a supplier under it since, which is not this one's to show.
-    if (renovaProposta(TxtCodigo, [this] { return proposta(); }) || TxtCodigo->text().isEmpty()) {
-        propoe(TxtCodigo, proposta());
+    const bool renovada = renovaProposta(TxtCodigo, [this] { return proposta(); });
+    if (renovada || TxtCodigo->text().isEmpty()) {
+        if (!renovada)
+            propoe(TxtCodigo, proposta());
+        // No code proposed (the read failed, said already): the focus stays in the box.
+        if (TxtCodigo->text().isEmpty())
+            return;
         setModo(Modo::Novo);
         TxtFornecedor->setFocus();
         return;

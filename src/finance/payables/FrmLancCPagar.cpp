@@ -304,7 +304,16 @@ void FrmLancCPagar::liga()
     // The title number: digits only; an empty box takes the next free number.
     codigoNumerico(TxtControle);
     soDigitos(TxtControle);
-    aoEnter(TxtControle, [this] { focaSeHabilitado(TxtEmpresa); });
+    aoEnter(TxtControle, [this] {
+        // The number proposed is worked out again first: when it cannot be read,
+        // nothing is proposed and the focus stays in the box.
+        if (propostaIntocada(TxtControle)) {
+            saiControle();
+            if (TxtControle->text().isEmpty())
+                return;
+        }
+        focaSeHabilitado(TxtEmpresa);
+    });
     aoEntrar(TxtControle, [this] {
         if (!TxtControle->text().isEmpty())
             return;
@@ -862,6 +871,9 @@ void FrmLancCPagar::saiControle()
     Database &db = ctx().database();
     auto proximo = novoControle(db);
     if (!proximo.ok()) {
+        // The number proposed may be taken by now: nothing is proposed.
+        if (propostaIntocada(TxtControle))
+            propoe(TxtControle, QString());
         mostraFalhaLeitura(ctx(), proximo.status);
         return;
     }

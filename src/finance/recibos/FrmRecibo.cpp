@@ -256,10 +256,13 @@ void FrmRecibo::ligaNumero()
 
 void FrmRecibo::confirmaNumero()
 {
+    // No number to propose: the box left empty. The numbers are used up only when the
+    // next one was read; a failed read was said as it happened.
     const auto esgotados = [this] {
         escreve(TxtCodigo, QString());
         setEstado(Estado::Ocioso);
-        msg(ctx(), 48, numerosEsgotados().text(), true);
+        if (proximo_)
+            msg(ctx(), 48, numerosEsgotados().text(), true);
     };
     // The number proposed, untouched, is worked out again: another workstation may
     // have stored a receipt under it since, which is not this receipt's to show.

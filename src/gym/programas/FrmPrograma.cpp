@@ -489,8 +489,12 @@ void FrmPrograma::propoeCodigo(bool renova)
 {
     auto codigo = geradorPrograma().proposta(ctx().database());
     auto letra = ProximaSequencia(ctx().database(), TxtAluno->text());
-    if (!codigo.ok() || !letra.ok())
+    if (!codigo.ok() || !letra.ok()) {
+        // The code proposed may be taken by now: nothing is proposed.
+        if (renova && propostaIntocada(TxtCodigo))
+            propoe(TxtCodigo, QString());
         return mostraErro(ctx(), codigo.ok() ? letra.status : codigo.status);
+    }
     if (codigo.value.isEmpty())
         return mostraErro(ctx(), geradorPrograma().esgotados());
     propoe(TxtCodigo, codigo.value);
