@@ -118,6 +118,10 @@ public:
     static QString schemaFingerprint(Engine engine);
     // The PostgreSQL schema the address names, as it is stored ("" for the default).
     QString schemaName() const { return schema_; }
+    // The statements that make the catalogue's table `tabela` as the schema work makes
+    // it on `engine`: the table, then its indexes, their names unqualified (made in
+    // the first schema of the search path). Empty for a table the catalogue lacks.
+    static QStringList definicaoDaTabela(Engine engine, const QString &tabela);
     // A name as PostgreSQL stores it unquoted: ASCII letters in lower case.
     static QString foldIdentifier(const QString &name);
     // A name quoted as an identifier, kept exactly.
@@ -267,6 +271,7 @@ private:
     void soltaComandos();
     void releaseRetired();
     bool runOnce(QSqlQuery &q, const QString &sql);
+    QString tableDdl(const TableDef &t) const;
     DbStatus createTable(const TableDef &t);
     DbStatus syncTable(const TableDef &t);
     QString columnDdl(const Column &c) const;

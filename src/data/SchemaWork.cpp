@@ -42,16 +42,34 @@ QString Database::columnDdl(const Column &c) const
     return ident(c.name) + u' ' + t;
 }
 
-DbStatus Database::createTable(const TableDef &t)
+QString Database::tableDdl(const TableDef &t) const
 {
     QStringList cols;
     cols << (isSQLite() ? QStringLiteral("RegId INTEGER PRIMARY KEY") : QStringLiteral("RegId bigserial PRIMARY KEY"));
     for (const Column &c : t.columns)
         cols << columnDdl(c);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
+}
+
+DbStatus Database::createTable(const TableDef &t)
+{
     QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")))))
+    if (!q.exec(tableDdl(t)))
         return DbStatus(mapError(q.lastError(), true));
     return DbStatus();
+}
+
+QStringList Database::definicaoDaTabela(Engine engine, const QString &tabela)
+{
+    const TableDef *t = Catalogue::instance().table(tabela);
+    if (!t)
+        return {};
+    Database d;
+    d.engine_ = engine;
+    QStringList out{d.tableDdl(*t)};
+    for (const IndexDef &i : t->indexes)
+        out << d.indexDdl(*t, i);
+    return out;
 }
 
 static QString indexSqlName(const TableDef &t, const IndexDef &i)

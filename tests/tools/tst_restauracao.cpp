@@ -1,6 +1,7 @@
 #include "support/FormDriver.h"
 #include "support/ColunaDeTexto.h"
 #include "support/ObjetosEsquema.h"
+#include "support/ServidorDeTeste.h"
 #include "core/Inicializacao.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "tools/backup/FrmBackUp2.h"
@@ -173,6 +174,9 @@ private slots:
     void cadeiaLeTudoAoCorrer();
     void desfechoEhODoBanco_data();
     void desfechoEhODoBanco();
+    void desfechoPelaMarcaDaRestauracao_data();
+    void desfechoPelaMarcaDaRestauracao();
+    void servidorDeUmaCopiaAnteriorNaoRestaurou();
     void naoPrendeOsOutrosEsquemas();
     void formListaEPergunta();
     void formRestauraEEncerra();
@@ -1186,6 +1190,112 @@ void TstRestauracao::desfechoEhODoBanco()
     if (!confirma)
         QVERIFY2(a.erro.contains("psql foi interrompido"), qPrintable(a.erro));
     QCOMPARE(contagem(*abre(t.dbSpec)), confirma ? 3 : 5);
+}
+
+void TstRestauracao::desfechoPelaMarcaDaRestauracao_data()
+{
+    QTest::addColumn<bool>("confirma"); // whether the run ends with the COMMIT
+    QTest::addColumn<bool>("dumpComMarcas"); // the dump has the marks table (one of an older version has not)
+    QTest::newRow("committed, dump with marks") << true << true;
+    QTest::newRow("committed, dump of a version without marks") << true << false;
+    QTest::newRow("not committed, dump of a version without marks") << false << false;
+}
+
+// psql reported killed: the outcome is read from the mark the restore's transaction
+// stores. A dump of a version without the marks table gets the table as the program
+// makes it, in the same transaction; the mark itself is gone once read, and nothing
+// else of the restore's is left in the table.
+void TstRestauracao::desfechoPelaMarcaDaRestauracao()
+{
+    if (!onPostgres())
+        QSKIP("an SQLite restore swaps whole files");
+    QFETCH(bool, confirma);
+    QFETCH(bool, dumpComMarcas);
+    TestContext t;
+    preenche(t.db(), 3);
+    if (!dumpComMarcas)
+        sql(t.db(), "DROP TABLE GravacaoMarca");
+    QTemporaryDir trabalho;
+    const QString dump = dumpDe(t, trabalho);
+    if (!dumpComMarcas) {
+        // The live schema is the program's again: its schema work makes the table anew.
+        sql(t.db(), "UPDATE AssinaturaEsquema SET Assinatura = ''");
+        QVERIFY(t.db().migrate().ok());
+        QCOMPARE(coluna(t.db(), "SELECT CAST(to_regclass('gravacaomarca') IS NOT NULL AS text) AS v"),
+                 QStringList{"true"});
+    }
+    preenche(t.db(), 2, 10);
+    const Cadeia morto = [confirma](const Programa &e, const Programa &l, const QByteArray &fim) {
+        ResultadoCadeia r = encadeia(e, l, confirma ? fim : QByteArray());
+        r.leitor.normal = false; // as a signal would have ended it
+        return r;
+    };
+    ResultadoCopia a = aplicaDump(t.db(), dump, morto);
+    QCOMPARE(a.ok, confirma);
+    if (!confirma)
+        QVERIFY2(a.erro.contains("psql foi interrompido"), qPrintable(a.erro));
+    auto depois = abre(t.dbSpec);
+    QCOMPARE(contagem(*depois), confirma ? 3 : 5);
+    QCOMPARE(coluna(*depois, "SELECT Marca AS v FROM GravacaoMarca WHERE Marca = 'restauracao'"), QStringList());
+    // The table is the program's: a save stores its mark in it, and its columns are
+    // those the program makes.
+    preenche(*depois, 1, 20);
+    QCOMPARE(contagem(*depois), confirma ? 4 : 6);
+    QCOMPARE(coluna(*depois, "SELECT string_agg(column_name::text || ' ' || data_type::text || ' ' || "
+                             "coalesce(collation_name::text, ''), ', ' ORDER BY column_name) AS v "
+                             "FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND table_name = 'gravacaomarca'"),
+             QStringList{"estacao text ptbr, marca text ptbr, quando timestamp without time zone , regid bigint "});
+}
+
+// The server brought back from a copy of its files made before the restore (a standby
+// taken over, a server put back), right after the restore's transaction ended with
+// psql reported killed: the restore is not on it, and it is said not done. The old
+// question about the restore's transaction id got "in the future" from that server
+// (its ids had not got that far), and the restore was said not known.
+void TstRestauracao::servidorDeUmaCopiaAnteriorNaoRestaurou()
+{
+    if (!onPostgres())
+        QSKIP("an SQLite restore swaps whole files");
+    // A folder that is there (an earlier context's program folder is gone): psql says so otherwise.
+    QVERIFY(QDir::setCurrent(temporaria_.path()));
+    ServidorDeTeste s(false); // its stops are clean: what is on disk is what was committed
+    if (!s.pronto())
+        QSKIP(qPrintable("no server of the test's own: " + s.motivo()));
+    QVERIFY2(s.inicia(), qPrintable(s.motivo()));
+    auto db = abre(s.endereco());
+    QVERIFY(db->migrate().ok());
+    preenche(*db, 3);
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(*db, zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    QString dump;
+    const ResultadoCopia confere = confereBackup(*db, zip, trabalho.path(), &dump);
+    QVERIFY2(confere.ok, qPrintable(confere.erro));
+    preenche(*db, 2, 10);
+    QVERIFY2(s.para(), qPrintable(s.motivo()));
+    QVERIFY2(s.copia(), qPrintable(s.motivo()));
+    QVERIFY2(s.inicia(), qPrintable(s.motivo()));
+    int restaurados = -1;
+    const Cadeia voltaACopia = [&](const Programa &e, const Programa &l, const QByteArray &fim) {
+        ResultadoCadeia r = encadeia(e, l, fim);
+        r.leitor.normal = false; // as a signal would have ended it, after its COMMIT
+        if (auto visto = Database::open(s.endereco()); visto.ok())
+            restaurados = contagem(*visto.value);
+        if (!s.para() || !s.voltaACopia() || !s.inicia())
+            qWarning("the copy was not put back: %s", qPrintable(s.motivo()));
+        return r;
+    };
+    const ResultadoCopia a = aplicaDump(*db, dump, voltaACopia);
+    QCOMPARE(restaurados, 3); // the restore had committed on the server the copy replaced
+    QVERIFY(!a.ok);
+    QVERIFY2(a.erro.contains("psql foi interrompido"), qPrintable(a.erro));
+    auto depois = abre(s.endereco());
+    QCOMPARE(contagem(*depois), 5);
+    // The connection goes on.
+    preenche(*db, 1, 20);
+    QCOMPARE(contagem(*depois), 6);
 }
 
 // A restore takes no lock on the database's catalogue of collations: a start in

@@ -6,9 +6,9 @@
 #include "core/AppContext.h"
 #include "data/DireitosEsquema.h"
 #include <QFile>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QUuid>
 #include <optional>
 
 namespace kelmo {
@@ -238,23 +238,45 @@ QByteArray direitosPossiveis(const QByteArray &roteiro, const QSet<QString> &pap
 
 namespace {
 
-// The restore's transaction: opened before the drops, numbered on psql's output and
-// held under a lock that lets the program know when it has ended.
+// The restore's transaction: opened before the drops, and said on psql's output once
+// it holds a lock that lets the program know when it has ended.
 const char kAbreTransacao[] = R"SQL(BEGIN;
 SET LOCAL client_min_messages = warning;
 SET LOCAL lock_timeout = '10s';
 SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('kelmo-restauracao'), pg_catalog.hashtext(:'esquema'));
-SELECT 'kelmo-transacao:' || pg_catalog.txid_current() AS transacao;
+SELECT 'kelmo-transacao:aberta' AS transacao;
 SET LOCAL search_path = pg_catalog;
 )SQL";
 
-// Whether the restore's transaction committed, read once it has ended (psql may
-// have been killed while the server committed it). Empty when it cannot be told.
-std::optional<bool> transacaoConfirmada(Database &db, const QString &esquema, const QByteArray &saidaPsql)
+// The end of the restore's transaction: a mark of its own, `marca`, stored in the
+// restored schema's marks table, then its COMMIT. A dump of a version that had no
+// such table gets it made as the program makes it (and as its next start would).
+// Only a transaction that committed leaves the mark behind.
+QByteArray fimDaTransacao(const QString &esquema, const QString &marca, bool dumpTemMarcas)
 {
-    static const QRegularExpression numero(QStringLiteral("kelmo-transacao:(\\d+)"));
-    const auto m = numero.match(QString::fromUtf8(saidaPsql));
-    if (!m.hasMatch())
+    QStringList sql{QStringLiteral("SET LOCAL search_path = %1").arg(Database::quoteIdentifier(esquema))};
+    if (!dumpTemMarcas)
+        sql << Database::definicaoDaTabela(Database::Engine::PostgreSQL, QString::fromLatin1(Database::TabelaMarcas));
+    sql << QStringLiteral("INSERT INTO %1 (Estacao, Marca, Quando) VALUES ('%2', 'restauracao', CURRENT_TIMESTAMP)")
+               .arg(QString::fromLatin1(Database::TabelaMarcas), marca);
+    sql << QStringLiteral("COMMIT");
+    return (sql.join(QStringLiteral(";\n")) + QStringLiteral(";\n")).toUtf8();
+}
+
+QString tabelaDeMarcas(const QString &esquema)
+{
+    return Database::quoteIdentifier(esquema) + u'.' + QString::fromLatin1(Database::TabelaMarcas);
+}
+
+// Whether the restore's transaction committed, read once it has ended (psql may
+// have been killed while the server committed it): its mark is there. A transaction
+// id is not asked about: a server that restarted at once, or came back from a copy
+// of its files, may have given it to another transaction since. Empty when it
+// cannot be told.
+std::optional<bool> transacaoConfirmada(Database &db, const QString &esquema, const QString &marca,
+                                        const QByteArray &saidaPsql)
+{
+    if (!saidaPsql.contains("kelmo-transacao:aberta"))
         return false; // it ended before it began: nothing is changed
     Transaction tx(db);
     if (!tx.ok() || !db.exec(QStringLiteral("SET LOCAL lock_timeout = '60s'")).ok())
@@ -264,16 +286,12 @@ std::optional<bool> transacaoConfirmada(Database &db, const QString &esquema, co
                             {Value(esquema)}, {{QStringLiteral("x"), ColType::Text}});
     if (!espera.ok())
         return std::nullopt;
-    auto estado = db.selectOne(QStringLiteral("SELECT pg_catalog.txid_status(CAST(? AS bigint)) AS s"),
-                               {Value(m.captured(1))}, {{QStringLiteral("s"), ColType::Text}});
-    if (!estado.ok() || !estado.value)
-        return std::nullopt;
-    const QString s = estado.value->text(QStringLiteral("s"));
-    if (s == u"committed")
-        return true;
-    if (s == u"aborted")
-        return false;
-    return std::nullopt;
+    auto achada = db.selectOne(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE Estacao = ?").arg(tabelaDeMarcas(esquema)),
+                               {Value(marca)}, {{QStringLiteral("n"), ColType::Long}});
+    // No marks table: the restore, which leaves one, did not commit.
+    if (!achada.ok())
+        return achada.status.code() == DbCode::TableMissing ? std::optional<bool>(false) : std::nullopt;
+    return achada.value && achada.value->integer(QStringLiteral("n")) > 0;
 }
 
 // A process's messages, without the notices and warnings that come before a failure.
@@ -369,9 +387,14 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
     };
     const QList<EntradaDump> entradas = entradasDoEsquema(lista, roteiro, esquema);
     QStringList linhas, linhasDireitos;
+    const QString chaveMarcas = chave(QStringLiteral("table"), Database::foldIdentifier(QString::fromLatin1(Database::TabelaMarcas)));
+    bool dumpTemMarcas = false;
     for (const EntradaDump *e : entradasDoPrograma(entradas, programa)) {
-        if (const TipoDeObjeto *t = tipoDoDump(e->tipo);
-            t && mantido(QLatin1String(t->tipo), nomeNoRotulo(QLatin1String(t->tipo), e->rotulo)))
+        const TipoDeObjeto *t = tipoDoDump(e->tipo);
+        const QString nome = t ? nomeNoRotulo(QLatin1String(t->tipo), e->rotulo) : QString();
+        if (t && chave(QLatin1String(t->tipo), nome) == chaveMarcas)
+            dumpTemMarcas = true;
+        if (t && mantido(QLatin1String(t->tipo), nome))
             continue;
         (e->tipo == u"ACL" ? linhasDireitos : linhas) << e->linha;
     }
@@ -445,12 +468,13 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
         erro = grava(arquivoPreparo, preparo);
     if (!erro.isEmpty())
         return falha(erro);
+    const QString marca = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const ResultadoCadeia feito = cadeia({restore, argumentosPgRestore(dump, arquivoLista)},
                                          {psql, argumentosPsql(c, arquivoPreparo)},
-                                         direitos + QByteArrayLiteral("COMMIT;\n"));
+                                         direitos + fimDaTransacao(esquema, marca, dumpTemMarcas));
     if (!feito.leitor.ok() || !feito.escritor.ok()) {
         // What the database holds is the outcome: a transaction that committed is a restore.
-        const std::optional<bool> confirmada = transacaoConfirmada(db, esquema, feito.leitor.saida);
+        const std::optional<bool> confirmada = transacaoConfirmada(db, esquema, marca, feito.leitor.saida);
         if (!confirmada.has_value())
             return falha(QStringLiteral("Não foi possível saber se a restauração foi concluída: %1")
                              .arg(motivo(feito.leitor, QStringLiteral("psql"))));
@@ -458,6 +482,8 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
             return falha(!feito.leitor.ok() ? motivo(feito.leitor, QStringLiteral("psql"))
                                             : motivo(feito.escritor, QStringLiteral("pg_restore")));
     }
+    // The mark has told what it had to: it goes (a failure leaves a row nobody reads).
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE Estacao = ?").arg(tabelaDeMarcas(esquema)), {Value(marca)});
     ResultadoCopia ok{true, QString(), QString()};
     if (!deixados.isEmpty())
         ok.aviso = QStringLiteral("Os direitos dados a usuários que este servidor não tem foram deixados de fora: %1.")
