@@ -76,6 +76,12 @@ public:
     virtual QString saindo(const QString &, const QString &formatado) const { return formatado; }
     // What the box shows for a stored amount: formatted, unless the screen says otherwise.
     virtual QString mostrado(const Money &, const QString &formatado) const { return formatado; }
+    // What "1000" typed into the box shows once Enter took it (or, where Enter moves
+    // on without formatting, once the box was left).
+    virtual QString mil() const { return QStringLiteral("1.000,00"); }
+    // The control whose Enter moves on to the box (the one Tab leaves for it, unless
+    // the screen sends Enter elsewhere).
+    virtual QWidget *porEnter() const { return nullptr; }
     // Whether the screen alters a shown record.
     virtual bool alteravel() const { return false; }
     // Alters another field of the shown record and saves it.
@@ -251,6 +257,8 @@ public:
     QWidget *janela() const override { return f_.get(); }
     QLineEdit *caixa() const override { return f_->findChild<QLineEdit *>(nome_); }
     QWidget *depois() const override { return f_->TxtObservacaoOutros; }
+    // Enter in the current value goes on to the interest.
+    QWidget *porEnter() const override { return nome_ == u"TxtJuros" ? f_->TxtValorAtual : nullptr; }
     void grava() override
     {
         QVERIFY(f_->CalculaTotais());
@@ -712,6 +720,16 @@ public:
     QWidget *janela() const override { return f_.get(); }
     QLineEdit *caixa() const override { return kelmo::test::caixa(f_.get(), qPrintable(nome_)); }
     QWidget *depois() const override { return f_->CmdGravar; }
+    // Enter goes from the account's limit to the exchange limit, then to the
+    // reconciled opening balance.
+    QWidget *porEnter() const override
+    {
+        if (nome_ == u"TxtLimiteT")
+            return kelmo::test::caixa(f_.get(), "TxtLimiteC");
+        if (nome_ == u"TxtSaldoCInicial" && kelmo::test::caixa(f_.get(), "TxtLimiteT"))
+            return kelmo::test::caixa(f_.get(), "TxtLimiteT");
+        return nullptr;
+    }
     // Leaving an amount box does not format it; Enter does.
     QString saindo(const QString &digitado, const QString &) const override { return digitado; }
     void grava() override
@@ -761,6 +779,29 @@ private:
     std::unique_ptr<RegisterForm> f_;
 };
 
+// ---------------------------------------------------------------- parameters
+
+// The interest rate of the parameters: a number with its cents, formatted without
+// thousands points when the box is left (Enter moves on). Walked by the entries only.
+class ParametrosJuros : public Tela {
+public:
+    explicit ParametrosJuros(TestContext &t)
+    {
+        f_ = abreForm<FormBase>(t, "FrmParametros");
+        QVERIFY(f_);
+        foca(kelmo::test::caixa(f_.get(), "TxtJuros"));
+    }
+    QWidget *janela() const override { return f_.get(); }
+    QLineEdit *caixa() const override { return kelmo::test::caixa(f_.get(), "TxtJuros"); }
+    QWidget *depois() const override { return kelmo::test::caixa(f_.get(), "TxtLocalPagamento"); }
+    QString mil() const override { return QStringLiteral("1000,00"); }
+    void grava() override {}
+    Money guardado() override { return Money(); }
+
+private:
+    std::unique_ptr<FormBase> f_;
+};
+
 const std::map<QString, Fabrica> &fabricas()
 {
     static const std::map<QString, Fabrica> m = {
@@ -781,6 +822,7 @@ const std::map<QString, Fabrica> &fabricas()
          [](TestContext &t, const QString &c) { return std::make_unique<ContaCorrente>(t, c, false); }},
         {"FrmContaCorrenteF",
          [](TestContext &t, const QString &c) { return std::make_unique<ContaCorrente>(t, c, true); }},
+        {"FrmParametros", [](TestContext &t, const QString &) { return std::make_unique<ParametrosJuros>(t); }},
     };
     return m;
 }
@@ -890,6 +932,8 @@ private slots:
     void valorInteiro();
     void digitadoSubstituiZero_data();
     void digitadoSubstituiZero();
+    void mostradoSelecionado_data();
+    void mostradoSelecionado();
 };
 
 void TstCaixasDeValor::valorInteiro_data()
@@ -959,11 +1003,92 @@ void TstCaixasDeValor::valorInteiro()
     }
 }
 
+// Every box of the program that takes an amount, found in the code of every window
+// (not in the field tables alone): the amount boxes walked above, and the interest
+// rate of the parameters, which takes a number with its cents alike. (The body
+// measure of the anthropometry is no amount; the reversal of a cheque shows its
+// amount in a box that is never entered; the fee list, the fee generation and
+// settlement take no amount in a box.)
+const Caso kEntradas[] = {
+    {"FrmLancCCorrente", "TxtValor"},  {"FrmLancCPagar", "TxtValor"},     {"FrmLancCPagar", "TxtJuros"},
+    {"FrmLancCPagar", "TxtDesconto"},  {"FrmLancCPagar", "TxtEmDinheiro"}, {"FrmLancCPagar", "TxtEmBanco"},
+    {"FrmLancCPagar", "TxtEmOutros"},  {"FrmParcelasCP", "TxtValor1"},     {"FrmBaixaDepC", "TxtValor"},
+    {"FrmLancCaixa", "TxtValor"},      {"FrmRecibo", "TxtValor"},          {"FrmCadastroCheque", "TxtValor"},
+    {"FrmImpChequeA", "TxtValor"},     {"FrmAluno", "TxtValor"},           {"FrmContaCorrente", "TxtLimiteC"},
+    {"FrmContaCorrente", "TxtSaldoCInicial"}, {"FrmContaCorrente", "TxtLimiteT"},
+    {"FrmContaCorrenteF", "TxtSaldoInicial"}, {"FrmContaCorrenteF", "TxtSaldoCInicial"},
+    {"FrmParametros", "TxtJuros"},
+};
+
+// The boxes of the payment that show an amount the program works out (the title's
+// current value, the receivable notes, the totals) or takes from the cheques chosen:
+// entered only by a click.
+const char *const kMostrados[] = {"TxtValorAtual", "TxtEmCheque", "TxtValorTotal", "TxtValorPago",
+                                  "TxtValorRestante"};
+
 // How the clerk comes back into the box: typing on (when Enter kept the focus
-// there), by the program, by Tab, by a click on the amount with the press and the
-// release apart, by a quick click whose release comes before the program runs
-// again, and by a click whose hand trembles a pixel before the release.
-enum class Volta { Segue, Programa, Tab, Clique, CliqueRapido, CliqueTremido };
+// there), by the program, by Tab from the box before it, by Shift+Tab from the box
+// after it, by Enter in the box before it, by a click on the amount with the press
+// and the release apart, by a quick click whose release comes before the program
+// runs again, and by a click whose hand trembles a pixel before the release.
+enum class Volta { Segue, Programa, Tab, ShiftTab, Enter, Clique, CliqueRapido, CliqueTremido };
+
+// The control Tab (forward) or Shift+Tab (back) reaches the box from, as Qt finds it.
+QWidget *vizinho(QWidget *box, bool antes)
+{
+    QWidget *janela = box->window();
+    for (QWidget *w = antes ? box->previousInFocusChain() : box->nextInFocusChain(); w && w != box;
+         w = antes ? w->previousInFocusChain() : w->nextInFocusChain()) {
+        if (w->window() == janela && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(janela)
+            && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+// A key in a control that leaves it for the box, the program run after it.
+void teclaAte(QWidget *de, Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QVERIFY(de);
+    foca(de);
+    QTest::keyClick(de, tecla, mods);
+    // The control's own Enter (a code sought, a date checked) moves the focus on
+    // through the calls it defers.
+    for (int i = 0; i < 4; ++i)
+        rodaLaco();
+}
+
+// Whether the box shows its text wholly selected, or is empty.
+void inteiraSelecionada(QLineEdit *b)
+{
+    QVERIFY2(b->text().isEmpty() || b->selectedText() == b->text(),
+             qPrintable(QStringLiteral("\"%1\" shows \"%2\" selected").arg(b->text(), b->selectedText())));
+}
+
+// Ways in a screen does not offer to a box: no control's Enter leads into it in the
+// state the walk leaves the screen in (the plan's first amount is entered as the
+// plan opens; the payables title's amount after a due date checked against the
+// issue; the bank amount of a payment after an account sought; the other means after
+// the reconciliation flag; the cash book's and the member's after a code sought),
+// or Shift+Tab from the box after it stops first on a button the payment enables.
+struct SemEntrada {
+    const char *tela, *caixa;
+    Volta volta;
+};
+const SemEntrada kSemEntrada[] = {
+    {"FrmParcelasCP", "TxtValor1", Volta::Enter},   {"FrmLancCPagar", "TxtValor", Volta::Enter},
+    {"FrmLancCPagar", "TxtEmBanco", Volta::Enter},  {"FrmLancCPagar", "TxtEmBanco", Volta::ShiftTab},
+    {"FrmLancCPagar", "TxtEmOutros", Volta::Enter}, {"FrmLancCaixa", "TxtValor", Volta::Enter},
+    {"FrmAluno", "TxtValor", Volta::Enter},
+};
+
+bool semEntrada(const Caso &c, Volta v)
+{
+    for (const SemEntrada &s : kSemEntrada)
+        if (qstrcmp(s.tela, c.tela) == 0 && qstrcmp(s.caixa, c.caixa) == 0 && s.volta == v)
+            return true;
+    return false;
+}
 
 void TstCaixasDeValor::digitadoSubstituiZero_data()
 {
@@ -974,20 +1099,28 @@ void TstCaixasDeValor::digitadoSubstituiZero_data()
     const std::pair<Volta, const char *> voltas[] = {{Volta::Segue, "digitando"},
                                                     {Volta::Programa, "pelo programa"},
                                                     {Volta::Tab, "por Tab"},
+                                                    {Volta::ShiftTab, "por Shift+Tab"},
+                                                    {Volta::Enter, "por Enter"},
                                                     {Volta::Clique, "por um clique"},
                                                     {Volta::CliqueRapido, "por um clique rapido"},
                                                     {Volta::CliqueTremido, "por um clique tremido"}};
-    for (const Caso &c : kCasos)
+    for (const Caso &c : kEntradas)
         for (const char *antes : {"", "5"})
-            for (const auto &[v, nome] : voltas)
+            for (const auto &[v, nome] : voltas) {
+                if (semEntrada(c, v))
+                    continue;
                 QTest::addRow("%s %s %s %s", c.tela, c.caixa, *antes ? "com valor" : "vazia", nome)
                     << QString::fromLatin1(c.tela) << QString::fromLatin1(c.caixa) << QString::fromLatin1(antes)
                     << int(v);
+            }
 }
 
 // The box emptied (or given an amount), Enter, back into the box, "1000" typed key
-// by key: the digits take the place of what the box showed ("0,00" or the amount),
-// never land before its cents.
+// by key: the box entered shows what it holds wholly selected, and the digits take
+// the place of what it showed ("0,00" or the amount), never land before its cents.
+// A box that keeps the focus while it holds no amount (or that the screen gives the
+// focus back to) is entered by the program, and a click lands on it with the focus
+// already there: the click selects the amount so too.
 void TstCaixasDeValor::digitadoSubstituiZero()
 {
     QFETCH(QString, tela);
@@ -1019,50 +1152,112 @@ void TstCaixasDeValor::digitadoSubstituiZero()
         const QString mostrado = b->text();
         if (b->hasFocus())
             sai(s->depois());
+        // On the amount itself: the text is right-aligned.
+        const QPoint noValor(b->width() - 12, b->height() / 2);
+        const bool clique = v == Volta::Clique || v == Volta::CliqueRapido || v == Volta::CliqueTremido;
         if (b->hasFocus()) {
             // The screen sent the focus back, as it does while the box holds no
             // amount: the box was entered again by the program.
-            if (v != Volta::Programa)
-                QSKIP("the box keeps the focus while it holds no amount");
+            inteiraSelecionada(b);
+            if (QTest::currentTestFailed())
+                return;
         } else {
             // The box shows what it showed (or emptied a zero it refuses).
             QVERIFY2(b->text() == mostrado || b->text().isEmpty(), qPrintable(b->text()));
-            // On the amount itself: the text is right-aligned.
-            const QPoint noValor(b->width() - 12, b->height() / 2);
             switch (v) {
             case Volta::Segue:
             case Volta::Programa:
                 b->setFocus(Qt::OtherFocusReason);
+                rodaLaco();
                 break;
             case Volta::Tab:
-                b->setFocus(Qt::TabFocusReason);
+                teclaAte(vizinho(b, true), Qt::Key_Tab);
                 break;
-            case Volta::Clique:
-                QTest::mousePress(b, Qt::LeftButton, {}, noValor);
-                rodaLaco();
-                QTest::mouseRelease(b, Qt::LeftButton, {}, noValor);
+            case Volta::ShiftTab:
+                teclaAte(vizinho(b, false), Qt::Key_Backtab, Qt::ShiftModifier);
                 break;
-            case Volta::CliqueRapido:
-                QTest::mousePress(b, Qt::LeftButton, {}, noValor);
-                QTest::mouseRelease(b, Qt::LeftButton, {}, noValor);
+            case Volta::Enter:
+                teclaAte(s->porEnter() ? s->porEnter() : vizinho(b, true), Qt::Key_Return);
                 break;
-            case Volta::CliqueTremido:
-                QTest::mousePress(b, Qt::LeftButton, {}, noValor);
-                rodaLaco();
-                QTest::mouseMove(b, noValor - QPoint(1, 0));
-                rodaLaco();
-                QTest::mouseRelease(b, Qt::LeftButton, {}, noValor - QPoint(1, 0));
+            default:
                 break;
             }
-            rodaLaco();
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(b->hasFocus() || clique,
+                     qPrintable(QStringLiteral("the focus went to %1 (%2)")
+                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                     : QStringLiteral("nothing"),
+                                         t.msgs->lastText())));
+            if (!clique)
+                inteiraSelecionada(b);
         }
+        switch (v) {
+        case Volta::Clique:
+            QTest::mousePress(b, Qt::LeftButton, {}, noValor);
+            rodaLaco();
+            QTest::mouseRelease(b, Qt::LeftButton, {}, noValor);
+            break;
+        case Volta::CliqueRapido:
+            QTest::mousePress(b, Qt::LeftButton, {}, noValor);
+            QTest::mouseRelease(b, Qt::LeftButton, {}, noValor);
+            break;
+        case Volta::CliqueTremido:
+            QTest::mousePress(b, Qt::LeftButton, {}, noValor);
+            rodaLaco();
+            QTest::mouseMove(b, noValor - QPoint(1, 0));
+            rodaLaco();
+            QTest::mouseRelease(b, Qt::LeftButton, {}, noValor - QPoint(1, 0));
+            break;
+        default:
+            break;
+        }
+        rodaLaco();
     }
     QVERIFY(b->hasFocus());
+    inteiraSelecionada(b);
+    if (QTest::currentTestFailed())
+        return;
     for (QChar c : QStringLiteral("1000"))
         QTest::keyClick(b, c.toLatin1());
     QCOMPARE(b->text(), QString("1000"));
     enter(b);
-    QCOMPARE(b->text(), QString("1.000,00"));
+    if (b->hasFocus() && b->text() == u"1000")
+        sai(s->depois()); // Enter took the amount as typed: leaving formats it
+    QCOMPARE(b->text(), s->mil());
+}
+
+void TstCaixasDeValor::mostradoSelecionado_data()
+{
+    QTest::addColumn<QString>("caixa");
+    for (const char *c : kMostrados)
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+// A box of the payment showing an amount the program wrote, entered by a click and
+// clicked again, shows it wholly selected each time.
+void TstCaixasDeValor::mostradoSelecionado()
+{
+    QFETCH(QString, caixa);
+    TestContext t;
+    std::unique_ptr<Tela> s = fabricas().at(QStringLiteral("FrmLancCPagar"))(t, QStringLiteral("TxtEmDinheiro"));
+    QVERIFY(!QTest::currentTestFailed());
+    QLineEdit *b = kelmo::test::caixa(s->janela(), qPrintable(caixa));
+    QVERIFY(b);
+    if (b->text().isEmpty())
+        escreve(b, QStringLiteral("1.234,56"));
+    QVERIFY(!b->text().isEmpty());
+    for (int vez = 0; vez < 2; ++vez) {
+        const QPoint noValor(b->width() - 12, b->height() / 2);
+        QTest::mousePress(b, Qt::LeftButton, {}, noValor);
+        rodaLaco();
+        QTest::mouseRelease(b, Qt::LeftButton, {}, noValor);
+        rodaLaco();
+        QVERIFY(b->hasFocus());
+        inteiraSelecionada(b);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 QTEST_MAIN(TstCaixasDeValor)

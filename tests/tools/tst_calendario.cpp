@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -27,6 +28,7 @@ private slots:
     void mouseEListas();
     void f2AbreOCalendario();
     void listasMostramOsNomesInteiros();
+    void tituloInteiro();
 };
 
 void TstCalendario::grade()
@@ -271,6 +273,34 @@ void TstCalendario::listasMostramOsNomesInteiros()
     }
     QComboBox *mes = f.findChild<QComboBox *>("CmbMes");
     QVERIFY(mes->geometry().right() < f.findChild<QComboBox *>("CmbAno")->x());
+}
+
+// The title "Calendário" shows whole in a window manager's title bar at the program's
+// font: drawn in bold between the window's menu and its minimise, maximise and close
+// buttons, with a button's room on each side of it. The grid keeps in the middle of
+// the wider window, and the lists and the buttons inside it.
+void TstCalendario::tituloInteiro()
+{
+    TestContext t;
+    FrmCalen f(t.ctx, nullptr);
+    QVERIFY(abre(&f));
+    QCOMPARE(f.windowTitle(), QString("Calendário"));
+    QFont negrito = QApplication::font();
+    negrito.setBold(true);
+    const QFontMetrics fm(negrito);
+    const int botao = qMax(f.style()->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, &f), fm.height());
+    const int precisa = fm.horizontalAdvance(f.windowTitle()) + 6 * botao;
+    QVERIFY2(f.width() >= precisa, qPrintable(QStringLiteral("%1 px wide, the title needs %2").arg(f.width()).arg(precisa)));
+    QCOMPARE(f.width(), f.minimumWidth());
+    QCOMPARE(f.width(), f.maximumWidth());
+    const QLabel *dom = f.findChild<QLabel *>("LblDom");
+    const QLabel *sab = f.findChild<QLabel *>("LblSab");
+    QVERIFY(qAbs(dom->x() - (f.width() - sab->geometry().right() - 1)) <= 2);
+    for (QWidget *w : f.findChildren<QWidget *>()) {
+        if (w->parentWidget() != &f || !w->isVisible())
+            continue;
+        QVERIFY2(w->x() >= 0 && w->geometry().right() < f.width(), qPrintable(w->objectName()));
+    }
 }
 
 QTEST_MAIN(TstCalendario)

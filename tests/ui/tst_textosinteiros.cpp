@@ -1,5 +1,6 @@
 // Every window the program opens shows its captions whole at the program's font:
-// each registered form is opened offscreen on a small database, and every label,
+// each registered form is opened offscreen on a small database, its title is
+// measured against the window manager's title bar, and every label,
 // button, check box, radio button and group title (hidden ones too: they show in
 // another state of the window) is measured against the room it has (its width,
 // less what a visible control stacked over it covers), every list column against
@@ -133,6 +134,10 @@ QStringList cortados(QWidget *janela)
                 out << QStringLiteral("%1 cut: %2").arg(nome(g), g->title());
         }
     }
+    // The window's title, in the window manager's title bar.
+    if (janela->isWindow() && janela->width() < qMin(larguraDoTitulo(janela), kLarguraTela))
+        out << QStringLiteral("title cut: %1 (%2 px wide, %3 needed)")
+                   .arg(janela->windowTitle()).arg(janela->width()).arg(larguraDoTitulo(janela));
     for (QAbstractItemView *v : janela->findChildren<QAbstractItemView *>()) {
         if (!v->isVisible())
             continue;

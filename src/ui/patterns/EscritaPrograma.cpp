@@ -108,6 +108,14 @@ bool escritaDoPrograma(const CaixaLinhas *box)
     return box->property(kEscrevendo).toBool();
 }
 
+bool valorNaoDigitado(const QLineEdit *box)
+{
+    // The program's writes (setText) leave the box unmodified; typing, pasting and
+    // undoing mark it modified.
+    static const QRegularExpression valor(QStringLiteral("^-?\\d[\\d.]*,\\d+$"));
+    return box->inputMask().isEmpty() && !box->isModified() && valor.match(box->text()).hasMatch();
+}
+
 bool caretNoFim(const QLineEdit *box)
 {
     return !escritaDoPrograma(box) && box->cursorPosition() == box->text().size();

@@ -31,6 +31,10 @@ void mostraGuardado(QLineEdit *box, const QString &guardado);
 // Whether the change being handled was written by the program.
 bool escritaDoPrograma(const QLineEdit *box);
 bool escritaDoPrograma(const CaixaLinhas *box);
+// Whether the box holds an amount the user did not type: a number with its decimal
+// comma ("0,00" after Enter, an amount formatted, proposed or shown) that the program
+// wrote and no key has changed since.
+bool valorNaoDigitado(const QLineEdit *box);
 // Whether the caret stands at the end of the text after a user's change.
 bool caretNoFim(const QLineEdit *box);
 bool caretNoFim(const CaixaLinhas *box);

@@ -1,6 +1,7 @@
 #include "ui/patterns/FormBase.h"
 #include "core/AppContext.h"
 #include "ui/patterns/CaixaLinhas.h"
+#include "ui/patterns/FieldKit.h"
 #include "ui/patterns/GanchosCaixa.h"
 #include "ui/patterns/TextoInteiro.h"
 #include "core/Atalhos.h"
@@ -11,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +93,8 @@ void seleciona(QWidget *w, int start, int length)
 } // namespace
 
 static const char *kFiltroProprio = "kelmoFiltroProprio";
+// A dialog writing into its opener's strip hands it back when it closes.
+static const char *kDevolveFaixa = "kelmoDevolveFaixa";
 // The control the form takes as focused, for the box layer (voltaNoutroControle).
 static const char *kControleAtual = "kelmoControleAtual";
 
@@ -237,6 +241,17 @@ void FormBase::usaMensagemDe(QWidget *chamador)
     if (mensagem_ && mensagem_->parent() == this)
         delete mensagem_.data();
     mensagem_ = faixa;
+    // What this dialog wrote there goes with it: the opener's own sentence comes back.
+    if (auto *form = qobject_cast<FormBase *>(janela); form && form != this && !property(kDevolveFaixa).toBool()) {
+        setProperty(kDevolveFaixa, true);
+        QPointer<FormBase> dono(form);
+        const auto devolve = [dono] {
+            if (dono)
+                dono->reescreveDica();
+        };
+        connect(this, &QDialog::finished, form, devolve);
+        connect(this, &QObject::destroyed, form, devolve);
+    }
 }
 
 void FormBase::setMensagemGeometry(int left, int top, int width, int height)
@@ -275,6 +290,15 @@ void FormBase::setVisible(bool visible)
     if (visible && naoAbre_)
         return;
     QDialog::setVisible(visible);
+}
+
+void FormBase::done(int r)
+{
+    // A save of this form whose commit was not known is settled before the form goes,
+    // and the user told what became of it: afterwards nothing would say it.
+    if (temGravacaoIncerta(this))
+        apuraGravacoesDe(ctx_, this);
+    QDialog::done(r);
 }
 
 void FormBase::setSizeTwips(int width, int height)
@@ -410,13 +434,50 @@ void FormBase::escreveDica(const QPoint &globalPos)
         auto it = dicas_.constFind(w);
         if (it != dicas_.cend()) {
             mensagem()->setText(it.value());
+            dicaDe_ = w;
             return;
         }
         if (!parteInterna(w))
             return; // an element without a sentence leaves the strip as it is
     }
-    if (!formDica_.isEmpty())
+    if (!formDica_.isEmpty()) {
         mensagem()->setText(formDica_);
+        dicaDe_ = nullptr;
+    }
+}
+
+// The strip says again what the window itself says now: the sentence of the control
+// under the pointer, else of the focused control, else the window's own (a strip
+// left as it is when none of them has one). A strip never made is not made here.
+void FormBase::reescreveDica()
+{
+    if (!mensagem_ || !isVisible())
+        return;
+    const auto sentenca = [this](QWidget *w) -> const QString * {
+        for (; w && w != this && w->window() == this; w = w->parentWidget()) {
+            if (!w->isVisible() || !w->isEnabled())
+                return nullptr;
+            auto it = dicas_.constFind(w);
+            if (it != dicas_.cend())
+                return &it.value();
+            if (!parteInterna(w))
+                return nullptr;
+        }
+        return nullptr;
+    };
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    QWidget *sob = rect().contains(p) ? childAt(p) : nullptr;
+    for (QWidget *w : {sob, focusWidget()}) {
+        if (const QString *s = sentenca(w)) {
+            mensagem_->setText(*s);
+            dicaDe_ = w;
+            return;
+        }
+    }
+    if (!formDica_.isEmpty()) {
+        mensagem_->setText(formDica_);
+        dicaDe_ = nullptr;
+    }
 }
 
 bool FormBase::preview(QObject *obj, QEvent *ev)
@@ -432,6 +493,7 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
     case QEvent::MouseButtonRelease:
     case QEvent::Polish:
     case QEvent::LayoutRequest:
+    case QEvent::Hide:
         break;
     default:
         return false;
@@ -503,9 +565,20 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
         // hand trembling before the release drags a selection of part of the text:
         // the release selects again what entering selects, unless a key was typed
         // meanwhile or the mouse was dragged on purpose.
+        // A click into the box that has the focus already, while it holds an amount the
+        // user did not type ("0,00" after Enter, an amount formatted or proposed, the box
+        // given back by the program), selects it so too: what is typed next replaces it,
+        // never lands before its cents.
+        auto *me = static_cast<QMouseEvent *>(ev);
+        if (ev->type() == QEvent::MouseButtonPress && !clique_.caixa && me->button() == Qt::LeftButton) {
+            QWidget *c = controle(w);
+            const auto *le = qobject_cast<const QLineEdit *>(c);
+            if (c == atual_ && c->hasFocus() && le && focusBoxes_.contains(c) && valorNaoDigitado(le))
+                clique_ = {c, QPoint(), teclas_, false};
+        }
         if (!clique_.caixa || controle(w) != clique_.caixa)
             return false;
-        const QPoint em = static_cast<QMouseEvent *>(ev)->globalPosition().toPoint();
+        const QPoint em = me->globalPosition().toPoint();
         if (ev->type() == QEvent::MouseButtonPress) {
             if (!clique_.premido)
                 clique_ = {clique_.caixa, em, clique_.teclas, true};
@@ -524,6 +597,16 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
         // (A list's own parts ask for theirs as it fills: not a caption's.)
         if (shown_ && !parteInterna(w) && !qobject_cast<QAbstractScrollArea *>(w))
             alargaNoEspacoLivre(this);
+        return false;
+    case QEvent::Hide:
+        // The control whose sentence the strip shows went out of sight (a panel closed
+        // after its work): the strip says what the window says now, once the focus
+        // has settled.
+        if (w != this && dicaDe_ && (w == dicaDe_ || w->isAncestorOf(dicaDe_)))
+            QTimer::singleShot(0, this, [this] {
+                if (dicaDe_ && !dicaDe_->isVisible())
+                    reescreveDica();
+            });
         return false;
     case QEvent::Polish:
         // No button becomes a default one: Enter moves on instead.

@@ -59,7 +59,10 @@ public:
     void setMensagemGeometry(int left, int top, int width, int height);
     // A dialog with no strip of its own writes its hints and messages into the strip
     // of the window that opened it (`chamador`'s window); with no such strip they are
-    // not shown (never a strip of its own, which would have no place).
+    // not shown (never a strip of its own, which would have no place). Once the dialog
+    // closes, the strip shows again what that window itself says: the sentence of its
+    // control under the pointer, else of its focused control, else its own.
+    // (The same happens when a control whose sentence the strip shows is hidden.)
     void usaMensagemDe(QWidget *chamador);
     // The sentence written into `Mensagem` when the mouse moves over `w` (the form
     // itself when `w` is null or the form). It stays until another sentence replaces it.
@@ -77,6 +80,7 @@ public:
     bool naoAbriu() const { return naoAbre_; }
     int exec() override;
     void setVisible(bool visible) override;
+    void done(int r) override;
 
 protected:
     // The form could not read what it shows (its caller was told): it is not shown,
@@ -131,6 +135,7 @@ private:
     void entra(QWidget *w);
     void sai(QWidget *w);
     void escreveDica(const QPoint &globalPos);
+    void reescreveDica();
     void vigia(QObject *o);
 
     AppContext &ctx_;
@@ -147,6 +152,7 @@ private:
     QPointer<QLabel> mensagem_;
     QHash<QObject *, QString> dicas_;
     QString formDica_;
+    QPointer<QWidget> dicaDe_;     // the control whose sentence the strip shows
     struct Selecao { int start, length; };
     QHash<QObject *, Selecao> focusBoxes_;
     QHash<QObject *, QMetaObject::Connection> vigias_; // forget a control when it goes

@@ -1,6 +1,9 @@
 #include "ui/patterns/TextoInteiro.h"
 #include "ui/patterns/ValorInteiro.h"
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -245,6 +248,15 @@ void ajusta(QWidget *janela, bool abre)
     }
     for (QHeaderView *h : janela->findChildren<QHeaderView *>())
         colunasComTitulo(h);
+    // The title: the room missing opened just inside each edge, so that what spans the
+    // window (a status strip, a frame) grows with it and the rest keeps in the middle.
+    if (abre && janela->isWindow() && !janela->layout()) {
+        const int falta = qMin(larguraDoTitulo(janela), kLarguraTela) - janela->width();
+        if (falta > 0) {
+            abreFaixa(janela, 1, falta / 2);
+            abreFaixa(janela, janela->width() - 1, falta - falta / 2);
+        }
+    }
 }
 
 class ColunasComTitulo : public QObject {
@@ -454,6 +466,19 @@ QString textoVisivel(const QString &legenda)
         out += legenda[i];
     }
     return out;
+}
+
+int larguraDoTitulo(const QWidget *janela)
+{
+    const QString titulo = janela->windowTitle();
+    if (titulo.isEmpty())
+        return 0;
+    QFont f = QApplication::font();
+    f.setBold(true);
+    // The menu and three buttons, and a button's room on each side of the title.
+    const int botao = qMax(janela->style()->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, janela),
+                           QFontMetrics(f).height());
+    return QFontMetrics(f).horizontalAdvance(titulo) + 6 * botao;
 }
 
 int larguraDoTexto(const QWidget *w)

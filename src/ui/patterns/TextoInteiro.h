@@ -20,6 +20,12 @@ constexpr int kAlturaTela = 768;
 // label that wraps its lines).
 int larguraDoTexto(const QWidget *w);
 
+// The width a window needs to show its title whole in the title bar, at the program's
+// font: window managers draw the title in bold between the window's menu on one side
+// and its minimise, maximise and close buttons on the other (whichever buttons the
+// window asks for), with room kept around it. 0 for a window with no title.
+int larguraDoTitulo(const QWidget *janela);
+
 // A label whose text runs past its edge on purpose (a marquee) is left as it is
 // by the fitting below.
 void textoQueRola(QWidget *w);
@@ -43,7 +49,8 @@ QChar mnemonico(const QString &legenda);
 // strip across the whole window at that control's left edge: what lies from there
 // on moves to the right, what spans it grows, the window grows with it, so that
 // columns of boxes stay in line. Hidden controls are fitted and moved as well, for
-// when they show. A wrapping label whose lines do not hold its text draws it in a
+// when they show. A window narrower than its title needs (larguraDoTitulo) grows by
+// what is missing, half on each side, its controls kept in the middle. A wrapping label whose lines do not hold its text draws it in a
 // narrower face of its font (escreveValor); the status strip has its own rule. The
 // columns of the window's lists are never narrower than their titles.
 void mostraTextosInteiros(QWidget *janela);

@@ -1,10 +1,13 @@
+#include "LancPagarTela.h"
 #include "PagarFixture.h"
 #include "finance/payables/FrmParcelasCP.h"
 #include "support/FormDriver.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/FormBase.h"
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <algorithm>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +27,16 @@ PedidoParcelas pedido(int n, const QString &dias = "30")
     p.numero = n;
     p.dias = dias;
     return p;
+}
+
+// The mouse moved onto the control's middle, its move sent to the control itself
+// (the platform's pointer left where it is).
+void passaMouse(QWidget *w)
+{
+    const QPoint local(w->width() / 2, w->height() / 2);
+    QMouseEvent ev(QEvent::MouseMove, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
 }
 
 // The finish as the user makes it: the left button released over it.
@@ -275,6 +288,85 @@ private slots:
             t.msgs->answer(7);
             f.close();
         }
+    }
+
+    // Once the plan closes, however it closes, the payables form's strip no longer
+    // shows the plan's hint: it shows what the payables form says, the sentence of
+    // its focused box (the pointer away from it), or of the control under the pointer.
+    void faixaDoChamadorAoFechar_data()
+    {
+        QTest::addColumn<int>("fecho");
+        QTest::addColumn<bool>("ponteiroSobre");
+        for (bool sobre : {false, true}) {
+            QTest::addRow("Esc%s", sobre ? " ponteiro sobre" : "") << 0 << sobre;
+            QTest::addRow("Finalizar%s", sobre ? " ponteiro sobre" : "") << 1 << sobre;
+            QTest::addRow("fechado pelo programa%s", sobre ? " ponteiro sobre" : "") << 2 << sobre;
+        }
+    }
+    void faixaDoChamadorAoFechar()
+    {
+        QFETCH(int, fecho);
+        QFETCH(bool, ponteiroSobre);
+        TELA_PAGAR(t, tela, cadastrosDaTela);
+        tituloNovo(tela);
+        foca(tela.TxtDocumento);
+        QVERIFY(tela.TxtDocumento->hasFocus());
+        const QString daTela = tela.mensagem()->text();
+        QCursor::setPos(tela.mapToGlobal(QPoint(-400, -400)));
+        {
+            FrmParcelasCP f(t.ctx, pedido(2), &tela);
+            QVERIFY(abre(&f));
+            passaMouse(f.CmdFinalizar);
+            QCOMPARE(tela.mensagem()->text(), QString("Gera o parcelamento."));
+            if (ponteiroSobre)
+                QCursor::setPos(tela.CmdGravar->mapToGlobal(QPoint(5, 5)));
+            if (fecho != 1)
+                t.msgs->answer(7); // not generated
+            switch (fecho) {
+            case 0: QTest::keyClick(&f, Qt::Key_Escape); break;
+            case 1: clicaFinalizar(f); break;
+            default: f.close(); break;
+            }
+            rodaLaco();
+            QVERIFY(!f.isVisible());
+        }
+        rodaLaco();
+        QVERIFY2(tela.mensagem()->text() != u"Gera o parcelamento.", qPrintable(daTela));
+        if (ponteiroSobre) {
+            QCOMPARE(tela.mensagem()->text(), QString("Grava o registro contido nos campos."));
+        } else {
+            // The focused box's own sentence, as the mouse over it writes it.
+            QCursor::setPos(tela.mapToGlobal(QPoint(-400, -400)));
+            const QString devolvido = tela.mensagem()->text();
+            passaMouse(tela.TxtDocumento);
+            QVERIFY(!tela.mensagem()->text().isEmpty());
+            QCOMPARE(devolvido, tela.mensagem()->text());
+        }
+    }
+
+    // After a payment the panel closes: the strip no longer shows the sentence of a
+    // box of the closed panel (the bank's code) but what the form says now.
+    void faixaAposPagamento()
+    {
+        TELA_PAGAR(t, tela, cadastrosDaTela);
+        pagando(tela);
+        escreve(tela.TxtEmDinheiro, "1,00");
+        QVERIFY(tela.CalculaTotais());
+        QCursor::setPos(tela.mapToGlobal(QPoint(-400, -400)));
+        passaMouse(tela.TxtBanco);
+        QCOMPARE(tela.mensagem()->text(), QString("Digite aqui o código do banco ou pressione <Enter> para consultar."));
+        t.msgs->answer(6); // Confirma a BAIXA?
+        t.msgs->answer(7); // no receipt
+        tela.CmdBaixar->click();
+        rodaLaco();
+        QVERIFY(!tela.FraBaixa->isVisibleTo(&tela));
+        QVERIFY(tela.mensagem()->text() != u"Digite aqui o código do banco ou pressione <Enter> para consultar.");
+        // What the focused control says, as the mouse over it writes it.
+        QWidget *foco = tela.focusWidget();
+        QVERIFY(foco && foco->isVisible());
+        const QString agora = tela.mensagem()->text();
+        passaMouse(foco);
+        QCOMPARE(agora, tela.mensagem()->text());
     }
 
     void semDiasRecusadoAntes()
