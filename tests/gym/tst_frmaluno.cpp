@@ -5,6 +5,7 @@
 // category and classification codes, fee value and due day, dates, colours).
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/OutroRegistro.h"
 #include "core/Mensagens.h"
 #include "gym/alunos/AlunoRegras.h"
 #include "gym/alunos/FrmAluno.h"
@@ -112,6 +113,8 @@ private slots:
     void falhaDeGravacaoNaoDevolveCodigo();
     void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
     void desfechoIncertoGravaUmaVez();
+    void outroAlunoDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroAlunoDepoisDoCorte();
     void abertoNumAlunoFechaDepoisDeAlterar();
     void recusaDatas_data();
     void recusaDatas();
@@ -497,7 +500,7 @@ void TstFrmAluno::desfechoIncertoGravaUmaVez()
         QCOMPARE(tela.nome->text(), QString("Bia"));
         QCOMPARE(tela.botoes(), QString("100100"));
         QCOMPARE(t.ctx.st.CodAluno, QString("xyz"));
-    });
+    }, "aluno 000001, Bia");
     if (QTest::currentTestFailed())
         return;
     auto guardado = direta->table("Aluno").seek("Aluno1", {"000002"});
@@ -511,6 +514,43 @@ void TstFrmAluno::desfechoIncertoGravaUmaVez()
     QVERIFY(tela.nome->text().isEmpty());
     QCOMPARE(tela.codigo->text(), QString("000003"));
     QVERIFY(tela.codigo->hasFocus());
+}
+
+// A member saved with its COMMIT cut, the server out of reach for a while; once it
+// answers, another member is typed (after Limpa, or over the first one's screen) and
+// saved: the user is told what became of the first one, by its code and name, and the
+// second one is stored; the first is stored once (or not at all).
+void TstFrmAluno::outroAlunoDepoisDoCorte()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, comLimpa);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.form);
+    const auto chamados = [&](const QString &nome) {
+        return int(direta->select("SELECT Codigo FROM Aluno WHERE Nome = ?", {nome}).value.size());
+    };
+    const auto poeAluno = [&](const QString &nome) {
+        foca(tela.nome);
+        tela.nome->selectAll();
+        digita(tela.nome, nome);
+        tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
+    };
+    poeAluno("Bia");
+    QCOMPARE(tela.codigo->text(), QString("000001"));
+    outroRegistroAposCorte(t, relay, feita, comLimpa,
+                           {.grava = [&] { clica(tela.form->CmdGravar); },
+                            .limpa = [&] { clica(tela.form->CmdLimpar); },
+                            .digitaB = [&] { poeAluno("Caio"); },
+                            .linhasA = [&] { return chamados("Bia"); },
+                            .linhasB = [&] { return chamados("Caio"); },
+                            .nomeA = "aluno 000001, Bia"});
 }
 
 // With the code box switched off (the register opened on one member), the screen

@@ -453,8 +453,8 @@ void TstListaMensalidades::exclusaoComFalhaNaoGravaNada()
 // A fee's deletion whose COMMIT is cut, the server out of reach for a while: the
 // list cannot be read again and says so. Once the server answers and the list is read
 // again, the next deletion asks first what became of that one: made, it is said to be
-// made and the list goes on as after a deletion, the fee now chosen left alone; never
-// made, the deletion asked for runs then. Either way the fee is deleted once.
+// made, naming that fee, and the fee now chosen (another one) is deleted as any; never
+// made, the same fee chosen again is deleted then. Either way each fee is deleted once.
 void TstListaMensalidades::exclusaoIncertaApuradaAntes()
 {
     QFETCH(bool, feita);
@@ -463,7 +463,7 @@ void TstListaMensalidades::exclusaoIncertaApuradaAntes()
     TestContext t;
     dados(t);
     QStringList depois = gravadas(t);
-    depois.removeIf([](const QString &l) { return l.startsWith("000002 "); });
+    depois.removeIf([&](const QString &l) { return l.startsWith("000002 ") || (feita && l.startsWith("000005 ")); });
     Revezamento relay{QUrl(t.dbSpec)};
     std::unique_ptr<Database> direta;
     QString erro;
@@ -494,12 +494,12 @@ void TstListaMensalidades::exclusaoIncertaApuradaAntes()
     clica(f->CmdExcluir);
     if (feita) {
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        QCOMPARE(t.msgs->lastText(), textoGravacaoAnteriorFeita("exclusão da mensalidade 000002"));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }
     QCOMPARE(gravadas(*direta), depois);
-    QCOMPARE(f->ListView1->topLevelItemCount(), 3);
+    QCOMPARE(f->ListView1->topLevelItemCount(), feita ? 2 : 3);
     QVERIFY(f->ListView1->hasFocus());
     QCOMPARE(situacao(t, "000002"), QString("N/"));
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));

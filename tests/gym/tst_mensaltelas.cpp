@@ -3,6 +3,7 @@
 // (modes, boxes, name completion, confirming, hints in the caller's status strip).
 #include "tst_mensalsuporte.h"
 #include "support/Revezamento.h"
+#include "support/OutroRegistro.h"
 #include "core/Inicializacao.h"
 #include "gym/mensalidades/FrmBaixaMensal.h"
 #include "gym/mensalidades/FrmGeracaoMensal.h"
@@ -90,6 +91,8 @@ private slots:
     void falhaNaExclusaoMantemATela();
     void desfechoIncertoApuradoAntes_data();
     void desfechoIncertoApuradoAntes();
+    void outroMesDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroMesDepoisDoCorte();
 
     void baixaComProxima();
     void extorno();
@@ -494,11 +497,14 @@ void TstMensalTelas::desfechoIncertoApuradoAntes()
     QStringList ditas;
     for (const auto &m : t.msgs->shown)
         ditas << m.text;
+    // The earlier operation named: its month, or its fee, month and member.
+    const QString nome = exclusao ? QString("exclusão das mensalidades de 02/2024")
+                                  : operacao + QString(" da mensalidade 000001 de 02/2024 do aluno 000002");
     QStringList esperadas;
     if (exclusao)
-        esperadas << kExcluir << (feita ? textoGravacaoConfirmada() : kExcluido);
+        esperadas << kExcluir << (feita ? textoGravacaoConfirmada(nome) : kExcluido);
     else if (feita)
-        esperadas << textoGravacaoConfirmada();
+        esperadas << textoGravacaoConfirmada(nome);
     QCOMPARE(ditas, esperadas);
     if (d) {
         QCOMPARE(d->Retorno, QString("Finalizado"));
@@ -508,6 +514,50 @@ void TstMensalTelas::desfechoIncertoApuradoAntes()
         QCOMPARE(g->TxtMes->texto(), QString("03/2024"));
     }
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+}
+
+// April's fees generated with the COMMIT cut, the server out of reach for a while;
+// once it answers, May is typed (after Limpa, or over April) and generated: the user
+// is told what became of April's generation, naming the month, then May's fees are
+// generated as any generation, said so, and the screen cleared. April's fees are
+// there once (or not at all).
+void TstMensalTelas::outroMesDepoisDoCorte()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, comLimpa);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    membros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    std::unique_ptr<FrmGeracaoMensal> g = geracao(t);
+    QVERIFY(g);
+    escreve(g->TxtMes, "04/2024");
+    const auto doMes = [&](const QString &mes) {
+        int n = 0;
+        for (const QString &l : gravadas(*direta))
+            n += l.contains("/" + mes + " ");
+        return n;
+    };
+    outroRegistroAposCorte(t, relay, feita, comLimpa,
+                           {.grava = [&] { clica(g->CmdGerar); },
+                            .limpa = [&] { clica(g->CmdLimpar); },
+                            .digitaB = [&] {
+                                QCOMPARE(g->TxtMes->texto(), comLimpa ? QString("03/2024") : QString("04/2024"));
+                                escreve(g->TxtMes, "05/2024");
+                            },
+                            .linhasA = [&] { return doMes("04/2024"); },
+                            .linhasB = [&] { return doMes("05/2024"); },
+                            .nomeA = "mensalidades de 04/2024",
+                            .antesDeB = {kGerar},
+                            .depoisDeB = {kGerado},
+                            .porRegistro = 2});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(g->TxtMes->texto(), QString("03/2024"));
 }
 
 // ---------------------------------------------------------------- settlement dialog

@@ -6,6 +6,7 @@
 // registers that generate their codes. What one register alone does is in its own test.
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/OutroRegistro.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/pessoal/PessoalRegras.h"
@@ -431,6 +432,8 @@ private slots:
     void gravaEDevolve();
     void desfechoIncertoDevolveOCodigo_data();
     void desfechoIncertoDevolveOCodigo();
+    void outroRegistroDepoisDoCorte_data();
+    void outroRegistroDepoisDoCorte();
     void modosDosBotoes_data() { todos(); }
     void modosDosBotoes();
     void gravaRecusaDescricaoDeOutraChave_data() { todos(); }
@@ -571,7 +574,8 @@ void TstCadastroSimples::desfechoIncertoDevolveOCodigo()
             QCOMPARE(tela.chave->text(), r.gravacao.mostrada);
             QCOMPARE(tela.descricao->text(), QString("Minas Gerais"));
             QCOMPARE(devolucao, QString("xyz"));
-        });
+        },
+        nomeDoRegistro(r.textoRotuloChave, r.gravacao.mostrada, "Minas Gerais"));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(descricaoDe(t, r, r.gravacao.gravada), QString("Minas Gerais"));
@@ -579,6 +583,62 @@ void TstCadastroSimples::desfechoIncertoDevolveOCodigo()
     QVERIFY(tela.chave->hasFocus());
     QCOMPARE(tela.chave->text(), r.gravacao.propostaDepois);
     QCOMPARE(tela.descricao->text(), QString());
+}
+
+void TstCadastroSimples::outroRegistroDepoisDoCorte_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("feita");    // the COMMIT reached the server (its answer was dropped)
+    QTest::addColumn<bool>("comLimpa"); // Limpa pressed before the next record is typed
+    // The entry descriptions, and a register of a typed key.
+    for (const char *form : {"FrmHistorico", "FrmDepartamento"})
+        for (const bool feita : {true, false})
+            for (const bool comLimpa : {true, false})
+                QTest::addRow("%s, %s, %s", form, feita ? "committed, answer dropped" : "cut before the server",
+                              comLimpa ? "Limpa" : "typed over")
+                    << QString::fromLatin1(form) << feita << comLimpa;
+}
+
+// A record saved with its COMMIT cut, the server out of reach for a while; once it
+// answers, another record is typed (after Limpa, or over the first one's screen) and
+// saved: the user is told what became of the first one, naming its key and
+// description, and the second one is stored. The first is stored once (or not at all).
+void TstCadastroSimples::outroRegistroDepoisDoCorte()
+{
+    REGISTRO;
+    QFETCH(bool, feita);
+    QFETCH(bool, comLimpa);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    const auto comDescricao = [&](const QString &d) {
+        auto lidas = direta->select(QStringLiteral("SELECT %1 FROM %2").arg(r.campoDescricao, r.tabela), {});
+        int n = 0;
+        for (const Row &l : std::as_const(lidas.value))
+            n += l.text(r.campoDescricao) == d;
+        return n;
+    };
+    const auto poeRegistro = [&](const QString &digitada, const QString &descricao) {
+        tela.achaChave(digitada);
+        foca(tela.descricao);
+        tela.descricao->selectAll();
+        digita(tela.descricao, descricao);
+        tela.completa();
+    };
+    poeRegistro(r.digitadas[0], "Aluguel");
+    const QString chaveA = tela.chave->text();
+    outroRegistroAposCorte(t, relay, feita, comLimpa,
+                           {.grava = [&] { clica(tela.form->CmdGravar); },
+                            .limpa = [&] { clica(tela.form->CmdLimpar); },
+                            .digitaB = [&] { poeRegistro(r.digitadas[1], "Energia"); },
+                            .linhasA = [&] { return comDescricao("Aluguel"); },
+                            .linhasB = [&] { return comDescricao("Energia"); },
+                            .nomeA = nomeDoRegistro(r.textoRotuloChave, chaveA, "Aluguel")});
 }
 
 void TstCadastroSimples::modosDosBotoes()

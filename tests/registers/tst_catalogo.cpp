@@ -386,7 +386,7 @@ void TstCatalogo::desfechoIncertoGravaUmaVez()
     clica(tela.form->CmdGravar);
     if (feita) {
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("código 001, Remada"));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }

@@ -1,5 +1,6 @@
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/OutroRegistro.h"
 #include "core/Mensagens.h"
 #include "registers/horarios/FrmHorario.h"
 #include "registers/horarios/HorarioRegras.h"
@@ -113,6 +114,8 @@ private slots:
     void gravaPeloForm();
     void desfechoIncertoApuradoAntes_data();
     void desfechoIncertoApuradoAntes();
+    void outroHorarioDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroHorarioDepoisDoCorte();
     void pesquisaPeloForm();
     void excluiPeloForm();
     void caixaDeMensagemNaFrente_data();
@@ -567,7 +570,7 @@ void TstHorario::desfechoIncertoApuradoAntes()
     QCOMPARE(guardados(), um);
     if (feita) {
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("horário 000001, Manhã"));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }
@@ -885,4 +888,47 @@ void TstHorario::linhaQueSaiNaoRecebeMaisNada()
 }
 
 QTEST_MAIN(TstHorario)
+// A timetable saved with its COMMIT cut, the server out of reach for a while; once it
+// answers, another timetable is typed (after Limpa, or over the first one's screen)
+// and saved: the user is told what became of the first one, naming its code and
+// name, and the second one is stored; the first is stored once (or not at all). The
+// code proposed was taken meanwhile by another workstation: the try moved on to the
+// next one, and the screen still shows the code as typed, so that Grava pressed again
+// is for the same timetable.
+void TstHorario::outroHorarioDepoisDoCorte()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, comLimpa);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    const auto poe = [&](const QString &nome, const QString &entrada, const QString &saida) {
+        escreve(f->TxtDescricao, nome);
+        digitaHora(f->TxtHoraE(1), entrada);
+        digitaHora(f->TxtHoraS(1), saida);
+    };
+    const auto chamados = [&](const QString &nome) {
+        return int(direta->select("SELECT Codigo FROM Horario WHERE Nome = ?", {nome}).value.size());
+    };
+    QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+    poe("Manhã", "0600", "0730");
+    ::poe(t, "000001", "Noite"); // by another workstation
+    outroRegistroAposCorte(t, relay, feita, comLimpa,
+                           {.grava = [&] { clica(f->CmdGravar); },
+                            .limpa = [&] { clica(f->CmdLimpar); },
+                            .digitaB = [&] { poe("Tarde", "1400", "1530"); },
+                            .linhasA = [&] { return chamados("Manhã"); },
+                            .linhasB = [&] { return chamados("Tarde"); },
+                            .nomeA = "horário 000001, Manhã"});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(chamados("Noite"), 1);
+}
+
 #include "tst_horario.moc"

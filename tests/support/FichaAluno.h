@@ -42,7 +42,7 @@ inline QString modo(RegisterForm *f)
 // is not known the screen keeps it all; then one header with its one line is stored,
 // and the screen is cleared for the next record as after any save.
 inline void fichaCortadaNoCommit(TestContext &t, Revezamento &relay, Database &direta, bool feita, FichaAlunoForm *f,
-                                 const QString &cabecalho, const QString &itens)
+                                 const QString &cabecalho, const QString &itens, const QString &nome)
 {
     const QStringList digitadas = f->linhas();
     QCOMPARE(digitadas.size(), 1);
@@ -53,7 +53,8 @@ inline void fichaCortadaNoCommit(TestContext &t, Revezamento &relay, Database &d
             QCOMPARE(f->TxtData->texto(), QString("05/03/2024"));
             QCOMPARE(f->TxtInstrutor->text(), QString("0002"));
             QCOMPARE(modo(f), QString("100"));
-        });
+        },
+        nome);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(direta.table(itens).count().value, 1);

@@ -374,7 +374,8 @@ void TstFrmAntropometria::desfechoIncertoGravaUmaVez()
     digita(f->TxtValor, "72,5");
     respostas(t, {Resp::Yes});
     enter(f->TxtValor);
-    fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "Antropometria", "AntropometriaItens");
+    fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "Antropometria", "AntropometriaItens",
+                         "avaliação do aluno 000001 de 05/03/2024");
 }
 
 QTEST_MAIN(TstFrmAntropometria)

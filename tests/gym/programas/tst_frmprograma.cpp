@@ -1,10 +1,12 @@
 // The programme screen and the programme lookup driven as a user drives them.
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/OutroRegistro.h"
 #include "gym/programas/FrmPrograma.h"
 #include "gym/programas/ProgramaRegras.h"
 #include "platform/TextDevices.h"
 #include "ui/patterns/DateBox.h"
+#include "ui/patterns/FieldKit.h"
 #include "ui/patterns/LookupDialog.h"
 #include <QListWidget>
 #include <QPushButton>
@@ -105,6 +107,8 @@ private slots:
     void pesquisaPrograma();
     void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
     void desfechoIncertoGravaUmaVez();
+    void outroProgramaDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroProgramaDepoisDoCorte();
 };
 
 void TstFrmPrograma::abreComAlunoFixo()
@@ -669,7 +673,7 @@ void TstFrmPrograma::desfechoIncertoGravaUmaVez()
         QCOMPARE(f->TxtSequencia->text(), QString("A"));
         QCOMPARE(f->linhas().size(), 1);
         QCOMPARE(modo(f.get()), QString("1000"));
-    });
+    }, "programa 000001 do aluno 000010, sequência A");
     if (QTest::currentTestFailed())
         return;
     auto guardado = direta->table("Programa").first("Programa1");
@@ -682,6 +686,79 @@ void TstFrmPrograma::desfechoIncertoGravaUmaVez()
     QVERIFY(f->linhas().isEmpty());
     QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
     QCOMPARE(modo(f.get()), QString("1000"));
+}
+
+// A programme of the member saved with its COMMIT cut, the server out of reach for a
+// while; once it answers, another programme of the same member is typed (after
+// Limpa, or over the first one's screen) and saved: the user is told what became of
+// the first one, naming its code, member and letter, and the second one is stored
+// under the letter that follows those stored (B after the first one, A when the
+// first one was never stored). The first is stored once (or not at all).
+void TstFrmPrograma::outroProgramaDepoisDoCorte()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, comLimpa);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    t.ctx.st.CodAluno = "000010";
+    auto f = tela(t);
+    QVERIFY(f);
+    const auto preenche = [&](const QString &obs) {
+        foca(f->TxtCodigo);
+        enter(f->TxtCodigo);
+        enter(f->TxtSequencia);
+        digita(f->TxtInstrutor, "1");
+        enter(f->TxtInstrutor);
+        digita(f->TxtPlano, "1");
+        enter(f->TxtPlano);
+        enter(f->TxtData); // today
+        foca(f->TxtAparelho);
+        digita(f->TxtAparelho, "2");
+        enter(f->TxtAparelho);
+        digita(f->TxtSerie, "3");
+        enter(f->TxtSerie);
+        digita(f->TxtRepeticao, "12");
+        enter(f->TxtRepeticao);
+        digita(f->TxtCarga, "20");
+        enter(f->TxtCarga);
+        enter(f->TxtTempo);
+        respostas(t, {Resp::Yes});
+        enter(f->TxtObservacao);
+        escreve(f->TxtObs, obs);
+    };
+    const auto comObs = [&](const QString &obs) {
+        return int(direta->select("SELECT Codigo FROM Programa WHERE Observacao = ?", {obs}).value.size());
+    };
+    preenche("Treino A");
+    QCOMPARE(f->linhas().size(), 1);
+    QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+    QCOMPARE(f->TxtSequencia->text(), QString("A"));
+    t.msgs->clear();
+    outroRegistroAposCorte(t, relay, feita, comLimpa,
+                           {.grava = [&] { clica(f->CmdGravar); },
+                            .limpa = [&] { clica(f->CmdLimpar); },
+                            .digitaB = [&] {
+                                if (comLimpa)
+                                    preenche("Treino B");
+                                else
+                                    escreve(f->TxtObs, "Treino B");
+                            },
+                            .linhasA = [&] { return comObs("Treino A"); },
+                            .linhasB = [&] { return comObs("Treino B"); },
+                            .nomeA = "programa 000001 do aluno 000010, sequência A"});
+    if (QTest::currentTestFailed())
+        return;
+    auto b = direta->select("SELECT Codigo, Sequencia FROM Programa WHERE Observacao = ?", {QString("Treino B")});
+    QCOMPARE(b.value.size(), 1);
+    QCOMPARE(b.value.first().text("Sequencia"), feita ? QString("B") : QString("A"));
+    QCOMPARE(b.value.first().text("Codigo"), feita ? QString("000002") : QString("000001"));
+    QCOMPARE(direta->table("ProgramaItens").count().value, feita ? 2 : 1);
 }
 
 QTEST_MAIN(TstFrmPrograma)

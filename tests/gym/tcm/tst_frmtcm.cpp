@@ -527,7 +527,8 @@ void TstFrmTcm::desfechoIncertoGravaUmaVez()
     enter(f->TxtCarga);
     respostas(t, {Resp::Yes});
     enter(f->TxtCargaMax);
-    fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "TCM", "TCMItens");
+    fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "TCM", "TCMItens",
+                         "teste de carga do aluno 000001 de 05/03/2024");
 }
 
 QTEST_MAIN(TstFrmTcm)
