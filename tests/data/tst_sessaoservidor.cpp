@@ -941,8 +941,12 @@ void TstSessaoServidor::incertoNaoGravaDeNovo()
     QVERIFY(feito);
     QCOMPARE(jaGravada, feita);
     if (feita) {
+        // Said of the record on screen, named.
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        const QString texto = t.msgs->lastText();
+        QVERIFY2(texto.startsWith("Atenção!!! A gravação anterior deste registro (")
+                     && texto.endsWith("), que não pôde ser confirmada, foi feita: ele já está gravado."),
+                 qPrintable(texto));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }

@@ -7,6 +7,7 @@
 #include "core/Atalhos.h"
 #include "core/Mensagens.h"
 #include "core/BusyCursor.h"
+#include "core/TableGateway.h"
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -289,6 +290,16 @@ void FormBase::setVisible(bool visible)
 {
     if (visible && naoAbre_)
         return;
+    if (visible && !limpaApura_) {
+        // Leaving the record on screen for a clear one settles a save of this form
+        // whose commit was not known, and tells the user what became of it.
+        limpaApura_ = true;
+        for (QAbstractButton *b : findChildren<QAbstractButton *>(QStringLiteral("CmdLimpar")))
+            connect(b, &QAbstractButton::clicked, this, [this] {
+                if (temGravacaoIncerta(this))
+                    apuraGravacoesDe(ctx_, this);
+            });
+    }
     QDialog::setVisible(visible);
 }
 

@@ -148,6 +148,7 @@ private:
     bool centreOnShow_ = true;
     int centreOffset_ = 0;
     bool shown_ = false;
+    bool limpaApura_ = false; // Limpa settles the saves left not known
     bool naoAbre_ = false;
     QPointer<QLabel> mensagem_;
     QHash<QObject *, QString> dicas_;
