@@ -6,6 +6,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/bancos/AgenciaRegras.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "finance/bancos/BancoRegras.h"
 #include "finance/bancos/FrmTelefonesAgencia.h"
 #include "registers/endereco/EnderecoRegras.h"
@@ -367,8 +368,10 @@ void FrmAgencia::grava()
     // A failed store asks whether to try again (Yes seeks the pair again); a store
     // that did not happen hands nothing back and leaves the boxes as typed.
     const Agencia a = agencia();
-    const Resultado r = repeteGravacao(ctx(), this, [&] { return gravaAgencia(ctx(), a); },
-                                       [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); });
+    const Resultado r = repeteGravacao(
+        ctx(), this, [&] { return gravaAgencia(ctx(), a); },
+        [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); },
+        {.nome = nomeDoRegistro(QStringLiteral("agência"), a.agencia, {}, QStringList{a.codigo, a.nome}.join(QStringLiteral(", "))), .chave = {}});
     if (r.desfecho == Desfecho::Falhou)
         return;
     if (r.desfecho == Desfecho::Recusado)

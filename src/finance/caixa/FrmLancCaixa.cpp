@@ -1,5 +1,6 @@
 // "Lançamentos no Caixa": the cash book's entry screen.
 #include "finance/caixa/FrmLancCaixa.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
@@ -525,13 +526,22 @@ void FrmLancCaixa::grava()
     if (!checaCampos())
         return;
     Lancamento l;
+    // The entry as typed, without the number its save takes: what tells it from another.
+    const Lancamento digitado = lancamento();
+    const QString chave = chaveDosCampos({digitado.valor ? digitado.valor->format() : QString(),
+                                          TxtData->texto(), digitado.responsavel, digitado.historico,
+                                          digitado.observacoes});
     // An earlier save whose outcome was not known is settled before the number is read.
-    const Resultado r = repeteGravacao(ctx(), this,
+    const Resultado r = repeteGravacao(
         [&] {
-            BuscaCodigo();
-            escreve(TxtControle, proposta());
-            l = lancamento();
-            return gravaLancamento(ctx().database(), l, PrimeiroDoCaixa);
+            return gravaNomeadaDoDono(ctx(), this, chave, [&](QString &nome) {
+                BuscaCodigo();
+                escreve(TxtControle, proposta());
+                l = lancamento();
+                const Resultado feito = gravaLancamento(ctx().database(), l, PrimeiroDoCaixa);
+                nome = nomeDoRegistro(QStringLiteral("lançamento"), l.codigo, l.valor);
+                return feito;
+            });
         },
         [this](const DbStatus &st) {
             if (st.text() == QString::fromUtf8(TextoNumeroEsgotado)) {

@@ -1,5 +1,6 @@
 #include "finance/cheques/FrmCadastroCheque.h"
 #include "core/AppContext.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "core/Codigo.h"
 #include "core/CpfCnpj.h"
 #include "core/Formatacao.h"
@@ -725,7 +726,10 @@ void FrmCadastroCheque::grava()
             break;
         }
         // An earlier save of this screen whose outcome was not known is settled first.
-        const Resultado r = gravaDoDono(ctx(), this, [&] { return cheques::grava(ctx(), *c); });
+        const Resultado r = gravaDoDono(
+            ctx(), this, [&] { return cheques::grava(ctx(), *c); },
+            {.nome = nomeDoRegistro(QStringLiteral("cheque"), c.value.cheque, c.value.valor, c.value.cliente),
+             .chave = {}});
         if (!r.feito()) {
             // A key already stored, or a write refused: said, and the screen keeps
             // what was typed.

@@ -2,6 +2,7 @@
 // parent account and a type; the depths and the dotted numbers of the tree are
 // kept by every save and delete (PlanoContaRegras).
 #include "core/AppContext.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "core/Codigo.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -264,10 +265,14 @@ bool FrmPlanoConta::GravaRegistro(bool novo)
         const Conta c{TxtCodigo->text(), TxtDescricao->text(), TxtPai->text(),
                       OptCredito->isChecked() ? QStringLiteral("C") : QStringLiteral("D")};
         GravacaoConta g;
-        const Resultado r = gravaDoDono(ctx(), this, [&] {
-            g = gravaConta(ctx().database(), c, novo, paiMostrado);
-            return g.resultado;
-        });
+        const Resultado r = gravaDoDono(
+            ctx(), this,
+            [&] {
+                g = gravaConta(ctx().database(), c, novo, paiMostrado);
+                return g.resultado;
+            },
+            {.nome = nomeDoRegistro(QStringLiteral("conta"), TxtCodigo->text(), {}, TxtDescricao->text()),
+             .chave = {}});
         if (r.jaGravada)
             return true;
         if (r.feito()) {

@@ -10,6 +10,7 @@
 // show, no rights check, warnings beginning "ATENÇÃO!!!" and the option pair in the
 // Enter chain. Nothing opens it.
 #include "core/AppContext.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -529,8 +530,13 @@ void FrmContaCorrente::grava()
         return;
     if (!exigidos(contas::exigidosGrava(variante_)))
         return;
-    const Resultado r = repeteGravacao(ctx(), this, [this] { return contas::gravaConta(ctx(), tela(), variante_); },
-                                       [this](const DbStatus &st) { return perguntaRegravar(st); });
+    const contas::Conta c = tela();
+    const Resultado r = repeteGravacao(
+        ctx(), this, [this] { return contas::gravaConta(ctx(), tela(), variante_); },
+        [this](const DbStatus &st) { return perguntaRegravar(st); },
+        {.nome = nomeDoRegistro(QStringLiteral("conta"), c.conta, {},
+                                QStringList{c.codigo, c.agencia, c.correntista}.join(QStringLiteral(", "))),
+         .chave = {}});
     switch (r.desfecho) {
     case Desfecho::Feito: return fecha(contas::numeroConta(TxtConta->text()));
     case Desfecho::Recusado:

@@ -8,6 +8,7 @@
 // transaction.
 #include "finance/diretos/FrmBaixaDepC.h"
 #include "core/AppContext.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "core/GravacaoDoDono.h"
@@ -932,10 +933,15 @@ void FrmBaixaDepC::grava()
         Postagem p;
         // A posting of an earlier save whose outcome was not known is settled first;
         // found stored, the user is told so and this one, a new posting, is saved.
-        const std::optional<Resultado> antes = gravaPropriaDoDono(ctx(), this, [&]() -> std::optional<DbStatus> {
-            p = lancamento_->grava(t);
-            return p.desfecho == Postagem::Desfecho::Falhou ? std::optional<DbStatus>(p.status) : std::nullopt;
-        });
+        const std::optional<Resultado> antes = gravaPropriaDoDono(
+            ctx(), this,
+            [&]() -> std::optional<DbStatus> {
+                p = lancamento_->grava(t);
+                return p.desfecho == Postagem::Desfecho::Falhou ? std::optional<DbStatus>(p.status) : std::nullopt;
+            },
+            {.nome = nomeDoRegistro(QStringLiteral("lançamento direto"), QString(), Money::parse(t.valor),
+                                    QStringLiteral("conta ") + t.conta),
+             .chave = {}});
         if (antes && antes->jaGravada)
             continue;
         if (antes)

@@ -437,8 +437,10 @@ ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, 
                                          const InjetaFalha &falha, QObject *dono)
 {
     const std::function<ResultadoGravacao()> grava = [&] { return gravaCheque(ctx, c, modo, baixaContas, falha); };
+    const RegistroDaGravacao registro{
+        .nome = nomeDoRegistro(QStringLiteral("cheque"), c.cheque, c.valor, c.nominal), .chave = {}};
     for (int tentativa = 1;; ++tentativa) {
-        ResultadoGravacao r = pagar::tentaDoDono(ctx, dono, grava);
+        ResultadoGravacao r = pagar::tentaDoDono(ctx, dono, grava, registro);
         if (r.jaGravada) {
             comoGravado(ctx.database(), c);
             return r;

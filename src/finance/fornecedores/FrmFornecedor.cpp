@@ -6,6 +6,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/fornecedores/FornecedorRegras.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/BlocoEndereco.h"
 #include "ui/patterns/Devolucao.h"
@@ -414,8 +415,19 @@ void FrmFornecedor::grava()
     // boxes as typed.
     const Fornecedor f = fornecedor();
     QString codigo;
-    const Resultado r = repeteGravacao(ctx(), this, [&] { return gravaFornecedor(ctx(), f, codigo); },
-                                       [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); });
+    // Named by the code its try took; found stored, that code is handed back.
+    const Resultado r = repeteGravacao(
+        [&] {
+            return gravaNomeadaDoDono(
+                ctx(), this, QString(),
+                [&](QString &nome) {
+                    const Resultado g = gravaFornecedor(ctx(), f, codigo);
+                    nome = nomeDoRegistro(QStringLiteral("fornecedor"), codigo, {}, f.fornecedor);
+                    return g;
+                },
+                codigo);
+        },
+        [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); });
     if (r.desfecho == Desfecho::Falhou)
         return;
     if (r.desfecho == Desfecho::Recusado) {

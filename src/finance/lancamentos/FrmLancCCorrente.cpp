@@ -1,6 +1,7 @@
 // The bank-account entry screen "Lançamentos em Conta Corrente".
 #include "finance/lancamentos/FrmLancCCorrente.h"
 #include "core/AppContext.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
@@ -1381,10 +1382,15 @@ void FrmLancCCorrente::grava()
             return;
         }
         LedgerOutcome o;
-        const Resultado r = gravaDoDono(ctx(), this, [&] {
-            o = ledger.post(*entrada);
-            return o.result == LedgerOutcome::Result::Failed ? Resultado::falha(o.status) : Resultado{};
-        });
+        const Resultado r = gravaDoDono(
+            ctx(), this,
+            [&] {
+                o = ledger.post(*entrada);
+                return o.result == LedgerOutcome::Result::Failed ? Resultado::falha(o.status) : Resultado{};
+            },
+            {.nome = nomeDoRegistro(QStringLiteral("lançamento do documento"), t.documento.trimmed(),
+                                    Money::parse(t.valor), QStringLiteral("conta ") + t.conta),
+             .chave = {}});
         if (r.jaGravada)
             break;
         if (!r.feito()) {

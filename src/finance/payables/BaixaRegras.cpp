@@ -365,8 +365,13 @@ ResultadoBaixa comOChequeDaBaixa(AppContext &ctx, const Pagamento &p, ResultadoB
 ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha, QObject *dono)
 {
     const std::function<ResultadoBaixa()> paga = [&] { return efetuaBaixa(ctx, p, falha); };
+    Money pago;
+    for (const auto &m : {p.emDinheiro, p.emCheque, p.emBanco, p.emOutros})
+        pago = pago + ouZero(m);
+    const RegistroDaGravacao registro{
+        .nome = nomeDoRegistro(QStringLiteral("pagamento do título"), preenche(p.controle, 5), pago), .chave = {}};
     for (;;) {
-        ResultadoBaixa r = tentaDoDono(ctx, dono, paga);
+        ResultadoBaixa r = tentaDoDono(ctx, dono, paga, registro);
         if (r.jaGravada)
             return comOChequeDaBaixa(ctx, p, r);
         if (r.pago())

@@ -192,8 +192,11 @@ ResultadoExtorno efetuaExtornoPerguntando(AppContext &ctx, const QString &contro
         }
         return efetuaExtorno(ctx, controle, codigoBaixa, excluiCheque, falha);
     };
+    const RegistroDaGravacao registro{
+        .nome = nomeDoRegistro(QStringLiteral("estorno do último pagamento do título"), preenche(controle, 5)),
+        .chave = {}};
     for (;;) {
-        ResultadoExtorno r = tentaDoDono(ctx, dono, tenta);
+        ResultadoExtorno r = tentaDoDono(ctx, dono, tenta, registro);
         if (r.feito())
             return r;
         if (!r.falhou()) {

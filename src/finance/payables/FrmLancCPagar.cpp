@@ -1410,8 +1410,10 @@ void FrmLancCPagar::segundaBaixa()
         LimpaTelaFoco();
         return;
     }
+    // One owner for the payments of this screen: a payment left not known is settled
+    // before the next one, of whatever title, and told by the title it was for.
     ResultadoBaixa r =
-        efetuaBaixaPerguntando(ctx(), p, {}, donoDe(this, QStringLiteral("baixa:") + preenche(p.controle, 5)));
+        efetuaBaixaPerguntando(ctx(), p, {}, donoDe(this, QStringLiteral("baixa")));
     if (!r.pago()) {
         TxtPagamento->setFocus();
         return;
@@ -1516,7 +1518,7 @@ void FrmLancCPagar::extorna()
         return;
     }
     ResultadoExtorno r = efetuaExtornoPerguntando(ctx(), TxtControle->text(), CodigoUltimaBaixa, {},
-                                                  donoDe(this, QStringLiteral("extorno:") + preenche(TxtControle->text(), 5)));
+                                                  donoDe(this, QStringLiteral("extorno")));
     if (r.feito())
         LimpaTelaFoco();
     else

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/GravacaoDoDono.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "data/Database.h"
 #include "data/Money.h"
 #include <QDate>
@@ -80,14 +81,19 @@ R resultadoRecusado(typename R::Fim fim, const QString &mensagem)
 // is told so and the outcome is R's success with `jaGravada`, nothing run; still
 // not known, it is a failure of the transaction (no step's sentence) with nothing
 // run. `R` holds `fim` (its `Fim` a `Falhou`), `status` and `jaGravada`.
+// `registro` is the record the save is for (RegistroDaGravacao).
 template <typename R>
-R tentaDoDono(AppContext &ctx, QObject *dono, const std::function<R()> &passo)
+R tentaDoDono(AppContext &ctx, QObject *dono, const std::function<R()> &passo,
+              const RegistroDaGravacao &registro = {})
 {
     R r;
-    const auto antes = gravaPropriaDoDono(ctx, dono, [&]() -> std::optional<DbStatus> {
-        r = passo();
-        return r.falhou() ? std::optional<DbStatus>(r.status) : std::nullopt;
-    });
+    const auto antes = gravaPropriaDoDono(
+        ctx, dono,
+        [&]() -> std::optional<DbStatus> {
+            r = passo();
+            return r.falhou() ? std::optional<DbStatus>(r.status) : std::nullopt;
+        },
+        registro);
     if (!antes)
         return r;
     r = R{};
@@ -103,10 +109,11 @@ R tentaDoDono(AppContext &ctx, QObject *dono, const std::function<R()> &passo)
 // Runs `passo` until it succeeds or the retry question for `frase` is answered No;
 // each try a save of `dono` as tentaDoDono says.
 template <typename R>
-R repete(AppContext &ctx, const QString &frase, const std::function<R()> &passo, QObject *dono = nullptr)
+R repete(AppContext &ctx, const QString &frase, const std::function<R()> &passo, QObject *dono = nullptr,
+         const RegistroDaGravacao &registro = {})
 {
     for (;;) {
-        R r = tentaDoDono<R>(ctx, dono, passo);
+        R r = tentaDoDono<R>(ctx, dono, passo, registro);
         if (!r.falhou() || !tentaDeNovo(ctx, frase, r.status))
             return r;
     }

@@ -164,7 +164,8 @@ Gravacao geraParcelasPerguntando(AppContext &ctx, const Titulo &cabecalho, const
                                  const InjetaFalha &falha, QObject *dono)
 {
     return repete<Gravacao>(ctx, QStringLiteral("Ocorreu um erro na gravação de uma conta a pagar."),
-                            [&] { return geraParcelas(ctx, cabecalho, parcelas, falha); }, dono);
+                            [&] { return geraParcelas(ctx, cabecalho, parcelas, falha); }, dono,
+                            registroDoTitulo(cabecalho, true));
 }
 
 } // namespace kelmo::pagar

@@ -57,7 +57,10 @@ ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d, QOb
 {
     for (;;) {
         const ResultadoRecibo r = repete<ResultadoRecibo>(ctx, QStringLiteral("Ocorreu um erro na geração do recibo."),
-                                                          [&] { return geraRecibo(ctx, d); }, dono);
+                                                          [&] { return geraRecibo(ctx, d); }, dono,
+                                                          {.nome = nomeDoRegistro(QStringLiteral("recibo do pagamento"),
+                                                                                  QString(), d.valor, d.nomeFornecedor),
+                                                           .chave = {}});
         if (!r.jaGravada)
             return r;
     }

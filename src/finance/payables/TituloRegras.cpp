@@ -192,10 +192,21 @@ Gravacao gravaTitulo(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &f
     return {};
 }
 
+RegistroDaGravacao registroDoTitulo(const Titulo &t, bool novo)
+{
+    const QString valor = t.valor ? t.valor->format() : QString();
+    const QString chave = chaveDosCampos({novo ? QString() : preenche(t.controle, 5), t.empresa, t.documento,
+                                          t.tipodoc, t.fornecedor, t.grupo, t.emissao.toString(Qt::ISODate),
+                                          t.processamento.toString(Qt::ISODate),
+                                          t.vencimento.toString(Qt::ISODate), valor, t.autoriza, t.observacao});
+    const QString qual = novo ? QStringLiteral("do documento ") + t.documento : preenche(t.controle, 5);
+    return {.nome = nomeDoRegistro(QStringLiteral("conta a pagar"), qual, t.valor, t.descfornecedor), .chave = chave};
+}
+
 Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha, QObject *dono)
 {
     return repete<Gravacao>(ctx, QString::fromUtf8(FraseGravaTitulo),
-                            [&] { return gravaTitulo(ctx, t, novo, falha); }, dono);
+                            [&] { return gravaTitulo(ctx, t, novo, falha); }, dono, registroDoTitulo(t, novo));
 }
 
 DbStatus limpaTela(AppContext &ctx) { return cheques::limpaSelecao(ctx); }

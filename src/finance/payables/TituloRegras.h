@@ -81,7 +81,11 @@ struct Gravacao {
 // meanwhile (`t.controle` receives the number stored). Alter: the stored title is
 // read again under its lock and must still be open; every entry field is rewritten.
 Gravacao gravaTitulo(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha = {});
-// The same, asking "Deseja tentar novamente?" after a failure, the transaction closed.
+// The record a save of the title is for: a new bill (one title or a plan of
+// installments, the same record) by what was typed, an altered title by its control
+// too; named by its document or control, amount and supplier.
+RegistroDaGravacao registroDoTitulo(const Titulo &t, bool novo);
+// gravaTitulo, asking "Deseja tentar novamente?" after a failure, the transaction closed.
 // With `dono` (the form), a save of its whose commit was not known is settled first:
 // stored, the user is told so and it is Gravado with jaGravada, saving nothing again.
 Gravacao gravaTituloPerguntando(AppContext &ctx, Titulo &t, bool novo, const InjetaFalha &falha = {},

@@ -8,6 +8,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/comum/CamposLancamento.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "platform/report/Formula.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/DateBox.h"
@@ -678,13 +679,34 @@ void FrmRecibo::grava()
         return;
     Recibo r = recibo();
     // The number the form proposed, untouched, is taken afresh at the save: the next
-    // free one if another workstation stored a receipt under it meanwhile.
-    const Resultado res =
-        propostaIntocada(TxtCodigo) ? gravaNovoRecibo(ctx().database(), r) : gravaRecibo(ctx().database(), r);
+    // free one if another workstation stored a receipt under it meanwhile. The receipt
+    // is told from another by what was typed, and by its number when it was typed too.
+    const bool novo = propostaIntocada(TxtCodigo);
+    const QString chave = chaveDosCampos({novo ? QString() : r.codigo, r.nome, r.endereco,
+                                          r.valor ? r.valor->format() : QString(), r.proveniente,
+                                          TxtData->texto(), r.nome2, r.endereco2, r.optcpf ? QStringLiteral("1") : QStringLiteral("0"),
+                                          r.optcnpj ? QStringLiteral("1") : QStringLiteral("0"), r.cpfcnpj});
+    // A save whose commit was not known is settled first: found stored, the receipt
+    // it stored (its number handed back) goes on as after a save, never stored twice.
+    QString codigo;
+    const Resultado res = gravaNomeadaDoDono(
+        ctx(), this, chave,
+        [&](QString &nome) {
+            Recibo tentado = r;
+            const Resultado g = novo ? gravaNovoRecibo(ctx().database(), tentado) : gravaRecibo(ctx().database(), tentado);
+            codigo = tentado.codigo;
+            nome = nomeDoRegistro(QStringLiteral("recibo"), tentado.codigo, tentado.valor, tentado.nome);
+            return g;
+        },
+        codigo);
+    if (res.feito())
+        r.codigo = codigo;
     // A receipt that was not stored stays on the screen.
     if (!res.feito()) {
         if (res.desfecho == Desfecho::Recusado)
             msg(ctx(), 16, res.status.text(), true);
+        else if (gravacaoIncerta(res.status))
+            avisaSemNovaTentativa(ctx(), QString(), res.status); // not known: said as such, not as an error
         else
             mostraErro(ctx(), res.status);
         return;

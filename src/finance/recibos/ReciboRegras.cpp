@@ -109,7 +109,7 @@ Resultado gravaNovoRecibo(Database &db, Recibo &r, int tentativas)
     g.tentativas = tentativas;
     QString codigo;
     const Resultado res = g.insere(db, codigo, linhaDe(r));
-    if (res.feito())
+    if (!codigo.isEmpty())
         r.codigo = codigo;
     return res;
 }

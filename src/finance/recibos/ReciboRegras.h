@@ -68,7 +68,8 @@ Resultado gravaRecibo(Database &db, const Recibo &r);
 // The receipt of a payment (NovoCodigoRecibo): the next number is taken and the row
 // inserted in one write; a number taken meanwhile by another workstation moves the
 // receipt on to the next one (at most `tentativas` tries in all). Past 99999 it is
-// refused with numerosEsgotados(). `r.codigo` receives the number stored.
+// refused with numerosEsgotados(). `r.codigo` receives the number of the last try:
+// the one stored when it ends Feito.
 Resultado gravaNovoRecibo(Database &db, Recibo &r, int tentativas = 3);
 
 // Rewrites every field but the number of the stored row `regId` in one update

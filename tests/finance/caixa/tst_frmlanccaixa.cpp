@@ -1,6 +1,7 @@
 #include "support/FormDriver.h"
 #include "support/IntermediarioMudo.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Inicializacao.h"
 #include "core/TableGateway.h"
 #include "finance/caixa/FrmLancCaixa.h"
@@ -127,6 +128,8 @@ private slots:
     void cortadoComOServidorAberto();
     void desfechoIncertoApuradoAntes_data();
     void desfechoIncertoApuradoAntes();
+    void outroLancamentoDepoisDoCorte_data();
+    void outroLancamentoDepoisDoCorte();
     void arquivoMovidoSemPergunta();
     void alteraEExclui();
     void comprovante();
@@ -483,7 +486,7 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
     QCOMPARE(guardados(), uma);
     if (feita) {
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("lançamento 000001, 1.234,50"));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }
@@ -498,6 +501,59 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
     clica(tela.f->CmdGravar);
     QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     QCOMPARE(guardados(), QStringList({"000001 1.234,50", "000002 10,00"}));
+}
+
+void TstFrmLancCaixa::outroLancamentoDepoisDoCorte_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// An entry whose save was cut at its COMMIT never costs the next one: once the
+// server answers, the earlier entry is named (number and amount) as stored or not,
+// and the entry on screen is stored as any other; the same entry saved again is
+// stored once.
+void TstFrmLancCaixa::outroLancamentoDepoisDoCorte()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    CasoDoCorte c;
+    c.digitaA = [&] { tela.preenche("2", "700"); };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima) {
+            foca(tela.f->TxtValor);
+            tela.f->TxtValor->selectAll();
+            digita(tela.f->TxtValor, "800");
+            enter(tela.f->TxtValor);
+        } else {
+            tela.preenche("2", "800");
+        }
+    };
+    c.grava = [&] { clica(tela.f->CmdGravar); };
+    c.limpa = [&] { clica(tela.f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+            out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    c.nomeA = "lançamento 000001, 700,00";
+    c.soA = {"000001 700,00"};
+    c.soB = {"000001 800,00"};
+    c.ambos = {"000001 700,00", "000002 800,00"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tela.f->TxtValor->text(), QString());
 }
 
 // A save refused because the SQLite file was moved is said once, without the

@@ -258,7 +258,7 @@ void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez()
     clica(tela.f->CmdGravar);
     if (feita) {
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("cheque 10, Ana Lima, 150,50"));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }

@@ -328,8 +328,8 @@ void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima_data()
 
 // The link cut at a posting's COMMIT and no new connection taken for a while: the
 // outcome is not known and the screen clears, as after any outcome. Once the server
-// answers, the next save says that the earlier posting was stored (when it was) and
-// stores its own: never the earlier one twice.
+// answers, the next save names the earlier posting as stored or not (then it is to be
+// typed again) and stores its own: never the earlier one twice.
 void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
 {
     QFETCH(bool, feita);
@@ -369,12 +369,12 @@ void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
     escreve(f->TxtGrupo, "0101");
     t.msgs->answer(Resp::Ok);
     clica(f->CmdGravar);
-    if (feita) {
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
-    } else {
-        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
-    }
+    // The earlier posting, no longer on screen, is named as stored or not.
+    const QString anterior = "lançamento direto, conta 56789-0, 1.234,50";
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(),
+             feita ? textoGravacaoAnteriorFeita(anterior) : textoGravacaoAnteriorNaoFeita(anterior));
+    QCOMPARE(t.msgs->lastStyle(), feita ? 64 : 48);
     QCOMPARE(postagens(), feita ? 2 : 1);
     QVERIFY(f->TxtBanco->text().isEmpty());
 }

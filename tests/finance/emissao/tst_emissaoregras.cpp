@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(g.jaGravada, feita);
         if (feita) {
             QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("cheque 000100, Pesos e Companhia Ltda, 100,00"));
         } else {
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         }

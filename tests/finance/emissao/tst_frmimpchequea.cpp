@@ -1,6 +1,7 @@
 #include "EmissaoFormFixture.h"
 #include "core/TableGateway.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/impcheque/ImpressaoChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
@@ -136,7 +137,7 @@ private slots:
         f->CmdGravar->click();
         if (feita) {
             QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("cheque 000100, Fulano, 100,00"));
         } else {
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         }
@@ -151,6 +152,53 @@ private slots:
         QCOMPARE(f->TxtBanco->text(), QString("001"));
         QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
         QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    }
+
+    void outroChequeDepoisDoCorte_data()
+    {
+        linhasDoCorteEOutroRegistro();
+    }
+
+    // A cheque whose save was cut at its COMMIT is issued once, and the next cheque is
+    // never lost: once the server answers, the earlier one is named (number, payee
+    // and amount) as stored or not, and the cheque on screen is issued as any other.
+    void outroChequeDepoisDoCorte()
+    {
+        QFETCH(bool, feita);
+        QFETCH(int, depois);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        Impressoes imp;
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        auto f = abreCheque(t);
+        QVERIFY(f);
+        CasoDoCorte c;
+        c.digitaA = [&] { preencheCheque(*f); };
+        c.digitaB = [&] {
+            if (Depois(depois) == Depois::OutroPorCima) {
+                escreve(f->TxtCheque, "000101");
+                escreve(f->TxtValor, "200,00");
+            } else {
+                preencheCheque(*f, "000101", "200,00");
+            }
+        };
+        c.grava = [&] { f->CmdGravar->click(); };
+        c.limpa = [&] { f->CmdLimpar->click(); };
+        c.linhas = [&] {
+            QStringList out;
+            for (const Row &r : direta->table("Cheque").rows("Cheque1").value)
+                out << r.text("Cheque").trimmed() + ' ' + r.money("Valor").format();
+            return out;
+        };
+        c.nomeA = "cheque 000100, Fulano, 100,00";
+        c.soA = {"000100 100,00"};
+        c.soB = {"000101 200,00"};
+        c.ambos = c.soA + c.soB;
+        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     }
 
     // The print step runs the printing dialogue on the form's printer: after a save,

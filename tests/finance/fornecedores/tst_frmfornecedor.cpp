@@ -2,6 +2,7 @@
 // delete with their refusals and failures, the hand-back, the document checks, the
 // city and district type-ahead, the extra phones and the supplier lookup.
 #include "support/FormDriver.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Mensagens.h"
 #include "finance/fornecedores/FornecedorRegras.h"
 #include "registers/endereco/EnderecoRegras.h"
@@ -122,6 +123,8 @@ struct Tela {
 class TstFrmFornecedor : public QObject {
     Q_OBJECT
 private slots:
+    void corteNoCommit_data();
+    void corteNoCommit();
     void carga();
     void dicas_data();
     void dicas();
@@ -892,6 +895,56 @@ void TstFrmFornecedor::botaoDePesquisa()
     t.nav->onOpen["PesquisaFornecedor"] = [&] { return 0; };
     clica(botao(tela.f, "CmdPesquisa"));
     QVERIFY(tela["TxtCodigo"]->hasFocus());
+}
+
+void TstFrmFornecedor::corteNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A supplier whose save was cut at its COMMIT is stored once, and the next supplier
+// is never lost: the earlier one is named (code and name) as stored or not, then the
+// one on screen is stored as any other.
+void TstFrmFornecedor::corteNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Contexto t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    CasoDoCorte c;
+    c.digitaA = [&] { tela.novo("Ana Souza", "Ana"); };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima) {
+            tela.digitaEm("TxtFornecedor", "Bia Lima");
+            tela.digitaEm("TxtFantasia", "Bia");
+        } else {
+            tela.novo("Bia Lima", "Bia");
+        }
+    };
+    c.grava = [&] { clica(tela.f->CmdGravar); };
+    c.limpa = [&] { clica(tela.f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("Fornecedores").rows("fornecedor1").value)
+            out << r.text("codigo") + ' ' + r.text("fornecedor");
+        out.sort();
+        return out;
+    };
+    c.nomeA = "fornecedor 00001, Ana Souza";
+    c.soA = {"00001 Ana Souza"};
+    c.soB = {"00001 Bia Lima"};
+    c.ambos = {"00001 Ana Souza", "00002 Bia Lima"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tela["TxtFornecedor"]->text(), QString());
 }
 
 QTEST_MAIN(TstFrmFornecedor)

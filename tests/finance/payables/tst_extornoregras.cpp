@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(baixas(), 0);
         if (feita) {
             QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("estorno do último pagamento do título 00001"));
         } else {
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         }

@@ -5,6 +5,7 @@
 #include "finance/payables/LancCPagarRegras.h"
 #include "core/TableGateway.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 #include <QPushButton>
 #include <QLabel>
 #include <QTimer>
@@ -325,7 +326,7 @@ private slots:
         QCOMPARE(titulos(), feita ? gravados : 2);
         if (feita) {
             QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("conta a pagar do documento NF90, PESOS & CIA, 120,00"));
         } else {
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         }
@@ -336,6 +337,84 @@ private slots:
         QVERIFY(f.TxtValor->text().isEmpty());
         QVERIFY(f.TxtDocumento->text().isEmpty());
         QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    }
+
+    void outroTituloDepoisDoCorte_data()
+    {
+        QTest::addColumn<bool>("parcelado");
+        QTest::addColumn<bool>("feita");
+        QTest::addColumn<int>("depois");
+        for (const bool parcelado : {false, true})
+            for (const bool feita : {true, false})
+                for (const Depois d : {Depois::Limpa, Depois::OutroPorCima})
+                    QTest::addRow("%s: %s; %s", parcelado ? "three installments" : "one title",
+                                  feita ? "committed, answer dropped" : "cut before the server",
+                                  d == Depois::Limpa ? "Limpa, then another" : "another typed over it")
+                        << parcelado << feita << int(d);
+    }
+
+    // A bill whose save (one title or a plan) was cut at its COMMIT never costs the
+    // next one: once the server answers, the earlier bill is named (document, supplier
+    // and amount) as stored or not, and the bill on screen is stored as any other.
+    void outroTituloDepoisDoCorte()
+    {
+        QFETCH(bool, parcelado);
+        QFETCH(bool, feita);
+        QFETCH(int, depois);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cadastros(t);
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        f.LimpaTela();
+        std::function<void()> finaliza = [&] {
+            auto *p = qobject_cast<FrmParcelasCP *>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) {
+                QTimer::singleShot(0, &f, finaliza);
+                return;
+            }
+            QTest::mouseClick(p->CmdFinalizar, Qt::LeftButton);
+        };
+        CasoDoCorte c;
+        c.digitaA = [&] {
+            preenche(f);
+            if (parcelado) {
+                escreve(f.TxtParcela, "03");
+                QTimer::singleShot(0, &f, finaliza);
+            }
+        };
+        c.digitaB = [&] {
+            if (Depois(depois) == Depois::Limpa)
+                preenche(f, "NF91");
+            else
+                escreve(f.TxtDocumento, "NF91");
+            // Under the next number: the one A took may now show A.
+            escreve(f.TxtControle, "00003");
+            escreve(f.TxtValor, "80,00");
+        };
+        c.grava = [&] { f.CmdGravar->click(); };
+        c.limpa = [&] { f.CmdLimpar->click(); };
+        c.linhas = [&] {
+            QStringList out;
+            for (const Row &r : direta->table("ContaPagar").rows("ContaPagar1").value)
+                if (r.text("Controle") != "00001")
+                    out << r.text("Documento") + ' ' + r.money("Valor").format();
+            return out;
+        };
+        c.nomeA = "conta a pagar do documento NF90, PESOS & CIA, 120,00";
+        c.soA = parcelado ? QStringList{"NF90/1 120,00", "NF90/2 120,00", "NF90/3 120,00"}
+                          : QStringList{"NF90 120,00"};
+        c.soB = {"NF91 80,00"};
+        c.ambos = c.soA + c.soB;
+        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(f.TxtValor->text().isEmpty());
     }
 
     void alteraETituloMudadoEmOutraEstacao()

@@ -7,6 +7,7 @@
 #include "core/Navigator.h"
 #include "core/TableGateway.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 #include <QDialog>
 #include <QLabel>
 #include <QToolButton>
@@ -382,13 +383,78 @@ private slots:
             vistos << m.text;
         QStringList esperados{"Confirma a BAIXA?"};
         if (feita)
-            esperados << textoGravacaoConfirmada();
+            esperados << textoGravacaoConfirmada("pagamento do título 00001, 500,00");
         esperados << QString::fromUtf8(PerguntaCheque) << QString::fromUtf8(PerguntaRecibo);
         QCOMPARE(vistos, esperados);
         QCOMPARE(baixas(), 1);
         QCOMPARE(cheque.entregue, esperado);
         QVERIFY(!f.FraBaixa->isVisibleTo(&f));
         QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    }
+
+    void outroPagamentoDepoisDoCorte_data()
+    {
+        QTest::addColumn<bool>("feita");
+        QTest::addColumn<int>("depois");
+        for (const bool feita : {true, false})
+            for (const Depois d : {Depois::Limpa, Depois::OutroPorCima})
+                QTest::addRow("%s; %s", feita ? "committed, answer dropped" : "cut before the server",
+                              d == Depois::Limpa ? "Limpa, then another title" : "another title shown")
+                    << feita << int(d);
+    }
+
+    // A payment whose COMMIT's answer was lost never costs the payment of the next
+    // title: once the server answers, the earlier payment is named by its title as
+    // made or not (with Limpa, or before the next payment at the latest), and the next
+    // payment is made as any other.
+    void outroPagamentoDepoisDoCorte()
+    {
+        QFETCH(bool, feita);
+        QFETCH(int, depois);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cadastros(t);
+        // A second open title, 00003, as 00001 is.
+        Row outro = t.db().table("ContaPagar").seek("ContaPagar1", {"00001"}).value.value();
+        outro.set("Controle", "00003");
+        outro.set("Documento", "NF77");
+        QVERIFY(t.db().table("ContaPagar").insert(outro).ok());
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        FrmLancCPagar f(t.ctx, nullptr);
+        QVERIFY(abre(&f));
+        CasoDoCorte c;
+        c.digitaA = [&] {
+            abreBaixa(f);
+            emDinheiro(f);
+        };
+        c.digitaB = [&] {
+            if (Depois(depois) == Depois::OutroPorCima)
+                f.LimpaTela(); // another title sought, without the Limpa button
+            QVERIFY(f.MostraTitulo("00003"));
+            f.CmdBaixar->click();
+            emDinheiro(f);
+        };
+        c.grava = [&] {
+            t.msgs->answers.prepend(6); // Confirma a BAIXA?
+            f.CmdBaixar->click();
+        };
+        c.limpa = [&] { f.CmdLimpar->click(); };
+        c.linhas = [&] {
+            QStringList out;
+            for (const Row &r : direta->table("ContaPagarBaixa").rows("ContaPagarBaixa2").value)
+                out << r.text("Controle") + ' ' + r.money("Valor").format();
+            return out;
+        };
+        c.nomeA = "pagamento do título 00001, 500,00";
+        c.soA = {"00001 500,00"};
+        c.soB = {"00003 500,00"};
+        c.ambos = c.soA + c.soB;
+        c.perguntaAposGravar = 7; // no receipt
+        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     }
 
     void chequesEscolhidos()

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(r.codigo, QString(feita ? "00002" : "00001"));
         if (feita) {
             QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada());
+            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("recibo do pagamento, PESOS & CIA, 1.250,00"));
         } else {
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         }

@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "support/CorteEOutroRegistro.h"
 #include "support/ValorVisivel.h"
 #include "core/Inicializacao.h"
 #include "finance/recibos/FrmRecibo.h"
@@ -105,6 +106,8 @@ private slots:
     void dialogoPesquisaNomes();
     void ordemDeEntrada();
     void teclas();
+    void corteNoCommit_data();
+    void corteNoCommit();
 };
 
 void TstFrmRecibo::abreComOProximoNumero()
@@ -967,4 +970,61 @@ void TstFrmRecibo::extensoInteiro()
 }
 
 QTEST_MAIN(TstFrmRecibo)
+void TstFrmRecibo::corteNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A receipt whose save was cut at its COMMIT is stored once however often Grava is
+// pressed, and the next receipt is never lost: the earlier one is named (number,
+// payer, amount) as stored or not, then the one on screen is stored as any other.
+void TstFrmRecibo::corteNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    CasoDoCorte c;
+    c.digitaA = [&] { tela.preenche("Ana Souza", "600"); };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima) {
+            foca(tela.f->TxtCliente);
+            tela.f->TxtCliente->selectAll();
+            digita(tela.f->TxtCliente, "Bia Lima");
+            enter(tela.f->TxtCliente);
+            foca(tela.f->TxtValor);
+            tela.f->TxtValor->selectAll();
+            digita(tela.f->TxtValor, "800");
+            enter(tela.f->TxtValor);
+        } else {
+            tela.preenche("Bia Lima", "800");
+        }
+    };
+    c.grava = [&] { clica(tela.f->CmdGravar); };
+    c.limpa = [&] { clica(tela.f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("Recibo").rows("recibo1").value)
+            out << r.text("codigo") + ' ' + r.text("nome") + ' ' + r.money("valor").format();
+        return out;
+    };
+    c.nomeA = "recibo 00001, Ana Souza, 600,00";
+    c.soA = {"00001 Ana Souza 600,00"};
+    c.soB = {"00001 Bia Lima 800,00"};
+    c.ambos = {"00001 Ana Souza 600,00", "00002 Bia Lima 800,00"};
+    c.perguntaAposGravar = Resp::No; // "Deseja imprimir o recibo?"
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // The screen is ready for the next receipt.
+    QCOMPARE(tela.f->TxtCliente->text(), QString());
+}
+
 #include "tst_frmrecibo.moc"
