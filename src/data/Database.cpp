@@ -549,7 +549,10 @@ DbStatus Database::commit()
     // the mark tells whether it was stored.
     QString marca;
     const ProcessoServidor processo = processo_;
-    const bool escrita = depth_ == 1 && !isSQLite() && escreveu_;
+    // The schema work (which holds the session) keeps no mark: it reads what is stored
+    // again once it holds its lock, and a database being built has no rows of the
+    // program's in it but what the build leaves.
+    const bool escrita = depth_ == 1 && !isSQLite() && escreveu_ && presas_ == 0;
     if (escrita) {
         if (DbStatus st = gravaMarca(marca); !st.ok()) {
             rollback();
