@@ -197,7 +197,7 @@ QString textoGravacaoAnteriorNaoFeita(const QString &nome)
 
 QString textoGravacaoAnteriorIncerta(const QString &nome)
 {
-    return QStringLiteral("Atenção!!! Ainda não foi possível saber se a gravação anterior%1 foi feita: o servidor do "
+    return QStringLiteral("Ainda não foi possível saber se a gravação anterior%1 foi feita: o servidor do "
                           "banco de dados não responde. Nada foi gravado agora, e o que está na tela continua nela. "
                           "Tente novamente quando o servidor voltar.")
         .arg(entreParenteses(nome));
