@@ -55,6 +55,8 @@ const Gravacao kGravacoes[] = {
     {"gym/tcm/TcmRegras.cpp",                     "gravaCabecalhoEItens",  "gym/tcm/TcmRegras.cpp", "gravaTeste > GravaTeste",                  "FrmTCM"},
     {"gym/tcm/TcmRegras.cpp",                     "gravaCabecalhoEItens",  "gym/avaliacao/AvaliacaoRegras.cpp", "gravaAvaliacao > GravaAntropometria", "FrmAntropometria"},
     {"gym/programas/ProgramaRegras.cpp",          "GravaProgramaUmaVez",   "gym/programas/ProgramaRegras.cpp", "GravaPrograma",                 "FrmPrograma"},
+    {"gym/alunos/ProgramaAlunoRegras.cpp",        "imprimeUmaVez",         "gym/alunos/ProgramaAlunoRegras.cpp", "ImprimirPrograma",            "FrmAluno, ConsultaAluno, FrmPontoEntrada (programme ticket and visit)"},
+    {"gym/entrada/EntradaRegras.cpp",             "registraPontoUmaVez",   "gym/entrada/EntradaRegras.cpp", "RegistraPonto",                    "FrmPontoEntrada (an instructor's punch)"},
     {"registers/endereco/EnderecoRegras.cpp",     "gravaCidade",           "registers/endereco/FrmCidade.cpp", "FrmCidade::grava",              "FrmCidade"},
     {"registers/endereco/EnderecoRegras.cpp",     "gravaBairro",           "registers/endereco/FrmBairro.cpp", "FrmBairro::grava",              "FrmBairro"},
     {"registers/horarios/HorarioRegras.cpp",      "grava",                 nullptr, nullptr,                                                    "FrmHorario"},
@@ -119,8 +121,6 @@ const Outra kAindaForaDoCaminho[] = {
     // new rows
     {"finance/cheques/BaixaChequeRegras.cpp", "baixa", "FrmBaixaCheque: settlement of the chosen cheques"},
     {"finance/cheques/BaixaChequeRegras.cpp", "estorna", "FrmExtornoCheque: reversal of a settled cheque"},
-    {"gym/alunos/ProgramaAlunoRegras.cpp", "ImprimirPrograma", "FrmAluno, ConsultaAluno, the entrance: the programme letter and the visit"},
-    {"gym/entrada/EntradaRegras.cpp", "RegistraPonto", "FrmPontoEntrada: an instructor's punch"},
 };
 
 // ---------------------------------------------------------------- the reading

@@ -1,4 +1,6 @@
+#include "support/Revezamento.h"
 #include "support/TestContext.h"
+#include "core/GravacaoDoDono.h"
 #include "gym/alunos/ProgramaAlunoRegras.h"
 #include <QTest>
 
@@ -74,6 +76,8 @@ private slots:
     void regraDoHorarioDaVisita_data();
     void regraDoHorarioDaVisita();
     void registroDaImpressora();
+    void impressaoCortadaNoCommit_data() { linhasDoCorteNoCommit(); }
+    void impressaoCortadaNoCommit();
 };
 
 void TstProgramaAluno::proximoDaRotacao_data()
@@ -401,6 +405,76 @@ void TstProgramaAluno::registroDaImpressora()
         QCOMPARE(ticket.codigos(), QStringList{"M000001"});
     }
     QCOMPARE(visitas(t, "000010").size(), 2);
+}
+
+// A print from a member's screen (the form as the owner) whose COMMIT is cut, the
+// server out of reach for a while: pressed twice meanwhile, nothing printed or stored;
+// once the server answers, one visit and one letter, the ticket not printed again
+// when the earlier one was stored (the user told so, naming it). The next member's
+// visit (one without a programme) is stored.
+void TstProgramaAluno::impressaoCortadaNoCommit()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    aluno(t, "000010");
+    aluno(t, "000011");
+    programa(t, "000001", "000010", "A");
+    programa(t, "000002", "000010", "B");
+    TicketGravado ticket;
+    TrocaImpressoraPrograma troca{ticket};
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto visitasDe = [&](const QString &codigo) {
+        return int(direta->select("SELECT Data FROM Frequencia WHERE Aluno = ?", {codigo}).value.size());
+    };
+    QObject form;
+    QObject *dono = donoDe(&form, "programa");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->lenient = true;
+    ResultadoPrograma r = ImprimirPrograma(t.ctx, "000010", true, false, dono);
+    QVERIFY(relay.cortou());
+    QVERIFY(r.falhou());
+    QCOMPARE(ticket.codigos(), QStringList{"000002"});
+    QCOMPARE(visitasDe("000010"), feita ? 1 : 0);
+    for (int vez = 0; vez < 2; ++vez) {
+        r = ImprimirPrograma(t.ctx, "000010", true, false, dono);
+        QVERIFY(r.falhou());
+        QVERIFY2(r.erro.contains("não foi possível saber", Qt::CaseInsensitive), qPrintable(r.erro));
+        QCOMPARE(ticket.chamadas.size(), 1);
+        QCOMPARE(visitasDe("000010"), feita ? 1 : 0);
+    }
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    t.msgs->lenient = false;
+    t.msgs->answer(Resp::Ok);
+    r = ImprimirPrograma(t.ctx, "000010", true, false, dono);
+    QVERIFY2(!r.falhou(), qPrintable(r.erro));
+    QCOMPARE(r.estado, ResultadoPrograma::Estado::Impresso);
+    QCOMPARE(visitasDe("000010"), 1);
+    if (feita) {
+        QCOMPARE(ticket.chamadas.size(), 1);
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("programa do aluno 000010"));
+    } else {
+        QCOMPARE(ticket.codigos(), QStringList({"000002", "000002"}));
+        QVERIFY(t.msgs->shown.isEmpty());
+    }
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QCOMPARE(direta->selectOne("SELECT UltimoProg FROM Aluno WHERE Codigo = ?", {"000010"}).value->text("UltimoProg"),
+             QString("B"));
+
+    t.msgs->clear();
+    t.msgs->answer(Resp::Ok); // the warning of a member without a programme
+    r = ImprimirPrograma(t.ctx, "000011", true, false, dono);
+    QCOMPARE(r.estado, ResultadoPrograma::Estado::SemPrograma);
+    QCOMPARE(visitasDe("000011"), 1);
+    QCOMPARE(visitasDe("000010"), 1);
+    QCOMPARE(t.msgs->shown.size(), 1);
 }
 
 QTEST_MAIN(TstProgramaAluno)

@@ -1,5 +1,6 @@
 #include "gym/alunos/ConsultaAluno.h"
 #include "core/AppContext.h"
+#include "core/GravacaoDoDono.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
 #include "gym/alunos/ProgramaAlunoRegras.h"
@@ -494,7 +495,7 @@ void ConsultaAluno::programa()
     }
     if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o programa deste aluno?")) != Resp::Yes)
         return;
-    const alunos::ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false);
+    const alunos::ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false, donoDe(this, QStringLiteral("programa")));
     if (r.falhou())
         msg(ctx(), 48, alunos::mensagemFalhaPrograma(r));
 }

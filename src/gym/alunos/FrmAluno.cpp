@@ -2,6 +2,7 @@
 // classification, fee terms, notes, parents, photo and status of each member.
 #include "gym/alunos/FrmAluno.h"
 #include "core/AppContext.h"
+#include "core/GravacaoDoDono.h"
 #include "gym/alunos/LstAlunoComum.h"
 #include "gym/alunos/ProgramaAlunoRegras.h"
 #include "gym/alunos/FrmFiliacao.h"
@@ -744,7 +745,7 @@ void FrmAluno::imprimir()
     if (codigo.isEmpty())
         return;
     if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o programa deste aluno?")) == Resp::Yes) {
-        const ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false);
+        const ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false, donoDe(this, QStringLiteral("programa")));
         if (r.falhou())
             msg(ctx(), 48, mensagemFalhaPrograma(r));
     }

@@ -1,5 +1,6 @@
 #include "gym/alunos/ProgramaAlunoRegras.h"
 #include "core/AppContext.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 
 namespace kelmo::alunos {
@@ -91,7 +92,10 @@ static ResultadoPrograma falha(ResultadoPrograma r, const QString &erro, bool no
     return r;
 }
 
-ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool verMsg, bool porLiberacao)
+// One try of ImprimirPrograma; `st` receives the database failure of a write
+// (a commit whose answer was lost among them).
+static ResultadoPrograma imprimeUmaVez(AppContext &ctx, const QString &aluno, bool verMsg, bool porLiberacao,
+                                       DbStatus &st)
 {
     Database &db = ctx.database();
     ResultadoPrograma r;
@@ -123,9 +127,16 @@ ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool v
             ctx.st.AvisoPrograma = ctx.st.MsgTexto;
         }
         r.estado = ResultadoPrograma::Estado::SemPrograma;
+        // The visit alone, in a transaction of its own: a lost answer is settled as any save.
+        Transaction t(db);
+        if (!t.ok())
+            return st = t.status(), falha(r, t.status().text(), true);
         auto f = InserirFrequencia(ctx, aluno, ctx.now(), porLiberacao);
         if (!f.ok())
-            return falha(r, motivoFalha(f.status), true);
+            return st = f.status, falha(r, motivoFalha(f.status), true);
+        const DbStatus c = t.commit();
+        if (!c.ok())
+            return st = c, falha(r, c.text(), true);
         r.frequencia = f.value;
         return r;
     }
@@ -150,18 +161,51 @@ ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool v
     r.impresso = true;
     Transaction t(db);
     if (!t.ok())
-        return falha(r, t.status().text(), true);
+        return st = t.status(), falha(r, t.status().text(), true);
     auto u = db.exec(QStringLiteral("UPDATE Aluno SET UltimoProg = ? WHERE Codigo = ?"),
                      {Value(r.sequencia), Value(aluno)});
     if (!u.ok())
-        return falha(r, motivoFalha(u.status), true);
+        return st = u.status, falha(r, motivoFalha(u.status), true);
     auto f = InserirFrequencia(ctx, aluno, ctx.now(), porLiberacao);
     if (!f.ok())
-        return falha(r, motivoFalha(f.status), true);
+        return st = f.status, falha(r, motivoFalha(f.status), true);
     const DbStatus c = t.commit();
     if (!c.ok())
-        return falha(r, c.text(), true);
+        return st = c, falha(r, c.text(), true);
     r.frequencia = f.value;
+    return r;
+}
+
+RegistroDaGravacao registroDoPrograma(const QString &aluno)
+{
+    return {.nome = QStringLiteral("programa do aluno %1").arg(aluno), .chave = aluno};
+}
+
+ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool verMsg, bool porLiberacao,
+                                   QObject *dono, const RegistroDaGravacao &registro)
+{
+    // The whole try, the ticket included, runs after the earlier one is settled: a
+    // repeat of a visit found stored prints nothing and stores nothing again.
+    ResultadoPrograma r;
+    DbStatus st;
+    const Resultado g = gravaDoDono(
+        ctx, dono,
+        [&] {
+            st = DbStatus();
+            r = imprimeUmaVez(ctx, aluno, verMsg, porLiberacao, st);
+            return r.falhou() && st.err() ? Resultado::falha(st) : Resultado{};
+        },
+        r, registro.nome.isEmpty() ? registroDoPrograma(aluno) : registro);
+    if (g.jaGravada) {
+        // The try found stored: its ticket went out and its visit is on the server.
+        r.estado = r.impresso ? ResultadoPrograma::Estado::Impresso : ResultadoPrograma::Estado::SemPrograma;
+        r.frequencia = true;
+        r.falhouRegistro = false;
+        r.erro.clear();
+    } else if (g.desfecho == Desfecho::Falhou && !st.err()) {
+        // Not run: the earlier try is still not known.
+        r = falha(ResultadoPrograma(), motivoFalha(g.status));
+    }
     return r;
 }
 

@@ -2,6 +2,7 @@
 // The programme ticket of a member's visit and the attendance record. Both run
 // without the member register on screen: the entrance terminal, the register's
 // print button and the member browser's programme button call them.
+#include "core/TableGateway.h"
 #include "data/Database.h"
 #include <QDateTime>
 #include <QString>
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QObject;
 
 namespace kelmo {
 struct AppContext;
@@ -104,7 +107,17 @@ std::optional<int> proximoPrograma(const QStringList &sequencias, const QString 
 // - The ticket refuses: nothing is written.
 // - A database or printer failure comes back as Falha with its text, nothing written;
 //   no message box is shown for it here.
-ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool verMsg, bool porLiberacao);
+// With `dono` (the form that stays open), a try whose commit was not known is kept
+// with `registro` (registroDoPrograma when it names nothing) and settled before the
+// next try of that owner prints anything: the same record found stored prints and
+// stores nothing again (Impresso or SemPrograma, the user told so); still not known,
+// Falha and nothing printed.
+ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool verMsg, bool porLiberacao,
+                                   QObject *dono = nullptr, const RegistroDaGravacao &registro = {});
+
+// The record of a print from a member's screen: the member's programme, told apart
+// by the member.
+RegistroDaGravacao registroDoPrograma(const QString &aluno);
 
 // Adds the visit row. Refused (false, nothing written) when the member's latest
 // visit lies 60 minutes or more after the present moment (a workstation whose clock

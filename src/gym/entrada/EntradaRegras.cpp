@@ -1,6 +1,7 @@
 #include "gym/entrada/EntradaRegras.h"
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Inicializacao.h"
 #include "platform/DoorLock.h"
 #include <algorithm>
@@ -243,7 +244,22 @@ QString AbrirFecho(AppContext &ctx, quint16 porta, bool *ativa)
     return pulsaFechadura(ctx, porta);
 }
 
-Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, bool porLiberacao)
+RegistroDaGravacao registroDaEntrada(const QString &aluno, const QDateTime &agora)
+{
+    // A member swipes again, or is released by hand, at once: the same visit.
+    const QString minuto = agora.toString(QStringLiteral("HH:mm"));
+    return {.nome = QStringLiteral("entrada do aluno %1 às %2").arg(aluno, minuto),
+            .chave = aluno + u' ' + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+}
+
+RegistroDaGravacao registroDoPonto(const QString &instrutor, const QDateTime &agora)
+{
+    const QString minuto = agora.toString(QStringLiteral("HH:mm"));
+    return {.nome = QStringLiteral("ponto do instrutor %1 às %2").arg(instrutor, minuto),
+            .chave = instrutor + u' ' + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+}
+
+Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, bool porLiberacao, QObject *dono)
 {
     Admissao a;
     a.falhaFechadura = AbrirFecho(ctx, PortaFechadura, &a.fechaduraAtiva);
@@ -251,7 +267,8 @@ Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, boo
         a.mensagens << QStringLiteral("Atenção!!! A fechadura não foi acionada: ") + a.falhaFechadura;
     if (imprimir) {
         a.imprimiu = true;
-        a.programa = alunos::ImprimirPrograma(ctx, aluno, false, porLiberacao);
+        a.programa = alunos::ImprimirPrograma(ctx, aluno, false, porLiberacao, dono,
+                                              registroDaEntrada(aluno, ctx.now()));
         if (a.programa.falhou())
             a.mensagens << alunos::mensagemFalhaPrograma(a.programa);
         if (!ctx.st.AvisoPrograma.isEmpty()) {
@@ -334,7 +351,9 @@ Batida regraPonto(const QList<Faixa> &faixas, const QList<Faixa> &vespera, const
     return b;
 }
 
-DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor)
+// One try of RegistraPonto; `tentada` receives the punch it writes, before its commit.
+static DbResult<Batida> registraPontoUmaVez(AppContext &ctx, const Clock &relogio, const QString &instrutor,
+                                            Batida &tentada)
 {
     Database &db = ctx.database();
     Portaria portaria(ctx, relogio);
@@ -377,6 +396,7 @@ DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QStr
     if (!v.ok())
         return falha(v.status);
     r.value = regraPonto(f.value, v.value, aberto, agora);
+    tentada = r.value;
     DbResult<int> w;
     switch (r.value.acao) {
     case Batida::Acao::Nenhuma:
@@ -398,6 +418,30 @@ DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QStr
     const DbStatus c = tx.commit();
     if (!c.ok())
         return falha(c);
+    return r;
+}
+
+DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor, QObject *dono)
+{
+    DbResult<Batida> r;
+    Batida tentada;
+    const Resultado g = gravaDoDono(
+        ctx, dono,
+        [&] {
+            tentada = Batida();
+            r = registraPontoUmaVez(ctx, relogio, instrutor, tentada);
+            return r.ok() ? Resultado{} : Resultado::falha(r.status);
+        },
+        tentada, registroDoPonto(instrutor, Portaria(ctx, relogio).agora()));
+    if (g.jaGravada) {
+        // The punch found stored is the one that try wrote.
+        r = DbResult<Batida>();
+        r.value = tentada;
+    } else if (g.desfecho == Desfecho::Falhou && r.ok()) {
+        // Not run: the earlier punch is still not known.
+        r.status = g.status;
+        r.value = Batida();
+    }
     return r;
 }
 

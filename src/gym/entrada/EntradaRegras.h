@@ -13,6 +13,8 @@
 #include <QTime>
 #include <optional>
 
+class QObject;
+
 namespace kelmo {
 struct AppContext;
 }
@@ -133,10 +135,17 @@ struct Admissao {
 // the lock is off, else the failure.
 QString AbrirFecho(AppContext &ctx, quint16 porta, bool *ativa = nullptr);
 
+// The record of a member's visit at the terminal and of an instructor's punch: the
+// person and the minute (one swiped again at once is the same visit or punch).
+RegistroDaGravacao registroDaEntrada(const QString &aluno, const QDateTime &agora);
+RegistroDaGravacao registroDoPonto(const QString &instrutor, const QDateTime &agora);
+
 // The admission of a member already decided (or released by hand): the door pulse,
 // then, for a member marked for printing, the programme ticket with the visit row
-// (a release row with `porLiberacao`).
-Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, bool porLiberacao);
+// (a release row with `porLiberacao`). With `dono` (the terminal), a visit whose
+// commit was not known is settled before the next ticket (see ImprimirPrograma).
+Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, bool porLiberacao,
+                       QObject *dono = nullptr);
 
 // ---------------------------------------------------------------- time clock
 
@@ -168,7 +177,11 @@ Batida regraPonto(const QList<Faixa> &faixas, const QList<Faixa> &vespera, const
                   const QDateTime &agora);
 
 // RegistraPonto: reads the open shift and the bands, applies the rules and writes
-// the shift, all in one transaction.
-DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor);
+// the shift, all in one transaction. With `dono` (the terminal), a punch whose commit
+// was not known is settled before the next one of that owner: the same punch
+// (instructor and minute) found stored is not written again and comes back as that
+// try wrote it; still not known, nothing is written and the failure comes back.
+DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor,
+                               QObject *dono = nullptr);
 
 } // namespace kelmo::entrada

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace kelmo {
 
@@ -50,6 +52,36 @@ QPixmap fixa(AppContext &ctx, const QString &nome)
 {
     return QPixmap(QDir(ctx.config.programDir()).filePath(QStringLiteral("fotos/") + nome));
 }
+
+// The terminal shows no message box: while a save runs, what the save's path tells
+// (what became of an earlier visit or punch whose commit was not known) is kept for
+// the board instead.
+class MensagensNoMural {
+public:
+    explicit MensagensNoMural(AppContext &ctx) : ctx_(ctx)
+    {
+        auto c = std::make_unique<Coleta>();
+        coleta_ = c.get();
+        anterior_ = std::exchange(ctx.messages, std::move(c));
+    }
+    ~MensagensNoMural() { ctx_.messages = std::move(anterior_); }
+    MensagensNoMural(const MensagensNoMural &) = delete;
+    MensagensNoMural &operator=(const MensagensNoMural &) = delete;
+    const QStringList &textos() const { return coleta_->textos; }
+
+private:
+    struct Coleta : MessageService {
+        QStringList textos;
+        int show(const QString &text, int, const QString &) override
+        {
+            textos << text;
+            return Resp::Ok;
+        }
+    };
+    AppContext &ctx_;
+    std::unique_ptr<MessageService> anterior_;
+    Coleta *coleta_ = nullptr;
+};
 
 // The message of a database failure on the board.
 QString falhaBanco(const DbStatus &st)
@@ -264,9 +296,11 @@ void FrmPontoEntrada::processaCodigo()
 
 void FrmPontoEntrada::liberaEntrada(bool porLiberacao)
 {
-    const Admissao a = LiberaEntrada(ctx(), aluno_, imprimir_ == u"S", porLiberacao);
-    if (!a.mensagens.isEmpty())
-        mensagem(a.mensagens);
+    MensagensNoMural mural(ctx());
+    const Admissao a = LiberaEntrada(ctx(), aluno_, imprimir_ == u"S", porLiberacao, this);
+    const QStringList linhas = mural.textos() + a.mensagens;
+    if (!linhas.isEmpty())
+        mensagem(linhas);
     IniciaLimpeza(3000);
     txtCodigo->setFocus();
 }
@@ -277,19 +311,23 @@ void FrmPontoEntrada::instrutor(const QString &codigo, const QString &nome)
     instrutor_ = codigo;
     txtNome->setText(nome);
     txtPendencia->setText(QStringLiteral("Instrutor"));
-    const DbResult<Batida> b = RegistraPonto(c, c.clk(), codigo);
+    MensagensNoMural mural(c);
+    const DbResult<Batida> b = RegistraPonto(c, c.clk(), codigo, this);
+    QStringList linhas = mural.textos();
     if (!b.ok()) {
-        mensagem({QString::fromUtf8(PontoNaoRealizado), falhaBanco(b.status)});
+        linhas << QString::fromUtf8(PontoNaoRealizado) << falhaBanco(b.status);
     } else {
         txtDescricao->setPlainText(QString(b.value.descricao).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         if (b.value.registrou()) {
             const QString falha = AbrirFecho(c, PortaFechadura);
             if (!falha.isEmpty())
-                mensagem({QStringLiteral("Atenção!!! A fechadura não foi acionada: ") + falha});
+                linhas << QStringLiteral("Atenção!!! A fechadura não foi acionada: ") + falha;
         } else {
-            mensagem({QString::fromUtf8(PontoNaoRealizado)});
+            linhas << QString::fromUtf8(PontoNaoRealizado);
         }
     }
+    if (!linhas.isEmpty())
+        mensagem(linhas);
     IniciaLimpeza(15000);
 }
 

@@ -1,6 +1,7 @@
 // The entrance terminal on the screen: the board's states, its buttons and timers.
 // The timers' ticks are called directly; nothing waits for them.
 #include "support/FormDriver.h"
+#include "support/Revezamento.h"
 #include "gym/entrada/EntradaRegras.h"
 #include "gym/entrada/FrmPontoEntrada.h"
 #include "platform/DoorLock.h"
@@ -93,6 +94,10 @@ private slots:
     void instrutorBatePonto();
     void limpezaDoPainel();
     void nomeLongoMostraOInicio();
+    void visitaCortadaNoCommit_data() { linhasDoCorteNoCommit(); }
+    void visitaCortadaNoCommit();
+    void pontoCortadoNoCommit_data() { linhasDoCorteNoCommit(); }
+    void pontoCortadoNoCommit();
 };
 
 void TstFrmPontoEntrada::abreVazio()
@@ -285,6 +290,120 @@ void TstFrmPontoEntrada::nomeLongoMostraOInicio()
     m.digitaCodigo("0001");
     QCOMPARE(m.f->txtNome->text(), instrutor);
     QCOMPARE(primeiroVisivel(m.f->txtNome), 0);
+}
+
+// A member's visit whose COMMIT is cut, the server out of reach for a while: the
+// attendant releases the member by hand twice meanwhile (nothing printed, nothing
+// stored, the board says it is not known), then once the server answers: one visit,
+// and the board names it when it was the earlier one that was stored. The next
+// member is stored as usual. No message box at the terminal.
+void TstFrmPontoEntrada::visitaCortadaNoCommit()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Terminal m;
+    Revezamento relay{QUrl(m.t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto visitas = [&](const QString &aluno) {
+        return int(direta->select("SELECT Data FROM Frequencia WHERE Aluno = ?", {aluno}).value.size());
+    };
+    const auto naoSabido = [&] {
+        return m.f->lblMensagem->text().contains("não foi possível saber", Qt::CaseInsensitive);
+    };
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    m.digitaCodigo("000010");
+    QVERIFY(relay.cortou());
+    QCOMPARE(m.ticket.impressos, QStringList{"000005"});
+    QVERIFY2(naoSabido(), qPrintable(m.f->lblMensagem->text()));
+    QCOMPARE(visitas("000010"), feita ? 1 : 0);
+    for (int vez = 0; vez < 2; ++vez) {
+        clica(m.f->cmdLiberar);
+        QVERIFY2(naoSabido(), qPrintable(m.f->lblMensagem->text()));
+        QCOMPARE(m.ticket.impressos.size(), 1);
+        QCOMPARE(visitas("000010"), feita ? 1 : 0);
+    }
+    relay.recusaDepoisDe(0);
+    clica(m.f->cmdLiberar);
+    QCOMPARE(visitas("000010"), 1);
+    if (feita) {
+        QCOMPARE(m.ticket.impressos.size(), 1);
+        QCOMPARE(m.f->lblMensagem->text(), textoGravacaoConfirmada("entrada do aluno 000010 às 09:00"));
+    } else {
+        // Stored now, without a word (a release by hand leaves the board's line as it was).
+        QCOMPARE(m.ticket.impressos.size(), 2);
+        QVERIFY2(!m.f->lblMensagem->text().contains("000010"), qPrintable(m.f->lblMensagem->text()));
+    }
+    QCOMPARE(m.t.db().gravacaoPendente(), quint64(0));
+    QCOMPARE(m.porta->escritas.size(), 8); // the door opened at each admission
+
+    m.t.clock->set(QDateTime(Segunda, QTime(9, 1)));
+    m.digitaCodigo("000011");
+    QCOMPARE(visitas("000011"), 1);
+    QCOMPARE(m.ticket.impressos.last(), QString("000006"));
+    QVERIFY2(m.f->lblMensagem->text().isEmpty(), qPrintable(m.f->lblMensagem->text()));
+    QCOMPARE(visitas("000010"), 1);
+    QVERIFY(m.t.msgs->shown.isEmpty());
+}
+
+// An instructor's entry punch whose COMMIT is cut, the server out of reach for a
+// while: punched again meanwhile, nothing is written; once the server answers, the
+// same punch in the same minute is the one entry (never taken for the exit, which
+// would cancel the shift), the board naming it when it was stored; another
+// instructor's punch after it is stored. No message box at the terminal.
+void TstFrmPontoEntrada::pontoCortadoNoCommit()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Terminal m;
+    insere(m.t, "Instrutor", Row{{"Codigo", "0002"}, {"Nome", "Eva"}, {"Horario", "000002"}});
+    Revezamento relay{QUrl(m.t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto abertos = [&](const QString &instrutor) {
+        return int(direta->select("SELECT RegId FROM Ponto WHERE Instrutor = ? AND HoraSaida IS NULL", {instrutor})
+                       .value.size());
+    };
+    const auto pontos = [&] { return int(direta->select("SELECT RegId FROM Ponto").value.size()); };
+    m.t.clock->set(QDateTime(Segunda, QTime(7, 10)));
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    m.digitaCodigo("0001");
+    QVERIFY(relay.cortou());
+    QVERIFY2(m.f->lblMensagem->text().startsWith("Atenção!!! O ponto não foi realizado."),
+             qPrintable(m.f->lblMensagem->text()));
+    QVERIFY(m.porta->escritas.isEmpty());
+    QCOMPARE(pontos(), feita ? 1 : 0);
+    // Punched again while the server cannot be reached (as the terminal calls the rule).
+    for (int vez = 0; vez < 2; ++vez) {
+        const DbResult<entrada::Batida> b = entrada::RegistraPonto(m.t.ctx, m.t.ctx.clk(), "0001", m.f.get());
+        QVERIFY(!b.ok());
+        QVERIFY(!b.value.registrou());
+        QCOMPARE(pontos(), feita ? 1 : 0);
+    }
+    relay.recusaDepoisDe(0);
+    m.f->tmrClear_Timer();
+    m.digitaCodigo("0001");
+    QCOMPARE(abertos("0001"), 1);
+    QCOMPARE(pontos(), 1);
+    QCOMPARE(m.f->txtDescricao->toPlainText(), QString("PONTO DE ENTRADA\nEntrada: 08:00:00"));
+    QCOMPARE(m.f->lblMensagem->text(),
+             feita ? textoGravacaoConfirmada("ponto do instrutor 0001 às 07:10") : QString());
+    QCOMPARE(m.porta->escritas.size(), 2);
+    QCOMPARE(m.t.db().gravacaoPendente(), quint64(0));
+
+    m.t.clock->set(QDateTime(Segunda, QTime(7, 11)));
+    m.digitaCodigo("0002");
+    QCOMPARE(abertos("0002"), 1);
+    QCOMPARE(abertos("0001"), 1);
+    QCOMPARE(pontos(), 2);
+    QVERIFY2(m.f->lblMensagem->text().isEmpty(), qPrintable(m.f->lblMensagem->text()));
+    QVERIFY(m.t.msgs->shown.isEmpty());
 }
 
 QTEST_MAIN(TstFrmPontoEntrada)
