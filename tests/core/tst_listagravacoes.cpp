@@ -37,6 +37,8 @@ const Gravacao kGravacoes[] = {
     {"finance/recibos/ReciboRegras.cpp",          "gravaRecibo",           "finance/recibos/FrmRecibo.cpp", "FrmRecibo::grava",                 "FrmRecibo"},
     {"finance/contas/ContaCorrenteRegras.cpp",    "gravaConta",            "finance/contas/FrmContaCorrente.cpp", "FrmContaCorrente::grava",    "FrmContaCorrente"},
     {"finance/cheques/ChequeRegras.cpp",          "grava",                 "finance/cheques/FrmCadastroCheque.cpp", "FrmCadastroCheque::grava", "FrmCadastroCheque"},
+    {"finance/cheques/BaixaChequeRegras.cpp",     "baixa",                 "finance/cheques/FrmBaixaCheque.cpp", "FrmBaixaCheque::baixar",    "FrmBaixaCheque (settlement of the chosen cheques)"},
+    {"finance/cheques/BaixaChequeRegras.cpp",     "estorna",               "finance/cheques/FrmExtornoCheque.cpp", "FrmExtornoCheque::extorna", "FrmExtornoCheque (reversal of a settled cheque)"},
     {"finance/caixa/LancCaixaRegras.cpp",         "gravaLancamento",       "finance/caixa/FrmLancCaixa.cpp", "FrmLancCaixa::grava",             "FrmLancCaixa"},
     {"finance/caixa/LancCaixaRegras.cpp",         "gravaLancamentoComo",   "finance/caixa/LancCaixaRegras.cpp", "gravaLancamento",              "FrmLancCaixa"},
     {"finance/contabil/PlanoContaRegras.cpp",     "gravaConta",            "finance/contabil/FrmPlanoConta.cpp", "FrmPlanoConta::GravaRegistro", "FrmPlanoConta"},
@@ -98,8 +100,7 @@ const Outra kOutrasEscritas[] = {
 
 // A clerk's writes that do not take the path yet. An alteration writes the record
 // on screen again (a repeat stores the same values, never a second record); a
-// deletion repeated finds nothing left to delete. The last group stores new rows:
-// a repeat after a lost answer may store them twice.
+// deletion repeated finds nothing left to delete.
 const Outra kAindaForaDoCaminho[] = {
     // alterations
     {"finance/contas/ContaCorrenteRegras.cpp", "alteraConta", "FrmContaCorrente: alteration"},
@@ -118,9 +119,6 @@ const Outra kAindaForaDoCaminho[] = {
     {"gym/tcm/TcmRegras.cpp", "excluiCabecalhoEItens", "FrmTCM, FrmAntropometria: deletion"},
     {"gym/programas/ProgramaRegras.cpp", "ExcluiPrograma", "FrmPrograma: deletion"},
     {"registers/horarios/HorarioRegras.cpp", "exclui", "FrmHorario: deletion"},
-    // new rows
-    {"finance/cheques/BaixaChequeRegras.cpp", "baixa", "FrmBaixaCheque: settlement of the chosen cheques"},
-    {"finance/cheques/BaixaChequeRegras.cpp", "estorna", "FrmExtornoCheque: reversal of a settled cheque"},
 };
 
 // ---------------------------------------------------------------- the reading

@@ -4,6 +4,7 @@
 #include "core/Mensagens.h"
 #include "finance/cheques/ChequeRegras.h"
 #include "finance/cheques/LocalRegras.h"
+#include "finance/comum/GravacaoNomeada.h"
 
 namespace kelmo::cheques {
 
@@ -299,6 +300,33 @@ QString textoMudou(const ChaveCheque &k)
                          "baixado. VERIFIQUE!!!");
 }
 
+QString nomeDaBaixa(const QList<Row> &escolhidos)
+{
+    Money soma;
+    QStringList numeros;
+    for (const Row &r : escolhidos) {
+        soma = soma.plus(r.money(QStringLiteral("valor"))).value_or(soma);
+        numeros << r.text(QStringLiteral("cheque"));
+    }
+    if (numeros.size() == 1)
+        return nomeDoRegistro(QStringLiteral("baixa do cheque"), numeros.first(), soma);
+    if (numeros.size() > 3)
+        return nomeDoRegistro(QStringLiteral("baixa de %1 cheques").arg(numeros.size()), QString(), soma);
+    const QString ultimo = numeros.takeLast();
+    return nomeDoRegistro(QStringLiteral("baixa dos cheques"),
+                          numeros.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo, soma);
+}
+
+QString chaveDaBaixa(const QList<Row> &escolhidos, const QDate &data, const QString &destino)
+{
+    QStringList campos{QStringLiteral("baixa"), data.toString(Qt::ISODate), destino};
+    for (const Row &r : escolhidos) {
+        const ChaveCheque k = chaveDe(r);
+        campos << QStringList{k.codigo, k.agencia, k.conta, k.cheque}.join(u'/');
+    }
+    return chaveDosCampos(campos);
+}
+
 // ---------------------------------------------------------------- date and destination
 
 bool completaDataBaixa(QString &texto, const QDate &hoje)
@@ -350,6 +378,11 @@ DbResult<Extorno> estorna(AppContext &ctx, qint64 regId)
         return {Extorno::Aberto, {}};
     const DbStatus fim = t.commit();
     return {Extorno::Feito, fim};
+}
+
+QString nomeDoEstorno(const QString &cheque, const std::optional<Money> &valor)
+{
+    return nomeDoRegistro(QStringLiteral("estorno da baixa do cheque"), cheque, valor);
 }
 
 } // namespace kelmo::cheques

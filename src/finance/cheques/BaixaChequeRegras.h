@@ -93,6 +93,14 @@ Baixa baixa(AppContext &ctx, const QDate &data, const QString &destino);
 // The warning when a chosen cheque was settled, spent or deleted meanwhile.
 QString textoMudou(const ChaveCheque &k);
 
+// The settlement of these chosen cheques as the clerk is told of it when its save
+// was left not known: "baixa do cheque 10, 150,50", "baixa dos cheques 10 e 11,
+// 301,00", "baixa de 5 cheques, 752,50" (more than three), with their sum.
+QString nomeDaBaixa(const QList<Row> &escolhidos);
+// What tells that settlement from another: the chosen cheques' keys, the date and
+// the destination.
+QString chaveDaBaixa(const QList<Row> &escolhidos, const QDate &data, const QString &destino);
+
 // ---- the settlement date and destination
 
 // The settlement date's completion and check: a year not typed with four digits
@@ -118,5 +126,8 @@ enum class Extorno {
 // locked and read inside the write's transaction and the statement itself tests
 // that it is still settled; otherwise nothing is written.
 DbResult<Extorno> estorna(AppContext &ctx, qint64 regId);
+// The reversal of a cheque's settlement as the clerk is told of it: "estorno da
+// baixa do cheque 10, 150,50" (the amount left out when there is none).
+QString nomeDoEstorno(const QString &cheque, const std::optional<Money> &valor);
 
 } // namespace kelmo::cheques

@@ -1,5 +1,6 @@
 #include "finance/cheques/FrmBaixaCheque.h"
 #include "core/AppContext.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -267,11 +268,13 @@ DbStatus FrmBaixaCheque::desenhaSelecao()
 {
     QScopedValueRollback<int> g(desenhando_, desenhando_ + 1);
     LstSelecionado->clear();
+    selecaoNaTela_.clear();
     auto r = selecao(ctx());
     if (!r.ok()) {
         CmdBaixar->setEnabled(false);
         return r.status;
     }
+    selecaoNaTela_ = r.value;
     LstSelecionado->addItems(linhasCheques(r.value, FormaValor::Formatado));
     CmdBaixar->setEnabled(!r.value.isEmpty());
     LstSelecionado->scrollToBottom();
@@ -296,6 +299,7 @@ bool FrmBaixaCheque::redesenha()
         QScopedValueRollback<int> g(desenhando_, desenhando_ + 1);
         LstDescricao->clear();
         LstSelecionado->clear();
+        selecaoNaTela_.clear();
     }
     CmdBaixar->setEnabled(false);
     for (AvisoNaoLida *a : {abertosNaoLidos_, selecaoNaoLida_})
@@ -441,9 +445,25 @@ void FrmBaixaCheque::baixar()
 
     const QDate data = *dataInteira(TxtDataBaixa->texto());
 
-    const Baixa b = cheques::baixa(ctx(), data, TxtDestino->text());
+    // The settlement of the cheques on screen, kept with this form when its commit is
+    // not known: settled, by what the server holds, before the next one is written.
+    Baixa b;
+    const std::optional<Resultado> antes = gravaPropriaDoDono(
+        ctx(), this,
+        [&]() -> std::optional<DbStatus> {
+            b = cheques::baixa(ctx(), data, TxtDestino->text());
+            if (b.fim == Baixa::Fim::Falhou)
+                return b.status;
+            return std::nullopt;
+        },
+        {.nome = nomeDaBaixa(selecaoNaTela_), .chave = chaveDaBaixa(selecaoNaTela_, data, TxtDestino->text())});
+    if (antes && !antes->jaGravada) {
+        // The earlier settlement is still not known: nothing written.
+        b.fim = Baixa::Fim::Falhou;
+        b.status = antes->status;
+    }
     switch (b.fim) {
-    case Baixa::Fim::Baixado: break;
+    case Baixa::Fim::Baixado: break; // also when found stored by the server
     case Baixa::Fim::Vazia: redesenha(); return;
     case Baixa::Fim::Mudou:
         // Settled, spent or deleted elsewhere since it was chosen: nothing was written.
@@ -451,8 +471,13 @@ void FrmBaixaCheque::baixar()
         redesenha();
         return;
     case Baixa::Fim::Falhou:
-        mostraErro(ctx(), b.status);
-        redesenha();
+        // Not known: said as such, not as an error.
+        if (!gravacaoIncerta(b.status) || !avisaSemNovaTentativa(ctx(), QString(), b.status))
+            mostraErro(ctx(), b.status);
+        // While its outcome is not known the choice stays on screen as it was, to be
+        // settled again.
+        if (!temGravacaoIncerta(this))
+            redesenha();
         return;
     }
     const bool lidas = redesenha();

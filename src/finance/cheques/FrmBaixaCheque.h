@@ -83,6 +83,9 @@ private:
     TypeAhead *completa_ = nullptr;
     AvisoNaoLida *abertosNaoLidos_ = nullptr, *selecaoNaoLida_ = nullptr;
     int desenhando_ = 0;
+    // The chosen cheques the lower list shows (none when it could not be read): the
+    // settlement the clerk asks for, named and told apart by them.
+    QList<Row> selecaoNaTela_;
 };
 
 } // namespace kelmo

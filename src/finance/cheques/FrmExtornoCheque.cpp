@@ -1,6 +1,7 @@
 #include "finance/cheques/FrmExtornoCheque.h"
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -310,13 +311,34 @@ void FrmExtornoCheque::extorna()
 {
     if (achado_ && msg(ctx(), 20, QStringLiteral("ATENÇÃO!!! Deseja realmente extornar a baixa deste cheque?"))
             == Resp::Yes) {
-        const auto r = estorna(ctx(), *achado_);
-        if (!r.ok())
-            mostraErro(ctx(), r.status);
-        else if (r.value == Extorno::Aberto)
+        // Kept with this form when its commit is not known, and settled by what the
+        // server holds before the next reversal is written.
+        const qint64 regId = *achado_;
+        DbResult<Extorno> r{Extorno::Feito, {}};
+        const std::optional<Resultado> antes = gravaPropriaDoDono(
+            ctx(), this,
+            [&]() -> std::optional<DbStatus> {
+                r = estorna(ctx(), regId);
+                return r.ok() ? std::nullopt : std::optional<DbStatus>(r.status);
+            },
+            {.nome = nomeDoEstorno(TxtCheque->text(), Money::parse(TxtValor->text())),
+             .chave = QStringLiteral("estorno:%1:%2/%3/%4/%5")
+                          .arg(regId)
+                          .arg(TxtBanco->text(), TxtAgencia->text(), TxtConta->text(), TxtCheque->text())});
+        if (antes && !antes->jaGravada)
+            r.status = antes->status; // the earlier reversal is still not known: nothing written
+        if (!r.ok()) {
+            // Not known: said as such, not as an error.
+            if (!gravacaoIncerta(r.status) || !avisaSemNovaTentativa(ctx(), QString(), r.status))
+                mostraErro(ctx(), r.status);
+            // While its outcome is not known the cheque stays on screen, to be reversed again.
+            if (temGravacaoIncerta(this))
+                return;
+        } else if (r.value == Extorno::Aberto) {
             msg(ctx(), 16, kNaoBaixado);
-        else if (r.value == Extorno::Excluido)
+        } else if (r.value == Extorno::Excluido) {
             TrataErro(ctx(), DbCode::RecordDeleted);
+        }
     }
     LimpaCampos();
     CmdExtorna->setEnabled(false);

@@ -95,6 +95,8 @@ private slots:
     void baixaReconfere_data();
     void baixaReconfere();
     void baixaTudoOuNada();
+    void nomeDaBaixa_data();
+    void nomeDaBaixa();
     void dataDaBaixa_data();
     void dataDaBaixa();
     void completaLocal_data();
@@ -345,6 +347,38 @@ void TstBaixaChequeRegras::baixaTudoOuNada()
     QCOMPARE(estado(t, "1"), QString("N|||"));
     QCOMPARE(estado(t, "2"), QString("N|||"));
     QCOMPARE(numerosEscolhidos(t), (QStringList{"1", "2"}));
+}
+
+void TstBaixaChequeRegras::nomeDaBaixa_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("um") << 1 << "baixa do cheque 1, 1,00";
+    QTest::newRow("dois") << 2 << "baixa dos cheques 1 e 2, 3,00";
+    QTest::newRow("três") << 3 << "baixa dos cheques 1, 2 e 3, 6,00";
+    QTest::newRow("quatro") << 4 << "baixa de 4 cheques, 10,00";
+}
+
+// A settlement is named by its cheques and their sum, and told apart by their keys,
+// its date and its destination.
+void TstBaixaChequeRegras::nomeDaBaixa()
+{
+    QFETCH(int, n);
+    QFETCH(QString, nome);
+    QList<Row> escolhidos;
+    for (int i = 1; i <= n; ++i)
+        escolhidos << Row{{"codigo", "001"}, {"Agencia", "1234"}, {"conta", "5678-9"},
+                          {"cheque", QString::number(i)}, {"valor", Value(Money::fromCents(100 * i))}};
+    QCOMPARE(ch::nomeDaBaixa(escolhidos), nome);
+    const QDate d(2024, 4, 1);
+    const QString chave = ch::chaveDaBaixa(escolhidos, d, "Caixa");
+    QCOMPARE(ch::chaveDaBaixa(escolhidos, d, "Caixa"), chave);
+    QVERIFY(ch::chaveDaBaixa(escolhidos, d.addDays(1), "Caixa") != chave);
+    QVERIFY(ch::chaveDaBaixa(escolhidos, d, "Banco") != chave);
+    QList<Row> outra = escolhidos;
+    outra.last().set("conta", "1111-1");
+    QVERIFY(ch::chaveDaBaixa(outra, d, "Caixa") != chave);
+    QVERIFY(ch::chaveDaBaixa(escolhidos.mid(1), d, "Caixa") != chave);
 }
 
 void TstBaixaChequeRegras::dataDaBaixa_data()

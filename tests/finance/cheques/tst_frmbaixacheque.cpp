@@ -5,6 +5,7 @@
 // "register it?" offer.
 #include "ChequeFixture.h"
 #include "support/Calendario.h"
+#include "support/CorteEOutroRegistro.h"
 #include "support/FormDriver.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
@@ -160,6 +161,8 @@ private slots:
     void baixaComDeposito();
     void baixaRecusaCamposVazios();
     void baixaDeChequeMudado();
+    void baixaCortadaNoCommit_data();
+    void baixaCortadaNoCommit();
     void limpaPergunta_data();
     void limpaPergunta();
     void fechaPergunta_data();
@@ -448,6 +451,64 @@ void TstFrmBaixaCheque::baixaDeChequeMudado()
     // The open list leaves out the choice (1) and the cheque settled elsewhere (2).
     QCOMPARE(numeros(f->LstDescricao), QStringList{"3"});
     QCOMPARE(f->TxtDestino->text(), QString("Caixa"));
+}
+
+void TstFrmBaixaCheque::baixaCortadaNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A settlement cut at its COMMIT never settles its cheques twice and never costs the
+// next one: the choice stays on screen while the outcome is not known; once the
+// server answers, the settlement is named (its cheque and amount) as stored or not,
+// and the one on screen is stored as any other.
+void TstFrmBaixaCheque::baixaCortadaNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    poeCheque(t, chequeDe("1", QDate(2024, 3, 1), 15050));
+    poeCheque(t, chequeDe("2", QDate(2024, 3, 2), 7550));
+    poe(t, "LocalEC", Row{{"codigo", "002"}, {"descricao", "Caixa"}});
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = abreTela(t);
+    QVERIFY(f);
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        enterNoCheque(f->LstDescricao, "1");
+        preenche(f.get(), "01042024", "caixa");
+    };
+    c.digitaB = [&] {
+        enterNoCheque(f->LstDescricao, "2");
+        if (Depois(depois) != Depois::OutroPorCima)
+            preenche(f.get(), "02042024", "caixa");
+    };
+    c.grava = [&] { clica(f->CmdBaixar); };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->select("SELECT cheque, Pagamento FROM ChequeC WHERE baixado = 'S' ORDER BY cheque",
+                                           {}, {{"pagamento", ColType::Date}})
+                                .value)
+            out << r.text("cheque") + ' ' + r.date("Pagamento").toString("dd/MM");
+        return out;
+    };
+    c.nomeA = "baixa do cheque 1, 150,50";
+    c.soA = {"1 01/04"};
+    // Typed over A's screen, cheque 2 joins the choice A left (found not stored).
+    c.soB = Depois(depois) == Depois::OutroPorCima ? QStringList{"1 01/04", "2 01/04"} : QStringList{"2 02/04"};
+    c.ambos = Depois(depois) == Depois::OutroPorCima ? QStringList{"1 01/04", "2 01/04"}
+                                                     : QStringList{"1 01/04", "2 02/04"};
+    c.perguntaAposGravar = Resp::No; // no deposit
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    // Nothing chosen is left, on screen or stored.
+    QCOMPARE(numeros(f->LstSelecionado), QStringList{});
+    QCOMPARE(direta->table("ChequeSelecionado").count().value, 0);
 }
 
 void TstFrmBaixaCheque::limpaPergunta_data()

@@ -4,6 +4,7 @@
 // stay as they were), its re-check of the stored state, and the cheque lookup.
 #include "ChequeFixture.h"
 #include "TelaChaveFixture.h"
+#include "support/CorteEOutroRegistro.h"
 #include "support/FormDriver.h"
 #include "finance/cheques/FrmExtornoCheque.h"
 #include "ui/patterns/FieldKit.h"
@@ -77,6 +78,8 @@ private slots:
     void procura();
     void extorna_data();
     void extorna();
+    void extornoCortadoNoCommit_data();
+    void extornoCortadoNoCommit();
     void chaveMudadaDesligaOExtorno_data();
     void chaveMudadaDesligaOExtorno();
     void emitenteNaoMudaOAchado();
@@ -193,6 +196,58 @@ void TstFrmExtornoCheque::extorna()
         tela.procura("10");
         QCOMPARE(t.msgs->lastText(), kNaoBaixado);
     }
+}
+
+void TstFrmExtornoCheque::extornoCortadoNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A reversal cut at its COMMIT stays on screen while its outcome is not known, and
+// never costs the next one: once the server answers, it is named (its cheque and
+// amount) as stored or not, and the reversal on screen is stored as any other.
+void TstFrmExtornoCheque::extornoCortadoNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Contexto t;
+    poeChequeBaixado(t, "10");
+    poeChequeBaixado(t, "11");
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    CasoDoCorte c;
+    c.digitaA = [&] { tela.procura("10"); };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima)
+            tela.tecla(tela.f->TxtCheque, "11");
+        else
+            tela.procura("11");
+    };
+    // "Deseja realmente extornar…" is asked first, whatever else is answered.
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes);
+        clica(tela.f->CmdExtorna);
+    };
+    c.limpa = [&] { clica(tela.f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->select("SELECT cheque FROM ChequeC WHERE baixado = 'N' ORDER BY cheque").value)
+            out << r.text("cheque");
+        return out;
+    };
+    c.nomeA = "estorno da baixa do cheque 10, 150,50";
+    c.soA = {"10"};
+    c.soB = {"11"};
+    c.ambos = {"10", "11"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    QCOMPARE(tela.botoes(), QString("01"));
+    QCOMPARE(tela.f->TxtCheque->text(), QString());
 }
 
 void TstFrmExtornoCheque::chaveMudadaDesligaOExtorno_data()
