@@ -3,6 +3,7 @@
 // messages, the bank, agency and city boxes, the type-ahead of the city, the masked
 // boxes and the extra phones.
 #include "support/FormDriver.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Mensagens.h"
 #include "finance/bancos/AgenciaRegras.h"
 #include "registers/endereco/EnderecoRegras.h"
@@ -253,6 +254,8 @@ private slots:
     void telefonesExtras();
     void botoesDePesquisa();
     void enterNoFaxEEsc();
+    void corteNoCommit_data();
+    void corteNoCommit();
 };
 
 void TstFrmAgencia::carga()
@@ -1282,6 +1285,58 @@ void TstFrmAgencia::enterNoFaxEEsc()
     QVERIFY(tela.cidade->hasFocus());
     QTest::keyClick(tela.cidade, Qt::Key_Escape);
     QVERIFY(!tela.f->isVisible());
+}
+
+void TstFrmAgencia::corteNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// An agency whose save was cut at its COMMIT is stored once, and the next agency is
+// never lost: the earlier one is named (number, bank and name) as stored or not, then
+// the one on screen is stored as any other.
+void TstFrmAgencia::corteNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Contexto t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        tela.naAgencia("1234");
+        tela.preenche("Centro");
+    };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima)
+            tela.poeAgencia("5678");
+        else
+            tela.naAgencia("5678");
+        tela.preenche("Norte");
+    };
+    c.grava = [&] { clica(tela.f->CmdGravar); };
+    c.limpa = [&] { clica(tela.f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("agencia").rows("agencia3").value)
+            out << r.text("codigo") + ' ' + r.text("agencia") + ' ' + r.text("nome");
+        out.sort();
+        return out;
+    };
+    c.nomeA = "agência 1234, 001, Centro";
+    c.soA = {"001 1234 Centro"};
+    c.soB = {"001 5678 Norte"};
+    c.ambos = {"001 1234 Centro", "001 5678 Norte"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tela.nome->text(), QString());
 }
 
 QTEST_MAIN(TstFrmAgencia)
