@@ -3,6 +3,7 @@
 // buttons, locks and balance colours, the amount boxes, save, alteration and
 // delete over both variants, the hand-back rules and the failure paths.
 #include "support/FormDriver.h"
+#include "support/CorteEOutroRegistro.h"
 #include "support/ValorVisivel.h"
 #include "finance/contas/ContaCorrenteRegras.h"
 #include <QMap>
@@ -155,6 +156,8 @@ private slots:
     void duplicadaDeOutraEstacao();
     void direitos();
     void fechar();
+    void corteNoCommit_data();
+    void corteNoCommit();
     void dicas_data();
     void dicas();
 };
@@ -1030,6 +1033,74 @@ void TstFrmContaCorrente::saldosInteiros()
         if (valor == "1.234,56")
             QCOMPARE(l->font(), fontes[n]);
     }
+}
+
+void TstFrmContaCorrente::corteNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// An account whose save was cut at its COMMIT is stored once, and the next account
+// is never lost: the earlier one is named (number, bank, agency and holder) as
+// stored or not, then the one on screen is stored as any other.
+void TstFrmContaCorrente::corteNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = abreForm(t, "FrmContaCorrente");
+    QVERIFY(f);
+    const auto correntista = [&](const QString &nome) {
+        QLineEdit *box = caixa(f.get(), "TxtCorrentista");
+        foca(box);
+        box->selectAll();
+        digita(box, nome);
+        QLineEdit *saldo = caixa(f.get(), "TxtSaldoCInicial");
+        foca(saldo);
+        saldo->selectAll();
+        digita(saldo, "1");
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        chave(f.get(), "55");
+        correntista("Ana Souza");
+    };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima) {
+            QLineEdit *conta = caixa(f.get(), "TxtConta");
+            foca(conta);
+            conta->selectAll();
+            digita(conta, "66");
+            enter(conta);
+        } else {
+            chave(f.get(), "66");
+        }
+        correntista("Bia Lima");
+    };
+    c.grava = [&] { clica(f->CmdGravar); };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("ContaCorrente").rows("ContaCorrente3").value)
+            out << r.text("conta") + ' ' + r.text("correntista");
+        out.sort();
+        return out;
+    };
+    c.nomeA = "conta 55, 001, 1234, Ana Souza";
+    c.soA = {"55 Ana Souza"};
+    c.soB = {"66 Bia Lima"};
+    c.ambos = {"55 Ana Souza", "66 Bia Lima"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(caixa(f.get(), "TxtCorrentista")->text(), QString());
 }
 
 QTEST_MAIN(TstFrmContaCorrente)
