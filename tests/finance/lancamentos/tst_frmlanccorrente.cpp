@@ -6,6 +6,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/lancamentos/FrmLancCCorrente.h"
+#include "support/CorteEOutroRegistro.h"
 #include "support/FormDriver.h"
 #include "support/ValorVisivel.h"
 #include "ui/patterns/FieldKit.h"
@@ -141,6 +142,8 @@ void guarda(TestContext &t, const QString &hist, const QString &doc, qint64 cent
 class TstFrmLancCCorrente : public QObject {
     Q_OBJECT
 private slots:
+    void corteNoCommit_data();
+    void corteNoCommit();
     void saldosInteiros_data();
     void saldosInteiros();
     void init() { QApplication::processEvents(); }
@@ -1208,6 +1211,67 @@ void TstFrmLancCCorrente::saldosInteiros()
         if (centavos == 100000)
             QCOMPARE(l->font(), propria);
     }
+}
+
+void TstFrmLancCCorrente::corteNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A bank entry whose save was cut at its COMMIT is stored once (the balance moved
+// once), and the next entry is never lost: the earlier one is named (document,
+// amount and account) as stored or not, then the one on screen is stored.
+void TstFrmLancCCorrente::corteNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cenario(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela s(t);
+    QVERIFY(s.f);
+    const auto sobre = [&](QLineEdit *box, const QString &texto) {
+        foca(box);
+        box->selectAll();
+        digita(texto);
+        enter(box);
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { s.novaNaConta("5", "10", "700"); };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima) {
+            sobre(s.f->TxtDocumento, "11");
+            sobre(s.f->TxtValor, "800");
+            sobre(s.f->TxtEmpresa, "1");
+            sobre(s.f->TxtGrupo, "101");
+            QCoreApplication::processEvents();
+        } else {
+            s.novaNaConta("5", "11", "800");
+        }
+    };
+    c.grava = [&] { clica(s.f->CmdGravar); };
+    c.limpa = [&] { clica(s.f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancContaCorrente").rows("Lancamento2").value)
+            out << r.text("documento") + ' ' + r.money("valor").format();
+        out.sort();
+        // The balance, when it moved (nothing stored: the opening 1.000,00).
+        const QString saldo = saldos(*direta, kConta).saldoatual.format();
+        if (!out.isEmpty() || saldo != u"1.000,00")
+            out << "saldo " + saldo;
+        return out;
+    };
+    c.nomeA = "lançamento do documento 10, conta 56789-0, 700,00";
+    c.soA = {"10 700,00", "saldo 1.700,00"};
+    c.soB = {"11 800,00", "saldo 1.800,00"};
+    c.ambos = {"10 700,00", "11 800,00", "saldo 2.500,00"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 
 QTEST_MAIN(TstFrmLancCCorrente)
