@@ -1,6 +1,7 @@
 // The chart-of-accounts register and its lookup on the screen: the proposed code,
 // a save with its hand-back, the parent box copying the parent's type, a refused
 // parent, the subtree delete with its second question, the lookup's two orders.
+#include "support/CorteEOutroRegistro.h"
 #include "support/FormDriver.h"
 #include "finance/contabil/PlanoContaRegras.h"
 #include "ui/patterns/LookupDialog.h"
@@ -23,6 +24,8 @@ private slots:
     void dicas();
     void fechamento_data();
     void fechamento();
+    void corteNoCommit_data();
+    void corteNoCommit();
 };
 
 namespace {
@@ -271,6 +274,63 @@ void TstPlanoConta::pesquisaNasDuasOrdens()
     enter(d->lista()->edicao());
     QCOMPARE(t.ctx.st.CodPlanoConta, QString("0003"));
     QVERIFY(!d->isVisible());
+}
+
+void TstPlanoConta::corteNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A chart account whose save was cut at its COMMIT is stored once, and the next
+// account is never lost: the earlier one is named (code and description) as stored
+// or not, then the one on screen is stored.
+void TstPlanoConta::corteNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = abreForm<RegisterForm>(t, "FrmPlanoConta");
+    QVERIFY(f);
+    QLineEdit *codigo = caixa(f.get(), "TxtCodigo"), *descricao = caixa(f.get(), "TxtDescricao");
+    const bool porCima = Depois(depois) == Depois::OutroPorCima;
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        digita(descricao, "receitas");
+        f->findChild<QRadioButton *>("OptCredito")->setChecked(true);
+    };
+    c.digitaB = [&] {
+        if (porCima) {
+            // Another code typed over the first account's.
+            foca(codigo);
+            codigo->selectAll();
+            QTest::keyClicks(codigo, "2");
+            foca(descricao);
+        }
+        descricao->selectAll();
+        digita(descricao, "despesas");
+        f->findChild<QRadioButton *>("OptDebito")->setChecked(true);
+    };
+    c.grava = [&] { clica(f->CmdGravar); };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("PlanoConta").rows("PlanoConta1").value)
+            out << r.text("Codigo") + ' ' + r.text("Descricao") + ' ' + r.text("Tipo");
+        out.sort();
+        return out;
+    };
+    c.nomeA = "conta 0001, Receitas";
+    c.soA = {"0001 Receitas C"};
+    // A code above the next free one gives way to it: B takes 0001 when A is not stored.
+    c.soB = {"0001 Despesas D"};
+    c.ambos = {"0001 Receitas C", "0002 Despesas D"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 
 QTEST_MAIN(TstPlanoConta)
