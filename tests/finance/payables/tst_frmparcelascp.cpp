@@ -281,8 +281,9 @@ private slots:
             foca(f.CmdFinalizar);
             QTest::keyClick(f.CmdFinalizar, Qt::Key_Space);
             for (QLabel *l : f.findChildren<QLabel *>())
-                QVERIFY2(!l->isVisible() || !l->text().startsWith(QLatin1String("Clique"))
-                             && !l->text().startsWith(QLatin1String("Gera")),
+                QVERIFY2(!l->isVisible()
+                             || (!l->text().startsWith(QLatin1String("Clique"))
+                                 && !l->text().startsWith(QLatin1String("Gera"))),
                          qPrintable(l->objectName()));
             QVERIFY(!f.findChild<QLabel *>("Mensagem") || !f.findChild<QLabel *>("Mensagem")->isVisible());
             t.msgs->answer(7);
