@@ -52,6 +52,11 @@ bool TrataErro(AppContext &ctx, int code)
 
 void mostraErro(AppContext &ctx, const DbStatus &st)
 {
+    // A write whose outcome is not known is no error of the database: said as such.
+    if (gravacaoIncerta(st)) {
+        avisaSemNovaTentativa(ctx, QString(), st);
+        return;
+    }
     if (st.ok() || TrataErro(ctx, st))
         return;
     msg(ctx, 16, QStringLiteral("Atenção!!! Ocorreu um erro no banco de dados:") + u'\r' + motivoFalha(st), true);

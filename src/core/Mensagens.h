@@ -24,7 +24,8 @@ bool TrataErro(AppContext &ctx, int code);
 inline bool TrataErro(AppContext &ctx, const DbStatus &st) { return TrataErro(ctx, st.code()); }
 
 // TrataErro, or, for a number it does not know, the engine's own message (style 16):
-// a failure is never silent.
+// a failure is never silent. A write whose outcome is not known is said as
+// avisaSemNovaTentativa says it (style 48).
 void mostraErro(AppContext &ctx, const DbStatus &st);
 
 // A read that failed, said as such, so that what could not be read is never taken

@@ -117,8 +117,9 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     t.msgs->clear();
 }
 
-// The rows of such a test: the two ways of the cut by the three ways of going on.
-inline void linhasDoCorteEOutroRegistro()
+// The rows of such a test: the two ways of the cut by the three ways of going on
+// (without Limpa for a form that has none).
+inline void linhasDoCorteEOutroRegistro(bool comLimpa = true)
 {
     QTest::addColumn<bool>("feita");
     QTest::addColumn<int>("depois");
@@ -126,6 +127,8 @@ inline void linhasDoCorteEOutroRegistro()
                                                       {"Limpa, then another", Depois::Limpa},
                                                       {"another typed over it", Depois::OutroPorCima}};
     for (const auto &[nome, d] : modos) {
+        if (!comLimpa && d == Depois::Limpa)
+            continue;
         QTest::newRow(qPrintable(QStringLiteral("committed, answer dropped; %1").arg(nome))) << true << int(d);
         QTest::newRow(qPrintable(QStringLiteral("cut before the server; %1").arg(nome))) << false << int(d);
     }

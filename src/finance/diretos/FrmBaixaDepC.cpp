@@ -931,8 +931,10 @@ void FrmBaixaDepC::grava()
         return;
     for (;;) {
         Postagem p;
-        // A posting of an earlier save whose outcome was not known is settled first;
-        // found stored, the user is told so and this one, a new posting, is saved.
+        // A posting of an earlier save whose outcome was not known is settled first.
+        // The same posting found stored: the user is told and the form goes on as
+        // after a save. Another posting found stored or not: the user is told of it
+        // and this one is saved.
         const std::optional<Resultado> antes = gravaPropriaDoDono(
             ctx(), this,
             [&]() -> std::optional<DbStatus> {
@@ -943,7 +945,7 @@ void FrmBaixaDepC::grava()
                                     QStringLiteral("conta ") + t.conta),
              .chave = {}});
         if (antes && antes->jaGravada)
-            continue;
+            break;
         if (antes)
             p.status = antes->status;
         if (p.feito())
@@ -955,8 +957,11 @@ void FrmBaixaDepC::grava()
                 foco->setFocus();
             return;
         }
-        if (avisaSemNovaTentativa(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), p.status)
-            || msg(ctx(), 20, perguntaRegravar(p.status)) != Resp::Yes)
+        // Not known whether it was stored (or refused for the rest of the run): the
+        // posting stays on screen, to be settled by the next save or on closing.
+        if (avisaSemNovaTentativa(ctx(), QStringLiteral("Atenção!!! Ocorreu um erro na gravação deste registro."), p.status))
+            return;
+        if (msg(ctx(), 20, perguntaRegravar(p.status)) != Resp::Yes)
             break;
     }
     limpaCampos();

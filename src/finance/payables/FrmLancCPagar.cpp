@@ -1429,6 +1429,7 @@ void FrmLancCPagar::segundaBaixa()
 void FrmLancCPagar::mostraRecibo()
 {
     DadosRecibo d;
+    d.titulo = TxtControle->text();
     d.fornecedor = TxtFornecedor->text();
     d.nomeFornecedor = LblDescFornecedor->text();
     d.valor = Money::parse(TxtValorPago->text());

@@ -49,19 +49,43 @@ ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d)
                           : FormataMascara(f.value(QStringLiteral("cpf")), 1);
     const Resultado g = recibos::gravaNovoRecibo(db, r);
     if (!g.feito())
-        return {Fim::Falhou, {}, g.status.ok() ? recibos::numerosEsgotados() : g.status, {}};
+        return {Fim::Falhou, r.codigo, g.status.ok() ? recibos::numerosEsgotados() : g.status, {}};
     return {Fim::Gerado, r.codigo, {}, {}};
 }
 
 ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d, QObject *dono)
 {
+    const QString frase = QStringLiteral("Ocorreu um erro na geração do recibo.");
+    const RegistroDaGravacao registro{
+        .nome = nomeDoRegistro(QStringLiteral("recibo do pagamento"), QString(), d.valor, d.nomeFornecedor),
+        .chave = chaveDosCampos({d.titulo, d.fornecedor, d.nomeFornecedor, d.valor ? d.valor->format() : QString(),
+                                 d.proveniente, d.data.toString(Qt::ISODate)})};
     for (;;) {
-        const ResultadoRecibo r = repete<ResultadoRecibo>(ctx, QStringLiteral("Ocorreu um erro na geração do recibo."),
-                                                          [&] { return geraRecibo(ctx, d); }, dono,
-                                                          {.nome = nomeDoRegistro(QStringLiteral("recibo do pagamento"),
-                                                                                  QString(), d.valor, d.nomeFornecedor),
-                                                           .chave = {}});
-        if (!r.jaGravada)
+        ResultadoRecibo r;
+        // The number a try stored under, kept with a try left not known.
+        QString codigo;
+        bool rodou = false;
+        const Resultado g = gravaDoDono(ctx, dono, std::function<Resultado()>([&] {
+                                            rodou = true;
+                                            r = geraRecibo(ctx, d);
+                                            codigo = r.codigo;
+                                            return r.falhou() ? Resultado::falha(r.status) : Resultado{};
+                                        }),
+                                        codigo, registro);
+        if (g.jaGravada) {
+            // This receipt, found stored: shown under its number, never stored twice.
+            ResultadoRecibo feito;
+            feito.codigo = codigo;
+            feito.jaGravada = true;
+            return feito;
+        }
+        if (!rodou) {
+            // The earlier one still not known: nothing stored now.
+            r = ResultadoRecibo{};
+            r.fim = ResultadoRecibo::Fim::Falhou;
+            r.status = g.status;
+        }
+        if (!r.falhou() || !tentaDeNovo(ctx, frase, r.status))
             return r;
     }
 }

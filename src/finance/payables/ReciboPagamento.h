@@ -10,6 +10,7 @@ struct AppContext;
 namespace kelmo::pagar {
 
 struct DadosRecibo {
+    QString titulo;         // the title paid: tells one payment's receipt from another's
     QString fornecedor;     // the title's supplier code
     QString nomeFornecedor; // the supplier's name as the form shows it
     std::optional<Money> valor; // the amount of the payment
@@ -20,7 +21,7 @@ struct DadosRecibo {
 struct ResultadoRecibo {
     enum class Fim { Gerado, SemFornecedor, SemEmpresa, Falhou };
     Fim fim = Fim::Gerado;
-    QString codigo; // "00000", once stored
+    QString codigo; // "00000", once stored (Falhou: the number tried, when it got that far)
     DbStatus status;
     QString semEmpresa; // SemEmpresa: why, and where to register the default company
     bool jaGravada = false; // Gerado without storing: an earlier receipt not known then was stored
@@ -34,9 +35,11 @@ struct ResultadoRecibo {
 // in `semEmpresa` for the caller to show.
 ResultadoRecibo geraRecibo(AppContext &ctx, const DadosRecibo &d);
 // The same, asking "Deseja tentar novamente?" after a failure. With `dono` (the
-// form), a receipt of its whose commit was not known is settled first: that one was
-// an earlier payment's, so found stored the user is told so and this one is stored
-// after it; still not known, nothing is stored and the failure is said.
+// form), a receipt of its whose commit was not known is settled first. The receipt
+// of the same payment found stored: the user is told so and its number is handed
+// back (jaGravada), nothing stored again. Another payment's: the user is told what
+// became of it and this one is stored. Still not known: nothing is stored and that
+// is said.
 ResultadoRecibo geraReciboPerguntando(AppContext &ctx, const DadosRecibo &d, QObject *dono = nullptr);
 
 extern const char *const PerguntaRecibo;       // style 292

@@ -6,6 +6,7 @@
 #include "TelaChaveFixture.h"
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/TableGateway.h"
 #include "core/Mensagens.h"
 #include "finance/cheques/FrmCadastroCheque.h"
@@ -126,6 +127,8 @@ private slots:
     void chaveRepetidaMantemATela();
     void desfechoIncertoGravaUmaVez_data();
     void desfechoIncertoGravaUmaVez();
+    void corteNoCommit_data();
+    void corteNoCommit();
     void estadosPelaChave_data();
     void estadosPelaChave();
     void alteraOChequeAchado();
@@ -1085,6 +1088,53 @@ void TstFrmCadastroCheque::tabelaQueNaoAbre()
     QVERIFY(t.msgs->shown.size() >= 2);
     QVERIFY(t.msgs->shown.size() <= 4);
     QVERIFY(t.msgs->lastText().startsWith("Atenção!!! Não foi possível abrir alguma tabela"));
+}
+
+void TstFrmCadastroCheque::corteNoCommit_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A cheque whose save was cut at its COMMIT is stored once, and the next cheque is
+// never lost: the earlier one is named (number, client and amount) as stored or not,
+// then the one on screen is stored as any other.
+void TstFrmCadastroCheque::corteNoCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Contexto t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    CasoDoCorte c;
+    c.digitaA = [&] { tela.novo("10"); };
+    c.digitaB = [&] {
+        // Over A's screen the whole cheque is typed again without Limpa.
+        tela.novo("11");
+        tela.tecla(tela.f->TxtValor, "200");
+    };
+    c.grava = [&] { clica(tela.f->CmdGravar); };
+    c.limpa = [&] { clica(tela.f->CmdLimpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("ChequeC").rows("cheque3").value)
+            out << r.text("cheque") + ' ' + r.text("cliente") + ' ' + r.money("valor").format();
+        out.sort();
+        return out;
+    };
+    c.nomeA = "cheque 10, Ana Lima, 150,50";
+    c.soA = {"10 Ana Lima 150,50"};
+    c.soB = {"11 Ana Lima 200,00"};
+    c.ambos = {"10 Ana Lima 150,50", "11 Ana Lima 200,00"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tela.f->TxtCheque->text(), QString());
 }
 
 QTEST_MAIN(TstFrmCadastroCheque)

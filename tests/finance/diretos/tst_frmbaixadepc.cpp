@@ -6,6 +6,7 @@
 #include "finance/ledger/LedgerFixture.h"
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/TableGateway.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -323,16 +324,18 @@ void TstFrmBaixaDepC::historicoSemTipoRecusado()
 
 void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima_data()
 {
-    linhasDoCorteNoCommit();
+    linhasDoCorteEOutroRegistro(false);
 }
 
 // The link cut at a posting's COMMIT and no new connection taken for a while: the
-// outcome is not known and the screen clears, as after any outcome. Once the server
-// answers, the next save names the earlier posting as stored or not (then it is to be
-// typed again) and stores its own: never the earlier one twice.
+// outcome is not known and the posting stays on screen. Once the server answers, the
+// same posting saved again is said stored (or stored once), and another posting typed
+// over it is stored after the earlier one is named as stored or not (then it is to
+// be typed again): never the earlier one twice, never the next one lost.
 void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
 {
     QFETCH(bool, feita);
+    QFETCH(int, depois);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -341,41 +344,40 @@ void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
     std::unique_ptr<Database> direta;
     QString erro;
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto postagens = [&] { return direta->table("LancContaCorrente").count().value; };
     Tela tela(t, kCaixa);
     FrmBaixaDepC *f = tela.f.get();
     QVERIFY(f);
-    contaConfirmada(f);
-    enterCom("20");
-    escreve(f->TxtGrupo, "0101");
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    t.msgs->answer(Resp::Ok);
-    clica(f->CmdGravar);
-    QVERIFY(relay.cortou());
-    QCOMPARE(t.msgs->shown.size(), 1);
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-    QCOMPARE(postagens(), feita ? 1 : 0);
-    QVERIFY(f->TxtBanco->text().isEmpty());
-    t.msgs->clear();
-
-    // The server answers again: the next posting.
-    relay.recusaDepoisDe(0);
-    contaConfirmada(f);
-    enterCom("10");
-    f->TxtData->setTexto("28/02/2024");
-    escreve(f->TxtValor, "10,00");
-    escreve(f->TxtEmpresa, "001");
-    escreve(f->TxtGrupo, "0101");
-    t.msgs->answer(Resp::Ok);
-    clica(f->CmdGravar);
-    // The earlier posting, no longer on screen, is named as stored or not.
-    const QString anterior = "lançamento direto, conta 56789-0, 1.234,50";
-    QCOMPARE(t.msgs->shown.size(), 1);
-    QCOMPARE(t.msgs->lastText(),
-             feita ? textoGravacaoAnteriorFeita(anterior) : textoGravacaoAnteriorNaoFeita(anterior));
-    QCOMPARE(t.msgs->lastStyle(), feita ? 64 : 48);
-    QCOMPARE(postagens(), feita ? 2 : 1);
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        contaConfirmada(f);
+        enterCom("20");
+        escreve(f->TxtGrupo, "0101");
+    };
+    c.digitaB = [&] {
+        // Typed over the first posting, kept on screen.
+        QCOMPARE(f->TxtConta->text(), QString("56789-0"));
+        foca(f->TxtHistorico);
+        f->TxtHistorico->selectAll();
+        enterCom("10");
+        f->TxtData->setTexto("28/02/2024");
+        escreve(f->TxtValor, "10,00");
+        escreve(f->TxtEmpresa, "001");
+        escreve(f->TxtGrupo, "0101");
+    };
+    c.grava = [&] { clica(f->CmdGravar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancContaCorrente").rows("Lancamento2").value)
+            out << r.text("historico") + ' ' + r.money("valor").format();
+        out.sort();
+        return out;
+    };
+    c.nomeA = "lançamento direto, conta 56789-0, 1.234,50";
+    c.soA = {"020 1.234,50"};
+    c.soB = {"010 10,00"};
+    c.ambos = {"010 10,00", "020 1.234,50"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    // A stored posting leaves the screen as after a save.
     QVERIFY(f->TxtBanco->text().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "finance/payables/ExtornoRegras.h"
 #include "core/TableGateway.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 
 using namespace kelmo;
 using namespace kelmo::pagar;
@@ -20,6 +21,58 @@ QString paga(TestContext &t, const Pagamento &p)
 class TstExtornoRegras : public QObject {
     Q_OBJECT
 private slots:
+    void corteNoCommit_data()
+    {
+        linhasDoCorteEOutroRegistro();
+    }
+
+    // The reversal of a title's last payment cut at its COMMIT is done once, and the
+    // reversal of another title's payment is never lost: the earlier one is named
+    // (its title) as done or not, then the next is done.
+    void corteNoCommit()
+    {
+        QFETCH(bool, feita);
+        QFETCH(int, depois);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cenario(t);
+        pagar::Titulo outro = tituloPadrao();
+        outro.controle = "00002";
+        QVERIFY(pagar::gravaTitulo(t.ctx, outro, true).feito());
+        pagoEmParte(t);
+        Pagamento p2 = pagamento();
+        p2.controle = "00002";
+        p2.emDinheiro = Money::fromCents(30000);
+        QVERIFY(efetuaBaixa(t.ctx, p2).pago());
+        const QString baixaA = ultimaBaixa(t.db(), "00001").value->text("Codigo");
+        const QString baixaB = ultimaBaixa(t.db(), "00002").value->text("Codigo");
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        QObject tela; // the form that keeps its reversal
+        QString titulo, baixa;
+        CasoDoCorte c;
+        c.digitaA = [&] { titulo = "00001", baixa = baixaA; };
+        c.digitaB = [&] { titulo = "00002", baixa = baixaB; };
+        c.grava = [&] { efetuaExtornoPerguntando(t.ctx, titulo, baixa, {}, &tela); };
+        c.limpa = [&] { apuraGravacoesDe(t.ctx, &tela); };
+        // The titles whose payment is reversed (none left stored).
+        c.linhas = [&] {
+            QStringList out;
+            for (const QString &ti : {QString("00001"), QString("00002")})
+                if (!ultimaBaixa(*direta, ti).value)
+                    out << ti;
+            return out;
+        };
+        c.nomeA = "estorno do último pagamento do título 00001";
+        c.soA = {"00001"};
+        c.soB = {"00002"};
+        c.ambos = {"00001", "00002"};
+        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    }
+
     void incertoExtornaUmaVez_data()
     {
         linhasDoCorteNoCommit();

@@ -3,6 +3,7 @@
 #include "finance/recibos/ReciboRegras.h"
 #include "core/TableGateway.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 
 using namespace kelmo;
 using namespace kelmo::pagar;
@@ -39,8 +40,8 @@ private slots:
 
     // A receipt whose COMMIT's answer is lost, the server out of reach for a while: a
     // receipt of the same form stores nothing while the server cannot be asked; once
-    // it answers, the earlier one is said to be stored when it is, and the receipt
-    // asked for is stored after it.
+    // it answers, the same receipt asked again is said to be stored when it is and
+    // handed back under its number, otherwise stored: one receipt either way.
     void incertoDitoAntesDoSeguinte()
     {
         QFETCH(bool, feita);
@@ -71,8 +72,9 @@ private slots:
         t.msgs->answer(Resp::Ok);
         const ResultadoRecibo r = geraReciboPerguntando(t.ctx, dados(), &tela);
         QVERIFY2(r.gerado(), qPrintable(r.status.text()));
-        QCOMPARE(recibos(), feita ? 2 : 1);
-        QCOMPARE(r.codigo, QString(feita ? "00002" : "00001"));
+        QCOMPARE(recibos(), 1);
+        QCOMPARE(r.codigo, QString("00001"));
+        QCOMPARE(r.jaGravada, feita);
         if (feita) {
             QCOMPARE(t.msgs->shown.size(), 1);
             QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("recibo do pagamento, PESOS & CIA, 1.250,00"));
@@ -150,6 +152,52 @@ private slots:
                          "escolha outra no campo \"Empresa Padrão\" de Cadastros > Parâmetros."));
         QCOMPARE(t.db().table("Recibo").count().value, 0);
         QVERIFY(t.msgs->shown.isEmpty());
+    }
+
+    void corteNoCommit_data()
+    {
+        linhasDoCorteEOutroRegistro();
+    }
+
+    // A payment receipt whose save was cut at its COMMIT is stored once, and the
+    // receipt of another payment is never lost: the earlier one is named (supplier and
+    // amount) as stored or not, then the next is stored.
+    void corteNoCommit()
+    {
+        QFETCH(bool, feita);
+        QFETCH(int, depois);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        empresaPadrao(t);
+        QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00007"}, {"fornecedor", "X"}}).ok());
+        QVERIFY(t.db().table("Fornecedores").insert({{"codigo", "00008"}, {"fornecedor", "Y"}}).ok());
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        QObject tela; // the form that keeps its receipt
+        DadosRecibo naTela;
+        CasoDoCorte c;
+        c.digitaA = [&] { naTela = dados(); };
+        c.digitaB = [&] {
+            naTela = dados("00008");
+            naTela.nomeFornecedor = "FERRO & CIA";
+            naTela.valor = Money::fromCents(80000);
+        };
+        c.grava = [&] { geraReciboPerguntando(t.ctx, naTela, &tela); };
+        c.limpa = [&] { apuraGravacoesDe(t.ctx, &tela); };
+        c.linhas = [&] {
+            QStringList out;
+            for (const Row &r : direta->table("Recibo").rows("recibo1").value)
+                out << r.text("codigo") + ' ' + r.text("nome2") + ' ' + r.money("valor").format();
+            return out;
+        };
+        c.nomeA = "recibo do pagamento, PESOS & CIA, 1.250,00";
+        c.soA = {"00001 PESOS & CIA 1.250,00"};
+        c.soB = {"00001 FERRO & CIA 800,00"};
+        c.ambos = {"00001 PESOS & CIA 1.250,00", "00002 FERRO & CIA 800,00"};
+        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     }
 };
 
