@@ -303,6 +303,26 @@ void FormBase::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
+void FormBase::mostrouOutroRegistro(QObject *obj)
+{
+    // Altera or Exclui coming on means a stored record was brought to the screen: the
+    // form moved to another record. A save of this form whose commit was not known is
+    // settled then, once the form has finished showing that record.
+    const QString n = obj->objectName();
+    if ((n != u"CmdAlterar" && n != u"CmdExcluir") || !static_cast<QWidget *>(obj)->isEnabled() || apuraFila_
+        || !temGravacaoIncerta(this))
+        return;
+    apuraFila_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            apuraFila_ = false;
+            if (temGravacaoIncerta(this))
+                apuraGravacoesDe(ctx_, this);
+        },
+        Qt::QueuedConnection);
+}
+
 void FormBase::done(int r)
 {
     // A save of this form whose commit was not known is settled before the form goes,
@@ -493,6 +513,10 @@ void FormBase::reescreveDica()
 
 bool FormBase::preview(QObject *obj, QEvent *ev)
 {
+    if (ev->type() == QEvent::EnabledChange) {
+        mostrouOutroRegistro(obj);
+        return false;
+    }
     switch (ev->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -34,6 +34,9 @@ FiltroProprio *filtroProprio(const QWidget *w);
 //   button and never reaches a default button; Ctrl+Enter is left to the control.
 // - Focus colours (CorFoco), status-strip hints (DicaMensagem), pending questions
 //   (PerguntaPendente), centring and the default pointer on the first show.
+// - A save of the form whose commit was not known is settled, and the user told of
+//   its record, when the form leaves that record: Limpa (CmdLimpar), another stored
+//   record shown (CmdAlterar or CmdExcluir coming on) and closing.
 // Focus events caused only by another window coming up (a message box, a modal
 // form, a popup) are not taken as leaving or entering a box.
 // Change handlers belong on textChanged (it also fires when the program writes a
@@ -137,6 +140,7 @@ private:
     void escreveDica(const QPoint &globalPos);
     void reescreveDica();
     void vigia(QObject *o);
+    void mostrouOutroRegistro(QObject *obj);
 
     AppContext &ctx_;
     Preview *preview_ = nullptr;
@@ -149,6 +153,7 @@ private:
     int centreOffset_ = 0;
     bool shown_ = false;
     bool limpaApura_ = false; // Limpa settles the saves left not known
+    bool apuraFila_ = false;  // a settling of those saves is queued
     bool naoAbre_ = false;
     QPointer<QLabel> mensagem_;
     QHash<QObject *, QString> dicas_;

@@ -129,6 +129,8 @@ private slots:
     void desfechoIncertoGravaUmaVez();
     void corteNoCommit_data();
     void corteNoCommit();
+    void corteEChequeAchado_data();
+    void corteEChequeAchado();
     void estadosPelaChave_data();
     void estadosPelaChave();
     void alteraOChequeAchado();
@@ -1135,6 +1137,55 @@ void TstFrmCadastroCheque::corteNoCommit()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tela.f->TxtCheque->text(), QString());
+}
+
+void TstFrmCadastroCheque::corteEChequeAchado_data()
+{
+    linhasDoCorteNoCommit();
+}
+
+// A cheque's save cut at its COMMIT; once the server answers, the clerk brings a
+// stored cheque to the screen by its number, without Limpa: the earlier cheque is
+// named then, as stored or not, and nothing is left pending for the next save.
+void TstFrmCadastroCheque::corteEChequeAchado()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Contexto t;
+    poeCheque(t, cheque("12"));
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.novo("10");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->lenient = true;
+    t.msgs->clear();
+    clica(tela.f->CmdGravar);
+    QVERIFY(relay.cortou());
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    t.msgs->lenient = false;
+    t.msgs->answer(Resp::Ok);
+    tela.tecla(tela.f->TxtCheque, "12");
+    QCoreApplication::processEvents();
+    QVERIFY(tela.f->chequeAchado());
+    const QString nomeA = "cheque 10, Ana Lima, 150,50";
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), feita ? textoGravacaoAnteriorFeita(nomeA) : textoGravacaoAnteriorNaoFeita(nomeA));
+    QCOMPARE(t.msgs->lastStyle(), feita ? 64 : 48);
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(!temGravacaoIncerta(tela.f.get()));
+    QStringList guardados;
+    for (const Row &r : direta->table("ChequeC").rows("cheque3").value)
+        guardados << r.text("cheque");
+    guardados.sort();
+    QCOMPARE(guardados, feita ? QStringList({"10", "12"}) : QStringList({"12"}));
 }
 
 QTEST_MAIN(TstFrmCadastroCheque)
