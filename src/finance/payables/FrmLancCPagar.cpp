@@ -1107,9 +1107,8 @@ QLineEdit *caixaDo(FrmLancCPagar *f, pagar::Campo c)
 // said and its box focused, and there is none.
 std::optional<Titulo> FrmLancCPagar::tituloParaGravar(QToolButton *comando)
 {
-    if (!comando->isEnabled())
+    if (!comandoSegueHabilitado(comando))
         return std::nullopt;
-    QCoreApplication::processEvents();
     // A date left partly typed, or that is none, is refused with the screen as typed
     // (the checks below would take it for an empty box).
     if (!exigeDatasInteiras(ctx(), {TxtEmissao, TxtData, TxtVencimento}, AvisoDataInvalida,
@@ -1175,9 +1174,8 @@ void FrmLancCPagar::altera()
 
 void FrmLancCPagar::exclui()
 {
-    if (!CmdExcluir->isEnabled())
+    if (!comandoSegueHabilitado(CmdExcluir))
         return;
-    QCoreApplication::processEvents();
     if (perguntaPendente(QStringLiteral("Elimina o registro atual?"))) {
         Exclusao e = excluiTitulo(ctx(), TxtControle->text());
         if (e.fim == Exclusao::Fim::Falhou)
@@ -1319,9 +1317,8 @@ bool FrmLancCPagar::CalculaTotais()
 
 void FrmLancCPagar::baixa()
 {
-    if (!CmdBaixar->isEnabled())
+    if (!comandoSegueHabilitado(CmdBaixar))
         return;
-    QCoreApplication::processEvents();
     // The panel open for entry makes this the second press.
     if (TxtPagamento->isEnabled() && TxtPagamento->isVisibleTo(this))
         segundaBaixa();

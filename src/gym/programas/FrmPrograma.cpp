@@ -955,9 +955,8 @@ void FrmPrograma::LimpaCamposFoco()
 void FrmPrograma::grava(bool novo)
 {
     QPushButton *b = novo ? CmdGravar : CmdAlterar;
-    if (!b->isEnabled())
+    if (!comandoSegueHabilitado(b))
         return;
-    QCoreApplication::processEvents();
     if (!ChecaPermissao(ctx(), novo ? ctx().st.PermiteGravar : ctx().st.PermiteAlterar))
         return LimpaCamposFoco();
     if (!ValidaCampos())
@@ -988,9 +987,8 @@ void FrmPrograma::grava(bool novo)
 
 void FrmPrograma::exclui()
 {
-    if (!CmdExcluir->isEnabled())
+    if (!comandoSegueHabilitado(CmdExcluir))
         return;
-    QCoreApplication::processEvents();
     if (ChecaPermissao(ctx(), ctx().st.PermiteExcluir)
         && msg(ctx(), 36, QStringLiteral("Elimina o registro atual?")) == Resp::Yes) {
         const Resultado r = ExcluiPrograma(ctx(), TxtCodigo->text());

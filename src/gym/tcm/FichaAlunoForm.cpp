@@ -727,9 +727,8 @@ void FichaAlunoForm::altera()
 
 void FichaAlunoForm::exclui()
 {
-    if (!CmdExcluir->isEnabled())
+    if (!comandoSegueHabilitado(CmdExcluir))
         return;
-    QCoreApplication::processEvents();
     if (ChecaPermissao(ctx(), ctx().st.PermiteExcluir) && confirmaExclusao()) {
         BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
         excluiFicha(TxtAluno->text(), data());

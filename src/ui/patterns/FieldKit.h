@@ -86,6 +86,10 @@ void aoSair(QWidget *w, std::function<void()> fn);
 // Whether the event is a box losing the focus to another control of its window
 // (not to another window or a popup coming up).
 bool saiuDentro(const QEvent *ev);
+// Whether the command `comando` may run: it is enabled, and still is once the leave
+// checks its click overtook have run (the box left for the click may have brought
+// another record to the screen and turned the command off).
+bool comandoSegueHabilitado(QWidget *comando);
 // Every change of the box's text, typed or written by the program.
 void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn);
 void aoMudar(CaixaLinhas *box, std::function<void(const QString &)> fn);

@@ -6,6 +6,7 @@
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/GanchosCaixa.h"
 #include "core/Formatacao.h"
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -186,6 +187,14 @@ bool saiuDentro(const QEvent *ev)
         return false;
     const auto reason = static_cast<const QFocusEvent *>(ev)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool comandoSegueHabilitado(QWidget *comando)
+{
+    if (!comando->isEnabled())
+        return false;
+    QCoreApplication::processEvents();
+    return comando->isEnabled();
 }
 
 void aoMudar(QLineEdit *box, std::function<void(const QString &)> fn)

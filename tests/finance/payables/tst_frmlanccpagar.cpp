@@ -154,6 +154,27 @@ private slots:
         QVERIFY(f.CmdGravar->isEnabled());
     }
 
+    // The number of a stored title typed over a new title and Grava clicked at once,
+    // before the box's leave check ran: the check shows the stored title and turns
+    // Grava off, and Grava then does nothing (no copy of the title stored).
+    void gravaDepoisDaSaidaDoNumero()
+    {
+        TELA_PAGAR(t, f, cadastros);
+        f.LimpaTela();
+        preenche(f, QString());
+        QTRY_VERIFY(f.CmdGravar->isEnabled());
+        foca(f.TxtControle);
+        f.TxtControle->selectAll();
+        QTest::keyClicks(f.TxtControle, "00001");
+        // The click takes the focus from the box; its leave check is still queued.
+        f.CmdGravar->setFocus();
+        f.CmdGravar->click();
+        QVERIFY(t.msgs->shown.isEmpty());
+        QCOMPARE(f.TxtDocumento->text(), QString("NF77"));
+        QVERIFY(!f.CmdGravar->isEnabled());
+        QCOMPARE(t.db().table("ContaPagar").count().value, 1);
+    }
+
     void gravaComNumeroGerado()
     {
         TELA_PAGAR(t, f, cadastros);
