@@ -13,10 +13,9 @@
 #include "registers/horarios/HorarioRegras.h"
 #include "support/IntermediarioMudo.h"
 #include "support/Revezamento.h"
+#include "support/ServidorDeTeste.h"
 #include "support/TestContext.h"
 #include "tools/backup/CopiaSeguranca.h"
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -497,87 +496,6 @@ void TstSessaoServidor::servidorQueRecusaAConexao()
     QVERIFY2(r.status.text().endsWith("Tente novamente quando ele voltar."), qPrintable(r.status.text()));
 }
 
-namespace {
-
-// A PostgreSQL server of the test's own, in a temporary folder, on a free port.
-class ServidorProprio {
-public:
-    ServidorProprio()
-    {
-        const QStringList bins = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                       QDir::Name | QDir::Reversed);
-        for (const QString &v : bins)
-            if (QFile::exists(QString("/usr/lib/postgresql/%1/bin/pg_ctl").arg(v))) {
-                bin_ = QString("/usr/lib/postgresql/%1/bin/").arg(v);
-                break;
-            }
-        if (bin_.isEmpty() || !dir_.isValid()) {
-            motivo_ = "no PostgreSQL server programs";
-            return;
-        }
-        porta_ = portaLivre();
-        if (porta_ == 0) {
-            motivo_ = "no free port";
-            return;
-        }
-        // The server refuses to run as root: it runs as postgres, which owns the folder.
-        root_ = ::geteuid() == 0;
-        if (root_ && !corre({"chown", "-R", "postgres", dir_.path()})) {
-            motivo_ = "the folder cannot be handed to postgres";
-            return;
-        }
-        if (!corre({bin_ + "initdb", "-D", dados(), "-A", "trust", "-U", "kelmo", "-E", "UTF8", "--locale=C.UTF-8",
-                    "--no-sync"})) {
-            motivo_ = "initdb failed: " + saida_;
-            return;
-        }
-        pronto_ = true;
-    }
-    ~ServidorProprio()
-    {
-        if (pronto_)
-            para();
-    }
-    bool pronto() const { return pronto_; }
-    QString motivo() const { return motivo_; }
-    QString endereco() const
-    {
-        return QString("postgresql://127.0.0.1:%1/postgres?user=kelmo&connect_timeout=5").arg(porta_);
-    }
-    bool inicia()
-    {
-        return corre({bin_ + "pg_ctl", "-D", dados(), "-w", "-l", dir_.filePath("log"), "-o",
-                      QString("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(porta_).arg(dir_.path()),
-                      "start"});
-    }
-    bool para() { return corre({bin_ + "pg_ctl", "-D", dados(), "-w", "-m", "fast", "stop"}); }
-
-private:
-    QString dados() const { return dir_.filePath("dados"); }
-    bool corre(QStringList comando)
-    {
-        QProcess p;
-        if (root_ && comando.first() != u"chown")
-            comando = QStringList{"-u", "postgres", "--"} + comando;
-        const QString programa = root_ && comando.first() == u"-u" ? QString("runuser") : comando.takeFirst();
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.setWorkingDirectory(dir_.path());
-        p.start(programa, comando);
-        const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        saida_ = QString::fromLocal8Bit(p.readAll());
-        return ok;
-    }
-    QTemporaryDir dir_;
-    QString bin_;
-    quint16 porta_ = 0;
-    bool root_ = false;
-    bool pronto_ = false;
-    QString motivo_;
-    QString saida_;
-};
-
-} // namespace
-
 // The server stopped and started again: while it is down each operation says that
 // it does not answer (at once, no question repeated); once it is back the next one
 // opens a new session, and a transaction cut off by the stop has left nothing.
@@ -585,7 +503,7 @@ void TstSessaoServidor::servidorParadoEIniciadoDeNovo()
 {
     if (!onPostgres())
         QSKIP("a server is PostgreSQL's");
-    ServidorProprio s;
+    ServidorDeTeste s(false); // only stopped cleanly here: commits need not wait for the disk
     if (!s.pronto())
         QSKIP(qPrintable("no server of the test's own: " + s.motivo()));
     QVERIFY(s.inicia());

@@ -5,7 +5,7 @@
 // category and classification codes, fee value and due day, dates, colours).
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
-#include "support/OutroRegistro.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Mensagens.h"
 #include "gym/alunos/AlunoRegras.h"
 #include "gym/alunos/FrmAluno.h"
@@ -113,7 +113,7 @@ private slots:
     void falhaDeGravacaoNaoDevolveCodigo();
     void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
     void desfechoIncertoGravaUmaVez();
-    void outroAlunoDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroAlunoDepoisDoCorte_data() { linhasDoCorteEOutroRegistro(); }
     void outroAlunoDepoisDoCorte();
     void abertoNumAlunoFechaDepoisDeAlterar();
     void recusaDatas_data();
@@ -516,14 +516,15 @@ void TstFrmAluno::desfechoIncertoGravaUmaVez()
     QVERIFY(tela.codigo->hasFocus());
 }
 
-// A member saved with its COMMIT cut, the server out of reach for a while; once it
-// answers, another member is typed (after Limpa, or over the first one's screen) and
-// saved: the user is told what became of the first one, by its code and name, and the
-// second one is stored; the first is stored once (or not at all).
+// A member saved with its COMMIT cut, Grava pressed again while the server is out of
+// reach; once it answers, the same member is saved again, or another one is typed
+// (after Limpa, or over the first one's screen) and saved: the user is told what
+// became of the first one, by its code and name, and the second one is stored; the
+// first is stored once (or not at all).
 void TstFrmAluno::outroAlunoDepoisDoCorte()
 {
     QFETCH(bool, feita);
-    QFETCH(bool, comLimpa);
+    QFETCH(int, depois);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -533,24 +534,35 @@ void TstFrmAluno::outroAlunoDepoisDoCorte()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     Tela tela(t);
     QVERIFY(tela.form);
-    const auto chamados = [&](const QString &nome) {
-        return int(direta->select("SELECT Codigo FROM Aluno WHERE Nome = ?", {nome}).value.size());
-    };
     const auto poeAluno = [&](const QString &nome) {
         foca(tela.nome);
         tela.nome->selectAll();
         digita(tela.nome, nome);
         tela.mascara("TxtDataCadastro")->setTexto("05/03/2024");
     };
-    poeAluno("Bia");
-    QCOMPARE(tela.codigo->text(), QString("000001"));
-    outroRegistroAposCorte(t, relay, feita, comLimpa,
-                           {.grava = [&] { clica(tela.form->CmdGravar); },
-                            .limpa = [&] { clica(tela.form->CmdLimpar); },
-                            .digitaB = [&] { poeAluno("Caio"); },
-                            .linhasA = [&] { return chamados("Bia"); },
-                            .linhasB = [&] { return chamados("Caio"); },
-                            .nomeA = "aluno 000001, Bia"});
+    corteEOutroRegistro(t, relay, feita, Depois(depois),
+                        {.digitaA =
+                             [&] {
+                                 poeAluno("Bia");
+                                 QCOMPARE(tela.codigo->text(), QString("000001"));
+                             },
+                         .digitaB = [&] { poeAluno("Caio"); },
+                         .grava = [&] { clica(tela.form->CmdGravar); },
+                         .limpa = [&] { clica(tela.form->CmdLimpar); },
+                         // The members stored, in alphabetical order.
+                         .linhas =
+                             [&] {
+                                 QStringList r;
+                                 for (const Row &l : direta->select("SELECT Nome FROM Aluno ORDER BY Nome", {}).value)
+                                     r << l.text("Nome");
+                                 return r;
+                             },
+                         .nomeA = "aluno 000001, Bia",
+                         .soA = {"Bia"},
+                         .soB = {"Caio"},
+                         .ambos = {"Bia", "Caio"},
+                         .maisVezesForaDoAlcance = 1,
+                         .exato = true});
 }
 
 // With the code box switched off (the register opened on one member), the screen

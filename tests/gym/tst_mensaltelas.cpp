@@ -3,7 +3,7 @@
 // (modes, boxes, name completion, confirming, hints in the caller's status strip).
 #include "tst_mensalsuporte.h"
 #include "support/Revezamento.h"
-#include "support/OutroRegistro.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Inicializacao.h"
 #include "gym/mensalidades/FrmBaixaMensal.h"
 #include "gym/mensalidades/FrmGeracaoMensal.h"
@@ -91,7 +91,7 @@ private slots:
     void falhaNaExclusaoMantemATela();
     void desfechoIncertoApuradoAntes_data();
     void desfechoIncertoApuradoAntes();
-    void outroMesDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroMesDepoisDoCorte_data() { linhasDoCorteEOutroRegistro(); }
     void outroMesDepoisDoCorte();
 
     void baixaComProxima();
@@ -516,15 +516,16 @@ void TstMensalTelas::desfechoIncertoApuradoAntes()
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
-// April's fees generated with the COMMIT cut, the server out of reach for a while;
-// once it answers, May is typed (after Limpa, or over April) and generated: the user
-// is told what became of April's generation, naming the month, then May's fees are
-// generated as any generation, said so, and the screen cleared. April's fees are
-// there once (or not at all).
+// April's fees generated with the COMMIT cut, Gerar pressed again while the server is
+// out of reach; once it answers, April is generated again, or May is typed (after
+// Limpa, or over April) and generated: the user is told what became of April's
+// generation, naming the month, then May's fees are generated as any generation, said
+// so, and the screen cleared. April's fees are there once (or not at all), one for
+// each member not blocked.
 void TstMensalTelas::outroMesDepoisDoCorte()
 {
     QFETCH(bool, feita);
-    QFETCH(bool, comLimpa);
+    QFETCH(int, depois);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -535,26 +536,26 @@ void TstMensalTelas::outroMesDepoisDoCorte()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     std::unique_ptr<FrmGeracaoMensal> g = geracao(t);
     QVERIFY(g);
-    escreve(g->TxtMes, "04/2024");
-    const auto doMes = [&](const QString &mes) {
-        int n = 0;
-        for (const QString &l : gravadas(*direta))
-            n += l.contains("/" + mes + " ");
-        return n;
-    };
-    outroRegistroAposCorte(t, relay, feita, comLimpa,
-                           {.grava = [&] { clica(g->CmdGerar); },
-                            .limpa = [&] { clica(g->CmdLimpar); },
-                            .digitaB = [&] {
-                                QCOMPARE(g->TxtMes->texto(), comLimpa ? QString("03/2024") : QString("04/2024"));
-                                escreve(g->TxtMes, "05/2024");
-                            },
-                            .linhasA = [&] { return doMes("04/2024"); },
-                            .linhasB = [&] { return doMes("05/2024"); },
-                            .nomeA = "mensalidades de 04/2024",
-                            .antesDeB = {kGerar},
-                            .depoisDeB = {kGerado},
-                            .porRegistro = 2});
+    corteEOutroRegistro(t, relay, feita, Depois(depois),
+                        {.digitaA = [&] { escreve(g->TxtMes, "04/2024"); },
+                         .digitaB =
+                             [&] {
+                                 QCOMPARE(g->TxtMes->texto(), Depois(depois) == Depois::Limpa ? QString("03/2024")
+                                                                                                : QString("04/2024"));
+                                 escreve(g->TxtMes, "05/2024");
+                             },
+                         .grava = [&] { clica(g->CmdGerar); },
+                         .limpa = [&] { clica(g->CmdLimpar); },
+                         .linhas = [&] { return gravadas(*direta); },
+                         .nomeA = "mensalidades de 04/2024",
+                         .soA = {"000001 000001 30/04/2024 100,00 A", "000002 000002 10/04/2024 50,00 A"},
+                         .soB = {"000001 000001 31/05/2024 100,00 A", "000002 000002 10/05/2024 50,00 A"},
+                         .ambos = {"000001 000001 30/04/2024 100,00 A", "000002 000002 10/04/2024 50,00 A",
+                                   "000003 000001 31/05/2024 100,00 A", "000004 000002 10/05/2024 50,00 A"},
+                         .maisVezesForaDoAlcance = 1,
+                         .exato = true,
+                         .antesDeGravar = {kGerar},
+                         .depoisDeGravar = {kGerado}});
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(g->TxtMes->texto(), QString("03/2024"));

@@ -6,7 +6,7 @@
 // registers that generate their codes. What one register alone does is in its own test.
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
-#include "support/OutroRegistro.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "registers/pessoal/PessoalRegras.h"
@@ -588,26 +588,26 @@ void TstCadastroSimples::desfechoIncertoDevolveOCodigo()
 void TstCadastroSimples::outroRegistroDepoisDoCorte_data()
 {
     QTest::addColumn<QString>("form");
-    QTest::addColumn<bool>("feita");    // the COMMIT reached the server (its answer was dropped)
-    QTest::addColumn<bool>("comLimpa"); // Limpa pressed before the next record is typed
+    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+    QTest::addColumn<int>("depois"); // how the clerk goes on once it answers (Depois)
     // The entry descriptions, and a register of a typed key.
     for (const char *form : {"FrmHistorico", "FrmDepartamento"})
-        for (const bool feita : {true, false})
-            for (const bool comLimpa : {true, false})
-                QTest::addRow("%s, %s, %s", form, feita ? "committed, answer dropped" : "cut before the server",
-                              comLimpa ? "Limpa" : "typed over")
-                    << QString::fromLatin1(form) << feita << comLimpa;
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s, %s; %s", form, nomeDoCorte(feita), m.nome)
+                    << QString::fromLatin1(form) << feita << int(m.depois);
 }
 
-// A record saved with its COMMIT cut, the server out of reach for a while; once it
-// answers, another record is typed (after Limpa, or over the first one's screen) and
-// saved: the user is told what became of the first one, naming its key and
-// description, and the second one is stored. The first is stored once (or not at all).
+// A record saved with its COMMIT cut, Grava pressed again while the server is out of
+// reach; once it answers, the same record is saved again, or another one is typed
+// (after Limpa, or over the first one's screen) and saved: the user is told what
+// became of the first one, naming its key and description, and the second one is
+// stored. The first is stored once (or not at all).
 void TstCadastroSimples::outroRegistroDepoisDoCorte()
 {
     REGISTRO;
     QFETCH(bool, feita);
-    QFETCH(bool, comLimpa);
+    QFETCH(int, depois);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     Revezamento relay{QUrl(t.dbSpec)};
@@ -616,11 +616,14 @@ void TstCadastroSimples::outroRegistroDepoisDoCorte()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     Tela tela(t, r);
     QVERIFY(tela.form);
-    const auto comDescricao = [&](const QString &d) {
+    // The descriptions this test typed that are stored, in alphabetical order.
+    const auto linhas = [&] {
         auto lidas = direta->select(QStringLiteral("SELECT %1 FROM %2").arg(r.campoDescricao, r.tabela), {});
-        int n = 0;
+        QStringList n;
         for (const Row &l : std::as_const(lidas.value))
-            n += l.text(r.campoDescricao) == d;
+            if (const QString d = l.text(r.campoDescricao); d == "Aluguel" || d == "Energia")
+                n << d;
+        n.sort();
         return n;
     };
     const auto poeRegistro = [&](const QString &digitada, const QString &descricao) {
@@ -632,13 +635,18 @@ void TstCadastroSimples::outroRegistroDepoisDoCorte()
     };
     poeRegistro(r.digitadas[0], "Aluguel");
     const QString chaveA = tela.chave->text();
-    outroRegistroAposCorte(t, relay, feita, comLimpa,
-                           {.grava = [&] { clica(tela.form->CmdGravar); },
-                            .limpa = [&] { clica(tela.form->CmdLimpar); },
-                            .digitaB = [&] { poeRegistro(r.digitadas[1], "Energia"); },
-                            .linhasA = [&] { return comDescricao("Aluguel"); },
-                            .linhasB = [&] { return comDescricao("Energia"); },
-                            .nomeA = nomeDoRegistro(r.textoRotuloChave, chaveA, "Aluguel")});
+    corteEOutroRegistro(t, relay, feita, Depois(depois),
+                        {.digitaA = [] {}, // typed above: its key names it
+                         .digitaB = [&] { poeRegistro(r.digitadas[1], "Energia"); },
+                         .grava = [&] { clica(tela.form->CmdGravar); },
+                         .limpa = [&] { clica(tela.form->CmdLimpar); },
+                         .linhas = linhas,
+                         .nomeA = nomeDoRegistro(r.textoRotuloChave, chaveA, "Aluguel"),
+                         .soA = {"Aluguel"},
+                         .soB = {"Energia"},
+                         .ambos = {"Aluguel", "Energia"},
+                         .maisVezesForaDoAlcance = 1,
+                         .exato = true});
 }
 
 void TstCadastroSimples::modosDosBotoes()

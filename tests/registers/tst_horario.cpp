@@ -1,6 +1,6 @@
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
-#include "support/OutroRegistro.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Mensagens.h"
 #include "registers/horarios/FrmHorario.h"
 #include "registers/horarios/HorarioRegras.h"
@@ -114,7 +114,7 @@ private slots:
     void gravaPeloForm();
     void desfechoIncertoApuradoAntes_data();
     void desfechoIncertoApuradoAntes();
-    void outroHorarioDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroHorarioDepoisDoCorte_data() { linhasDoCorteEOutroRegistro(); }
     void outroHorarioDepoisDoCorte();
     void pesquisaPeloForm();
     void excluiPeloForm();
@@ -888,17 +888,17 @@ void TstHorario::linhaQueSaiNaoRecebeMaisNada()
 }
 
 QTEST_MAIN(TstHorario)
-// A timetable saved with its COMMIT cut, the server out of reach for a while; once it
-// answers, another timetable is typed (after Limpa, or over the first one's screen)
-// and saved: the user is told what became of the first one, naming its code and
-// name, and the second one is stored; the first is stored once (or not at all). The
-// code proposed was taken meanwhile by another workstation: the try moved on to the
-// next one, and the screen still shows the code as typed, so that Grava pressed again
-// is for the same timetable.
+// A timetable saved with its COMMIT cut, Grava pressed again while the server is out
+// of reach; once it answers, the same timetable is saved again, or another one is typed
+// (after Limpa, or over the first one's screen) and saved: the user is told what became
+// of the first one, naming its code and name, and the second one is stored; the first
+// is stored once (or not at all). The code proposed was taken meanwhile by another
+// workstation: the try moved on to the next one, and the screen still shows the code as
+// typed, so that Grava pressed again is for the same timetable.
 void TstHorario::outroHorarioDepoisDoCorte()
 {
     QFETCH(bool, feita);
-    QFETCH(bool, comLimpa);
+    QFETCH(int, depois);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -913,22 +913,35 @@ void TstHorario::outroHorarioDepoisDoCorte()
         digitaHora(f->TxtHoraE(1), entrada);
         digitaHora(f->TxtHoraS(1), saida);
     };
-    const auto chamados = [&](const QString &nome) {
-        return int(direta->select("SELECT Codigo FROM Horario WHERE Nome = ?", {nome}).value.size());
-    };
     QCOMPARE(f->TxtCodigo->text(), QString("000001"));
-    poe("Manhã", "0600", "0730");
-    ::poe(t, "000001", "Noite"); // by another workstation
-    outroRegistroAposCorte(t, relay, feita, comLimpa,
-                           {.grava = [&] { clica(f->CmdGravar); },
-                            .limpa = [&] { clica(f->CmdLimpar); },
-                            .digitaB = [&] { poe("Tarde", "1400", "1530"); },
-                            .linhasA = [&] { return chamados("Manhã"); },
-                            .linhasB = [&] { return chamados("Tarde"); },
-                            .nomeA = "horário 000001, Manhã"});
+    corteEOutroRegistro(t, relay, feita, Depois(depois),
+                        {.digitaA =
+                             [&] {
+                                 poe("Manhã", "0600", "0730");
+                                 ::poe(t, "000001", "Noite"); // by another workstation
+                             },
+                         .digitaB = [&] { poe("Tarde", "1400", "1530"); },
+                         .grava = [&] { clica(f->CmdGravar); },
+                         .limpa = [&] { clica(f->CmdLimpar); },
+                         // The timetables this test typed, in the order of their codes.
+                         .linhas =
+                             [&] {
+                                 QStringList r;
+                                 const auto lidas = direta->select(
+                                     "SELECT Nome FROM Horario WHERE Nome <> ? ORDER BY Codigo", {QString("Noite")});
+                                 for (const Row &l : lidas.value)
+                                     r << l.text("Nome");
+                                 return r;
+                             },
+                         .nomeA = "horário 000001, Manhã",
+                         .soA = {"Manhã"},
+                         .soB = {"Tarde"},
+                         .ambos = {"Manhã", "Tarde"},
+                         .maisVezesForaDoAlcance = 1,
+                         .exato = true});
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(chamados("Noite"), 1);
+    QCOMPARE(direta->select("SELECT Codigo FROM Horario WHERE Nome = ?", {QString("Noite")}).value.size(), 1);
 }
 
 #include "tst_horario.moc"

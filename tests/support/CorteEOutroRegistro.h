@@ -20,6 +20,21 @@ struct CasoDoCorte {
     QString nomeA;
     QStringList soA, soB, ambos; // what is stored: A alone, B alone, A and B
     int perguntaAposGravar = 0;  // the answer to a question a save asks after storing (0: none)
+    // Grava pressed this many more times while out of reach before Limpa or B (the same
+    // record is saved again twice whatever this says).
+    int maisVezesForaDoAlcance = 0;
+    // What is said once the server answers is compared whole and in order, not just looked
+    // for: Limpa says only what became of A; typing B says nothing unasked; the save says
+    // `antesDeGravar` (its question), then what became of A when B was typed over it, then
+    // `depoisDeGravar` once stored (A saved again and found stored: the confirmation
+    // instead). Every message of a save takes the usual answer (OK, Yes), so
+    // `perguntaAposGravar` is not used with it. Pressing Grava out of reach must say
+    // the save is not known.
+    bool exato = false;
+    QStringList antesDeGravar = {}, depoisDeGravar = {};
+    // B is a stored record the form brings to the screen (its Altera or Exclui comes
+    // on): what became of A is said as B is shown, before B is saved. Not with `exato`.
+    bool bGuardado = false;
 };
 
 // Whether `t` shows a message whose text is `texto` with style `estilo`.
@@ -39,13 +54,26 @@ inline QString mensagensDe(const TestContext &t)
     return r.join(u'\n');
 }
 
+// The texts `t` showed, in order, one " | " between each two.
+inline QString textosDe(const TestContext &t)
+{
+    QStringList r;
+    for (const auto &m : t.msgs->shown)
+        r << m.text;
+    return r.join(" | ");
+}
+
 // A's save cut at its COMMIT ("feita": the server committed and the answer was lost;
 // otherwise it never got there), no new connection taken for a while; then the
 // server answers and the clerk goes on as `depois` says. No entry is lost and none
 // stored twice, and every message names the record it is about.
 inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c)
 {
+    QVERIFY2(!c.exato || !c.perguntaAposGravar, "an exact case answers every message as usual");
+    QVERIFY2(!c.exato || !c.bGuardado, "an exact case says what became of A at B's save");
     c.digitaA();
+    if (QTest::currentTestFailed())
+        return;
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     // A box left on the way may also say that it could not be read.
@@ -56,17 +84,20 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     QCOMPARE(t.msgs->lastStyle(), 48);
     QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
     QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
-    if (depois == Depois::MesmoRegistro) {
-        for (int vez = 1; vez <= 2; ++vez) {
-            t.msgs->clear();
-            c.grava();
-            // Said to fail (a form may first read its proposal, and say the server does not answer).
-            QVERIFY2(!t.msgs->shown.isEmpty(), "nothing said");
-            QVERIFY2(t.msgs->lastText().contains("não foi possível saber") || t.msgs->lastText().contains("não responde")
-                         || t.msgs->lastText().contains("servidor"),
+    const int foraDoAlcance = depois == Depois::MesmoRegistro ? 2 : c.maisVezesForaDoAlcance;
+    for (int vez = 1; vez <= foraDoAlcance; ++vez) {
+        t.msgs->clear();
+        c.grava();
+        // Said to fail (a form may first read its proposal, and say the server does not answer).
+        QVERIFY2(!t.msgs->shown.isEmpty(), "nothing said");
+        const QString dito = t.msgs->lastText();
+        if (c.exato)
+            QVERIFY2(dito.contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
+        else
+            QVERIFY2(dito.contains("não foi possível saber") || dito.contains("não responde")
+                         || dito.contains("servidor"),
                      qPrintable(mensagensDe(t)));
-            QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
-        }
+        QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
     }
     // The server answers again.
     relay.recusaDepoisDe(0);
@@ -74,36 +105,83 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     const QString anterior =
         feita ? textoGravacaoAnteriorFeita(c.nomeA) : textoGravacaoAnteriorNaoFeita(c.nomeA);
     const int estilo = feita ? 64 : 48;
+    QVERIFY2(!c.nomeA.isEmpty() && anterior.contains(c.nomeA), qPrintable(anterior));
+    // An exact case's save: its messages take the usual answer and are all of what it says.
+    const auto gravaExato = [&](const QStringList &esperadas) {
+        t.msgs->clear();
+        t.msgs->lenient = true;
+        c.grava();
+        t.msgs->lenient = false;
+        QCOMPARE(textosDe(t), esperadas.join(" | "));
+    };
     switch (depois) {
     case Depois::MesmoRegistro:
-        if (feita)
-            t.msgs->answer(Resp::Ok);
-        if (c.perguntaAposGravar)
-            t.msgs->answer(c.perguntaAposGravar);
-        c.grava();
+        if (c.exato) {
+            gravaExato(c.antesDeGravar + (feita ? QStringList{textoGravacaoConfirmada(c.nomeA)} : c.depoisDeGravar));
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            if (feita)
+                t.msgs->answer(Resp::Ok);
+            if (c.perguntaAposGravar)
+                t.msgs->answer(c.perguntaAposGravar);
+            c.grava();
+        }
         if (feita)
             QVERIFY2(mostrou(t, textoGravacaoConfirmada(c.nomeA), 64), qPrintable(mensagensDe(t)));
         QCOMPARE(c.linhas(), c.soA);
         break;
     case Depois::Limpa:
-        c.limpa(); // its messages take the usual answer
+        if (c.exato) {
+            t.msgs->lenient = false;
+            t.msgs->answer(Resp::Ok);
+            c.limpa();
+            QCOMPARE(textosDe(t), anterior);
+        } else {
+            c.limpa(); // its messages take the usual answer
+        }
         QVERIFY2(mostrou(t, anterior, estilo), qPrintable(mensagensDe(t)));
         t.msgs->clear();
         c.digitaB();
-        if (c.perguntaAposGravar)
-            t.msgs->answer(c.perguntaAposGravar);
-        c.grava();
+        if (QTest::currentTestFailed())
+            return;
+        if (c.exato) {
+            gravaExato(c.antesDeGravar + c.depoisDeGravar);
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            if (c.perguntaAposGravar)
+                t.msgs->answer(c.perguntaAposGravar);
+            c.grava();
+        }
         QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB),
                  qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
         break;
     case Depois::OutroPorCima:
+        if (c.exato)
+            t.msgs->lenient = false;
         c.digitaB();
-        t.msgs->clear();
-        t.msgs->answer(Resp::Ok);
-        if (c.perguntaAposGravar)
-            t.msgs->answer(c.perguntaAposGravar);
-        c.grava();
-        QVERIFY2(mostrou(t, anterior, estilo), qPrintable(mensagensDe(t)));
+        if (QTest::currentTestFailed())
+            return;
+        if (c.exato) {
+            gravaExato(c.antesDeGravar + QStringList{anterior} + c.depoisDeGravar);
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            if (c.bGuardado) {
+                QCoreApplication::processEvents();
+                QVERIFY2(mostrou(t, anterior, estilo), qPrintable(mensagensDe(t)));
+                for (const auto &m : t.msgs->shown)
+                    QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
+            }
+            t.msgs->clear();
+            t.msgs->answer(Resp::Ok);
+            if (c.perguntaAposGravar)
+                t.msgs->answer(c.perguntaAposGravar);
+            c.grava();
+        }
+        // Said once: as B was shown, or at B's save.
+        QVERIFY2(mostrou(t, anterior, estilo) != c.bGuardado, qPrintable(mensagensDe(t)));
         QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB),
                  qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
         break;
@@ -117,20 +195,32 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     t.msgs->clear();
 }
 
+// The ways of going on after the cut, by the names their rows are given.
+struct ModoDoCorte {
+    const char *nome;
+    Depois depois;
+};
+inline constexpr ModoDoCorte kModosDoCorte[] = {{"saved again", Depois::MesmoRegistro},
+                                                {"Limpa, then another", Depois::Limpa},
+                                                {"another typed over it", Depois::OutroPorCima}};
+
+// How a row names where the cut was.
+inline const char *nomeDoCorte(bool feita)
+{
+    return feita ? "committed, answer dropped" : "cut before the server";
+}
+
 // The rows of such a test: the two ways of the cut by the three ways of going on
 // (without Limpa for a form that has none).
 inline void linhasDoCorteEOutroRegistro(bool comLimpa = true)
 {
     QTest::addColumn<bool>("feita");
     QTest::addColumn<int>("depois");
-    const std::pair<const char *, Depois> modos[] = {{"saved again", Depois::MesmoRegistro},
-                                                      {"Limpa, then another", Depois::Limpa},
-                                                      {"another typed over it", Depois::OutroPorCima}};
-    for (const auto &[nome, d] : modos) {
-        if (!comLimpa && d == Depois::Limpa)
+    for (const auto &m : kModosDoCorte) {
+        if (!comLimpa && m.depois == Depois::Limpa)
             continue;
-        QTest::newRow(qPrintable(QStringLiteral("committed, answer dropped; %1").arg(nome))) << true << int(d);
-        QTest::newRow(qPrintable(QStringLiteral("cut before the server; %1").arg(nome))) << false << int(d);
+        for (const bool feita : {true, false})
+            QTest::addRow("%s; %s", nomeDoCorte(feita), m.nome) << feita << int(m.depois);
     }
 }
 

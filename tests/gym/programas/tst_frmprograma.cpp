@@ -1,7 +1,7 @@
 // The programme screen and the programme lookup driven as a user drives them.
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
-#include "support/OutroRegistro.h"
+#include "support/CorteEOutroRegistro.h"
 #include "gym/programas/FrmPrograma.h"
 #include "gym/programas/ProgramaRegras.h"
 #include "platform/TextDevices.h"
@@ -107,7 +107,7 @@ private slots:
     void pesquisaPrograma();
     void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
     void desfechoIncertoGravaUmaVez();
-    void outroProgramaDepoisDoCorte_data() { linhasOutroRegistro(); }
+    void outroProgramaDepoisDoCorte_data() { linhasDoCorteEOutroRegistro(); }
     void outroProgramaDepoisDoCorte();
 };
 
@@ -688,16 +688,17 @@ void TstFrmPrograma::desfechoIncertoGravaUmaVez()
     QCOMPARE(modo(f.get()), QString("1000"));
 }
 
-// A programme of the member saved with its COMMIT cut, the server out of reach for a
-// while; once it answers, another programme of the same member is typed (after
-// Limpa, or over the first one's screen) and saved: the user is told what became of
-// the first one, naming its code, member and letter, and the second one is stored
-// under the letter that follows those stored (B after the first one, A when the
-// first one was never stored). The first is stored once (or not at all).
+// A programme of the member saved with its COMMIT cut, Grava pressed again while the
+// server is out of reach; once it answers, the same programme is saved again, or
+// another programme of the same member is typed (after Limpa, or over the first one's
+// screen) and saved: the user is told what became of the first one, naming its code,
+// member and letter, and the second one is stored under the code and letter that
+// follow those stored (000002 B after the first one, 000001 A when the first one was
+// never stored). The first is stored once (or not at all).
 void TstFrmPrograma::outroProgramaDepoisDoCorte()
 {
     QFETCH(bool, feita);
-    QFETCH(bool, comLimpa);
+    QFETCH(int, depois);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -732,33 +733,44 @@ void TstFrmPrograma::outroProgramaDepoisDoCorte()
         enter(f->TxtObservacao);
         escreve(f->TxtObs, obs);
     };
-    const auto comObs = [&](const QString &obs) {
-        return int(direta->select("SELECT Codigo FROM Programa WHERE Observacao = ?", {obs}).value.size());
-    };
-    preenche("Treino A");
-    QCOMPARE(f->linhas().size(), 1);
-    QCOMPARE(f->TxtCodigo->text(), QString("000001"));
-    QCOMPARE(f->TxtSequencia->text(), QString("A"));
-    t.msgs->clear();
-    outroRegistroAposCorte(t, relay, feita, comLimpa,
-                           {.grava = [&] { clica(f->CmdGravar); },
-                            .limpa = [&] { clica(f->CmdLimpar); },
-                            .digitaB = [&] {
-                                if (comLimpa)
-                                    preenche("Treino B");
-                                else
-                                    escreve(f->TxtObs, "Treino B");
-                            },
-                            .linhasA = [&] { return comObs("Treino A"); },
-                            .linhasB = [&] { return comObs("Treino B"); },
-                            .nomeA = "programa 000001 do aluno 000010, sequência A"});
+    corteEOutroRegistro(t, relay, feita, Depois(depois),
+                        {.digitaA =
+                             [&] {
+                                 preenche("Treino A");
+                                 QCOMPARE(f->linhas().size(), 1);
+                                 QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+                                 QCOMPARE(f->TxtSequencia->text(), QString("A"));
+                                 t.msgs->clear();
+                             },
+                         .digitaB =
+                             [&] {
+                                 if (Depois(depois) == Depois::Limpa)
+                                     preenche("Treino B");
+                                 else
+                                     escreve(f->TxtObs, "Treino B");
+                             },
+                         .grava = [&] { clica(f->CmdGravar); },
+                         .limpa = [&] { clica(f->CmdLimpar); },
+                         // The programmes stored: code, letter and note, in the order of their codes.
+                         .linhas =
+                             [&] {
+                                 QStringList r;
+                                 const auto lidas = direta->select(
+                                     "SELECT Codigo, Sequencia, Observacao FROM Programa ORDER BY Codigo", {});
+                                 for (const Row &l : lidas.value)
+                                     r << l.text("Codigo") + " " + l.text("Sequencia") + " " + l.text("Observacao");
+                                 return r;
+                             },
+                         .nomeA = "programa 000001 do aluno 000010, sequência A",
+                         .soA = {"000001 A Treino A"},
+                         .soB = {"000001 A Treino B"},
+                         .ambos = {"000001 A Treino A", "000002 B Treino B"},
+                         .maisVezesForaDoAlcance = 1,
+                         .exato = true});
     if (QTest::currentTestFailed())
         return;
-    auto b = direta->select("SELECT Codigo, Sequencia FROM Programa WHERE Observacao = ?", {QString("Treino B")});
-    QCOMPARE(b.value.size(), 1);
-    QCOMPARE(b.value.first().text("Sequencia"), feita ? QString("B") : QString("A"));
-    QCOMPARE(b.value.first().text("Codigo"), feita ? QString("000002") : QString("000001"));
-    QCOMPARE(direta->table("ProgramaItens").count().value, feita ? 2 : 1);
+    // Each programme stored with its one item.
+    QCOMPARE(direta->table("ProgramaItens").count().value, feita && Depois(depois) != Depois::MesmoRegistro ? 2 : 1);
 }
 
 QTEST_MAIN(TstFrmPrograma)
