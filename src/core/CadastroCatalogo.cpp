@@ -1,4 +1,5 @@
 #include "core/CadastroCatalogo.h"
+#include "data/Transaction.h"
 #include "core/AppContext.h"
 
 namespace kelmo {
@@ -63,9 +64,17 @@ CadastroCatalogo::Gravacao CadastroCatalogo::grava(AppContext &ctx, bool novo, c
 
 Resultado CadastroCatalogo::exclui(AppContext &ctx, const QString &codigo) const
 {
+    // In a transaction of its own, so that a commit whose answer was lost is settled
+    // from what the server holds.
     Database &db = ctx.database();
+    Transaction tx(db);
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     const auto r = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabela, campoChave), {formata(codigo)});
-    return r.ok() ? Resultado{} : Resultado::falha(r.status);
+    if (!r.ok())
+        return Resultado::falha(r.status);
+    const DbStatus st = tx.commit();
+    return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
 } // namespace kelmo

@@ -101,12 +101,19 @@ Resultado CadastroSimples::altera(AppContext &ctx, const QString &chave, const Q
 
 Resultado CadastroSimples::exclui(AppContext &ctx, const QString &chave) const
 {
+    // In a transaction of its own, so that a commit whose answer was lost is settled
+    // from what the server holds.
+    Transaction tx(ctx.database());
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto r = buscaChave(ctx, chave);
     if (!r.ok())
         return Resultado::falha(r.status);
     if (!r.value)
         return {Desfecho::NaoEncontrado, {}};
-    DbStatus st = ctx.database().table(tabela).remove(r.value->regId());
+    if (DbStatus st = ctx.database().table(tabela).remove(r.value->regId()); !st.ok())
+        return Resultado::falha(st);
+    const DbStatus st = tx.commit();
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 

@@ -96,6 +96,7 @@ constexpr const char *PropTentado = "kelmoGravacaoIncertaTentado";
 // The record it was for: what tells it from another, and its name.
 constexpr const char *PropChave = "kelmoGravacaoIncertaChave";
 constexpr const char *PropNome = "kelmoGravacaoIncertaNome";
+constexpr const char *PropTipo = "kelmoGravacaoIncertaTipo";
 
 // The boxes the user types in, found by their class names (this layer knows no
 // widget): one-line boxes that can be written, lists, check and option boxes,
@@ -148,7 +149,8 @@ QString retratoDaTela(QObject *dono)
 
 QString chaveDe(QObject *dono, const RegistroDaGravacao &registro)
 {
-    return registro.nome + u'\x1e' + (registro.chave.isEmpty() ? retratoDaTela(dono) : registro.chave);
+    return registro.nome + u'\x1e' + QString::number(int(registro.tipo)) + u'\x1e'
+        + (registro.chave.isEmpty() ? retratoDaTela(dono) : registro.chave);
 }
 
 QString entreParenteses(const QString &nome)
@@ -158,7 +160,7 @@ QString entreParenteses(const QString &nome)
 
 void esquece(QObject *dono)
 {
-    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome})
+    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo})
         dono->setProperty(p, QVariant());
 }
 
@@ -174,33 +176,72 @@ QList<QObject *> donosDe(QObject *form)
 
 } // namespace
 
-QString textoGravacaoConfirmada(const QString &nome)
+QString textoGravacaoConfirmada(const QString &nome, TipoGravacao tipo)
 {
+    switch (tipo) {
+    case TipoGravacao::Alteracao:
+        return QStringLiteral("Atenção!!! A alteração anterior deste registro%1, que não pôde ser confirmada, foi feita: "
+                              "ele já está alterado.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Exclusao:
+        return QStringLiteral("Atenção!!! A exclusão anterior deste registro%1, que não pôde ser confirmada, foi feita: "
+                              "ele já foi excluído.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Gravacao:
+        break;
+    }
     return QStringLiteral("Atenção!!! A gravação anterior deste registro%1, que não pôde ser confirmada, foi feita: "
                           "ele já está gravado.")
         .arg(entreParenteses(nome));
 }
 
-QString textoGravacaoAnteriorFeita(const QString &nome)
+QString textoGravacaoAnteriorFeita(const QString &nome, TipoGravacao tipo)
 {
+    switch (tipo) {
+    case TipoGravacao::Alteracao:
+        return QStringLiteral("Atenção!!! A alteração anterior%1, que não pôde ser confirmada, foi feita: esse registro "
+                              "está gravado como foi alterado.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Exclusao:
+        return QStringLiteral("Atenção!!! A exclusão anterior%1, que não pôde ser confirmada, foi feita: esse registro "
+                              "não está mais gravado.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Gravacao:
+        break;
+    }
     return QStringLiteral("Atenção!!! A gravação anterior%1, que não pôde ser confirmada, foi feita: esse registro "
                           "está gravado.")
         .arg(entreParenteses(nome));
 }
 
-QString textoGravacaoAnteriorNaoFeita(const QString &nome)
+QString textoGravacaoAnteriorNaoFeita(const QString &nome, TipoGravacao tipo)
 {
+    switch (tipo) {
+    case TipoGravacao::Alteracao:
+        return QStringLiteral("Atenção!!! A alteração anterior%1, que não pôde ser confirmada, não foi feita: esse "
+                              "registro continua como estava. Altere-o novamente.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Exclusao:
+        return QStringLiteral("Atenção!!! A exclusão anterior%1, que não pôde ser confirmada, não foi feita: esse "
+                              "registro continua gravado. Exclua-o novamente.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Gravacao:
+        break;
+    }
     return QStringLiteral("Atenção!!! A gravação anterior%1, que não pôde ser confirmada, não foi feita: esse registro "
                           "não está gravado. Digite-o novamente.")
         .arg(entreParenteses(nome));
 }
 
-QString textoGravacaoAnteriorIncerta(const QString &nome)
+QString textoGravacaoAnteriorIncerta(const QString &nome, TipoGravacao tipo)
 {
-    return QStringLiteral("Ainda não foi possível saber se a gravação anterior%1 foi feita: o servidor do "
+    const QString oQue = tipo == TipoGravacao::Alteracao ? QStringLiteral("a alteração anterior")
+        : tipo == TipoGravacao::Exclusao                 ? QStringLiteral("a exclusão anterior")
+                                                         : QStringLiteral("a gravação anterior");
+    return QStringLiteral("Ainda não foi possível saber se %1%2 foi feita: o servidor do "
                           "banco de dados não responde. Nada foi gravado agora, e o que está na tela continua nela. "
                           "Tente novamente quando o servidor voltar.")
-        .arg(entreParenteses(nome));
+        .arg(oQue, entreParenteses(nome));
 }
 
 Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
@@ -214,12 +255,13 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
     if (const quint64 n = dono->property(PropGravacaoIncerta).toULongLong(); n != 0) {
         const bool mesmo = dono->property(PropChave).toString() == chave;
         const QString nome = dono->property(PropNome).toString();
+        const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());
         DbStatus st;
         switch (db.apuraGravacao(n, &st)) {
         case Database::Apurada::Incerta:
             if (!mesmo && st.err()) {
                 DbError e = *st.err();
-                e.text = textoGravacaoAnteriorIncerta(nome);
+                e.text = textoGravacaoAnteriorIncerta(nome, tipo);
                 st = DbStatus(e);
             }
             return Resultado::falha(st);
@@ -228,18 +270,18 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
             esquece(dono);
             if (mesmo) {
                 tentado = dela;
-                msg(ctx, 64, textoGravacaoConfirmada(nome), true);
+                msg(ctx, 64, textoGravacaoConfirmada(nome, tipo), true);
                 Resultado r;
                 r.jaGravada = true;
                 return r;
             }
-            msg(ctx, 64, textoGravacaoAnteriorFeita(nome), true);
+            msg(ctx, 64, textoGravacaoAnteriorFeita(nome, tipo), true);
             break;
         }
         case Database::Apurada::NaoGravada:
             esquece(dono);
             if (!mesmo)
-                msg(ctx, 48, textoGravacaoAnteriorNaoFeita(nome), true);
+                msg(ctx, 48, textoGravacaoAnteriorNaoFeita(nome, tipo), true);
             break;
         }
     }
@@ -252,6 +294,7 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
         dono->setProperty(PropTentado, tentado);
         dono->setProperty(PropChave, chave);
         dono->setProperty(PropNome, registro.nome);
+        dono->setProperty(PropTipo, int(registro.tipo));
     }
     return r;
 }
@@ -296,16 +339,17 @@ void apuraGravacoesDe(AppContext &ctx, QObject *form)
         if (n == 0)
             continue;
         const QString nome = dono->property(PropNome).toString();
+        const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());
         switch (ctx.database().apuraGravacao(n)) {
         case Database::Apurada::Incerta:
             break; // the next save asks again
         case Database::Apurada::Gravada:
             esquece(dono);
-            msg(ctx, 64, textoGravacaoAnteriorFeita(nome), true);
+            msg(ctx, 64, textoGravacaoAnteriorFeita(nome, tipo), true);
             break;
         case Database::Apurada::NaoGravada:
             esquece(dono);
-            msg(ctx, 48, textoGravacaoAnteriorNaoFeita(nome), true);
+            msg(ctx, 48, textoGravacaoAnteriorNaoFeita(nome, tipo), true);
             break;
         }
     }

@@ -63,6 +63,10 @@ bool tentaSalvarDeNovo(AppContext &ctx, const DbStatus &st, const QString &aviso
 Resultado repeteGravacao(const std::function<Resultado()> &grava,
                          const std::function<bool(const DbStatus &)> &tentaDeNovo);
 
+// What a save does to its record: stores it (new or as typed over), alters the
+// record found, or deletes it. The user is told of each in its own words.
+enum class TipoGravacao { Gravacao, Alteracao, Exclusao };
+
 // The record a save is for, as the clerk knows it and as it was typed.
 struct RegistroDaGravacao {
     // How the clerk is told of it: its code and amount or name ("lançamento 000012,
@@ -71,6 +75,7 @@ struct RegistroDaGravacao {
     // What tells it from another record: its key with what was typed. Empty: the
     // boxes of the form the owner belongs to, as they are when the save starts.
     QString chave;
+    TipoGravacao tipo = TipoGravacao::Gravacao;
 };
 
 // The same for a save of `dono` (the form), which keeps a save of its whose commit
@@ -133,10 +138,11 @@ bool temGravacaoIncerta(const QObject *form);
 
 // What the user is told when that earlier save is found stored, of the record on
 // screen; of another record, stored or not; and while it is still not known with
-// another record on screen. `nome` is the record's name (RegistroDaGravacao::nome).
-QString textoGravacaoConfirmada(const QString &nome = QString());
-QString textoGravacaoAnteriorFeita(const QString &nome);
-QString textoGravacaoAnteriorNaoFeita(const QString &nome);
-QString textoGravacaoAnteriorIncerta(const QString &nome);
+// another record on screen. `nome` is the record's name (RegistroDaGravacao::nome),
+// `tipo` what the save did to it.
+QString textoGravacaoConfirmada(const QString &nome = QString(), TipoGravacao tipo = TipoGravacao::Gravacao);
+QString textoGravacaoAnteriorFeita(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
+QString textoGravacaoAnteriorNaoFeita(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
+QString textoGravacaoAnteriorIncerta(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
 
 } // namespace kelmo

@@ -387,7 +387,13 @@ void RegisterFormA::altera()
         return aviso(spec_.textos.descricaoVaziaAltera, descricao_);
     if (!detalhesPreenchidos())
         return;
-    const Resultado r = spec_.cadastro.altera(ctx(), chave_->text(), descricao_->text(), detalhes());
+    // An earlier save of this form whose commit was not known is settled first; this
+    // alteration found done already goes on as after it.
+    const Resultado r = gravaDoDono(
+        ctx(), this, [&] { return spec_.cadastro.altera(ctx(), chave_->text(), descricao_->text(), detalhes()); },
+        {.nome = nomeDoRegistro(spec_.textoChave, chave_->text(), descricao_->text()),
+         .chave = {},
+         .tipo = TipoGravacao::Alteracao});
     switch (r.desfecho) {
     case Desfecho::Falhou:
         // Not locked, gone or not stored: said, and the screen keeps what was typed.
@@ -421,9 +427,17 @@ void RegisterFormA::exclui()
     if (chave_->text().isEmpty()) {
         recusa(spec_.textos.excluiIlegal);
     } else {
-        const Resultado r = spec_.cadastro.exclui(ctx(), chave_->text());
-        if (r.desfecho == Desfecho::Falhou)
+        const Resultado r = gravaDoDono(
+            ctx(), this, [&] { return spec_.cadastro.exclui(ctx(), chave_->text()); },
+            {.nome = nomeDoRegistro(spec_.textoChave, chave_->text(), descricao_->text()),
+             .chave = {},
+             .tipo = TipoGravacao::Exclusao});
+        if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
+            // Not known whether it was deleted: the record stays on screen.
+            if (gravacaoIncerta(r.status))
+                return;
+        }
         if (gerado())
             buscaCodigo();
     }

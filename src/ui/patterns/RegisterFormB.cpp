@@ -283,7 +283,9 @@ bool RegisterFormB::GravaRegistro(bool novo)
             return g.resultado;
         },
         codigo, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); },
-        {.nome = nomeDoRegistro(spec_.textoCodigo, TxtCodigo->text(), descricao_->text())});
+        {.nome = nomeDoRegistro(spec_.textoCodigo, TxtCodigo->text(), descricao_->text()),
+         .chave = {},
+         .tipo = novo ? TipoGravacao::Gravacao : TipoGravacao::Alteracao});
     if (r.feito()) {
         if (codigo != TxtCodigo->text())
             escreve(TxtCodigo, codigo);
@@ -336,9 +338,19 @@ void RegisterFormB::exclui()
             recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar o código e tentar fazer modificações ou "
                                   "exclusão no mesmo registro."));
         } else {
-            const Resultado r = spec_.cadastro.exclui(ctx(), TxtCodigo->text());
-            if (!r.feito())
+            // An earlier save of this form whose commit was not known is settled first;
+            // this deletion found done already goes on as after it.
+            const Resultado r = gravaDoDono(
+                ctx(), this, [&] { return spec_.cadastro.exclui(ctx(), TxtCodigo->text()); },
+                {.nome = nomeDoRegistro(spec_.textoCodigo, TxtCodigo->text(), descricao_->text()),
+                 .chave = {},
+                 .tipo = TipoGravacao::Exclusao});
+            if (!r.feito()) {
                 mostraErro(ctx(), r.status);
+                // Not known whether it was deleted: the record stays on screen.
+                if (gravacaoIncerta(r.status))
+                    return;
+            }
         }
     }
     limpaCamposFoco();
