@@ -97,6 +97,8 @@ constexpr const char *PropTentado = "kelmoGravacaoIncertaTentado";
 constexpr const char *PropChave = "kelmoGravacaoIncertaChave";
 constexpr const char *PropNome = "kelmoGravacaoIncertaNome";
 constexpr const char *PropTipo = "kelmoGravacaoIncertaTipo";
+// What the form's boxes held when it was tried.
+constexpr const char *PropTela = "kelmoGravacaoIncertaTela";
 
 // The boxes the user types in, found by their class names (this layer knows no
 // widget): one-line boxes that can be written, lists, check and option boxes,
@@ -160,7 +162,7 @@ QString entreParenteses(const QString &nome)
 
 void esquece(QObject *dono)
 {
-    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo})
+    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo, PropTela})
         dono->setProperty(p, QVariant());
 }
 
@@ -295,6 +297,7 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
         dono->setProperty(PropChave, chave);
         dono->setProperty(PropNome, registro.nome);
         dono->setProperty(PropTipo, int(registro.tipo));
+        dono->setProperty(PropTela, retratoDaTela(dono));
     }
     return r;
 }
@@ -332,11 +335,14 @@ bool temGravacaoIncerta(const QObject *form)
     return false;
 }
 
-void apuraGravacoesDe(AppContext &ctx, QObject *form)
+void apuraGravacoesDe(AppContext &ctx, QObject *form, bool soDeOutraTela)
 {
     for (QObject *dono : donosDe(form)) {
         const quint64 n = dono->property(PropGravacaoIncerta).toULongLong();
         if (n == 0)
+            continue;
+        // The screen as it was tried: the same record, left for its own next save.
+        if (soDeOutraTela && dono->property(PropTela).toString() == retratoDaTela(dono))
             continue;
         const QString nome = dono->property(PropNome).toString();
         const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());

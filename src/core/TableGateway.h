@@ -132,7 +132,9 @@ Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Res
 // owners kept with it (donoDe), telling the user what became of each, naming its
 // record; one still not known stays pending, and nothing is said of it. For the
 // moment the form leaves the record it was for (Limpa, another record).
-void apuraGravacoesDe(AppContext &ctx, QObject *form);
+// `soDeOutraTela`: only those tried with other boxes than the form's now (a stored
+// record brought to the screen that is the one tried, as typed, is not another).
+void apuraGravacoesDe(AppContext &ctx, QObject *form, bool soDeOutraTela = false);
 // Whether `form` or an owner kept with it has a save left not known.
 bool temGravacaoIncerta(const QObject *form);
 

@@ -494,7 +494,7 @@ void TstListaMensalidades::exclusaoIncertaApuradaAntes()
     clica(f->CmdExcluir);
     if (feita) {
         QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoAnteriorFeita("exclusão da mensalidade 000002"));
+        QCOMPARE(t.msgs->lastText(), textoGravacaoAnteriorFeita("mensalidade 000002", TipoGravacao::Exclusao));
     } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }

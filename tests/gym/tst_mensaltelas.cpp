@@ -498,11 +498,11 @@ void TstMensalTelas::desfechoIncertoApuradoAntes()
     for (const auto &m : t.msgs->shown)
         ditas << m.text;
     // The earlier operation named: its month, or its fee, month and member.
-    const QString nome = exclusao ? QString("exclusão das mensalidades de 02/2024")
+    const QString nome = exclusao ? QString("mensalidades de 02/2024")
                                   : operacao + QString(" da mensalidade 000001 de 02/2024 do aluno 000002");
     QStringList esperadas;
     if (exclusao)
-        esperadas << kExcluir << (feita ? textoGravacaoConfirmada(nome) : kExcluido);
+        esperadas << kExcluir << (feita ? textoGravacaoConfirmada(nome, TipoGravacao::Exclusao) : kExcluido);
     else if (feita)
         esperadas << textoGravacaoConfirmada(nome);
     QCOMPARE(ditas, esperadas);

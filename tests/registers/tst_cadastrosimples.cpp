@@ -434,6 +434,8 @@ private slots:
     void desfechoIncertoDevolveOCodigo();
     void outroRegistroDepoisDoCorte_data();
     void outroRegistroDepoisDoCorte();
+    void alteracaoOuExclusaoDepoisDoCorte_data();
+    void alteracaoOuExclusaoDepoisDoCorte();
     void modosDosBotoes_data() { todos(); }
     void modosDosBotoes();
     void gravaRecusaDescricaoDeOutraChave_data() { todos(); }
@@ -647,6 +649,83 @@ void TstCadastroSimples::outroRegistroDepoisDoCorte()
                          .ambos = {"Aluguel", "Energia"},
                          .maisVezesForaDoAlcance = 1,
                          .exato = true});
+}
+
+void TstCadastroSimples::alteracaoOuExclusaoDepoisDoCorte_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("exclui"); // Exclui, or Altera with a new description
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const char *form : {"FrmHistorico", "FrmDepartamento"})
+        for (const bool exclui : {false, true})
+            for (const auto &m : kModosDoCorte)
+                for (const bool feita : {true, false})
+                    QTest::addRow("%s, %s, %s; %s", form, exclui ? "deletion" : "alteration", nomeDoCorte(feita), m.nome)
+                        << QString::fromLatin1(form) << exclui << feita << int(m.depois);
+}
+
+// A stored record altered (or deleted) with its COMMIT cut: the record stays on
+// screen. Once the server answers, Altera (Exclui) again says it was done or does it;
+// Limpa, or the other stored record brought up, says what became of the first,
+// naming it, and the second is altered (deleted) as usual: each once, or the first
+// not at all.
+void TstCadastroSimples::alteracaoOuExclusaoDepoisDoCorte()
+{
+    REGISTRO;
+    QFETCH(bool, exclui);
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    poeOsDois(t, r);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t, r);
+    QVERIFY(tela.form);
+    const QString novas[] = {"Aluguel", "Energia"};
+    const auto traz = [&](int i) {
+        tela.achaChave(r.digitadas[i]);
+        QCOMPARE(tela.chave->text(), r.chaves[i]);
+        if (!exclui) {
+            foca(tela.descricao);
+            tela.descricao->selectAll();
+            digita(tela.descricao, novas[i]);
+        }
+    };
+    // The records altered (their new description) or deleted (their key gone).
+    const auto linhas = [&] {
+        QStringList n;
+        for (int i = 0; i < 2; ++i) {
+            auto row = direta->table(r.tabela).seek(r.indiceChave, {r.chaves[i]});
+            if (!row.ok())
+                return QStringList{row.status.text()};
+            if (exclui ? !row.value : (row.value && row.value->text(r.campoDescricao) == novas[i]))
+                n << r.chaves[i];
+        }
+        return n;
+    };
+    traz(0);
+    QAbstractButton *botao = exclui ? tela.form->CmdExcluir : tela.form->CmdAlterar;
+    corteEOutroRegistro(t, relay, feita, Depois(depois),
+                        {.digitaA = [] {},
+                         .digitaB = [&] { traz(1); },
+                         .grava =
+                             [&] {
+                                 if (exclui)
+                                     t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+                                 clica(botao);
+                             },
+                         .limpa = [&] { clica(tela.form->CmdLimpar); },
+                         .linhas = linhas,
+                         .nomeA = nomeDoRegistro(r.textoRotuloChave, r.chaves[0], exclui ? r.descricoes[0] : novas[0]),
+                         .soA = {r.chaves[0]},
+                         .soB = {r.chaves[1]},
+                         .ambos = {r.chaves[0], r.chaves[1]},
+                         .bGuardado = true,
+                         .tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao});
 }
 
 void TstCadastroSimples::modosDosBotoes()

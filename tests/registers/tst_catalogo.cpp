@@ -3,6 +3,8 @@
 // cure, the failure question, delete, the lookup and the hand-back.
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "core/TableGateway.h"
 #include "core/Mensagens.h"
 #include "registers/catalogo/FormulariosCatalogo.h"
@@ -85,6 +87,8 @@ private slots:
     void desfechoIncertoGravaUmaVez();
     void exclui_data() { formularios(); }
     void exclui();
+    void alteracaoOuExclusaoDepoisDoCorte_data();
+    void alteracaoOuExclusaoDepoisDoCorte();
     void pesquisaPropria_data() { formularios(); }
     void pesquisaPropria();
     void direitosRecusados();
@@ -428,6 +432,86 @@ void TstCatalogo::exclui()
     }
     QCOMPARE(descricaoDe(t, c, "002"), QString("<nenhum>"));
     QCOMPARE(t.msgs->beeps, 0);
+}
+
+void TstCatalogo::alteracaoOuExclusaoDepoisDoCorte_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("exclui"); // Exclui, or Altera with a new description
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    const QString nome = catalogo::formularios().value(0);
+    for (const bool exclui : {false, true})
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s, %s, %s; %s", qPrintable(nome), exclui ? "deletion" : "alteration",
+                              nomeDoCorte(feita), m.nome)
+                    << nome << exclui << feita << int(m.depois);
+}
+
+// A catalogue record altered (or deleted) with its COMMIT cut stays on screen; once
+// the server answers the first is said done or done again, or named as the other
+// record is brought up or after Limpa, and the other is altered (deleted) as usual.
+void TstCatalogo::alteracaoOuExclusaoDepoisDoCorte()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, exclui);
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    const CadastroCatalogo &c = catalogo::registro(nome).cadastro;
+    poe(t, c, "001", "Um");
+    poe(t, c, "002", "Dois");
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t, nome);
+    QVERIFY(tela.form);
+    const QString codigos[] = {"001", "002"}, novas[] = {"Remada", "Supino"};
+    const auto traz = [&](int i) {
+        foca(tela.codigo);
+        tela.codigo->clear();
+        QTest::keyClicks(tela.codigo, codigos[i]);
+        foca(tela.descricao);
+        QCOMPARE(botoes(tela.form.get()), QString("0111"));
+        if (!exclui) {
+            tela.descricao->selectAll();
+            digita(tela.descricao, novas[i]);
+        }
+    };
+    const auto linhas = [&] {
+        QStringList n;
+        for (int i = 0; i < 2; ++i) {
+            auto row = direta->table(c.tabela).seek(c.indiceChave, {codigos[i]});
+            if (!row.ok())
+                return QStringList{row.status.text()};
+            if (exclui ? !row.value : (row.value && row.value->text(c.campoDescricao) == novas[i]))
+                n << codigos[i];
+        }
+        return n;
+    };
+    traz(0);
+    QAbstractButton *botao = exclui ? tela.form->CmdExcluir : tela.form->CmdAlterar;
+    corteEOutroRegistro(t, relay, feita, Depois(depois),
+                        {.digitaA = [] {},
+                         .digitaB = [&] { traz(1); },
+                         .grava =
+                             [&] {
+                                 if (exclui)
+                                     t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+                                 clica(botao);
+                             },
+                         .limpa = [&] { clica(tela.form->CmdLimpar); },
+                         .linhas = linhas,
+                         .nomeA = nomeDoRegistro(tela.spec.textoCodigo, "001", exclui ? "Um" : "Remada"),
+                         .soA = {"001"},
+                         .soB = {"002"},
+                         .ambos = {"001", "002"},
+                         .bGuardado = true,
+                         .tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao});
 }
 
 void TstCatalogo::pesquisaPropria()

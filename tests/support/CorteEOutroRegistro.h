@@ -35,6 +35,9 @@ struct CasoDoCorte {
     // B is a stored record the form brings to the screen (its Altera or Exclui comes
     // on): what became of A is said as B is shown, before B is saved. Not with `exato`.
     bool bGuardado = false;
+    // What the saves do to A and B: store them, alter them or delete them (the words
+    // the user is told of A in).
+    TipoGravacao tipo = TipoGravacao::Gravacao;
 };
 
 // Whether `t` shows a message whose text is `texto` with style `estilo`.
@@ -103,7 +106,7 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     relay.recusaDepoisDe(0);
     t.msgs->clear();
     const QString anterior =
-        feita ? textoGravacaoAnteriorFeita(c.nomeA) : textoGravacaoAnteriorNaoFeita(c.nomeA);
+        feita ? textoGravacaoAnteriorFeita(c.nomeA, c.tipo) : textoGravacaoAnteriorNaoFeita(c.nomeA, c.tipo);
     const int estilo = feita ? 64 : 48;
     QVERIFY2(!c.nomeA.isEmpty() && anterior.contains(c.nomeA), qPrintable(anterior));
     // An exact case's save: its messages take the usual answer and are all of what it says.
@@ -117,7 +120,7 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     switch (depois) {
     case Depois::MesmoRegistro:
         if (c.exato) {
-            gravaExato(c.antesDeGravar + (feita ? QStringList{textoGravacaoConfirmada(c.nomeA)} : c.depoisDeGravar));
+            gravaExato(c.antesDeGravar + (feita ? QStringList{textoGravacaoConfirmada(c.nomeA, c.tipo)} : c.depoisDeGravar));
             if (QTest::currentTestFailed())
                 return;
         } else {
@@ -128,7 +131,7 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
             c.grava();
         }
         if (feita)
-            QVERIFY2(mostrou(t, textoGravacaoConfirmada(c.nomeA), 64), qPrintable(mensagensDe(t)));
+            QVERIFY2(mostrou(t, textoGravacaoConfirmada(c.nomeA, c.tipo), 64), qPrintable(mensagensDe(t)));
         QCOMPARE(c.linhas(), c.soA);
         break;
     case Depois::Limpa:

@@ -266,7 +266,9 @@ void FrmMensalidades::excluir()
     // goes on as after it, deleting nothing again.
     const Resultado r =
         gravaDoDono(ctx(), this, [&] { return excluiMensalidade(ctx(), e->codigo); },
-                    {.nome = QStringLiteral("exclusão da mensalidade %1").arg(e->codigo), .chave = e->codigo});
+                    {.nome = QStringLiteral("mensalidade %1").arg(e->codigo),
+                     .chave = e->codigo,
+                     .tipo = TipoGravacao::Exclusao});
     if (!r.feito())
         mostraErro(ctx(), r.status);
     CarregaMensalidades();

@@ -314,7 +314,7 @@ QString nomeDaGeracao(const Geracao &g)
 
 QString nomeDaExclusao(const Exclusao &e)
 {
-    return nomeDoMes(QStringLiteral("exclusão das mensalidades de"), e.mes, e.ano, e.aluno);
+    return nomeDoMes(QStringLiteral("mensalidades de"), e.mes, e.ano, e.aluno);
 }
 
 Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono)
@@ -375,7 +375,7 @@ Resultado ExcluiMensalidades(AppContext &ctx, const Exclusao &e, QObject *dono)
             return r.ok() ? Resultado{} : Resultado::falha(r.status);
         },
         [&](const DbStatus &st) { return tentaDeNovo(ctx, avisoDe(Etapa::Exclusao), motivoFalha(st), st); },
-        {.nome = nomeDaExclusao(e)});
+        {.nome = nomeDaExclusao(e), .chave = {}, .tipo = TipoGravacao::Exclusao});
 }
 
 // ---------------------------------------------------------------- settlement

@@ -135,9 +135,9 @@ Gerado geraMensalidades(AppContext &ctx, const Geracao &g);
 // so and the outcome is Feito with jaGravada, generating nothing again; another
 // month or operation, the user is told what became of it and this month is generated.
 Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono = nullptr);
-// How a generation and a deletion of a month's fees are named to the user:
-// "mensalidades de 04/2024", "exclusão das mensalidades de 04/2024", with " do aluno
-// 000012" when one member was chosen.
+// How a generation and a deletion of a month's fees are named to the user (the
+// deletion told as one, TipoGravacao::Exclusao): "mensalidades de 04/2024", with
+// " do aluno 000012" when one member was chosen.
 QString nomeDaGeracao(const Geracao &g);
 
 // The deletion of a month's unpaid fees, for every member or one.

@@ -305,12 +305,17 @@ void FormBase::setVisible(bool visible)
 
 void FormBase::mostrouOutroRegistro(QObject *obj)
 {
-    // Altera or Exclui coming on means a stored record was brought to the screen: the
-    // form moved to another record. A save of this form whose commit was not known is
-    // settled then, once the form has finished showing that record.
+    // Altera or Exclui coming on means a stored record was brought to the screen.
     const QString n = obj->objectName();
-    if ((n != u"CmdAlterar" && n != u"CmdExcluir") || !static_cast<QWidget *>(obj)->isEnabled() || apuraFila_
-        || !temGravacaoIncerta(this))
+    if ((n == u"CmdAlterar" || n == u"CmdExcluir") && static_cast<QWidget *>(obj)->isEnabled())
+        registroNaTela();
+}
+
+void FormBase::registroNaTela()
+{
+    // The form moved to another record: a save of this form whose commit was not
+    // known is settled, once the form has finished showing that record.
+    if (apuraFila_ || !temGravacaoIncerta(this))
         return;
     apuraFila_ = true;
     QMetaObject::invokeMethod(
@@ -318,7 +323,7 @@ void FormBase::mostrouOutroRegistro(QObject *obj)
         [this] {
             apuraFila_ = false;
             if (temGravacaoIncerta(this))
-                apuraGravacoesDe(ctx_, this);
+                apuraGravacoesDe(ctx_, this, true);
         },
         Qt::QueuedConnection);
 }

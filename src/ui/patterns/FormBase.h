@@ -129,6 +129,9 @@ protected:
 
     void showEvent(QShowEvent *ev) override;
     void keyPressEvent(QKeyEvent *ev) override;
+    // A stored record was brought to the screen (Altera or Exclui coming on says so
+    // by itself; a form whose buttons stay on from one record to the next says it).
+    void registroNaTela();
 
 private:
     class Preview;

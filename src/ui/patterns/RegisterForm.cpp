@@ -321,6 +321,8 @@ void RegisterForm::setModo(Modo m)
     CmdAlterar->setEnabled(m == Modo::Existente);
     CmdExcluir->setEnabled(m == Modo::Existente);
     CmdLimpar->setEnabled(m != Modo::Vazio);
+    if (m == Modo::Existente)
+        registroNaTela();
 }
 
 RegisterForm::Modo RegisterForm::modo() const
