@@ -8,6 +8,7 @@
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "core/TableGateway.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/Devolucao.h"
 #include "ui/patterns/FaixaColorida.h"
@@ -166,14 +167,29 @@ void FrmFechaCaixa::observacao()
     QCoreApplication::processEvents();
     const QDate dia = lerData(TxtData->texto());
     if (dia.isValid()) {
+        // A note whose save was not known is settled before a note is read for the
+        // editor: the user learns whether it was stored before seeing it, or not.
+        if (temGravacaoIncerta(this))
+            apuraGravacoesDe(ctx(), this);
         auto atual = observacaoDoDia(ctx().database(), dia);
         if (!atual.ok()) {
             mostraErro(ctx(), atual.status);
         } else {
             const QString texto = editaTexto(ctx(), atual.value, QStringLiteral("Observações"));
-            const DbStatus st = gravaObservacao(ctx().database(), dia, texto);
-            if (!st.ok())
-                mostraErro(ctx(), st);
+            const QString dataTexto = dia.toString(QStringLiteral("dd/MM/yyyy"));
+            // The note of a day is written over: an alteration, told apart by its day
+            // and its text.
+            const Resultado r = gravaDoDono(
+                ctx(), this,
+                [&] {
+                    const DbStatus st = gravaObservacao(ctx().database(), dia, texto);
+                    return st.ok() ? Resultado{} : Resultado::falha(st);
+                },
+                {.nome = nomeDoRegistro(QStringLiteral("observação do dia"), dataTexto),
+                 .chave = chaveDosCampos({dataTexto, texto}),
+                 .tipo = TipoGravacao::Alteracao});
+            if (r.desfecho == Desfecho::Falhou)
+                mostraErro(ctx(), r.status);
         }
     }
     LstDescricao->setFocus();

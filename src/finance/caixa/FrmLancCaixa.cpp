@@ -625,11 +625,22 @@ void FrmLancCaixa::exclui()
         limpaCamposFoco();
         return;
     }
-    const Resultado r = excluiLancamento(ctx().database(), TxtControle->text());
-    if (r.desfecho == Desfecho::Falhou)
+    // An earlier deletion whose outcome was not known is settled first: this one
+    // found done goes on as deleted now. The entry is told apart by its number.
+    const Lancamento l = lancamento();
+    const QString codigo = formataCodigo(l.codigo, LarguraNumero);
+    const Resultado r = gravaDoDono(ctx(), this, [&] { return excluiLancamento(ctx().database(), l.codigo); },
+                                    {.nome = nomeDoRegistro(QStringLiteral("lançamento"), codigo, l.valor),
+                                     .chave = codigo,
+                                     .tipo = TipoGravacao::Exclusao});
+    if (r.desfecho == Desfecho::Falhou) {
         mostraErro(ctx(), r.status);
-    else if (r.feito())
+        // Not known whether it was deleted: the entry stays on the screen.
+        if (gravacaoIncerta(r.status))
+            return;
+    } else if (r.feito()) {
         BuscaCodigo();
+    }
     desliga();
     limpaCampos();
 }

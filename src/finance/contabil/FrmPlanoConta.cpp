@@ -329,19 +329,33 @@ void FrmPlanoConta::exclui()
                               "exclusão no mesmo registro."));
         return limpaCamposFoco();
     }
+    // Children that could not be read: said, nothing deleted, the account kept on
+    // the screen.
     auto filhos = temFilhos(ctx().database(), TxtCodigo->text());
-    if (!filhos.ok()) {
-        mostraErro(ctx(), filhos.status);
-        return limpaCamposFoco();
-    }
+    if (!filhos.ok())
+        return mostraErro(ctx(), filhos.status);
     bool apaga = true;
     if (filhos.value)
         apaga = msg(ctx(), 308,
                     QStringLiteral("Atenção!!! Esta conta possui filhos que também serão excluídos. Deseja excluir "
                                    "mesmo assim?")) == Resp::Yes;
-    const Resultado r = excluiConta(ctx().database(), TxtCodigo->text(), apaga);
-    if (!r.feito())
+    const QString codigo = TxtCodigo->text();
+    const auto excluir = [&] { return excluiConta(ctx().database(), codigo, apaga); };
+    // An earlier deletion whose outcome was not known is settled first: this one
+    // found done goes on as deleted now. The account is told apart by its code. Kept,
+    // the account's family is only renumbered: nothing to settle.
+    const Resultado r = !apaga ? excluir()
+                               : gravaDoDono(ctx(), this, excluir,
+                                             {.nome = nomeDoRegistro(QStringLiteral("conta"), codigo, {},
+                                                                     TxtDescricao->text()),
+                                              .chave = formataCodigo(codigo, 4),
+                                              .tipo = TipoGravacao::Exclusao});
+    if (!r.feito()) {
         mostraErro(ctx(), r.status);
+        // Not known whether it was deleted: the account stays on the screen.
+        if (apaga && gravacaoIncerta(r.status))
+            return;
+    }
     limpaCamposFoco();
 }
 

@@ -451,11 +451,16 @@ void FrmFornecedor::altera()
     if (!checaExigidos())
         return;
     const Fornecedor f = fornecedor();
-    const Resultado r = alteraFornecedor(ctx(), f);
+    // An earlier alteration whose outcome was not known is settled first: this one
+    // found done goes on as altered now.
+    const Resultado r = gravaDoDono(ctx(), this, [&] { return alteraFornecedor(ctx(), f); },
+                                    {.nome = nomeDoRegistro(QStringLiteral("fornecedor"), f.codigo, {}, f.fornecedor),
+                                     .chave = {},
+                                     .tipo = TipoGravacao::Alteracao});
     switch (r.desfecho) {
     case Desfecho::Falhou:
-        // Locked, deleted meanwhile or refused: said; nothing written and the boxes
-        // stay as typed.
+        // Locked, deleted meanwhile, refused or not known: said; the boxes stay as
+        // typed.
         mostraErro(ctx(), r.status);
         return;
     case Desfecho::Recusado:

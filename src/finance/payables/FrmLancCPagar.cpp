@@ -9,6 +9,7 @@
 #include "core/Inicializacao.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "finance/ledger/DocumentNumbers.h"
 #include "finance/payables/CaixaDeValor.h"
 #include "finance/payables/CamposCodigoPagar.h"
@@ -1177,11 +1178,31 @@ void FrmLancCPagar::exclui()
     if (!comandoSegueHabilitado(CmdExcluir))
         return;
     if (perguntaPendente(QStringLiteral("Elimina o registro atual?"))) {
-        Exclusao e = excluiTitulo(ctx(), TxtControle->text());
-        if (e.fim == Exclusao::Fim::Falhou)
+        // A deletion of its own kind: an earlier one whose outcome was not known is
+        // settled first, and found done goes on as deleted now. The title is told
+        // apart by its number.
+        const QString controle = preenche(TxtControle->text(), 5);
+        Exclusao e;
+        const std::optional<Resultado> antes = gravaPropriaDoDono(
+            ctx(), donoDe(this, QStringLiteral("exclusao")),
+            [&]() -> std::optional<DbStatus> {
+                e = excluiTitulo(ctx(), controle);
+                return e.fim == Exclusao::Fim::Falhou ? std::optional<DbStatus>(e.status) : std::nullopt;
+            },
+            {.nome = nomeDoRegistro(QStringLiteral("título"), controle, Money::parse(TxtValor->text()),
+                                    LblDescFornecedor->text()),
+             .chave = controle,
+             .tipo = TipoGravacao::Exclusao});
+        if (antes && !antes->jaGravada)
+            e = {Exclusao::Fim::Falhou, antes->status};
+        if (e.fim == Exclusao::Fim::Falhou) {
             mostraErro(ctx(), e.status);
-        else if (!e.mensagem().isEmpty())
+            // Not known whether it was deleted: the title stays on the screen.
+            if (gravacaoIncerta(e.status))
+                return;
+        } else if (!e.mensagem().isEmpty()) {
             msg(ctx(), 16, e.mensagem());
+        }
     }
     LimpaTelaFoco();
 }

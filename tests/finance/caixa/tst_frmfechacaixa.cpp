@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "support/CorteEOutroRegistro.h"
 #include "finance/caixa/FechamentoRegras.h"
 #include "finance/caixa/FrmFechaCaixa.h"
 #include "finance/caixa/LancCaixaRegras.h"
@@ -59,6 +60,8 @@ private slots:
     void imprimeComCabecalhoEQuebras();
     void falhaDaImpressora();
     void observacaoDoDia();
+    void corteNaObservacao_data();
+    void corteNaObservacao();
 };
 
 void TstFrmFechaCaixa::abreComODiaDeHoje()
@@ -224,6 +227,109 @@ void TstFrmFechaCaixa::observacaoDoDia()
     QCOMPARE(recebido.size(), 2);
     QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->LstDescricao));
     QCOMPARE(t.db().table("FechamentoCaixa").count().value, 2);
+}
+
+void TstFrmFechaCaixa::corteNaObservacao_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const bool feita : {true, false}) {
+        QTest::addRow("%s; the same day's note again", nomeDoCorte(feita)) << feita << int(Depois::MesmoRegistro);
+        QTest::addRow("%s; the form closed", nomeDoCorte(feita)) << feita << int(Depois::Limpa);
+        QTest::addRow("%s; another day's note", nomeDoCorte(feita)) << feita << int(Depois::OutroPorCima);
+    }
+}
+
+// The day's note whose save was cut at its COMMIT: said not to be known. Once the
+// server answers, the clerk is told whether it was stored (named by its day) before
+// a note is opened again, or as the form closes; no note is lost.
+void TstFrmFechaCaixa::corteNaObservacao()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    QVERIFY(gravaObservacao(t.db(), kHoje, "Conferido").ok());
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = abreTela(t);
+    QVERIFY(f);
+    // The editor: what it was opened on and what had been said by then; it hands
+    // back `digitada`.
+    QStringList abertas;
+    QString digitada = "Conferido com sobra";
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &, QWidget *w) {
+        auto *o = qobject_cast<FrmObservacoes *>(w);
+        o->show();
+        QCoreApplication::processEvents();
+        auto *box = o->findChild<QPlainTextEdit *>();
+        abertas << box->toPlainText() + " after: " + textosDe(t);
+        box->setPlainText(digitada);
+        o->reject();
+        return 0;
+    };
+    // The notes stored, by day.
+    const auto notas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("FechamentoCaixa").rows("FechamentoCaixa1").value)
+            out << r.date("Data").toString("dd/MM") + ' ' + r.text("Observacao");
+        out.sort();
+        return out;
+    };
+    const QStringList antes{"05/03 Conferido"}, depoisDeA{"05/03 Conferido com sobra"};
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->lenient = true;
+    clica(f->CmdObservacao);
+    QVERIFY(relay.cortou());
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
+    QCOMPARE(notas(), feita ? depoisDeA : antes);
+    // Out of reach the note cannot be read: said, the editor not opened.
+    for (int vez = 1; Depois(depois) == Depois::MesmoRegistro && vez <= 2; ++vez) {
+        t.msgs->clear();
+        clica(f->CmdObservacao);
+        QVERIFY2(t.msgs->lastText().contains("servidor"), qPrintable(mensagensDe(t)));
+        QCOMPARE(abertas.size(), 1);
+        QCOMPARE(notas(), feita ? depoisDeA : antes);
+    }
+    // The server answers again.
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    t.msgs->lenient = false;
+    const QString nome = "observação do dia 05/03/2024";
+    const QString anterior = feita ? textoGravacaoAnteriorFeita(nome, TipoGravacao::Alteracao)
+                                   : textoGravacaoAnteriorNaoFeita(nome, TipoGravacao::Alteracao);
+    const int estilo = feita ? 64 : 48;
+    QVERIFY(anterior.contains(nome));
+    t.msgs->answer(Resp::Ok);
+    switch (Depois(depois)) {
+    case Depois::MesmoRegistro:
+        // Said before the editor opens on the note as stored; the note typed again is stored.
+        clica(f->CmdObservacao);
+        QCOMPARE(abertas.last(), (feita ? "Conferido com sobra" : "Conferido") + QString(" after: ") + anterior);
+        QCOMPARE(notas(), depoisDeA);
+        break;
+    case Depois::Limpa:
+        clica(f->CmdFechar);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(notas(), feita ? depoisDeA : antes);
+        break;
+    case Depois::OutroPorCima:
+        escreve(f->TxtData, "04/03/2024");
+        digitada = "Sem troco";
+        clica(f->CmdObservacao);
+        QCOMPARE(abertas.last(), " after: " + anterior);
+        QCOMPARE(notas(), QStringList{"04/03 Sem troco"} + (feita ? depoisDeA : antes));
+        break;
+    }
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), estilo);
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 QTEST_MAIN(TstFrmFechaCaixa)
