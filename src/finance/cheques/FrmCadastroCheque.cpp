@@ -750,13 +750,22 @@ void FrmCadastroCheque::altera()
     const DbResult<Cheque> c = monta(entradaDe(*this), resto(*this));
     if (!c.ok())
         return mostraErro(ctx(), c.status);
-    const Resultado r = achado_ ? cheques::altera(ctx(), *achado_, *c) : Resultado{Desfecho::NaoEncontrado, {}};
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first; this alteration found done, the form goes on as after it.
+    const Resultado r = achado_
+        ? gravaDoDono(ctx(), this, [&] { return cheques::altera(ctx(), *achado_, *c); },
+                      {.nome = nomeDoRegistro(QStringLiteral("cheque"), c.value.cheque, c.value.valor,
+                                              c.value.cliente),
+                       .chave = {},
+                       .tipo = TipoGravacao::Alteracao})
+        : Resultado{Desfecho::NaoEncontrado, {}};
     switch (r.desfecho) {
     case Desfecho::Feito: break;
     case Desfecho::NaoEncontrado: TrataErro(ctx(), DbCode::RecordDeleted); break;
     case Desfecho::Recusado: msg(ctx(), 16, kBaixado); break;
     case Desfecho::Falhou:
-        // Locked, or the key of another cheque: said, and the screen keeps what was typed.
+        // Locked, the key of another cheque, or an outcome not known: said, and the
+        // screen keeps what was typed.
         mostraErro(ctx(), r.status);
         return;
     }
@@ -767,12 +776,23 @@ void FrmCadastroCheque::altera()
 void FrmCadastroCheque::exclui()
 {
     if (confirmaExclusao()) {
-        const Resultado r = achado_ ? cheques::exclui(ctx(), *achado_) : Resultado{Desfecho::NaoEncontrado, {}};
+        const Resultado r = achado_
+            ? gravaDoDono(ctx(), this, [this] { return cheques::exclui(ctx(), *achado_); },
+                          {.nome = nomeDoRegistro(QStringLiteral("cheque"), TxtCheque->text(),
+                                                  Money::parse(TxtValor->text()), txtNome->text()),
+                           .chave = {},
+                           .tipo = TipoGravacao::Exclusao})
+            : Resultado{Desfecho::NaoEncontrado, {}};
         switch (r.desfecho) {
         case Desfecho::Feito: break;
         case Desfecho::NaoEncontrado: TrataErro(ctx(), DbCode::RecordDeleted); break;
         case Desfecho::Recusado: msg(ctx(), 16, kBaixado); break;
-        case Desfecho::Falhou: mostraErro(ctx(), r.status); break;
+        case Desfecho::Falhou:
+            mostraErro(ctx(), r.status);
+            // Not known whether the cheque is gone: it stays on the screen.
+            if (gravacaoIncerta(r.status))
+                return;
+            break;
         }
     }
     CmdExcluir->setEnabled(false);

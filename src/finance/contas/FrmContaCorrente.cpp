@@ -99,6 +99,14 @@ bool ehEnter(const QKeyEvent *ev)
     return ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter;
 }
 
+// How the clerk is told of an account's save, alteration or deletion: its number,
+// bank, agency and holder.
+QString nomeDaConta(const contas::Conta &c)
+{
+    return nomeDoRegistro(QStringLiteral("conta"), c.conta, {},
+                          QStringList{c.codigo, c.agencia, c.correntista}.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 class FrmContaCorrente : public RegisterForm {
@@ -530,13 +538,10 @@ void FrmContaCorrente::grava()
         return;
     if (!exigidos(contas::exigidosGrava(variante_)))
         return;
-    const contas::Conta c = tela();
     const Resultado r = repeteGravacao(
         ctx(), this, [this] { return contas::gravaConta(ctx(), tela(), variante_); },
         [this](const DbStatus &st) { return perguntaRegravar(st); },
-        {.nome = nomeDoRegistro(QStringLiteral("conta"), c.conta, {},
-                                QStringList{c.codigo, c.agencia, c.correntista}.join(QStringLiteral(", "))),
-         .chave = {}});
+        {.nome = nomeDaConta(tela()), .chave = {}});
     switch (r.desfecho) {
     case Desfecho::Feito: return fecha(contas::numeroConta(TxtConta->text()));
     case Desfecho::Recusado:
@@ -557,8 +562,18 @@ void FrmContaCorrente::altera()
         return;
     if (!exigidos(contas::exigidosAltera(variante_)))
         return;
-    const contas::Alteracao a = contas::alteraConta(ctx(), tela(), variante_);
-    switch (a.resultado.desfecho) {
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first; this alteration found done, the form goes on as after it.
+    const contas::Conta c = tela();
+    contas::Alteracao a;
+    const Resultado r = gravaDoDono(
+        ctx(), this,
+        [&] {
+            a = contas::alteraConta(ctx(), c, variante_);
+            return a.resultado;
+        },
+        {.nome = nomeDaConta(c), .chave = {}, .tipo = TipoGravacao::Alteracao});
+    switch (r.desfecho) {
     case Desfecho::Feito: return fecha(TxtConta->text());
     case Desfecho::NaoEncontrado:
         recusa(contas::AlteraIlegal);
@@ -571,9 +586,9 @@ void FrmContaCorrente::altera()
         recusa(textos().codigoDeOutra, true);
         break;
     case Desfecho::Falhou:
-        // The row could not be altered (locked or deleted elsewhere, ...): the
-        // message, and the form stays as it is.
-        mostraErro(ctx(), a.resultado.status);
+        // The row could not be altered (locked or deleted elsewhere, an outcome not
+        // known, ...): the message, and the form stays as it is.
+        mostraErro(ctx(), r.status);
         return;
     }
     limpaCampos();
@@ -602,11 +617,20 @@ void FrmContaCorrente::exclui()
     }
     if (TxtBanco->text().isEmpty() || TxtAgencia->text().isEmpty())
         return recusaExclusao(contas::ExcluiSemChave, false);
-    const Resultado r = contas::excluiConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text());
+    // Likewise for the deletion.
+    const Resultado r = gravaDoDono(
+        ctx(), this,
+        [this] { return contas::excluiConta(ctx(), TxtBanco->text(), TxtAgencia->text(), TxtConta->text()); },
+        {.nome = nomeDaConta(tela()), .chave = {}, .tipo = TipoGravacao::Exclusao});
     switch (r.desfecho) {
     case Desfecho::NaoEncontrado: return recusaExclusao(contas::ExcluiNaoAchou, false);
     case Desfecho::Recusado: return recusaExclusao(textos().movimentacao, true);
-    case Desfecho::Falhou: mostraErro(ctx(), r.status); break;
+    case Desfecho::Falhou:
+        mostraErro(ctx(), r.status);
+        // Not known whether the account is gone: it stays on the screen.
+        if (gravacaoIncerta(r.status))
+            return;
+        break;
     case Desfecho::Feito: break;
     }
     desligaBotoes();

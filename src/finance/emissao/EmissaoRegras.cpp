@@ -547,10 +547,18 @@ ResultadoExclusao excluiCheque(AppContext &ctx, const ChaveCheque &digitada, con
     return r;
 }
 
-ResultadoExclusao excluiChequePerguntando(AppContext &ctx, const ChaveCheque &k, const InjetaFalha &falha)
+ResultadoExclusao excluiChequePerguntando(AppContext &ctx, const ChaveCheque &k, const InjetaFalha &falha,
+                                          QObject *dono, const QString &nome)
 {
+    const std::function<ResultadoExclusao()> exclui = [&] { return excluiCheque(ctx, k, falha); };
+    const RegistroDaGravacao registro{.nome = nome.isEmpty() ? nomeDoRegistro(QStringLiteral("cheque"), k.cheque) : nome,
+                                      .chave = {},
+                                      .tipo = TipoGravacao::Exclusao};
     for (int tentativa = 1;; ++tentativa) {
-        ResultadoExclusao r = excluiCheque(ctx, k, falha);
+        ResultadoExclusao r = pagar::tentaDoDono(ctx, dono, exclui, registro);
+        // Still not known: nothing ran; said as a failure of the delete.
+        if (r.falhou() && r.frase.isEmpty())
+            r.frase = QString::fromUtf8(FraseExclusao);
         if (r.excluido())
             return r;
         if (!r.falhou()) {

@@ -149,6 +149,7 @@ struct ResultadoExclusao {
     QString frase;
     QString mensagem;
     QStringList reabertos; // the titles whose payment by it was undone
+    bool jaGravada = false; // Excluido without deleting: an earlier delete not known then was done
     bool excluido() const { return fim == Fim::Excluido; }
     bool falhou() const { return fim == Fim::Falhou; }
     bool bipa() const { return fim != Fim::Excluido && fim != Fim::Falhou; }
@@ -166,7 +167,14 @@ extern const char *const PerguntaExclui;
 // card row goes. Refused, with nothing changed, when the entry is missing or
 // reconciled or a title cannot be reopened.
 ResultadoExclusao excluiCheque(AppContext &ctx, const ChaveCheque &k, const InjetaFalha &falha = {});
-ResultadoExclusao excluiChequePerguntando(AppContext &ctx, const ChaveCheque &k, const InjetaFalha &falha = {});
+// The same with the messages: a refusal's (style 16), a failed step's retry question
+// (style 52), at most `MaxTentativas` tries. With `dono` (the form), an earlier save
+// or delete of its whose commit was not known is settled first: this delete found
+// done, the user is told so and it is Excluido with jaGravada, nothing run again;
+// still not known, it fails with nothing run. `nome` names the cheque to the clerk
+// (its number, payee and amount; the number alone when empty).
+ResultadoExclusao excluiChequePerguntando(AppContext &ctx, const ChaveCheque &k, const InjetaFalha &falha = {},
+                                          QObject *dono = nullptr, const QString &nome = QString());
 
 // ---- this workstation's chosen titles
 

@@ -8,6 +8,7 @@
 #include "core/TableGateway.h"
 #include "finance/bancos/AgenciaRegras.h"
 #include "finance/bancos/BancoRegras.h"
+#include "finance/comum/GravacaoNomeada.h"
 #include "finance/contabil/PlanoContaRegras.h"
 #include "finance/contas/CaixasConta.h"
 #include "finance/contas/ChaveConta.h"
@@ -449,18 +450,32 @@ void FrmImpChequeA::exclui()
     if (!ChecaPermissao(ctx(), ctx().st.PermiteExcluir))
         return LimpaTela();
     const ChaveCheque k = chave();
+    const Cheque c = cheque();
+    const QString nome = nomeDoRegistro(QStringLiteral("cheque"), c.cheque, c.valor, c.nominal);
+    // An earlier save or delete of this screen whose outcome was not known is settled
+    // first; this delete found done, the form goes on as after it. Not known, or
+    // still not known, the cheque stays on the screen.
+    const auto excluiDoDono = [&] {
+        const ResultadoExclusao r = excluiChequePerguntando(ctx(), k, {}, this, nome);
+        if (!r.falhou() || !gravacaoIncerta(r.status))
+            limpa();
+    };
     auto achado = buscaCheque(ctx().database(), k);
     if (!achado.ok()) {
         mostraErro(ctx(), achado.status);
         return;
     }
     if (!achado.value) {
+        // A delete of it left not known may be what took it: settled, it is told as
+        // done, or the delete runs and says that it is not there.
+        if (temGravacaoIncerta(this))
+            return excluiDoDono();
         msg(ctx(), 16, QString::fromUtf8(TextoNaoEncontrado), true);
         return limpa();
     }
-    if (perguntaPendente(QString::fromUtf8(PerguntaExclui)))
-        excluiChequePerguntando(ctx(), k);
-    limpa();
+    if (!perguntaPendente(QString::fromUtf8(PerguntaExclui)))
+        return limpa();
+    excluiDoDono();
 }
 
 void FrmImpChequeA::limpa()

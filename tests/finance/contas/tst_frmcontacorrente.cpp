@@ -120,6 +120,87 @@ void semFalha(TestContext &t)
     QVERIFY(q.exec(onPostgres() ? "DROP TRIGGER falha ON ContaCorrente" : "DROP TRIGGER falha"));
 }
 
+// The case of corteEOutroRegistro (support/CorteEOutroRegistro.h) for an alteration
+// or a deletion (`tipo`), told in that operation's words. Bringing another stored
+// record to the screen settles the earlier one already (Altera or Exclui coming on):
+// what became of it is looked for from B's typing on. `naTela` tells whether A is
+// still on the screen, as it must be while the outcome is not known.
+void corteDaOperacao(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c,
+                     TipoGravacao tipo, const std::function<bool()> &naTela)
+{
+    c.digitaA();
+    if (QTest::currentTestFailed())
+        return;
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    // The deletion's question is answered Yes; a read on the way may also say that it failed.
+    t.msgs->lenient = true;
+    t.msgs->clear();
+    c.grava();
+    QVERIFY(relay.cortou());
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
+    QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
+    QVERIFY2(naTela(), "the record left the screen");
+    for (int vez = 1; depois == Depois::MesmoRegistro && vez <= 2; ++vez) {
+        t.msgs->clear();
+        c.grava();
+        QVERIFY2(!t.msgs->shown.isEmpty(), "nothing said");
+        const QString dito = t.msgs->lastText();
+        QVERIFY2(dito.contains("não foi possível saber") || dito.contains("não responde") || dito.contains("servidor"),
+                 qPrintable(mensagensDe(t)));
+        QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
+        QVERIFY2(naTela(), "the record left the screen");
+    }
+    // The server answers again.
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    const QString anterior =
+        feita ? textoGravacaoAnteriorFeita(c.nomeA, tipo) : textoGravacaoAnteriorNaoFeita(c.nomeA, tipo);
+    const QString confirmada = textoGravacaoConfirmada(c.nomeA, tipo);
+    const auto vezes = [&](const QString &texto, int estilo) {
+        int n = 0;
+        for (const auto &m : t.msgs->shown)
+            n += m.text == texto && m.style == estilo;
+        return n;
+    };
+    switch (depois) {
+    case Depois::MesmoRegistro:
+        c.grava();
+        // Found done: said of the record on screen, nothing done again; not done: done
+        // now, with nothing said of the earlier try.
+        QVERIFY2(vezes(confirmada, 64) == (feita ? 1 : 0), qPrintable(mensagensDe(t)));
+        for (const auto &m : t.msgs->shown)
+            QVERIFY2(m.text == confirmada || !m.text.contains("anterior"), qPrintable(mensagensDe(t)));
+        QCOMPARE(c.linhas(), c.soA);
+        break;
+    case Depois::Limpa:
+        c.limpa();
+        QVERIFY2(vezes(anterior, feita ? 64 : 48) == 1, qPrintable(mensagensDe(t)));
+        t.msgs->clear();
+        c.digitaB();
+        if (QTest::currentTestFailed())
+            return;
+        c.grava();
+        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB), qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+        break;
+    case Depois::OutroPorCima:
+        c.digitaB();
+        if (QTest::currentTestFailed())
+            return;
+        c.grava();
+        QVERIFY2(vezes(anterior, feita ? 64 : 48) == 1, qPrintable(mensagensDe(t)));
+        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB), qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+        break;
+    }
+    if (depois != Depois::MesmoRegistro)
+        for (const auto &m : t.msgs->shown)
+            QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    t.msgs->lenient = false;
+    t.msgs->clear();
+}
+
 } // namespace
 
 class TstFrmContaCorrente : public QObject {
@@ -158,6 +239,8 @@ private slots:
     void fechar();
     void corteNoCommit_data();
     void corteNoCommit();
+    void corteNaAlteracaoEExclusao_data();
+    void corteNaAlteracaoEExclusao();
     void dicas_data();
     void dicas();
 };
@@ -1101,6 +1184,97 @@ void TstFrmContaCorrente::corteNoCommit()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(caixa(f.get(), "TxtCorrentista")->text(), QString());
+}
+
+void TstFrmContaCorrente::corteNaAlteracaoEExclusao_data()
+{
+    QTest::addColumn<bool>("exclui");
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const bool exclui : {false, true})
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
+                    << exclui << feita << int(m.depois);
+}
+
+// An alteration or a deletion of an account cut at its COMMIT is done once, and the
+// next account's is never lost: the earlier one is named (number, bank, agency and
+// holder) as done or not, then the account on screen is altered or deleted. Until
+// it is known, the account stays on the screen.
+void TstFrmContaCorrente::corteNaAlteracaoEExclusao()
+{
+    QFETCH(bool, exclui);
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    contaGuardada(t, "55");
+    contaGuardada(t, "66");
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = abreForm(t, "FrmContaCorrente");
+    QVERIFY(f);
+    const auto correntista = [&](const QString &nome) {
+        if (exclui)
+            return;
+        QLineEdit *box = caixa(f.get(), "TxtCorrentista");
+        foca(box);
+        box->selectAll();
+        digita(box, nome);
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        chave(f.get(), "55");
+        correntista("Ana Souza");
+    };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima) {
+            // A click empties the locked account box; another account typed in it.
+            QLineEdit *conta = caixa(f.get(), "TxtConta");
+            clicaNaCaixa(conta);
+            QCOMPARE(conta->text(), QString());
+            digita(conta, "66");
+            enter(conta);
+            QCOMPARE(botoes(f.get()), QString("0111"));
+        } else {
+            chave(f.get(), "66");
+        }
+        correntista("Bia Lima");
+    };
+    c.grava = [&] { clica(exclui ? f->CmdExcluir : f->CmdAlterar); };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    // The accounts the operation shows done on: deleted, or holding the new holder.
+    c.linhas = [&] {
+        QMap<QString, QString> guardadas;
+        for (const Row &r : direta->table("ContaCorrente").rows("ContaCorrente3").value)
+            guardadas[r.text("conta")] = r.text("correntista");
+        QStringList out;
+        for (const QString &n : {QString("55"), QString("66")})
+            if (exclui ? !guardadas.contains(n) : guardadas.value(n) != "Academia Forma")
+                out << n + ' ' + guardadas.value(n);
+        return out;
+    };
+    c.nomeA = exclui ? "conta 55, 001, 1234, Academia Forma" : "conta 55, 001, 1234, Ana Souza";
+    c.soA = {exclui ? "55 " : "55 Ana Souza"};
+    c.soB = {exclui ? "66 " : "66 Bia Lima"};
+    c.ambos = c.soA + c.soB;
+    const auto naTela = [&] {
+        return caixa(f.get(), "TxtConta")->text() == "55"
+            && caixa(f.get(), "TxtCorrentista")->text() == (exclui ? "Academia Forma" : "Ana Souza")
+            && botoes(f.get()) == "0111";
+    };
+    corteDaOperacao(t, relay, feita, Depois(depois), c, exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao,
+                    naTela);
+    if (QTest::currentTestFailed())
+        return;
+    // Done (or found done): the screen as after it.
+    QCOMPARE(caixa(f.get(), "TxtConta")->text(), QString());
+    QCOMPARE(botoes(f.get()).left(3), QString("000"));
 }
 
 QTEST_MAIN(TstFrmContaCorrente)

@@ -28,6 +28,87 @@ struct Impressoes {
     ~Impressoes() { impressaoCheque() = antes; }
 };
 
+// The case of corteEOutroRegistro (support/CorteEOutroRegistro.h) for an alteration
+// or a deletion (`tipo`), told in that operation's words. Bringing another stored
+// record to the screen settles the earlier one already (Altera or Exclui coming on):
+// what became of it is looked for from B's typing on. `naTela` tells whether A is
+// still on the screen, as it must be while the outcome is not known.
+void corteDaOperacao(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c,
+                     TipoGravacao tipo, const std::function<bool()> &naTela)
+{
+    c.digitaA();
+    if (QTest::currentTestFailed())
+        return;
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    // The deletion's question is answered Yes; a read on the way may also say that it failed.
+    t.msgs->lenient = true;
+    t.msgs->clear();
+    c.grava();
+    QVERIFY(relay.cortou());
+    QCOMPARE(t.msgs->lastStyle(), 48);
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
+    QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
+    QVERIFY2(naTela(), "the record left the screen");
+    for (int vez = 1; depois == Depois::MesmoRegistro && vez <= 2; ++vez) {
+        t.msgs->clear();
+        c.grava();
+        QVERIFY2(!t.msgs->shown.isEmpty(), "nothing said");
+        const QString dito = t.msgs->lastText();
+        QVERIFY2(dito.contains("não foi possível saber") || dito.contains("não responde") || dito.contains("servidor"),
+                 qPrintable(mensagensDe(t)));
+        QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
+        QVERIFY2(naTela(), "the record left the screen");
+    }
+    // The server answers again.
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    const QString anterior =
+        feita ? textoGravacaoAnteriorFeita(c.nomeA, tipo) : textoGravacaoAnteriorNaoFeita(c.nomeA, tipo);
+    const QString confirmada = textoGravacaoConfirmada(c.nomeA, tipo);
+    const auto vezes = [&](const QString &texto, int estilo) {
+        int n = 0;
+        for (const auto &m : t.msgs->shown)
+            n += m.text == texto && m.style == estilo;
+        return n;
+    };
+    switch (depois) {
+    case Depois::MesmoRegistro:
+        c.grava();
+        // Found done: said of the record on screen, nothing done again; not done: done
+        // now, with nothing said of the earlier try.
+        QVERIFY2(vezes(confirmada, 64) == (feita ? 1 : 0), qPrintable(mensagensDe(t)));
+        for (const auto &m : t.msgs->shown)
+            QVERIFY2(m.text == confirmada || !m.text.contains("anterior"), qPrintable(mensagensDe(t)));
+        QCOMPARE(c.linhas(), c.soA);
+        break;
+    case Depois::Limpa:
+        c.limpa();
+        QVERIFY2(vezes(anterior, feita ? 64 : 48) == 1, qPrintable(mensagensDe(t)));
+        t.msgs->clear();
+        c.digitaB();
+        if (QTest::currentTestFailed())
+            return;
+        c.grava();
+        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB), qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+        break;
+    case Depois::OutroPorCima:
+        c.digitaB();
+        if (QTest::currentTestFailed())
+            return;
+        c.grava();
+        QVERIFY2(vezes(anterior, feita ? 64 : 48) == 1, qPrintable(mensagensDe(t)));
+        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB), qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+        break;
+    }
+    if (depois != Depois::MesmoRegistro)
+        for (const auto &m : t.msgs->shown)
+            QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    t.msgs->lenient = false;
+    t.msgs->clear();
+}
+
 } // namespace
 
 class TstFrmImpChequeA : public QObject {
@@ -199,6 +280,79 @@ private slots:
         c.soB = {"000101 200,00"};
         c.ambos = c.soA + c.soB;
         corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    }
+
+    void corteNaExclusao_data()
+    {
+        linhasDoCorteEOutroRegistro();
+    }
+
+    // An issued cheque whose deletion was cut at its COMMIT is deleted once (its entry
+    // and the account's balance with it), and the next cheque's deletion is never
+    // lost: the earlier one is named (number, payee and amount) as done or not, then
+    // the cheque on screen is deleted. Until it is known, the cheque stays on screen.
+    void corteNaExclusao()
+    {
+        QFETCH(bool, feita);
+        QFETCH(int, depois);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        cadastrosDoCheque(t);
+        for (const auto &[numero, centavos] : {std::pair{"000100", 10000}, std::pair{"000101", 20000}}) {
+            Cheque ch = chequePadrao(numero, centavos);
+            QVERIFY(gravaCheque(t.ctx, ch, Modo::Avulso, false).gravado());
+        }
+        QCOMPARE(saldos(t.db(), AccountKey{}).saldoatual, Money::fromCents(70000));
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        // The issued cheque brought to the screen through the lookup.
+        const auto mostra = [&](const QString &numero) {
+            t.nav->onOpen["PesquisaCheque"] = [&t, numero] {
+                t.ctx.st.NumCheque = numero;
+                return 1;
+            };
+            clica(f->CmdCheque);
+            QCOMPARE(f->TxtCheque->text(), numero);
+            QCOMPARE(botoes(*f), QString("011"));
+        };
+        CasoDoCorte c;
+        c.digitaA = [&] {
+            preencheCheque(*f);
+            mostra("000100");
+        };
+        c.digitaB = [&] { mostra("000101"); };
+        c.grava = [&] { clica(f->CmdExcluir); };
+        c.limpa = [&] { clica(f->CmdLimpar); };
+        // The cheques deleted, row and bank entry.
+        c.linhas = [&] {
+            QStringList out;
+            for (const QString &n : {QString("000100"), QString("000101")})
+                if (!buscaCheque(*direta, {"001", AccountKey{}.agencia, AccountKey{}.conta, n}).value
+                    && !direta->table("LancContaCorrente").seek("Lancamento2", {"001", AccountKey{}.agencia,
+                                                                                AccountKey{}.conta, "001", n})
+                            .value)
+                    out << n;
+            return out;
+        };
+        c.nomeA = "cheque 000100, Pesos E Companhia Ltda, 100,00";
+        c.soA = {"000100"};
+        c.soB = {"000101"};
+        c.ambos = c.soA + c.soB;
+        const auto naTela = [&] { return f->TxtCheque->text() == "000100" && botoes(*f) == "011"; };
+        corteDaOperacao(t, relay, feita, Depois(depois), c, TipoGravacao::Exclusao, naTela);
+        if (QTest::currentTestFailed())
+            return;
+        // Each deleted cheque gave its amount back once.
+        const bool so = Depois(depois) == Depois::MesmoRegistro;
+        QCOMPARE(saldos(*direta, AccountKey{}).saldoatual,
+                 Money::fromCents(70000 + (feita || so ? 10000 : 0) + (so ? 0 : 20000)));
+        QCOMPARE(f->TxtCheque->text(), QString());
+        QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
     }
 
     // The print step runs the printing dialogue on the form's printer: after a save,
