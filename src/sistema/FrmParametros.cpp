@@ -265,7 +265,8 @@ void FrmParametros::gravar()
 {
     if (txtTitulo_->text().isEmpty())
         marca(default_);
-    if (!ParametrosRegras::grava(ctx(), dados()).ok())
+    // A failure keeps what was typed; a save not known is settled by the next one.
+    if (!ParametrosRegras::grava(ctx(), dados(), this, TipoGravacao::Gravacao).ok())
         return;
     limpaParametros();
     botoes(true);
@@ -275,7 +276,7 @@ void FrmParametros::gravar()
 
 void FrmParametros::alterar()
 {
-    if (!ParametrosRegras::grava(ctx(), dados()).ok())
+    if (!ParametrosRegras::grava(ctx(), dados(), this, TipoGravacao::Alteracao).ok())
         return;
     msg(ctx(), 64, QStringLiteral("Dados atualizado com êxito!"));
     txtTitulo_->setFocus();
@@ -289,6 +290,10 @@ void FrmParametros::excluir()
         txtTitulo_->setFocus();
         return;
     }
+    // A save left not known is settled before the record goes: told afterwards, it
+    // would be about a record no longer there.
+    if (temGravacaoIncerta(this))
+        apuraGravacoesDe(ctx(), this);
     // The single record goes, whatever the title box holds.
     const bool ok = ParametrosRegras::exclui(ctx()).ok();
     abreParametros();

@@ -74,39 +74,48 @@ std::optional<DadosParametros> le(AppContext &ctx, bool *erro)
     return d;
 }
 
-DbStatus grava(AppContext &ctx, const DadosParametros &d)
+DbStatus grava(AppContext &ctx, const DadosParametros &d, QObject *dono, TipoGravacao tipo)
 {
     Database &db = ctx.database();
-    DbStatus st;
-    {
-        Transaction tx(db);
-        st = tx.status();
-        std::optional<Row> atual;
-        if (st.ok())
-            atual = primeiro(ctx, st);
-        if (st.ok()) {
-            Row campos{{QStringLiteral("Titulo"), d.titulo},
-                       {QStringLiteral("Padrao"), d.padrao},
-                       {QStringLiteral("Default"), d.usaDefault},
-                       {QStringLiteral("DiasBloqueio"),
-                        ehNumero(d.diasBloqueio) ? Value(Value(d.diasBloqueio).toInt()) : Value::null()},
-                       {QStringLiteral("Juros"), d.juros},
-                       {QStringLiteral("LocalPagamento"), d.localPagamento},
-                       {QStringLiteral("Instrucoes"), d.instrucoes},
-                       {QStringLiteral("EmpresaPadrao"), d.empresaPadrao},
-                       {QStringLiteral("HorarioPadrao"), d.horarioPadrao}};
-            // The date of the first save stays: no interest update ever advances it.
-            if (!atual || atual->value(QStringLiteral("DataAtualizacao")).isNullOrEmpty())
-                campos.set(QStringLiteral("DataAtualizacao"), ctx.today());
-            if (atual)
-                st = db.table(kTabela).update(atual->regId(), campos);
-            else
-                st = db.table(kTabela).insert(campos).status;
-        }
-        if (st.ok())
-            st = tx.commit();
-    }
-    if (st.ok())
+    // There is one record: what tells one save from another is what the boxes hold.
+    const Resultado r = gravaDoDono(
+        ctx, dono,
+        [&] {
+            DbStatus st;
+            {
+                Transaction tx(db);
+                st = tx.status();
+                std::optional<Row> atual;
+                if (st.ok())
+                    atual = primeiro(ctx, st);
+                if (st.ok()) {
+                    Row campos{{QStringLiteral("Titulo"), d.titulo},
+                               {QStringLiteral("Padrao"), d.padrao},
+                               {QStringLiteral("Default"), d.usaDefault},
+                               {QStringLiteral("DiasBloqueio"),
+                                ehNumero(d.diasBloqueio) ? Value(Value(d.diasBloqueio).toInt()) : Value::null()},
+                               {QStringLiteral("Juros"), d.juros},
+                               {QStringLiteral("LocalPagamento"), d.localPagamento},
+                               {QStringLiteral("Instrucoes"), d.instrucoes},
+                               {QStringLiteral("EmpresaPadrao"), d.empresaPadrao},
+                               {QStringLiteral("HorarioPadrao"), d.horarioPadrao}};
+                    // The date of the first save stays: no interest update ever advances it.
+                    if (!atual || atual->value(QStringLiteral("DataAtualizacao")).isNullOrEmpty())
+                        campos.set(QStringLiteral("DataAtualizacao"), ctx.today());
+                    if (atual)
+                        st = db.table(kTabela).update(atual->regId(), campos);
+                    else
+                        st = db.table(kTabela).insert(campos).status;
+                }
+                if (st.ok())
+                    st = tx.commit();
+            }
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        {.nome = QStringLiteral("parâmetros do sistema"), .chave = {}, .tipo = tipo});
+    // Stored now or by the earlier save found stored: the new title comes into force.
+    DbStatus st = r.status;
+    if (r.feito())
         st = InicializaSistema(ctx);
     if (!st.ok())
         mostraErro(ctx, st);

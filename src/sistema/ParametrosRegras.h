@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TableGateway.h"
 #include "data/Database.h"
 #include <QString>
 #include <optional>
@@ -31,7 +32,12 @@ std::optional<DadosParametros> le(AppContext &ctx, bool *erro = nullptr);
 // DiasBloqueio is Null for an empty box; DataAtualizacao takes today only while it
 // is empty. Then the system is initialised again (new message title). A failure is
 // shown and returned; nothing is reported as stored unless it was.
-DbStatus grava(AppContext &ctx, const DadosParametros &d);
+// With `dono` (the form), a save of its whose commit was not known is settled first:
+// this save found stored already (the form's boxes as they were then) counts as
+// stored, writing nothing again; `tipo` tells the user whether it was a first save
+// or an alteration.
+DbStatus grava(AppContext &ctx, const DadosParametros &d, QObject *dono = nullptr,
+               TipoGravacao tipo = TipoGravacao::Gravacao);
 
 // Deletes the single record, whatever the title box holds.
 DbStatus exclui(AppContext &ctx);

@@ -1,8 +1,10 @@
 #include "sistema/Usuarios.h"
 #include "core/AppContext.h"
+#include "core/GravacaoDoDono.h"
 #include "core/Mensagens.h"
 #include "core/Senha.h"
 #include "data/TextCompare.h"
+#include <QCryptographicHash>
 
 namespace kelmo {
 
@@ -245,7 +247,14 @@ CadastroUsuarios::Recusa CadastroUsuarios::altera(const QString &nomeAnterior, c
     if (Recusa r = linhaDoUsuario(nome, nivel, senha, confirmacao, linha); r != Recusa::Nenhuma)
         return r;
     const bool logado = ehLogado(nomeAnterior);
-    const Recusa r = escreve(nomeAnterior, linha);
+    // What was typed tells one alteration from another; the new password only by a
+    // digest of it, which stays in memory with the form and is never shown.
+    const QString chave = QStringList{nomeAnterior, nome, nivel,
+                                      QString::fromLatin1(QCryptographicHash::hash(senha.toUtf8(),
+                                                                                   QCryptographicHash::Sha256)
+                                                              .toHex())}
+                              .join(QChar(0x1f));
+    const Recusa r = escreve(nomeAnterior, linha, chave);
     // The logged-in user renamed is still who is logged in.
     if (r == Recusa::Nenhuma && logado)
         ctx_.st.NomeUsuario = nome;
@@ -259,7 +268,7 @@ CadastroUsuarios::Recusa CadastroUsuarios::exclui(const QString &nome)
     if (ehLogado(nome))
         return recusa(Recusa::UsuarioLogado, 16,
                       QStringLiteral("OPERAÇÃO ILEGAL. O usuário que está usando o sistema não pode ser excluído."));
-    return escreve(nome, std::nullopt);
+    return escreve(nome, std::nullopt, nome);
 }
 
 // Alters (with `mudancas`) or deletes the user of that name. The check that a
@@ -271,12 +280,14 @@ CadastroUsuarios::Recusa CadastroUsuarios::exclui(const QString &nome)
 // statement. A workstation that comes second waits for the first to end and then
 // reads what it left (or, past the lock timeout, reports the record as locked).
 // Messages wait until the transaction has ended.
-CadastroUsuarios::Recusa CadastroUsuarios::escreve(const QString &nome, const std::optional<Row> &mudancas)
+CadastroUsuarios::Recusa CadastroUsuarios::escreve(const QString &nome, const std::optional<Row> &mudancas,
+                                                   const QString &chave)
 {
     Database &db = ctx_.database();
     Recusa r = Recusa::Nenhuma;
     DbStatus st;
-    {
+    const auto umaVez = [&]() -> std::optional<DbStatus> {
+        r = Recusa::Nenhuma;
         Transaction tx(db);
         st = tx.status();
         std::optional<Row> u;
@@ -315,6 +326,22 @@ CadastroUsuarios::Recusa CadastroUsuarios::escreve(const QString &nome, const st
             st = mudancas ? db.table(kTabela).update(u->regId(), *mudancas) : db.table(kTabela).remove(u->regId());
         if (st.ok() && r == Recusa::Nenhuma)
             st = tx.commit();
+        return st.ok() ? std::nullopt : std::optional<DbStatus>(st);
+    }; // rolled back unless committed, before any message
+    const std::optional<Resultado> semRodar = gravaPropriaDoDono(
+        ctx_, dono_, umaVez,
+        {.nome = QStringLiteral("usuário %1").arg(nome),
+         .chave = chave,
+         .tipo = mudancas ? TipoGravacao::Alteracao : TipoGravacao::Exclusao});
+    if (semRodar) {
+        // Found made by the earlier try of this same write (the user was told), or
+        // that earlier one still not known.
+        if (!semRodar->jaGravada) {
+            mostraErro(ctx_, semRodar->status);
+            return Recusa::Erro;
+        }
+        conferido_.clear();
+        return Recusa::Nenhuma;
     }
     if (!st.ok()) {
         mostraErro(ctx_, st);

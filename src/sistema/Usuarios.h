@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QObject;
+
 namespace kelmo {
 
 struct AppContext;
@@ -86,12 +88,15 @@ bool autorizacaoNivel1(AppContext &ctx);
 // The user register's rules. The register verifies a user's current password
 // before it alters or deletes that user; the verification is bound to the name it
 // was made for, so one user's password never alters or deletes another user.
+// With `dono` (the register's form), an alteration or deletion whose commit was not
+// known is kept with it and settled before the next one: found done, the same
+// alteration or deletion counts as made (Nenhuma) and writes nothing again.
 class CadastroUsuarios {
 public:
     enum class Recusa { Nenhuma, Nome, Nivel, Senha, Confirmacao, NaoConferida, NaoEncontrado,
                         UltimoNivel1, UsuarioLogado, Erro };
 
-    explicit CadastroUsuarios(AppContext &ctx) : ctx_(ctx) {}
+    explicit CadastroUsuarios(AppContext &ctx, QObject *dono = nullptr) : ctx_(ctx), dono_(dono) {}
 
     // The level of the user of that name; nullopt when there is none.
     std::optional<QString> nivel(const QString &nome);
@@ -117,10 +122,12 @@ private:
     // Checks the fields of a save or alteration and builds the row to store.
     Recusa linhaDoUsuario(const QString &nome, const QString &nivel, const QString &senha,
                           const QString &confirmacao, Row &linha);
-    Recusa escreve(const QString &nome, const std::optional<Row> &mudancas);
+    // `chave` tells this write from another of the same user (RegistroDaGravacao::chave).
+    Recusa escreve(const QString &nome, const std::optional<Row> &mudancas, const QString &chave);
     bool ehLogado(const QString &nome) const;
 
     AppContext &ctx_;
+    QObject *dono_ = nullptr;
     QString conferido_;
 };
 

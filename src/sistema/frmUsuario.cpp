@@ -25,7 +25,7 @@ constexpr int Largura = 6375;
 }
 
 frmUsuario::frmUsuario(AppContext &ctx, QWidget *parent)
-    : FormBase(ctx, parent, QStringLiteral("frmUsuario"), QStringLiteral("Cadastro de Usuários")), regras_(ctx)
+    : FormBase(ctx, parent, QStringLiteral("frmUsuario"), QStringLiteral("Cadastro de Usuários")), regras_(ctx, this)
 {
     setPassKeysWithModifiers(true);
     setSizeTwips(Largura, AlturaCompacta);

@@ -63,6 +63,23 @@ const Gravacao kGravacoes[] = {
     {"registers/endereco/EnderecoRegras.cpp",     "gravaBairro",           "registers/endereco/FrmBairro.cpp", "FrmBairro::grava",              "FrmBairro"},
     {"registers/horarios/HorarioRegras.cpp",      "grava",                 nullptr, nullptr,                                                    "FrmHorario"},
     {"core/CadastroSimples.cpp",                  "CadastroSimples::grava", "ui/patterns/RegisterFormA.cpp", "RegisterFormA::grava",            "the registers of a key and a description"},
+    {"core/CadastroSimples.cpp",                  "CadastroSimples::exclui", "ui/patterns/RegisterFormA.cpp", "RegisterFormA::exclui",          "the registers of a key and a description (deletion)"},
+    {"core/CadastroCatalogo.cpp",                 "CadastroCatalogo::exclui", "ui/patterns/RegisterFormB.cpp", "RegisterFormB::exclui",         "the catalogue registers (deletion)"},
+    {"finance/fornecedores/FornecedorRegras.cpp", "alteraFornecedor",      "finance/fornecedores/FrmFornecedor.cpp", "FrmFornecedor::altera",  "FrmFornecedor (alteration)"},
+    {"finance/caixa/FechamentoRegras.cpp",        "gravaObservacao",       "finance/caixa/FrmFechaCaixa.cpp", "FrmFechaCaixa::observacao",      "FrmFechaCaixa (the day's note)"},
+    {"finance/caixa/LancCaixaRegras.cpp",         "excluiLancamento",      "finance/caixa/FrmLancCaixa.cpp", "FrmLancCaixa::exclui",            "FrmLancCaixa (deletion)"},
+    {"finance/contabil/PlanoContaRegras.cpp",     "excluiConta",           "finance/contabil/FrmPlanoConta.cpp", "FrmPlanoConta::exclui",       "FrmPlanoConta (deletion)"},
+    {"finance/payables/LancCPagarRegras.cpp",     "excluiTitulo",          "finance/payables/FrmLancCPagar.cpp", "FrmLancCPagar::exclui",       "FrmLancCPagar (deletion of a title)"},
+    {"finance/contas/ContaCorrenteRegras.cpp",    "alteraConta",           "finance/contas/FrmContaCorrente.cpp", "FrmContaCorrente::altera",   "FrmContaCorrente (alteration)"},
+    {"finance/contas/ContaCorrenteRegras.cpp",    "excluiConta",           "finance/contas/FrmContaCorrente.cpp", "FrmContaCorrente::exclui",   "FrmContaCorrente (deletion)"},
+    {"finance/cheques/ChequeRegras.cpp",          "altera",                "finance/cheques/FrmCadastroCheque.cpp", "FrmCadastroCheque::altera", "FrmCadastroCheque (alteration)"},
+    {"finance/cheques/ChequeRegras.cpp",          "exclui",                "finance/cheques/FrmCadastroCheque.cpp", "FrmCadastroCheque::exclui", "FrmCadastroCheque (deletion)"},
+    {"finance/emissao/EmissaoRegras.cpp",         "excluiCheque",          "finance/emissao/EmissaoRegras.cpp", "excluiChequePerguntando",      "FrmImpChequeA (deletion of an issued cheque)"},
+    {"gym/tcm/TcmRegras.cpp",                     "excluiCabecalhoEItens", nullptr, nullptr,                                                    "FrmTCM, FrmAntropometria (deletion)"},
+    {"gym/programas/ProgramaRegras.cpp",          "ExcluiPrograma",        nullptr, nullptr,                                                    "FrmPrograma (deletion)"},
+    {"registers/horarios/HorarioRegras.cpp",      "exclui",                nullptr, nullptr,                                                    "FrmHorario (deletion)"},
+    {"sistema/ParametrosRegras.cpp",              "grava",                 nullptr, nullptr,                                                    "FrmParametros (the parameters row)"},
+    {"sistema/Usuarios.cpp",                      "CadastroUsuarios::escreve", nullptr, nullptr,                                                "frmUsuario (alteration or deletion of a user)"},
 };
 
 // The thin wrappers of the path that the saves above may call instead: each must
@@ -96,29 +113,6 @@ const Outra kOutrasEscritas[] = {
     {"finance/payables/PagarComum.cpp", "insereNumerado", "step: a new numbered row of a payable"},
     {"finance/ledger/BankLedger.cpp", "BankLedger::finish", "step: the end of a ledger posting"},
     {"finance/ledger/BankLedger.cpp", "BankLedger::onStored", "step: the ledger's alterations, removals, reconciliations and reversals"},
-};
-
-// A clerk's writes that do not take the path yet. An alteration writes the record
-// on screen again (a repeat stores the same values, never a second record); a
-// deletion repeated finds nothing left to delete.
-const Outra kAindaForaDoCaminho[] = {
-    // alterations
-    {"finance/contas/ContaCorrenteRegras.cpp", "alteraConta", "FrmContaCorrente: alteration"},
-    {"finance/cheques/ChequeRegras.cpp", "altera", "FrmCadastroCheque: alteration"},
-    {"finance/fornecedores/FornecedorRegras.cpp", "alteraFornecedor", "FrmFornecedor: alteration"},
-    {"finance/caixa/FechamentoRegras.cpp", "gravaObservacao", "FrmFechaCaixa: the day's note"},
-    {"sistema/ParametrosRegras.cpp", "grava", "FrmParametros: the parameters row"},
-    {"sistema/Usuarios.cpp", "CadastroUsuarios::escreve", "frmUsuario: alteration or deletion of a user"},
-    // deletions
-    {"finance/emissao/EmissaoRegras.cpp", "excluiCheque", "FrmImpChequeA: deletion of an issued cheque"},
-    {"finance/contas/ContaCorrenteRegras.cpp", "excluiConta", "FrmContaCorrente: deletion"},
-    {"finance/cheques/ChequeRegras.cpp", "exclui", "FrmCadastroCheque: deletion"},
-    {"finance/caixa/LancCaixaRegras.cpp", "excluiLancamento", "FrmLancCaixa: deletion"},
-    {"finance/contabil/PlanoContaRegras.cpp", "excluiConta", "FrmPlanoConta: deletion"},
-    {"finance/payables/LancCPagarRegras.cpp", "excluiTitulo", "FrmLancCPagar: deletion of a title"},
-    {"gym/tcm/TcmRegras.cpp", "excluiCabecalhoEItens", "FrmTCM, FrmAntropometria: deletion"},
-    {"gym/programas/ProgramaRegras.cpp", "ExcluiPrograma", "FrmPrograma: deletion"},
-    {"registers/horarios/HorarioRegras.cpp", "exclui", "FrmHorario: deletion"},
 };
 
 // ---------------------------------------------------------------- the reading
@@ -283,11 +277,11 @@ void TstListaGravacoes::todaTransacaoListada()
         for (const Gravacao &e : kGravacoes)
             if (l.arquivo == QLatin1String(e.arquivo) && l.funcao == QLatin1String(e.funcao))
                 g = &e;
-        if (!g && !listado(kOutrasEscritas, l) && !listado(kAindaForaDoCaminho, l))
+        if (!g && !listado(kOutrasEscritas, l))
             fora << QStringLiteral("%1 %2%3").arg(l.arquivo, l.funcao, l.caminho ? QStringLiteral(" (takes the path)") : QString());
-        // One that came onto the path belongs with the saves.
-        if (l.caminho && listado(kAindaForaDoCaminho, l))
-            fora << QStringLiteral("%1 %2 takes the path now: list it with the saves").arg(l.arquivo, l.funcao);
+        // A write that takes the path belongs with the saves.
+        if (l.caminho && listado(kOutrasEscritas, l))
+            fora << QStringLiteral("%1 %2 takes the path: list it with the saves").arg(l.arquivo, l.funcao);
     }
     QVERIFY2(fora.isEmpty(), qPrintable(QStringLiteral("commits that are in no list:\n  ") + fora.join(QStringLiteral("\n  "))));
 }
@@ -305,8 +299,6 @@ void TstListaGravacoes::listasDoCodigo()
     for (const Gravacao &g : kGravacoes)
         confere(g.arquivo, g.funcao);
     for (const Outra &o : kOutrasEscritas)
-        confere(o.arquivo, o.funcao);
-    for (const Outra &o : kAindaForaDoCaminho)
         confere(o.arquivo, o.funcao);
     QVERIFY2(velhos.isEmpty(),
              qPrintable(QStringLiteral("listed, but not found committing:\n  ") + velhos.join(QStringLiteral("\n  "))));

@@ -1,4 +1,6 @@
 #include "support/TestContext.h"
+#include "support/CorteEOutroRegistro.h"
+#include "support/Revezamento.h"
 #include "core/Inicializacao.h"
 #include "sistema/ParametrosRegras.h"
 #include "sistema/FrmParametros.h"
@@ -83,6 +85,17 @@ struct Tela {
         roda();
     }
 };
+
+// The titles of the parameters row stored (through `db`), but for `antes`.
+QStringList titulos(Database &db, const QString &antes = QString())
+{
+    QStringList out;
+    for (const Row &r : db.select("SELECT Titulo FROM Parametros").value)
+        if (r.text("Titulo") != antes)
+            out << r.text("Titulo");
+    return out;
+}
+
 }
 
 class TstParametros : public QObject {
@@ -103,6 +116,10 @@ private slots:
     void companyCodeTypedLookedUpOrRegistered();
     void timetableTakenFromItsRegister();
     void unregisteredCodeIsRefusedOnLeaving();
+    void cutFirstSave_data() { linhasDoCorteEOutroRegistro(false); }
+    void cutFirstSave();
+    void cutAlteration_data() { linhasDoCorteEOutroRegistro(false); }
+    void cutAlteration();
 };
 
 void TstParametros::saveCreatesThenEditsTheSingleRecord()
@@ -452,6 +469,113 @@ void TstParametros::unregisteredCodeIsRefusedOnLeaving()
     QCOMPARE(w.descEmpresa->text(), QString("Academia Forte Ltda"));
     w.empresa->clear();
     QVERIFY(w.descEmpresa->text().isEmpty());
+}
+
+// The first save of the parameters cut at its COMMIT: one row stored, once; saved
+// again it is said to be stored, and other values saved over it are stored over it,
+// the earlier save named as stored or not first.
+void TstParametros::cutFirstSave()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela w(t);
+    w.mostra();
+    const auto titulo = [&](const QString &texto) {
+        w.titulo->selectAll();
+        w.digita(w.titulo, texto);
+    };
+    // Not known whether A was stored: the screen keeps it, for Gravar again.
+    const auto naTela = [&] {
+        QCOMPARE(w.titulo->text(), QString("Alfa"));
+        QCOMPARE(w.botoes(), QString("G--"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { titulo("alfa"); };
+    c.digitaB = [&] { titulo("beta"); };
+    c.grava = [&] {
+        w.gravar->setFocus();
+        roda();
+        w.gravar->click();
+        roda();
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.linhas = [&] { return titulos(*direta); };
+    c.nomeA = "parâmetros do sistema";
+    c.soA = {"Alfa"};
+    c.soB = {"Beta"};
+    c.ambos = {"Beta"}; // one row: B is saved over A
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // As after any first save: the record shown to be altered, its title in force.
+    QCOMPARE(w.botoes(), QString("-AE"));
+    QCOMPARE(w.titulo->text(), c.linhas().first());
+    QCOMPARE(t.ctx.st.MsgTitulo, c.linhas().first());
+}
+
+// An alteration of the parameters cut at its COMMIT: the screen keeps it while that
+// is not known; Alterar pressed again once the server answers alters the row once,
+// and other values typed over it are stored, the earlier alteration named as made or
+// not first. The title stored comes into force either way.
+void TstParametros::cutAlteration()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    DadosParametros d;
+    d.titulo = "Academia";
+    QVERIFY(ParametrosRegras::grava(t.ctx, d).ok());
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela w(t);
+    w.mostra();
+    QCOMPARE(w.botoes(), QString("-AE"));
+    const auto titulo = [&](const QString &texto) {
+        w.titulo->selectAll();
+        w.digita(w.titulo, texto);
+    };
+    // Not known whether A's alteration was made: the screen keeps it, the old title in force.
+    const auto naTela = [&] {
+        QCOMPARE(w.titulo->text(), QString("Alfa"));
+        QCOMPARE(w.botoes(), QString("-AE"));
+        QCOMPARE(t.ctx.st.MsgTitulo, QString("Academia"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { titulo("alfa"); };
+    c.digitaB = [&] { titulo("beta"); };
+    c.grava = [&] {
+        w.alterar->setFocus();
+        roda();
+        w.alterar->click();
+        roda();
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.linhas = [&] { return titulos(*direta, "Academia"); };
+    c.nomeA = "parâmetros do sistema";
+    c.soA = {"Alfa"};
+    c.soB = {"Beta"};
+    c.ambos = {"Beta"}; // one row: B is stored over A
+    c.tipo = TipoGravacao::Alteracao;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // As after any alteration: its title in force, the focus back in the title.
+    QCOMPARE(t.ctx.st.MsgTitulo, c.linhas().first());
+    QCOMPARE(w.botoes(), QString("-AE"));
+    QVERIFY(w.titulo->hasFocus());
 }
 
 QTEST_MAIN(TstParametros)

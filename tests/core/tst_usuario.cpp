@@ -1,4 +1,6 @@
 #include "support/TestContext.h"
+#include "support/CorteEOutroRegistro.h"
+#include "support/Revezamento.h"
 #include "sistema/Usuarios.h"
 #include "sistema/PesquisaUsuario.h"
 #include "sistema/frmUsuario.h"
@@ -80,6 +82,21 @@ struct Tela {
         roda();
     }
 };
+
+// The rows of a cut write of the register: the two ways of the cut by the ways of
+// going on, without "another over it" when the form holds the user fixed.
+void linhasDoCorte(bool comOutroPorCima)
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const auto &m : kModosDoCorte) {
+        if (!comOutroPorCima && m.depois == Depois::OutroPorCima)
+            continue;
+        for (const bool feita : {true, false})
+            QTest::addRow("%s; %s", nomeDoCorte(feita), m.nome) << feita << int(m.depois);
+    }
+}
+
 }
 
 class TstUsuario : public QObject {
@@ -110,6 +127,10 @@ private slots:
     void formNeverShowsPasswords();
     void formLookupFillsTheName();
     void lookupListsAndHandsBack();
+    void formDeletionCutAtCommit_data() { linhasDoCorte(true); }
+    void formDeletionCutAtCommit();
+    void formAlterationCutAtCommit_data() { linhasDoCorte(false); }
+    void formAlterationCutAtCommit();
 };
 
 void TstUsuario::saveRefusals_data()
@@ -711,6 +732,157 @@ void TstUsuario::lookupListsAndHandsBack()
         QCOMPARE(t.ctx.st.UsuarioSelecionado, QString("Outro"));
         QCOMPARE(p.result(), int(QDialog::Accepted));
     }
+}
+
+// A user's deletion cut at its COMMIT: the register keeps the user while that is not
+// known, the user is deleted once, and another user deleted after it is never lost;
+// the earlier deletion is named by the user's name (never a password) as done or not.
+void TstUsuario::formDeletionCutAtCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    usuarios(t);
+    QCOMPARE(CadastroUsuarios(t.ctx).grava("Caio", "2", "ccc", "ccc"), R::Nenhuma);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela w(t);
+    const auto senhas = [&](const QString &senha) {
+        w.digita(w.senha, senha);
+        w.digita(w.conf, senha);
+    };
+    // Not known whether A was deleted: A stays on screen, its password verified.
+    const auto naTela = [&] {
+        QCOMPARE(w.nome->text(), QString("Bia"));
+        QVERIFY(w.f.excluindo());
+        QVERIFY(w.f.senhaConferida());
+        QCOMPARE(w.senha->text(), QString("bbb"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        w.digita(w.nome, "Bia");
+        t.msgs->answer(1);
+        w.clica(w.excluir);
+        senhas("bbb");
+        QVERIFY(w.f.senhaConferida());
+    };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::Limpa) {
+            // The same steps again, for another user.
+            w.digita(w.nome, "Caio");
+            w.clica(w.excluir);
+            senhas("ccc");
+        } else {
+            // Typed over the first one's name, with its password.
+            w.nome->selectAll();
+            w.digita(w.nome, "Caio");
+            senhas("ccc");
+        }
+        QVERIFY(w.f.senhaConferida());
+    };
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        w.clica(w.excluir);
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.limpa = [&] { w.clica(w.limpar); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const QString &n : {QString("Bia"), QString("Caio")})
+            if (!direta->table("Usuario").seek("Usuario1", {n}).value)
+                out << n;
+        return out;
+    };
+    c.nomeA = "usuário Bia";
+    c.soA = {"Bia"};
+    c.soB = {"Caio"};
+    c.ambos = {"Bia", "Caio"};
+    c.tipo = TipoGravacao::Exclusao;
+    c.bGuardado = true; // B's Altera coming on settles A
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Cleared as after any deletion.
+    QVERIFY(!w.f.excluindo());
+    QVERIFY(w.nome->text().isEmpty() && w.senha->text().isEmpty());
+    QCOMPARE(w.botoes(), QString("G---"));
+}
+
+// A user's alteration cut at its COMMIT: the register keeps the alteration while that
+// is not known, the user is altered once (new level and password), and another user
+// altered after it is never lost; the earlier alteration is named by the user's name.
+void TstUsuario::formAlterationCutAtCommit()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    usuarios(t);
+    QCOMPARE(CadastroUsuarios(t.ctx).grava("Caio", "2", "ccc", "ccc"), R::Nenhuma);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela w(t);
+    // The user's current password verified, then the new level and password typed.
+    const auto altera = [&](const QString &nome, const QString &senha, const QString &nivel, const QString &nova) {
+        w.digita(w.nome, nome);
+        t.msgs->answer(1);
+        w.clica(w.alterar);
+        w.digita(w.senha, senha);
+        w.digita(w.conf, senha);
+        t.msgs->answer(1);
+        w.clica(w.alterar);
+        QVERIFY(w.f.alterando());
+        w.nivel->selectAll();
+        w.digita(w.nivel, nivel, false);
+        w.digita(w.senha, nova);
+        w.digita(w.conf, nova);
+    };
+    // Not known whether A was altered: the alteration stays on screen.
+    const auto naTela = [&] {
+        QVERIFY(w.f.alterando());
+        QCOMPARE(w.f.nomeAnterior(), QString("Bia"));
+        QCOMPARE(w.nivel->text(), QString("3"));
+        QCOMPARE(w.senha->text(), QString("nova"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { altera("Bia", "bbb", "3", "nova"); };
+    c.digitaB = [&] { altera("Caio", "ccc", "4", "novo"); };
+    c.grava = [&] {
+        w.clica(w.alterar);
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.limpa = [&] { w.clica(w.limpar); };
+    // The users whose level was altered.
+    c.linhas = [&] {
+        QStringList out;
+        for (const auto &[n, nivel] : QList<std::pair<QString, QString>>{{"Bia", "3"}, {"Caio", "4"}})
+            if (direta->table("Usuario").seek("Usuario1", {n}).value->text("Nivel").trimmed() == nivel)
+                out << n;
+        return out;
+    };
+    c.nomeA = "usuário Bia";
+    c.soA = {"Bia"};
+    c.soB = {"Caio"};
+    c.ambos = {"Bia", "Caio"};
+    c.tipo = TipoGravacao::Alteracao;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!w.f.alterando());
+    QCOMPARE(w.botoes(), QString("G---"));
+    // The new password is the one stored, once altered.
+    QCOMPARE(confereLogin(t.ctx, "Bia", "nova").tipo, Depois(depois) == Depois::MesmoRegistro || feita
+                                                          ? ResultadoLogin::Aceito
+                                                          : ResultadoLogin::SenhaIncorreta);
 }
 
 QTEST_MAIN(TstUsuario)

@@ -92,6 +92,7 @@ void digitaHora(MaskedEdit *box, const QString &texto)
     box->setCursorPosition(0);
     digita(box, texto);
 }
+
 } // namespace
 
 class TstHorario : public QObject {
@@ -126,6 +127,8 @@ private slots:
     void faixasSaemComOLacoRodando_data();
     void faixasSaemComOLacoRodando();
     void linhaQueSaiNaoRecebeMaisNada();
+    void corteNaExclusao_data() { linhasDoCorteEOutroRegistro(); }
+    void corteNaExclusao();
 };
 
 void TstHorario::proximoCodigo_()
@@ -942,6 +945,79 @@ void TstHorario::outroHorarioDepoisDoCorte()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(direta->select("SELECT Codigo FROM Horario WHERE Nome = ?", {QString("Noite")}).value.size(), 1);
+}
+
+// A timetable's deletion cut at its COMMIT: the screen keeps the timetable while that
+// is not known, it is deleted once with its bands, and another timetable deleted after
+// it is never lost; the earlier deletion is named (code and name) as done or not.
+void TstHorario::corteNaExclusao()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    poe(t, "000001", "Manhã", {faixa("08:00", "09:00"), faixa("10:00", "11:00")});
+    poe(t, "000002", "Tarde", {faixa("13:00", "14:00")});
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto f = abreForm<FrmHorario>(t, "FrmHorario");
+    QVERIFY(f);
+    const auto traz = [&](const QString &digitado, const QString &codigo) {
+        foca(f->TxtCodigo);
+        f->TxtCodigo->selectAll();
+        digita(f->TxtCodigo, digitado);
+        enter(f->TxtCodigo);
+        QCOMPARE(f->TxtCodigo->text(), codigo);
+        QCOMPARE(botoes(f.get()), QString("0111"));
+    };
+    // Not known whether A was deleted: A stays on screen.
+    const auto naTela = [&] {
+        QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+        QCOMPARE(f->TxtDescricao->text(), QString("Manhã"));
+        QCOMPARE(f->faixas(), 2);
+        QCOMPARE(botoes(f.get()), QString("0111"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("1", "000001"); };
+    c.digitaB = [&] { traz("2", "000002"); };
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(f->CmdExcluir);
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    // The timetables gone, with their bands alike; one gone by half is named so.
+    c.linhas = [&] {
+        QStringList out;
+        for (const QString &codigo : {QString("000001"), QString("000002")}) {
+            const auto ha = [&](const char *tabela) {
+                return !direta->select(QString("SELECT Codigo FROM %1 WHERE Codigo = ?").arg(tabela), {codigo})
+                            .value.isEmpty();
+            };
+            const bool cabecalho = ha("Horario"), faixas = ha("HorarioItens");
+            if (cabecalho != faixas)
+                out << codigo + " pela metade";
+            else if (!cabecalho)
+                out << codigo;
+        }
+        return out;
+    };
+    c.nomeA = "horário 000001, Manhã";
+    c.soA = {"000001"};
+    c.soB = {"000002"};
+    c.ambos = {"000001", "000002"};
+    c.tipo = TipoGravacao::Exclusao;
+    c.bGuardado = true; // B's Exclui coming on settles A
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Cleared as after any deletion, on a new timetable.
+    QVERIFY(f->TxtDescricao->text().isEmpty());
+    QCOMPARE(botoes(f.get()), QString("1001"));
 }
 
 #include "tst_horario.moc"

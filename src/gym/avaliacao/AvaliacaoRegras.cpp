@@ -16,6 +16,12 @@ QString aEsquerda(const QString &texto, int largura)
     return texto.left(largura).leftJustified(largura, u' ');
 }
 
+// An assessment as the user is told of it: its member and date.
+QString nomeDaAvaliacao(const QString &aluno, const QDate &data)
+{
+    return QStringLiteral("avaliação do aluno %1 de %2").arg(aluno, data.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 Row valores(const QString &linha)
 {
     return Row{{"Valor", TextoParaValor(leLinha(linha).valor, Value(Money()))}};
@@ -104,15 +110,15 @@ bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject 
     const Resultado r = repeteGravacao(
         ctx, dono, [&] { return gravaAvaliacao(ctx, a, novo); },
         [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
-        {.nome = QStringLiteral("avaliação do aluno %1 de %2").arg(a.aluno, a.data.toString(QStringLiteral("dd/MM/yyyy")))});
+        {.nome = nomeDaAvaliacao(a.aluno, a.data)});
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);
     return r.feito();
 }
 
-bool excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data)
+bool excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono)
 {
-    return tcm::excluiCabecalhoEItens(ctx, tabelas(), aluno, data);
+    return tcm::excluiCabecalhoEItens(ctx, tabelas(), aluno, data, dono, nomeDaAvaliacao(aluno, data));
 }
 
 } // namespace kelmo::avaliacao

@@ -50,6 +50,7 @@ Resultado gravaAvaliacao(AppContext &ctx, const Avaliacao &a, bool novo);
 bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject *dono = nullptr);
 
 // Deletes an assessment's header and items in one transaction; a failure is shown.
-bool excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data);
+// With `dono` (the form), as tcm::excluiCabecalhoEItens.
+bool excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono = nullptr);
 
 } // namespace kelmo::avaliacao

@@ -169,9 +169,9 @@ bool FrmAntropometria::gravaFicha(const tcm::Teste &t, bool novo)
     return avaliacao::GravaAntropometria(ctx(), t, novo, this);
 }
 
-void FrmAntropometria::excluiFicha(const QString &aluno, const QDate &data)
+bool FrmAntropometria::excluiFicha(const QString &aluno, const QDate &data)
 {
-    avaliacao::excluiAvaliacao(ctx(), aluno, data);
+    return avaliacao::excluiAvaliacao(ctx(), aluno, data, this);
 }
 
 } // namespace kelmo

@@ -991,8 +991,11 @@ void FrmPrograma::exclui()
         return;
     if (ChecaPermissao(ctx(), ctx().st.PermiteExcluir)
         && msg(ctx(), 36, QStringLiteral("Elimina o registro atual?")) == Resp::Yes) {
-        const Resultado r = ExcluiPrograma(ctx(), TxtCodigo->text());
+        const Resultado r =
+            ExcluiPrograma(ctx(), TxtCodigo->text(), this,
+                           nomeDoPrograma(TxtCodigo->text(), LblDescAluno->text(), TxtSequencia->text()));
         if (!r.feito()) {
+            // The screen keeps the programme: not deleted, or not known whether it was.
             mostraErro(ctx(), r.status);
             return;
         }

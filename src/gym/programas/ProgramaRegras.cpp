@@ -305,20 +305,35 @@ Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho
                           [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); }, {.nome = nome});
 }
 
-Resultado ExcluiPrograma(AppContext &ctx, const QString &codigo)
+Resultado ExcluiPrograma(AppContext &ctx, const QString &codigo, QObject *dono, const QString &nome)
 {
-    Database &db = ctx.database();
-    Transaction tx(db);
-    if (!tx.ok())
-        return falha(tx.status());
-    auto p = db.exec(QStringLiteral("DELETE FROM Programa WHERE Codigo = ?"), {codigo});
-    if (!p.ok())
-        return falha(p.status);
-    auto i = db.exec(QStringLiteral("DELETE FROM ProgramaItens WHERE Codigo = ?"), {codigo});
-    if (!i.ok())
-        return falha(i.status);
-    const DbStatus c = tx.commit();
-    return c.ok() ? Resultado{} : falha(c);
+    // The programme is its code, whatever else the screen shows.
+    return gravaDoDono(
+        ctx, dono,
+        [&] {
+            Database &db = ctx.database();
+            Transaction tx(db);
+            if (!tx.ok())
+                return falha(tx.status());
+            auto p = db.exec(QStringLiteral("DELETE FROM Programa WHERE Codigo = ?"), {codigo});
+            if (!p.ok())
+                return falha(p.status);
+            auto i = db.exec(QStringLiteral("DELETE FROM ProgramaItens WHERE Codigo = ?"), {codigo});
+            if (!i.ok())
+                return falha(i.status);
+            const DbStatus c = tx.commit();
+            return c.ok() ? Resultado{} : falha(c);
+        },
+        {.nome = nome, .chave = codigo, .tipo = TipoGravacao::Exclusao});
+}
+
+QString nomeDoPrograma(const QString &codigo, const QString &nomeAluno, const QString &sequencia)
+{
+    QStringList partes{QStringLiteral("programa %1").arg(codigo)};
+    for (const QString &p : {nomeAluno.trimmed(), sequencia.trimmed()})
+        if (!p.isEmpty())
+            partes << p;
+    return partes.join(QStringLiteral(", "));
 }
 
 // ---------------------------------------------------------------- lookup

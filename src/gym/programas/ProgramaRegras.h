@@ -97,8 +97,15 @@ Resultado GravaProgramaUmaVez(AppContext &ctx, bool novo, CabecalhoPrograma &cab
 // first: found stored, the user is told so and it counts as saved, storing nothing again.
 Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho, const QStringList &linhas,
                         QObject *dono = nullptr);
-// Deletes the header and its exercises together.
-Resultado ExcluiPrograma(AppContext &ctx, const QString &codigo);
+// Deletes the header and its exercises together. With `dono` (the form), a save of
+// its whose commit was not known is settled first; this deletion found done already
+// counts as done (jaGravada), deleting nothing again. `nome` names the programme to
+// the user (nomeDoPrograma).
+Resultado ExcluiPrograma(AppContext &ctx, const QString &codigo, QObject *dono = nullptr,
+                         const QString &nome = QString());
+// A programme as the user is told of it: "programa 000003, Ana Souza, A" (code,
+// member's name, sequence letter; an empty part left out).
+QString nomeDoPrograma(const QString &codigo, const QString &nomeAluno, const QString &sequencia);
 
 // ---------------------------------------------------------------- lookup
 

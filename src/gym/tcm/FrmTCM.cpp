@@ -198,9 +198,9 @@ bool FrmTCM::gravaFicha(const tcm::Teste &t, bool novo)
     return tcm::GravaTeste(ctx(), t, novo, this);
 }
 
-void FrmTCM::excluiFicha(const QString &aluno, const QDate &data)
+bool FrmTCM::excluiFicha(const QString &aluno, const QDate &data)
 {
-    tcm::excluiTeste(ctx(), aluno, data);
+    return tcm::excluiTeste(ctx(), aluno, data, this);
 }
 
 } // namespace kelmo

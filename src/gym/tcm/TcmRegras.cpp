@@ -217,6 +217,12 @@ DbStatus gravaItens(Database &db, const Tabelas &tb, const Teste &t,
     return db.exec(sql, Params{t.aluno, t.data} + guardados).status;
 }
 
+// A test as the user is told of it: its member and date.
+QString nomeDoTeste(const QString &aluno, const QDate &data)
+{
+    return QStringLiteral("teste de carga do aluno %1 de %2").arg(aluno, data.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 Row valoresTcm(const QString &linha)
 {
     const Item it = leLinha(linha);
@@ -268,26 +274,37 @@ Resultado gravaCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const Teste &
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
-bool excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data)
+bool excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data,
+                           QObject *dono, const QString &nome)
 {
     Database &db = ctx.database();
-    DbStatus st;
-    {
-        Transaction tx(db);
-        st = tx.status();
-        if (st.ok())
-            st = db.exec(QStringLiteral("DELETE FROM %1 WHERE Aluno = ? AND Data = ?").arg(tb.cabecalho),
-                         {aluno, data})
-                     .status;
-        if (st.ok())
-            st = db.exec(QStringLiteral("DELETE FROM %1 WHERE Aluno = ? AND Data = ?").arg(tb.itens), {aluno, data})
-                     .status;
-        if (st.ok())
-            st = tx.commit();
-    }
-    if (!st.ok())
-        mostraErro(ctx, st);
-    return st.ok();
+    // The record is its member and date, whatever else the screen shows.
+    const Resultado r = gravaDoDono(
+        ctx, dono,
+        [&] {
+            DbStatus st;
+            {
+                Transaction tx(db);
+                st = tx.status();
+                if (st.ok())
+                    st = db.exec(QStringLiteral("DELETE FROM %1 WHERE Aluno = ? AND Data = ?").arg(tb.cabecalho),
+                                 {aluno, data})
+                             .status;
+                if (st.ok())
+                    st = db.exec(QStringLiteral("DELETE FROM %1 WHERE Aluno = ? AND Data = ?").arg(tb.itens),
+                                 {aluno, data})
+                             .status;
+                if (st.ok())
+                    st = tx.commit();
+            }
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        {.nome = nome,
+         .chave = aluno + QChar(0x1f) + data.toString(Qt::ISODate),
+         .tipo = TipoGravacao::Exclusao});
+    if (!r.feito())
+        mostraErro(ctx, r.status);
+    return r.feito();
 }
 
 Resultado gravaTeste(AppContext &ctx, const Teste &t, bool novo)
@@ -301,15 +318,15 @@ bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono)
     const Resultado r = repeteGravacao(
         ctx, dono, [&] { return gravaTeste(ctx, t, novo); },
         [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
-        {.nome = QStringLiteral("teste de carga do aluno %1 de %2").arg(t.aluno, t.data.toString(QStringLiteral("dd/MM/yyyy")))});
+        {.nome = nomeDoTeste(t.aluno, t.data)});
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);
     return r.feito();
 }
 
-bool excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data)
+bool excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono)
 {
-    return excluiCabecalhoEItens(ctx, tabelasTcm(), aluno, data);
+    return excluiCabecalhoEItens(ctx, tabelasTcm(), aluno, data, dono, nomeDoTeste(aluno, data));
 }
 
 DbResult<QList<QDate>> datasDoAluno(AppContext &ctx, const QString &aluno)

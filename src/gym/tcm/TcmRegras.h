@@ -92,7 +92,11 @@ const Tabelas &tabelasTcm();
 Resultado gravaCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const Teste &t, bool novo,
                                const std::function<Row(const QString &linha)> &valores);
 // Deletes such a record's header and items in one transaction; a failure is shown.
-bool excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data);
+// With `dono` (the form), a save of its whose commit was not known is settled
+// first; this deletion found done already counts as done, deleting nothing again.
+// `nome` names the record to the user.
+bool excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data,
+                           QObject *dono = nullptr, const QString &nome = QString());
 
 // The refusal of a new test for a member and date already stored.
 constexpr const char *JaExiste = "Atenção!!! Já existe um TCM deste aluno nesta data. Para alterá-lo, consulte-o e "
@@ -112,8 +116,9 @@ Resultado gravaTeste(AppContext &ctx, const Teste &t, bool novo);
 // first: found stored, the user is told so and it counts as saved, storing nothing again.
 bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono = nullptr);
 
-// Deletes a test's header and items in one transaction; a failure is shown.
-bool excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data);
+// Deletes a test's header and items in one transaction; a failure is shown. With
+// `dono`, as excluiCabecalhoEItens.
+bool excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono = nullptr);
 
 // The member's test dates, newest first (the test lookup's list).
 DbResult<QList<QDate>> datasDoAluno(AppContext &ctx, const QString &aluno);

@@ -522,9 +522,14 @@ void FrmHorario::exclui()
             recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar o código e tentar fazer modificações ou "
                                   "exclusão no mesmo registro."));
         } else {
-            const Resultado r = horarios::exclui(ctx(), codigo);
-            if (!r.feito())
+            const Resultado r = horarios::exclui(ctx(), codigo, this, TxtDescricao->text());
+            if (!r.feito()) {
                 mostraErro(ctx(), r.status);
+                // Not known whether it was removed: the timetable stays on screen, and
+                // Exclui pressed again settles it.
+                if (gravacaoIncerta(r.status))
+                    return;
+            }
         }
     }
     limpaCamposFoco();

@@ -21,6 +21,12 @@ Value hora(const QString &texto)
     return t.isValid() ? Value(QTime(t.hour(), t.minute())) : Value::null();
 }
 
+// A timetable as the user is told of it: its code and name.
+QString nomeDoHorario(const QString &codigo, const QString &nome)
+{
+    return QStringLiteral("horário %1, %2").arg(codigo, nome);
+}
+
 // The header: the stored record of the code altered, or a new record, whose code
 // moves on to the next free one when another workstation took it meanwhile.
 DbStatus gravaCabecalho(AppContext &ctx, const GeradorCodigo &g, Horario &h, bool novo)
@@ -127,7 +133,7 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
     GeradorCodigo g = gerador();
     g.tentativas = 1 + tentativasCodigo;
     bool nasFaixas = false;
-    const QString nome = QStringLiteral("horário %1, %2").arg(h.codigo, h.nome);
+    const QString nome = nomeDoHorario(h.codigo, h.nome);
     // The code the try used is what a save found stored hands back.
     const Resultado r = repeteGravacao(
         ctx, dono,
@@ -161,20 +167,27 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
     return r;
 }
 
-Resultado exclui(AppContext &ctx, const QString &codigo)
+Resultado exclui(AppContext &ctx, const QString &codigo, QObject *dono, const QString &nome)
 {
     Database &db = ctx.database();
-    Transaction tx(db);
-    DbStatus st = tx.status();
-    if (st.ok())
-        st = db.exec(QStringLiteral("DELETE FROM HorarioItens WHERE Codigo = ?"), {codigo}).status;
-    if (st.ok())
-        st = db.exec(QStringLiteral("DELETE FROM Horario WHERE Codigo = ?"), {codigo}).status;
-    if (st.ok())
-        st = tx.commit();
-    if (!st.ok())
-        return Resultado::falha(st);
-    return {};
+    // The timetable is its code, whatever else the screen shows.
+    return gravaDoDono(
+        ctx, dono,
+        [&] {
+            DbStatus st;
+            {
+                Transaction tx(db);
+                st = tx.status();
+                if (st.ok())
+                    st = db.exec(QStringLiteral("DELETE FROM HorarioItens WHERE Codigo = ?"), {codigo}).status;
+                if (st.ok())
+                    st = db.exec(QStringLiteral("DELETE FROM Horario WHERE Codigo = ?"), {codigo}).status;
+                if (st.ok())
+                    st = tx.commit();
+            }
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        {.nome = nomeDoHorario(codigo, nome), .chave = codigo, .tipo = TipoGravacao::Exclusao});
 }
 
 } // namespace kelmo::horarios

@@ -53,7 +53,10 @@ Falta checaCampos(const Horario &h);
 // (`h.codigo` and CodHorario receive the code it was stored under).
 Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo = 5, QObject *dono = nullptr);
 
-// Removes a timetable with its bands, all or nothing.
-Resultado exclui(AppContext &ctx, const QString &codigo);
+// Removes a timetable with its bands, all or nothing. With `dono` (the form), a
+// save of its whose commit was not known is settled first; this removal found done
+// already counts as done (jaGravada), removing nothing again. `nome` is the
+// timetable's name, to tell the user of it.
+Resultado exclui(AppContext &ctx, const QString &codigo, QObject *dono = nullptr, const QString &nome = QString());
 
 } // namespace kelmo::horarios

@@ -3,6 +3,7 @@
 // one found by its typed date or the lookup, values with decimals, the list's
 // editing, the calendar buttons and the buttons. Today is 05/03/2024.
 #include "support/FichaAluno.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Menus.h"
 #include "gym/avaliacao/AvaliacaoRegras.h"
 #include "gym/avaliacao/FrmAntropometria.h"
@@ -42,6 +43,26 @@ std::unique_ptr<FrmAntropometria> tela(TestContext &t)
     return abreForm<FrmAntropometria>(t, "FrmAntropometria");
 }
 
+// The dates (of member 000001) whose assessment is gone, header and items alike; one gone
+// by half is named so.
+QStringList excluidos(Database &db, const QList<QDate> &datas)
+{
+    QStringList out;
+    for (const QDate &d : datas) {
+        const auto ha = [&](const char *tabela) {
+            return !db.select(QString("SELECT Aluno FROM %1 WHERE Aluno = ? AND Data = ?").arg(tabela),
+                              {QString("000001"), d})
+                        .value.isEmpty();
+        };
+        const bool cabecalho = ha("Antropometria"), itens = ha("AntropometriaItens");
+        if (cabecalho != itens)
+            out << d.toString("dd/MM/yyyy") + " pela metade";
+        else if (!cabecalho)
+            out << d.toString("dd/MM/yyyy");
+    }
+    return out;
+}
+
 } // namespace
 
 class TstFrmAntropometria : public QObject {
@@ -57,6 +78,8 @@ private slots:
     void excluiELimpa();
     void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
     void desfechoIncertoGravaUmaVez();
+    void corteNaExclusao_data() { linhasDoCorteEOutroRegistro(); }
+    void corteNaExclusao();
 };
 
 void TstFrmAntropometria::abrePelosMenus_data()
@@ -376,6 +399,64 @@ void TstFrmAntropometria::desfechoIncertoGravaUmaVez()
     enter(f->TxtValor);
     fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "Antropometria", "AntropometriaItens",
                          "avaliação do aluno 000001 de 05/03/2024");
+}
+
+// An assessment's deletion cut at its COMMIT: the screen keeps the assessment while
+// that is not known, it is deleted once, and another assessment deleted after it is
+// never lost; the earlier deletion is named (member and date) as done or not.
+void TstFrmAntropometria::corteNaExclusao()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    const QDate a(2024, 2, 1), b(2024, 2, 15);
+    gravada(t, a, {linha("001", "", "70", "")});
+    gravada(t, b, {linha("004", "", "31,5", "")});
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    t.ctx.st.CodAluno = "000001";
+    auto f = tela(t);
+    const auto traz = [&](const QString &digitada, const QString &mostrada) {
+        digitaData(f->TxtData, digitada);
+        sai(f->TxtRevisao);
+        QCOMPARE(f->TxtData->texto(), mostrada);
+        QCOMPARE(modo(f.get()), QString("011"));
+    };
+    // Not known whether A was deleted: A stays on screen.
+    const auto naTela = [&] {
+        QCOMPARE(f->TxtData->texto(), QString("01/02/2024"));
+        QCOMPARE(f->linhas().size(), 1);
+        QCOMPARE(modo(f.get()), QString("011"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("01022024", "01/02/2024"); };
+    c.digitaB = [&] { traz("15022024", "15/02/2024"); };
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(f->CmdExcluir);
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    c.linhas = [&] { return excluidos(*direta, {a, b}); };
+    c.nomeA = "avaliação do aluno 000001 de 01/02/2024";
+    c.soA = {"01/02/2024"};
+    c.soB = {"15/02/2024"};
+    c.ambos = {"01/02/2024", "15/02/2024"};
+    c.tipo = TipoGravacao::Exclusao;
+    c.bGuardado = true; // B's Exclui coming on settles A
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Cleared as after any deletion.
+    QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
+    QVERIFY(f->linhas().isEmpty());
+    QCOMPARE(modo(f.get()), QString("100"));
 }
 
 QTEST_MAIN(TstFrmAntropometria)

@@ -84,6 +84,24 @@ QStringList itensGravados(TestContext &t, const QString &codigo)
     return out;
 }
 
+// The programmes (of those codes) that are gone, header and items alike; one gone by
+// half is named so.
+QStringList programasExcluidos(Database &db, const QStringList &codigos)
+{
+    QStringList out;
+    for (const QString &c : codigos) {
+        const auto ha = [&](const char *tabela) {
+            return !db.select(QString("SELECT Codigo FROM %1 WHERE Codigo = ?").arg(tabela), {c}).value.isEmpty();
+        };
+        const bool cabecalho = ha("Programa"), itens = ha("ProgramaItens");
+        if (cabecalho != itens)
+            out << c + " pela metade";
+        else if (!cabecalho)
+            out << c;
+    }
+    return out;
+}
+
 } // namespace
 
 class TstFrmPrograma : public QObject {
@@ -109,6 +127,8 @@ private slots:
     void desfechoIncertoGravaUmaVez();
     void outroProgramaDepoisDoCorte_data() { linhasDoCorteEOutroRegistro(); }
     void outroProgramaDepoisDoCorte();
+    void corteNaExclusao_data() { linhasDoCorteEOutroRegistro(); }
+    void corteNaExclusao();
 };
 
 void TstFrmPrograma::abreComAlunoFixo()
@@ -771,6 +791,68 @@ void TstFrmPrograma::outroProgramaDepoisDoCorte()
         return;
     // Each programme stored with its one item.
     QCOMPARE(direta->table("ProgramaItens").count().value, feita && Depois(depois) != Depois::MesmoRegistro ? 2 : 1);
+}
+
+// A programme's deletion cut at its COMMIT: the screen keeps the programme while that
+// is not known, it is deleted once, and another programme deleted after it is never
+// lost; the earlier deletion is named (code, member and letter) as done or not.
+void TstFrmPrograma::corteNaExclusao()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    programa(t, "000001", "A", QDate(2024, 1, 1), {linha("001", "Supino")});
+    programa(t, "000002", "B", QDate(2024, 2, 1), {linha("002", "Esteira")});
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    t.ctx.st.CodAluno = "000010";
+    auto f = tela(t);
+    QVERIFY(f);
+    const auto traz = [&](const QString &digitado, const QString &codigo) {
+        foca(f->TxtCodigo);
+        f->TxtCodigo->selectAll();
+        digita(f->TxtCodigo, digitado);
+        sai(f->TxtSequencia);
+        QCOMPARE(f->TxtCodigo->text(), codigo);
+        QCOMPARE(f->linhas().size(), 1);
+        QCOMPARE(modo(f.get()), QString("0111"));
+    };
+    // Not known whether A was deleted: A stays on screen.
+    const auto naTela = [&] {
+        QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+        QCOMPARE(f->TxtSequencia->text(), QString("A"));
+        QCOMPARE(f->linhas().size(), 1);
+        QCOMPARE(modo(f.get()), QString("0111"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("1", "000001"); };
+    c.digitaB = [&] { traz("2", "000002"); };
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(f->CmdExcluir);
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    c.linhas = [&] { return programasExcluidos(*direta, {"000001", "000002"}); };
+    c.nomeA = "programa 000001, Ana, A";
+    c.soA = {"000001"};
+    c.soB = {"000002"};
+    c.ambos = {"000001", "000002"};
+    c.tipo = TipoGravacao::Exclusao;
+    c.bGuardado = true; // B's Exclui coming on settles A
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Cleared as after any deletion; the fixed member stays.
+    QVERIFY(f->TxtCodigo->text().isEmpty());
+    QCOMPARE(f->TxtAluno->text(), QString("000010"));
+    QCOMPARE(modo(f.get()), QString("1000"));
 }
 
 QTEST_MAIN(TstFrmPrograma)

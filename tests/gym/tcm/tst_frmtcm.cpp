@@ -3,6 +3,7 @@
 // stored test by typed date, calendar and lookups, the list's editing, and the
 // buttons. Today is 05/03/2024.
 #include "support/FichaAluno.h"
+#include "support/CorteEOutroRegistro.h"
 #include "gym/tcm/FrmTCM.h"
 #include "gym/tcm/TcmRegras.h"
 #include "ui/patterns/FieldKit.h"
@@ -38,6 +39,26 @@ std::unique_ptr<FrmTCM> tela(TestContext &t)
     return abreForm<FrmTCM>(t, "FrmTCM");
 }
 
+// The dates (of member 000001) whose test is gone, header and items alike; one gone
+// by half is named so.
+QStringList excluidos(Database &db, const QList<QDate> &datas)
+{
+    QStringList out;
+    for (const QDate &d : datas) {
+        const auto ha = [&](const char *tabela) {
+            return !db.select(QString("SELECT Aluno FROM %1 WHERE Aluno = ? AND Data = ?").arg(tabela),
+                              {QString("000001"), d})
+                        .value.isEmpty();
+        };
+        const bool cabecalho = ha("TCM"), itens = ha("TCMItens");
+        if (cabecalho != itens)
+            out << d.toString("dd/MM/yyyy") + " pela metade";
+        else if (!cabecalho)
+            out << d.toString("dd/MM/yyyy");
+    }
+    return out;
+}
+
 } // namespace
 
 class TstFrmTcm : public QObject {
@@ -57,6 +78,8 @@ private slots:
     void excluiELimpa();
     void desfechoIncertoGravaUmaVez_data() { linhasDoCorteNoCommit(); }
     void desfechoIncertoGravaUmaVez();
+    void corteNaExclusao_data() { linhasDoCorteEOutroRegistro(); }
+    void corteNaExclusao();
 };
 
 void TstFrmTcm::abre()
@@ -529,6 +552,64 @@ void TstFrmTcm::desfechoIncertoGravaUmaVez()
     enter(f->TxtCargaMax);
     fichaCortadaNoCommit(t, relay, *direta, feita, f.get(), "TCM", "TCMItens",
                          "teste de carga do aluno 000001 de 05/03/2024");
+}
+
+// A test's deletion cut at its COMMIT: the screen keeps the test while that is not
+// known, the test is deleted once, and another test deleted after it is never lost;
+// the earlier deletion is named (member and date) as done or not.
+void TstFrmTcm::corteNaExclusao()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    dados(t);
+    const QDate a(2024, 2, 1), b(2024, 2, 15);
+    gravado(t, a, {tcm::linhaItem({"001", "", "5", "80", "89"})});
+    gravado(t, b, {tcm::linhaItem({"017", "", "10", "100", "125"})});
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    t.ctx.st.CodAluno = "000001";
+    auto f = tela(t);
+    const auto traz = [&](const QString &digitada, const QString &mostrada) {
+        digitaData(f->TxtData, digitada);
+        sai(f->TxtRevisao);
+        QCOMPARE(f->TxtData->texto(), mostrada);
+        QCOMPARE(modo(f.get()), QString("011"));
+    };
+    // Not known whether A was deleted: A stays on screen.
+    const auto naTela = [&] {
+        QCOMPARE(f->TxtData->texto(), QString("01/02/2024"));
+        QCOMPARE(f->linhas().size(), 1);
+        QCOMPARE(modo(f.get()), QString("011"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("01022024", "01/02/2024"); };
+    c.digitaB = [&] { traz("15022024", "15/02/2024"); };
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(f->CmdExcluir);
+        if (t.msgs->lastText().contains("não foi possível saber"))
+            naTela();
+    };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    c.linhas = [&] { return excluidos(*direta, {a, b}); };
+    c.nomeA = "teste de carga do aluno 000001 de 01/02/2024";
+    c.soA = {"01/02/2024"};
+    c.soB = {"15/02/2024"};
+    c.ambos = {"01/02/2024", "15/02/2024"};
+    c.tipo = TipoGravacao::Exclusao;
+    c.bGuardado = true; // B's Exclui coming on settles A
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Cleared as after any deletion.
+    QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
+    QVERIFY(f->linhas().isEmpty());
+    QCOMPARE(modo(f.get()), QString("100"));
 }
 
 QTEST_MAIN(TstFrmTcm)
