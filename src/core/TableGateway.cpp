@@ -106,7 +106,8 @@ constexpr const char *PropTela = "kelmoGravacaoIncertaTela";
 QString valorDigitavel(const QObject *o)
 {
     if (o->inherits("QLineEdit")) {
-        if (o->property("readOnly").toBool())
+        // A password box is never kept: what tells a record apart is in its other boxes.
+        if (o->property("readOnly").toBool() || o->property("echoMode").toInt() != 0)
             return QString();
         const QString texto = o->property("text").toString();
         // A code the form proposed, untouched (see propoe), is not what tells one

@@ -505,7 +505,9 @@ bool GravaDados(AppContext &ctx, Aluno &a, const Gravacao &g)
             return feito.resultado;
         },
         tentativa, [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
-        {.nome = QStringLiteral("aluno %1, %2").arg(a.codigo, a.nome)});
+        {.nome = QStringLiteral("aluno %1, %2").arg(a.codigo, a.nome),
+         .chave = {},
+         .tipo = g.novo ? TipoGravacao::Gravacao : TipoGravacao::Alteracao});
     if (!r.feito())
         return false;
     a = tentativa;

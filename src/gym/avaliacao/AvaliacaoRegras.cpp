@@ -110,7 +110,9 @@ bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject 
     const Resultado r = repeteGravacao(
         ctx, dono, [&] { return gravaAvaliacao(ctx, a, novo); },
         [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
-        {.nome = nomeDaAvaliacao(a.aluno, a.data)});
+        {.nome = nomeDaAvaliacao(a.aluno, a.data),
+         .chave = {},
+         .tipo = novo ? TipoGravacao::Gravacao : TipoGravacao::Alteracao});
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);
     return r.feito();

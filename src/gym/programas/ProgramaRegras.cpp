@@ -302,7 +302,8 @@ Resultado GravaPrograma(AppContext &ctx, bool novo, CabecalhoPrograma &cabecalho
     const QString nome = QStringLiteral("programa %1 do aluno %2, sequência %3")
                              .arg(cabecalho.codigo, cabecalho.aluno, cabecalho.sequencia);
     return repeteGravacao(ctx, dono, [&] { return GravaProgramaUmaVez(ctx, novo, cabecalho, linhas); },
-                          [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); }, {.nome = nome});
+                          [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
+                          {.nome = nome, .chave = {}, .tipo = novo ? TipoGravacao::Gravacao : TipoGravacao::Alteracao});
 }
 
 Resultado ExcluiPrograma(AppContext &ctx, const QString &codigo, QObject *dono, const QString &nome)

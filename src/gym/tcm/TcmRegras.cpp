@@ -318,7 +318,9 @@ bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono)
     const Resultado r = repeteGravacao(
         ctx, dono, [&] { return gravaTeste(ctx, t, novo); },
         [&](const DbStatus &st) { return tentaSalvarDeNovo(ctx, st); },
-        {.nome = nomeDoTeste(t.aluno, t.data)});
+        {.nome = nomeDoTeste(t.aluno, t.data),
+         .chave = {},
+         .tipo = novo ? TipoGravacao::Gravacao : TipoGravacao::Alteracao});
     if (r.desfecho == Desfecho::Recusado)
         msg(ctx, 48, QString::fromUtf8(JaExiste), true);
     return r.feito();

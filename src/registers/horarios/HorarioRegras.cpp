@@ -161,7 +161,7 @@ Resultado grava(AppContext &ctx, Horario &h, bool novo, int tentativasCodigo, QO
                 nasFaixas ? QStringLiteral("Atenção!!! Ocorreu um problema no salvamento das faixas deste horário.")
                           : QString());
         },
-        {.nome = nome});
+        {.nome = nome, .chave = {}, .tipo = novo ? TipoGravacao::Gravacao : TipoGravacao::Alteracao});
     if (r.feito())
         ctx.st.CodHorario = h.codigo;
     return r;

@@ -309,7 +309,8 @@ void FrmInstrutor::gravaDados(bool novo)
             codigo = instrutor.text(QStringLiteral("Codigo"));
             return g;
         },
-        [this](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); }, {.nome = nome});
+        [this](const DbStatus &st) { return tentaSalvarDeNovo(ctx(), st); },
+        {.nome = nome, .chave = {}, .tipo = novo ? TipoGravacao::Gravacao : TipoGravacao::Alteracao});
     if (!r.feito()) {
         // Nothing was stored: no code is handed back and the screen stays as it is.
         TxtNome->setFocus();
