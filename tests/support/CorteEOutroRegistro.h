@@ -38,6 +38,18 @@ struct CasoDoCorte {
     // What the saves do to A and B: store them, alter them or delete them (the words
     // the user is told of A in).
     TipoGravacao tipo = TipoGravacao::Gravacao;
+    // Whether A is on the screen, if the form tells: it must stay there from the cut
+    // for as long as its outcome is not known, and be gone once the operation is done.
+    std::function<bool()> naTela = {};
+    // B typed over A: what became of A is said as B is shown (a stored B turns Altera or
+    // Exclui on) or at B's save, and is looked for from B's typing through its save;
+    // no answer is queued for that save. Not with `exato` nor `bGuardado`.
+    bool bMostradoOuGravado = false;
+    // What is said once the server answers about A, or about an earlier try, is counted
+    // and not just looked for: Limpa and B typed over A say what became of A once, B's
+    // save after Limpa says nothing of it, and A done again says the confirmation once
+    // if it was done and nothing of it otherwise.
+    bool umaVezSo = false;
 };
 
 // Whether `t` shows a message whose text is `texto` with style `estilo`.
@@ -57,6 +69,16 @@ inline QString mensagensDe(const TestContext &t)
     return r.join(u'\n');
 }
 
+// What `t` showed about the record named `nome` or about an earlier try, style and text.
+inline QStringList ditoSobre(const TestContext &t, const QString &nome)
+{
+    QStringList r;
+    for (const auto &m : t.msgs->shown)
+        if (m.text.contains(nome) || m.text.contains("anterior"))
+            r << QStringLiteral("[%1] %2").arg(m.style).arg(m.text);
+    return r;
+}
+
 // The texts `t` showed, in order, one " | " between each two.
 inline QString textosDe(const TestContext &t)
 {
@@ -74,6 +96,7 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
 {
     QVERIFY2(!c.exato || !c.perguntaAposGravar, "an exact case answers every message as usual");
     QVERIFY2(!c.exato || !c.bGuardado, "an exact case says what became of A at B's save");
+    QVERIFY2(!c.bMostradoOuGravado || (!c.exato && !c.bGuardado), "one place where what became of A is said");
     c.digitaA();
     if (QTest::currentTestFailed())
         return;
@@ -87,6 +110,8 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     QCOMPARE(t.msgs->lastStyle(), 48);
     QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
     QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
+    // A kept on the screen while its outcome is not known.
+    QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
     const int foraDoAlcance = depois == Depois::MesmoRegistro ? 2 : c.maisVezesForaDoAlcance;
     for (int vez = 1; vez <= foraDoAlcance; ++vez) {
         t.msgs->clear();
@@ -97,10 +122,10 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
         if (c.exato)
             QVERIFY2(dito.contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
         else
-            QVERIFY2(dito.contains("não foi possível saber") || dito.contains("não responde")
-                         || dito.contains("servidor"),
+            QVERIFY2(dito.contains("não foi possível saber") || dito.contains("servidor"),
                      qPrintable(mensagensDe(t)));
         QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
+        QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
     }
     // The server answers again.
     relay.recusaDepoisDe(0);
@@ -109,6 +134,10 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
         feita ? textoGravacaoAnteriorFeita(c.nomeA, c.tipo) : textoGravacaoAnteriorNaoFeita(c.nomeA, c.tipo);
     const int estilo = feita ? 64 : 48;
     QVERIFY2(!c.nomeA.isEmpty() && anterior.contains(c.nomeA), qPrintable(anterior));
+    // What `umaVezSo` expects to have been said of A since the last clear.
+    const QStringList nada;
+    const QStringList ditoAnterior{QStringLiteral("[%1] %2").arg(estilo).arg(anterior)};
+    const QStringList ditoConfirmada{QStringLiteral("[64] %1").arg(textoGravacaoConfirmada(c.nomeA, c.tipo))};
     // An exact case's save: its messages take the usual answer and are all of what it says.
     const auto gravaExato = [&](const QStringList &esperadas) {
         t.msgs->clear();
@@ -132,6 +161,8 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
         }
         if (feita)
             QVERIFY2(mostrou(t, textoGravacaoConfirmada(c.nomeA, c.tipo), 64), qPrintable(mensagensDe(t)));
+        if (c.umaVezSo)
+            QCOMPARE(ditoSobre(t, c.nomeA), feita ? ditoConfirmada : nada);
         QCOMPARE(c.linhas(), c.soA);
         break;
     case Depois::Limpa:
@@ -144,6 +175,8 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
             c.limpa(); // its messages take the usual answer
         }
         QVERIFY2(mostrou(t, anterior, estilo), qPrintable(mensagensDe(t)));
+        if (c.umaVezSo)
+            QCOMPARE(ditoSobre(t, c.nomeA), ditoAnterior);
         t.msgs->clear();
         c.digitaB();
         if (QTest::currentTestFailed())
@@ -157,6 +190,8 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
                 t.msgs->answer(c.perguntaAposGravar);
             c.grava();
         }
+        if (c.umaVezSo)
+            QCOMPARE(ditoSobre(t, c.nomeA), nada);
         QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB),
                  qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
         break;
@@ -170,10 +205,17 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
             gravaExato(c.antesDeGravar + QStringList{anterior} + c.depoisDeGravar);
             if (QTest::currentTestFailed())
                 return;
+        } else if (c.bMostradoOuGravado) {
+            // What B's showing said is kept: A may be named then or at the save.
+            if (c.perguntaAposGravar)
+                t.msgs->answer(c.perguntaAposGravar);
+            c.grava();
         } else {
             if (c.bGuardado) {
                 QCoreApplication::processEvents();
                 QVERIFY2(mostrou(t, anterior, estilo), qPrintable(mensagensDe(t)));
+                if (c.umaVezSo)
+                    QCOMPARE(ditoSobre(t, c.nomeA), ditoAnterior);
                 for (const auto &m : t.msgs->shown)
                     QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
             }
@@ -185,11 +227,16 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
         }
         // Said once: as B was shown, or at B's save.
         QVERIFY2(mostrou(t, anterior, estilo) != c.bGuardado, qPrintable(mensagensDe(t)));
+        if (c.umaVezSo)
+            QCOMPARE(ditoSobre(t, c.nomeA), c.bGuardado ? nada : ditoAnterior);
         QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB),
                  qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
         break;
     }
-    // "deste registro" only of the record on screen, and nothing left pending.
+    // The screen goes on as after the operation; "deste registro" only of the record on
+    // screen; nothing left pending.
+    if (c.naTela)
+        QVERIFY2(!c.naTela(), qPrintable("A still on the screen\n" + mensagensDe(t)));
     if (depois != Depois::MesmoRegistro)
         for (const auto &m : t.msgs->shown)
             QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));

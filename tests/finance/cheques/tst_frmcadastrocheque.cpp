@@ -116,87 +116,6 @@ private:
     QTimer timer_;
 };
 
-// The case of corteEOutroRegistro (support/CorteEOutroRegistro.h) for an alteration
-// or a deletion (`tipo`), told in that operation's words. Bringing another stored
-// record to the screen settles the earlier one already (Altera or Exclui coming on):
-// what became of it is looked for from B's typing on. `naTela` tells whether A is
-// still on the screen, as it must be while the outcome is not known.
-void corteDaOperacao(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c,
-                     TipoGravacao tipo, const std::function<bool()> &naTela)
-{
-    c.digitaA();
-    if (QTest::currentTestFailed())
-        return;
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    // The deletion's question is answered Yes; a read on the way may also say that it failed.
-    t.msgs->lenient = true;
-    t.msgs->clear();
-    c.grava();
-    QVERIFY(relay.cortou());
-    QCOMPARE(t.msgs->lastStyle(), 48);
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
-    QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
-    QVERIFY2(naTela(), "the record left the screen");
-    for (int vez = 1; depois == Depois::MesmoRegistro && vez <= 2; ++vez) {
-        t.msgs->clear();
-        c.grava();
-        QVERIFY2(!t.msgs->shown.isEmpty(), "nothing said");
-        const QString dito = t.msgs->lastText();
-        QVERIFY2(dito.contains("não foi possível saber") || dito.contains("não responde") || dito.contains("servidor"),
-                 qPrintable(mensagensDe(t)));
-        QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
-        QVERIFY2(naTela(), "the record left the screen");
-    }
-    // The server answers again.
-    relay.recusaDepoisDe(0);
-    t.msgs->clear();
-    const QString anterior =
-        feita ? textoGravacaoAnteriorFeita(c.nomeA, tipo) : textoGravacaoAnteriorNaoFeita(c.nomeA, tipo);
-    const QString confirmada = textoGravacaoConfirmada(c.nomeA, tipo);
-    const auto vezes = [&](const QString &texto, int estilo) {
-        int n = 0;
-        for (const auto &m : t.msgs->shown)
-            n += m.text == texto && m.style == estilo;
-        return n;
-    };
-    switch (depois) {
-    case Depois::MesmoRegistro:
-        c.grava();
-        // Found done: said of the record on screen, nothing done again; not done: done
-        // now, with nothing said of the earlier try.
-        QVERIFY2(vezes(confirmada, 64) == (feita ? 1 : 0), qPrintable(mensagensDe(t)));
-        for (const auto &m : t.msgs->shown)
-            QVERIFY2(m.text == confirmada || !m.text.contains("anterior"), qPrintable(mensagensDe(t)));
-        QCOMPARE(c.linhas(), c.soA);
-        break;
-    case Depois::Limpa:
-        c.limpa();
-        QVERIFY2(vezes(anterior, feita ? 64 : 48) == 1, qPrintable(mensagensDe(t)));
-        t.msgs->clear();
-        c.digitaB();
-        if (QTest::currentTestFailed())
-            return;
-        c.grava();
-        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB), qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
-        break;
-    case Depois::OutroPorCima:
-        c.digitaB();
-        if (QTest::currentTestFailed())
-            return;
-        c.grava();
-        QVERIFY2(vezes(anterior, feita ? 64 : 48) == 1, qPrintable(mensagensDe(t)));
-        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB), qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
-        break;
-    }
-    if (depois != Depois::MesmoRegistro)
-        for (const auto &m : t.msgs->shown)
-            QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
-    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
-    t.msgs->lenient = false;
-    t.msgs->clear();
-}
-
 } // namespace
 
 class TstFrmCadastroCheque : public QObject {
@@ -1318,7 +1237,11 @@ void TstFrmCadastroCheque::corteNaAlteracaoEExclusao()
     c.digitaA = [&] { acha("10", true, "200"); };
     // Over A's screen only the number is typed again.
     c.digitaB = [&] { acha("11", Depois(depois) != Depois::OutroPorCima, "300"); };
-    c.grava = [&] { clica(exclui ? tela.f->CmdExcluir : tela.f->CmdAlterar); };
+    c.grava = [&] {
+        if (exclui)
+            t.msgs->answers.prepend(Resp::Yes); // the deletion's question
+        clica(exclui ? tela.f->CmdExcluir : tela.f->CmdAlterar);
+    };
     c.limpa = [&] { clica(tela.f->CmdLimpar); };
     // The cheques the operation shows done on: deleted, or holding another amount.
     c.linhas = [&] {
@@ -1335,12 +1258,14 @@ void TstFrmCadastroCheque::corteNaAlteracaoEExclusao()
     c.soA = {exclui ? "10" : "10 200,00"};
     c.soB = {exclui ? "11" : "11 300,00"};
     c.ambos = c.soA + c.soB;
-    const auto naTela = [&] {
+    c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
+    c.naTela = [&] {
         return tela.f->TxtCheque->text() == "10"
             && tela.f->TxtValor->text() == (exclui ? "150,50" : "200,00") && tela.estados() == "0111";
     };
-    corteDaOperacao(t, relay, feita, Depois(depois), c, exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao,
-                    naTela);
+    c.bMostradoOuGravado = true;
+    c.umaVezSo = true;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
     // Done (or found done): the screen as after it.
