@@ -72,91 +72,6 @@ void marca(TestContext &t, const QString &controle, const Row &mudancas)
     QVERIFY(t.db().table("ContaPagar").update(r.regId(), mudancas).ok());
 }
 
-// corteEOutroRegistro for an operation on a stored record, an alteration or a
-// deletion (`tipo`), told in its own words: A's operation cut at its COMMIT (done
-// when `feita`), then the clerk goes on as `depois` says. `naTela` tells whether A
-// is on the screen: kept there while its outcome is not known, gone once it is done.
-void corteDaOperacao(TestContext &t, Revezamento &relay, bool feita, Depois depois, TipoGravacao tipo,
-                     const CasoDoCorte &c, const std::function<bool()> &naTela)
-{
-    const QStringList nada;
-    c.digitaA();
-    if (QTest::currentTestFailed())
-        return;
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    t.msgs->lenient = true; // a delete question is answered Yes
-    // Cut: said not to be known.
-    t.msgs->clear();
-    c.grava();
-    QVERIFY(relay.cortou());
-    QCOMPARE(t.msgs->lastStyle(), 48);
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
-    QCOMPARE(c.linhas(), feita ? c.soA : nada);
-    QVERIFY2(naTela(), "the record left the screen");
-    // Twice more while the server is out of reach when A is done again: said to fail
-    // (a form may first read, and say the server does not answer).
-    for (int vez = 1; depois == Depois::MesmoRegistro && vez <= 2; ++vez) {
-        t.msgs->clear();
-        c.grava();
-        const QString ultima = t.msgs->lastText();
-        QVERIFY2(ultima.contains("não foi possível saber") || ultima.contains("servidor"),
-                 qPrintable(mensagensDe(t)));
-        QCOMPARE(c.linhas(), feita ? c.soA : nada);
-        QVERIFY2(naTela(), "the record left the screen");
-    }
-    // The server answers again.
-    relay.recusaDepoisDe(0);
-    t.msgs->clear();
-    const auto dito = [](int estilo, const QString &texto) {
-        return QStringList{QStringLiteral("[%1] %2").arg(estilo).arg(texto)};
-    };
-    const QStringList anterior = feita ? dito(64, textoGravacaoAnteriorFeita(c.nomeA, tipo))
-                                       : dito(48, textoGravacaoAnteriorNaoFeita(c.nomeA, tipo));
-    // What was said of A.
-    const auto sobreA = [&] {
-        QStringList r;
-        for (const auto &m : t.msgs->shown)
-            if (m.text.contains(c.nomeA))
-                r += dito(m.style, m.text);
-        return r;
-    };
-    switch (depois) {
-    case Depois::MesmoRegistro:
-        // Found done: said of this record, and not done again; otherwise done now.
-        c.grava();
-        QCOMPARE(sobreA(), feita ? dito(64, textoGravacaoConfirmada(c.nomeA, tipo)) : nada);
-        QCOMPARE(c.linhas(), c.soA);
-        break;
-    case Depois::Limpa:
-        c.limpa();
-        QCOMPARE(sobreA(), anterior);
-        t.msgs->clear();
-        c.digitaB();
-        c.grava();
-        QCOMPARE(sobreA(), nada);
-        QCOMPARE(c.linhas(), feita ? c.ambos : c.soB);
-        break;
-    case Depois::OutroPorCima:
-        c.digitaB();
-        c.grava();
-        QCOMPARE(sobreA(), anterior);
-        QCOMPARE(c.linhas(), feita ? c.ambos : c.soB);
-        break;
-    }
-    if (QTest::currentTestFailed())
-        return;
-    // The screen goes on as after the operation; "deste registro" only of the record
-    // on screen; nothing left pending.
-    QVERIFY2(!naTela(), qPrintable(mensagensDe(t)));
-    if (depois != Depois::MesmoRegistro)
-        for (const auto &m : t.msgs->shown)
-            QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
-    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
-    t.msgs->lenient = false;
-    t.msgs->clear();
-}
-
 } // namespace
 
 class TstFrmLancCPagar : public QObject {
@@ -608,7 +523,10 @@ private slots:
         CasoDoCorte c;
         c.digitaA = [&] { QVERIFY(f.MostraTitulo("00001")); };
         c.digitaB = [&] { QVERIFY(f.MostraTitulo("00002")); };
-        c.grava = [&] { f.CmdExcluir->click(); };
+        c.grava = [&] {
+            t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+            f.CmdExcluir->click();
+        };
         c.limpa = [&] { f.CmdLimpar->click(); };
         // The titles deleted: neither the title nor its supplier-card row stored.
         c.linhas = [&] {
@@ -625,9 +543,13 @@ private slots:
         c.soA = {"00001"};
         c.soB = {"00002"};
         c.ambos = {"00001", "00002"};
-        corteDaOperacao(t, relay, feita, Depois(depois), TipoGravacao::Exclusao, c, [&] {
+        c.tipo = TipoGravacao::Exclusao;
+        c.naTela = [&] {
             return f.TxtControle->text() == "00001" && f.TxtValor->text() == "500,00" && f.CmdExcluir->isEnabled();
-        });
+        };
+        c.bMostradoOuGravado = true;
+        c.umaVezSo = true;
+        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     }
 
     void excluiTudoOuNada()
