@@ -80,6 +80,10 @@ const Gravacao kGravacoes[] = {
     {"registers/horarios/HorarioRegras.cpp",      "exclui",                nullptr, nullptr,                                                    "FrmHorario (deletion)"},
     {"sistema/ParametrosRegras.cpp",              "grava",                 nullptr, nullptr,                                                    "FrmParametros (the parameters row)"},
     {"sistema/Usuarios.cpp",                      "CadastroUsuarios::escreve", nullptr, nullptr,                                                "frmUsuario (alteration or deletion of a user)"},
+    {"finance/bancos/AgenciaRegras.cpp",          "excluiAgencia",         "finance/bancos/FrmAgencia.cpp", "FrmAgencia::exclui",               "FrmAgencia (deletion)"},
+    {"finance/recibos/ReciboRegras.cpp",          "excluiRecibo",          "finance/recibos/FrmRecibo.cpp", "FrmRecibo::exclui",                "FrmRecibo (deletion)"},
+    {"registers/endereco/EnderecoRegras.cpp",     "excluiCidade",          "registers/endereco/FrmCidade.cpp", "FrmCidade::exclui",             "FrmCidade (deletion)"},
+    {"registers/endereco/EnderecoRegras.cpp",     "excluiBairro",          "registers/endereco/FrmBairro.cpp", "FrmBairro::exclui",             "FrmBairro (deletion)"},
 };
 
 // The thin wrappers of the path that the saves above may call instead: each must

@@ -256,6 +256,8 @@ private slots:
     void enterNoFaxEEsc();
     void corteNoCommit_data();
     void corteNoCommit();
+    void corteNaAlteracaoEExclusao_data();
+    void corteNaAlteracaoEExclusao();
 };
 
 void TstFrmAgencia::carga()
@@ -1337,6 +1339,102 @@ void TstFrmAgencia::corteNoCommit()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tela.nome->text(), QString());
+}
+
+void TstFrmAgencia::corteNaAlteracaoEExclusao_data()
+{
+    QTest::addColumn<bool>("exclui");
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const bool exclui : {false, true})
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
+                    << exclui << feita << int(m.depois);
+}
+
+// An alteration or a deletion of an agency cut at its COMMIT is done once, and the
+// next agency's is never lost: the earlier one is named (number, bank and name) as
+// done or not, then the agency on screen is altered or deleted. Until it is known,
+// the agency stays on the screen.
+void TstFrmAgencia::corteNaAlteracaoEExclusao()
+{
+    QFETCH(bool, exclui);
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    ComCentro t;
+    poeAgencia(t, agencia("001", "5678", "Norte"));
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    const QString nomeA = exclui ? "Centro" : "Centro Novo";
+    const auto novoNome = [&](const QString &n) {
+        QCOMPARE(tela.estados(), QString("0111"));
+        if (!exclui)
+            tela.preenche(n);
+    };
+    // Agency 1234 still on the screen, as it must be while its outcome is not known.
+    const auto aNaTela = [&] {
+        QCOMPARE(tela.agencia->text(), QString("1234"));
+        QCOMPARE(tela.nome->text(), nomeA);
+        QCOMPARE(tela.estados(), QString("0111"));
+    };
+    int vezes = 0;
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        tela.naAgencia("1234");
+        novoNome("Centro Novo");
+    };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima) {
+            aNaTela();
+            tela.poeAgencia("5678");
+        } else {
+            tela.naAgencia("5678");
+        }
+        novoNome("Norte Novo");
+    };
+    c.grava = [&] {
+        if (Depois(depois) == Depois::MesmoRegistro && vezes++ > 0)
+            aNaTela();
+        if (exclui)
+            t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(exclui ? tela.f->CmdExcluir : tela.f->CmdAlterar);
+    };
+    c.limpa = [&] {
+        aNaTela();
+        clica(tela.f->CmdLimpar);
+    };
+    // The agencies the operation shows done on: deleted, or holding their new name.
+    c.linhas = [&] {
+        QStringList out;
+        for (const auto &[numero, novo] : {std::pair{QString("1234"), QString("Centro Novo")},
+                                           std::pair{QString("5678"), QString("Norte Novo")}}) {
+            auto r = direta->table("agencia").seek("agencia2", {"001", numero});
+            if (!r.ok())
+                return QStringList{r.status.text()};
+            if (exclui ? !r.value : (r.value && r.value->text("nome") == novo))
+                out << numero;
+        }
+        return out;
+    };
+    c.nomeA = "agência 1234, 001, " + nomeA;
+    c.soA = {"1234"};
+    c.soB = {"5678"};
+    c.ambos = {"1234", "5678"};
+    c.bGuardado = true;
+    c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Done (or found done): the screen as after it.
+    QCOMPARE(tela.nome->text(), QString());
+    QCOMPARE(tela.estados().left(3), QString("000"));
 }
 
 QTEST_MAIN(TstFrmAgencia)

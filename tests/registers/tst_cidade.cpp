@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -64,6 +65,8 @@ private slots:
     void alteracaoBloqueada();
     void listaDaPesquisa();
     void completaSemDiferencaDeMaiusculasEAcentos();
+    void corteNaAlteracaoEExclusao_data();
+    void corteNaAlteracaoEExclusao();
 };
 
 void TstCidade::abreComONomeDaDevolucao()
@@ -527,6 +530,101 @@ void TstCidade::completaSemDiferencaDeMaiusculasEAcentos()
     }
     QVERIFY(buscaCidade(t.ctx, "SÃO PAULO").value.has_value());
     QVERIFY(buscaCidade(t.ctx, "são paulo").value.has_value());
+}
+
+void TstCidade::corteNaAlteracaoEExclusao_data()
+{
+    QTest::addColumn<bool>("exclui");
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const bool exclui : {false, true})
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
+                    << exclui << feita << int(m.depois);
+}
+
+// An alteration or a deletion of a city cut at its COMMIT is done once, and the next
+// city's is never lost: the earlier one is named (name and state) as done or not,
+// then the city on screen is altered or deleted. Until it is known, the city stays
+// on the screen.
+void TstCidade::corteNaAlteracaoEExclusao()
+{
+    QFETCH(bool, exclui);
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    poeCidade(t, "Santos", "SP", "São Paulo", "011.000-000");
+    poeCidade(t, "Campinas", "SP", "São Paulo", "013.000-000");
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.form);
+    const auto traz = [&](const QString &nome) {
+        foca(tela.nome);
+        tela.nome->selectAll();
+        QTest::keyClicks(tela.nome, nome);
+        enter(tela.nome);
+        QCOMPARE(botoes(tela.form.get()), QString("0111"));
+        if (!exclui) {
+            foca(tela.cep);
+            tela.cep->setCursorPosition(1);
+            QTest::keyClicks(tela.cep, "11010000");
+        }
+    };
+    // Santos still on the screen, as it must be while its outcome is not known.
+    const auto aNaTela = [&] {
+        QCOMPARE(tela.nome->text(), QString("Santos"));
+        QCOMPARE(tela.sigla->text(), QString("SP"));
+        QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    };
+    int vezes = 0;
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("Santos"); };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima)
+            aNaTela();
+        traz("Campinas");
+    };
+    c.grava = [&] {
+        if (Depois(depois) == Depois::MesmoRegistro && vezes++ > 0)
+            aNaTela();
+        if (exclui)
+            t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(exclui ? tela.form->CmdExcluir : tela.form->CmdAlterar);
+    };
+    c.limpa = [&] {
+        aNaTela();
+        clica(tela.form->CmdLimpar);
+    };
+    // The cities the operation shows done on: deleted, or holding the new CEP.
+    c.linhas = [&] {
+        QStringList out;
+        for (const QString n : {"Santos", "Campinas"}) {
+            auto r = direta->table("Cidade").seek("Cidade2", {n});
+            if (!r.ok())
+                return QStringList{r.status.text()};
+            if (exclui ? !r.value : (r.value && r.value->text("cep") == "011.010-000"))
+                out << n;
+        }
+        return out;
+    };
+    c.nomeA = "cidade Santos, SP";
+    c.soA = {"Santos"};
+    c.soB = {"Campinas"};
+    c.ambos = {"Santos", "Campinas"};
+    c.bGuardado = true;
+    c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Done (or found done): the screen as after it.
+    QCOMPARE(tela.nome->text(), QString());
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
 }
 
 QTEST_MAIN(TstCidade)

@@ -85,12 +85,19 @@ Resultado alteraAgencia(AppContext &ctx, const Agencia &a)
 
 Resultado excluiAgencia(AppContext &ctx, const QString &banco, const QString &agencia)
 {
+    // In a transaction of its own: a commit whose answer is lost is settled by what
+    // the server holds.
+    Transaction tx(ctx.database());
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto alvo = buscaAgencia(ctx, banco, agencia);
     if (!alvo.ok())
         return Resultado::falha(alvo.status);
     if (!alvo.value)
         return {Desfecho::NaoEncontrado, {}};
     DbStatus st = ctx.database().table(kTabela).remove(alvo.value->regId());
+    if (st.ok())
+        st = tx.commit();
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 

@@ -69,6 +69,13 @@ const Campo kCampos[] = {
 
 const QString kCepVazio = QStringLiteral("___.___-___");
 
+// How the clerk is told of an agency's save, alteration or deletion: its number,
+// bank and name.
+QString nomeDaAgencia(const Agencia &a)
+{
+    return nomeDoRegistro(QStringLiteral("agência"), a.agencia, {}, QStringList{a.codigo, a.nome}.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 class FrmAgencia : public RegisterForm {
@@ -371,7 +378,7 @@ void FrmAgencia::grava()
     const Resultado r = repeteGravacao(
         ctx(), this, [&] { return gravaAgencia(ctx(), a); },
         [this](const DbStatus &st) { return tentaGravarDeNovo(ctx(), st); },
-        {.nome = nomeDoRegistro(QStringLiteral("agência"), a.agencia, {}, QStringList{a.codigo, a.nome}.join(QStringLiteral(", "))), .chave = {}});
+        {.nome = nomeDaAgencia(a), .chave = {}});
     if (r.desfecho == Desfecho::Falhou)
         return;
     if (r.desfecho == Desfecho::Recusado)
@@ -385,10 +392,13 @@ void FrmAgencia::altera()
         return;
     if (!checaExigidos())
         return;
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first; this alteration found done, the form goes on as after it.
     const Agencia a = agencia();
-    const Resultado r = alteraAgencia(ctx(), a);
+    const Resultado r = gravaDoDono(ctx(), this, [&] { return alteraAgencia(ctx(), a); },
+                                    {.nome = nomeDaAgencia(a), .chave = {}, .tipo = TipoGravacao::Alteracao});
     if (r.desfecho == Desfecho::Falhou) {
-        // Locked, deleted meanwhile or refused: said, and the boxes stay as typed.
+        // Locked, deleted meanwhile, refused or not known: said, and the boxes stay as typed.
         mostraErro(ctx(), r.status);
         return;
     }
@@ -411,12 +421,19 @@ void FrmAgencia::exclui()
         recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode apagar o codigo e tentar fazer modificações ou exclusão "
                               "no mesmo registro."));
     } else {
-        const Resultado r = excluiAgencia(ctx(), numeroBanco(TxtBanco->text()), TxtAgencia->text());
+        // Likewise for the deletion.
+        const Resultado r = gravaDoDono(
+            ctx(), this, [this] { return excluiAgencia(ctx(), numeroBanco(TxtBanco->text()), TxtAgencia->text()); },
+            {.nome = nomeDaAgencia(agencia()), .chave = {}, .tipo = TipoGravacao::Exclusao});
         if (r.desfecho == Desfecho::NaoEncontrado)
             recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode modificar o codigo do banco ou da agência e tentar "
                                   "fazer modificações ou exclusão no mesmo registro."));
-        else if (r.desfecho == Desfecho::Falhou)
+        else if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
+            // Not known whether the agency is gone: it stays on the screen.
+            if (gravacaoIncerta(r.status))
+                return;
+        }
     }
     limpaCamposFoco();
     setModo(Modo::Vazio);

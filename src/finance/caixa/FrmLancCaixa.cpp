@@ -589,22 +589,35 @@ void FrmLancCaixa::altera()
     if (!checaCampos())
         return;
     const QString codigo = formataCodigo(TxtControle->text(), LarguraNumero);
-    std::optional<qint64> regId;
-    if (mostrado_ && mostrado_->codigo == codigo) {
-        regId = mostrado_->regId;
-    } else {
-        auto r = buscaLancamento(ctx().database(), codigo);
-        if (!r.ok())
-            mostraErro(ctx(), r.status);
-        else if (r.value)
-            regId = r.value->regId();
-    }
-    if (regId) {
-        Lancamento l = lancamento();
-        l.codigo = codigo;
-        const DbStatus st = alteraLancamento(ctx(), *regId, l);
-        if (!st.ok())
-            mostraErro(ctx(), st);
+    Lancamento l = lancamento();
+    l.codigo = codigo;
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first; this alteration found done, the form goes on as after it. The entry
+    // is told apart by what was typed.
+    const Resultado r = gravaDoDono(
+        ctx(), this,
+        [&]() -> Resultado {
+            std::optional<qint64> regId;
+            if (mostrado_ && mostrado_->codigo == codigo) {
+                regId = mostrado_->regId;
+            } else {
+                auto achado = buscaLancamento(ctx().database(), codigo);
+                if (!achado.ok())
+                    return Resultado::falha(achado.status);
+                if (!achado.value)
+                    return {Desfecho::NaoEncontrado, {}};
+                regId = achado.value->regId();
+            }
+            const DbStatus st = alteraLancamento(ctx(), *regId, l);
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        {.nome = nomeDoRegistro(QStringLiteral("lançamento"), codigo, l.valor), .chave = {},
+         .tipo = TipoGravacao::Alteracao});
+    if (r.desfecho == Desfecho::Falhou) {
+        mostraErro(ctx(), r.status);
+        // Not known whether it was altered: the entry stays on the screen.
+        if (gravacaoIncerta(r.status))
+            return;
     }
     setEstado(Estado::Aguardando);
     limpaCampos();

@@ -723,15 +723,33 @@ void FrmRecibo::altera()
         return;
     if (!checaCampos() || !checaDataAoGravar())
         return;
-    auto achado = buscaRecibo(ctx().database(), TxtCodigo->text());
-    if (!achado.ok())
-        return mostraErro(ctx(), achado.status);
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first; this alteration found done, the form goes on as after it.
+    const Recibo r = recibo();
+    bool lido = false; // the receipt was read: a failure after it clears the screen
+    const Resultado res = gravaDoDono(
+        ctx(), this,
+        [&]() -> Resultado {
+            auto achado = buscaRecibo(ctx().database(), TxtCodigo->text());
+            if (!achado.ok())
+                return Resultado::falha(achado.status);
+            lido = true;
+            if (!achado.value)
+                return {Desfecho::NaoEncontrado, {}};
+            const DbStatus st = alteraRecibo(ctx(), achado.value->regId(), r);
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        {.nome = nomeDoRegistro(QStringLiteral("recibo"), TxtCodigo->text(), r.valor, r.nome), .chave = {},
+         .tipo = TipoGravacao::Alteracao});
     // Gone meanwhile: nothing is written and nothing is said.
-    if (!achado.value)
+    if (res.desfecho == Desfecho::NaoEncontrado)
         return;
-    const DbStatus st = alteraRecibo(ctx(), achado.value->regId(), recibo());
-    if (!st.ok())
-        mostraErro(ctx(), st);
+    if (res.desfecho == Desfecho::Falhou) {
+        mostraErro(ctx(), res.status);
+        // Not read, or not known whether it was altered: the receipt stays on the screen.
+        if (!lido || gravacaoIncerta(res.status))
+            return;
+    }
     recomeca();
 }
 
@@ -769,9 +787,18 @@ void FrmRecibo::exclui()
         TxtCodigo->setFocus();
         return;
     }
-    const Resultado r = excluiRecibo(ctx().database(), TxtCodigo->text());
-    if (r.desfecho == Desfecho::Falhou)
+    // Likewise for the deletion.
+    const Recibo rec = recibo();
+    const Resultado r = gravaDoDono(ctx(), this, [&] { return excluiRecibo(ctx().database(), TxtCodigo->text()); },
+                                    {.nome = nomeDoRegistro(QStringLiteral("recibo"), TxtCodigo->text(), rec.valor, rec.nome),
+                                     .chave = {},
+                                     .tipo = TipoGravacao::Exclusao});
+    if (r.desfecho == Desfecho::Falhou) {
         mostraErro(ctx(), r.status);
+        // Not known whether the receipt is gone: it stays on the screen.
+        if (gravacaoIncerta(r.status))
+            return;
+    }
     if (r.desfecho != Desfecho::NaoEncontrado)
         BuscaCodigo();
     desligaBotoes();

@@ -123,12 +123,19 @@ DbStatus alteraRecibo(AppContext &ctx, qint64 regId, const Recibo &r)
 
 Resultado excluiRecibo(Database &db, const QString &codigo)
 {
+    // In a transaction of its own: a commit whose answer is lost is settled by what
+    // the server holds.
+    Transaction tx(db);
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto achado = buscaRecibo(db, codigo);
     if (!achado.ok())
         return Resultado::falha(achado.status);
     if (!achado.value)
         return {Desfecho::NaoEncontrado, {}};
-    const DbStatus st = db.table(kRecibo).remove(achado.value->regId());
+    DbStatus st = db.table(kRecibo).remove(achado.value->regId());
+    if (st.ok())
+        st = tx.commit();
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 

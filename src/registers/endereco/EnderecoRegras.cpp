@@ -75,12 +75,18 @@ Resultado alteraCidade(AppContext &ctx, const Cidade &c)
 
 Resultado excluiCidade(AppContext &ctx, const QString &nome)
 {
+    // In a transaction of its own, as the save.
+    Transaction tx(ctx.database());
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto r = buscaCidade(ctx, nome);
     if (!r.ok())
         return Resultado::falha(r.status);
     if (!r.value)
         return {Desfecho::NaoEncontrado, {}};
     DbStatus st = ctx.database().table(kCidade).remove(r.value->regId());
+    if (st.ok())
+        st = tx.commit();
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
@@ -250,6 +256,10 @@ Resultado alteraBairro(AppContext &ctx, const Bairro &digitado, const ChaveBairr
 
 Resultado excluiBairro(AppContext &ctx, const ChaveBairro &lembrada, const QString &cidade, const QString &descricao)
 {
+    // In a transaction of its own, as the save.
+    Transaction tx(ctx.database());
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
     auto r = buscaLembrada(ctx, lembrada);
     if (!r.ok())
         return Resultado::falha(r.status);
@@ -259,6 +269,8 @@ Resultado excluiBairro(AppContext &ctx, const ChaveBairro &lembrada, const QStri
         || !sameText(r.value->text(QStringLiteral("Descricao")), nomeGuardado(descricao)))
         return {Desfecho::Recusado, {}};
     DbStatus st = ctx.database().table(kBairro).remove(r.value->regId());
+    if (st.ok())
+        st = tx.commit();
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 

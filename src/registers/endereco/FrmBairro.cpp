@@ -315,7 +315,13 @@ void FrmBairro::altera()
         return aviso(QStringLiteral("O campo da descrição do bairro não deve ficar vazio."), txtBairro);
     if (!haBairroLocalizado(QStringLiteral("Atenção!!! Não há bairro localizado para alterar.")))
         return;
-    const Resultado r = alteraBairro(ctx(), daTela(), lembrada_);
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first; this alteration found done, the form goes on as after it. Failed or
+    // not known, the screen stays as it is.
+    const Resultado r = gravaDoDono(ctx(), this, [&] { return alteraBairro(ctx(), daTela(), lembrada_); },
+                                    {.nome = QStringLiteral("bairro %1, %2").arg(txtBairro->text(), TxtCidade->text()),
+                                     .chave = {},
+                                     .tipo = TipoGravacao::Alteracao});
     if (r.desfecho == Desfecho::Falhou)
         return mostraErro(ctx(), r.status);
     if (r.desfecho == Desfecho::Recusado) {
@@ -335,12 +341,21 @@ void FrmBairro::exclui()
     if (!haBairroLocalizado(QStringLiteral("Atenção!!! Não há bairro localizado para excluir.")))
         return;
     if (confirmaExclusao()) {
-        const Resultado r = excluiBairro(ctx(), lembrada_, TxtCidade->text(), txtBairro->text());
+        // Likewise for the deletion.
+        const Resultado r = gravaDoDono(
+            ctx(), this, [&] { return excluiBairro(ctx(), lembrada_, TxtCidade->text(), txtBairro->text()); },
+            {.nome = QStringLiteral("bairro %1, %2").arg(txtBairro->text(), TxtCidade->text()),
+             .chave = {},
+             .tipo = TipoGravacao::Exclusao});
         if (r.desfecho == Desfecho::Recusado)
             recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode alterar a cidade ou o bairro e tentar fazer "
                                   "modificações ou exclusão no mesmo registro."));
-        if (r.desfecho == Desfecho::Falhou)
+        if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
+            // Not known whether the district is gone: it stays on the screen.
+            if (gravacaoIncerta(r.status))
+                return;
+        }
         if (r.desfecho == Desfecho::Feito || r.desfecho == Desfecho::Falhou)
             ctx().st.NomeCidade.clear();
     }

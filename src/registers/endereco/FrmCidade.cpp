@@ -239,7 +239,13 @@ void FrmCidade::altera()
         return aviso(QStringLiteral("O campo referente ao nome da cidade não deve ficar vazio."), TxtCidade);
     if (TxtSigla->text().isEmpty())
         return aviso(QStringLiteral("O campo da sigla do estado não deve ficar vazio."), TxtSigla);
-    const Resultado r = alteraCidade(ctx(), daTela());
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first; this alteration found done, the form goes on as after it. Failed or
+    // not known, the screen stays as it is.
+    const Resultado r = gravaDoDono(ctx(), this, [&] { return alteraCidade(ctx(), daTela()); },
+                                    {.nome = QStringLiteral("cidade %1, %2").arg(TxtCidade->text(), TxtSigla->text()),
+                                     .chave = {},
+                                     .tipo = TipoGravacao::Alteracao});
     if (r.desfecho == Desfecho::Falhou)
         return mostraErro(ctx(), r.status);
     if (r.desfecho == Desfecho::NaoEncontrado)
@@ -263,12 +269,20 @@ void FrmCidade::exclui()
         recusa(QStringLiteral(
             "OPERAÇÃO ILEGAL. Você não pode apagar a cidade e tentar fazer modificações ou exclusão no mesmo registro."));
     } else {
-        const Resultado r = excluiCidade(ctx(), TxtCidade->text());
+        // Likewise for the deletion.
+        const Resultado r = gravaDoDono(ctx(), this, [&] { return excluiCidade(ctx(), TxtCidade->text()); },
+                                        {.nome = QStringLiteral("cidade %1, %2").arg(TxtCidade->text(), TxtSigla->text()),
+                                         .chave = {},
+                                         .tipo = TipoGravacao::Exclusao});
         if (r.desfecho == Desfecho::NaoEncontrado)
             recusa(QStringLiteral("OPERAÇÃO ILEGAL. Você não pode modificar o nome da cidade e tentar fazer "
                                   "modificações ou exclusão no mesmo registro."));
-        else if (r.desfecho == Desfecho::Falhou)
+        else if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
+            // Not known whether the city is gone: it stays on the screen.
+            if (gravacaoIncerta(r.status))
+                return;
+        }
     }
     limpaCamposFoco();
     setModo(Modo::Vazio);

@@ -108,6 +108,8 @@ private slots:
     void teclas();
     void corteNoCommit_data();
     void corteNoCommit();
+    void corteNaAlteracaoEExclusao_data();
+    void corteNaAlteracaoEExclusao();
 };
 
 void TstFrmRecibo::abreComOProximoNumero()
@@ -1025,6 +1027,99 @@ void TstFrmRecibo::corteNoCommit()
         return;
     // The screen is ready for the next receipt.
     QCOMPARE(tela.f->TxtCliente->text(), QString());
+}
+
+void TstFrmRecibo::corteNaAlteracaoEExclusao_data()
+{
+    QTest::addColumn<bool>("exclui");
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const bool exclui : {false, true})
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
+                    << exclui << feita << int(m.depois);
+}
+
+// An alteration or a deletion of a receipt cut at its COMMIT is done once, and the
+// next receipt's is never lost: the earlier one is named (number, payer and amount)
+// as done or not, then the receipt on screen is altered or deleted. Until it is
+// known, the receipt stays on the screen.
+void TstFrmRecibo::corteNaAlteracaoEExclusao()
+{
+    QFETCH(bool, exclui);
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    guardado(t, "00001", "Ana Lima", "Academia Kelmo");
+    guardado(t, "00002", "Bia Souza", "Academia Kelmo");
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    FrmRecibo *f = tela.f.get();
+    const QString novo = "Rua Nova, 5";
+    const auto traz = [&](const char *n) {
+        foca(f->TxtCodigo);
+        f->TxtCodigo->selectAll();
+        digita(f->TxtCodigo, QString::fromLatin1(n));
+        enter(f->TxtCodigo);
+        QCOMPARE(f->TxtCodigo->text(), QString::fromLatin1(n).rightJustified(5, u'0'));
+        if (!exclui)
+            escreve(f->TxtEndereco, novo);
+    };
+    // Receipt 00001 still on the screen, as it must be while its outcome is not known.
+    const auto aNaTela = [&] {
+        QCOMPARE(f->TxtCodigo->text(), QString("00001"));
+        QCOMPARE(f->TxtCliente->text(), QString("Ana Lima"));
+        QCOMPARE(f->TxtEndereco->text(), exclui ? QString("Rua Do Pagador") : novo);
+    };
+    int vezes = 0;
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("1"); };
+    c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima)
+            aNaTela();
+        traz("2");
+    };
+    c.grava = [&] {
+        if (Depois(depois) == Depois::MesmoRegistro && vezes++ > 0)
+            aNaTela();
+        if (exclui)
+            t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(exclui ? f->CmdExcluir : f->CmdAlterar);
+    };
+    c.limpa = [&] {
+        aNaTela();
+        clica(f->CmdLimpar);
+    };
+    // The receipts the operation shows done on: deleted, or holding the new address.
+    c.linhas = [&] {
+        QStringList out;
+        for (const QString n : {"00001", "00002"}) {
+            auto r = direta->table("Recibo").seek("recibo1", {n});
+            if (!r.ok())
+                return QStringList{r.status.text()};
+            if (exclui ? !r.value : (r.value && r.value->text("endereco") == novo))
+                out << n;
+        }
+        return out;
+    };
+    c.nomeA = "recibo 00001, Ana Lima, 150,00";
+    c.soA = {"00001"};
+    c.soB = {"00002"};
+    c.ambos = {"00001", "00002"};
+    c.bGuardado = true;
+    c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Done (or found done): the screen ready for the next receipt.
+    QCOMPARE(f->TxtCliente->text(), QString());
+    QCOMPARE(f->botoes(), QString("00000"));
 }
 
 #include "tst_frmrecibo.moc"
