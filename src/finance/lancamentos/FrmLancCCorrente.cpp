@@ -864,13 +864,15 @@ void FrmLancCCorrente::ligaDocumento()
     connect(CmdGeraCodigo, &QToolButton::clicked, this, [this] { geraCodigo(); });
 }
 
-std::optional<Row> FrmLancCCorrente::BuscaLancamento()
+std::optional<Row> FrmLancCCorrente::BuscaLancamento(bool *falhou)
 {
     // The five boxes as they stand, the document without blanks at its ends,
     // compared as the database compares keys: letter case aside.
     const EntryKey k = tela().chave();
     auto r = ctx().database().table(QStringLiteral("LancContaCorrente"))
                  .seek(QStringLiteral("Lancamento2"), {k.banco, k.agencia, k.conta, k.historico, k.documento});
+    if (falhou)
+        *falhou = !r.ok();
     if (!r.ok()) {
         mostraErro(ctx(), r.status);
         return std::nullopt;
@@ -1336,6 +1338,35 @@ bool FrmLancCCorrente::confere()
 
 // A refusal of the ledger (the entry changed meanwhile, a history or an account
 // missing, a failed write): said clearly, and the screen stays as it is.
+LedgerOutcome FrmLancCCorrente::operaDoDono(TipoGravacao tipo, const QString &oQue,
+                                           const std::function<LedgerOutcome()> &opera)
+{
+    // An earlier operation of this screen whose outcome was not known is settled
+    // first: this one found done already goes on as done now (Done, nothing run);
+    // still not known, nothing is run and the failure says so.
+    const Tela t = tela();
+    LedgerOutcome o;
+    const Resultado r = gravaDoDono(
+        ctx(), this,
+        [&] {
+            o = opera();
+            return o.result == LedgerOutcome::Result::Failed ? Resultado::falha(o.status) : Resultado{};
+        },
+        {.nome = nomeDoRegistro(oQue, t.documento.trimmed(), Money::parse(t.valor), QStringLiteral("conta ") + t.conta),
+         .chave = {},
+         .tipo = tipo});
+    if (r.jaGravada) {
+        LedgerOutcome feito; // the balances are read again; the last direction stays
+        feito.direction = TipoHistorico == u"D" ? Direction::Debit : Direction::Credit;
+        return feito;
+    }
+    if (!r.feito()) {
+        o.result = LedgerOutcome::Result::Failed;
+        o.status = r.status;
+    }
+    return o;
+}
+
 bool FrmLancCCorrente::recusa(const LedgerOutcome &o)
 {
     if (o.done())
@@ -1430,7 +1461,8 @@ void FrmLancCCorrente::altera()
             true);
         return pintaFoco(TxtData);
     }
-    const LedgerOutcome o = BankLedger(ctx().database(), ctx().clk()).alter(*entrada);
+    const LedgerOutcome o = operaDoDono(TipoGravacao::Alteracao, QStringLiteral("lançamento do documento"),
+                                        [&] { return BankLedger(ctx().database(), ctx().clk()).alter(*entrada); });
     if (o.result == LedgerOutcome::Result::NotFound) {
         msg(ctx(), 16, o.message(), true);
         return desligaEDepoisLimpa();
@@ -1446,15 +1478,22 @@ void FrmLancCCorrente::exclui()
     if (!ChecaPermissao(ctx(), ctx().st.PermiteExcluir))
         return LimpaCampos();
     const EntryKey k = tela().chave();
-    const std::optional<Row> achado = BuscaLancamento();
-    if (!achado) {
+    bool falhou = false;
+    const std::optional<Row> achado = BuscaLancamento(&falhou);
+    // A read that failed was said: the entry stays on screen, nothing deleted.
+    if (falhou)
+        return;
+    // Gone, while a deletion of this screen was left not known: that one is settled
+    // (found done, said so, and the screen goes on as after it).
+    const bool pendente = !achado && temGravacaoIncerta(this);
+    if (!achado && !pendente) {
         msg(ctx(), 16,
             QStringLiteral("Atenção!!!. Você não deve modificar o campo de nº do documento. Exclua o documento errado "
                            "e cadastre outro com o nº correto."),
             true);
         return LimpaCampos();
     }
-    const QString controle = achado->text(QStringLiteral("controle"));
+    const QString controle = achado ? achado->text(QStringLiteral("controle")) : QString();
     if (!controle.isEmpty()) {
         LedgerOutcome o;
         o.operation = LedgerOutcome::Operation::Delete;
@@ -1469,7 +1508,8 @@ void FrmLancCCorrente::exclui()
     }
     if (!perguntaPendente(QStringLiteral("Elimina o registro atual?")))
         return desligaEDepoisLimpa();
-    const LedgerOutcome o = BankLedger(ctx().database(), ctx().clk()).remove(k, QString());
+    const LedgerOutcome o = operaDoDono(TipoGravacao::Exclusao, QStringLiteral("lançamento do documento"),
+                                        [&] { return BankLedger(ctx().database(), ctx().clk()).remove(k, QString()); });
     if (recusa(o))
         return;
     depoisDaOperacao(o);
@@ -1482,7 +1522,9 @@ void FrmLancCCorrente::concilia()
         return LimpaCampos();
     if (!perguntaPendente(QStringLiteral("Confirma o CONCILIAMENTO?")))
         return desligaEDepoisLimpa();
-    const LedgerOutcome o = BankLedger(ctx().database(), ctx().clk()).reconcile(tela().chave());
+    const LedgerOutcome o =
+        operaDoDono(TipoGravacao::Gravacao, QStringLiteral("conciliação do lançamento do documento"),
+                    [&] { return BankLedger(ctx().database(), ctx().clk()).reconcile(tela().chave()); });
     if (o.result == LedgerOutcome::Result::NotFound) {
         msg(ctx(), 64, o.message(), true);
         desligaEDepoisLimpa();
@@ -1504,7 +1546,9 @@ void FrmLancCCorrente::extorna()
         return LimpaCampos();
     if (!perguntaPendente(QStringLiteral("Confirma o EXTORNO?")))
         return desligaEDepoisLimpa();
-    const LedgerOutcome o = BankLedger(ctx().database(), ctx().clk()).reverse(*mostrada);
+    const LedgerOutcome o =
+        operaDoDono(TipoGravacao::Gravacao, QStringLiteral("estorno da conciliação do lançamento do documento"),
+                    [&] { return BankLedger(ctx().database(), ctx().clk()).reverse(*mostrada); });
     if (recusa(o))
         return;
     depoisDaOperacao(o);

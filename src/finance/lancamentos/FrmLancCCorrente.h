@@ -1,7 +1,9 @@
 #pragma once
 #include "finance/lancamentos/LancamentoRegras.h"
+#include "core/TableGateway.h"
 #include "ui/patterns/FormBase.h"
 #include "ui/patterns/MarcadorCadastro.h"
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -109,7 +111,7 @@ private:
     void pesquisaGrupo();
 
     // Finding and showing an entry.
-    std::optional<Row> BuscaLancamento();
+    std::optional<Row> BuscaLancamento(bool *falhou = nullptr); // a failed read is said, and sets *falhou
     void MostraLancamento(const Row &r, QWidget *focoBox);
     enum class NovoEstado { Enter, ChecaNumero, Saida };
     void novaEntrada(NovoEstado e);
@@ -132,6 +134,8 @@ private:
     bool confere(); // the checks of save and alter
     void depoisDaOperacao(const LedgerOutcome &o);
     bool recusa(const LedgerOutcome &o);
+    // A ledger operation on the entry on screen, as a save of this form (gravaDoDono).
+    LedgerOutcome operaDoDono(TipoGravacao tipo, const QString &oQue, const std::function<LedgerOutcome()> &opera);
     void desligaEDepoisLimpa();
     void releSaldos();
 

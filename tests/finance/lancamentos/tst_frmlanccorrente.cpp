@@ -144,6 +144,8 @@ class TstFrmLancCCorrente : public QObject {
 private slots:
     void corteNoCommit_data();
     void corteNoCommit();
+    void corteNaExclusao_data();
+    void corteNaExclusao();
     void saldosInteiros_data();
     void saldosInteiros();
     void init() { QApplication::processEvents(); }
@@ -1271,6 +1273,59 @@ void TstFrmLancCCorrente::corteNoCommit()
     c.soA = {"10 700,00", "saldo 1.700,00"};
     c.soB = {"11 800,00", "saldo 1.800,00"};
     c.ambos = {"10 700,00", "11 800,00", "saldo 2.500,00"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+}
+
+void TstFrmLancCCorrente::corteNaExclusao_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// A bank entry's deletion cut at its COMMIT keeps the entry on screen; once the
+// server answers it is said done (the balance moved back once) or done then, and the
+// deletion of another entry is never lost: the earlier one is named as deleted or not.
+void TstFrmLancCCorrente::corteNaExclusao()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    guarda(t, "005", "77", 10000); // credits of 100,00 and 50,00: 1.150,00
+    guarda(t, "005", "78", 5000);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela s(t);
+    QVERIFY(s.f);
+    CasoDoCorte c;
+    c.digitaA = [&] { s.documentoNaConta("5", "77"); };
+    c.digitaB = [&] { s.documentoNaConta("5", "78"); };
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(s.f->CmdExcluir);
+    };
+    c.limpa = [&] { clica(s.f->CmdLimpar); };
+    // The entries deleted, and the balance once it moved.
+    c.linhas = [&] {
+        QStringList out;
+        for (const char *doc : {"77", "78"})
+            if (!guardado(*direta, chave(kConta, "005", doc)))
+                out << doc;
+        const QString saldo = saldos(*direta, kConta).saldoatual.format();
+        if (!out.isEmpty() || saldo != u"1.150,00")
+            out << "saldo " + saldo;
+        return out;
+    };
+    c.nomeA = "lançamento do documento 77, conta 56789-0, 100,00";
+    c.soA = {"77", "saldo 1.050,00"};
+    c.soB = {"78", "saldo 1.100,00"};
+    c.ambos = {"77", "78", "saldo 1.000,00"};
+    c.tipo = TipoGravacao::Exclusao;
+    c.naTela = [&] { return s.f->TxtDocumento->text() == u"77" && s.f->CmdExcluir->isEnabled(); };
+    c.bMostradoOuGravado = true;
+    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 
