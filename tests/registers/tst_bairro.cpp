@@ -1,4 +1,5 @@
 #include "support/FormDriver.h"
+#include "support/CorteEOutroRegistro.h"
 #include "core/Mensagens.h"
 #include "registers/endereco/EnderecoRegras.h"
 #include "ui/patterns/MaskedEdit.h"
@@ -85,6 +86,8 @@ private slots:
     void nomeComBrancosVoltaPelaPesquisa();
     void listaDaPesquisa();
     void caixaDoCep();
+    void corteNaAlteracaoEExclusao_data();
+    void corteNaAlteracaoEExclusao();
 };
 
 void TstBairro::formaECarga()
@@ -567,6 +570,98 @@ void TstBairro::caixaDoCep()
     // Neither Grava nor Altera on: the clear button.
     enter(tela.cep);
     QVERIFY(tela.form->CmdLimpar->hasFocus());
+}
+
+void TstBairro::corteNaAlteracaoEExclusao_data()
+{
+    QTest::addColumn<bool>("exclui");
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const bool exclui : {false, true})
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
+                    << exclui << feita << int(m.depois);
+}
+
+// An alteration or a deletion of a district cut at its COMMIT is done once, and the
+// next district's is never lost: the earlier one is named (district and city) as done
+// or not, then the district on screen is altered or deleted. Until it is known, the
+// district stays on the screen.
+void TstBairro::corteNaAlteracaoEExclusao()
+{
+    QFETCH(bool, exclui);
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    poeCidade(t, "Santos", "SP", "011.000-000");
+    poeBairro(t, "Santos", "Gonzaga", "011.060-000");
+    poeBairro(t, "Santos", "Boqueirão", "011.050-000");
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.form);
+    const QString cepNovo = "011.099-000";
+    // The district brought up by its city and name; for the alteration, a new CEP typed.
+    const auto traz = [&](const QString &nome) {
+        if (tela.cidade->text() != "Santos")
+            tela.confirmaCidade("Santos");
+        foca(tela.bairro);
+        tela.bairro->selectAll();
+        digita(tela.bairro, nome);
+        enter(tela.bairro);
+        QCOMPARE(botoes(tela.form.get()), QString("0111"));
+        if (!exclui) {
+            foca(tela.cep);
+            tela.cep->setCursorPosition(1);
+            QTest::keyClicks(tela.cep, "11099000");
+            QCOMPARE(tela.cep->texto(), cepNovo);
+        }
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("Gonzaga"); };
+    c.digitaB = [&] { traz("Boqueirão"); };
+    c.grava = [&] {
+        if (exclui)
+            t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(exclui ? tela.form->CmdExcluir : tela.form->CmdAlterar);
+    };
+    c.limpa = [&] { clica(tela.form->CmdLimpar); };
+    // The districts the operation shows done on: deleted, or holding the new CEP.
+    c.linhas = [&] {
+        QStringList out;
+        for (const QString n : {"Gonzaga", "Boqueirão"}) {
+            auto r = direta->table("Bairro").seek("Bairro2", {"Santos", n});
+            if (!r.ok())
+                return QStringList{r.status.text()};
+            if (exclui ? !r.value : (r.value && r.value->text("cep") == cepNovo))
+                out << n;
+        }
+        return out;
+    };
+    c.nomeA = "bairro Gonzaga, Santos";
+    c.soA = {"Gonzaga"};
+    c.soB = {"Boqueirão"};
+    c.ambos = {"Gonzaga", "Boqueirão"};
+    c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
+    c.naTela = [&] {
+        return tela.cidade->text() == "Santos" && tela.bairro->text() == "Gonzaga" && tela.uf->text() == "SP"
+               && tela.cep->texto() == (exclui ? QString("011.060-000") : cepNovo)
+               && botoes(tela.form.get()) == "0111";
+    };
+    c.bMostradoOuGravado = true;
+    c.umaVezSo = true;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Done (or found done): the screen as after it.
+    QCOMPARE(tela.cidade->text(), QString());
+    QCOMPARE(tela.bairro->text(), QString());
+    QCOMPARE(botoes(tela.form.get()), QString("0000"));
 }
 
 QTEST_MAIN(TstBairro)

@@ -138,6 +138,8 @@ private slots:
     void codigosEPesquisas();
     void ordemDosCampos();
     void valorEData();
+    void corteNaAlteracao_data();
+    void corteNaAlteracao();
 };
 
 void TstFrmLancCaixa::abreComOProximoNumero()
@@ -893,6 +895,74 @@ void TstFrmLancCaixa::valorEData()
     digita(f->TxtData, "251226");
     foca(f->TxtObservacao);
     QCOMPARE(f->TxtData->texto(), QString("25/12/2026"));
+}
+
+void TstFrmLancCaixa::corteNaAlteracao_data()
+{
+    linhasDoCorteEOutroRegistro();
+}
+
+// An entry's alteration cut at its COMMIT keeps the entry on the screen and is done
+// once; the next alteration is never lost: the earlier one is named (number and the
+// amount typed) as done or not, then the entry on screen is altered; altered again,
+// found done, it goes on as altered.
+void TstFrmLancCaixa::corteNaAlteracao()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    guardado(t, "000001", 70000, QDate(2024, 3, 5));
+    guardado(t, "000002", 80000, QDate(2024, 3, 5));
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    Tela tela(t);
+    QVERIFY(tela.f);
+    FrmLancCaixa *f = tela.f.get();
+    // The entry brought up by its number, and a new amount typed.
+    const auto altera = [&](const char *n, const char *valor) {
+        foca(f->TxtControle);
+        f->TxtControle->selectAll();
+        digita(f->TxtControle, n);
+        enter(f->TxtControle);
+        QCOMPARE(tela.botoes(), QString("01111"));
+        foca(f->TxtValor);
+        f->TxtValor->selectAll();
+        digita(f->TxtValor, valor);
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { altera("1", "750"); };
+    c.digitaB = [&] { altera("2", "850"); };
+    c.grava = [&] { clica(f->CmdAlterar); };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    // The entries holding their new amount.
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+            if (r.money("valor") != Money::fromUnits(r.text("codigo") == "000001" ? 700 : 800))
+                out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    c.nomeA = "lançamento 000001, 750,00";
+    c.soA = {"000001 750,00"};
+    c.soB = {"000002 850,00"};
+    c.ambos = {"000001 750,00", "000002 850,00"};
+    c.tipo = TipoGravacao::Alteracao;
+    c.naTela = [&] {
+        return f->TxtControle->text() == "000001" && f->TxtValor->text() == "750,00" && tela.botoes() == "01111";
+    };
+    c.bMostradoOuGravado = true;
+    c.umaVezSo = true;
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // Done (or found done): the screen as after it.
+    QCOMPARE(f->TxtValor->text(), QString());
+    QCOMPARE(tela.botoes(), QString("00000"));
 }
 
 QTEST_MAIN(TstFrmLancCaixa)
