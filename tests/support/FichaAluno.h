@@ -1,9 +1,10 @@
 #pragma once
 // What the tests of the member-and-date screens with an item list share: the
 // member and the instructor they are typed with, leaving a box, typing a date,
-// reading the mode buttons and a save cut at its COMMIT.
+// reading the mode buttons, and a save or a deletion cut at its COMMIT.
 #include "support/FormDriver.h"
 #include "support/Revezamento.h"
+#include "support/CorteEOutroRegistro.h"
 #include "gym/tcm/FichaAlunoForm.h"
 #include "ui/patterns/DateBox.h"
 
@@ -61,6 +62,46 @@ inline void fichaCortadaNoCommit(TestContext &t, Revezamento &relay, Database &d
     QVERIFY(f->linhas().isEmpty());
     QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
     QVERIFY(f->TxtData->hasFocus());
+    QCOMPARE(modo(f), QString("100"));
+}
+
+// The deletion of the record of 01/02/2024 (one line; named `nomeA`) cut at its
+// COMMIT, then the clerk goes on with the one of 15/02/2024 as `depois` says
+// (corteEOutroRegistro): while not known the screen keeps the first; each is deleted
+// once or not at all; cleared at the end as after any deletion. `excluidos` gives
+// the dates no longer stored, as "dd/MM/yyyy".
+inline void exclusaoDeFichaCortada(TestContext &t, Revezamento &relay, FichaAlunoForm *f, bool feita, Depois depois,
+                                   const QString &nomeA, const std::function<QStringList()> &excluidos)
+{
+    const auto traz = [&](const QString &digitada, const QString &mostrada) {
+        digitaData(f->TxtData, digitada);
+        sai(f->TxtRevisao);
+        QCOMPARE(f->TxtData->texto(), mostrada);
+        QCOMPARE(modo(f), QString("011"));
+    };
+    CasoDoCorte c;
+    c.digitaA = [&] { traz("01022024", "01/02/2024"); };
+    c.digitaB = [&] { traz("15022024", "15/02/2024"); };
+    c.grava = [&] {
+        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
+        clica(f->CmdExcluir);
+    };
+    c.limpa = [&] { clica(f->CmdLimpar); };
+    c.linhas = excluidos;
+    c.nomeA = nomeA;
+    c.soA = {"01/02/2024"};
+    c.soB = {"15/02/2024"};
+    c.ambos = {"01/02/2024", "15/02/2024"};
+    c.tipo = TipoGravacao::Exclusao;
+    c.naTela = [&] {
+        return f->TxtData->texto() == u"01/02/2024" && f->linhas().size() == 1 && modo(f) == u"011";
+    };
+    c.bGuardado = true; // B's Exclui coming on settles A
+    corteEOutroRegistro(t, relay, feita, depois, c);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
+    QVERIFY(f->linhas().isEmpty());
     QCOMPARE(modo(f), QString("100"));
 }
 

@@ -275,7 +275,8 @@ void FrmBairro::grava()
             return aviso(QStringLiteral("O campo do bairro não deve ficar vazio."), txtBairro);
         const Resultado r = gravaDoDono(ctx(), this, [&] { return gravaBairro(ctx(), daTela()); },
                                             {.nome = QStringLiteral("bairro %1, %2").arg(txtBairro->text(),
-                                                                                         TxtCidade->text())});
+                                                                                         TxtCidade->text()),
+                                             .chave = {}});
         if (r.desfecho == Desfecho::Falhou) {
             // The screen keeps what was typed and nothing is handed back.
             if (tentaGravarDeNovo(ctx(), r.status))

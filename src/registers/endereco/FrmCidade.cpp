@@ -217,7 +217,8 @@ void FrmCidade::grava()
             return aviso(QStringLiteral("O campo da sigla do estado não deve ficar vazio."), TxtSigla);
         const Resultado r = gravaDoDono(ctx(), this, [&] { return gravaCidade(ctx(), daTela()); },
                                             {.nome = QStringLiteral("cidade %1, %2").arg(TxtCidade->text(),
-                                                                                         TxtSigla->text())});
+                                                                                         TxtSigla->text()),
+                                             .chave = {}});
         if (!r.feito()) {
             // The screen keeps what was typed and nothing is handed back.
             if (tentaGravarDeNovo(ctx(), r.status))

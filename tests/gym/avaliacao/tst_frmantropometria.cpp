@@ -421,42 +421,8 @@ void TstFrmAntropometria::corteNaExclusao()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     t.ctx.st.CodAluno = "000001";
     auto f = tela(t);
-    const auto traz = [&](const QString &digitada, const QString &mostrada) {
-        digitaData(f->TxtData, digitada);
-        sai(f->TxtRevisao);
-        QCOMPARE(f->TxtData->texto(), mostrada);
-        QCOMPARE(modo(f.get()), QString("011"));
-    };
-    // Not known whether A was deleted: A stays on screen.
-    const auto naTela = [&] {
-        QCOMPARE(f->TxtData->texto(), QString("01/02/2024"));
-        QCOMPARE(f->linhas().size(), 1);
-        QCOMPARE(modo(f.get()), QString("011"));
-    };
-    CasoDoCorte c;
-    c.digitaA = [&] { traz("01022024", "01/02/2024"); };
-    c.digitaB = [&] { traz("15022024", "15/02/2024"); };
-    c.grava = [&] {
-        t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
-        clica(f->CmdExcluir);
-        if (t.msgs->lastText().contains("não foi possível saber"))
-            naTela();
-    };
-    c.limpa = [&] { clica(f->CmdLimpar); };
-    c.linhas = [&] { return excluidos(*direta, {a, b}); };
-    c.nomeA = "avaliação do aluno 000001 de 01/02/2024";
-    c.soA = {"01/02/2024"};
-    c.soB = {"15/02/2024"};
-    c.ambos = {"01/02/2024", "15/02/2024"};
-    c.tipo = TipoGravacao::Exclusao;
-    c.bGuardado = true; // B's Exclui coming on settles A
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
-    if (QTest::currentTestFailed())
-        return;
-    // Cleared as after any deletion.
-    QCOMPARE(f->TxtData->texto(), QString("__/__/____"));
-    QVERIFY(f->linhas().isEmpty());
-    QCOMPARE(modo(f.get()), QString("100"));
+    exclusaoDeFichaCortada(t, relay, f.get(), feita, Depois(depois), "avaliação do aluno 000001 de 01/02/2024",
+                           [&] { return excluidos(*direta, {a, b}); });
 }
 
 QTEST_MAIN(TstFrmAntropometria)
