@@ -83,20 +83,6 @@ struct Tela {
     }
 };
 
-// The rows of a cut write of the register: the two ways of the cut by the ways of
-// going on, without "another over it" when the form holds the user fixed.
-void linhasDoCorte(bool comOutroPorCima)
-{
-    QTest::addColumn<bool>("feita");
-    QTest::addColumn<int>("depois");
-    for (const auto &m : kModosDoCorte) {
-        if (!comOutroPorCima && m.depois == Depois::OutroPorCima)
-            continue;
-        for (const bool feita : {true, false})
-            QTest::addRow("%s; %s", nomeDoCorte(feita), m.nome) << feita << int(m.depois);
-    }
-}
-
 }
 
 class TstUsuario : public QObject {
@@ -127,9 +113,9 @@ private slots:
     void formNeverShowsPasswords();
     void formLookupFillsTheName();
     void lookupListsAndHandsBack();
-    void formDeletionCutAtCommit_data() { linhasDoCorte(true); }
+    void formDeletionCutAtCommit_data() { linhasDoCorteEOutroRegistro(); }
     void formDeletionCutAtCommit();
-    void formAlterationCutAtCommit_data() { linhasDoCorte(false); }
+    void formAlterationCutAtCommit_data() { linhasDoCorteEOutroRegistro(true, false); } // the user is held fixed
     void formAlterationCutAtCommit();
 };
 

@@ -1343,14 +1343,7 @@ void TstFrmAgencia::corteNoCommit()
 
 void TstFrmAgencia::corteNaAlteracaoEExclusao_data()
 {
-    QTest::addColumn<bool>("exclui");
-    QTest::addColumn<bool>("feita");
-    QTest::addColumn<int>("depois");
-    for (const bool exclui : {false, true})
-        for (const auto &m : kModosDoCorte)
-            for (const bool feita : {true, false})
-                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
-                    << exclui << feita << int(m.depois);
+    linhasDaAlteracaoEExclusao();
 }
 
 // An alteration or a deletion of an agency cut at its COMMIT is done once, and the

@@ -260,18 +260,32 @@ inline const char *nomeDoCorte(bool feita)
     return feita ? "committed, answer dropped" : "cut before the server";
 }
 
-// The rows of such a test: the two ways of the cut by the three ways of going on
-// (without Limpa for a form that has none).
-inline void linhasDoCorteEOutroRegistro(bool comLimpa = true)
+// The rows of such a test: the two ways of the cut by the three ways of going on,
+// less the one a form cannot do (Limpa on a form that has none; another record
+// typed over the first on a form that holds its record fixed).
+inline void linhasDoCorteEOutroRegistro(bool comLimpa = true, bool comOutroPorCima = true)
 {
     QTest::addColumn<bool>("feita");
     QTest::addColumn<int>("depois");
     for (const auto &m : kModosDoCorte) {
-        if (!comLimpa && m.depois == Depois::Limpa)
+        if ((!comLimpa && m.depois == Depois::Limpa) || (!comOutroPorCima && m.depois == Depois::OutroPorCima))
             continue;
         for (const bool feita : {true, false})
             QTest::addRow("%s; %s", nomeDoCorte(feita), m.nome) << feita << int(m.depois);
     }
+}
+
+// The same rows for an alteration and for a deletion ("exclui").
+inline void linhasDaAlteracaoEExclusao()
+{
+    QTest::addColumn<bool>("exclui");
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    for (const bool exclui : {false, true})
+        for (const auto &m : kModosDoCorte)
+            for (const bool feita : {true, false})
+                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
+                    << exclui << feita << int(m.depois);
 }
 
 } // namespace kelmo::test

@@ -1107,14 +1107,7 @@ void TstFrmContaCorrente::corteNoCommit()
 
 void TstFrmContaCorrente::corteNaAlteracaoEExclusao_data()
 {
-    QTest::addColumn<bool>("exclui");
-    QTest::addColumn<bool>("feita");
-    QTest::addColumn<int>("depois");
-    for (const bool exclui : {false, true})
-        for (const auto &m : kModosDoCorte)
-            for (const bool feita : {true, false})
-                QTest::addRow("%s; %s; %s", exclui ? "exclusão" : "alteração", nomeDoCorte(feita), m.nome)
-                    << exclui << feita << int(m.depois);
+    linhasDaAlteracaoEExclusao();
 }
 
 // An alteration or a deletion of an account cut at its COMMIT is done once, and the
