@@ -3,6 +3,8 @@
 #include "core/BusyCursor.h"
 #include "core/Navigator.h"
 #include "platform/PlatformContext.h"
+#include <QList>
+#include <QVariant>
 #include <memory>
 
 namespace kelmo {
@@ -35,6 +37,22 @@ struct AppContext : PlatformContext {
 
     // Name of this workstation: keeps its rows of shared scratch tables apart.
     QString workstation;
+
+    // A save whose commit was not known, of a form closed since (core/TableGateway.h):
+    // the workstation keeps it and tells the clerk what became of it as soon as the
+    // server answers, before anything else is stored.
+    struct GravacaoSolta {
+        quint64 numero = 0;
+        QVariant tentado;  // what the save hands back, as its try left it
+        QString nome;      // the record, as the clerk is told of it
+        QString campos;    // what was typed, to tell a look-alike typed later
+        QString tela;      // the form and owner it was made by
+        int tipo = 0;      // TipoGravacao
+        // Found stored and said so, kept until the next save of its form: a look-alike
+        // typed there is stored only if the clerk says it is another record.
+        bool dita = false;
+    };
+    QList<GravacaoSolta> gravacoesSoltas;
 
     // What the platform asks of the program: BuscaDiretorioBanco, FormataValor,
     // TextoParaData and the message protocol of msg().

@@ -2,6 +2,8 @@
 #include "core/GravacaoDoDono.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QObject>
 #include <QVariant>
 
@@ -99,6 +101,10 @@ constexpr const char *PropNome = "kelmoGravacaoIncertaNome";
 constexpr const char *PropTipo = "kelmoGravacaoIncertaTipo";
 // What the form's boxes held when it was tried.
 constexpr const char *PropTela = "kelmoGravacaoIncertaTela";
+// What was typed, apart from the record's name, to tell a look-alike typed later.
+constexpr const char *PropCampos = "kelmoGravacaoIncertaCampos";
+// How many times the form's boxes had changed (VigiaDaTela) when it was tried.
+constexpr const char *PropGeracao = "kelmoGravacaoIncertaGeracao";
 
 // The boxes the user types in, found by their class names (this layer knows no
 // widget): one-line boxes that can be written, lists, check and option boxes,
@@ -156,6 +162,94 @@ QString chaveDe(QObject *dono, const RegistroDaGravacao &registro)
         + (registro.chave.isEmpty() ? retratoDaTela(dono) : registro.chave);
 }
 
+// What was typed for the record, without its name (which holds the code a save
+// takes), each part as it would be stored: blanks at the ends and runs of blanks
+// do not tell one record from another, nor letter case.
+QString camposDe(QObject *dono, const RegistroDaGravacao &registro)
+{
+    const QString campos = registro.chave.isEmpty() ? retratoDaTela(dono) : registro.chave;
+    QStringList partes = campos.split(u'\x1f');
+    for (QString &p : partes)
+        p = p.simplified().toCaseFolded();
+    return partes.join(u'\x1f');
+}
+
+// The form a save's owner belongs to: the owner or its nearest widget parent.
+QObject *formDe(QObject *dono)
+{
+    QObject *form = dono;
+    while (form && !form->isWidgetType())
+        form = form->parent();
+    return form;
+}
+
+// The form and owner a save was made by, to tell a look-alike of the same form.
+QString telaDe(QObject *dono)
+{
+    const QObject *form = formDe(dono);
+    return QString::fromLatin1(form ? form->metaObject()->className() : "") + u'/' + dono->objectName();
+}
+
+constexpr const char *NomeVigia = "kelmoVigiaDaTela";
+
+// The boxes of a form whose values the user sets, by their class names (this
+// layer knows no widget), as valorDigitavel reads them; password boxes left out.
+bool caixaDeDigitar(const QObject *o)
+{
+    if (o->inherits("QLineEdit"))
+        return o->property("echoMode").toInt() == 0;
+    return o->inherits("QComboBox") || o->inherits("QAbstractButton") || o->inherits("QPlainTextEdit")
+        || o->inherits("QTextEdit") || o->inherits("QAbstractSpinBox");
+}
+
+} // namespace
+
+// Counts the changes of a form's boxes (typed, pasted, cleared, written by the
+// program) from the moment a save of the form was left not known: a try on a screen
+// that has not changed since is that save tried again; any other holds another record.
+class VigiaDaTela : public QObject {
+    Q_OBJECT
+public:
+    explicit VigiaDaTela(QObject *form) : QObject(form)
+    {
+        setObjectName(QString::fromLatin1(NomeVigia));
+        const int slot = metaObject()->indexOfSlot("mudou()");
+        const QMetaMethod mudouM = metaObject()->method(slot);
+        for (QObject *o : form->findChildren<QObject *>()) {
+            if (!o->isWidgetType() || !caixaDeDigitar(o))
+                continue;
+            const QMetaProperty valor = o->metaObject()->userProperty();
+            if (valor.isValid() && valor.hasNotifySignal())
+                connect(o, valor.notifySignal(), this, mudouM);
+        }
+    }
+    quint64 geracao() const { return geracao_; }
+public slots:
+    void mudou() { ++geracao_; }
+
+private:
+    quint64 geracao_ = 0;
+};
+
+namespace {
+
+VigiaDaTela *vigiaDe(QObject *dono, bool cria)
+{
+    QObject *form = formDe(dono);
+    if (!form)
+        return nullptr;
+    auto *v = form->findChild<VigiaDaTela *>(QString::fromLatin1(NomeVigia), Qt::FindDirectChildrenOnly);
+    if (!v && cria)
+        v = new VigiaDaTela(form);
+    return v;
+}
+
+quint64 geracaoDe(QObject *dono)
+{
+    const VigiaDaTela *v = vigiaDe(dono, false);
+    return v ? v->geracao() : 0;
+}
+
 QString entreParenteses(const QString &nome)
 {
     return nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
@@ -163,8 +257,82 @@ QString entreParenteses(const QString &nome)
 
 void esquece(QObject *dono)
 {
-    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo, PropTela})
+    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo, PropTela, PropCampos,
+                          PropGeracao})
         dono->setProperty(p, QVariant());
+}
+
+QString oQueDe(TipoGravacao tipo)
+{
+    return tipo == TipoGravacao::Alteracao ? QStringLiteral("a alteração")
+        : tipo == TipoGravacao::Exclusao   ? QStringLiteral("a exclusão")
+                                           : QStringLiteral("a gravação");
+}
+
+QString nomeNaTelaDe(const RegistroDaGravacao &r) { return r.nomeNaTela.isEmpty() ? r.nome : r.nomeNaTela; }
+
+// Whether the clerk wants the record on screen, which holds what an earlier save
+// found stored held (`nomeAnterior`), stored as another record.
+bool gravaOutroIgual(AppContext &ctx, const QString &nomeAnterior, const QString &nomeNaTela)
+{
+    return msg(ctx, 36, textoGravaOutroIgual(nomeAnterior, nomeNaTela)) == Resp::Yes;
+}
+
+// The saves of forms closed since, settled first: each one the server can now tell
+// of is said (once). A new record found stored is kept until the next save of its
+// form (`registro`, of `dono`): a look-alike typed there is stored only if the clerk
+// says it is another record; otherwise the save is taken for that one (`jaGravada`,
+// `tentado` what it handed back). Still not known, at a save: the failure to give
+// instead of storing anything.
+std::optional<Resultado> apuraSoltas(AppContext &ctx, QObject *dono, const RegistroDaGravacao *registro,
+                                     QVariant *tentado)
+{
+    Database &db = ctx.database();
+    const QString tela = registro && dono ? telaDe(dono) : QString();
+    std::optional<Resultado> igual;
+    for (int i = 0; i < ctx.gravacoesSoltas.size();) {
+        AppContext::GravacaoSolta &s = ctx.gravacoesSoltas[i];
+        const auto tipo = TipoGravacao(s.tipo);
+        if (!s.dita) {
+            DbStatus st;
+            const Database::Apurada a = db.apuraGravacao(s.numero, &st);
+            if (a == Database::Apurada::Incerta) {
+                if (!registro) {
+                    ++i; // the next save asks again
+                    continue;
+                }
+                if (st.err()) {
+                    DbError e = *st.err();
+                    e.text = textoGravacaoAnteriorIncerta(s.nome, tipo);
+                    st = DbStatus(e);
+                }
+                return Resultado::falha(st);
+            }
+            const bool gravada = a == Database::Apurada::Gravada;
+            msg(ctx, gravada ? 64 : 48,
+                gravada ? textoGravacaoAnteriorFeita(s.nome, tipo) : textoGravacaoAnteriorNaoFeita(s.nome, tipo), true);
+            s.dita = gravada && tipo == TipoGravacao::Gravacao;
+        }
+        if (!s.dita) {
+            ctx.gravacoesSoltas.removeAt(i);
+            continue;
+        }
+        if (!registro || s.tela != tela) {
+            ++i;
+            continue;
+        }
+        const AppContext::GravacaoSolta dela = s;
+        ctx.gravacoesSoltas.removeAt(i);
+        if (!igual && registro->tipo == TipoGravacao::Gravacao && dela.campos == camposDe(dono, *registro)
+            && !gravaOutroIgual(ctx, dela.nome, nomeNaTelaDe(*registro))) {
+            if (tentado)
+                *tentado = dela.tentado;
+            Resultado r;
+            r.jaGravada = true;
+            igual = r;
+        }
+    }
+    return igual;
 }
 
 QList<QObject *> donosDe(QObject *form)
@@ -247,6 +415,21 @@ QString textoGravacaoAnteriorIncerta(const QString &nome, TipoGravacao tipo)
         .arg(oQue, entreParenteses(nome));
 }
 
+QString textoGravacaoGuardada(const QString &nome, TipoGravacao tipo)
+{
+    return QStringLiteral("Atenção!!! Ainda não foi possível saber se %1%2 foi feita: o servidor do banco de dados "
+                          "não responde. Assim que ele responder, o programa dirá o que aconteceu com ela.")
+        .arg(oQueDe(tipo), entreParenteses(nome));
+}
+
+QString textoGravaOutroIgual(const QString &nomeAnterior, const QString &nomeNaTela)
+{
+    return QStringLiteral("Atenção!!! O registro que está na tela%1 tem os mesmos dados do registro da gravação "
+                          "anterior%2, que já está gravado. Deseja gravá-lo também, como outro registro? "
+                          "(Responda Não se for o mesmo registro.)")
+        .arg(entreParenteses(nomeNaTela), entreParenteses(nomeAnterior));
+}
+
 Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
                       const RegistroDaGravacao &registro)
 {
@@ -255,10 +438,20 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
     Database &db = ctx.database();
     // The record on screen, as typed, before the save may write the form.
     const QString chave = chaveDe(dono, registro);
+    // A save of a form closed since is told of first.
+    if (const std::optional<Resultado> r = apuraSoltas(ctx, dono, &registro, &tentado))
+        return *r;
     if (const quint64 n = dono->property(PropGravacaoIncerta).toULongLong(); n != 0) {
-        const bool mesmo = dono->property(PropChave).toString() == chave;
         const QString nome = dono->property(PropNome).toString();
         const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());
+        // A new record is the one tried only on the screen as it was tried: cleared,
+        // typed over or given another code since, it is another, however alike. An
+        // alteration or a deletion names its record in what tells it apart.
+        const bool mesmaTela = dono->property(PropGeracao).toULongLong() == geracaoDe(dono);
+        const bool mesmo = dono->property(PropChave).toString() == chave
+            && (tipo != TipoGravacao::Gravacao || mesmaTela);
+        const bool igual = tipo == TipoGravacao::Gravacao && registro.tipo == TipoGravacao::Gravacao
+            && dono->property(PropCampos).toString() == camposDe(dono, registro);
         DbStatus st;
         switch (db.apuraGravacao(n, &st)) {
         case Database::Apurada::Incerta:
@@ -279,6 +472,14 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
                 return r;
             }
             msg(ctx, 64, textoGravacaoAnteriorFeita(nome, tipo), true);
+            // The same typed again: stored as another record only if the clerk says so;
+            // otherwise it is the one stored, and the form goes on as after its save.
+            if (igual && !gravaOutroIgual(ctx, nome, nomeNaTelaDe(registro))) {
+                tentado = dela;
+                Resultado r;
+                r.jaGravada = true;
+                return r;
+            }
             break;
         }
         case Database::Apurada::NaoGravada:
@@ -288,6 +489,7 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
             break;
         }
     }
+    const QString campos = camposDe(dono, registro);
     // Only a commit of this save is its own (another's may be the one pending).
     const quint64 antes = db.gravacaoPendente();
     const Resultado r = grava();
@@ -299,6 +501,10 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
         dono->setProperty(PropNome, registro.nome);
         dono->setProperty(PropTipo, int(registro.tipo));
         dono->setProperty(PropTela, retratoDaTela(dono));
+        dono->setProperty(PropCampos, campos);
+        // From now on every change of the form's boxes is counted.
+        const VigiaDaTela *v = vigiaDe(dono, true);
+        dono->setProperty(PropGeracao, v ? v->geracao() : quint64(0));
     }
     return r;
 }
@@ -336,8 +542,41 @@ bool temGravacaoIncerta(const QObject *form)
     return false;
 }
 
+void apuraGravacoesSoltas(AppContext &ctx)
+{
+    if (!ctx.gravacoesSoltas.isEmpty())
+        apuraSoltas(ctx, nullptr, nullptr, nullptr);
+}
+
+void telaMudou(QObject *form)
+{
+    if (VigiaDaTela *v = vigiaDe(form, false))
+        v->mudou();
+}
+
+void guardaGravacoesDe(AppContext &ctx, QObject *form)
+{
+    apuraGravacoesDe(ctx, form);
+    for (QObject *dono : donosDe(form)) {
+        const quint64 n = dono->property(PropGravacaoIncerta).toULongLong();
+        if (n == 0)
+            continue;
+        AppContext::GravacaoSolta s;
+        s.numero = n;
+        s.tentado = dono->property(PropTentado);
+        s.nome = dono->property(PropNome).toString();
+        s.campos = dono->property(PropCampos).toString();
+        s.tela = telaDe(dono);
+        s.tipo = dono->property(PropTipo).toInt();
+        esquece(dono);
+        ctx.gravacoesSoltas << s;
+        msg(ctx, 48, textoGravacaoGuardada(s.nome, TipoGravacao(s.tipo)), true);
+    }
+}
+
 void apuraGravacoesDe(AppContext &ctx, QObject *form, bool soDeOutraTela)
 {
+    apuraGravacoesSoltas(ctx);
     for (QObject *dono : donosDe(form)) {
         const quint64 n = dono->property(PropGravacaoIncerta).toULongLong();
         if (n == 0)
@@ -382,3 +621,5 @@ Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Res
 }
 
 } // namespace kelmo
+
+#include "TableGateway.moc"

@@ -76,16 +76,25 @@ struct RegistroDaGravacao {
     // boxes of the form the owner belongs to, as they are when the save starts.
     QString chave;
     TipoGravacao tipo = TipoGravacao::Gravacao;
+    // How the record on screen is named before its save, where `nome` is known only
+    // once the save took its code (empty: `nome`).
+    QString nomeNaTela = {};
 };
 
 // The same for a save of `dono` (the form), which keeps a save of its whose commit
 // was not known, with the record it was for, until the server says what became of
-// it. Each try first asks about that one:
+// it. Each try first asks about that one (and before it about the saves of forms
+// closed since, apuraGravacoesSoltas):
 // - the record on screen is the same: stored, the user is told so and the outcome
 //   is Feito without saving again (the form goes on as after a save); not stored,
-//   the save runs;
+//   the save runs. A new record is the same only on the screen as it was tried
+//   (nothing cleared, typed or proposed since); an alteration or a deletion, when
+//   what tells it apart is the same;
 // - another record is on screen: the user is told what became of the earlier one,
-//   naming it, and the save of the one on screen runs as any save;
+//   naming it, and the save of the one on screen runs as any save. A new record
+//   that holds what the earlier one, found stored, held (alike but for blanks and
+//   letter case) is stored only if the user says it is another record (Yes);
+//   otherwise it is taken for the one stored, as above, and nothing is stored;
 // - still not known: nothing is stored, and the failure (naming the earlier record
 //   when another is on screen) goes to `tentaDeNovo` as any other.
 Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
@@ -137,6 +146,17 @@ Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Res
 void apuraGravacoesDe(AppContext &ctx, QObject *form, bool soDeOutraTela = false);
 // Whether `form` or an owner kept with it has a save left not known.
 bool temGravacaoIncerta(const QObject *form);
+// As `form` closes: its saves left not known are settled if the server answers;
+// each one still not known is said (naming its record) and kept by the workstation
+// (AppContext::gravacoesSoltas), to be told of when the server answers.
+void guardaGravacoesDe(AppContext &ctx, QObject *form);
+// Tells the user what became of the saves the workstation keeps from forms closed
+// since, each once, if the server answers now; nothing is said of those still not
+// known. Every save does this first, and does not run while one is still not known.
+void apuraGravacoesSoltas(AppContext &ctx);
+// The form's screen was left for another record (Limpa): a save of it left not known
+// is no longer the one on screen, even if the same is typed again.
+void telaMudou(QObject *form);
 
 // What the user is told when that earlier save is found stored, of the record on
 // screen; of another record, stored or not; and while it is still not known with
@@ -146,5 +166,10 @@ QString textoGravacaoConfirmada(const QString &nome = QString(), TipoGravacao ti
 QString textoGravacaoAnteriorFeita(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
 QString textoGravacaoAnteriorNaoFeita(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
 QString textoGravacaoAnteriorIncerta(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
+// What the user is told as a form closes with a save of `nome` not known.
+QString textoGravacaoGuardada(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
+// The question before a new record that holds what an earlier one found stored held
+// is stored as another.
+QString textoGravaOutroIgual(const QString &nomeAnterior, const QString &nomeNaTela);
 
 } // namespace kelmo

@@ -1,6 +1,8 @@
 #pragma once
 #include "support/Revezamento.h"
 #include <QStringList>
+#include <QWidget>
+#include <memory>
 #include <functional>
 
 namespace kelmo::test {
@@ -10,6 +12,10 @@ enum class Depois {
     MesmoRegistro, // Grava twice more while out of reach, then once back: A once
     Limpa,         // Limpa (A named as stored or not), then another record B typed and saved
     OutroPorCima,  // B typed over A's screen and saved: A named first, then B stored
+    // A typed again as a new record (a look-alike, another payment of the same):
+    IgualAposLimpa,   // Limpa while out of reach, back, A typed again, saved, "Sim": both stored
+    IgualNoCodigo,    // back, the code box entered again, A typed over, saved, "Não": A alone
+    IgualAoReabrir,   // the form closed while out of reach, opened anew, A typed again, "Sim"
 };
 
 // A form's part in that case: how A and B are typed, how Grava and Limpa are pressed,
@@ -50,6 +56,11 @@ struct CasoDoCorte {
     // save after Limpa says nothing of it, and A done again says the confirmation once
     // if it was done and nothing of it otherwise.
     bool umaVezSo = false;
+    // The look-alike rows (Depois::Igual…): what is stored when A and A typed again are
+    // both stored; how the code box is entered again (the form proposes its code
+    // anew); how the form is closed (Esc) and opened anew, A then typed on the new one.
+    QStringList aDuasVezes = {};
+    std::function<void()> entraNoCodigo = {}, fecha = {}, reabre = {};
 };
 
 // Whether `t` shows a message whose text is `texto` with style `estilo`.
@@ -92,8 +103,12 @@ inline QString textosDe(const TestContext &t)
 // otherwise it never got there), no new connection taken for a while; then the
 // server answers and the clerk goes on as `depois` says. No entry is lost and none
 // stored twice, and every message names the record it is about.
+inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c);
+
 inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c)
 {
+    if (depois >= Depois::IgualAposLimpa)
+        return igualDepoisDoCorte(t, relay, feita, depois, c);
     QVERIFY2(!c.exato || !c.perguntaAposGravar, "an exact case answers every message as usual");
     QVERIFY2(!c.exato || !c.bGuardado, "an exact case says what became of A at B's save");
     QVERIFY2(!c.bMostradoOuGravado || (!c.exato && !c.bGuardado), "one place where what became of A is said");
@@ -232,6 +247,8 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
         QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB),
                  qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
         break;
+    default:
+        break; // the look-alike cases: igualDepoisDoCorte
     }
     // The screen goes on as after the operation; "deste registro" only of the record on
     // screen; nothing left pending.
@@ -245,6 +262,142 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     t.msgs->clear();
 }
 
+// A new record A's save cut at its COMMIT, then A typed again as another record (the
+// next member's identical payment): never taken for A's save tried again. Once the
+// server answers, what became of A is said once, naming it; found stored, the clerk is
+// asked whether the record on screen is another one ("Sim" stores it beside A, "Não"
+// goes on as after A's save, storing nothing); A not stored, the one on screen is
+// stored without a question.
+inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c)
+{
+    QVERIFY2(c.tipo == TipoGravacao::Gravacao && !c.aDuasVezes.isEmpty(), "a look-alike is a new record");
+    c.digitaA();
+    if (QTest::currentTestFailed())
+        return;
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->lenient = true;
+    t.msgs->clear();
+    c.grava();
+    QVERIFY(relay.cortou());
+    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
+    QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
+    const QString anterior =
+        feita ? textoGravacaoAnteriorFeita(c.nomeA) : textoGravacaoAnteriorNaoFeita(c.nomeA);
+    const QString dito = QStringLiteral("[%1] %2").arg(feita ? 64 : 48).arg(anterior);
+    QStringList ditos; // what was said of A once the server answers, in order
+    const auto anota = [&] {
+        for (const auto &m : t.msgs->shown)
+            if (m.text.contains(c.nomeA) || m.text.contains("anterior"))
+                ditos << QStringLiteral("[%1] %2").arg(m.style).arg(m.text.contains("mesmos dados") ? QStringLiteral("?") : m.text);
+        t.msgs->clear();
+    };
+    bool sim = true;
+    switch (depois) {
+    case Depois::IgualAposLimpa:
+        t.msgs->clear();
+        c.limpa(); // out of reach: nothing known of A, nothing said of it
+        for (const auto &m : t.msgs->shown)
+            QVERIFY2(!m.text.contains(c.nomeA), qPrintable(mensagensDe(t)));
+        relay.recusaDepoisDe(0);
+        t.msgs->clear();
+        break;
+    case Depois::IgualNoCodigo:
+        QVERIFY2(c.entraNoCodigo, "the form proposes no code");
+        relay.recusaDepoisDe(0);
+        t.msgs->clear();
+        c.entraNoCodigo();
+        sim = false;
+        break;
+    case Depois::IgualAoReabrir: {
+        QVERIFY2(c.fecha && c.reabre, "the form is not closed and opened anew");
+        t.msgs->clear();
+        c.fecha();
+        QStringList guardada;
+        for (const auto &m : t.msgs->shown)
+            if (m.text.contains(c.nomeA))
+                guardada << QStringLiteral("[%1] %2").arg(m.style).arg(m.text);
+        QCOMPARE(guardada, QStringList{QStringLiteral("[48] ") + textoGravacaoGuardada(c.nomeA)});
+        QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+        relay.recusaDepoisDe(0);
+        t.msgs->clear();
+        c.reabre();
+        QCoreApplication::processEvents();
+        break;
+    }
+    default:
+        QFAIL("not a look-alike case");
+    }
+    if (QTest::currentTestFailed())
+        return;
+    anota();
+    c.digitaA();
+    if (QTest::currentTestFailed())
+        return;
+    anota();
+    QCOMPARE(c.linhas(), feita ? c.soA : QStringList()); // nothing stored by typing
+    // The messages of the save: what became of A (if not said yet), the question when A
+    // is stored, then the form's own.
+    t.msgs->answers.clear();
+    t.msgs->answer(Resp::Ok);
+    if (feita)
+        t.msgs->answer(sim ? Resp::Yes : Resp::No);
+    if (c.perguntaAposGravar)
+        t.msgs->answer(c.perguntaAposGravar);
+    if (!ditos.isEmpty())
+        t.msgs->answers.removeFirst(); // A was said as the form opened
+    c.grava();
+    anota();
+    QStringList esperado{dito};
+    if (feita)
+        esperado << QStringLiteral("[36] ?");
+    QVERIFY2(ditos == esperado, qPrintable(ditos.join(" | ") + "\n" + mensagensDe(t) + "\n" + c.linhas().join(" | ")));
+    QVERIFY2(c.linhas() == (feita && sim ? c.aDuasVezes : c.soA),
+             qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    t.msgs->lenient = false;
+    t.msgs->answers.clear();
+    t.msgs->clear();
+}
+
+// How a row names where the cut was.
+inline const char *nomeDoCorte(bool feita)
+{
+    return feita ? "committed, answer dropped" : "cut before the server";
+}
+
+// Closes the form a test's screen holds (its `f`) with Esc, as the clerk does, and
+// lets the screen go: a look-alike case's `fecha`.
+template <class Tela> void fechaComEsc(std::unique_ptr<Tela> &tela)
+{
+    QWidget *foco = tela->f->focusWidget();
+    QTest::keyClick(foco ? foco : tela->f.get(), Qt::Key_Escape);
+    QVERIFY(!tela->f->isVisible());
+    tela.reset();
+}
+
+// The look-alike rows: the two ways of the cut by the ways of typing A again that the
+// form has (Limpa; the code box it proposes a code in; closing and opening anew).
+inline void linhasDoIgualDepoisDoCorte(bool comLimpa, bool comCodigo, bool comReabre)
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("depois");
+    const struct {
+        const char *nome;
+        Depois depois;
+        bool tem;
+    } modos[] = {{"Limpa out of reach, then A again, Sim", Depois::IgualAposLimpa, comLimpa},
+                 {"code box entered again, A typed over, Não", Depois::IgualNoCodigo, comCodigo},
+                 {"closed out of reach, opened anew, A again, Sim", Depois::IgualAoReabrir, comReabre}};
+    for (const auto &m : modos) {
+        if (!m.tem)
+            continue;
+        for (const bool feita : {true, false})
+            QTest::addRow("%s; %s", nomeDoCorte(feita), m.nome) << feita << int(m.depois);
+    }
+}
+
 // The ways of going on after the cut, by the names their rows are given.
 struct ModoDoCorte {
     const char *nome;
@@ -254,11 +407,6 @@ inline constexpr ModoDoCorte kModosDoCorte[] = {{"saved again", Depois::MesmoReg
                                                 {"Limpa, then another", Depois::Limpa},
                                                 {"another typed over it", Depois::OutroPorCima}};
 
-// How a row names where the cut was.
-inline const char *nomeDoCorte(bool feita)
-{
-    return feita ? "committed, answer dropped" : "cut before the server";
-}
 
 // The rows of such a test: the two ways of the cut by the three ways of going on,
 // less the one a form cannot do (Limpa on a form that has none; another record

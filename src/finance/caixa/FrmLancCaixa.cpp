@@ -534,7 +534,8 @@ void FrmLancCaixa::grava()
     // An earlier save whose outcome was not known is settled before the number is read.
     const Resultado r = repeteGravacao(
         [&] {
-            return gravaNomeadaDoDono(ctx(), this, chave, [&](QString &nome) {
+            const Digitado tela{chave, nomeDoRegistro(QStringLiteral("lançamento"), TxtControle->text(), digitado.valor)};
+            return gravaNomeadaDoDono(ctx(), this, tela, [&](QString &nome) {
                 BuscaCodigo();
                 escreve(TxtControle, proposta());
                 l = lancamento();

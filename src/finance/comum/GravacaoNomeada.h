@@ -5,23 +5,31 @@
 
 namespace kelmo {
 
+// What tells a new record from another by what was typed, without the code its save
+// takes (RegistroDaGravacao::chave), and how the record on screen is named before
+// that save (RegistroDaGravacao::nomeNaTela).
+struct Digitado {
+    Digitado(const QString &chave, const QString &nomeNaTela = QString()) : chave(chave), nomeNaTela(nomeNaTela) {}
+    QString chave, nomeNaTela;
+};
+
 // A save of `dono` (gravaDoDono) of a new record whose code the save itself takes
-// (the next free number, moved on when another workstation took it). `chave` tells
-// the record from another by what was typed, without that code; `grava` writes the
-// record's name into `nome` once its try knows the code, so that a save left not
-// known is told to the clerk by the code that try stored. `tentado`, when given, is
-// what the try hands back, as gravaDoDono keeps it.
-inline Resultado gravaNomeadaDoDono(AppContext &ctx, QObject *dono, const QString &chave,
+// (the next free number, moved on when another workstation took it). `digitado`
+// tells the record from another; `grava` writes the record's name into `nome` once
+// its try knows the code, so that a save left not known is told to the clerk by the
+// code that try stored. `tentado`, when given, is what the try hands back, as
+// gravaDoDono keeps it.
+inline Resultado gravaNomeadaDoDono(AppContext &ctx, QObject *dono, const Digitado &digitado,
                                     const std::function<Resultado(QString &nome)> &grava)
 {
-    RegistroDaGravacao registro{.nome = QString(), .chave = chave};
+    RegistroDaGravacao registro{.nome = QString(), .chave = digitado.chave, .nomeNaTela = digitado.nomeNaTela};
     return gravaDoDono(ctx, dono, [&] { return grava(registro.nome); }, registro);
 }
 template <class T>
-Resultado gravaNomeadaDoDono(AppContext &ctx, QObject *dono, const QString &chave,
+Resultado gravaNomeadaDoDono(AppContext &ctx, QObject *dono, const Digitado &digitado,
                              const std::function<Resultado(QString &nome)> &grava, T &tentado)
 {
-    RegistroDaGravacao registro{.nome = QString(), .chave = chave};
+    RegistroDaGravacao registro{.nome = QString(), .chave = digitado.chave, .nomeNaTela = digitado.nomeNaTela};
     return gravaDoDono(ctx, dono, std::function<Resultado()>([&] { return grava(registro.nome); }), tentado,
                        registro);
 }

@@ -419,7 +419,7 @@ void FrmFornecedor::grava()
     const Resultado r = repeteGravacao(
         [&] {
             return gravaNomeadaDoDono(
-                ctx(), this, QString(),
+                ctx(), this, {QString(), nomeDoRegistro(QStringLiteral("fornecedor"), TxtCodigo->text(), {}, f.fornecedor)},
                 [&](QString &nome) {
                     const Resultado g = gravaFornecedor(ctx(), f, codigo);
                     nome = nomeDoRegistro(QStringLiteral("fornecedor"), codigo, {}, f.fornecedor);

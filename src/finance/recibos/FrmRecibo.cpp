@@ -690,7 +690,7 @@ void FrmRecibo::grava()
     // it stored (its number handed back) goes on as after a save, never stored twice.
     QString codigo;
     const Resultado res = gravaNomeadaDoDono(
-        ctx(), this, chave,
+        ctx(), this, {chave, nomeDoRegistro(QStringLiteral("recibo"), TxtCodigo->text(), r.valor, r.nome)},
         [&](QString &nome) {
             Recibo tentado = r;
             const Resultado g = novo ? gravaNovoRecibo(ctx().database(), tentado) : gravaRecibo(ctx().database(), tentado);

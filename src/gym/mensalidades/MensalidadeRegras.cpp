@@ -326,7 +326,7 @@ Gerado GeraMensalidades(AppContext &ctx, const Geracao &g, QObject *dono)
             return r.resultado.desfecho == Desfecho::Falhou ? std::optional<DbStatus>(r.resultado.status)
                                                              : std::nullopt;
         };
-        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, gera, {.nome = nomeDaGeracao(g)})) {
+        if (const std::optional<Resultado> antes = gravaPropriaDoDono(ctx, dono, gera, {.nome = nomeDaGeracao(g), .chave = {}})) {
             r = Gerado{};
             r.resultado = *antes;
             if (antes->jaGravada)

@@ -296,9 +296,15 @@ void FormBase::setVisible(bool visible)
         limpaApura_ = true;
         for (QAbstractButton *b : findChildren<QAbstractButton *>(QStringLiteral("CmdLimpar")))
             connect(b, &QAbstractButton::clicked, this, [this] {
+                telaMudou(this);
                 if (temGravacaoIncerta(this))
                     apuraGravacoesDe(ctx_, this);
+                else
+                    apuraGravacoesSoltas(ctx_);
             });
+        // Saves of forms closed while the server did not answer are told of as soon
+        // as it does.
+        apuraGravacoesSoltas(ctx_);
     }
     QDialog::setVisible(visible);
 }
@@ -331,9 +337,10 @@ void FormBase::registroNaTela()
 void FormBase::done(int r)
 {
     // A save of this form whose commit was not known is settled before the form goes,
-    // and the user told what became of it: afterwards nothing would say it.
+    // and the user told what became of it; one still not known is said and kept by
+    // the workstation, which tells of it when the server answers.
     if (temGravacaoIncerta(this))
-        apuraGravacoesDe(ctx_, this);
+        guardaGravacoesDe(ctx_, this);
     QDialog::done(r);
 }
 

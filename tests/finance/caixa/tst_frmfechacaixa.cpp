@@ -326,6 +326,8 @@ void TstFrmFechaCaixa::corteNaObservacao()
         QCOMPARE(abertas.last(), " after: " + anterior);
         QCOMPARE(notas(), QStringList{"04/03 Sem troco"} + (feita ? depoisDeA : antes));
         break;
+    default:
+        QFAIL("not a way of going on of this form");
     }
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastStyle(), estilo);

@@ -130,6 +130,8 @@ private slots:
     void desfechoIncertoApuradoAntes();
     void outroLancamentoDepoisDoCorte_data();
     void outroLancamentoDepoisDoCorte();
+    void igualDepoisDoCorte_data();
+    void igualDepoisDoCorte();
     void corteNaExclusao_data();
     void corteNaExclusao();
     void arquivoMovidoSemPergunta();
@@ -558,6 +560,53 @@ void TstFrmLancCaixa::outroLancamentoDepoisDoCorte()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tela.f->TxtValor->text(), QString());
+}
+
+void TstFrmLancCaixa::igualDepoisDoCorte_data()
+{
+    linhasDoIgualDepoisDoCorte(true, true, true);
+}
+
+// The next member's identical payment typed after an entry whose save was cut at its
+// COMMIT is never taken for that entry: once the server answers the earlier one is
+// named as stored or not, and the clerk says whether the one on screen is another.
+void TstFrmLancCaixa::igualDepoisDoCorte()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    CasoDoCorte c;
+    c.digitaA = [&] { tela->preenche("2", "700"); };
+    c.grava = [&] { clica(tela->f->CmdGravar); };
+    c.limpa = [&] { clica(tela->f->CmdLimpar); };
+    c.entraNoCodigo = [&] {
+        foca(tela->f->TxtControle);
+        enter(tela->f->TxtControle);
+    };
+    c.fecha = [&] { fechaComEsc(tela); };
+    c.reabre = [&] { tela = std::make_unique<Tela>(t); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+            out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    c.nomeA = "lançamento 000001, 700,00";
+    c.soA = {"000001 700,00"};
+    c.aDuasVezes = {"000001 700,00", "000002 700,00"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(tela->f->TxtValor->text(), QString());
 }
 
 void TstFrmLancCaixa::corteNaExclusao_data()

@@ -108,6 +108,8 @@ private slots:
     void teclas();
     void corteNoCommit_data();
     void corteNoCommit();
+    void igualDepoisDoCorte_data();
+    void igualDepoisDoCorte();
     void corteNaAlteracaoEExclusao_data();
     void corteNaAlteracaoEExclusao();
 };
@@ -971,7 +973,6 @@ void TstFrmRecibo::extensoInteiro()
         QCOMPARE(f->LblValor->font(), propria);
 }
 
-QTEST_MAIN(TstFrmRecibo)
 void TstFrmRecibo::corteNoCommit_data()
 {
     linhasDoCorteEOutroRegistro();
@@ -1115,4 +1116,59 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao()
     QCOMPARE(f->botoes(), QString("00000"));
 }
 
+
+
+void TstFrmRecibo::igualDepoisDoCorte_data()
+{
+    linhasDoIgualDepoisDoCorte(true, true, true);
+}
+
+// The next payer's identical receipt typed after one whose save was cut at its COMMIT
+// is never taken for it: the earlier one is named as stored or not, the clerk says
+// whether the one on screen is another, and the receipt printed is the one its own
+// save stored.
+void TstFrmRecibo::igualDepoisDoCorte()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    CasoDoCorte c;
+    c.digitaA = [&] { tela->preenche("Ana Souza", "600"); };
+    c.grava = [&] { clica(tela->f->CmdGravar); };
+    c.limpa = [&] { clica(tela->f->CmdLimpar); };
+    c.entraNoCodigo = [&] {
+        foca(tela->f->TxtCodigo);
+        enter(tela->f->TxtCodigo);
+    };
+    c.fecha = [&] { fechaComEsc(tela); };
+    c.reabre = [&] { tela = std::make_unique<Tela>(t); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("Recibo").rows("recibo1").value)
+            out << r.text("codigo") + ' ' + r.text("nome") + ' ' + r.money("valor").format();
+        return out;
+    };
+    c.nomeA = "recibo 00001, Ana Souza, 600,00";
+    c.soA = {"00001 Ana Souza 600,00"};
+    c.aDuasVezes = {"00001 Ana Souza 600,00", "00002 Ana Souza 600,00"};
+    c.perguntaAposGravar = Resp::No; // "Deseja imprimir o recibo?"
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    // The receipt the print was offered for is the one on screen after the save: the
+    // one just stored ("Sim"), or the earlier one the clerk said it was ("Não").
+    const bool duas = feita && Depois(depois) != Depois::IgualNoCodigo;
+    QCOMPARE(tela->f->TxtCliente->text(), QString());
+    QCOMPARE(c.linhas().size(), duas ? 2 : 1);
+}
+
+QTEST_MAIN(TstFrmRecibo)
 #include "tst_frmrecibo.moc"
