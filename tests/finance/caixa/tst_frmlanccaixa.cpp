@@ -132,6 +132,8 @@ private slots:
     void outroLancamentoDepoisDoCorte();
     void igualDepoisDoCorte_data();
     void igualDepoisDoCorte();
+    void fechadaDitaNaProxima_data();
+    void fechadaDitaNaProxima();
     void corteNaExclusao_data();
     void corteNaExclusao();
     void arquivoMovidoSemPergunta();
@@ -607,6 +609,79 @@ void TstFrmLancCaixa::igualDepoisDoCorte()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tela->f->TxtValor->text(), QString());
+}
+
+void TstFrmLancCaixa::fechadaDitaNaProxima_data()
+{
+    linhasDoCorteNoCommit();
+}
+
+// An entry whose save was cut at its COMMIT, its window closed while the server did
+// not answer: the next save of any window stores nothing while that entry is still
+// not known, saying so by its name; once the server answers, that save first tells
+// what became of the entry, once, then runs. The cash book's next entry, another
+// one, is stored with no question.
+void TstFrmLancCaixa::fechadaDitaNaProxima()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto guardados = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+            out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    const QString nomeA = "lançamento 000001, 700,00";
+    auto tela = std::make_unique<Tela>(t);
+    tela->preenche("2", "700");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->lenient = true;
+    clica(tela->f->CmdGravar);
+    QVERIFY(relay.cortou());
+    t.msgs->clear();
+    fechaComEsc(tela);
+    QVERIFY2(mostrou(t, textoGravacaoGuardada(nomeA), 48), qPrintable(mensagensDe(t)));
+
+    // Another window's save.
+    QWidget outra;
+    int rodou = 0;
+    const auto grava = [&] {
+        ++rodou;
+        return Resultado{};
+    };
+    const RegistroDaGravacao registro{.nome = "outro registro", .chave = "outro"};
+    t.msgs->clear();
+    Resultado r = gravaDoDono(t.ctx, &outra, grava, registro);
+    QCOMPARE(rodou, 0);
+    QVERIFY(r.desfecho == Desfecho::Falhou);
+    QVERIFY2(r.status.text().contains(nomeA), qPrintable(r.status.text()));
+    QVERIFY(t.msgs->shown.isEmpty());
+
+    relay.recusaDepoisDe(0);
+    r = gravaDoDono(t.ctx, &outra, grava, registro);
+    QCOMPARE(rodou, 1);
+    QVERIFY(r.feito());
+    const QString anterior = feita ? textoGravacaoAnteriorFeita(nomeA) : textoGravacaoAnteriorNaoFeita(nomeA);
+    QCOMPARE(ditoSobre(t, nomeA), QStringList{QStringLiteral("[%1] %2").arg(feita ? 64 : 48).arg(anterior)});
+    QCOMPARE(guardados(), feita ? QStringList{"000001 700,00"} : QStringList());
+
+    // The cash book opened anew: another entry, stored as any other, nothing more said of A.
+    t.msgs->clear();
+    tela = std::make_unique<Tela>(t);
+    tela->preenche("2", "800");
+    clica(tela->f->CmdGravar);
+    QCOMPARE(ditoSobre(t, nomeA), QStringList());
+    QCOMPARE(guardados(), feita ? QStringList({"000001 700,00", "000002 800,00"}) : QStringList{"000001 800,00"});
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    t.msgs->lenient = false;
 }
 
 void TstFrmLancCaixa::corteNaExclusao_data()

@@ -119,6 +119,8 @@ private slots:
     void falhaRecusadaLimpaATela();
     void desfechoIncertoDitoNaProxima_data();
     void desfechoIncertoDitoNaProxima();
+    void igualAoReabrir_data();
+    void igualAoReabrir();
     void dataPelaMetadeNaoChegaAGravar();
     void caixaDeData();
     void caixaConciliar();
@@ -379,6 +381,51 @@ void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     // A stored posting leaves the screen as after a save.
     QVERIFY(f->TxtBanco->text().isEmpty());
+}
+
+void TstFrmBaixaDepC::igualAoReabrir_data()
+{
+    linhasDoIgualDepoisDoCorte(false, false, true);
+}
+
+// A posting whose save was cut at its COMMIT, the window closed while the server did
+// not answer: the clerk is told so; opened anew once it answers, the earlier posting
+// is named as stored or not, and the same posting typed again is stored beside it
+// only if the clerk says it is another.
+void TstFrmBaixaDepC::igualAoReabrir()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, depois);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto tela = std::make_unique<Tela>(t, kCaixa);
+    QVERIFY(tela->f);
+    CasoDoCorte c;
+    c.digitaA = [&] {
+        contaConfirmada(tela->f.get());
+        enterCom("20");
+        escreve(tela->f->TxtGrupo, "0101");
+    };
+    c.grava = [&] { clica(tela->f->CmdGravar); };
+    c.fecha = [&] { fechaComEsc(tela); };
+    c.reabre = [&] { tela = std::make_unique<Tela>(t, kCaixa); };
+    c.linhas = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancContaCorrente").rows("Lancamento2").value)
+            out << r.text("historico") + ' ' + r.money("valor").format();
+        out.sort();
+        return out;
+    };
+    c.nomeA = "lançamento direto, conta 56789-0, 1.234,50";
+    c.soA = {"020 1.234,50"};
+    c.aDuasVezes = {"020 1.234,50", "020 1.234,50"};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 
 void TstFrmBaixaDepC::falhaPerguntaDeNovo()
