@@ -192,42 +192,52 @@ QString telaDe(QObject *dono)
 
 constexpr const char *NomeVigia = "kelmoVigiaDaTela";
 
-// The boxes of a form whose values the user sets, by their class names (this
-// layer knows no widget), as valorDigitavel reads them; password boxes left out.
-bool caixaDeDigitar(const QObject *o)
-{
-    if (o->inherits("QLineEdit"))
-        return o->property("echoMode").toInt() == 0;
-    return o->inherits("QComboBox") || o->inherits("QAbstractButton") || o->inherits("QPlainTextEdit")
-        || o->inherits("QTextEdit") || o->inherits("QAbstractSpinBox");
-}
-
 } // namespace
 
-// Counts the changes of a form's boxes (typed, pasted, cleared, written by the
-// program) from the moment a save of the form was left not known: a try on a screen
-// that has not changed since is that save tried again; any other holds another record.
+// Counts what the user did to a form's boxes (typed, pasted, cut, chose, ticked) and
+// the form's clearing (Limpa) and proposing of another code (telaMudou) from the
+// moment a save of the form was left not known: a try on a screen that nothing of
+// that changed since is that save tried again; any other holds another record. The
+// program's own writes (a box filled or formatted) do not count. Boxes are found by
+// their class names (this layer knows no widget).
 class VigiaDaTela : public QObject {
     Q_OBJECT
 public:
     explicit VigiaDaTela(QObject *form) : QObject(form)
     {
         setObjectName(QString::fromLatin1(NomeVigia));
-        const int slot = metaObject()->indexOfSlot("mudou()");
-        const QMetaMethod mudouM = metaObject()->method(slot);
         for (QObject *o : form->findChildren<QObject *>()) {
-            if (!o->isWidgetType() || !caixaDeDigitar(o))
+            if (!o->isWidgetType())
                 continue;
-            const QMetaProperty valor = o->metaObject()->userProperty();
-            if (valor.isValid() && valor.hasNotifySignal())
-                connect(o, valor.notifySignal(), this, mudouM);
+            // One-line boxes (those inside spin, date and list boxes too): typed or pasted.
+            if (o->inherits("QLineEdit"))
+                liga(o, "textEdited(QString)", "mudou()");
+            else if (o->inherits("QComboBox"))
+                liga(o, "activated(int)", "mudou()");
+            else if (o->inherits("QAbstractButton") && o->property("checkable").toBool())
+                liga(o, "clicked(bool)", "mudou()");
+            // Text areas tell no typing from writing: a change while the user is in one.
+            else if (o->inherits("QPlainTextEdit") || o->inherits("QTextEdit"))
+                liga(o, "textChanged()", "mudouNoFoco()");
         }
     }
     quint64 geracao() const { return geracao_; }
 public slots:
     void mudou() { ++geracao_; }
+    void mudouNoFoco()
+    {
+        if (sender() && sender()->property("focus").toBool())
+            ++geracao_;
+    }
 
 private:
+    void liga(QObject *o, const char *sinal, const char *slot)
+    {
+        const int s = o->metaObject()->indexOfSignal(sinal);
+        const int r = metaObject()->indexOfSlot(slot);
+        if (s >= 0 && r >= 0)
+            connect(o, o->metaObject()->method(s), this, metaObject()->method(r));
+    }
     quint64 geracao_ = 0;
 };
 
@@ -449,8 +459,9 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
         // alteration or a deletion names its record in what tells it apart.
         const bool mesmaTela = dono->property(PropGeracao).toULongLong() == geracaoDe(dono);
         const bool mesmo = dono->property(PropChave).toString() == chave
-            && (tipo != TipoGravacao::Gravacao || mesmaTela);
+            && (tipo != TipoGravacao::Gravacao || registro.chaveDoRegistro || mesmaTela);
         const bool igual = tipo == TipoGravacao::Gravacao && registro.tipo == TipoGravacao::Gravacao
+            && !registro.chaveDoRegistro
             && dono->property(PropCampos).toString() == camposDe(dono, registro);
         DbStatus st;
         switch (db.apuraGravacao(n, &st)) {
@@ -548,10 +559,14 @@ void apuraGravacoesSoltas(AppContext &ctx)
         apuraSoltas(ctx, nullptr, nullptr, nullptr);
 }
 
-void telaMudou(QObject *form)
+void telaMudou(QObject *tela)
 {
-    if (VigiaDaTela *v = vigiaDe(form, false))
-        v->mudou();
+    // The form's watch, from the form or any of its boxes.
+    for (QObject *o = tela; o; o = o->parent())
+        if (auto *v = o->findChild<VigiaDaTela *>(QString::fromLatin1(NomeVigia), Qt::FindDirectChildrenOnly)) {
+            v->mudou();
+            return;
+        }
 }
 
 void guardaGravacoesDe(AppContext &ctx, QObject *form)

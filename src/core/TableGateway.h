@@ -71,14 +71,17 @@ enum class TipoGravacao { Gravacao, Alteracao, Exclusao };
 struct RegistroDaGravacao {
     // How the clerk is told of it: its code and amount or name ("lançamento 000012,
     // 700,00"; for fees the month; for a payment the title). Empty: not named.
-    QString nome;
+    QString nome = {};
     // What tells it from another record: its key with what was typed. Empty: the
     // boxes of the form the owner belongs to, as they are when the save starts.
-    QString chave;
+    QString chave = {};
     TipoGravacao tipo = TipoGravacao::Gravacao;
     // How the record on screen is named before its save, where `nome` is known only
     // once the save took its code (empty: `nome`).
     QString nomeNaTela = {};
+    // `chave` names the record itself (a member's visit in a given minute): a try with
+    // the same key is that record on whatever screen, never another one.
+    bool chaveDoRegistro = false;
 };
 
 // The same for a save of `dono` (the form), which keeps a save of its whose commit
@@ -88,8 +91,9 @@ struct RegistroDaGravacao {
 // - the record on screen is the same: stored, the user is told so and the outcome
 //   is Feito without saving again (the form goes on as after a save); not stored,
 //   the save runs. A new record is the same only on the screen as it was tried
-//   (nothing cleared, typed or proposed since); an alteration or a deletion, when
-//   what tells it apart is the same;
+//   (nothing cleared, typed or proposed since), unless its key names it
+//   (chaveDoRegistro); an alteration or a deletion, when what tells it apart is the
+//   same;
 // - another record is on screen: the user is told what became of the earlier one,
 //   naming it, and the save of the one on screen runs as any save. A new record
 //   that holds what the earlier one, found stored, held (alike but for blanks and
@@ -154,9 +158,10 @@ void guardaGravacoesDe(AppContext &ctx, QObject *form);
 // since, each once, if the server answers now; nothing is said of those still not
 // known. Every save does this first, and does not run while one is still not known.
 void apuraGravacoesSoltas(AppContext &ctx);
-// The form's screen was left for another record (Limpa): a save of it left not known
-// is no longer the one on screen, even if the same is typed again.
-void telaMudou(QObject *form);
+// The form's screen was left for another record (Limpa, another code proposed),
+// `tela` the form or one of its boxes: a save of it left not known is no longer the
+// one on screen, even if the same is typed again.
+void telaMudou(QObject *tela);
 
 // What the user is told when that earlier save is found stored, of the record on
 // screen; of another record, stored or not; and while it is still not known with

@@ -178,7 +178,11 @@ static ResultadoPrograma imprimeUmaVez(AppContext &ctx, const QString &aluno, bo
 
 RegistroDaGravacao registroDoPrograma(const QString &aluno)
 {
-    return {.nome = QStringLiteral("programa do aluno %1").arg(aluno), .chave = aluno};
+    return {.nome = QStringLiteral("programa do aluno %1").arg(aluno),
+            .chave = aluno,
+            .tipo = TipoGravacao::Gravacao,
+            .nomeNaTela = {},
+            .chaveDoRegistro = true};
 }
 
 ResultadoPrograma ImprimirPrograma(AppContext &ctx, const QString &aluno, bool verMsg, bool porLiberacao,

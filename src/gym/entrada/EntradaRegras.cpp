@@ -249,14 +249,20 @@ RegistroDaGravacao registroDaEntrada(const QString &aluno, const QDateTime &agor
     // A member swipes again, or is released by hand, at once: the same visit.
     const QString minuto = agora.toString(QStringLiteral("HH:mm"));
     return {.nome = QStringLiteral("entrada do aluno %1 às %2").arg(aluno, minuto),
-            .chave = aluno + u' ' + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+            .chave = aluno + u' ' + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+            .tipo = TipoGravacao::Gravacao,
+            .nomeNaTela = {},
+            .chaveDoRegistro = true};
 }
 
 RegistroDaGravacao registroDoPonto(const QString &instrutor, const QDateTime &agora)
 {
     const QString minuto = agora.toString(QStringLiteral("HH:mm"));
     return {.nome = QStringLiteral("ponto do instrutor %1 às %2").arg(instrutor, minuto),
-            .chave = instrutor + u' ' + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+            .chave = instrutor + u' ' + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+            .tipo = TipoGravacao::Gravacao,
+            .nomeNaTela = {},
+            .chaveDoRegistro = true};
 }
 
 Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, bool porLiberacao, QObject *dono)

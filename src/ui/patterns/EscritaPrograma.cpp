@@ -5,6 +5,7 @@
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/ValorInteiro.h"
+#include "core/TableGateway.h"
 #include "data/TextCompare.h"
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -62,6 +63,9 @@ void escreve(QLineEdit *box, const QString &texto)
 
 void propoe(QLineEdit *box, const QString &codigo)
 {
+    // Another code proposed: what is on screen is another record from now on.
+    if (box->text() != codigo)
+        telaMudou(box);
     escreve(box, codigo);
     if (!box->property(kPropostaLigada).toBool()) {
         // Any later change, typed or written by other means, ends the proposal.
