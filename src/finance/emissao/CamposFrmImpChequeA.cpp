@@ -240,9 +240,10 @@ void FrmImpChequeA::enterNumero()
             carregaCheque(*c);
             return CmdLimpar->setFocus();
         }
-        // A new cheque: its boxes are open again (also after an issued one was shown).
+        // A new cheque: its boxes are open again (also after an issued one was
+        // shown), but for what the chosen titles fix.
         estadoNovo();
-        habilitaDetalhe(true);
+        abreDetalhe();
         return TxtData->setFocus();
     }
     auto ha = haCheques(ctx().database());
@@ -285,7 +286,7 @@ void FrmImpChequeA::saiNumero()
     if (const auto c = buscaNumero())
         return carregaCheque(*c);
     estadoNovo();
-    habilitaDetalhe(true);
+    abreDetalhe();
 }
 
 // ---------------------------------------------------------------- budget account, authoriser

@@ -630,6 +630,15 @@ QString linhaTitulo(const Row &t)
 
 QString tituloDaLinha(const QString &linha) { return linha.left(5).trimmed(); }
 
+CaixasLivres caixasLivres(int titulos)
+{
+    if (titulos == 1)
+        return {true, false};
+    if (titulos > 1)
+        return {false, true};
+    return {};
+}
+
 DbResult<Lista> listaDados(AppContext &ctx)
 {
     Lista l;

@@ -206,6 +206,14 @@ DbResult<Lista> listaDados(AppContext &ctx);
 QString linhaTitulo(const Row &titulo);
 // The title number of a list line (its first 5 characters).
 QString tituloDaLinha(const QString &linha);
+// What the chosen titles leave the user to type: one title fixes the budget account
+// (its amount may be typed over), several fix the amount (the account is the
+// user's); none leaves both.
+struct CaixasLivres {
+    bool valor = true;
+    bool grupo = true;
+};
+CaixasLivres caixasLivres(int titulos);
 // The payee of a title: the corporate name of the supplier whose trade name it
 // carries; "" when there is none.
 DbResult<QString> buscaNominal(Database &db, const QString &descfornecedor);

@@ -344,6 +344,26 @@ void FrmImpChequeA::habilitaDetalhe(bool on)
         w->setEnabled(on);
 }
 
+void FrmImpChequeA::abreDetalhe()
+{
+    habilitaDetalhe(true);
+    // The titles are settled by the cheque only with "Sim": then the account one
+    // title fixes, or the amount several fix, stay as the list left them.
+    if (!OptSim->isChecked() || !OptSim->isEnabled())
+        return;
+    TxtValor->setEnabled(livres_.valor);
+    TxtGrupo->setEnabled(livres_.grupo);
+    CmdGrupo->setEnabled(livres_.grupo);
+}
+
+void FrmImpChequeA::deixaLivres(CaixasLivres livres)
+{
+    livres_ = livres;
+    TxtValor->setEnabled(livres.valor);
+    TxtGrupo->setEnabled(livres.grupo);
+    CmdGrupo->setEnabled(livres.grupo);
+}
+
 // The cheque's details emptied (the lookup button's and the clear routines' part).
 void FrmImpChequeA::limpaDetalhe()
 {
@@ -384,6 +404,7 @@ void FrmImpChequeA::LimpaCamposCheque()
     OptNao->setChecked(true);
     mostraSelecao(false);
     habilitaDetalhe(true);
+    livres_ = {};
     QtdSelecionadas = 0;
     LstDados->clear();
     dadosNaoLidos_->esconde();
@@ -521,6 +542,10 @@ void FrmImpChequeA::pesquisaCheque()
     }
     estadoNovo();
     escreve(TxtCheque, QString());
+    // The chosen titles still go with the next cheque: what they fill and fix is
+    // theirs again.
+    if (OptSim->isChecked() && QtdSelecionadas > 0)
+        ListaDados();
     pintaFoco(TxtCheque);
 }
 
@@ -817,19 +842,14 @@ void FrmImpChequeA::ListaDados()
             if (!nome.ok())
                 mostraErro(ctx(), nome.status);
             escreve(TxtNominal, nome.value);
-            TxtValor->setEnabled(true);
-            TxtGrupo->setEnabled(false);
-            CmdGrupo->setEnabled(false);
         } else {
             escreve(TxtGrupo, QString());
             TipoGrupo.clear();
             LblDescGrupo->clear();
             escreve(TxtObservacao, QString());
             escreve(TxtNominal, QString());
-            TxtValor->setEnabled(false);
-            TxtGrupo->setEnabled(true);
-            CmdGrupo->setEnabled(true);
         }
+        deixaLivres(caixasLivres(QtdSelecionadas));
     }
     if (l.escolhidos > 0) {
         escreve(TxtValor, l.total.format(2, true));
@@ -840,9 +860,7 @@ void FrmImpChequeA::ListaDados()
             escreve(b, QString());
         LblDescGrupo->clear();
         TipoGrupo.clear();
-        TxtValor->setEnabled(true);
-        TxtGrupo->setEnabled(true);
-        CmdGrupo->setEnabled(true);
+        deixaLivres(caixasLivres(0));
         TxtCp->setFocus();
     }
     CmdLimpar->setEnabled(true);

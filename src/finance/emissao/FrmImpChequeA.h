@@ -119,6 +119,10 @@ private:
     emissao::Cheque cheque() const;
     emissao::ChaveCheque chave() const;
     void habilitaDetalhe(bool on);
+    // The detail boxes opened for a new cheque, but for what the chosen titles fix.
+    void abreDetalhe();
+    // What the list of chosen titles leaves open, kept for the next new number.
+    void deixaLivres(emissao::CaixasLivres livres);
     void limpaDetalhe();
     void limpaCamposDaConta();
     void hoje();
@@ -134,6 +138,7 @@ private:
     bool achouUltimo_ = true; // the last seek reached the database (false: its error was shown)
     MarcadorCadastro *marcadorBanco_ = nullptr, *marcadorConta_ = nullptr; // Enter pressed in the date box since it took the focus
     bool modoPagar_ = false;
+    emissao::CaixasLivres livres_; // the amount and budget account the chosen titles leave open
     std::optional<emissao::ChaveCheque> entregue_; // the handed-over cheque
 };
 

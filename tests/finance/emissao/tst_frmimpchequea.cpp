@@ -516,6 +516,100 @@ private slots:
         QCOMPARE(selecionados(t.ctx).value.size(), 1); // closing CAIXA1 kept CAIXA2's
     }
 
+    // A new number typed with titles chosen opens the boxes but for what the titles
+    // fix: one title its budget account, several their total. Typed on as the clerk
+    // does, the company's Enter skips a closed account; the cheque and its bank entry
+    // keep the account and the amount the titles gave.
+    void numeroNovoComTitulos_data()
+    {
+        QTest::addColumn<int>("titulos");
+        QTest::addColumn<bool>("pelaPesquisa"); // the lookup button closed without a choice first
+        QTest::addColumn<QString>("grupo");     // the account stored
+        QTest::addColumn<qint64>("valor");
+        QTest::newRow("um título") << 1 << false << "0300" << qint64(50000);
+        QTest::newRow("um título, depois da pesquisa") << 1 << true << "0300" << qint64(50000);
+        QTest::newRow("dois títulos") << 2 << false << "0001" << qint64(60000);
+    }
+    void numeroNovoComTitulos()
+    {
+        QFETCH(int, titulos);
+        QFETCH(bool, pelaPesquisa);
+        QFETCH(QString, grupo);
+        QFETCH(qint64, valor);
+        TestContext t;
+        Impressoes imp;
+        auto f = abreCheque(t, true);
+        QVERIFY(f);
+        QVERIFY(t.db().table("PlanoConta").insert({{"Codigo", "0001"}, {"Descricao", "RECEITAS"}, {"Tipo", "C"}}).ok());
+        outroTitulo(t, "00002", 10000);
+        preencheCheque(*f, "", "");
+        f->OptSim->click();
+        for (int i = 1; i <= titulos; ++i) {
+            escreve(f->TxtCp, QString::number(i));
+            f->enterCp();
+        }
+        QCOMPARE(f->QtdSelecionadas, titulos);
+        if (pelaPesquisa) {
+            t.nav->onOpen["PesquisaCheque"] = [] { return 0; };
+            f->CmdCheque->click();
+            QCOMPARE(f->TxtGrupo->text(), QString("0300"));
+            QCOMPARE(f->TxtValor->text(), QString("500,00"));
+        }
+        QWidget *fechada = titulos == 1 ? static_cast<QWidget *>(f->TxtGrupo) : f->TxtValor;
+        QVERIFY(!fechada->isEnabled());
+
+        foca(f->TxtCheque);
+        escreve(f->TxtCheque, QString());
+        digita(f->TxtCheque, "000200");
+        enter(f->TxtCheque);
+        QCOMPARE(QApplication::focusWidget(), f->TxtData);
+        QVERIFY(!fechada->isEnabled());
+        QCOMPARE(f->CmdGrupo->isEnabled(), titulos > 1);
+        QCOMPARE(f->TxtValor->isEnabled(), titulos == 1);
+        QCOMPARE(f->TxtGrupo->isEnabled(), titulos > 1);
+        for (QWidget *w : std::initializer_list<QWidget *>{f->TxtData, f->TxtEmpresa, f->TxtAutoriza, f->TxtNominal,
+                                                           f->TxtObservacao, f->CmdEmpresa, f->CmdAutoriza})
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        // Leaving the number box keeps them so as well.
+        foca(f->TxtCheque);
+        foca(f->TxtData);
+        QVERIFY(!fechada->isEnabled());
+
+        digita(f->TxtData, "10032024");
+        enter(f->TxtData);
+        if (titulos == 1) {
+            QCOMPARE(QApplication::focusWidget(), f->TxtValor);
+            enter(f->TxtValor);
+        }
+        // With the total fixed the account comes next, and it waits for the company.
+        QCOMPARE(QApplication::focusWidget(), f->TxtEmpresa);
+        digita("001");
+        enter(f->TxtEmpresa);
+        if (titulos > 1) {
+            QCOMPARE(QApplication::focusWidget(), f->TxtGrupo);
+            digita("1");
+            enter(f->TxtGrupo);
+        }
+        QCOMPARE(QApplication::focusWidget(), f->TxtAutoriza);
+        digita("004");
+        enter(f->TxtAutoriza);
+        QCOMPARE(QApplication::focusWidget(), f->TxtNominal);
+        QCOMPARE(f->TxtGrupo->text(), grupo);
+        QVERIFY(f->CmdGravar->isEnabled());
+        f->CmdGravar->click();
+
+        auto c = buscaCheque(t.db(), chaveCheque("000200"));
+        QVERIFY(c.ok());
+        QVERIFY(c.value);
+        QCOMPARE(c.value->text("Grupo"), grupo);
+        QCOMPARE(c.value->money("Valor"), Money::fromCents(valor));
+        const auto e = guardado(t.db(), chave(AccountKey{}, "001", "000200"));
+        QVERIFY(e);
+        QCOMPARE(e->text("grupo"), grupo);
+        QCOMPARE(e->money("valor"), Money::fromCents(valor));
+        QCOMPARE(tituloGuardado(t).text("Baixado"), QString("S"));
+    }
+
     // Chosen titles paid by the cheque and reopened by its delete.
     void pagaEReabre()
     {
