@@ -4,6 +4,7 @@
 // right refuses the work by name, in Portuguese, instead of failing midway with
 // the server's own text.
 #include "data/DbStatus.h"
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -43,6 +44,39 @@ DbStatus recusaDoEsquema(const DireitosNoEsquema &d);
 // The refusal of the schema work for the program's objects that belong to another
 // role (which alone may alter them). Ok when there are none.
 DbStatus recusaDosDonos(const DireitosNoEsquema &d);
+
+// ---- the rights on what the schema work makes
+
+// A relation of the schema (table, view, sequence) and the rights it gives, read
+// before the schema work and again after it.
+struct RelacaoComDireitos {
+    qint64 oid = 0;
+    QString nome;   // as the server stores it
+    QString tipo;   // pg_class.relkind: "r", "p", "v", "m", "S"
+    QString dona;   // a sequence's table (a serial column's), "" otherwise
+    // Each right given to another role than the connection's user: "role\nRIGHT"
+    // ("" the role for PUBLIC), and whether it may be passed on.
+    QHash<QString, bool> direitos;
+};
+DbResult<QList<RelacaoComDireitos>> relacoesComDireitos(Database &db, const QString &esquema);
+
+// Gives what the schema work made, in its transaction, the rights the program's
+// tables gave before it: each of the program's tables and views that is new (or was
+// made again) gets every right that every program table giving any right at all
+// gave, to the same roles (PUBLIC among them), with the grant option where each gave
+// it; one made again also gets back its own earlier rights; the sequence of a new
+// table's serial column gets what the sequences of the program's tables all gave.
+// Nothing else is touched. `antes`: relacoesComDireitos before the work.
+DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<RelacaoComDireitos> &antes);
+
+// ---- the marks of the writes
+
+// A condition for a statement of the start: false when the connection's user lacks
+// a right that storing the marks of its writes needs (the marks table being there).
+QString condicaoMarcasGravaveis();
+// The refusal of a start whose user lacks such a right: names the user, the table
+// (or its sequence), the right, and how to mend it. Ok when nothing lacks.
+DbStatus recusaDasMarcas(Database &db);
 
 // The program's objects on PostgreSQL (the catalogue's tables and views and the
 // other objects it declares), each as its kind and its name as the server stores

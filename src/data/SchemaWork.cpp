@@ -287,6 +287,9 @@ struct StoredSchema {
     int version = 0;      // 0: none yet
     QString fingerprint;  // empty: none yet
     DbStatus status;
+    // PostgreSQL: whether the user holds every right storing a mark needs; not read
+    // (asked apart) when none.
+    std::optional<bool> marcas;
 };
 }
 
@@ -303,13 +306,19 @@ static StoredSchema readStoredSchema(Database &db)
     // the failure would end on PostgreSQL.)
     if (db.transactionDepth() > 0)
         return readStoredSchemaApart(db);
+    // On PostgreSQL the rights a mark needs come with them: a start on a current
+    // schema is refused by name, rather than every save of the day failing.
+    const QString marcas = db.isSQLite() ? QString() : QStringLiteral(", %1 AS Marcas").arg(condicaoMarcasGravaveis());
     auto ambos = db.selectOne(QStringLiteral("SELECT (SELECT Versao FROM VersaoEsquema LIMIT 1) AS Versao, "
-                                             "(SELECT Assinatura FROM AssinaturaEsquema LIMIT 1) AS Assinatura"),
-                              {}, {{"versao", ColType::Long}, {"assinatura", ColType::Text}});
+                                             "(SELECT Assinatura FROM AssinaturaEsquema LIMIT 1) AS Assinatura%1")
+                                  .arg(marcas),
+                              {}, {{"versao", ColType::Long}, {"assinatura", ColType::Text}, {"marcas", ColType::YesNo}});
     if (ambos.ok() && ambos.value) {
         if (!ambos.value->value(QStringLiteral("Versao")).isNull())
             s.version = int(ambos.value->integer(QStringLiteral("Versao")));
         s.fingerprint = ambos.value->text(QStringLiteral("Assinatura"));
+        if (!db.isSQLite())
+            s.marcas = ambos.value->yes(QStringLiteral("Marcas"));
         return s;
     }
     return readStoredSchemaApart(db);
@@ -333,6 +342,15 @@ static StoredSchema readStoredSchemaApart(Database &db)
     if (f.ok() && f.value)
         s.fingerprint = f.value->text(QStringLiteral("Assinatura"));
     return s;
+}
+
+// A start on a current schema: refused when the user cannot store the marks of its
+// writes (PostgreSQL), which every save needs.
+static DbStatus marcasGravaveis(Database &db, const StoredSchema &s)
+{
+    if (db.isSQLite() || (s.marcas && *s.marcas))
+        return DbStatus();
+    return recusaDasMarcas(db);
 }
 
 QString Database::storedSchemaFingerprint()
@@ -382,6 +400,9 @@ DbStatus Database::tryMigrate(SchemaBusy &busy, const QString &fingerprint)
     return migrateWith(&busy, fingerprint);
 }
 
+// On PostgreSQL what the work makes is given the rights the program's tables give,
+// and a user that cannot store the marks of its writes is refused by name, on a
+// current schema as after the work.
 DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
 {
     const VigiaResposta::Espera espera(vigia_.get());
@@ -394,7 +415,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
         if (s.status.ok() && s.version > known)
             return newerSchema(s.version);
         if (s.status.ok() && s.version == known && s.fingerprint == wanted)
-            return DbStatus();
+            return marcasGravaveis(*this, s);
     }
     // Held up by another workstation: said as such (never as a record locked), and
     // told to a caller that waits.
@@ -459,7 +480,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     if (auto fim = releia())
         return *fim;
     if (atual())
-        return DbStatus();
+        return marcasGravaveis(*this, s);
     if (DbStatus recusa = recusaDosDonos(direitos.value); !recusa.ok())
         return recusa;
     // The collation is created on its own, committed at once, like the schema:
@@ -473,11 +494,22 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     Transaction tx(*this);
     if (!tx.ok())
         return checked(tx.status());
+    // What the schema's relations give before the work: what it makes is given the
+    // same, in its transaction.
+    const auto antes = relacoesComDireitos(*this, direitos.value.esquema);
+    if (!antes.ok())
+        return checked(antes.status);
     for (const QString &f : pgFoldFunctions())
         if (!q.exec(f))
             return checked(DbStatus(mapError(q.lastError(), true)));
     DbStatus st = buildSchema(s.version, wanted);
-    return checked(st.ok() ? tx.commit() : st);
+    if (st.ok())
+        st = concedeAoQueFoiFeito(*this, direitos.value.esquema, antes.value);
+    if (st.ok())
+        st = tx.commit();
+    if (!st.ok())
+        return checked(st);
+    return recusaDasMarcas(*this);
 }
 
 // The schema work proper, inside the caller's transaction.
