@@ -76,9 +76,16 @@ public:
     virtual QString saindo(const QString &, const QString &formatado) const { return formatado; }
     // What the box shows for a stored amount: formatted, unless the screen says otherwise.
     virtual QString mostrado(const Money &, const QString &formatado) const { return formatado; }
-    // What "1000" typed into the box shows once Enter took it (or, where Enter moves
+    // An amount as the box shows it formatted, given as the money format writes it
+    // ("1.000,00"): what "1000" typed shows once Enter took it (or, where Enter moves
     // on without formatting, once the box was left).
-    virtual QString mil() const { return QStringLiteral("1.000,00"); }
+    virtual QString formatado(const QString &comPontos) const { return comPontos; }
+    // An amount typed before a click inside it, and what it shows (as the money format
+    // writes it) once a "5" typed just after its first digit was taken.
+    virtual std::pair<QString, QString> cincoDentro() const
+    {
+        return {QStringLiteral("850"), QStringLiteral("8.550,00")};
+    }
     // The control whose Enter moves on to the box (the one Tab leaves for it, unless
     // the screen sends Enter elsewhere).
     virtual QWidget *porEnter() const { return nullptr; }
@@ -794,7 +801,10 @@ public:
     QWidget *janela() const override { return f_.get(); }
     QLineEdit *caixa() const override { return kelmo::test::caixa(f_.get(), "TxtJuros"); }
     QWidget *depois() const override { return kelmo::test::caixa(f_.get(), "TxtLocalPagamento"); }
-    QString mil() const override { return QStringLiteral("1000,00"); }
+    // Without thousands points.
+    QString formatado(const QString &comPontos) const override { return QString(comPontos).remove(u'.'); }
+    // The rate holds five characters: one digit, and the click between it and its comma.
+    std::pair<QString, QString> cincoDentro() const override { return {QStringLiteral("8"), QStringLiteral("85,00")}; }
     void grava() override {}
     Money guardado() override { return Money(); }
 
@@ -934,6 +944,10 @@ private slots:
     void digitadoSubstituiZero();
     void mostradoSelecionado_data();
     void mostradoSelecionado();
+    void cliqueDentro_data();
+    void cliqueDentro();
+    void cliqueNoGuardado_data();
+    void cliqueNoGuardado();
 };
 
 void TstCaixasDeValor::valorInteiro_data()
@@ -1065,6 +1079,49 @@ void inteiraSelecionada(QLineEdit *b)
              qPrintable(QStringLiteral("\"%1\" shows \"%2\" selected").arg(b->text(), b->selectedText())));
 }
 
+// Focus into the box; a box that asks for an earlier one first: that one filled.
+void chegaNaCaixa(QLineEdit *b)
+{
+    for (int i = 0; i < 3 && (foca(b), !b->hasFocus()); ++i) {
+        auto *guarda = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(guarda && guarda->text().isEmpty());
+        digita(guarda, "1");
+    }
+    QVERIFY(b->hasFocus());
+}
+
+// A click as the clerk makes it, the press and the release apart.
+void clicaEm(QLineEdit *b, const QPoint &p)
+{
+    QTest::mousePress(b, Qt::LeftButton, {}, p);
+    rodaLaco();
+    QTest::mouseRelease(b, Qt::LeftButton, {}, p);
+    rodaLaco();
+}
+
+// On the amount itself: the text is right-aligned.
+QPoint pontoNoValor(const QLineEdit *b)
+{
+    return QPoint(b->width() - 12, b->height() / 2);
+}
+
+// Where a click puts the caret before the character at `posicao` of the box's text
+// (between it and the one before): the middle of the stretch of the box that gives
+// that position.
+QPoint ondeOCaret(QLineEdit *b, int posicao)
+{
+    const int y = b->height() / 2;
+    int de = -1, ate = -1;
+    for (int x = 0; x < b->width(); ++x) {
+        if (b->cursorPositionAt(QPoint(x, y)) == posicao) {
+            if (de < 0)
+                de = x;
+            ate = x;
+        }
+    }
+    return QPoint(de < 0 ? -1 : (de + ate) / 2, y);
+}
+
 // Ways in a screen does not offer to a box: no control's Enter leads into it in the
 // state the walk leaves the screen in (the plan's first amount is entered as the
 // plan opens; the payables title's amount after a due date checked against the
@@ -1132,13 +1189,9 @@ void TstCaixasDeValor::digitadoSubstituiZero()
     QVERIFY(!QTest::currentTestFailed());
     QLineEdit *b = s->caixa();
     QVERIFY(b);
-    // A box that asks for an earlier one first: that one filled.
-    for (int i = 0; i < 3 && (foca(b), !b->hasFocus()); ++i) {
-        auto *guarda = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(guarda && guarda->text().isEmpty());
-        digita(guarda, "1");
-    }
-    QVERIFY(b->hasFocus());
+    chegaNaCaixa(b);
+    if (QTest::currentTestFailed())
+        return;
     b->selectAll();
     QTest::keyClick(b, Qt::Key_Backspace);
     QVERIFY(b->text().isEmpty());
@@ -1224,7 +1277,7 @@ void TstCaixasDeValor::digitadoSubstituiZero()
     enter(b);
     if (b->hasFocus() && b->text() == u"1000")
         sai(s->depois()); // Enter took the amount as typed: leaving formats it
-    QCOMPARE(b->text(), s->mil());
+    QCOMPARE(b->text(), s->formatado(QStringLiteral("1.000,00")));
 }
 
 void TstCaixasDeValor::mostradoSelecionado_data()
@@ -1258,6 +1311,167 @@ void TstCaixasDeValor::mostradoSelecionado()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// How the typed amount is taken before the click inside: Enter, or Tab leaving the
+// box; or Enter in the empty box, which writes the zero.
+enum class Fecho { Enter, Tab, Zero };
+
+void TstCaixasDeValor::cliqueDentro_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<int>("fecho");
+    const std::pair<Fecho, const char *> fechos[] = {
+        {Fecho::Enter, "digitada e Enter"}, {Fecho::Tab, "digitada e Tab"}, {Fecho::Zero, "vazia e Enter"}};
+    for (const Caso &c : kEntradas)
+        for (const auto &[f, nome] : fechos)
+            QTest::addRow("%s %s %s", c.tela, c.caixa, nome)
+                << QString::fromLatin1(c.tela) << QString::fromLatin1(c.caixa) << int(f);
+}
+
+// Every amount box, entered by a click (the amount it holds selected, as Tab selects
+// it), "850" typed key by key and taken by Enter or Tab; back in by a click when the
+// box was left, which selects the amount again; then a click between its first two
+// digits places the caret there, as in any text box, and the "5" typed lands there:
+// 8.550,00. The zero Enter writes into an empty box is selected by that click
+// instead, and the "7" typed replaces it: 7,00.
+void TstCaixasDeValor::cliqueDentro()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, caixa);
+    QFETCH(int, fecho);
+    const Fecho f = Fecho(fecho);
+    TestContext t;
+    std::unique_ptr<Tela> s = fabricas().at(tela)(t, caixa);
+    QVERIFY(!QTest::currentTestFailed());
+    QLineEdit *b = s->caixa();
+    QVERIFY(b);
+    chegaNaCaixa(b);
+    if (QTest::currentTestFailed())
+        return;
+    b->selectAll();
+    QTest::keyClick(b, Qt::Key_Backspace);
+    QVERIFY(b->text().isEmpty());
+    // Left empty, and entered by a click (unless the screen keeps the focus there).
+    sai(s->depois());
+    if (!b->hasFocus())
+        clicaEm(b, pontoNoValor(b));
+    QVERIFY(b->hasFocus());
+    inteiraSelecionada(b);
+    if (QTest::currentTestFailed())
+        return;
+    const auto [digitado, esperadoDepois] =
+        f == Fecho::Zero ? std::pair<QString, QString>() : s->cincoDentro();
+    // (Left empty, the box may show the zero, selected: taken out.)
+    if (f == Fecho::Zero && !b->text().isEmpty())
+        QTest::keyClick(b, Qt::Key_Backspace);
+    for (QChar c : digitado)
+        QTest::keyClick(b, c.toLatin1());
+    QCOMPARE(b->text(), digitado);
+    if (f == Fecho::Tab) {
+        QTest::keyClick(b, Qt::Key_Tab);
+        for (int i = 0; i < 4; ++i)
+            rodaLaco();
+    } else {
+        enter(b);
+    }
+    const QString mostrado = b->text();
+    if (f == Fecho::Zero && mostrado != u"0,00")
+        QSKIP("Enter writes no zero into this empty box");
+    if (f != Fecho::Zero)
+        QVERIFY2(mostrado == digitado + QStringLiteral(",00") || mostrado == digitado, qPrintable(mostrado));
+    if (!b->hasFocus()) {
+        // The click that enters the box selects its amount.
+        clicaEm(b, pontoNoValor(b));
+        QVERIFY(b->hasFocus());
+        QCOMPARE(b->text(), mostrado);
+        QVERIFY(b->hasSelectedText());
+        inteiraSelecionada(b);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // A click between the first two characters, the focus in the box.
+    const QPoint entre = ondeOCaret(b, 1);
+    QVERIFY(entre.x() >= 0);
+    clicaEm(b, entre);
+    QVERIFY(b->hasFocus());
+    QString esperado;
+    if (f == Fecho::Zero) {
+        QVERIFY(b->hasSelectedText());
+        inteiraSelecionada(b);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(b, '7');
+        QCOMPARE(b->text(), QString("7"));
+        esperado = QStringLiteral("7,00");
+    } else {
+        QVERIFY2(!b->hasSelectedText(), qPrintable(QStringLiteral("\"%1\" selected").arg(b->selectedText())));
+        QCOMPARE(b->cursorPosition(), 1);
+        QTest::keyClick(b, '5');
+        QCOMPARE(b->text(), mostrado.left(1) + u'5' + mostrado.mid(1));
+        esperado = s->formatado(esperadoDepois);
+    }
+    const QString antes = b->text();
+    enter(b);
+    if (b->hasFocus() && b->text() == antes)
+        sai(s->depois()); // Enter took the amount as typed: leaving formats it
+    QCOMPARE(b->text(), esperado);
+}
+
+void TstCaixasDeValor::cliqueNoGuardado_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("caixa");
+    for (const Caso &c : kCasos)
+        QTest::addRow("%s %s", c.tela, c.caixa) << QString::fromLatin1(c.tela) << QString::fromLatin1(c.caixa);
+}
+
+// An amount stored and shown again for an alteration: the click that enters its box
+// selects it, and a click between its first two digits, once in the box, places the
+// caret there; the "5" typed lands there.
+void TstCaixasDeValor::cliqueNoGuardado()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, caixa);
+    TestContext t;
+    std::unique_ptr<Tela> s = fabricas().at(tela)(t, caixa);
+    QVERIFY(!QTest::currentTestFailed());
+    if (!s->mostravel() || !s->alteravel())
+        QSKIP("the screen shows no stored amount for an alteration");
+    QLineEdit *b = s->caixa();
+    QVERIFY(b);
+    digitaValor(b, QStringLiteral("850"));
+    enter(b);
+    sai(s->depois());
+    s->grava();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(s->guardado(), Money::fromCents(85000));
+    s->mostra();
+    QVERIFY(!QTest::currentTestFailed());
+    b = s->caixa();
+    if (!b->isEnabled())
+        QSKIP("the stored amount is shown closed to the alteration");
+    if (b->hasFocus()) {
+        b->clearFocus();
+        rodaLaco();
+    }
+    const QString mostrado = b->text();
+    QVERIFY2(mostrado.startsWith(u"850"), qPrintable(mostrado));
+    clicaEm(b, pontoNoValor(b));
+    QVERIFY(b->hasFocus());
+    QCOMPARE(b->text(), mostrado);
+    inteiraSelecionada(b);
+    if (QTest::currentTestFailed())
+        return;
+    const QPoint entre = ondeOCaret(b, 1);
+    QVERIFY(entre.x() >= 0);
+    clicaEm(b, entre);
+    QVERIFY(b->hasFocus());
+    QVERIFY2(!b->hasSelectedText(), qPrintable(QStringLiteral("\"%1\" selected").arg(b->selectedText())));
+    QCOMPARE(b->cursorPosition(), 1);
+    QTest::keyClick(b, '5');
+    QCOMPARE(b->text(), mostrado.left(1) + u'5' + mostrado.mid(1));
 }
 
 QTEST_MAIN(TstCaixasDeValor)

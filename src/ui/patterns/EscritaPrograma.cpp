@@ -112,12 +112,15 @@ bool escritaDoPrograma(const CaixaLinhas *box)
     return box->property(kEscrevendo).toBool();
 }
 
-bool valorNaoDigitado(const QLineEdit *box)
+bool cliqueSelecionaValor(const QLineEdit *box)
 {
     // The program's writes (setText) leave the box unmodified; typing, pasting and
     // undoing mark it modified.
+    if (!box->inputMask().isEmpty() || box->isModified())
+        return false;
+    static const QRegularExpression zero(QStringLiteral("^0,0+$"));
     static const QRegularExpression valor(QStringLiteral("^-?\\d[\\d.]*,\\d+$"));
-    return box->inputMask().isEmpty() && !box->isModified() && valor.match(box->text()).hasMatch();
+    return zero.match(box->text()).hasMatch() || (box->isReadOnly() && valor.match(box->text()).hasMatch());
 }
 
 bool caretNoFim(const QLineEdit *box)

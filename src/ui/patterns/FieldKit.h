@@ -31,10 +31,12 @@ void mostraGuardado(QLineEdit *box, const QString &guardado);
 // Whether the change being handled was written by the program.
 bool escritaDoPrograma(const QLineEdit *box);
 bool escritaDoPrograma(const CaixaLinhas *box);
-// Whether the box holds an amount the user did not type: a number with its decimal
-// comma ("0,00" after Enter, an amount formatted, proposed or shown) that the program
-// wrote and no key has changed since.
-bool valorNaoDigitado(const QLineEdit *box);
+// Whether a click into the amount box that has the focus selects its text whole
+// instead of placing the caret: the box holds the zero the program writes for no
+// amount ("0,00", as Enter leaves an empty amount) and no key has changed it since,
+// or it is a read-only box showing an amount the program wrote. Any other amount,
+// typed, formatted or shown for an alteration, takes the caret where it is clicked.
+bool cliqueSelecionaValor(const QLineEdit *box);
 // Whether the caret stands at the end of the text after a user's change.
 bool caretNoFim(const QLineEdit *box);
 bool caretNoFim(const CaixaLinhas *box);

@@ -612,15 +612,16 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
         // hand trembling before the release drags a selection of part of the text:
         // the release selects again what entering selects, unless a key was typed
         // meanwhile or the mouse was dragged on purpose.
-        // A click into the box that has the focus already, while it holds an amount the
-        // user did not type ("0,00" after Enter, an amount formatted or proposed, the box
-        // given back by the program), selects it so too: what is typed next replaces it,
-        // never lands before its cents.
+        // A click into the box that has the focus already places the caret, as in any
+        // text box, except while it holds the zero written for no amount ("0,00" after
+        // Enter) or is a read-only amount (cliqueSelecionaValor): that click selects it
+        // whole, as entering does, so what is typed next replaces the zero and never
+        // lands before its cents.
         auto *me = static_cast<QMouseEvent *>(ev);
         if (ev->type() == QEvent::MouseButtonPress && !clique_.caixa && me->button() == Qt::LeftButton) {
             QWidget *c = controle(w);
             const auto *le = qobject_cast<const QLineEdit *>(c);
-            if (c == atual_ && c->hasFocus() && le && focusBoxes_.contains(c) && valorNaoDigitado(le))
+            if (c == atual_ && c->hasFocus() && le && focusBoxes_.contains(c) && cliqueSelecionaValor(le))
                 clique_ = {c, QPoint(), teclas_, false};
         }
         if (!clique_.caixa || controle(w) != clique_.caixa)
