@@ -16,6 +16,8 @@
 #include "ui/patterns/RegisterFormA.h"
 #include "ui/patterns/TelefonesExtras.h"
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <functional>
 
 using namespace kelmo;
@@ -346,13 +348,16 @@ const CaixaDeFone kTodasAsCaixas[] = {
 // An edit inside a number: what the program writes into the box, the selection
 // then made (a length of 0: the caret only; a start of -1: as entering leaves it),
 // the keys ("<" Backspace, ">" Delete, "~" a pause of three seconds on the clock,
-// "z" Ctrl+Z, "y" Ctrl+Y, "Z" Ctrl+Shift+Z), what the box shows after, its beeps.
+// "z" Ctrl+Z, "y" Ctrl+Y, "Z" Ctrl+Shift+Z, "x" Ctrl+X, "X" Shift+Delete, "m" the
+// context menu's Cut), what the box shows after, its beeps, and what a cut put on
+// the clipboard.
 struct EdicaoDentro {
     const char *nome;
     QString inicio;
     int de, quantos;
     QString teclas, mostrado;
     int bipes;
+    const char *recortado = nullptr;
 };
 
 const EdicaoDentro kEdicoesDentro[] = {
@@ -375,10 +380,41 @@ const EdicaoDentro kEdicoesDentro[] = {
     {"desfaz duas vezes", "(11)3322-1100", 13, 0, "<~5zz", "(11)3322-1100", 0},
     {"desfaz uma de duas", "(11)3322-1100", 13, 0, "<5z", "(11)3322-110_", 0},
     {"nada a desfazer", "(11)3322-1100", 4, 0, "zy", "(11)3322-1100", 0},
+    // A cut closes up as Delete on the same selection does.
+    {"87 selecionado e delete", "(11)98765-4321", 5, 2, ">", "(11)9654-321_", 0},
+    {"87 recortado", "(11)98765-4321", 5, 2, "x", "(11)9654-321_", 0, "87"},
+    {"87 recortado com shift+delete", "(11)98765-4321", 5, 2, "X", "(11)9654-321_", 0, "87"},
+    {"87 recortado pelo menu", "(11)98765-4321", 5, 2, "m", "(11)9654-321_", 0, "87"},
+    {"5-4 selecionado e delete", "(11)98765-4321", 8, 3, ">", "(11)9876-321_", 0},
+    {"5-4 recortado", "(11)98765-4321", 8, 3, "x", "(11)9876-321_", 0, "5-4"},
+    {"o ddd e um digito recortados", "(11)3322-1100", 2, 3, "x", "(13)2211-00__", 0, "1)3"},
+    {"desfaz o recorte", "(11)98765-4321", 5, 2, "xz", "(11)98765-4321", 0, "87"},
+    {"refaz o recorte", "(11)98765-4321", 5, 2, "xzy", "(11)9654-321_", 0, "87"},
+    {"desfaz o recorte pelo menu", "(11)98765-4321", 5, 2, "mz", "(11)98765-4321", 0, "87"},
+    {"recorte sem selecao", "(11)98765-4321", 5, 0, "x", "(11)98765-4321", 0, "nada"},
 };
+
+// The context menu's Cut, as the user picks it.
+void recortaPeloMenu(QLineEdit *b)
+{
+    const QPoint p(2, b->height() / 2);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, b->mapToGlobal(p));
+    QApplication::sendEvent(b, &menu);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QAction *recortar = nullptr;
+    for (QAction *a : popup->actions())
+        if (a->text().startsWith(QLatin1String("Cu&t")))
+            recortar = a;
+    QVERIFY(recortar);
+    QVERIFY(recortar->isEnabled());
+    recortar->trigger();
+    popup->close();
+}
 
 void editaDentro(TestContext &t, MaskedEdit *b, const EdicaoDentro &e)
 {
+    QApplication::clipboard()->setText(QStringLiteral("nada"));
     b->clearFocus(); // a dialog's first box has it from the start
     escreve(b, e.inicio);
     foca(b);
@@ -397,6 +433,9 @@ void editaDentro(TestContext &t, MaskedEdit *b, const EdicaoDentro &e)
         case u'z': QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier); break;
         case u'y': QTest::keyClick(b, Qt::Key_Y, Qt::ControlModifier); break;
         case u'Z': QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
+        case u'x': QTest::keyClick(b, Qt::Key_X, Qt::ControlModifier); break;
+        case u'X': QTest::keyClick(b, Qt::Key_Delete, Qt::ShiftModifier); break;
+        case u'm': recortaPeloMenu(b); break;
         default: QTest::keyClick(b, ch.toLatin1());
         }
         QCoreApplication::processEvents();
@@ -847,7 +886,9 @@ void TstCaixasTelefone::caixasDeCadaJanela()
 // Every shown phone, mobile and fax box of every register and dialog, edited inside
 // a number: selected places give way to the digit typed, the rest closing up; a digit
 // refused inside a number, or a refused number's rest after a pause, does not stop
-// what is typed next from being judged; Ctrl+Z takes the last edit back and Ctrl+Y
+// what is typed next from being judged; a cut (Ctrl+X, Shift+Delete, the context
+// menu's Cut) puts the selection on the clipboard and closes up as Delete on the
+// same selection does; Ctrl+Z takes the last edit back (a cut too) and Ctrl+Y
 // or Ctrl+Shift+Z does it again. A register stores what the box shows, with no
 // place empty between its digits.
 void TstCaixasTelefone::editadoDentro_data()
@@ -879,7 +920,11 @@ void TstCaixasTelefone::editadoDentro()
     int mudancas = 0;
     connect(b, &QLineEdit::textChanged, this, [&mudancas] { ++mudancas; });
     editaDentro(t, b, e);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(b->texto(), QString(e.mostrado));
+    if (e.recortado)
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1(e.recortado));
     QCOMPARE(t.msgs->beeps, e.bipes);
     QVERIFY(t.msgs->shown.isEmpty());
     if (e.mostrado != e.inicio && !(e.inicio.isEmpty() && e.mostrado == b->vazio()))

@@ -429,6 +429,17 @@ void MaskedEdit::colaTelefone(const QString &texto)
     bipa();
 }
 
+void MaskedEdit::cortaTelefone()
+{
+    if (isReadOnly() || !hasSelectedText())
+        return;
+    if (!emPasso_)
+        return comoPasso(Tipo::Outro, [this] { cortaTelefone(); });
+    seq_.ativa = false;
+    copy();
+    apagaTelefone(false);
+}
+
 void MaskedEdit::bipa()
 {
     if (auto *f = qobject_cast<FormBase *>(window()))
@@ -553,6 +564,11 @@ void MaskedEdit::keyPressEvent(QKeyEvent *ev)
             ev->accept();
             return;
         }
+    }
+    if (ev->matches(QKeySequence::Cut) && !isReadOnly()) {
+        cortaTelefone();
+        ev->accept();
+        return;
     }
     const bool apaga = (ev->key() == Qt::Key_Backspace || ev->key() == Qt::Key_Delete)
                        && (ev->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

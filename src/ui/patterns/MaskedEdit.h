@@ -78,6 +78,9 @@ public:
     // - Ctrl+Z takes back the last edit (digits typed one after another, Backspaces
     //   or Deletes one after another, a paste, a cut), Ctrl+Y or Ctrl+Shift+Z does it
     //   again, as in any one-line box; the program's writes start the history anew.
+    // - A cut (Ctrl+X, Shift+Delete, the context menu's Cut) puts the selection on
+    //   the clipboard and takes it out as Delete does, the digits after it closing up
+    //   ("87" cut from "(11)98765-4321" leaves the number Delete leaves).
     // - A paste (cola() in FieldKit.h comes here): a whole number, with or without
     //   its country code, replaces what the box holds; a number without area code
     //   takes the places after the area code; a part of a number (up to seven
@@ -88,6 +91,8 @@ public:
     void setTelefone(bool on);
     bool telefone() const { return telefone_; }
     void colaTelefone(const QString &texto);
+    // The cut of a phone box (above); nothing without a selection.
+    void cortaTelefone();
     // The undo and redo of a phone box (Ctrl+Z, Ctrl+Y): false when there is none.
     bool podeDesfazer() const;
     bool podeRefazer() const;

@@ -160,7 +160,8 @@ bool linha(QLineEdit *box, QEvent *ev)
                         cola(g, QGuiApplication::clipboard()->text());
                 });
             }
-            // A phone box keeps its own history of edits (MaskedEdit::desfaz).
+            // A phone box keeps its own history of edits (MaskedEdit::desfaz) and cuts
+            // as it deletes (MaskedEdit::cortaTelefone).
             auto *fone = qobject_cast<MaskedEdit *>(box);
             if (!fone || !fone->telefone())
                 continue;
@@ -170,6 +171,10 @@ bool linha(QLineEdit *box, QEvent *ev)
             } else if (QObject::disconnect(a, &QAction::triggered, box, &QLineEdit::redo)) {
                 a->setEnabled(fone->podeRefazer());
                 QObject::connect(a, &QAction::triggered, fone, &MaskedEdit::refaz);
+            } else if (QObject::disconnect(a, SIGNAL(triggered()), box, SLOT(cut()))
+                       | QObject::disconnect(a, &QAction::triggered, box, &QLineEdit::cut)) {
+                // And its own cut, the digits after the selection closing up.
+                QObject::connect(a, &QAction::triggered, fone, &MaskedEdit::cortaTelefone);
             }
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
