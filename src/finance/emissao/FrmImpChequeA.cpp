@@ -232,7 +232,14 @@ void FrmImpChequeA::liga()
     connect(CmdPesquisaCP, &QToolButton::clicked, this, [this] { pesquisaCP(); });
 
     // The payables choice.
-    connect(OptSim, &QRadioButton::clicked, this, [this] { mostraSelecao(true); });
+    connect(OptSim, &QRadioButton::clicked, this, [this] {
+        const bool eraNao = LstDados->isHidden();
+        mostraSelecao(true);
+        // "Sim" again with titles chosen: the cheque pays them, so what they fill and
+        // fix is theirs again (a "Não" meanwhile may have opened and emptied it).
+        if (eraNao && QtdSelecionadas > 0)
+            ListaDados();
+    });
     connect(OptNao, &QRadioButton::clicked, this, [this] { mostraSelecao(false); });
     aoEnter(OptSim, [this] { TxtCp->setFocus(); });
     aoEnter(OptNao, [this] { TxtCheque->setFocus(); });

@@ -523,17 +523,21 @@ private slots:
     void numeroNovoComTitulos_data()
     {
         QTest::addColumn<int>("titulos");
-        QTest::addColumn<bool>("pelaPesquisa"); // the lookup button closed without a choice first
-        QTest::addColumn<QString>("grupo");     // the account stored
+        // Before the number: the lookup button closed without a choice, or "Não" and
+        // a new number (which open every box), then "Sim" again.
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("grupo"); // the account stored
         QTest::addColumn<qint64>("valor");
-        QTest::newRow("um título") << 1 << false << "0300" << qint64(50000);
-        QTest::newRow("um título, depois da pesquisa") << 1 << true << "0300" << qint64(50000);
-        QTest::newRow("dois títulos") << 2 << false << "0001" << qint64(60000);
+        QTest::newRow("um título") << 1 << "" << "0300" << qint64(50000);
+        QTest::newRow("um título, depois da pesquisa") << 1 << "pesquisa" << "0300" << qint64(50000);
+        QTest::newRow("um título, Não e Sim de novo") << 1 << "não" << "0300" << qint64(50000);
+        QTest::newRow("dois títulos") << 2 << "" << "0001" << qint64(60000);
+        QTest::newRow("dois títulos, Não e Sim de novo") << 2 << "não" << "0001" << qint64(60000);
     }
     void numeroNovoComTitulos()
     {
         QFETCH(int, titulos);
-        QFETCH(bool, pelaPesquisa);
+        QFETCH(QString, antes);
         QFETCH(QString, grupo);
         QFETCH(qint64, valor);
         TestContext t;
@@ -549,12 +553,20 @@ private slots:
             f->enterCp();
         }
         QCOMPARE(f->QtdSelecionadas, titulos);
-        if (pelaPesquisa) {
+        if (antes == "pesquisa") {
             t.nav->onOpen["PesquisaCheque"] = [] { return 0; };
             f->CmdCheque->click();
-            QCOMPARE(f->TxtGrupo->text(), QString("0300"));
-            QCOMPARE(f->TxtValor->text(), QString("500,00"));
+        } else if (antes == "não") {
+            f->OptNao->click();
+            foca(f->TxtCheque);
+            digita(f->TxtCheque, "000199");
+            enter(f->TxtCheque);
+            QVERIFY(f->TxtGrupo->isEnabled() && f->TxtValor->isEnabled());
+            QVERIFY(f->TxtGrupo->text().isEmpty());
+            f->OptSim->click();
         }
+        QCOMPARE(f->TxtGrupo->text(), titulos == 1 ? QString("0300") : QString());
+        QCOMPARE(f->TxtValor->text(), titulos == 1 ? QString("500,00") : QString("600,00"));
         QWidget *fechada = titulos == 1 ? static_cast<QWidget *>(f->TxtGrupo) : f->TxtValor;
         QVERIFY(!fechada->isEnabled());
 
