@@ -166,8 +166,9 @@ QString FrmLancCaixa::proposta() const
 
 void FrmLancCaixa::ligaNumero()
 {
-    // Entering always starts over: the screen cleared, the next number proposed. A
-    // click empties the box: Enter then proposes the number.
+    // Entering always starts over: the screen cleared, the next number proposed (a
+    // box waiting for its number keeps the screen). A click empties the box: Enter
+    // then proposes the number, read again when its read failed.
     ligaRecomecoDoNumero(
         TxtControle, [this] { limpaCamposFoco(); },
         [this] {
@@ -178,6 +179,11 @@ void FrmLancCaixa::ligaNumero()
     aoMudar(TxtControle, [this](const QString &t) {
         if (!ehNumero(t) && !t.isEmpty())
             escreve(TxtControle, QString());
+    });
+    enterLeDeNovo(TxtControle, [this] {
+        BuscaCodigo();
+        propoe(TxtControle, proposta());
+        return proximo_.has_value();
     });
     aoEnter(TxtControle, [this] {
         if (TxtControle->text().isEmpty())
@@ -195,11 +201,14 @@ void FrmLancCaixa::confirmaNumero()
 {
     // The number proposed, untouched, is worked out again: another workstation may
     // have stored an entry under it since, which is not this entry's to show.
-    renovaProposta(TxtControle, [this] {
+    const bool renovada = renovaProposta(TxtControle, [this] {
         BuscaCodigo();
         return proposta();
     });
     if (TxtControle->text().isEmpty()) {
+        // A number whose read failed is read again.
+        if (!renovada && !proximo_)
+            BuscaCodigo();
         propoe(TxtControle, proposta());
     } else {
         escreve(TxtControle, formataCodigo(TxtControle->text(), LarguraNumero));

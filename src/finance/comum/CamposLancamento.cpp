@@ -18,12 +18,18 @@ void ligaRecomecoDoNumero(QLineEdit *numero, std::function<void()> limpaAoEntrar
         // up has no focused box yet, only its focus widget.)
         if (numero->window()->focusWidget() != numero)
             return;
+        // Waiting for its number (none could be proposed), or showing one proposed
+        // late, the box starts nothing over: the screen stays as typed.
+        if (entraSemRecomecar(numero, proximo))
+            return;
         limpaAoEntrar();
         propoe(numero, proximo());
         aguarda();
         numero->selectAll();
     });
-    aoClicar(numero, [aguarda, limpaAoClicar] {
+    aoClicar(numero, [numero, aguarda, limpaAoClicar] {
+        if (mantemTela(numero))
+            return;
         aguarda();
         limpaAoClicar();
     });

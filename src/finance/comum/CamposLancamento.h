@@ -14,7 +14,9 @@ namespace kelmo {
 // The number box starting over: entering it with the focus clears the screen
 // (`limpaAoEntrar`), writes the next number `proximo` hands back, puts the form back to
 // waiting (`aguarda`) and selects the number; a click puts the form back to waiting and
-// clears the screen (`limpaAoClicar`), so that Enter then proposes the number.
+// clears the screen (`limpaAoClicar`), so that Enter then proposes the number. A box
+// waiting for its number, or showing one proposed late (mantemTela), is entered and
+// clicked with the screen kept (entraSemRecomecar).
 void ligaRecomecoDoNumero(QLineEdit *numero, std::function<void()> limpaAoEntrar,
                           std::function<QString()> proximo, std::function<void()> aguarda,
                           std::function<void()> limpaAoClicar);

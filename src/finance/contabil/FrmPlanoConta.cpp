@@ -51,7 +51,7 @@ protected:
     void exclui() override;
 
 private:
-    QString proposta();
+    QString proposta(bool *lida = nullptr);
     void entraCodigo();
     void saiCodigo();
     void saiPai();
@@ -103,6 +103,11 @@ FrmPlanoConta::FrmPlanoConta(AppContext &ctx, QWidget *parent)
 
     codigoNumerico(TxtCodigo);
     aoEntrar(TxtCodigo, [this] { entraCodigo(); });
+    enterLeDeNovo(TxtCodigo, [this] {
+        bool lida = false;
+        propoe(TxtCodigo, proposta(&lida));
+        return lida;
+    });
     aoEnter(TxtCodigo, [this] { TxtDescricao->setFocus(); });
     aoSair(TxtCodigo, [this] { saiCodigo(); });
 
@@ -154,9 +159,11 @@ FrmPlanoConta::FrmPlanoConta(AppContext &ctx, QWidget *parent)
     TxtCodigo->setFocus();
 }
 
-QString FrmPlanoConta::proposta()
+QString FrmPlanoConta::proposta(bool *lida)
 {
     auto p = proximoCodigo(ctx().database());
+    if (lida)
+        *lida = p.ok();
     if (!p.ok()) {
         mostraErro(ctx(), p.status);
         return QString();
@@ -181,6 +188,10 @@ void FrmPlanoConta::limpaCampos()
 
 void FrmPlanoConta::entraCodigo()
 {
+    // Waiting for its code, or showing one proposed late, the box starts nothing
+    // over: the screen stays as typed.
+    if (entraSemRecomecar(TxtCodigo, [this] { return proposta(); }))
+        return;
     limpaCampos();
     propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();

@@ -226,6 +226,8 @@ FrmFornecedor::FrmFornecedor(AppContext &ctx, QWidget *parent)
     // box; Enter and leaving seek the code typed.
     aoEntrar(TxtCodigo, [this] { entraCodigo(); });
     aoClicar(TxtCodigo, [this] {
+        if (mantemTela(TxtCodigo))
+            return; // waiting for its code, or showing one proposed late: the screen stays
         setModo(Modo::Vazio);
         esvazia(); // the click gave the box the focus already
     });
@@ -504,9 +506,13 @@ void FrmFornecedor::exclui()
 
 // ---------------------------------------------------------------- code and name
 
-// Entering the code box drops the supplier shown and proposes the next code.
+// Entering the code box drops the supplier shown and proposes the next code; a box
+// waiting for its code, or showing one proposed late, keeps the screen
+// (entraSemRecomecar).
 void FrmFornecedor::entraCodigo()
 {
+    if (entraSemRecomecar(TxtCodigo, [this] { return proposta(); }))
+        return;
     esvazia();
     propoe(TxtCodigo, proposta());
     setModo(Modo::Vazio);

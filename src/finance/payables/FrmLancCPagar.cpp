@@ -305,6 +305,7 @@ void FrmLancCPagar::liga()
     // The title number: digits only; an empty box takes the next free number.
     codigoNumerico(TxtControle);
     soDigitos(TxtControle);
+    enterLeDeNovo(TxtControle, [this] { return propoeControle(); });
     aoEnter(TxtControle, [this] {
         // The number proposed is worked out again first: when it cannot be read,
         // nothing is proposed and the focus stays in the box.
@@ -318,13 +319,8 @@ void FrmLancCPagar::liga()
     aoEntrar(TxtControle, [this] {
         if (!TxtControle->text().isEmpty())
             return;
-        auto n = novoControle(ctx().database());
-        if (!n.ok()) {
-            mostraFalhaLeitura(ctx(), n.status);
-            return;
-        }
-        propoe(TxtControle, formata(n.value, 5));
-        TxtControle->selectAll();
+        if (propoeControle())
+            TxtControle->selectAll();
     });
     aoSair(TxtControle, [this] { saiControle(); });
     ligaTitulo();
@@ -865,6 +861,18 @@ void FrmLancCPagar::focaSeHabilitado(QWidget *w)
         w->setFocus();
 }
 
+bool FrmLancCPagar::propoeControle()
+{
+    auto n = novoControle(ctx().database());
+    if (!n.ok()) {
+        propoe(TxtControle, QString());
+        mostraFalhaLeitura(ctx(), n.status);
+        return false;
+    }
+    propoe(TxtControle, formata(n.value, 5));
+    return true;
+}
+
 void FrmLancCPagar::saiControle()
 {
     if (!TxtControle->isEnabled())
@@ -1118,6 +1126,7 @@ std::optional<Titulo> FrmLancCPagar::tituloParaGravar(QToolButton *comando)
     Titulo t = titulo();
     if (auto r = validaLancamento(t)) {
         msg(ctx(), 64, r->mensagem);
+        aguardaSeCodigo(caixaDo(this, r->campo));
         focaSeHabilitado(caixaDo(this, r->campo));
         return std::nullopt;
     }

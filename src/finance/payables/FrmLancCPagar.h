@@ -101,6 +101,9 @@ private:
     // Of the buttons that share a place in the column, shows the one the mode offers.
     void mostraColuna();
     void mostraVisao(const pagar::VisaoTitulo &v);
+    // The next title number read and proposed; a failed read is said, the box left
+    // waiting for its number (false).
+    bool propoeControle();
     void saiControle();
     void ligaPainel();
     void ligaTitulo();

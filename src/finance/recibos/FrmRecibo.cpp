@@ -235,8 +235,9 @@ QString FrmRecibo::proposta() const
 
 void FrmRecibo::ligaNumero()
 {
-    // Entering always starts over: the screen cleared, the next number proposed. A
-    // click empties the box: Enter then proposes the number.
+    // Entering always starts over: the screen cleared, the next number proposed (a
+    // box waiting for its number keeps the screen). A click empties the box: Enter
+    // then proposes the number, read again when its read failed.
     ligaRecomecoDoNumero(
         TxtCodigo, [this] { limpaCampos(); },
         [this] {
@@ -248,8 +249,16 @@ void FrmRecibo::ligaNumero()
         if (!soDigitos(t))
             escreve(TxtCodigo, QString());
     });
+    enterLeDeNovo(TxtCodigo, [this] {
+        BuscaCodigo();
+        propoe(TxtCodigo, proposta());
+        return proximo_.has_value();
+    });
     aoEnter(TxtCodigo, [this] {
         confirmaNumero();
+        // No number read (the failure said): the focus stays in the box.
+        if (TxtCodigo->text().isEmpty() && !proximo_)
+            return;
         TxtData->setFocus();
     });
     aoSair(TxtCodigo, [this] { saiNumero(); });
@@ -260,7 +269,7 @@ void FrmRecibo::confirmaNumero()
     // No number to propose: the box left empty. The numbers are used up only when the
     // next one was read; a failed read was said as it happened.
     const auto esgotados = [this] {
-        escreve(TxtCodigo, QString());
+        propoe(TxtCodigo, QString());
         setEstado(Estado::Ocioso);
         if (proximo_)
             msg(ctx(), 48, numerosEsgotados().text(), true);
@@ -301,6 +310,9 @@ void FrmRecibo::saiNumero()
     const QString t = TxtCodigo->text();
     if (!t.isEmpty() && proximo_ && t.toLongLong() < *proximo_)
         return;
+    // A number whose read failed is read again.
+    if (t.isEmpty() && !proximo_)
+        BuscaCodigo();
     if (proposta().isEmpty())
         return;
     if (t.isEmpty() || t.toLongLong() > *proximo_)

@@ -226,6 +226,11 @@ FrmAluno::FrmAluno(AppContext &ctx, QWidget *parent)
 
     // Code: entering starts a new member with the next free code; leaving seeks it.
     aoEntrar(TxtCodigo, [this] { entraCodigo(); });
+    enterLeDeNovo(TxtCodigo, [this] {
+        bool lida = false;
+        propoe(TxtCodigo, proposta(&lida));
+        return lida;
+    });
     aoSair(TxtCodigo, [this] { saiCodigo(); });
 
     // Name: Enter in the empty box opens the member lookup; leaving asks about a
@@ -449,6 +454,7 @@ bool FrmAluno::ChecaCampos()
     if (!recusa)
         return true;
     msg(ctx(), recusa->estilo, recusa->texto, recusa->bip);
+    aguardaSeCodigo(campos().widget(recusa->campo));
     campos().widget(recusa->campo)->setFocus();
     return false;
 }
@@ -492,11 +498,13 @@ void FrmAluno::salva(bool novo)
         TxtNome->setFocus();
 }
 
-QString FrmAluno::proposta()
+QString FrmAluno::proposta(bool *lida)
 {
     auto p = proximoCodigo(ctx());
     if (!p.ok())
         mostraFalhaLeitura(ctx(), p.status);
+    if (lida)
+        *lida = p.ok();
     return p.value;
 }
 
@@ -527,9 +535,12 @@ void FrmAluno::mostraFoto(const QString &caminho)
 // ---------------------------------------------------------------- boxes
 
 // Entering the code box always starts a new member: the form emptied and the next
-// free code proposed.
+// free code proposed; a box waiting for its code, or showing one proposed late,
+// keeps the screen (entraSemRecomecar).
 void FrmAluno::entraCodigo()
 {
+    if (entraSemRecomecar(TxtCodigo, [this] { return proposta(); }))
+        return;
     limpaCampos();
     propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();

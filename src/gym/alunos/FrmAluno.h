@@ -46,8 +46,9 @@ public:
     bool GravaDados(bool novo);
     // The status label and the block button's caption for SituacaoAtual / BloqueioAtual.
     void MostraSituacao();
-    // The next free code ("000008"); a failed read is reported and proposes nothing.
-    QString proposta();
+    // The next free code ("000008"); a failed read is reported (`lida` false) and
+    // proposes nothing.
+    QString proposta(bool *lida = nullptr);
 
     // ---- the member on screen
 

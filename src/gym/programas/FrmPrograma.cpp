@@ -341,8 +341,11 @@ void FrmPrograma::ligaCodigos()
     aoSair(TxtAparelho, [this] { saiAparelho(); });
 
     // Programme code.
+    // A box waiting for its code (none could be proposed), or showing one proposed
+    // late, keeps the screen.
     aoEntrar(TxtCodigo, [this] {
-        if (TxtCodigo->hasFocus() && !TxtAluno->text().isEmpty() && ctx().st.CodPrograma.isEmpty())
+        if (TxtCodigo->hasFocus() && !TxtAluno->text().isEmpty() && ctx().st.CodPrograma.isEmpty() &&
+            !mantemTela(TxtCodigo))
             LimpaPrograma();
     });
     aoEnter(TxtCodigo, [this] { enterCodigo(); });
@@ -475,8 +478,10 @@ void FrmPrograma::enterCodigo()
             escreve(TxtCodigo, st.CodPrograma);
         st.CodPrograma.clear();
     }
-    if (!achou)
-        propoeCodigo(false);
+    if (!achou) {
+        // A code coming late keeps a letter the clerk typed meanwhile.
+        propoeCodigo(esperaCodigo(TxtCodigo) && !TxtSequencia->text().isEmpty() && !propostaIntocada(TxtSequencia));
+    }
     st.CodAluno.clear();
     if (!TxtCodigo->text().isEmpty())
         TxtSequencia->setFocus();
@@ -490,9 +495,11 @@ void FrmPrograma::propoeCodigo(bool renova)
     auto codigo = geradorPrograma().proposta(ctx().database());
     auto letra = ProximaSequencia(ctx().database(), TxtAluno->text());
     if (!codigo.ok() || !letra.ok()) {
-        // The code proposed may be taken by now: nothing is proposed.
+        // The code proposed may be taken by now: nothing is proposed, and the box
+        // waits for its code.
         if (renova && propostaIntocada(TxtCodigo))
             propoe(TxtCodigo, QString());
+        aguardaCodigo(TxtCodigo);
         return mostraErro(ctx(), codigo.ok() ? letra.status : codigo.status);
     }
     if (codigo.value.isEmpty())
@@ -845,6 +852,7 @@ bool FrmPrograma::ValidaCampos()
 {
     const auto falta = [this](const QString &texto, QWidget *foco) {
         msg(ctx(), 64, texto);
+        aguardaSeCodigo(foco);
         foco->setFocus();
         return false;
     };

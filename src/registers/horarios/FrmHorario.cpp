@@ -93,6 +93,11 @@ FrmHorario::FrmHorario(AppContext &ctx, QWidget *parent)
         const QString t = ev->text();
         return !t.isEmpty() && t[0].unicode() >= 32 && !t[0].isDigit();
     });
+    enterLeDeNovo(TxtCodigo, [this] {
+        bool lida = false;
+        propoe(TxtCodigo, proposta(&lida));
+        return lida;
+    });
     aoEnter(TxtCodigo, [this] { TxtDescricao->setFocus(); });
     aoEntrar(TxtCodigo, [this] { entraCodigo(); });
     aoSair(TxtCodigo, [this] { saiCodigo(); });
@@ -342,12 +347,14 @@ void FrmHorario::mostraFaixas(const QList<Faixa> &faixas)
 
 // ------------------------------------------------------------------ record
 
-QString FrmHorario::proposta()
+QString FrmHorario::proposta(bool *lida)
 {
     // A failed read is said, and nothing is proposed.
     auto r = gerador().proposta(ctx().database());
     if (!r.ok())
         mostraErro(ctx(), r.status);
+    if (lida)
+        *lida = r.ok();
     return r.value;
 }
 
@@ -376,9 +383,13 @@ void FrmHorario::limpa()
     limpaCamposFoco();
 }
 
-// Entering the code box discards what the form showed and proposes the next code.
+// Entering the code box discards what the form showed and proposes the next code;
+// a box waiting for its code, or showing one proposed late, keeps the screen
+// (entraSemRecomecar).
 void FrmHorario::entraCodigo()
 {
+    if (entraSemRecomecar(TxtCodigo, [this] { return proposta(); }))
+        return;
     limpaCampos();
     propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();

@@ -70,7 +70,7 @@ private:
     void pesquisa();
     void saiHora(MaskedEdit *box);
     void salva(bool novo);
-    QString proposta(); // the next code for the box; "" after a failed read
+    QString proposta(bool *lida = nullptr); // the next code for the box; "" after a failed read (`lida` false)
 
     QList<Linha *> linhas_;
 };

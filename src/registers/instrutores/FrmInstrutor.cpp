@@ -125,7 +125,7 @@ private:
     void exclui() override;
 
     void gravaDados(bool novo);
-    QString proposta();
+    QString proposta(bool *lida = nullptr);
     void mostraDados(const Row &r);
     bool exigeNome();
     DbResult<std::optional<Row>> porCodigo(const QString &codigo) { return buscaInstrutor(ctx(), codigo); }
@@ -180,6 +180,11 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
     aoEntrar(TxtCodigo, [this] {
         propoe(TxtCodigo, proposta());
         TxtCodigo->selectAll();
+    });
+    enterLeDeNovo(TxtCodigo, [this] {
+        bool lida = false;
+        propoe(TxtCodigo, proposta(&lida));
+        return lida;
     });
     aoSair(TxtCodigo, [this] { saiCodigo(); });
     connect(c.botao(QStringLiteral("CmdCodigo")), &QToolButton::clicked, this, [this] {
@@ -280,12 +285,15 @@ void FrmInstrutor::mostraDados(const Row &r)
     setModo(Modo::Existente);
 }
 
-// The next free code for the code box; a failed read is reported and proposes nothing.
-QString FrmInstrutor::proposta()
+// The next free code for the code box; a failed read is reported (`lida` false) and
+// proposes nothing.
+QString FrmInstrutor::proposta(bool *lida)
 {
     auto p = proximoCodigo(ctx());
     if (!p.ok())
         mostraErro(ctx(), p.status);
+    if (lida)
+        *lida = p.ok();
     return p.value;
 }
 

@@ -16,6 +16,8 @@ namespace kelmo {
 static const char *kEscrevendo = "kelmoEscritaDoPrograma";
 static const char *kProposta = "kelmoPropostaDoPrograma";
 static const char *kPropostaLigada = "kelmoPropostaLigada";
+static const char *kEspera = "kelmoEsperaCodigo";
+static const char *kTardia = "kelmoPropostaTardia";
 
 namespace {
 
@@ -61,19 +63,37 @@ void escreve(QLineEdit *box, const QString &texto)
     mostraValorInteiro(box);
 }
 
+namespace {
+
+void ligaProposta(QLineEdit *box)
+{
+    if (box->property(kPropostaLigada).toBool())
+        return;
+    // Any later change, typed or written by other means, ends the proposal and the wait.
+    box->setProperty(kPropostaLigada, true);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        box->setProperty(kProposta, QVariant());
+        box->setProperty(kTardia, QVariant());
+        box->setProperty(kEspera, QVariant());
+    });
+}
+
+} // namespace
+
 void propoe(QLineEdit *box, const QString &codigo)
 {
     // Another code proposed: what is on screen is another record from now on.
     if (box->text() != codigo)
         telaMudou(box);
+    // Into a box that waited for its code, or in place of a code proposed so, the
+    // code comes late.
+    const bool tardia = esperaCodigo(box) || propostaTardia(box);
     escreve(box, codigo);
-    if (!box->property(kPropostaLigada).toBool()) {
-        // Any later change, typed or written by other means, ends the proposal.
-        box->setProperty(kPropostaLigada, true);
-        QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setProperty(kProposta, QVariant()); });
-    }
-    if (!codigo.isEmpty())
-        box->setProperty(kProposta, codigo);
+    ligaProposta(box);
+    if (codigo.isEmpty())
+        return aguardaCodigo(box);
+    box->setProperty(kProposta, codigo);
+    box->setProperty(kTardia, tardia ? QVariant(true) : QVariant());
 }
 
 bool propostaIntocada(const QLineEdit *box)
@@ -88,6 +108,31 @@ bool renovaProposta(QLineEdit *box, const std::function<QString()> &proposta)
         return false;
     propoe(box, proposta());
     return true;
+}
+
+void aguardaCodigo(QLineEdit *box)
+{
+    if (!box->text().isEmpty())
+        return;
+    ligaProposta(box);
+    box->setProperty(kEspera, true);
+}
+
+void aguardaSeCodigo(QWidget *box)
+{
+    auto *e = qobject_cast<QLineEdit *>(box);
+    if (e && e->property(kPropostaLigada).toBool())
+        aguardaCodigo(e);
+}
+
+bool esperaCodigo(const QLineEdit *box)
+{
+    return box->property(kEspera).toBool() && box->text().isEmpty();
+}
+
+bool propostaTardia(const QLineEdit *box)
+{
+    return box->property(kTardia).toBool() && propostaIntocada(box);
 }
 
 void escreve(CaixaLinhas *box, const QString &texto)

@@ -8,6 +8,7 @@
 #include "core/Telefone.h"
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
+#include "ui/patterns/PropostaCodigo.h"
 #include "core/TableGateway.h"
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -417,6 +418,8 @@ void RegisterForm::moldura(int left, int top, int width, int height)
 void RegisterForm::aviso(const QString &texto, QWidget *foco)
 {
     msg(ctx(), 64, texto, true);
+    // A code box refused empty keeps the screen as typed when it is entered.
+    aguardaSeCodigo(foco);
     foco->setFocus();
 }
 

@@ -89,7 +89,8 @@ protected:
     // Four lines framing the entry area (Line1..Line4).
     void moldura(int left, int top, int width, int height);
 
-    // Style 64 with a beep, then the focus to `foco`.
+    // Style 64 with a beep, then the focus to `foco` (an empty code box waits for its
+    // code: entering it keeps the screen as typed).
     void aviso(const QString &texto, QWidget *foco);
     // Style 16.
     void recusa(const QString &texto, bool beep = false);

@@ -44,6 +44,11 @@ RegisterFormA::RegisterFormA(AppContext &ctx, QWidget *parent, RegisterSpec spec
     if (gerado()) {
         (spec_.configuraChave ? spec_.configuraChave : codigoNumerico)(chave_);
         aoEntrar(chave_, [this] { entraCodigo(); });
+        enterLeDeNovo(chave_, [this] {
+            buscaCodigo();
+            propoe(chave_, proposta());
+            return codigoNovo_ > 0;
+        });
         aoEnter(chave_, [this] { enterCodigo(); });
         aoSair(chave_, [this] { saiCodigo(); });
     } else {
@@ -66,6 +71,9 @@ RegisterFormA::RegisterFormA(AppContext &ctx, QWidget *parent, RegisterSpec spec
             });
     }
     aoClicar(chave_, [this] {
+        // A box waiting for its code, or showing one proposed late, keeps the screen.
+        if (gerado() && mantemTela(chave_))
+            return;
         setModo(Modo::Vazio);
         if (!gerado())
             return limpaCampos();
@@ -173,6 +181,11 @@ QString RegisterFormA::proposta() const
 
 void RegisterFormA::entraCodigo()
 {
+    // Waiting for its code (none could be proposed, or a save refused the box
+    // empty), or showing one proposed late, the box starts nothing over: the screen
+    // stays as typed.
+    if (entraSemRecomecar(chave_, [this] { return buscaCodigo(), proposta(); }))
+        return;
     buscaCodigo();
     propoe(chave_, proposta());
     limpaDados();
@@ -185,6 +198,9 @@ void RegisterFormA::enterCodigo()
     // The proposal shown, untouched, is worked out again: another workstation may
     // have stored a record under it since.
     if (renovaProposta(chave_, [this] { return buscaCodigo(), proposta(); }) || chave_->text().isEmpty()) {
+        // Not read (the failure said): the focus stays in the box, waiting for its code.
+        if (chave_->text().isEmpty() && codigoNovo_ == 0)
+            return;
         propoe(chave_, proposta());
         setModo(Modo::Novo);
     } else {
@@ -201,6 +217,9 @@ void RegisterFormA::saiCodigo()
     }
     if (!spec_.saiComoDigitado)
         escreve(chave_, spec_.cadastro.gerador(spec_.codigoGerado).formata(chave_->text()));
+    // The next code, when its last read failed, is read again.
+    if (chave_->text().isEmpty() && codigoNovo_ == 0)
+        buscaCodigo();
     // Above the proposal (compared as text) no code can be stored yet. With the
     // codes used up there is no proposal: the code stays, and the save says why.
     const QString p = proposta();
@@ -239,6 +258,12 @@ void RegisterFormA::enterDescricao()
         setModo(Modo::Existente);
     } else if (chave_->text().isEmpty()) {
         recusa(spec_.textos.precisaChave);
+        if (gerado() && esperaCodigo(chave_)) {
+            // No code could be proposed: the screen stays as typed, and entering the
+            // key box reads the code again.
+            chave_->setFocus();
+            return;
+        }
         escreve(chave_, QString());
         limpaDados();
         chave_->setFocus();

@@ -28,7 +28,10 @@ struct RegisterSpec {
     // A code the form generates, of this many digits (0: the key is typed). The
     // next code is proposed whenever the key box is entered and by Enter in the
     // empty box; leaving the box with no code, or one above the proposal, brings
-    // the proposal back; a save always stores a fresh code.
+    // the proposal back; a save always stores a fresh code. A read of the next code
+    // that failed is made again by Enter in the empty box, by leaving it and by
+    // entering it; the code then comes late, and entering the box keeps the screen as
+    // typed (mantemTela).
     int codigoGerado = 0;
     // With a generated code: the save stores the code the box shows (a free code
     // below the proposal can be taken again), not a fresh one. With the box empty

@@ -93,6 +93,11 @@ RegisterFormB::RegisterFormB(AppContext &ctx, QWidget *parent, CatalogoSpec spec
         connect(CmdFechar, &QToolButton::clicked, this, [this] { mensagem()->setText(spec_.dicas.fecharTeclado); });
     }
 
+    enterLeDeNovo(TxtCodigo, [this] {
+        bool lida = false;
+        propoe(TxtCodigo, proposta(&lida));
+        return lida;
+    });
     aoEnter(TxtCodigo, [this] { descricao_->setFocus(); });
     soDigitos(TxtCodigo, spec_.todosControles);
     aoEntrar(TxtCodigo, [this] {
@@ -132,16 +137,22 @@ RegisterFormB::RegisterFormB(AppContext &ctx, QWidget *parent, CatalogoSpec spec
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
-QString RegisterFormB::proposta()
+QString RegisterFormB::proposta(bool *lida)
 {
     auto p = spec_.cadastro.proposta(ctx());
     if (!p.ok())
         mostraErro(ctx(), p.status);
+    if (lida)
+        *lida = p.ok();
     return p.value;
 }
 
 void RegisterFormB::entraCodigo()
 {
+    // Waiting for its code, or showing one proposed late, the box starts nothing
+    // over: the screen stays as typed.
+    if (entraSemRecomecar(TxtCodigo, [this] { return proposta(); }))
+        return;
     limpaCampos();
     propoe(TxtCodigo, proposta());
     TxtCodigo->selectAll();
@@ -246,6 +257,7 @@ bool RegisterFormB::validaCampos()
 {
     auto falta = [this](const QString &texto, QLineEdit *box) {
         msg(ctx(), 64, texto);
+        aguardaSeCodigo(box);
         box->setFocus();
         return false;
     };

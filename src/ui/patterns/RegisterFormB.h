@@ -37,7 +37,7 @@ struct CatalogoSpec {
 };
 
 // The catalogue register: the code box proposes the next free code each time it is
-// entered; a stored code or description shows its record (record mode: Altera,
+// entered (unless it keeps the screen as typed: mantemTela); a stored code or description shows its record (record mode: Altera,
 // Exclui); save and alter go through GravaRegistro, which moves a save taken by
 // another record's code to the next free code and hands the code back; delete by
 // the code shown; Limpa, Fecha and the lookup button are always on.
@@ -76,8 +76,8 @@ private:
     bool validaCampos();
     void salva(bool novo, const QString &flag);
     Row campos() const;
-    // The next free code for the box; a failure to read it is said.
-    QString proposta();
+    // The next free code for the box; a failure to read it is said (`lida` false).
+    QString proposta(bool *lida = nullptr);
 
     const CatalogoSpec spec_;
     QLineEdit *descricao_ = nullptr;
