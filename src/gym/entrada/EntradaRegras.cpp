@@ -271,11 +271,17 @@ Admissao LiberaEntrada(AppContext &ctx, const QString &aluno, bool imprimir, boo
     a.falhaFechadura = AbrirFecho(ctx, PortaFechadura, &a.fechaduraAtiva);
     if (!a.falhaFechadura.isEmpty())
         a.mensagens << QStringLiteral("Atenção!!! A fechadura não foi acionada: ") + a.falhaFechadura;
+    a.momento = ctx.now();
     if (imprimir) {
         a.imprimiu = true;
+        // Only a commit of this visit is its own (another's may be the one pending).
+        const quint64 antes = ctx.database().gravacaoPendente();
         a.programa = alunos::ImprimirPrograma(ctx, aluno, false, porLiberacao, dono,
-                                              registroDaEntrada(aluno, ctx.now()));
-        if (a.programa.falhou())
+                                              registroDaEntrada(aluno, a.momento));
+        const quint64 depois = ctx.database().gravacaoPendente();
+        if (a.programa.falhou() && depois != 0 && depois != antes)
+            a.incerta = depois; // not known: never said to be not registered
+        else if (a.programa.falhou())
             a.mensagens << alunos::mensagemFalhaPrograma(a.programa);
         if (!ctx.st.AvisoPrograma.isEmpty()) {
             a.mensagens << ctx.st.AvisoPrograma;
@@ -427,10 +433,12 @@ static DbResult<Batida> registraPontoUmaVez(AppContext &ctx, const Clock &relogi
     return r;
 }
 
-DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor, QObject *dono)
+DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor, QObject *dono,
+                               TentativaDePonto *tentativa)
 {
     DbResult<Batida> r;
     Batida tentada;
+    const QDateTime momento = Portaria(ctx, relogio).agora();
     const Resultado g = gravaDoDono(
         ctx, dono,
         [&] {
@@ -438,7 +446,9 @@ DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QStr
             r = registraPontoUmaVez(ctx, relogio, instrutor, tentada);
             return r.ok() ? Resultado{} : Resultado::falha(r.status);
         },
-        tentada, registroDoPonto(instrutor, Portaria(ctx, relogio).agora()));
+        tentada, registroDoPonto(instrutor, momento));
+    if (tentativa)
+        *tentativa = {tentada, momento};
     if (g.jaGravada) {
         // The punch found stored is the one that try wrote.
         r = DbResult<Batida>();
@@ -449,6 +459,118 @@ DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QStr
         r.value = Batida();
     }
     return r;
+}
+
+// ---------------------------------------------------------------- saves not known
+
+RegistroDaGravacao GravacaoDaPortaria::registro() const
+{
+    return tipo == Tipo::Ponto ? registroDoPonto(codigo, momento) : registroDaEntrada(codigo, momento);
+}
+
+bool GravacaoDaPortaria::mesmo(Tipo t, const QString &pessoa, const QDateTime &quando) const
+{
+    const QString minuto = QStringLiteral("yyyy-MM-dd HH:mm");
+    return de(t, pessoa) && momento.toString(minuto) == quando.toString(minuto);
+}
+
+// "o ponto do instrutor 0001 (Davi) às 08:00", "a frequência do aluno 000010 (Ana) às 09:00"
+static QString oQueDaPortaria(const GravacaoDaPortaria &g)
+{
+    const QString quem = g.nome.isEmpty() ? g.codigo : QStringLiteral("%1 (%2)").arg(g.codigo, g.nome);
+    const QString minuto = g.momento.toString(QStringLiteral("HH:mm"));
+    return g.tipo == GravacaoDaPortaria::Tipo::Ponto ? QStringLiteral("o ponto do instrutor %1 às %2").arg(quem, minuto)
+                                                     : QStringLiteral("a frequência do aluno %1 às %2").arg(quem, minuto);
+}
+
+static bool ehPonto(const GravacaoDaPortaria &g) { return g.tipo == GravacaoDaPortaria::Tipo::Ponto; }
+
+static QString inicial(QString s)
+{
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
+
+QString textoPortariaIncerta(const GravacaoDaPortaria &g)
+{
+    return QStringLiteral("Atenção!!! Não foi possível saber se %1 foi %2: o servidor do banco de dados não "
+                          "respondeu. Assim que ele responder, o programa dirá o que aconteceu com %3.")
+        .arg(oQueDaPortaria(g), ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada"),
+             ehPonto(g) ? QStringLiteral("ele") : QStringLiteral("ela"));
+}
+
+QString textoPortariaAindaIncerta(const GravacaoDaPortaria &g)
+{
+    return QStringLiteral("Atenção!!! Ainda não foi possível saber se %1 foi %2: o servidor do banco de dados não "
+                          "responde. Nada foi gravado agora; assim que ele responder, o programa dirá o que aconteceu "
+                          "com %3.")
+        .arg(oQueDaPortaria(g), ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada"),
+             ehPonto(g) ? QStringLiteral("ele") : QStringLiteral("ela"));
+}
+
+QString textoPortariaFeita(const GravacaoDaPortaria &g)
+{
+    return QStringLiteral("Atenção!!! %1, que não pôde ser %2, foi %3.")
+        .arg(inicial(oQueDaPortaria(g)), ehPonto(g) ? QStringLiteral("confirmado") : QStringLiteral("confirmada"),
+             ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada"));
+}
+
+QString textoPortariaNaoFeita(const GravacaoDaPortaria &g)
+{
+    return QStringLiteral("Atenção!!! %1, que não pôde ser %2, não foi %3.")
+        .arg(inicial(oQueDaPortaria(g)), ehPonto(g) ? QStringLiteral("confirmado") : QStringLiteral("confirmada"),
+             ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada"));
+}
+
+QString textoPontoJaContado(const GravacaoDaPortaria &g)
+{
+    return QStringLiteral("Atenção!!! Este ponto não foi registrado: vale %1, que ficou registrado. Para registrar "
+                          "outro ponto, digite o código novamente.")
+        .arg(oQueDaPortaria(g));
+}
+
+bool PendenciasDaPortaria::guardaSeIncerta(AppContext &ctx, quint64 antes, GravacaoDaPortaria g)
+{
+    const quint64 depois = ctx.database().gravacaoPendente();
+    if (depois == 0 || depois == antes)
+        return false;
+    g.numero = depois;
+    incerta_ = g;
+    return true;
+}
+
+std::optional<PendenciasDaPortaria::Apurada> PendenciasDaPortaria::apura(AppContext &ctx)
+{
+    if (!incerta_)
+        return std::nullopt;
+    const Database::Apurada a = ctx.database().apuraGravacao(incerta_->numero);
+    if (a == Database::Apurada::Incerta)
+        return std::nullopt;
+    // Taken off before anything is said of it: told once.
+    Apurada r{*incerta_, a == Database::Apurada::Gravada};
+    incerta_.reset();
+    return r;
+}
+
+void PendenciasDaPortaria::naoVisto(const GravacaoDaPortaria &g)
+{
+    tiraNaoVisto(g.codigo);
+    naoVistos_ << g;
+}
+
+std::optional<GravacaoDaPortaria> PendenciasDaPortaria::tiraNaoVisto(const QString &instrutor)
+{
+    for (qsizetype i = 0; i < naoVistos_.size(); ++i)
+        if (naoVistos_[i].codigo == instrutor)
+            return naoVistos_.takeAt(i);
+    return std::nullopt;
+}
+
+bool PendenciasDaPortaria::temNaoVisto(const QString &instrutor) const
+{
+    return std::any_of(naoVistos_.cbegin(), naoVistos_.cend(),
+                       [&](const GravacaoDaPortaria &g) { return g.codigo == instrutor; });
 }
 
 } // namespace kelmo::entrada

@@ -126,6 +126,12 @@ struct Admissao {
     QString falhaFechadura; // the pulse failed: why
     bool imprimiu = false;  // ImprimirPrograma was called
     alunos::ResultadoPrograma programa;
+    // The minute the visit is named by (registroDaEntrada).
+    QDateTime momento;
+    // The visit's commit was not known: the connection's number for it
+    // (Database::gravacaoPendente); 0 otherwise. Its failure is then not among
+    // `mensagens`: nothing says it was not registered.
+    quint64 incerta = 0;
     // The lines for the board: the door's failure, the ticket's failure or its
     // warning (AvisoPrograma, emptied here).
     QStringList mensagens;
@@ -181,7 +187,67 @@ Batida regraPonto(const QList<Faixa> &faixas, const QList<Faixa> &vespera, const
 // was not known is settled before the next one of that owner: the same punch
 // (instructor and minute) found stored is not written again and comes back as that
 // try wrote it; still not known, nothing is written and the failure comes back.
+// `tentativa`, when given, receives the punch the last try wrote (before its commit)
+// and the moment its record is named by, also when it fails.
+struct TentativaDePonto {
+    Batida batida;
+    QDateTime momento;
+};
 DbResult<Batida> RegistraPonto(AppContext &ctx, const Clock &relogio, const QString &instrutor,
-                               QObject *dono = nullptr);
+                               QObject *dono = nullptr, TentativaDePonto *tentativa = nullptr);
+
+// ---------------------------------------------------------------- saves not known
+
+// A punch or a visit of the terminal whose commit was not known: the connection's
+// number for it, whom and what minute it was for and, for a punch, what that try
+// wrote.
+struct GravacaoDaPortaria {
+    enum class Tipo { Ponto, Visita };
+    Tipo tipo = Tipo::Visita;
+    quint64 numero = 0;
+    QString codigo, nome; // the instructor or the member
+    QDateTime momento;    // named to the minute, as its record is
+    Batida batida;        // Ponto: as that try wrote it
+    RegistroDaGravacao registro() const;
+    bool de(Tipo t, const QString &pessoa) const { return tipo == t && codigo == pessoa; }
+    // The same record: the same person in the same minute.
+    bool mesmo(Tipo t, const QString &pessoa, const QDateTime &quando) const;
+};
+
+// The board's words for such a save: just left not known; still not known at a later
+// try (nothing stored by that try); then found stored, or not stored.
+QString textoPortariaIncerta(const GravacaoDaPortaria &g);
+QString textoPortariaAindaIncerta(const GravacaoDaPortaria &g);
+QString textoPortariaFeita(const GravacaoDaPortaria &g);
+QString textoPortariaNaoFeita(const GravacaoDaPortaria &g);
+// A punch made without knowing that the instructor's earlier one (`g`) was stored is
+// not applied on top of it: what the board says of it.
+QString textoPontoJaContado(const GravacaoDaPortaria &g);
+
+// The terminal's saves whose commit was not known, kept until the server says what
+// became of them (at most one: nothing is stored while one is not known), and the
+// punches found stored so that their instructor has not yet been shown them.
+class PendenciasDaPortaria {
+public:
+    const std::optional<GravacaoDaPortaria> &incerta() const { return incerta_; }
+    // After a try that failed: when the connection holds a commit not known other
+    // than `antes` (the one pending before the try), it is this try's, kept as `g`.
+    bool guardaSeIncerta(AppContext &ctx, quint64 antes, GravacaoDaPortaria g);
+    // Asks the server about the save kept, if any. Known: it is taken off (so that it
+    // is told once) and comes back with whether it was stored; otherwise nothing.
+    struct Apurada {
+        GravacaoDaPortaria gravacao;
+        bool gravada = false;
+    };
+    std::optional<Apurada> apura(AppContext &ctx);
+    // A punch found stored that its instructor has not been shown; his next punch takes it.
+    void naoVisto(const GravacaoDaPortaria &g);
+    std::optional<GravacaoDaPortaria> tiraNaoVisto(const QString &instrutor);
+    bool temNaoVisto(const QString &instrutor) const;
+
+private:
+    std::optional<GravacaoDaPortaria> incerta_;
+    QList<GravacaoDaPortaria> naoVistos_;
+};
 
 } // namespace kelmo::entrada

@@ -3,6 +3,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "core/TableGateway.h"
 #include "gym/alunos/AlunoRegras.h"
 #include "gym/entrada/EntradaRegras.h"
 #include "ui/patterns/FieldKit.h"
@@ -170,6 +171,11 @@ FrmPontoEntrada::FrmPontoEntrada(AppContext &ctx, QWidget *parent)
     tmrClear->setInterval(10000);
     connect(TmrBlink, &QTimer::timeout, this, &FrmPontoEntrada::TmrBlink_Timer);
     connect(tmrClear, &QTimer::timeout, this, &FrmPontoEntrada::tmrClear_Timer);
+    // While a punch or a visit is not known, the server is asked again now and then.
+    tmrApura = new QTimer(this);
+    tmrApura->setObjectName(QStringLiteral("tmrApura"));
+    tmrApura->setInterval(10000);
+    connect(tmrApura, &QTimer::timeout, this, &FrmPontoEntrada::tmrApura_Timer);
 
     aoEnter(txtCodigo, [this] { processaCodigo(); });
     connect(cmdLiberar, &QPushButton::clicked, this, &FrmPontoEntrada::cmdLiberar_Click);
@@ -253,6 +259,11 @@ void FrmPontoEntrada::processaCodigo()
     const QString digitado = txtCodigo->text();
     Portaria portaria(c, c.clk());
     const DbResult<Decisao> d = portaria.decide(digitado);
+    // The server answered: a save not known is settled and told, when this code stores nothing.
+    const auto apuraSemGravar = [this] {
+        if (pendencias_.incerta())
+            tmrApura_Timer();
+    };
     if (!d.ok()) {
         mensagem({falhaBanco(d.status)});
         IniciaLimpeza(5000);
@@ -265,6 +276,7 @@ void FrmPontoEntrada::processaCodigo()
         mensagem({dec.mensagem()});
         LimpaPainel();
         IniciaLimpeza(5000);
+        apuraSemGravar();
         break;
     case Decisao::Tipo::Instrutor:
         instrutor(dec.pessoa.codigo, dec.pessoa.nome);
@@ -286,6 +298,8 @@ void FrmPontoEntrada::processaCodigo()
             mensagem({dec.mensagem()});
             IniciaLimpeza(3000);
         }
+        if (dec.tipo != Decisao::Tipo::Admitido)
+            apuraSemGravar();
         cmdMensalidades->setEnabled(true);
         cmdLiberar->setEnabled(true);
         break;
@@ -294,12 +308,108 @@ void FrmPontoEntrada::processaCodigo()
     txtCodigo->clear();
 }
 
+void FrmPontoEntrada::mostraBatida(const Batida &b)
+{
+    txtDescricao->setPlainText(QString(b.descricao).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void FrmPontoEntrada::abreFecho(QStringList &linhas)
+{
+    const QString falha = AbrirFecho(ctx(), PortaFechadura);
+    if (!falha.isEmpty())
+        linhas << QStringLiteral("Atenção!!! A fechadura não foi acionada: ") + falha;
+}
+
+QStringList FrmPontoEntrada::esqueceNoForm(const GravacaoDaPortaria &g)
+{
+    // The form's own note of that save (the save path's) goes too; the path's words
+    // for it are the board's own, said by the caller, while what it tells of other
+    // saves stays for the board.
+    MensagensNoMural mural(ctx());
+    apuraGravacoesDe(ctx(), this);
+    const QString nome = g.registro().nome;
+    QStringList outras;
+    for (const QString &t : mural.textos())
+        if (t != textoGravacaoAnteriorFeita(nome) && t != textoGravacaoAnteriorNaoFeita(nome))
+            outras << t;
+    return outras;
+}
+
+std::optional<PendenciasDaPortaria::Apurada> FrmPontoEntrada::apuraIncerta(QStringList &linhas)
+{
+    auto ap = pendencias_.apura(ctx());
+    if (!ap)
+        return ap;
+    linhas << esqueceNoForm(ap->gravacao);
+    // A punch found stored counts: its instructor's next punch is not applied on it
+    // before he has been shown it.
+    if (ap->gravada && ap->gravacao.tipo == GravacaoDaPortaria::Tipo::Ponto)
+        pendencias_.naoVisto(ap->gravacao);
+    if (!pendencias_.incerta())
+        tmrApura->stop();
+    return ap;
+}
+
+void FrmPontoEntrada::tmrApura_Timer()
+{
+    QStringList outras;
+    const auto ap = apuraIncerta(outras);
+    if (!ap) {
+        if (!pendencias_.incerta())
+            tmrApura->stop();
+        return;
+    }
+    const GravacaoDaPortaria &g = ap->gravacao;
+    QStringList linhas{ap->gravada ? textoPortariaFeita(g) : textoPortariaNaoFeita(g)};
+    linhas << outras;
+    // Shown to its instructor while he is still on the board. No door opens: the
+    // person may have gone.
+    if (ap->gravada && g.tipo == GravacaoDaPortaria::Tipo::Ponto && instrutor_ == g.codigo) {
+        pendencias_.tiraNaoVisto(g.codigo);
+        mostraBatida(g.batida);
+    }
+    const QString agora = lblMensagem->text();
+    mensagem(agora.isEmpty() ? linhas : QStringList{agora} + linhas);
+    if (!tmrClear->isActive() && aluno_.isEmpty() && instrutor_.isEmpty())
+        IniciaLimpeza(15000);
+}
+
 void FrmPontoEntrada::liberaEntrada(bool porLiberacao)
 {
-    MensagensNoMural mural(ctx());
-    const Admissao a = LiberaEntrada(ctx(), aluno_, imprimir_ == u"S", porLiberacao, this);
-    const QStringList linhas = mural.textos() + a.mensagens;
-    if (!linhas.isEmpty())
+    AppContext &c = ctx();
+    MensagensNoMural mural(c);
+    QStringList antes;
+    bool imprimir = imprimir_ == u"S";
+    const QDateTime agora = c.now();
+    const auto ap = apuraIncerta(antes);
+    if (ap) {
+        const GravacaoDaPortaria &g = ap->gravacao;
+        // The same visit tried again, not stored: stored now without a word.
+        if (ap->gravada || !g.mesmo(GravacaoDaPortaria::Tipo::Visita, aluno_, agora))
+            antes.prepend(ap->gravada ? textoPortariaFeita(g) : textoPortariaNaoFeita(g));
+        // The member's visit found stored counts: the door, and no second ticket or visit.
+        if (ap->gravada && g.de(GravacaoDaPortaria::Tipo::Visita, aluno_))
+            imprimir = false;
+    }
+    if (const auto &g = pendencias_.incerta()) {
+        // Nothing is stored while a save of the terminal is not known; the door opens
+        // as at any admission.
+        if (imprimir)
+            antes << textoPortariaAindaIncerta(*g);
+        imprimir = false;
+    }
+    const quint64 pendente = c.database().gravacaoPendente();
+    const Admissao a = LiberaEntrada(c, aluno_, imprimir, porLiberacao, this);
+    QStringList depois;
+    if (a.incerta
+        && pendencias_.guardaSeIncerta(
+            c, pendente, {GravacaoDaPortaria::Tipo::Visita, 0, aluno_, txtNome->text(), a.momento, {}})) {
+        depois << textoPortariaIncerta(*pendencias_.incerta());
+        tmrApura->start();
+    }
+    const QStringList linhas = antes + mural.textos() + a.mensagens + depois;
+    // A line about the save just settled does not stay on the board.
+    if (!linhas.isEmpty() || ap)
         mensagem(linhas);
     IniciaLimpeza(3000);
     txtCodigo->setFocus();
@@ -312,23 +422,59 @@ void FrmPontoEntrada::instrutor(const QString &codigo, const QString &nome)
     txtNome->setText(nome);
     txtPendencia->setText(QStringLiteral("Instrutor"));
     MensagensNoMural mural(c);
-    const DbResult<Batida> b = RegistraPonto(c, c.clk(), codigo, this);
-    QStringList linhas = mural.textos();
-    if (!b.ok()) {
-        linhas << QString::fromUtf8(PontoNaoRealizado) << falhaBanco(b.status);
-    } else {
-        txtDescricao->setPlainText(QString(b.value.descricao).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        if (b.value.registrou()) {
-            const QString falha = AbrirFecho(c, PortaFechadura);
-            if (!falha.isEmpty())
-                linhas << QStringLiteral("Atenção!!! A fechadura não foi acionada: ") + falha;
-        } else {
-            linhas << QString::fromUtf8(PontoNaoRealizado);
-        }
-    }
-    if (!linhas.isEmpty())
+    QStringList linhas;
+    const QDateTime agora = Portaria(c, c.clk()).agora();
+    const auto mostra = [&] {
         mensagem(linhas);
-    IniciaLimpeza(15000);
+        IniciaLimpeza(15000);
+    };
+    if (const auto ap = apuraIncerta(linhas)) {
+        const GravacaoDaPortaria &g = ap->gravacao;
+        // The same punch tried again, not stored: stored now without a word.
+        if (ap->gravada || !g.mesmo(GravacaoDaPortaria::Tipo::Ponto, codigo, agora))
+            linhas.prepend(ap->gravada ? textoPortariaFeita(g) : textoPortariaNaoFeita(g));
+    }
+    if (const auto &g = pendencias_.incerta()) {
+        // Nothing is stored while a save of the terminal is not known.
+        if (!g->de(GravacaoDaPortaria::Tipo::Ponto, codigo))
+            linhas << QString::fromUtf8(PontoNaoRealizado);
+        linhas << textoPortariaAindaIncerta(*g);
+        return mostra();
+    }
+    // His punch found stored, which he has not been shown, counts: this one, made
+    // without knowing it, is not applied on it (it would close or cancel the shift
+    // it opened). He is at the door: it opens, as after that punch.
+    if (const auto g = pendencias_.tiraNaoVisto(codigo)) {
+        mostraBatida(g->batida);
+        if (!g->mesmo(GravacaoDaPortaria::Tipo::Ponto, codigo, agora))
+            linhas << textoPontoJaContado(*g);
+        abreFecho(linhas);
+        return mostra();
+    }
+    const quint64 pendente = c.database().gravacaoPendente();
+    TentativaDePonto tentativa;
+    const DbResult<Batida> b = RegistraPonto(c, c.clk(), codigo, this, &tentativa);
+    linhas << mural.textos();
+    if (!b.ok()) {
+        if (pendencias_.guardaSeIncerta(c, pendente,
+                                        {GravacaoDaPortaria::Tipo::Ponto, 0, codigo, nome, tentativa.momento,
+                                         tentativa.batida})) {
+            // Not known: never said to be not done.
+            linhas << textoPortariaIncerta(*pendencias_.incerta());
+            tmrApura->start();
+        } else {
+            if (!kelmo::gravacaoIncerta(b.status))
+                linhas << QString::fromUtf8(PontoNaoRealizado);
+            linhas << falhaBanco(b.status);
+        }
+    } else {
+        mostraBatida(b.value);
+        if (b.value.registrou())
+            abreFecho(linhas);
+        else
+            linhas << QString::fromUtf8(PontoNaoRealizado);
+    }
+    mostra();
 }
 
 void FrmPontoEntrada::cmdLiberar_Click()

@@ -1,6 +1,8 @@
 #pragma once
+#include "gym/entrada/EntradaRegras.h"
 #include "ui/patterns/FormBase.h"
 #include <QPixmap>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +14,10 @@ namespace kelmo {
 
 // "Ponto de Entrada": the reception terminal. A member's code admits, refuses or
 // stops the member (overdue fees); an instructor's code punches the time clock. The
-// board clears itself after a delay; the terminal shows no message boxes.
+// board clears itself after a delay; the terminal shows no message boxes. A punch or
+// a visit whose commit was not known is said to be so, never to be not done; the
+// terminal asks the server about it (tmrApura, and before anything else is stored)
+// and says once what became of it, opening no door for it afterwards.
 class FrmPontoEntrada : public FormBase {
     Q_OBJECT
 public:
@@ -23,7 +28,7 @@ public:
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtPendencia = nullptr;
     QPlainTextEdit *txtDescricao = nullptr;
     QPushButton *cmdMensalidades = nullptr, *cmdLiberar = nullptr, *cmdFechar = nullptr;
-    QTimer *TmrBlink = nullptr, *tmrClear = nullptr;
+    QTimer *TmrBlink = nullptr, *tmrClear = nullptr, *tmrApura = nullptr;
 
     // The board's state.
     QString alunoAtual() const { return aluno_; }
@@ -32,6 +37,8 @@ public:
     // Which of the two fixed pictures, or the member's photo, the board shows.
     enum class Imagem { Vazia, SemFoto, Foto };
     Imagem imagem() const { return imagem_; }
+    // The punch or visit whose commit is not known yet, if any.
+    const std::optional<entrada::GravacaoDaPortaria> &gravacaoIncerta() const { return pendencias_.incerta(); }
 
     // Enter in the code box.
     void processaCodigo();
@@ -41,6 +48,8 @@ public:
 public slots:
     void TmrBlink_Timer();
     void tmrClear_Timer();
+    // Asks the server about the save not known; known, the board says what became of it.
+    void tmrApura_Timer();
     void cmdLiberar_Click();
     void cmdMensalidades_Click();
 
@@ -51,10 +60,15 @@ private:
     void instrutor(const QString &codigo, const QString &nome);
     void mensagem(const QStringList &linhas);
     void mostraImagem(Imagem i, const QPixmap &p = QPixmap());
+    void mostraBatida(const entrada::Batida &b);
+    void abreFecho(QStringList &linhas);
+    std::optional<entrada::PendenciasDaPortaria::Apurada> apuraIncerta(QStringList &linhas);
+    QStringList esqueceNoForm(const entrada::GravacaoDaPortaria &g);
 
     QString aluno_, instrutor_, imprimir_;
     QPixmap semFoto_, vazio_;
     Imagem imagem_ = Imagem::Vazia;
+    entrada::PendenciasDaPortaria pendencias_;
 };
 
 } // namespace kelmo
