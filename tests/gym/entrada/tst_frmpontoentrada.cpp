@@ -81,6 +81,16 @@ struct Terminal {
     bool botoes() const { return f->cmdMensalidades->isEnabled() && f->cmdLiberar->isEnabled(); }
 };
 
+// The terminal's record of a punch and of a visit on the test's Monday, named as the board names it.
+entrada::GravacaoDaPortaria pontoDe(const QString &codigo, const QString &nome, const QTime &t)
+{
+    return {entrada::GravacaoDaPortaria::Tipo::Ponto, 0, codigo, nome, QDateTime(Segunda, t), {}};
+}
+entrada::GravacaoDaPortaria visitaDe(const QString &codigo, const QString &nome, const QTime &t)
+{
+    return {entrada::GravacaoDaPortaria::Tipo::Visita, 0, codigo, nome, QDateTime(Segunda, t), {}};
+}
+
 } // namespace
 
 class TstFrmPontoEntrada : public QObject {
@@ -98,6 +108,8 @@ private slots:
     void visitaCortadaNoCommit();
     void pontoCortadoNoCommit_data() { linhasDoCorteNoCommit(); }
     void pontoCortadoNoCommit();
+    void cortadoNoCommitEDepois_data();
+    void cortadoNoCommitEDepois();
 };
 
 void TstFrmPontoEntrada::abreVazio()
@@ -294,8 +306,9 @@ void TstFrmPontoEntrada::nomeLongoMostraOInicio()
 
 // A member's visit whose COMMIT is cut, the server out of reach for a while: the
 // attendant releases the member by hand twice meanwhile (nothing printed, nothing
-// stored, the board says it is not known), then once the server answers: one visit,
-// and the board names it when it was the earlier one that was stored. The next
+// stored, the board says it is not known, never that the visit was not registered),
+// then once the server answers: one visit, and the board names it when it was the
+// earlier one that was stored. The next
 // member is stored as usual. No message box at the terminal.
 void TstFrmPontoEntrada::visitaCortadaNoCommit()
 {
@@ -319,6 +332,7 @@ void TstFrmPontoEntrada::visitaCortadaNoCommit()
     QVERIFY(relay.cortou());
     QCOMPARE(m.ticket.impressos, QStringList{"000005"});
     QVERIFY2(naoSabido(), qPrintable(m.f->lblMensagem->text()));
+    QVERIFY2(!m.f->lblMensagem->text().contains("Não foi possível registrar"), qPrintable(m.f->lblMensagem->text()));
     QCOMPARE(visitas("000010"), feita ? 1 : 0);
     for (int vez = 0; vez < 2; ++vez) {
         clica(m.f->cmdLiberar);
@@ -331,7 +345,7 @@ void TstFrmPontoEntrada::visitaCortadaNoCommit()
     QCOMPARE(visitas("000010"), 1);
     if (feita) {
         QCOMPARE(m.ticket.impressos.size(), 1);
-        QCOMPARE(m.f->lblMensagem->text(), textoGravacaoConfirmada("entrada do aluno 000010 às 09:00"));
+        QCOMPARE(m.f->lblMensagem->text(), entrada::textoPortariaFeita(visitaDe("000010", "Ana", QTime(9, 0))));
     } else {
         // Stored now, without a word (a release by hand leaves the board's line as it was).
         QCOMPARE(m.ticket.impressos.size(), 2);
@@ -350,7 +364,8 @@ void TstFrmPontoEntrada::visitaCortadaNoCommit()
 }
 
 // An instructor's entry punch whose COMMIT is cut, the server out of reach for a
-// while: punched again meanwhile, nothing is written; once the server answers, the
+// while: the board says it is not known (never that it was not done); punched again
+// meanwhile, nothing is written; once the server answers, the
 // same punch in the same minute is the one entry (never taken for the exit, which
 // would cancel the shift), the board naming it when it was stored; another
 // instructor's punch after it is stored. No message box at the terminal.
@@ -375,8 +390,7 @@ void TstFrmPontoEntrada::pontoCortadoNoCommit()
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     m.digitaCodigo("0001");
     QVERIFY(relay.cortou());
-    QVERIFY2(m.f->lblMensagem->text().startsWith("Atenção!!! O ponto não foi realizado."),
-             qPrintable(m.f->lblMensagem->text()));
+    QCOMPARE(m.f->lblMensagem->text(), entrada::textoPortariaIncerta(pontoDe("0001", "Davi", QTime(7, 10))));
     QVERIFY(m.porta->escritas.isEmpty());
     QCOMPARE(pontos(), feita ? 1 : 0);
     // Punched again while the server cannot be reached (as the terminal calls the rule).
@@ -393,7 +407,7 @@ void TstFrmPontoEntrada::pontoCortadoNoCommit()
     QCOMPARE(pontos(), 1);
     QCOMPARE(m.f->txtDescricao->toPlainText(), QString("PONTO DE ENTRADA\nEntrada: 08:00:00"));
     QCOMPARE(m.f->lblMensagem->text(),
-             feita ? textoGravacaoConfirmada("ponto do instrutor 0001 às 07:10") : QString());
+             feita ? entrada::textoPortariaFeita(pontoDe("0001", "Davi", QTime(7, 10))) : QString());
     QCOMPARE(m.porta->escritas.size(), 2);
     QCOMPARE(m.t.db().gravacaoPendente(), quint64(0));
 
@@ -403,6 +417,131 @@ void TstFrmPontoEntrada::pontoCortadoNoCommit()
     QCOMPARE(abertos("0001"), 1);
     QCOMPARE(pontos(), 2);
     QVERIFY2(m.f->lblMensagem->text().isEmpty(), qPrintable(m.f->lblMensagem->text()));
+    QVERIFY(m.t.msgs->shown.isEmpty());
+}
+
+void TstFrmPontoEntrada::cortadoNoCommitEDepois_data()
+{
+    QTest::addColumn<bool>("ponto");        // an instructor's punch, else a member's visit
+    QTest::addColumn<bool>("feita");        // the COMMIT reached the server (stored), else cut before it
+    QTest::addColumn<bool>("peloTerminal"); // the terminal asks the server by itself, else the person comes back first
+    for (const bool ponto : {true, false})
+        for (const bool feita : {true, false})
+            for (const bool peloTerminal : {true, false})
+                QTest::addRow("%s, %s, %s", ponto ? "punch" : "visit", feita ? "stored" : "not stored",
+                              peloTerminal ? "told by the terminal" : "told at the next code")
+                    << ponto << feita << peloTerminal;
+}
+
+// A punch or a visit at 08:00:21 whose COMMIT is cut, the server out of reach: the
+// board says that it is not known, naming the person and the minute, never that it
+// was not done; the person goes. The server answers: the terminal, asking by itself,
+// says the outcome once and opens no door; or the same person comes back a minute
+// later and the outcome is said then. A punch found stored counts: the next one a
+// minute later neither closes the shift it opened nor is written, and the door opens
+// for the instructor there; the one after that is his exit. A visit found stored is
+// that member's visit of the band. Not stored: the next code a minute later is an
+// ordinary entry or admission.
+void TstFrmPontoEntrada::cortadoNoCommitEDepois()
+{
+    QFETCH(bool, ponto);
+    QFETCH(bool, feita);
+    QFETCH(bool, peloTerminal);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Terminal m;
+    Revezamento relay{QUrl(m.t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto linhas = [&](const QString &sql, const QString &quem) {
+        return direta
+            ->select(sql, {quem},
+                     {{"horaentrada", ColType::Time}, {"horasaida", ColType::Time}, {"data", ColType::DateTime}})
+            .value;
+    };
+    const QString codigo = ponto ? "0001" : "000010";
+    const entrada::GravacaoDaPortaria g =
+        ponto ? pontoDe("0001", "Davi", QTime(8, 0)) : visitaDe("000010", "Ana", QTime(8, 0));
+    const QString desfecho = feita ? entrada::textoPortariaFeita(g) : entrada::textoPortariaNaoFeita(g);
+    const auto quadro = [&] { return m.f->lblMensagem->text(); };
+    const auto naoDizNaoFeito = [&] {
+        return !quadro().contains("O ponto não foi realizado") && !quadro().contains("Não foi possível registrar");
+    };
+
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 0, 21)));
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    m.digitaCodigo(codigo);
+    QVERIFY(relay.cortou());
+    QCOMPARE(quadro(), entrada::textoPortariaIncerta(g));
+    QVERIFY(m.f->gravacaoIncerta().has_value());
+    QVERIFY(m.f->tmrApura->isActive());
+    // The member's door opens before the visit is stored; the instructor's only after his punch.
+    const qsizetype portaAntes = ponto ? 0 : 2;
+    QCOMPARE(m.porta->escritas.size(), portaAntes);
+    if (ponto)
+        QCOMPARE(linhas("SELECT HoraEntrada FROM Ponto WHERE Instrutor = ?", codigo).size(), feita ? 1 : 0);
+    else
+        QCOMPARE(linhas("SELECT Data FROM Frequencia WHERE Aluno = ?", codigo).size(), feita ? 1 : 0);
+
+    // Asked while the server still does not answer: nothing said, nothing opens.
+    m.f->tmrApura_Timer();
+    QCOMPARE(quadro(), entrada::textoPortariaIncerta(g));
+    QVERIFY(m.f->gravacaoIncerta().has_value());
+    m.f->tmrClear_Timer(); // the person has gone
+    relay.recusaDepoisDe(0);
+
+    if (peloTerminal) {
+        m.f->tmrApura_Timer();
+        QCOMPARE(quadro(), desfecho);
+        QVERIFY(!m.f->gravacaoIncerta().has_value());
+        QVERIFY(!m.f->tmrApura->isActive());
+        QVERIFY(m.f->tmrClear->isActive());
+        QCOMPARE(m.porta->escritas.size(), portaAntes); // no door for who has gone
+        m.f->tmrApura_Timer();                          // said once
+        QCOMPARE(quadro(), desfecho);
+        m.f->tmrClear_Timer();
+    }
+
+    // The same person a minute later.
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 1, 0)));
+    m.digitaCodigo(codigo);
+    QVERIFY2(naoDizNaoFeito(), qPrintable(quadro()));
+    QCOMPARE(quadro().count(desfecho), peloTerminal ? 0 : 1);
+    QVERIFY(!m.f->gravacaoIncerta().has_value());
+    QVERIFY(!temGravacaoIncerta(m.f.get()));
+    QCOMPARE(m.t.db().gravacaoPendente(), quint64(0));
+    if (ponto) {
+        const auto turnos = linhas("SELECT HoraEntrada, HoraSaida FROM Ponto WHERE Instrutor = ?", codigo);
+        QCOMPARE(turnos.size(), 1);
+        QVERIFY(turnos[0].value("HoraSaida").isNullOrEmpty()); // the shift stays open
+        QCOMPARE(turnos[0].value("HoraEntrada").toTime(), feita ? QTime(8, 0, 21) : QTime(8, 1, 0));
+        QCOMPARE(m.f->txtDescricao->toPlainText(),
+                 QString("PONTO DE ENTRADA\nEntrada: %1").arg(feita ? "08:00:21" : "08:01:00"));
+        QCOMPARE(quadro().contains(entrada::textoPontoJaContado(g)), feita);
+        QCOMPARE(m.porta->escritas.size(), 2); // he is at the door
+        // His next punch is his exit.
+        m.t.clock->set(QDateTime(Segunda, QTime(11, 0, 0)));
+        m.f->tmrClear_Timer();
+        m.digitaCodigo(codigo);
+        const auto fechados = linhas("SELECT HoraSaida FROM Ponto WHERE Instrutor = ? AND HoraSaida IS NOT NULL", codigo);
+        QCOMPARE(fechados.size(), 1);
+        QCOMPARE(fechados[0].value("HoraSaida").toTime(), QTime(11, 0, 0));
+        QVERIFY2(quadro().isEmpty(), qPrintable(quadro()));
+        QCOMPARE(m.porta->escritas.size(), 4);
+    } else {
+        QCOMPARE(linhas("SELECT Data FROM Frequencia WHERE Aluno = ?", codigo).size(), 1);
+        if (feita) {
+            // The visit of this band is stored: no second entrance, no door.
+            QVERIFY2(quadro().startsWith(QString::fromUtf8(entrada::EntradaJaProcessada)), qPrintable(quadro()));
+            QCOMPARE(m.porta->escritas.size(), 2);
+            QCOMPARE(m.ticket.impressos.size(), 1);
+        } else {
+            QCOMPARE(m.porta->escritas.size(), 4);
+            QCOMPARE(m.ticket.impressos.size(), 2);
+        }
+    }
     QVERIFY(m.t.msgs->shown.isEmpty());
 }
 

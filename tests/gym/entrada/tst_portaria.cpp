@@ -1,5 +1,6 @@
 // The entrance terminal's rules without a screen: the admission decision, the door
 // pulse and the admission itself, and the instructors' time clock.
+#include "support/Revezamento.h"
 #include "support/TestContext.h"
 #include "gym/entrada/EntradaRegras.h"
 #include "platform/DoorLock.h"
@@ -117,6 +118,10 @@ private slots:
     void pontoDaNoite();
     void pontoCompletoNoBanco();
     void pontoComFalhaNaoGravaNada();
+    void textosDaPortaria_data();
+    void textosDaPortaria();
+    void cortadaNoCommit_data();
+    void cortadaNoCommit();
 };
 
 void TstPortaria::diaDaSemana_data()
@@ -674,6 +679,119 @@ void TstPortaria::pontoComFalhaNaoGravaNada()
     QVERIFY(!b.value.registrou());
     QCOMPARE(pontos(t), QStringList{"0001 04/03/2024 08:00:00-aberto"});
     QCOMPARE(t.db().transactionDepth(), 0);
+}
+
+void TstPortaria::textosDaPortaria_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado");
+    const GravacaoDaPortaria ponto{GravacaoDaPortaria::Tipo::Ponto, 7, "0001", "Davi", QDateTime(Segunda, QTime(8, 0, 21)), {}};
+    const GravacaoDaPortaria visita{GravacaoDaPortaria::Tipo::Visita, 8, "000010", "", QDateTime(Segunda, QTime(9, 5)), {}};
+    QTest::newRow("punch not known") << textoPortariaIncerta(ponto)
+        << QString("Atenção!!! Não foi possível saber se o ponto do instrutor 0001 (Davi) às 08:00 foi realizado: o servidor "
+           "do banco de dados não respondeu. Assim que ele responder, o programa dirá o que aconteceu com ele.");
+    QTest::newRow("visit still not known") << textoPortariaAindaIncerta(visita)
+        << QString("Atenção!!! Ainda não foi possível saber se a frequência do aluno 000010 às 09:05 foi registrada: o "
+           "servidor do banco de dados não responde. Nada foi gravado agora; assim que ele responder, o programa "
+           "dirá o que aconteceu com ela.");
+    QTest::newRow("punch stored") << textoPortariaFeita(ponto)
+        << QString("Atenção!!! O ponto do instrutor 0001 (Davi) às 08:00, que não pôde ser confirmado, foi realizado.");
+    QTest::newRow("visit not stored") << textoPortariaNaoFeita(visita)
+        << QString("Atenção!!! A frequência do aluno 000010 às 09:05, que não pôde ser confirmada, não foi registrada.");
+    QTest::newRow("punch counted") << textoPontoJaContado(ponto)
+        << QString("Atenção!!! Este ponto não foi registrado: vale o ponto do instrutor 0001 (Davi) às 08:00, que ficou "
+           "registrado. Para registrar outro ponto, digite o código novamente.");
+    // The record keeps the save path's name and key: the person and the minute.
+    QTest::newRow("punch record") << ponto.registro().nome + " | " + ponto.registro().chave
+                                  << QString("ponto do instrutor 0001 às 08:00 | 0001 2024-03-04 08:00");
+    QTest::newRow("visit record") << visita.registro().nome + " | " + visita.registro().chave
+                                  << QString("entrada do aluno 000010 às 09:05 | 000010 2024-03-04 09:05");
+}
+
+void TstPortaria::textosDaPortaria()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QCOMPARE(texto, esperado);
+}
+
+void TstPortaria::cortadaNoCommit_data()
+{
+    QTest::addColumn<bool>("ponto");
+    QTest::addColumn<bool>("feita");
+    for (const bool ponto : {true, false})
+        for (const bool feita : {true, false})
+            QTest::addRow("%s, %s", ponto ? "punch" : "visit", feita ? "stored" : "cut before the server")
+                << ponto << feita;
+}
+
+// A punch or a visit of the terminal cut at its COMMIT: the rule hands back what it
+// tried and that its commit is not known (a visit's failure is then not among the
+// board's lines: nothing says it was not registered); kept, it stays not known while
+// the server does not answer, then is found stored or not, once.
+void TstPortaria::cortadaNoCommit()
+{
+    QFETCH(bool, ponto);
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    academia(t);
+    insere(t, "Programa", Row{{"Codigo", "000005"}, {"Aluno", "000010"}, {"Sequencia", "A"}, {"Data", QDate(2024, 3, 1)}});
+    Ticket ticket;
+    alunos::TrocaImpressoraPrograma troca(ticket);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const QDateTime agora(Segunda, QTime(8, 0, 21));
+    t.clock->set(agora);
+    QObject dono;
+
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    GravacaoDaPortaria g;
+    if (ponto) {
+        TentativaDePonto tentativa;
+        const DbResult<Batida> b = RegistraPonto(t.ctx, *t.clock, "0001", &dono, &tentativa);
+        QVERIFY(!b.ok());
+        QVERIFY(gravacaoIncerta(b.status));
+        QCOMPARE(tentativa.batida.acao, Batida::Acao::Entrada);
+        QCOMPARE(tentativa.batida.entrada, QTime(8, 0, 21));
+        QCOMPARE(tentativa.momento, agora);
+        g = {GravacaoDaPortaria::Tipo::Ponto, 0, "0001", "Davi", tentativa.momento, tentativa.batida};
+    } else {
+        const Admissao a = LiberaEntrada(t.ctx, "000010", true, false, &dono);
+        QVERIFY(a.programa.falhou());
+        QCOMPARE(a.incerta, t.db().gravacaoPendente());
+        QVERIFY(a.incerta != 0);
+        QVERIFY2(a.mensagens.isEmpty(), qPrintable(a.mensagens.join(" | ")));
+        QCOMPARE(a.momento, agora);
+        g = {GravacaoDaPortaria::Tipo::Visita, 0, "000010", "Ana", a.momento, {}};
+    }
+    QVERIFY(relay.cortou());
+    PendenciasDaPortaria p;
+    QVERIFY(!p.guardaSeIncerta(t.ctx, t.db().gravacaoPendente(), g)); // the pending one from before: not this try's
+    QVERIFY(p.guardaSeIncerta(t.ctx, 0, g));
+    QCOMPARE(p.incerta()->numero, t.db().gravacaoPendente());
+    QVERIFY(!p.apura(t.ctx));
+    QVERIFY(p.incerta().has_value());
+    relay.recusaDepoisDe(0);
+    const auto ap = p.apura(t.ctx);
+    QVERIFY(ap.has_value());
+    QCOMPARE(ap->gravada, feita);
+    QCOMPARE(ap->gravacao.codigo, g.codigo);
+    QVERIFY(!p.incerta().has_value());
+    QVERIFY(!p.apura(t.ctx)); // told once
+    const char *sql = ponto ? "SELECT Instrutor FROM Ponto WHERE Instrutor = ?" : "SELECT Aluno FROM Frequencia WHERE Aluno = ?";
+    QCOMPARE(direta->select(sql, {g.codigo}).value.size(), feita ? 1 : 0);
+    // A stored punch waits for its instructor's next punch.
+    if (ponto && feita) {
+        p.naoVisto(ap->gravacao);
+        QVERIFY(p.temNaoVisto("0001"));
+        QCOMPARE(p.tiraNaoVisto("0001")->batida.entrada, QTime(8, 0, 21));
+        QVERIFY(!p.temNaoVisto("0001"));
+    }
 }
 
 QTEST_MAIN(TstPortaria)
