@@ -154,9 +154,9 @@ struct Academia {
     void sqls(const QStringList &comandos)
     {
         for (QString c : comandos)
-            sql(*adm, c.replace("$s", esquema).replace("$o", outroEsquema).replace("$dono", papel("dono"))
-                          .replace("$grupo", papel("grupo")).replace("$m1", papel("m1")).replace("$m2", papel("m2"))
-                          .replace("$outro", papel("outro")));
+            sql(*adm, c.replace("$outro", papel("outro")).replace("$s", esquema).replace("$o", outroEsquema)
+                          .replace("$dono", papel("dono")).replace("$grupo", papel("grupo")).replace("$m1", papel("m1"))
+                          .replace("$m2", papel("m2")));
     }
     // Another program's objects: a table of its own in the program's schema (the
     // owner's), and another schema's table and, where asked, a view over a program
@@ -195,6 +195,13 @@ const QStringList kGrupoEscreve{"GRANT USAGE ON SCHEMA $s TO $grupo",
                                 "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA $s TO $grupo",
                                 "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA $s TO $grupo",
                                 "GRANT $grupo TO $m1", "GRANT $grupo TO $m2"};
+// What every workstation's start writes (the overdue blocking of the day: its day,
+// the members it blocks and their change marks), for a login that writes little else.
+const QStringList kInicioEscreve{"GRANT INSERT, UPDATE, DELETE ON $s.UltimoBloqueio TO $m2",
+                                 "GRANT UPDATE ON $s.Aluno TO $m2",
+                                 "GRANT INSERT, UPDATE, DELETE ON $s.AlteracaoInadimplencia TO $m2",
+                                 "GRANT USAGE ON SEQUENCE $s.alteracaoinadimplencia_regid_seq TO $m2",
+                                 "GRANT USAGE ON SEQUENCE $s.ultimobloqueio_regid_seq TO $m2"};
 const QStringList kVersaoAnterior{"DROP TABLE $s.GravacaoMarca",
                                   "UPDATE $s.AssinaturaEsquema SET Assinatura = 'versão anterior'"};
 
@@ -286,7 +293,6 @@ private slots:
         QFETCH(int, montagem);
         const auto m = Montagem(montagem);
         Academia a;
-        const QString &e = a.esquema;
         const auto comeca = [&](const QString &spec) {
             TestContext t(false);
             const DbStatus st = inicia(t, spec);
@@ -334,6 +340,7 @@ private slots:
             a.sqls({"REVOKE $grupo FROM $m2", "REVOKE INSERT, UPDATE, DELETE ON $s.Cidade FROM $grupo",
                     "GRANT USAGE ON SCHEMA $s TO $m2", "GRANT SELECT ON ALL TABLES IN SCHEMA $s TO $m2",
                     "GRANT INSERT, UPDATE, DELETE ON $s.Cidade TO $m2", "GRANT USAGE ON SEQUENCE $s.cidade_regid_seq TO $m2"});
+            a.sqls(kInicioEscreve);
             estacoes = {{a.de("m1"), "Aluno"}, {a.de("m2"), "Cidade"}};
             break;
         case Montagem::Entrada:
@@ -341,6 +348,7 @@ private slots:
             a.sqls({"REVOKE $grupo FROM $m2", "GRANT USAGE ON SCHEMA $s TO $m2",
                     "GRANT SELECT ON ALL TABLES IN SCHEMA $s TO $m2", "GRANT INSERT ON $s.Frequencia TO $m2",
                     "GRANT USAGE ON SEQUENCE $s.frequencia_regid_seq TO $m2"});
+            a.sqls(kInicioEscreve);
             estacoes = {{a.de("m1"), "Aluno"}, {a.de("m2"), "Frequencia"}};
             break;
         case Montagem::DonoPeloSuperusuario:
