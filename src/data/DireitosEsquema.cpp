@@ -129,7 +129,227 @@ QString comE(const QStringList &itens)
     return itens.mid(0, itens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + itens.last();
 }
 
+// The program's bookkeeping tables: its own rows, written by every workstation that
+// writes anything.
+QStringList tabelasDoSistema() { return {Database::foldIdentifier(QString::fromLatin1(Database::TabelaMarcas))}; }
+
+QStringList nomesDoCatalogo(bool visoes)
+{
+    QStringList out;
+    const Catalogue &cat = Catalogue::instance();
+    if (visoes) {
+        for (const ViewDef &v : cat.views())
+            out << Database::foldIdentifier(v.name);
+    } else {
+        for (const TableDef &t : cat.tables())
+            out << Database::foldIdentifier(t.name);
+    }
+    return out;
+}
+
+// A text array of the server's, as the text of a bound value ({"a","b"}).
+QString arrayDeTexto(const QStringList &nomes)
+{
+    QStringList q;
+    for (QString n : nomes)
+        q << u'"' + n.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+    return u'{' + q.join(u',') + u'}';
+}
+
+// The same written as a literal of an SQL text.
+QString literalDeArray(const QStringList &nomes)
+{
+    return u'\'' + arrayDeTexto(nomes).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'::text[]");
+}
+
+// The tables, views, functions and collations of the schema `esquema` (an SQL
+// expression), each with its key (kind and identity), its owner's oid and the
+// ALTER that names it.
+QString objetosComDono(const QString &esquema)
+{
+    return QStringLiteral(
+               "SELECT i.type || E'\\n' || i.identity AS chave, o.dono, 'ALTER ' || pg_catalog.upper(i.type) || ' ' || "
+               "i.identity AS alvo FROM (SELECT 'pg_catalog.pg_class'::regclass AS classid, c.oid AS objid, c.relowner "
+               "AS dono FROM pg_catalog.pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace "
+               "WHERE nspname = %1) AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+               "UNION ALL SELECT 'pg_catalog.pg_proc'::regclass, p.oid, p.proowner FROM pg_catalog.pg_proc p "
+               "WHERE p.pronamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = %1) "
+               "UNION ALL SELECT 'pg_catalog.pg_collation'::regclass, l.oid, l.collowner FROM pg_catalog.pg_collation l "
+               "WHERE l.collnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = %1)) o, "
+               "pg_catalog.pg_identify_object(o.classid, o.objid, 0) i")
+        .arg(esquema);
+}
+
+// Whether the role `papel` (an oid, 0 for PUBLIC) holds `direito` on the relation
+// `rel`: PUBLIC by a right given to it, a role as the server tells (through PUBLIC
+// and the roles it inherits too).
+QString detem(const QString &papel, const QString &rel, const QString &direito, bool sequencia)
+{
+    return QStringLiteral(
+               "(CASE WHEN %1 = 0 THEN EXISTS (SELECT 1 FROM pg_catalog.pg_class y, pg_catalog.aclexplode(y.relacl) z "
+               "WHERE y.oid = %2 AND z.grantee = 0 AND z.privilege_type = %3) ELSE pg_catalog.%4(%1, %2, %3) END)")
+        .arg(papel, rel, direito,
+             sequencia ? QStringLiteral("has_sequence_privilege") : QStringLiteral("has_table_privilege"));
+}
+
 } // namespace
+
+QString sqlRegistraDonos(const QString &esquema)
+{
+    return QStringLiteral("SELECT pg_catalog.set_config('kelmo.donos', coalesce((SELECT pg_catalog.jsonb_object_agg("
+                          "o.chave, pg_catalog.pg_get_userbyid(o.dono)::text)::text FROM (%1) o), '{}'), true) "
+                          "IS NOT NULL AS registrados")
+        .arg(objetosComDono(esquema));
+}
+
+QString sqlDonosDeVolta(const QString &esquema)
+{
+    return QStringLiteral(
+               "WITH d AS (SELECT nullif(pg_catalog.current_setting('kelmo.donos', true), '')::jsonb AS j), "
+               "principal AS (SELECT coalesce(d.j ->> ('table' || E'\\n' || pg_catalog.quote_ident(%1) || "
+               "'.versaoesquema'), (SELECT e.value FROM pg_catalog.jsonb_each_text(d.j) e WHERE e.key LIKE 'table' || "
+               "E'\\n' || '%' GROUP BY e.value ORDER BY count(*) DESC, e.value LIMIT 1)) AS dono FROM d) "
+               "SELECT pg_catalog.format('%s OWNER TO %I', o.alvo, w.dono) AS comando FROM (%2) o, d, principal, "
+               "LATERAL (SELECT coalesce(d.j ->> o.chave, principal.dono) AS dono) w "
+               "WHERE o.dono = (SELECT r.oid FROM pg_catalog.pg_roles r WHERE r.rolname = current_user) "
+               "AND w.dono <> current_user AND EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = w.dono) "
+               "ORDER BY o.alvo")
+        .arg(esquema, objetosComDono(esquema));
+}
+
+QString sqlDireitosQueFaltam(const QString &esquema, bool literais)
+{
+    const QString tabelas = literais ? literalDeArray(nomesDoCatalogo(false)) : QStringLiteral("?::text[]");
+    const QString visoes = literais ? literalDeArray(nomesDoCatalogo(true)) : QStringLiteral("?::text[]");
+    const QString sistema = literais ? literalDeArray(tabelasDoSistema()) : QStringLiteral("?::text[]");
+    return QStringLiteral(
+        "WITH p AS (SELECT %1 AS tabelas, %2 AS visoes, %3 AS sistema), "
+        "n AS (SELECT s.oid, s.nspname::text AS nome FROM pg_catalog.pg_namespace s WHERE s.nspname = %4), "
+        "rel AS (SELECT c.oid, c.relname::text AS nome, c.relkind, c.relowner, c.relacl FROM pg_catalog.pg_class c, n "
+        "WHERE c.relnamespace = n.oid), "
+        "tabelas AS (SELECT rel.* FROM rel, p WHERE rel.relkind IN ('r', 'p') AND rel.nome = ANY (p.tabelas) "
+        "AND rel.nome <> ALL (p.sistema)), "
+        "escritores AS (SELECT x.grantee FROM tabelas t, pg_catalog.aclexplode(t.relacl) x "
+        "WHERE x.privilege_type IN ('INSERT', 'UPDATE', 'DELETE') UNION SELECT t.relowner FROM tabelas t), "
+        "sistema AS (SELECT rel.* FROM rel, p WHERE rel.relkind IN ('r', 'p') AND rel.nome = ANY (p.sistema)), "
+        "sequencias AS (SELECT q.oid, q.relname::text AS nome, q.relowner FROM sistema m "
+        "JOIN pg_catalog.pg_depend d ON d.refclassid = 'pg_catalog.pg_class'::regclass AND d.refobjid = m.oid "
+        "AND d.classid = 'pg_catalog.pg_class'::regclass AND d.deptype IN ('a', 'i') "
+        "JOIN pg_catalog.pg_class q ON q.oid = d.objid AND q.relkind = 'S'), "
+        "visoes AS (SELECT rel.* FROM rel, p WHERE rel.relkind = 'v' AND rel.nome = ANY (p.visoes)), "
+        "lidas AS (SELECT DISTINCT v.oid AS visao, d.refobjid AS lida FROM visoes v "
+        "JOIN pg_catalog.pg_rewrite w ON w.ev_class = v.oid JOIN pg_catalog.pg_depend d "
+        "ON d.classid = 'pg_catalog.pg_rewrite'::regclass AND d.objid = w.oid "
+        "AND d.refclassid = 'pg_catalog.pg_class'::regclass AND d.refobjid <> v.oid AND d.deptype = 'n'), "
+        "leitores AS (SELECT DISTINCT l.visao, x.grantee FROM lidas l JOIN pg_catalog.pg_class c ON c.oid = l.lida, "
+        "pg_catalog.aclexplode(c.relacl) x WHERE x.privilege_type = 'SELECT'), "
+        "faltas AS (SELECT m.oid, m.nome, 'TABLE' AS tipo, m.relowner AS dono, e.grantee, d.direito "
+        "FROM sistema m, escritores e, (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE')) d(direito) "
+        "WHERE NOT %5 "
+        "UNION ALL SELECT q.oid, q.nome, 'SEQUENCE', q.relowner, e.grantee, 'USAGE' FROM sequencias q, escritores e "
+        "WHERE NOT %6 "
+        "UNION ALL SELECT v.oid, v.nome, 'TABLE', v.relowner, l.grantee, 'SELECT' FROM visoes v "
+        "JOIN leitores l ON l.visao = v.oid WHERE NOT %7 "
+        "AND NOT EXISTS (SELECT 1 FROM lidas x WHERE x.visao = v.oid AND NOT %8)) "
+        "SELECT pg_catalog.format('GRANT %s ON %s %I.%I TO %s', f.direito, f.tipo, n.nome, f.nome, "
+        "CASE WHEN f.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(f.grantee)) END) "
+        "AS comando FROM faltas f, n "
+        "WHERE pg_catalog.pg_has_role(f.dono, 'USAGE') "
+        "OR coalesce((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false) "
+        "ORDER BY 1")
+        .arg(tabelas, visoes, sistema, esquema,
+             detem(QStringLiteral("e.grantee"), QStringLiteral("m.oid"), QStringLiteral("d.direito"), false),
+             detem(QStringLiteral("e.grantee"), QStringLiteral("q.oid"), QStringLiteral("'USAGE'"), true),
+             detem(QStringLiteral("l.grantee"), QStringLiteral("v.oid"), QStringLiteral("'SELECT'"), false),
+             detem(QStringLiteral("l.grantee"), QStringLiteral("x.lida"), QStringLiteral("'SELECT'"), false));
+}
+
+QList<Value> parametrosDireitosQueFaltam()
+{
+    return {Value(arrayDeTexto(nomesDoCatalogo(false))), Value(arrayDeTexto(nomesDoCatalogo(true))),
+            Value(arrayDeTexto(tabelasDoSistema()))};
+}
+
+Value parametroTabelasDoPrograma() { return Value(arrayDeTexto(nomesDoCatalogo(false))); }
+
+// The statements a query gives, run one by one.
+static DbStatus executaComandos(Database &db, const QString &consulta, const QList<Value> &parametros)
+{
+    auto r = db.select(consulta, parametros, {{QStringLiteral("comando"), ColType::Text}});
+    if (!r.ok())
+        return r.status;
+    for (const Row &l : std::as_const(r.value))
+        if (auto e = db.exec(l.text(QStringLiteral("comando"))); !e.ok())
+            return e.status;
+    return DbStatus();
+}
+
+DbStatus devolveDonos(Database &db)
+{
+    return executaComandos(db, sqlDonosDeVolta(QStringLiteral("pg_catalog.current_schema()")), {});
+}
+
+DbStatus devolveDireitos(Database &db)
+{
+    return executaComandos(db, sqlDireitosQueFaltam(QStringLiteral("pg_catalog.current_schema()"), false),
+                           parametrosDireitosQueFaltam());
+}
+
+DbStatus recusaDaVisao(Database &db, const QString &visao)
+{
+    // What depends on the view or its row type, each as the object it is a part of
+    // (a view by its rule, a table by its default, key or trigger).
+    static const char sql[] = R"SQL(
+WITH v AS (SELECT c.oid FROM pg_catalog.pg_class c WHERE c.relname = ? AND c.relkind = 'v'
+             AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = pg_catalog.current_schema())),
+dep AS (SELECT d.classid, d.objid FROM pg_catalog.pg_depend d, v
+         WHERE d.refclassid = 'pg_catalog.pg_class'::regclass AND d.refobjid = v.oid AND d.deptype = 'n'
+        UNION
+        SELECT d.classid, d.objid FROM pg_catalog.pg_depend d JOIN pg_catalog.pg_type t
+            ON d.refclassid = 'pg_catalog.pg_type'::regclass AND d.refobjid = t.oid, v
+         WHERE t.typrelid = v.oid AND d.deptype = 'n'),
+donos AS (SELECT CASE WHEN dep.classid IN ('pg_catalog.pg_rewrite'::regclass, 'pg_catalog.pg_attrdef'::regclass,
+                                          'pg_catalog.pg_trigger'::regclass)
+                      OR (dep.classid = 'pg_catalog.pg_constraint'::regclass AND k.conrelid <> 0)
+                      THEN 'pg_catalog.pg_class'::regclass ELSE dep.classid END AS classid,
+                 coalesce(w.ev_class, a.adrelid, g.tgrelid, nullif(k.conrelid, 0), dep.objid) AS objid
+            FROM dep
+            LEFT JOIN pg_catalog.pg_rewrite w ON dep.classid = 'pg_catalog.pg_rewrite'::regclass AND w.oid = dep.objid
+            LEFT JOIN pg_catalog.pg_attrdef a ON dep.classid = 'pg_catalog.pg_attrdef'::regclass AND a.oid = dep.objid
+            LEFT JOIN pg_catalog.pg_trigger g ON dep.classid = 'pg_catalog.pg_trigger'::regclass AND g.oid = dep.objid
+            LEFT JOIN pg_catalog.pg_constraint k ON dep.classid = 'pg_catalog.pg_constraint'::regclass AND k.oid = dep.objid)
+SELECT DISTINCT i.type AS tipo, i.identity AS identidade, coalesce(i.schema, '') AS esquema, coalesce(i.name, '') AS nome,
+       coalesce(i.schema = pg_catalog.current_schema(), false) AS aqui
+  FROM donos o, v, pg_catalog.pg_identify_object(o.classid, o.objid, 0) i
+ WHERE NOT (o.classid = 'pg_catalog.pg_class'::regclass AND o.objid = v.oid)
+ ORDER BY 2
+)SQL";
+    auto r = db.select(QString::fromUtf8(sql), {Value(Database::foldIdentifier(visao))},
+                       {{QStringLiteral("tipo"), ColType::Text}, {QStringLiteral("identidade"), ColType::Text},
+                        {QStringLiteral("esquema"), ColType::Text}, {QStringLiteral("nome"), ColType::Text},
+                        {QStringLiteral("aqui"), ColType::YesNo}});
+    if (!r.ok())
+        return r.status;
+    const QSet<QString> programa = objetosDoProgramaPg();
+    QStringList alheios;
+    for (const Row &l : std::as_const(r.value)) {
+        const QString tipo = l.text(QStringLiteral("tipo"));
+        if (l.yes(QStringLiteral("aqui")) && programa.contains(tipo + u'\n' + l.text(QStringLiteral("nome"))))
+            continue;
+        alheios << objetoEmPortugues(tipo, l.text(QStringLiteral("identidade")));
+    }
+    if (alheios.isEmpty())
+        return DbStatus();
+    const bool um = alheios.size() == 1;
+    return DbStatus::error(DbCode::Other,
+        QStringLiteral("O banco de dados não pode ser atualizado e nada foi alterado: %1 não %2 do sistema e %3 da "
+                       "visão \"%4\", que esta versão do sistema precisa refazer. Remova %5, inicie o sistema de novo "
+                       "e depois crie-%6 de novo, se ainda for preciso.")
+            .arg(alheios.join(QStringLiteral(", ")), um ? QStringLiteral("é") : QStringLiteral("são"),
+                 um ? QStringLiteral("depende") : QStringLiteral("dependem"), Database::foldIdentifier(visao),
+                 um ? QStringLiteral("esse objeto") : QStringLiteral("esses objetos"),
+                 um ? QStringLiteral("o") : QStringLiteral("os")));
+}
 
 DbResult<QList<RelacaoComDireitos>> relacoesComDireitos(Database &db, const QString &esquema)
 {
@@ -188,10 +408,12 @@ DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<
         return depois.status;
     // What the work made: the program's tables and views not there before, or there
     // under another identity (made again).
+    // The bookkeeping tables (and their sequences) are given theirs by devolveDireitos.
+    const QStringList sistema = tabelasDoSistema();
     QSet<QString> feitas;
     QStringList comandos;
     for (const RelacaoComDireitos &r : std::as_const(depois.value)) {
-        if (r.tipo == u"S" || !programa.contains(programaDe(r)))
+        if (r.tipo == u"S" || !programa.contains(programaDe(r)) || sistema.contains(r.nome))
             continue;
         const RelacaoComDireitos *era = antesPorNome.value(r.nome);
         if (era && era->oid == r.oid)
@@ -217,6 +439,18 @@ DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<
     return DbStatus();
 }
 
+// Whether the connection's user may insert, update or delete in a program table
+// (one parameter: the program's tables) of the schema of the relation `rel`, other
+// than it.
+static QString escreveNumaTabela(const QString &rel)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM pg_catalog.pg_class t WHERE t.relnamespace = (SELECT x.relnamespace "
+                          "FROM pg_catalog.pg_class x WHERE x.oid = %1) AND t.oid <> %1 AND t.relkind IN ('r', 'p') "
+                          "AND t.relname = ANY (?::text[]) "
+                          "AND pg_catalog.has_table_privilege(t.oid, 'INSERT, UPDATE, DELETE'))")
+        .arg(rel);
+}
+
 QString condicaoMarcasGravaveis()
 {
     const QString tabela = QString::fromLatin1(Database::TabelaMarcas).toLower();
@@ -225,9 +459,10 @@ QString condicaoMarcasGravaveis()
                "AND pg_catalog.has_table_privilege(m.t, 'INSERT') AND pg_catalog.has_table_privilege(m.t, 'UPDATE') "
                "AND pg_catalog.has_table_privilege(m.t, 'DELETE') "
                "AND coalesce(pg_catalog.has_sequence_privilege(m.s, 'USAGE, UPDATE'), true)) "
+               "OR NOT %2 "
                "FROM (SELECT r.t, CASE WHEN r.t IS NOT NULL THEN pg_catalog.pg_get_serial_sequence('%1', 'regid') "
                "END AS s FROM (SELECT pg_catalog.to_regclass('%1') AS t) r) m)")
-        .arg(tabela);
+        .arg(tabela, escreveNumaTabela(QStringLiteral("m.t")));
 }
 
 DbStatus recusaDasMarcas(Database &db)
@@ -241,23 +476,25 @@ DbStatus recusaDasMarcas(Database &db)
             "pg_catalog.has_table_privilege(c.oid, 'SELECT') AS s, pg_catalog.has_table_privilege(c.oid, 'INSERT') AS i, "
             "pg_catalog.has_table_privilege(c.oid, 'UPDATE') AS u, pg_catalog.has_table_privilege(c.oid, 'DELETE') AS d, "
             "coalesce(q.s, '') AS sequencia, "
-            "coalesce(pg_catalog.has_sequence_privilege(q.s, 'USAGE, UPDATE'), true) AS usa "
+            "coalesce(pg_catalog.has_sequence_privilege(q.s, 'USAGE, UPDATE'), true) AS usa, %2 AS escreve "
             "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace, "
             "LATERAL (SELECT pg_catalog.pg_get_serial_sequence(pg_catalog.quote_ident(n.nspname) || '.' || "
             "pg_catalog.quote_ident(c.relname), 'regid') AS s) q "
             "WHERE c.oid = pg_catalog.to_regclass('%1')")
-            .arg(tabela),
-        {},
+            .arg(tabela, escreveNumaTabela(QStringLiteral("c.oid"))),
+        {parametroTabelasDoPrograma()},
         {{QStringLiteral("usuario"), ColType::Text}, {QStringLiteral("esquema"), ColType::Text},
          {QStringLiteral("tabela"), ColType::Text}, {QStringLiteral("s"), ColType::YesNo},
          {QStringLiteral("i"), ColType::YesNo}, {QStringLiteral("u"), ColType::YesNo},
          {QStringLiteral("d"), ColType::YesNo}, {QStringLiteral("sequencia"), ColType::Text},
-         {QStringLiteral("usa"), ColType::YesNo}});
+         {QStringLiteral("usa"), ColType::YesNo}, {QStringLiteral("escreve"), ColType::YesNo}});
     if (!r.ok())
         return r.status;
     if (!r.value)
         return DbStatus(); // no marks table: its writes go without a mark
     const Row &l = *r.value;
+    if (!l.yes(QStringLiteral("escreve")))
+        return DbStatus(); // a user that may only read stores no mark
     QStringList falta;
     for (const char *d : {"SELECT", "INSERT", "UPDATE", "DELETE"})
         if (!l.yes(QString::fromLatin1(d).left(1).toLower()))

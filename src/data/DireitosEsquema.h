@@ -4,6 +4,7 @@
 // right refuses the work by name, in Portuguese, instead of failing midway with
 // the server's own text.
 #include "data/DbStatus.h"
+#include "data/Value.h"
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -69,13 +70,50 @@ DbResult<QList<RelacaoComDireitos>> relacoesComDireitos(Database &db, const QStr
 // Nothing else is touched. `antes`: relacoesComDireitos before the work.
 DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<RelacaoComDireitos> &antes);
 
+// ---- the owners of what is made
+
+// A query (one row) that keeps, for the rest of the transaction, the owner of each
+// table, view, function and collation of the schema `esquema` (an SQL expression
+// of its name: pg_catalog.current_schema(), or psql's :'esquema').
+QString sqlRegistraDonos(const QString &esquema);
+// A query whose rows ("comando") are the statements that give each of those objects
+// that now belongs to the connection's user the owner it had when sqlRegistraDonos
+// ran, or, made since, the owner the program's tables had (that of VersaoEsquema,
+// else the most common one). No rows when nothing was kept.
+QString sqlDonosDeVolta(const QString &esquema);
+// Runs sqlDonosDeVolta's statements on the current schema (in the caller's transaction).
+DbStatus devolveDonos(Database &db);
+
+// ---- the rights given back
+
+// A query whose rows ("comando") are the GRANT statements that give what is missing,
+// among what the connection's user may give (it owns the object, through a role it
+// inherits, or is a superuser): on the program's bookkeeping tables (the marks table)
+// SELECT, INSERT, UPDATE and DELETE, and USAGE on their sequences, to every role that
+// may insert, update or delete in any program table (PUBLIC among them) and to the
+// owners of the program's tables; on each program view SELECT to every role that
+// may read every relation the view reads. `literais`: the program's names written in
+// the text (for psql) instead of three parameters (parametrosDireitosQueFaltam).
+QString sqlDireitosQueFaltam(const QString &esquema, bool literais);
+QList<Value> parametrosDireitosQueFaltam();
+// Runs sqlDireitosQueFaltam's statements on the current schema (in the caller's
+// transaction).
+DbStatus devolveDireitos(Database &db);
+
+// A schema view that another program's object depends on: the refusal of the
+// schema work that would have to make it again, naming that object; Ok when none.
+DbStatus recusaDaVisao(Database &db, const QString &visao);
+
 // ---- the marks of the writes
 
 // A condition for a statement of the start: false when the connection's user lacks
-// a right that storing the marks of its writes needs (the marks table being there).
+// a right that storing the marks of its writes needs (the marks table being there)
+// and may write a program table. One parameter: parametroTabelasDoPrograma().
 QString condicaoMarcasGravaveis();
+Value parametroTabelasDoPrograma();
 // The refusal of a start whose user lacks such a right: names the user, the table
-// (or its sequence), the right, and how to mend it. Ok when nothing lacks.
+// (or its sequence), the right, and how to mend it. Ok when nothing lacks, or when
+// the user may only read.
 DbStatus recusaDasMarcas(Database &db);
 
 // The program's objects on PostgreSQL (the catalogue's tables and views and the

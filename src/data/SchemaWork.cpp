@@ -290,6 +290,8 @@ struct StoredSchema {
     // PostgreSQL: whether the user holds every right storing a mark needs; not read
     // (asked apart) when none.
     std::optional<bool> marcas;
+    // PostgreSQL: whether rights are missing that the user may give back.
+    bool faltam = false;
 };
 }
 
@@ -308,17 +310,30 @@ static StoredSchema readStoredSchema(Database &db)
         return readStoredSchemaApart(db);
     // On PostgreSQL the rights a mark needs come with them: a start on a current
     // schema is refused by name, rather than every save of the day failing.
-    const QString marcas = db.isSQLite() ? QString() : QStringLiteral(", %1 AS Marcas").arg(condicaoMarcasGravaveis());
+    // So do the rights missing that the user may give back (the start of the owner's
+    // or the administrator's login gives them).
+    QString marcas;
+    QList<Value> parametros;
+    if (!db.isSQLite()) {
+        marcas = QStringLiteral(", %1 AS Marcas, EXISTS (%2) AS Faltam")
+                     .arg(condicaoMarcasGravaveis(),
+                          sqlDireitosQueFaltam(QStringLiteral("pg_catalog.current_schema()"), false));
+        parametros << parametroTabelasDoPrograma() << parametrosDireitosQueFaltam();
+    }
     auto ambos = db.selectOne(QStringLiteral("SELECT (SELECT Versao FROM VersaoEsquema LIMIT 1) AS Versao, "
                                              "(SELECT Assinatura FROM AssinaturaEsquema LIMIT 1) AS Assinatura%1")
                                   .arg(marcas),
-                              {}, {{"versao", ColType::Long}, {"assinatura", ColType::Text}, {"marcas", ColType::YesNo}});
+                              parametros,
+                              {{"versao", ColType::Long}, {"assinatura", ColType::Text}, {"marcas", ColType::YesNo},
+                               {"faltam", ColType::YesNo}});
     if (ambos.ok() && ambos.value) {
         if (!ambos.value->value(QStringLiteral("Versao")).isNull())
             s.version = int(ambos.value->integer(QStringLiteral("Versao")));
         s.fingerprint = ambos.value->text(QStringLiteral("Assinatura"));
-        if (!db.isSQLite())
+        if (!db.isSQLite()) {
             s.marcas = ambos.value->yes(QStringLiteral("Marcas"));
+            s.faltam = ambos.value->yes(QStringLiteral("Faltam"));
+        }
         return s;
     }
     return readStoredSchemaApart(db);
@@ -348,9 +363,56 @@ static StoredSchema readStoredSchemaApart(Database &db)
 // writes (PostgreSQL), which every save needs.
 static DbStatus marcasGravaveis(Database &db, const StoredSchema &s)
 {
-    if (db.isSQLite() || (s.marcas && *s.marcas))
+    if (db.isSQLite() || (s.marcas && *s.marcas && !s.faltam))
         return DbStatus();
     return recusaDasMarcas(db);
+}
+
+// A view as this version defines it. One that did not change is left as it is (its
+// rights, its owner and what depends on it kept): on PostgreSQL it is replaced in
+// place, which keeps them all; only one whose columns changed is dropped and made
+// again, refused by name while another program's object depends on it.
+static DbStatus syncView(Database &db, const QString &nome, const QString &definicao)
+{
+    const QString cria = QStringLiteral("CREATE VIEW %1 AS %2").arg(nome, definicao);
+    const QString apaga = QStringLiteral("DROP VIEW IF EXISTS %1").arg(nome);
+    if (db.isSQLite()) {
+        auto era = db.selectOne(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                                {Value(nome)}, {{QStringLiteral("sql"), ColType::Text}});
+        if (era.ok() && era.value && era.value->text(QStringLiteral("sql")) == cria)
+            return DbStatus();
+        if (auto r = db.exec(apaga); !r.ok())
+            return r.status;
+        return db.exec(cria).status;
+    }
+    if (auto r = db.exec(QStringLiteral("SAVEPOINT kelmo_visao")); !r.ok())
+        return r.status;
+    const auto trocada = db.exec(QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2").arg(nome, definicao));
+    if (trocada.ok())
+        return db.exec(QStringLiteral("RELEASE SAVEPOINT kelmo_visao")).status;
+    // Its columns changed (or it is not there as a view): made again.
+    if (auto r = db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT kelmo_visao")); !r.ok())
+        return trocada.status;
+    if (auto r = db.exec(QStringLiteral("RELEASE SAVEPOINT kelmo_visao")); !r.ok())
+        return r.status;
+    if (DbStatus recusa = recusaDaVisao(db, nome); !recusa.ok())
+        return recusa;
+    if (auto r = db.exec(apaga); !r.ok())
+        return r.status;
+    return db.exec(cria).status;
+}
+
+// The start of a login that may give rights back, on a current schema: what is
+// missing is given, in a transaction of its own, unless another workstation is at
+// its schema work (which gives it). Its failure leaves the start as it was.
+static void devolveNaPartida(Database &db)
+{
+    SchemaLock lock(db, false);
+    if (!lock.status().ok() || lock.elsewhere())
+        return;
+    Transaction tx(db);
+    if (tx.ok() && devolveDireitos(db).ok())
+        tx.commit();
 }
 
 QString Database::storedSchemaFingerprint()
@@ -414,8 +476,11 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
         const StoredSchema s = readStoredSchema(*this);
         if (s.status.ok() && s.version > known)
             return newerSchema(s.version);
-        if (s.status.ok() && s.version == known && s.fingerprint == wanted)
+        if (s.status.ok() && s.version == known && s.fingerprint == wanted) {
+            if (s.faltam)
+                devolveNaPartida(*this);
             return marcasGravaveis(*this, s);
+        }
     }
     // Held up by another workstation: said as such (never as a record locked), and
     // told to a caller that waits.
@@ -465,8 +530,14 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     const auto direitos = direitosNoEsquema(*this, schema_);
     if (!direitos.ok())
         return checked(direitos.status);
-    if (DbStatus recusa = recusaDoEsquema(direitos.value); !recusa.ok())
+    if (DbStatus recusa = recusaDoEsquema(direitos.value); !recusa.ok()) {
+        // A user that may use the schema, refused for the work that only the owner of
+        // its objects may do, is told so first: the right to create would not do.
+        if (direitos.value.existe && direitos.value.usa && direitos.value.utf8())
+            if (DbStatus donos = recusaDosDonos(direitos.value); !donos.ok())
+                return donos;
         return recusa;
+    }
     QSqlQuery q(db_);
     if (!schema_.isEmpty()) {
         const QString name = quoteIdentifier(schema_);
@@ -479,8 +550,14 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     // Another workstation may have done the work while this one waited.
     if (auto fim = releia())
         return *fim;
-    if (atual())
+    if (atual()) {
+        if (s.faltam) {
+            Transaction tx(*this);
+            if (tx.ok() && devolveDireitos(*this).ok())
+                tx.commit();
+        }
         return marcasGravaveis(*this, s);
+    }
     if (DbStatus recusa = recusaDosDonos(direitos.value); !recusa.ok())
         return recusa;
     // The collation is created on its own, committed at once, like the schema:
@@ -495,16 +572,23 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     if (!tx.ok())
         return checked(tx.status());
     // What the schema's relations give before the work: what it makes is given the
-    // same, in its transaction.
+    // same, in its transaction. And whose each object is: what the work makes belongs
+    // to the owner of the program's other objects, whichever login runs it.
     const auto antes = relacoesComDireitos(*this, direitos.value.esquema);
     if (!antes.ok())
         return checked(antes.status);
+    if (auto donos = select(sqlRegistraDonos(QStringLiteral("pg_catalog.current_schema()"))); !donos.ok())
+        return checked(donos.status);
     for (const QString &f : pgFoldFunctions())
         if (!q.exec(f))
             return checked(DbStatus(mapError(q.lastError(), true)));
     DbStatus st = buildSchema(s.version, wanted);
     if (st.ok())
+        st = devolveDonos(*this);
+    if (st.ok())
         st = concedeAoQueFoiFeito(*this, direitos.value.esquema, antes.value);
+    if (st.ok())
+        st = devolveDireitos(*this);
     if (st.ok())
         st = tx.commit();
     if (!st.ok())
@@ -526,9 +610,9 @@ DbStatus Database::buildSchema(int stored, const QString &fingerprint)
             return st;
     }
     for (const ViewDef &v : cat.views()) {
-        if (!q.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(v.name))
-            || !q.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(v.name, viewSql(v))))
-            return DbStatus(mapError(q.lastError(), true));
+        DbStatus st = syncView(*this, v.name, viewSql(v));
+        if (!st.ok())
+            return st;
     }
     int target = stored;
     for (const Migration &m : cat.migrations()) {

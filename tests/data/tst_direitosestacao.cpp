@@ -7,7 +7,12 @@
 #include "support/ColunaDeTexto.h"
 #include "core/Inicializacao.h"
 #include "data/Database.h"
+#include "support/ObjetosEsquema.h"
+#include "tools/backup/CopiaSeguranca.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -60,12 +65,15 @@ DbStatus inicia(TestContext &t, const QString &spec)
     return st;
 }
 
-// One save: a member stored in a transaction of its own.
-DbStatus grava(Database &db, const QString &codigo)
+// One save: a row stored in a transaction of its own (a member by default).
+DbStatus grava(Database &db, const QString &codigo, const QString &tabela = "Aluno")
 {
     if (DbStatus st = db.begin(); !st.ok())
         return st;
-    if (auto r = db.table("Aluno").insert(Row{{"Codigo", codigo}, {"Nome", "Ana"}}); !r.ok()) {
+    const Row linha = tabela == u"Aluno"        ? Row{{"Codigo", codigo}, {"Nome", "Ana"}}
+                    : tabela == u"Cidade"       ? Row{{"municipio", "Cidade " + codigo}, {"estado", "SP"}}
+                                                : Row{{"Aluno", codigo}, {"Usuario", "ENTRADA"}};
+    if (auto r = db.table(tabela).insert(linha); !r.ok()) {
         db.rollback();
         return r.status;
     }
@@ -114,6 +122,89 @@ struct Cenario {
     static inline int vezes = 0;
 };
 
+// An administrator's set-up: the owner's login (the schema is its), a clerks' group
+// with two member logins, and another program's login; all dropped at the end.
+struct Academia {
+    Academia() : adm(abre(qEnvironmentVariable("KELMO_TEST_PG")))
+    {
+        const QString sufixo = QString("%1_%2").arg(QCoreApplication::applicationPid()).arg(++vezes);
+        for (const char *p : {"dono", "grupo", "m1", "m2", "outro"})
+            papeis[p] = QString("%1_%2").arg(p, sufixo);
+        const QString doKelmo = freshDatabaseSpec(QString(), &esquema);
+        superusuario = doKelmo;
+        outroEsquema = "outra_" + sufixo;
+        for (const QString &p : std::as_const(papeis)) {
+            adm->exec("DROP ROLE IF EXISTS " + p);
+            sql(*adm, QString("CREATE ROLE %1 %2").arg(p, p.startsWith("grupo") ? "NOLOGIN" : "LOGIN"));
+        }
+        sql(*adm, QString("CREATE SCHEMA %1 AUTHORIZATION %2").arg(esquema, papel("dono")));
+        sql(*adm, QString("CREATE SCHEMA %1 AUTHORIZATION %2").arg(outroEsquema, papel("outro")));
+    }
+    ~Academia()
+    {
+        dropSchema(esquema);
+        dropSchema(outroEsquema);
+        for (const QString &p : std::as_const(papeis)) {
+            adm->exec("DROP OWNED BY " + p);
+            adm->exec("DROP ROLE IF EXISTS " + p);
+        }
+    }
+    QString papel(const char *p) const { return papeis.value(p); }
+    QString de(const char *p) const { return comUsuario(superusuario, papel(p)); }
+    void sqls(const QStringList &comandos)
+    {
+        for (QString c : comandos)
+            sql(*adm, c.replace("$outro", papel("outro")).replace("$s", esquema).replace("$o", outroEsquema)
+                          .replace("$dono", papel("dono")).replace("$grupo", papel("grupo")).replace("$m1", papel("m1"))
+                          .replace("$m2", papel("m2")));
+    }
+    // Another program's objects: a table of its own in the program's schema (the
+    // owner's), and another schema's table and, where asked, a view over a program
+    // view; their owners and rights as the server lists them.
+    QStringList alheios()
+    {
+        return coluna(*adm,
+                      "SELECT n.nspname || '.' || c.relname || ' ' || pg_get_userbyid(c.relowner) || ' ' || "
+                      "coalesce(c.relacl::text, '') AS v FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                      "WHERE (n.nspname = ? AND c.relname = 'outra_aplicacao') OR n.nspname = ? ORDER BY 1",
+                      {Value(esquema), Value(outroEsquema)});
+    }
+    // The program's tables and views that do not belong to `dono`.
+    QStringList deOutroDono(const QString &dono)
+    {
+        return coluna(*adm,
+                      "SELECT c.relname || ' ' || pg_get_userbyid(c.relowner) AS v FROM pg_class c "
+                      "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relkind IN ('r', 'v') "
+                      "AND c.relname <> 'outra_aplicacao' AND pg_get_userbyid(c.relowner) <> ? ORDER BY 1",
+                      {Value(esquema), Value(dono)});
+    }
+    std::unique_ptr<Database> adm;
+    QHash<QString, QString> papeis;
+    QString esquema, outroEsquema, superusuario;
+    static inline int vezes = 0;
+};
+
+enum class Montagem {
+    GrupoHerda, MembroDefineOPapel, Publico, GrupoSemApagarCaixa, UsuariosSoLeitura, DuasMesas, Entrada,
+    DonoPeloSuperusuario, DonoEhGrupo, VersaoAnterior, BackupSemMarcas, RestauracaoPeloSuperusuario, VisaoAlheia,
+    VisaoAlheiaSobreVisaoQueMuda
+};
+
+// The clerks' group's rights on every table, sequence and the schema.
+const QStringList kGrupoEscreve{"GRANT USAGE ON SCHEMA $s TO $grupo",
+                                "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA $s TO $grupo",
+                                "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA $s TO $grupo",
+                                "GRANT $grupo TO $m1", "GRANT $grupo TO $m2"};
+// What every workstation's start writes (the overdue blocking of the day: its day,
+// the members it blocks and their change marks), for a login that writes little else.
+const QStringList kInicioEscreve{"GRANT INSERT, UPDATE, DELETE ON $s.UltimoBloqueio TO $m2",
+                                 "GRANT UPDATE ON $s.Aluno TO $m2",
+                                 "GRANT INSERT, UPDATE, DELETE ON $s.AlteracaoInadimplencia TO $m2",
+                                 "GRANT USAGE ON SEQUENCE $s.alteracaoinadimplencia_regid_seq TO $m2",
+                                 "GRANT USAGE ON SEQUENCE $s.ultimobloqueio_regid_seq TO $m2"};
+const QStringList kVersaoAnterior{"DROP TABLE $s.GravacaoMarca",
+                                  "UPDATE $s.AssinaturaEsquema SET Assinatura = 'versão anterior'"};
+
 } // namespace
 
 class TstDireitosEstacao : public QObject {
@@ -153,7 +244,7 @@ private slots:
         }
         QCOMPARE(direitos(*c.adm, e, "gravacaomarca", c.papel), tabela);
         QCOMPARE(direitos(*c.adm, e, "aluno", c.papel), tabela);
-        QCOMPARE(direitos(*c.adm, e, "gravacaomarca_regid_seq", c.papel), QStringList({"SELECT", "USAGE"}));
+        QCOMPARE(direitos(*c.adm, e, "gravacaomarca_regid_seq", c.papel), QStringList({"USAGE"}));
         QCOMPARE(direitos(*c.adm, e, "alunosituacao", c.papel), tabela); // a view made again
         QCOMPARE(direitos(*c.adm, e, "outra_aplicacao", c.papel), QStringList());
 
@@ -171,6 +262,193 @@ private slots:
         QVERIFY2(st.ok(), qPrintable(st.text()));
         st = grava(t.db(), "000003");
         QVERIFY2(st.ok(), qPrintable(st.text()));
+    }
+
+    // Each set-up an administrator makes, on a schema the owner's login built, through
+    // the administrator's start (an upgrade, or a start on a current schema), every
+    // workstation's start, a save and the next start with another save: no workstation
+    // is refused, the program's objects keep their owner, and another program's
+    // objects are left as they were.
+    void administracao_data()
+    {
+        QTest::addColumn<int>("montagem");
+        QTest::newRow("a group with inheriting members") << int(Montagem::GrupoHerda);
+        QTest::newRow("a member that does not inherit and sets its role") << int(Montagem::MembroDefineOPapel);
+        QTest::newRow("PUBLIC") << int(Montagem::Publico);
+        QTest::newRow("the group without DELETE on the cash book") << int(Montagem::GrupoSemApagarCaixa);
+        QTest::newRow("the users table read-only") << int(Montagem::UsuariosSoLeitura);
+        QTest::newRow("two desks with their own tables") << int(Montagem::DuasMesas);
+        QTest::newRow("an entrance login") << int(Montagem::Entrada);
+        QTest::newRow("one owner login upgraded by the superuser") << int(Montagem::DonoPeloSuperusuario);
+        QTest::newRow("objects owned by a group, a member upgrades") << int(Montagem::DonoEhGrupo);
+        QTest::newRow("the previous release's schema") << int(Montagem::VersaoAnterior);
+        QTest::newRow("a backup made before the marks table restored after the upgrade") << int(Montagem::BackupSemMarcas);
+        QTest::newRow("a restore by the superuser") << int(Montagem::RestauracaoPeloSuperusuario);
+        QTest::newRow("another program's view over a program view") << int(Montagem::VisaoAlheia);
+        QTest::newRow("another program's view over a program view that must change")
+            << int(Montagem::VisaoAlheiaSobreVisaoQueMuda);
+    }
+    void administracao()
+    {
+        QFETCH(int, montagem);
+        const auto m = Montagem(montagem);
+        Academia a;
+        const auto comeca = [&](const QString &spec) {
+            TestContext t(false);
+            const DbStatus st = inicia(t, spec);
+            QVERIFY2(st.ok(), qPrintable(spec + ": " + st.text()));
+        };
+        comeca(a.de("dono"));
+        if (QTest::currentTestFailed())
+            return;
+        // Another program's objects.
+        a.sqls({"CREATE TABLE $s.outra_aplicacao (Id INTEGER)", "ALTER TABLE $s.outra_aplicacao OWNER TO $dono",
+                "GRANT SELECT ON $s.outra_aplicacao TO $m2", "CREATE TABLE $o.fichas (Id INTEGER)"});
+        QString adm = a.de("dono"), dono = a.papel("dono");
+        // The workstations: each login and the table its saves write.
+        QList<std::pair<QString, QString>> estacoes{{a.de("m1"), "Aluno"}, {a.de("m2"), "Aluno"}};
+        switch (m) {
+        case Montagem::GrupoHerda:
+        case Montagem::VersaoAnterior:
+        case Montagem::BackupSemMarcas:
+        case Montagem::RestauracaoPeloSuperusuario:
+        case Montagem::VisaoAlheia:
+        case Montagem::VisaoAlheiaSobreVisaoQueMuda:
+            a.sqls(kGrupoEscreve);
+            break;
+        case Montagem::MembroDefineOPapel:
+            a.sqls(kGrupoEscreve);
+            a.sqls({"ALTER ROLE $m1 NOINHERIT", "ALTER ROLE $m1 SET role = $grupo"});
+            estacoes = {{a.de("m1"), "Aluno"}};
+            break;
+        case Montagem::Publico:
+            a.sqls({"GRANT USAGE ON SCHEMA $s TO PUBLIC",
+                    "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA $s TO PUBLIC",
+                    "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA $s TO PUBLIC"});
+            break;
+        case Montagem::GrupoSemApagarCaixa:
+            a.sqls(kGrupoEscreve);
+            a.sqls({"REVOKE DELETE ON $s.LancCaixa FROM $grupo"});
+            break;
+        case Montagem::UsuariosSoLeitura:
+            a.sqls(kGrupoEscreve);
+            a.sqls({"REVOKE INSERT, UPDATE, DELETE ON $s.Usuario FROM $grupo"});
+            break;
+        case Montagem::DuasMesas:
+            // The first desk (the group) writes all but the cities, the second the cities alone.
+            a.sqls(kGrupoEscreve);
+            a.sqls({"REVOKE $grupo FROM $m2", "REVOKE INSERT, UPDATE, DELETE ON $s.Cidade FROM $grupo",
+                    "GRANT USAGE ON SCHEMA $s TO $m2", "GRANT SELECT ON ALL TABLES IN SCHEMA $s TO $m2",
+                    "GRANT INSERT, UPDATE, DELETE ON $s.Cidade TO $m2", "GRANT USAGE ON SEQUENCE $s.cidade_regid_seq TO $m2"});
+            a.sqls(kInicioEscreve);
+            estacoes = {{a.de("m1"), "Aluno"}, {a.de("m2"), "Cidade"}};
+            break;
+        case Montagem::Entrada:
+            a.sqls(kGrupoEscreve);
+            a.sqls({"REVOKE $grupo FROM $m2", "GRANT USAGE ON SCHEMA $s TO $m2",
+                    "GRANT SELECT ON ALL TABLES IN SCHEMA $s TO $m2", "GRANT INSERT ON $s.Frequencia TO $m2",
+                    "GRANT USAGE ON SEQUENCE $s.frequencia_regid_seq TO $m2"});
+            a.sqls(kInicioEscreve);
+            estacoes = {{a.de("m1"), "Aluno"}, {a.de("m2"), "Frequencia"}};
+            break;
+        case Montagem::DonoPeloSuperusuario:
+            adm = a.superusuario;
+            estacoes = {{a.de("dono"), "Aluno"}};
+            break;
+        case Montagem::DonoEhGrupo:
+            a.sqls({"REASSIGN OWNED BY $dono TO $grupo", "GRANT $grupo TO $m1", "GRANT $grupo TO $m2"});
+            adm = a.de("m1");
+            dono = a.papel("grupo");
+            break;
+        }
+        if (m == Montagem::VersaoAnterior) {
+            // The marks table and the views as the previous release's upgrade left them:
+            // without rights, the schema current.
+            a.sqls({"REVOKE ALL ON $s.GravacaoMarca FROM $grupo", "REVOKE ALL ON SEQUENCE $s.gravacaomarca_regid_seq FROM $grupo"});
+            for (const ViewDef &v : Catalogue::instance().views())
+                a.sqls({"REVOKE ALL ON $s." + v.name + " FROM $grupo"});
+        } else {
+            a.sqls(kVersaoAnterior);
+        }
+        if (m == Montagem::VisaoAlheia || m == Montagem::VisaoAlheiaSobreVisaoQueMuda) {
+            if (m == Montagem::VisaoAlheiaSobreVisaoQueMuda)
+                a.sqls({"DROP VIEW $s.AlunoSituacao", "CREATE VIEW $s.AlunoSituacao AS SELECT Codigo AS Antiga FROM $s.Aluno",
+                        "ALTER VIEW $s.AlunoSituacao OWNER TO $dono"});
+            a.sqls({"GRANT USAGE ON SCHEMA $s TO $outro", "GRANT SELECT ON $s.AlunoSituacao TO $outro",
+                    "SET ROLE $outro", "CREATE VIEW $o.visao_situacao AS SELECT * FROM $s.AlunoSituacao", "RESET ROLE"});
+        }
+        QTemporaryDir pasta;
+        const QString zip = QDir(pasta.path()).filePath("copia.zip");
+        const auto copia = [&](const QString &spec) {
+            TestContext t(false);
+            t.ctx.db = abre(spec);
+            const ResultadoCopia c = gravaBackup(t.db(), zip);
+            QVERIFY2(c.ok, qPrintable(c.erro));
+        };
+        const auto restaura = [&](const QString &spec) {
+            TestContext t(false);
+            t.ctx.db = abre(spec);
+            QString dump;
+            const ResultadoCopia confere = confereBackup(t.db(), zip, pasta.path(), &dump);
+            QVERIFY2(confere.ok, qPrintable(confere.erro));
+            const ResultadoCopia r = aplicaDump(t.db(), dump);
+            QVERIFY2(r.ok, qPrintable(r.erro));
+        };
+        if (m == Montagem::BackupSemMarcas) {
+            copia(a.de("dono"));
+            comeca(adm);
+            restaura(a.de("dono"));
+            // A workstation before the upgrade the restore calls for: told to start with the owner.
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("m1"));
+            QVERIFY(!st.ok());
+            QVERIFY2(st.text().contains(QString("Inicie o sistema com o usuário \"%1\"").arg(dono)), qPrintable(st.text()));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList alheiosAntes = a.alheios();
+        if (m == Montagem::VisaoAlheiaSobreVisaoQueMuda) {
+            auto antes = abre(a.de("dono"));
+            const QStringList objetosAntes = objetosDoEsquema(*antes);
+            TestContext t(false);
+            const DbStatus st = inicia(t, adm);
+            QVERIFY(!st.ok());
+            QVERIFY2(st.text().startsWith("O banco de dados não pode ser atualizado e nada foi alterado: a visão \""
+                                          + a.outroEsquema + ".visao_situacao\" não é do sistema"),
+                     qPrintable(st.text()));
+            QCOMPARE(objetosDoEsquema(*antes), objetosAntes);
+            QCOMPARE(a.alheios(), alheiosAntes);
+            return;
+        }
+        comeca(adm);
+        if (m == Montagem::RestauracaoPeloSuperusuario) {
+            copia(a.de("dono"));
+            restaura(a.superusuario);
+            QCOMPARE(a.deOutroDono(dono), QStringList());
+            comeca(adm);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(a.deOutroDono(dono), QStringList());
+
+        // Each workstation's day: its start, a save, the next day's start and a save.
+        int n = 0;
+        for (const auto &[spec, tabela] : estacoes) {
+            TestContext t(false);
+            for (int dia = 0; dia < 2; ++dia) {
+                DbStatus st = inicia(t, spec);
+                QVERIFY2(st.ok(), qPrintable(spec + ": " + st.text()));
+                st = grava(t.db(), QString("%1").arg(++n, 6, 10, QChar('0')), tabela);
+                QVERIFY2(st.ok(), qPrintable(spec + ": " + st.text()));
+            }
+            if (tabela != u"Frequencia")
+                for (const ViewDef &v : Catalogue::instance().views()) {
+                    auto r = t.db().select("SELECT count(*) AS n FROM " + v.name);
+                    QVERIFY2(r.ok(), qPrintable(spec + ": " + v.name + ": " + r.status.text()));
+                }
+        }
+        QCOMPARE(a.alheios(), alheiosAntes);
+        QCOMPARE(a.deOutroDono(dono), QStringList());
     }
 
     // A workstation that still lacks a right a mark needs is refused at its start,

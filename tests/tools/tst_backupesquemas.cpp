@@ -373,7 +373,8 @@ void TstBackupEsquemas::direitosDoUsuario_data()
         << "pertencem ao usuário \"kelmo\", e só o dono pode alterá-los";
     QTest::newRow("USAGE alone on a schema built by another user")
         << QStringList{"GRANT USAGE ON SCHEMA %1 TO %2"} + leituraEEscrita << true << QString()
-        << "não tem o direito CREATE no esquema" << "não tem o direito CREATE no esquema";
+        << "não tem o direito CREATE no esquema"
+        << "pertencem ao usuário \"kelmo\", e só o dono pode alterá-los. Inicie o sistema com o usuário \"kelmo\"";
 }
 
 // A user without the right to create schemas in the database starts, takes a new

@@ -251,16 +251,24 @@ SET LOCAL search_path = pg_catalog;
 // The end of the restore's transaction: a mark of its own, `marca`, stored in the
 // restored schema's marks table, then its COMMIT. A dump of a version that had no
 // such table gets it made as the program makes it (and as its next start would).
-// Only a transaction that committed leaves the mark behind.
+// What the restore made gets back the owner it had before it (one made new, the
+// owner of the program's other objects), whichever login restores, and the rights
+// missing that the schema work gives (the marks table's to every writer, the
+// views' as their tables give them). Only a transaction that committed leaves the
+// mark behind.
 QByteArray fimDaTransacao(const QString &esquema, const QString &marca, bool dumpTemMarcas)
 {
     QStringList sql{QStringLiteral("SET LOCAL search_path = %1").arg(Database::quoteIdentifier(esquema))};
     if (!dumpTemMarcas)
         sql << Database::definicaoDaTabela(Database::Engine::PostgreSQL, QString::fromLatin1(Database::TabelaMarcas));
-    sql << QStringLiteral("INSERT INTO %1 (Estacao, Marca, Quando) VALUES ('%2', 'restauracao', CURRENT_TIMESTAMP)")
-               .arg(QString::fromLatin1(Database::TabelaMarcas), marca);
-    sql << QStringLiteral("COMMIT");
-    return (sql.join(QStringLiteral(";\n")) + QStringLiteral(";\n")).toUtf8();
+    QString texto = sql.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
+    // Each query's rows run as statements of their own (psql's \gexec).
+    texto += sqlDonosDeVolta(QStringLiteral(":'esquema'")) + QStringLiteral("\n\\gexec\n");
+    texto += sqlDireitosQueFaltam(QStringLiteral(":'esquema'"), true) + QStringLiteral("\n\\gexec\n");
+    texto += QStringLiteral("INSERT INTO %1 (Estacao, Marca, Quando) VALUES ('%2', 'restauracao', CURRENT_TIMESTAMP);\n"
+                            "COMMIT;\n")
+                 .arg(QString::fromLatin1(Database::TabelaMarcas), marca);
+    return texto.toUtf8();
 }
 
 QString tabelaDeMarcas(const QString &esquema)
@@ -461,6 +469,8 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
     }
 
     QByteArray preparo(kAbreTransacao);
+    // Whose each object is, kept for the end of the transaction.
+    preparo += (sqlRegistraDonos(QStringLiteral(":'esquema'")) + QStringLiteral(";\n")).toUtf8();
     for (const ObjetoVivo &o : ordem.value)
         preparo += QStringLiteral("DROP %1 %2;\n").arg(o.tipo.toUpper(), o.identidade).toUtf8();
     QString erro = grava(arquivoLista, linhas.join(u'\n').toUtf8() + '\n');
