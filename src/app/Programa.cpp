@@ -2,10 +2,12 @@
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
+#include "core/TableGateway.h"
 #include "platform/Fontes.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include "ui/GuiMessageService.h"
 #include "ui/JanelaEspera.h"
+#include "ui/JanelaGravacao.h"
 #include "ui/PonteiroTela.h"
 #include "ui/QtNavigator.h"
 #include <QApplication>
@@ -59,12 +61,15 @@ int executaPrograma(int &argc, char **argv, const std::function<void()> &comApli
     ctx.navigator = std::make_unique<QtNavigator>(ctx);
     ctx.ponteiro = std::make_unique<PonteiroTela>();
     ctx.aguardaEstacao = std::make_unique<AguardaComJanela>(); // a start held up by another workstation
+    ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>(); // a save not known holds its form
     fontes.wait(); // before any text is measured
 
     // The login form runs the start-up when it loads; without one, start here.
     if (FormRegistry::instance().has(QStringLiteral("FrmSenha"))) {
         ctx.nav().showMain(QStringLiteral("FrmSenha"));
-        return app.exec();
+        const int r = app.exec();
+        terminaGravacoes(ctx); // however the run ended
+        return r;
     }
     DbStatus st = InicializaSistema(ctx);
     if (!st.ok()) {
@@ -73,7 +78,9 @@ int executaPrograma(int &argc, char **argv, const std::function<void()> &comApli
         return 1;
     }
     ctx.nav().showMain(QStringLiteral("FrmMenu"));
-    return app.exec();
+    const int r = app.exec();
+    terminaGravacoes(ctx);
+    return r;
 }
 
 } // namespace kelmo

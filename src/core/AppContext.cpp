@@ -1,6 +1,7 @@
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/EsperaEstacao.h"
+#include "core/EsperaGravacao.h"
 #include "core/Formatacao.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"

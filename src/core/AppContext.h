@@ -10,6 +10,7 @@
 namespace kelmo {
 
 class AguardaEstacao;
+class AguardaGravacao;
 class CapturaRelatorios;
 class MotorCalculadora;
 
@@ -28,6 +29,16 @@ struct AppContext : PlatformContext {
     // Shows a start's wait for another workstation (core/EsperaEstacao.h); without
     // one, a start held up by another workstation does not wait.
     std::unique_ptr<AguardaEstacao> aguardaEstacao;
+    // Holds a form's screen while one of its saves is not known (core/EsperaGravacao.h);
+    // without one, such a save is kept pending on its form instead.
+    std::unique_ptr<AguardaGravacao> aguardaGravacao;
+    // Set while a save is held: a save the wait's event loop would run meanwhile is not
+    // held again.
+    bool segurandoGravacao = false;
+    // While above zero, no message is shown (each answers as its box's Cancel or No
+    // would): the failure path of a save whose form the clerk chose to close while it
+    // was held, until that form is closed; the clerk was told once already.
+    int silencio = 0;
     // The calculator keeps its values for the whole run.
     std::shared_ptr<MotorCalculadora> calculadora;
     // Set while a test records report requests instead of running them.
@@ -42,15 +53,13 @@ struct AppContext : PlatformContext {
     // the workstation keeps it and tells the clerk what became of it as soon as the
     // server answers, before anything else is stored.
     struct GravacaoSolta {
-        quint64 numero = 0;
+        quint64 numero = 0; // of this run's connection; 0: of an earlier run (`guarda`)
+        // What an earlier run of the program on this workstation kept to settle it
+        // (Database::guardaDaGravacao).
+        QStringList guarda;
         QVariant tentado;  // what the save hands back, as its try left it
         QString nome;      // the record, as the clerk is told of it
-        QString campos;    // what was typed, to tell a look-alike typed later
-        QString tela;      // the form and owner it was made by
         int tipo = 0;      // TipoGravacao
-        // Found stored and said so, kept until the next save of its form: a look-alike
-        // typed there is stored only if the clerk says it is another record.
-        bool dita = false;
     };
     QList<GravacaoSolta> gravacoesSoltas;
 

@@ -1,4 +1,5 @@
 #include "core/Inicializacao.h"
+#include "core/TableGateway.h"
 #include "data/AberturaAdiantada.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
@@ -130,7 +131,8 @@ DbStatus InicializaSistema(AppContext &ctx)
         QDir::setCurrent(ctx.config.programDir());
 
     // One connection for the whole run: later runs reuse it.
-    if (!ctx.db) {
+    const bool abre = !ctx.db;
+    if (abre) {
         const QString spec = caminhoBanco(ctx);
         if (const QString recusa = recusaEndereco(ctx, spec); !recusa.isEmpty())
             return DbStatus::error(DbCode::Other, recusa);
@@ -176,6 +178,10 @@ DbStatus InicializaSistema(AppContext &ctx)
         ctx.st.MsgTitulo = par.value->text(QStringLiteral("Titulo"));
         ctx.st.TaxaJuros = FormataValor(par.value->value(QStringLiteral("Juros")), QStringLiteral("##,##0.00"));
     }
+    // What an earlier run of this workstation could not know of its saves is told now,
+    // or before anything is stored.
+    if (abre)
+        retomaGravacoes(ctx);
 
     // Config.ini is read once per run, and again at every run.
     const IniFile ini = ctx.config.leArquivoConfig();

@@ -5,6 +5,19 @@ namespace kelmo {
 
 int msg(AppContext &ctx, int style, const QString &text, bool beep)
 {
+    if (ctx.silencio > 0) {
+        // Not shown: answered as the box's way of saying no would be.
+        switch (style & 7) {
+        case 0:
+            return Resp::Ok;
+        case 2:
+            return Resp::Abort;
+        case 4:
+            return Resp::No;
+        default:
+            return Resp::Cancel;
+        }
+    }
     ctx.st.MsgBotoes = style;
     ctx.st.MsgTexto = text;
     if (beep)

@@ -1,7 +1,14 @@
 #include "core/TableGateway.h"
 #include "core/GravacaoDoDono.h"
 #include "core/AppContext.h"
+#include "core/EsperaGravacao.h"
 #include "core/Mensagens.h"
+#include <QFile>
+#include <algorithm>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QObject>
@@ -89,6 +96,10 @@ Resultado repeteGravacao(const std::function<Resultado()> &grava,
 }
 
 namespace {
+
+// Writes the workstation's file of the saves it keeps for a later run; false, with
+// `motivo`, when it could not be written whole.
+bool guardaNaEstacao(AppContext &ctx, QString *motivo = nullptr);
 
 // The number of the owner's save left not known (0: none), kept on the owner so that
 // it goes with it.
@@ -181,13 +192,6 @@ QObject *formDe(QObject *dono)
     while (form && !form->isWidgetType())
         form = form->parent();
     return form;
-}
-
-// The form and owner a save was made by, to tell a look-alike of the same form.
-QString telaDe(QObject *dono)
-{
-    const QObject *form = formDe(dono);
-    return QString::fromLatin1(form ? form->metaObject()->className() : "") + u'/' + dono->objectName();
 }
 
 constexpr const char *NomeVigia = "kelmoVigiaDaTela";
@@ -288,61 +292,52 @@ bool gravaOutroIgual(AppContext &ctx, const QString &nomeAnterior, const QString
     return msg(ctx, 36, textoGravaOutroIgual(nomeAnterior, nomeNaTela)) == Resp::Yes;
 }
 
-// The saves of forms closed since, settled first: each one the server can now tell
-// of is said (once). A new record found stored is kept until the next save of its
-// form (`registro`, of `dono`): a look-alike typed there is stored only if the clerk
-// says it is another record; otherwise the save is taken for that one (`jaGravada`,
-// `tentado` what it handed back). Still not known, at a save: the failure to give
-// instead of storing anything.
-std::optional<Resultado> apuraSoltas(AppContext &ctx, QObject *dono, const RegistroDaGravacao *registro,
-                                     QVariant *tentado)
+// What became of a save the workstation keeps, asked of the server once.
+Database::Apurada perguntaDe(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st = nullptr)
 {
     Database &db = ctx.database();
-    const QString tela = registro && dono ? telaDe(dono) : QString();
-    std::optional<Resultado> igual;
-    for (int i = 0; i < ctx.gravacoesSoltas.size();) {
-        AppContext::GravacaoSolta &s = ctx.gravacoesSoltas[i];
-        const auto tipo = TipoGravacao(s.tipo);
-        if (!s.dita) {
-            DbStatus st;
-            const Database::Apurada a = db.apuraGravacao(s.numero, &st);
-            if (a == Database::Apurada::Incerta) {
-                if (!registro) {
-                    ++i; // the next save asks again
-                    continue;
-                }
+    return s.numero != 0 ? db.apuraGravacao(s.numero, st) : db.apuraGuardada(s.guarda, st);
+}
+
+// Tells what became of the save `s`, known now; one of an earlier run leaves the
+// workstation's file.
+void dizDesfecho(AppContext &ctx, const AppContext::GravacaoSolta &s, bool gravada)
+{
+    if (!s.guarda.isEmpty())
+        guardaNaEstacao(ctx);
+    const auto tipo = TipoGravacao(s.tipo);
+    msg(ctx, gravada ? 64 : 48,
+        gravada ? textoGravacaoAnteriorFeita(s.nome, tipo) : textoGravacaoAnteriorNaoFeita(s.nome, tipo), true);
+}
+
+// The saves of forms closed since, settled first: each one the server can now tell
+// of is said, once (it leaves the list before its message shows: a call the message's
+// event loop runs finds it gone). Still not known, at a save (`registro`): the failure
+// to give instead of storing anything.
+std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *registro)
+{
+    QList<AppContext::GravacaoSolta> incertas;
+    std::optional<Resultado> falha;
+    while (!ctx.gravacoesSoltas.isEmpty()) {
+        const AppContext::GravacaoSolta s = ctx.gravacoesSoltas.takeFirst();
+        DbStatus st;
+        const Database::Apurada a = perguntaDe(ctx, s, &st);
+        if (a == Database::Apurada::Incerta) {
+            incertas << s;
+            if (registro && !falha) {
                 if (st.err()) {
                     DbError e = *st.err();
-                    e.text = textoGravacaoAnteriorIncerta(s.nome, tipo);
+                    e.text = textoGravacaoAnteriorIncerta(s.nome, TipoGravacao(s.tipo));
                     st = DbStatus(e);
                 }
-                return Resultado::falha(st);
+                falha = Resultado::falha(st);
             }
-            const bool gravada = a == Database::Apurada::Gravada;
-            msg(ctx, gravada ? 64 : 48,
-                gravada ? textoGravacaoAnteriorFeita(s.nome, tipo) : textoGravacaoAnteriorNaoFeita(s.nome, tipo), true);
-            s.dita = gravada && tipo == TipoGravacao::Gravacao;
-        }
-        if (!s.dita) {
-            ctx.gravacoesSoltas.removeAt(i);
             continue;
         }
-        if (!registro || s.tela != tela) {
-            ++i;
-            continue;
-        }
-        const AppContext::GravacaoSolta dela = s;
-        ctx.gravacoesSoltas.removeAt(i);
-        if (!igual && registro->tipo == TipoGravacao::Gravacao && dela.campos == camposDe(dono, *registro)
-            && !gravaOutroIgual(ctx, dela.nome, nomeNaTelaDe(*registro))) {
-            if (tentado)
-                *tentado = dela.tentado;
-            Resultado r;
-            r.jaGravada = true;
-            igual = r;
-        }
+        dizDesfecho(ctx, s, a == Database::Apurada::Gravada);
     }
-    return igual;
+    ctx.gravacoesSoltas = incertas + ctx.gravacoesSoltas;
+    return falha;
 }
 
 QList<QObject *> donosDe(QObject *form)
@@ -440,16 +435,186 @@ QString textoGravaOutroIgual(const QString &nomeAnterior, const QString &nomeNaT
         .arg(entreParenteses(nomeNaTela), entreParenteses(nomeAnterior));
 }
 
+namespace {
+
+constexpr const char *ArquivoGravacoes = "GravacoesPendentes.json";
+
+// The address of the database, as the saves kept for a later run are filed under.
+QString bancoDe(AppContext &ctx) { return ctx.config.lePathDataBase(); }
+
+QJsonArray leArquivoGravacoes(AppContext &ctx)
+{
+    QFile f(ctx.config.fileInProgramDir(QString::fromLatin1(ArquivoGravacoes)));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("gravacoes")).toArray();
+}
+
+bool guardaNaEstacao(AppContext &ctx, QString *motivo)
+{
+    const QString banco = bancoDe(ctx);
+    QJsonArray todas;
+    // Those of another database stay as they are.
+    for (const QJsonValue &v : leArquivoGravacoes(ctx))
+        if (v.toObject().value(QStringLiteral("banco")).toString() != banco)
+            todas << v;
+    for (const AppContext::GravacaoSolta &s : std::as_const(ctx.gravacoesSoltas)) {
+        if (s.guarda.isEmpty())
+            continue;
+        todas << QJsonObject{{QStringLiteral("banco"), banco},
+                             {QStringLiteral("nome"), s.nome},
+                             {QStringLiteral("tipo"), s.tipo},
+                             {QStringLiteral("guarda"), QJsonArray::fromStringList(s.guarda)}};
+    }
+    const QString nome = ctx.config.fileInProgramDir(QString::fromLatin1(ArquivoGravacoes));
+    if (todas.isEmpty()) {
+        if (!QFile::exists(nome) || QFile::remove(nome))
+            return true;
+        if (motivo)
+            *motivo = QStringLiteral("não foi possível apagar o arquivo %1").arg(nome);
+        return false;
+    }
+    QSaveFile f(nome);
+    const QByteArray dados = QJsonDocument(QJsonObject{{QStringLiteral("gravacoes"), todas}}).toJson();
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
+        if (motivo)
+            *motivo = QStringLiteral("%1 (%2)").arg(nome, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The save being held outside this scope: the flag is given back whatever happens.
+struct Segurando {
+    explicit Segurando(AppContext &ctx) : ctx_(ctx) { ctx_.segurandoGravacao = true; }
+    ~Segurando() { ctx_.segurandoGravacao = false; }
+    AppContext &ctx_;
+};
+
+// Holds the screen of `form` while `pergunta` does not know what became of a save,
+// named `nome`: the answer once known; nothing when the clerk chose to close the
+// form. Incerta: not held (no window to hold it with, or a save run while another is
+// held) and not known.
+std::optional<Database::Apurada> segura(AppContext &ctx, QObject *form, const EsperaGravacao::Pergunta &pergunta,
+                                        const QString &nome, TipoGravacao tipo)
+{
+    EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo);
+    // Asked once first: a server that answers at once needs no window.
+    if (espera.passo() != Database::Apurada::Incerta || !ctx.aguardaGravacao || ctx.segurandoGravacao)
+        return espera.estado();
+    bool soube;
+    {
+        const Segurando segurando(ctx);
+        soube = ctx.aguardaGravacao->aguarda(espera, form);
+    }
+    if (!soube)
+        return std::nullopt;
+    return espera.estado();
+}
+
+// The clerk chose to close `form` while a save was held: told once (`aviso`); nothing
+// more is said until the form and the windows above it are closed.
+void fechaSemSaber(AppContext &ctx, QObject *form, const QString &aviso)
+{
+    msg(ctx, 48, aviso, true);
+    if (!ctx.aguardaGravacao || !form)
+        return;
+    ++ctx.silencio;
+    ctx.aguardaGravacao->fecha(form, [&ctx] {
+        if (ctx.silencio > 0)
+            --ctx.silencio;
+    });
+}
+
+DbStatus falhaIncerta(const QString &texto)
+{
+    return DbStatus(DbError{DbCode::Other, QString(), texto});
+}
+
+// The saves the workstation keeps (of forms closed since, or of an earlier run),
+// settled before a save of `form` runs, each told once (it leaves the list before
+// its message shows). One still not known holds this save before it runs; closing
+// the form leaves it kept. The answer: the failure to give instead of saving.
+std::optional<Resultado> seguraSoltas(AppContext &ctx, QObject *form)
+{
+    while (!ctx.gravacoesSoltas.isEmpty()) {
+        const AppContext::GravacaoSolta s = ctx.gravacoesSoltas.takeFirst();
+        const auto tipo = TipoGravacao(s.tipo);
+        const std::optional<Database::Apurada> a =
+            segura(ctx, form, [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, tipo);
+        if (!a || *a == Database::Apurada::Incerta) {
+            ctx.gravacoesSoltas.prepend(s);
+            const QString texto = textoGravacaoAnteriorIncerta(s.nome, tipo);
+            if (!a)
+                fechaSemSaber(ctx, form, texto);
+            return Resultado::falha(falhaIncerta(texto));
+        }
+        dizDesfecho(ctx, s, *a == Database::Apurada::Gravada);
+    }
+    return std::nullopt;
+}
+
+// A save of a form whose screen is held while its outcome is not known: right after
+// a commit whose answer was lost, the form takes nothing until the server tells.
+// Stored, the commit succeeds and the form goes on as after any save; not stored, it
+// fails saying so and the screen is as it was tried. The clerk may close the form
+// instead: the workstation keeps the save and tells it when the server answers.
+Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
+                         const RegistroDaGravacao &registro)
+{
+    Database &db = ctx.database();
+    QObject *form = formDe(dono);
+    if (const std::optional<Resultado> r = seguraSoltas(ctx, form))
+        return *r;
+    // A write of the program's own left not known: this save waits for it the same way.
+    if (const quint64 n = db.gravacaoPendente(); n != 0) {
+        const std::optional<Database::Apurada> a =
+            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, QString(), TipoGravacao::Gravacao);
+        if (!a || *a == Database::Apurada::Incerta) {
+            const QString texto = textoGravacaoAnteriorIncerta(QString(), TipoGravacao::Gravacao);
+            if (!a)
+                fechaSemSaber(ctx, form, texto);
+            return Resultado::falha(falhaIncerta(texto));
+        }
+    }
+    const auto nome = [&registro] { return registro.nome.isEmpty() ? nomeNaTelaDe(registro) : registro.nome; };
+    bool fechou = false;
+    Database::EsperaDoCommit antes = db.trocaEsperaDoCommit([&](quint64 n) {
+        const std::optional<Database::Apurada> a =
+            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo);
+        fechou = !a;
+        return a.value_or(Database::Apurada::Incerta);
+    });
+    const Resultado r = grava();
+    db.trocaEsperaDoCommit(std::move(antes));
+    const quint64 pendente = db.gravacaoPendente();
+    if (r.desfecho == Desfecho::Falhou && pendente != 0 && fechou) {
+        AppContext::GravacaoSolta s;
+        s.numero = pendente;
+        s.nome = nome();
+        s.tipo = int(registro.tipo);
+        ctx.gravacoesSoltas << s;
+        fechaSemSaber(ctx, form, textoGravacaoGuardada(s.nome, registro.tipo));
+    }
+    return r;
+}
+
+} // namespace
+
 Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
                       const RegistroDaGravacao &registro)
 {
     if (!dono)
         return grava(); // a save of no form: nothing is kept
+    // Where the screen can be held, it is, but at the entrance terminal (unattended:
+    // its records are named by their key) and for a save left pending on its form.
+    if (ctx.aguardaGravacao && !registro.chaveDoRegistro && dono->property(PropGravacaoIncerta).toULongLong() == 0)
+        return gravaSegurando(ctx, dono, grava, registro);
     Database &db = ctx.database();
     // The record on screen, as typed, before the save may write the form.
     const QString chave = chaveDe(dono, registro);
     // A save of a form closed since is told of first.
-    if (const std::optional<Resultado> r = apuraSoltas(ctx, dono, &registro, &tentado))
+    if (const std::optional<Resultado> r = apuraSoltas(ctx, &registro))
         return *r;
     if (const quint64 n = dono->property(PropGravacaoIncerta).toULongLong(); n != 0) {
         const QString nome = dono->property(PropNome).toString();
@@ -555,8 +720,84 @@ bool temGravacaoIncerta(const QObject *form)
 
 void apuraGravacoesSoltas(AppContext &ctx)
 {
-    if (!ctx.gravacoesSoltas.isEmpty())
-        apuraSoltas(ctx, nullptr, nullptr, nullptr);
+    // Not while nothing can be said (a form closing after its save was kept): what
+    // became of a save is told where the clerk sees it.
+    if (!ctx.gravacoesSoltas.isEmpty() && ctx.silencio == 0)
+        apuraSoltas(ctx, nullptr);
+}
+
+QString textoGravacaoAteProximoInicio(const QString &nome, TipoGravacao tipo)
+{
+    return QStringLiteral("Atenção!!! Ainda não foi possível saber se %1%2 foi feita: o servidor do banco de dados "
+                          "não responde. O programa dirá o que aconteceu com ela na próxima vez que for iniciado nesta "
+                          "estação.")
+        .arg(oQueDe(tipo), entreParenteses(nome));
+}
+
+void terminaGravacoes(AppContext &ctx)
+{
+    if (!ctx.db)
+        return;
+    ctx.silencio = 0; // what is said now is the last word of the run
+    Database &db = ctx.database();
+    // A write of the program's own left not known is kept as well, unnamed.
+    if (const quint64 n = db.gravacaoPendente(); n != 0
+        && std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(),
+                        [n](const AppContext::GravacaoSolta &s) { return s.numero == n; })) {
+        AppContext::GravacaoSolta s;
+        s.numero = n;
+        ctx.gravacoesSoltas << s;
+    }
+    QList<AppContext::GravacaoSolta> ficam;
+    while (!ctx.gravacoesSoltas.isEmpty()) {
+        AppContext::GravacaoSolta s = ctx.gravacoesSoltas.takeFirst();
+        const Database::Apurada a = perguntaDe(ctx, s);
+        if (a != Database::Apurada::Incerta) {
+            const auto tipo = TipoGravacao(s.tipo);
+            const bool gravada = a == Database::Apurada::Gravada;
+            msg(ctx, gravada ? 64 : 48,
+                gravada ? textoGravacaoAnteriorFeita(s.nome, tipo) : textoGravacaoAnteriorNaoFeita(s.nome, tipo), true);
+            continue;
+        }
+        if (s.numero != 0) {
+            s.guarda = db.guardaDaGravacao(s.numero);
+            s.numero = 0;
+        }
+        if (!s.guarda.isEmpty())
+            ficam << s;
+    }
+    ctx.gravacoesSoltas = ficam;
+    QString motivo;
+    const bool guardou = guardaNaEstacao(ctx, &motivo);
+    for (const AppContext::GravacaoSolta &s : std::as_const(ficam)) {
+        const auto tipo = TipoGravacao(s.tipo);
+        msg(ctx, 48,
+            guardou ? textoGravacaoAteProximoInicio(s.nome, tipo)
+                    : textoGravacaoGuardada(s.nome, tipo).section(QStringLiteral(" Assim que"), 0, 0)
+                    + QStringLiteral(" Não foi possível guardar nesta estação o que é preciso para saber depois: ")
+                    + motivo + QStringLiteral(". Verifique se o que foi feito está gravado antes de fazê-lo de novo."),
+            true);
+    }
+}
+
+void retomaGravacoes(AppContext &ctx)
+{
+    const QString banco = bancoDe(ctx);
+    for (const QJsonValue &v : leArquivoGravacoes(ctx)) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("banco")).toString() != banco)
+            continue;
+        AppContext::GravacaoSolta s;
+        s.nome = o.value(QStringLiteral("nome")).toString();
+        s.tipo = o.value(QStringLiteral("tipo")).toInt();
+        for (const QJsonValue &g : o.value(QStringLiteral("guarda")).toArray())
+            s.guarda << g.toString();
+        if (!s.guarda.isEmpty()
+            && std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(),
+                            [&s](const AppContext::GravacaoSolta &k) { return k.guarda == s.guarda; }))
+            ctx.gravacoesSoltas << s;
+    }
+    apuraGravacoesSoltas(ctx);
 }
 
 void telaMudou(QObject *tela)
@@ -580,8 +821,6 @@ void guardaGravacoesDe(AppContext &ctx, QObject *form)
         s.numero = n;
         s.tentado = dono->property(PropTentado);
         s.nome = dono->property(PropNome).toString();
-        s.campos = dono->property(PropCampos).toString();
-        s.tela = telaDe(dono);
         s.tipo = dono->property(PropTipo).toInt();
         esquece(dono);
         ctx.gravacoesSoltas << s;

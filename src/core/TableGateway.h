@@ -158,6 +158,18 @@ void guardaGravacoesDe(AppContext &ctx, QObject *form);
 // since, each once, if the server answers now; nothing is said of those still not
 // known. Every save does this first, and does not run while one is still not known.
 void apuraGravacoesSoltas(AppContext &ctx);
+// As the program ends: the saves the workstation keeps (and a write of the program's
+// own still not known) are settled if the server answers, each told; one still not
+// known is named, and kept on the workstation (a file in the program folder) for its
+// next start. Said each time, whatever way the program ends.
+void terminaGravacoes(AppContext &ctx);
+// At the start, once the database is open: the saves an earlier run on this
+// workstation kept for this database are taken up again; those the server can tell
+// of are told now, the others before anything is stored.
+void retomaGravacoes(AppContext &ctx);
+// What the clerk is told as the program ends with a save of `nome` not known.
+QString textoGravacaoAteProximoInicio(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
+
 // The form's screen was left for another record (Limpa, another code proposed),
 // `tela` the form or one of its boxes: a save of it left not known is no longer the
 // one on screen, even if the same is typed again.

@@ -9,6 +9,8 @@
 #include "data/Transaction.h"
 #include "data/Value.h"
 #include <QHash>
+#include <QStringList>
+#include <functional>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -226,6 +228,27 @@ public:
     // known. Incerta: still not known, `st` (when given) set to the failure to show.
     enum class Apurada { Gravada, NaoGravada, Incerta };
     Apurada apuraGravacao(quint64 numero, DbStatus *st = nullptr);
+    // Where the program holds a save until it is known (core/TableGateway.h), a commit
+    // left not known is handed to `espera` at once, with its number: `espera` asks the
+    // server (apuraGravacao) until it tells, and answers what became of it. Gravada:
+    // commit() succeeds; NaoGravada: it fails saying so (textoGravacaoNaoFeita);
+    // Incerta (the clerk stopped waiting): it stays pending as without a wait. The
+    // wait set before is handed back.
+    using EsperaDoCommit = std::function<Apurada(quint64 numero)>;
+    EsperaDoCommit trocaEsperaDoCommit(EsperaDoCommit espera)
+    {
+        std::swap(espera, esperaDoCommit_);
+        return espera;
+    }
+    static QString textoGravacaoNaoFeita(const QString &motivo);
+    // What a later run of the program on this workstation needs to settle the pending
+    // commit `numero` (its connection's key in the marks table, its mark and the
+    // server process it was sent to), as plain texts; empty when it is not pending.
+    QStringList guardaDaGravacao(quint64 numero) const;
+    // What became of a commit of an earlier run (guardaDaGravacao): its server process,
+    // if the server still holds it, is ended first; then its mark tells. Incerta: the
+    // server does not answer, `st` (when given) the failure.
+    Apurada apuraGuardada(const QStringList &guarda, DbStatus *st = nullptr);
 
     // PostgreSQL: a session that ended while it held something (a transaction, the
     // schema lock) may live on at the server, which has not seen the end (a cut link:
@@ -378,7 +401,9 @@ private:
     // What became of the transaction that stored `p.marca`: committed, not committed,
     // or not known (the question not answered, or its session's process still there).
     enum class SituacaoMarca { Feita, Desfeita, Incerta };
-    SituacaoMarca situacaoDaMarca(const Pendente &p);
+    // `estacao`: the connection's key the mark was stored under (empty: this one's).
+    SituacaoMarca situacaoDaMarca(const Pendente &p, const QString &estacao = QString());
+    EsperaDoCommit esperaDoCommit_;
     // The outcome of a COMMIT whose answer was lost, asked on a new session.
     DbStatus desfechoDoCommit(Pendente p, const DbStatus &perdida);
 };

@@ -114,6 +114,12 @@ QString Database::textoGravacaoIncerta(const QString &motivo)
                                                    "fazê-lo de novo.");
 }
 
+QString Database::textoGravacaoNaoFeita(const QString &motivo)
+{
+    return conexaoPerdida(motivo) + QStringLiteral(" quando a gravação era concluída, e ela não foi feita: nada foi "
+                                                   "gravado.");
+}
+
 QString Database::textoSessaoPresa(const QString &motivo)
 {
     return conexaoPerdida(motivo) + QStringLiteral(" durante a atualização do banco de dados, que foi interrompida. "
@@ -214,8 +220,9 @@ DbStatus Database::gravaMarca(QString &marca)
     return DbStatus();
 }
 
-Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p)
+Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QString &estacao)
 {
+    const QString chave = estacao.isEmpty() ? estacaoMarca_ : estacao;
     // The new session first ends the old one if the server still holds it open (a cut
     // it has not noticed yet): the transaction's outcome is final once it is gone. A
     // try that failed (the session ended again, the question not answered) is made
@@ -240,7 +247,7 @@ Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p)
                           deles, {{"viva", ColType::YesNo}});
     if (!viva.ok() || !viva.value || viva.value->yes(QStringLiteral("viva")))
         return SituacaoMarca::Incerta;
-    auto m = selectOne(QStringLiteral("SELECT Marca FROM GravacaoMarca WHERE Estacao = ?"), {Value(estacaoMarca_)},
+    auto m = selectOne(QStringLiteral("SELECT Marca FROM GravacaoMarca WHERE Estacao = ?"), {Value(chave)},
                        {{"marca", ColType::Text}});
     // No marks table: the server holds none of what the transaction wrote (one brought
     // back from a copy made before the table was).
@@ -250,7 +257,7 @@ Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p)
     // Settled: this connection's mark goes, whatever it holds (no transaction of this
     // connection is under way, and the next one that writes stores its own again).
     if (m.ok() && m.value)
-        exec(QStringLiteral("DELETE FROM GravacaoMarca WHERE Estacao = ?"), {Value(estacaoMarca_)});
+        exec(QStringLiteral("DELETE FROM GravacaoMarca WHERE Estacao = ?"), {Value(chave)});
     return feita ? SituacaoMarca::Feita : SituacaoMarca::Desfeita;
 }
 
@@ -269,7 +276,65 @@ DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
     static std::atomic<quint64> numeros{0};
     p.numero = ++numeros;
     pendente_ = p;
+    if (esperaDoCommit_) {
+        // Held where the program holds its saves (a copy: the wait may set another).
+        const EsperaDoCommit espera = esperaDoCommit_;
+        switch (espera(p.numero)) {
+        case Apurada::Gravada:
+            return DbStatus();
+        case Apurada::NaoGravada:
+            return DbStatus(DbError{DbCode::Other, perdida.err() ? perdida.err()->native : QString(),
+                                    textoGravacaoNaoFeita(p.motivo)});
+        case Apurada::Incerta:
+            break;
+        }
+    }
     return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(p.motivo)});
+}
+
+QStringList Database::guardaDaGravacao(quint64 numero) const
+{
+    if (!pendente_ || pendente_->numero != numero)
+        return {};
+    const Pendente &p = *pendente_;
+    return {estacaoMarca_, p.marca, QString::number(p.processo.pid), p.processo.aberta, p.processo.servidor,
+            p.motivo};
+}
+
+Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *st)
+{
+    // A local file never loses a commit's answer: nothing of it can be pending.
+    if (isSQLite() || guarda.size() < 5 || guarda.at(0).isEmpty())
+        return Apurada::NaoGravada;
+    Pendente p;
+    p.marca = guarda.at(1);
+    p.processo.pid = guarda.at(2).toInt();
+    p.processo.aberta = guarda.at(3);
+    p.processo.servidor = guarda.at(4);
+    // The earlier run's server process, if the server still holds it, is ended first:
+    // its transaction's outcome is final only once it is gone.
+    if (DbStatus s = garanteSessao(); !s.ok()) {
+        if (st)
+            *st = s;
+        return Apurada::Incerta;
+    }
+    if (!abandonada_ && p.processo.pid > 0 && !p.processo.aberta.isEmpty()) {
+        abandonada_ = p.processo;
+        encerrando_ = true;
+        encerraSessaoAbandonada();
+        encerrando_ = false;
+    }
+    switch (situacaoDaMarca(p, guarda.at(0))) {
+    case SituacaoMarca::Feita:
+        return Apurada::Gravada;
+    case SituacaoMarca::Desfeita:
+        return Apurada::NaoGravada;
+    case SituacaoMarca::Incerta:
+        break;
+    }
+    if (st)
+        *st = DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(guarda.value(5))});
+    return Apurada::Incerta;
 }
 
 DbStatus Database::apuraPendente()

@@ -1,5 +1,6 @@
 #include "ui/QtNavigator.h"
 #include "core/AppContext.h"
+#include "core/TableGateway.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -76,6 +77,8 @@ void QtNavigator::showMain(const QString &form)
 
 void QtNavigator::quit()
 {
+    // What the workstation still keeps of its saves is told, or kept for its next start.
+    terminaGravacoes(ctx_);
     std::exit(0);
 }
 

@@ -866,7 +866,8 @@ void TstUsuario::formAlterationCutAtCommit()
     QVERIFY(!w.f.alterando());
     QCOMPARE(w.botoes(), QString("G---"));
     // The new password is the one stored, once altered.
-    QCOMPARE(confereLogin(t.ctx, "Bia", "nova").tipo, Depois(depois) == Depois::MesmoRegistro || feita
+    QCOMPARE(confereLogin(t.ctx, "Bia", "nova").tipo,
+             Depois(depois) == Depois::MesmoRegistro || Depois(depois) == Depois::Segurada || feita
                                                           ? ResultadoLogin::Aceito
                                                           : ResultadoLogin::SenhaIncorreta);
 }

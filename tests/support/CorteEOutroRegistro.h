@@ -1,5 +1,6 @@
 #pragma once
 #include "support/Revezamento.h"
+#include "support/SeguraDeTeste.h"
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -16,6 +17,9 @@ enum class Depois {
     IgualAposLimpa,   // Limpa while out of reach, back, A typed again, saved, "Sim": both stored
     IgualNoCodigo,    // back, the code box entered again, A typed over, saved, "Não": A alone
     IgualAoReabrir,   // the form closed while out of reach, opened anew, A typed again, "Sim"
+    // The screen held by its window from the cut until the server answers, which it
+    // asks by itself: the save goes on as saved, or fails as not stored.
+    Segurada,
 };
 
 // A form's part in that case: how A and B are typed, how Grava and Limpa are pressed,
@@ -105,8 +109,12 @@ inline QString textosDe(const TestContext &t)
 // stored twice, and every message names the record it is about.
 inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c);
 
+inline void seguradaAteSaber(TestContext &t, Revezamento &relay, bool feita, const CasoDoCorte &c);
+
 inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c)
 {
+    if (depois == Depois::Segurada)
+        return seguradaAteSaber(t, relay, feita, c);
     if (depois >= Depois::IgualAposLimpa)
         return igualDepoisDoCorte(t, relay, feita, depois, c);
     QVERIFY2(!c.exato || !c.perguntaAposGravar, "an exact case answers every message as usual");
@@ -340,7 +348,10 @@ inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, D
     // is stored, then the form's own.
     t.msgs->answers.clear();
     t.msgs->answer(Resp::Ok);
-    if (feita)
+    // A save the workstation kept from a form closed since is told before anything is
+    // stored: A typed again after that is the clerk's own choice, never asked.
+    const bool pergunta = feita && depois != Depois::IgualAoReabrir;
+    if (pergunta)
         t.msgs->answer(sim ? Resp::Yes : Resp::No);
     if (c.perguntaAposGravar)
         t.msgs->answer(c.perguntaAposGravar);
@@ -349,7 +360,7 @@ inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, D
     c.grava();
     anota();
     QStringList esperado{dito};
-    if (feita)
+    if (pergunta)
         esperado << QStringLiteral("[36] ?");
     QVERIFY2(ditos == esperado, qPrintable(ditos.join(" | ") + "\n" + mensagensDe(t) + "\n" + c.linhas().join(" | ")));
     QVERIFY2(c.linhas() == (feita && sim ? c.aDuasVezes : c.soA),
@@ -358,6 +369,75 @@ inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, D
     QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
     t.msgs->lenient = false;
     t.msgs->answers.clear();
+    t.msgs->clear();
+}
+
+// A's save cut at its COMMIT with the screen held by its window (SeguraDeTeste): the
+// window names A; its first question finds the server still out, and the server is
+// back for the next one. Nothing said of A being not known; the form goes on as after
+// the save: A stored once, with the form's own words after a save (an exact case:
+// exactly those). Not stored: the form's failure says so ("não foi feita"), a new
+// record stays on the screen as tried, and the operation done again (the form's own
+// "try again", or Grava, with the record brought back where the failure left it) is
+// done once.
+inline void seguradaAteSaber(TestContext &t, Revezamento &relay, bool feita, const CasoDoCorte &c)
+{
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->aCadaPergunta = [&relay](int n) {
+        if (n == 1)
+            relay.recusaDepoisDe(0);
+    };
+    c.digitaA();
+    if (QTest::currentTestFailed())
+        return;
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->clear();
+    t.msgs->lenient = true;
+    if (!c.exato && c.perguntaAposGravar)
+        t.msgs->answer(c.perguntaAposGravar);
+    c.grava();
+    QVERIFY(relay.cortou());
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->perguntas >= 1, "the server asked again by the window");
+    QVERIFY2(!c.nomeA.isEmpty() && segura->mensagens.first().contains(c.nomeA.section(u',', 0, 0)),
+             qPrintable(segura->mensagens.first() + " / " + c.nomeA));
+    for (const auto &m : t.msgs->shown)
+        QVERIFY2(!m.text.contains("não foi possível saber") && !m.text.contains("anterior"), qPrintable(mensagensDe(t)));
+    bool feito = true;
+    if (feita) {
+        if (c.exato)
+            QCOMPARE(textosDe(t), (c.antesDeGravar + c.depoisDeGravar).join(" | "));
+    } else {
+        QVERIFY2(mensagensDe(t).contains("não foi feita"), qPrintable(mensagensDe(t)));
+        if (c.linhas() != c.soA) {
+            QCOMPARE(c.linhas(), QStringList());
+            // A new record stays as tried; an alteration or a deletion where the form's
+            // failure keeps its record on the screen.
+            if (c.tipo == TipoGravacao::Gravacao)
+                QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
+            t.msgs->clear();
+            if (!c.exato && c.perguntaAposGravar)
+                t.msgs->answer(c.perguntaAposGravar);
+            c.grava();
+            if (c.linhas().isEmpty() && (!c.naTela || !c.naTela()))
+                feito = false; // the failure left the record, as any failure does in that form
+            else if (c.exato)
+                QCOMPARE(textosDe(t), (c.antesDeGravar + c.depoisDeGravar).join(" | "));
+        }
+        QCOMPARE(segura->mensagens.size(), 1);
+    }
+    if (feito) {
+        QVERIFY2(c.linhas() == c.soA, qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+        if (c.naTela)
+            QVERIFY2(!c.naTela(), qPrintable("A still on the screen\n" + mensagensDe(t)));
+    }
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    QCOMPARE(t.ctx.silencio, 0);
+    t.ctx.aguardaGravacao.reset();
+    t.msgs->lenient = false;
     t.msgs->clear();
 }
 
@@ -405,7 +485,8 @@ struct ModoDoCorte {
 };
 inline constexpr ModoDoCorte kModosDoCorte[] = {{"saved again", Depois::MesmoRegistro},
                                                 {"Limpa, then another", Depois::Limpa},
-                                                {"another typed over it", Depois::OutroPorCima}};
+                                                {"another typed over it", Depois::OutroPorCima},
+                                                {"held until the server answers", Depois::Segurada}};
 
 
 // The rows of such a test: the two ways of the cut by the three ways of going on,

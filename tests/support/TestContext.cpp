@@ -23,7 +23,7 @@ int ScriptedMessages::show(const QString &text, int style, const QString &title)
         if (!lenient)
             QTest::qFail(qPrintable(QStringLiteral("unexpected message: [%1] %2").arg(style).arg(text)), __FILE__, __LINE__);
         const int buttons = style & 7;
-        return buttons == 4 || buttons == 3 ? Resp::Yes : Resp::Ok;
+        return buttons == 4 || buttons == 3 ? lenientYesNo : Resp::Ok;
     }
     return answers.takeFirst();
 }

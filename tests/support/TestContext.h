@@ -20,6 +20,7 @@ public:
     QList<Shown> shown;
     int beeps = 0;
     bool lenient = false; // unanswered boxes get OK/Yes instead of failing
+    int lenientYesNo = Resp::Yes; // what an unanswered question gets when lenient
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     int lastStyle() const { return shown.isEmpty() ? -1 : shown.last().style; }
     void clear() { shown.clear(); answers.clear(); beeps = 0; }

@@ -1,6 +1,7 @@
 #include "support/FormDriver.h"
 #include "support/IntermediarioMudo.h"
 #include "support/Revezamento.h"
+#include "support/SeguraDeTeste.h"
 #include "support/CorteEOutroRegistro.h"
 #include "core/Inicializacao.h"
 #include "core/TableGateway.h"
@@ -144,6 +145,10 @@ private slots:
     void valorEData();
     void corteNaAlteracao_data();
     void corteNaAlteracao();
+    void repasseSeguradoAteSaber_data();
+    void repasseSeguradoAteSaber();
+    void fechadaEnquantoSegurada_data();
+    void fechadaEnquantoSegurada();
 };
 
 void TstFrmLancCaixa::abreComOProximoNumero()
@@ -1087,6 +1092,154 @@ void TstFrmLancCaixa::corteNaAlteracao()
     // Done (or found done): the screen as after it.
     QCOMPARE(f->TxtValor->text(), QString());
     QCOMPARE(tela.botoes(), QString("00000"));
+}
+
+void TstFrmLancCaixa::repasseSeguradoAteSaber_data()
+{
+    linhasDoCorteNoCommit();
+}
+
+// A transfer (history 083) cut at its COMMIT, the screen held until the server
+// answers: found stored, the cash book goes on as after any save: the transfer
+// question, the direct posting opened with the entry's date and amount, the next
+// number. Not stored: its failure says so, nothing is offered; Grava stores it once,
+// and then the question comes.
+void TstFrmLancCaixa::repasseSeguradoAteSaber()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto guardados = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+            out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->aCadaPergunta = [&relay](int n) {
+        if (n == 2)
+            relay.recusaDepoisDe(0);
+    };
+    QStringList abertos;
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        abertos << nome + ' ' + w->property("Valor").toString();
+        return 0;
+    };
+    Tela tela(t);
+    QVERIFY(tela.f);
+    tela.preenche("83", "700");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    const QString repasse("Atenção!!! Deseja lançar este repasse na conta corrente?");
+    if (feita)
+        t.msgs->answer(Resp::Yes);
+    else
+        t.msgs->answer(Resp::No); // the failure's question: not tried again
+    clica(tela.f->CmdGravar);
+    QVERIFY(relay.cortou());
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->mensagens.first().contains("lançamento 000001, 700,00"), qPrintable(segura->mensagens.first()));
+    QCOMPARE(segura->perguntas, 2);
+    if (feita) {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), repasse);
+        QCOMPARE(abertos, QStringList{"FrmBaixaDepC 700,00"});
+        QCOMPARE(guardados(), QStringList{"000001 700,00"});
+        QCOMPARE(tela.f->TxtControle->text(), QString("000002"));
+    } else {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+        QVERIFY(abertos.isEmpty());
+        QCOMPARE(guardados(), QStringList());
+        QCOMPARE(tela.f->TxtValor->text(), QString("700,00"));
+        t.msgs->clear();
+        t.msgs->answer(Resp::Yes);
+        clica(tela.f->CmdGravar);
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastText(), repasse);
+        QCOMPARE(abertos, QStringList{"FrmBaixaDepC 700,00"});
+        QCOMPARE(guardados(), QStringList{"000001 700,00"});
+    }
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+}
+
+void TstFrmLancCaixa::fechadaEnquantoSegurada_data()
+{
+    linhasDoCorteNoCommit();
+}
+
+// The clerk takes the hold's way out: one message names the entry, the cash book
+// closes (nothing else said of the failure), and the workstation keeps the save.
+// The next save, in a cash book opened anew, first tells what became of it, once;
+// the same entry typed again is then stored as the clerk's own choice, unasked.
+void TstFrmLancCaixa::fechadaEnquantoSegurada()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto guardados = [&] {
+        QStringList out;
+        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+            out << r.text("codigo") + ' ' + r.money("valor").format();
+        return out;
+    };
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->fechaNa = 2;
+    auto tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    tela->f->show();
+    tela->preenche("2", "80");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->answer(Resp::Ok);
+    clica(tela->f->CmdGravar);
+    QVERIFY(relay.cortou());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), textoGravacaoGuardada("lançamento 000001, 80,00"));
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    QCOMPARE(segura->fechamentos, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!tela->f->isVisible());
+    QCOMPARE(t.ctx.silencio, 0);
+    tela.reset();
+
+    // The server back; the cash book opened anew and the same entry typed again.
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    segura->fechaNa = 0;
+    t.msgs->lenient = true;
+    tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    tela->preenche("2", "80");
+    clica(tela->f->CmdGravar);
+    t.msgs->lenient = false;
+    const QString anterior = feita ? textoGravacaoAnteriorFeita("lançamento 000001, 80,00")
+                                   : textoGravacaoAnteriorNaoFeita("lançamento 000001, 80,00");
+    QStringList ditos;
+    for (const auto &m : t.msgs->shown)
+        ditos << m.text;
+    QCOMPARE(ditos.count(anterior), 1);
+    for (const QString &d : ditos)
+        QVERIFY2(!d.contains("mesmos dados"), qPrintable(d));
+    QCOMPARE(guardados(), feita ? QStringList({"000001 80,00", "000002 80,00"}) : QStringList{"000001 80,00"});
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 QTEST_MAIN(TstFrmLancCaixa)

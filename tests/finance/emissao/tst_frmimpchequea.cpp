@@ -273,7 +273,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // Each deleted cheque gave its amount back once.
-        const bool so = Depois(depois) == Depois::MesmoRegistro;
+        const bool so = Depois(depois) == Depois::MesmoRegistro || Depois(depois) == Depois::Segurada;
         QCOMPARE(saldos(*direta, AccountKey{}).saldoatual,
                  Money::fromCents(70000 + (feita || so ? 10000 : 0) + (so ? 0 : 20000)));
         QCOMPARE(f->TxtCheque->text(), QString());

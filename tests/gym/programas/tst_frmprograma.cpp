@@ -790,7 +790,7 @@ void TstFrmPrograma::outroProgramaDepoisDoCorte()
     if (QTest::currentTestFailed())
         return;
     // Each programme stored with its one item.
-    QCOMPARE(direta->table("ProgramaItens").count().value, feita && Depois(depois) != Depois::MesmoRegistro ? 2 : 1);
+    QCOMPARE(direta->table("ProgramaItens").count().value, feita && Depois(depois) != Depois::MesmoRegistro && Depois(depois) != Depois::Segurada ? 2 : 1);
 }
 
 // A programme's deletion cut at its COMMIT: the screen keeps the programme while that
