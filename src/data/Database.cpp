@@ -10,6 +10,7 @@
 #include "data/ReservaIndiceWal.h"
 #include "data/VigiaResposta.h"
 #include "data/StatementTrace.h"
+#include "data/TravaEstacoes.h"
 #include "data/TextCompare.h"
 #include <QDir>
 #include <QFileInfo>
@@ -197,7 +198,7 @@ DbStatus Database::configure()
         if (const QString recusa = recusaDoServidor(conn && pq.serverVersion ? pq.serverVersion(conn) : 0);
             !recusa.isEmpty())
             return DbStatus::error(DbCode::Other, recusa);
-        processo_ = ProcessoServidor{conn && pq.backendPid ? pq.backendPid(conn) : 0, QString()};
+        processo_ = ProcessoServidor{conn && pq.backendPid ? pq.backendPid(conn) : 0, QString(), QString()};
         // The schema itself is created by migrate(), under the schema lock. The
         // settings go in one statement (a start waits for each round trip), which
         // also notes the server's time: the session's server process started before
@@ -212,10 +213,15 @@ DbStatus Database::configure()
             + QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
                              "pg_catalog.set_config('client_min_messages', 'warning', false), ")
             + ajustesSinaisDeVida(sinaisDeVida())
+            + QStringLiteral(", %1 AS estacoes").arg(tomaTravaEstacoesCompartilhada(schema_))
             + QStringLiteral(", CAST(pg_catalog.pg_postmaster_start_time() AS text) AS servidor"
                              ", CAST(pg_catalog.now() AS text) AS aberta");
         if (!q.exec(ajustes) || !q.next())
             return DbStatus(mapError(q.lastError(), true));
+        // The schema's workstations' lock, held shared while the session lives: a
+        // restore under way holds it exclusively, and nothing opens meanwhile.
+        if (q.value(q.record().count() - 3).toString() != u"true")
+            return DbStatus::error(DbCode::Other, textoRestauracaoEmCurso());
         processo_.servidor = q.value(q.record().count() - 2).toString();
         processo_.aberta = q.value(q.record().count() - 1).toString();
     }

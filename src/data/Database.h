@@ -47,6 +47,9 @@ public:
     // one that stops answering once connected fails the statement that waits on it
     // after `reply_timeout` seconds (DefaultReplyTimeout), with the same text, and the
     // connection is unusable from then on.
+    // PostgreSQL: each session holds its schema's workstations' lock shared
+    // (TravaEstacoes.h); while a restore holds it, the open (and a new session in
+    // place of an ended one) fails with textoRestauracaoEmCurso().
     static DbResult<std::unique_ptr<Database>> open(const QString &spec);
     // The engine an address or path names.
     static Engine engineOf(const QString &spec);
@@ -190,7 +193,12 @@ public:
     // operation outside a transaction opens a new session, set up as the first was
     // (search path, time limits, encoding, the statement log and the reply watch),
     // its statements prepared again. Inside a transaction every operation fails with
-    // the reason until the caller's rollback ends it: what it wrote is gone.
+    // the reason until the caller's rollback ends it: what it wrote is gone. An end
+    // that shows only as the client library's text, with no code, is the session's
+    // end too; one that came while the session sat idle (the server's last words and
+    // the connection's end unread on its socket, or the link found reset) is found
+    // before the next statement is sent, which then runs on the new session, a write
+    // too, since nothing of it reached the server.
     bool sessaoEncerrada() const { return encerrada_.has_value(); }
     // New sessions opened so far in place of ended ones.
     int sessoesReabertas() const { return reabertas_; }

@@ -19,6 +19,8 @@ const LibPq &libPq()
         pq.status = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQstatus"));
         pq.backendPid = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQbackendPID"));
         pq.serverVersion = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQserverVersion"));
+        pq.consumeInput = reinterpret_cast<int (*)(void *)>(dlsym(h, "PQconsumeInput"));
+        pq.errorMessage = reinterpret_cast<const char *(*)(const void *)>(dlsym(h, "PQerrorMessage"));
         dlclose(h); // the driver keeps it loaded
     }
     return pq;

@@ -15,7 +15,13 @@ struct LibPq {
     int (*status)(const void *conn) = nullptr; // PQstatus: 0 connected, 1 bad
     int (*backendPid)(const void *conn) = nullptr;    // PQbackendPID: the session's server process
     int (*serverVersion)(const void *conn) = nullptr; // PQserverVersion: as server_version_num, 0 unknown
-    bool ok() const { return trace && untrace && setTraceFlags && socket && status && backendPid && serverVersion; }
+    int (*consumeInput)(void *conn) = nullptr;        // PQconsumeInput: reads what waits, never blocks
+    const char *(*errorMessage)(const void *conn) = nullptr; // PQerrorMessage
+    bool ok() const
+    {
+        return trace && untrace && setTraceFlags && socket && status && backendPid && serverVersion && consumeInput
+            && errorMessage;
+    }
 };
 
 // Looked up once, the first time a caller finds the library loaded.

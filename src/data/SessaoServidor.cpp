@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <poll.h>
 
 namespace kelmo {
 
@@ -78,6 +79,37 @@ bool conexaoRuim(const QSqlDatabase &db)
     const QVariant h = db.driver()->handle();
     void *conn = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
     return !conn || pq.status(conn) != 0; // CONNECTION_OK is 0
+}
+
+// The server ended the session while it sat idle (a restart, a shutdown, an
+// administrator), and the client library has not been told: the server's last words
+// and the connection's end wait unread on the socket, or the link was found dead
+// and reset meanwhile. They are read before anything is sent, and the library then
+// holds the connection as bad: true, `motivo` set to the library's text. Whatever
+// else waits there (a notice of a server still at work) is only read.
+bool terminouOciosa(const QSqlDatabase &db, QString &motivo)
+{
+    const LibPq &pq = libPq();
+    if (!pq.ok() || !db.isOpen() || !db.driver())
+        return false;
+    const QVariant h = db.driver()->handle();
+    void *conn = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
+    if (!conn || pq.status(conn) != 0)
+        return false; // told already: the failure that comes says so
+    const int fd = pq.socket(conn);
+    // A few reads at most: the server's words, then the end; a server at work may
+    // send a notice any time, and what it sends is not waited for.
+    for (int vez = 0; fd >= 0 && vez < 4; ++vez) {
+        pollfd p{fd, POLLIN | POLLRDHUP, 0};
+        if (::poll(&p, 1, 0) <= 0 || p.revents == 0)
+            return false;
+        pq.consumeInput(conn);
+        if (pq.status(conn) != 0) {
+            motivo = QString::fromLocal8Bit(pq.errorMessage(conn));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -157,7 +189,9 @@ void Database::notaFimDaSessao(DbError &e) const
         return;
     }
     const bool mudo = vigia_ && vigia_->disparou();
-    if (!mudo && !codigoDeFim(e.native) && !conexaoRuim(db_))
+    // The end may show only as the client library's text, with no code (a server
+    // that went away while the session sat idle): that text says it too.
+    if (!mudo && !codigoDeFim(e.native) && !conexaoRuim(db_) && !(e.native.isEmpty() && semResposta(e.text)))
         return;
     e.code = DbCode::Other;
     motivoFim_ = mudo ? QStringLiteral("timeout expired") : e.text;
@@ -171,6 +205,15 @@ void Database::notaFimDaSessao(DbError &e) const
 
 DbStatus Database::garanteSessao()
 {
+    // An end that came while the session sat idle is found before anything is sent:
+    // the statement then runs on a new session, a write too, as none of it was sent.
+    if (!encerrada_ && !isSQLite()) {
+        QString motivo;
+        if (terminouOciosa(db_, motivo)) {
+            DbError e{DbCode::Other, QString(), motivo};
+            notaFimDaSessao(e);
+        }
+    }
     if (!encerrada_)
         return DbStatus();
     if (depth_ > 0)

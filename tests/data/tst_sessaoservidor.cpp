@@ -150,6 +150,8 @@ private slots:
     void cortadaComOServidorAberto();
     void esperaPorOutraEstacaoEmPortugues();
     void estacaoQueSumiu();
+    void reiniciadoComAEstacaoOciosa_data();
+    void reiniciadoComAEstacaoOciosa();
 };
 
 // The support's own connections are opened before any statement log is set: they
@@ -1220,6 +1222,86 @@ void TstSessaoServidor::estacaoQueSumiu()
     // The idle session: the same process, no new session.
     QCOMPARE(pidDe(*ociosa.value), pidOciosa);
     QCOMPARE(ociosa.value->sessoesReabertas(), 0);
+}
+
+void TstSessaoServidor::reiniciadoComAEstacaoOciosa_data()
+{
+    QTest::addColumn<QString>("operacao"); // the first one after the restart
+    QTest::addColumn<QString>("ultimo");   // the row of pessoa it stores ("": none)
+    QTest::newRow("a read") << "leitura" << "";
+    QTest::newRow("a read of a statement not prepared yet") << "leitura nova" << "";
+    QTest::newRow("a list read a batch at a time") << "lotes" << "";
+    QTest::newRow("a write outside a transaction") << "escrita" << "Caio";
+    QTest::newRow("a transaction that writes") << "transacao" << "Caio";
+}
+
+// The server restarted at once (as after a crash) while the workstation sat idle:
+// the connection's end shows only as the client library's English, with no code,
+// when the next operation uses it. That operation runs on a new session as if the
+// restart had been said at once: nothing of it had reached the server, so a write
+// runs too, once. A write after it works, and nothing English is ever shown.
+void TstSessaoServidor::reiniciadoComAEstacaoOciosa()
+{
+    QFETCH(QString, operacao);
+    QFETCH(QString, ultimo);
+    if (!onPostgres())
+        QSKIP("a server is PostgreSQL's");
+    ServidorDeTeste s(false); // its stop is a process's: what was committed is in the files
+    if (!s.pronto())
+        QSKIP(qPrintable("no server of the test's own: " + s.motivo()));
+    QVERIFY2(s.inicia(), qPrintable(s.motivo()));
+    auto aberto = Database::open(s.endereco());
+    QVERIFY2(aberto.ok(), qPrintable(aberto.status.text()));
+    Database &db = *aberto.value;
+    QVERIFY(db.exec("CREATE TABLE pessoa (id integer PRIMARY KEY, nome text)").ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {1, "Ana"}).ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {2, "Bia"}).ok());
+    QCOMPARE(db.select("SELECT nome FROM pessoa WHERE id > ? ORDER BY id", {0}).value.size(), 2);
+
+    QVERIFY2(s.paraJa() && s.inicia(), qPrintable(s.motivo()));
+
+    DbStatus st;
+    QStringList lidos;
+    if (operacao == u"leitura" || operacao == u"leitura nova") {
+        auto r = db.select(operacao == u"leitura" ? "SELECT nome FROM pessoa WHERE id > ? ORDER BY id"
+                                                  : "SELECT nome FROM pessoa WHERE id >= ? ORDER BY id",
+                           {operacao == u"leitura" ? 0 : 1});
+        st = r.status;
+        for (const Row &row : std::as_const(r.value))
+            lidos << row.text("nome");
+    } else if (operacao == u"lotes") {
+        LeituraEmLotes lista(db, {.colunas = "nome", .tabela = "pessoa", .condicao = {}, .valores = {},
+                                  .ordem = {"id"}, .fixas = {}, .tipos = {}});
+        while (st.ok() && !lista.acabou()) {
+            auto r = lista.proximas(1);
+            st = r.status;
+            for (const Row &row : std::as_const(r.value))
+                lidos << row.text("nome");
+        }
+    } else if (operacao == u"escrita") {
+        st = db.exec("INSERT INTO pessoa VALUES (?, ?)", {3, "Caio"}).status;
+    } else {
+        st = db.begin();
+        if (st.ok())
+            st = db.exec("INSERT INTO pessoa VALUES (?, ?)", {3, "Caio"}).status;
+        st = st.ok() ? db.commit() : (db.rollback(), st);
+    }
+    QVERIFY2(st.ok(), qPrintable(st.text()));
+    QVERIFY2(!st.text().contains("server"), qPrintable(st.text()));
+    if (ultimo.isEmpty())
+        QCOMPARE(lidos, QStringList({"Ana", "Bia"}));
+    QCOMPARE(db.sessoesReabertas(), 1);
+    QVERIFY(!db.sessaoEncerrada());
+
+    // A write after it, then what is stored: each row once.
+    QVERIFY(db.begin().ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {4, "Davi"}).ok());
+    QVERIFY(db.commit().ok());
+    QStringList nomes;
+    for (const Row &row : db.select("SELECT nome FROM pessoa ORDER BY id").value)
+        nomes << row.text("nome");
+    QCOMPARE(nomes, ultimo.isEmpty() ? QStringList({"Ana", "Bia", "Davi"}) : QStringList({"Ana", "Bia", ultimo, "Davi"}));
+    QCOMPARE(db.sessoesReabertas(), 1);
 }
 
 QTEST_MAIN(TstSessaoServidor)

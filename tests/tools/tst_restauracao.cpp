@@ -178,6 +178,8 @@ private slots:
     void desfechoPelaMarcaDaRestauracao();
     void servidorDeUmaCopiaAnteriorNaoRestaurou();
     void naoPrendeOsOutrosEsquemas();
+    void estacaoDeOutroUsuarioImpede_data();
+    void estacaoDeOutroUsuarioImpede();
     void formListaEPergunta();
     void formRestauraEEncerra();
     void formMostraRecusa();
@@ -1090,31 +1092,39 @@ void TstRestauracao::direitosAUsuarioQueFalta()
 
 void TstRestauracao::estacoesSaoSoClientes_data()
 {
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("tipo"); // "": hidden from this login
     QTest::addColumn<bool>("esteBanco");
+    QTest::addColumn<bool>("comUsuario"); // the session has a login
     QTest::addColumn<int>("contadas");
-    QTest::newRow("another workstation") << "client backend" << true << 1;
-    QTest::newRow("a workstation on another database") << "client backend" << false << 0;
-    QTest::newRow("autovacuum") << "autovacuum worker" << true << 0;
-    QTest::newRow("a background worker") << "background worker" << true << 0;
-    QTest::newRow("replication") << "walsender" << true << 0;
+    QTest::newRow("another workstation") << "client backend" << true << true << 1;
+    QTest::newRow("a workstation on another database") << "client backend" << false << true << 0;
+    QTest::newRow("autovacuum") << "autovacuum worker" << true << false << 0;
+    QTest::newRow("a background worker") << "background worker" << true << true << 0;
+    QTest::newRow("replication") << "walsender" << true << true << 0;
+    QTest::newRow("another login's workstation, its kind hidden") << "" << true << true << 1;
+    QTest::newRow("another login's workstation on another database, its kind hidden") << "" << false << true << 0;
+    QTest::newRow("a worker of the server, its kind hidden") << "" << true << false << 0;
 }
 
 // The in-use check counts other workstations, not the server's own workers: its
 // rule over rows as pg_stat_activity shows them (the session itself never counts).
+// The kind of another login's session is hidden from a login that may not read every
+// session's statistics: such a session with a login counts.
 void TstRestauracao::estacoesSaoSoClientes()
 {
     if (!onPostgres())
         QSKIP("SQLite has no server");
     QFETCH(QString, tipo);
     QFETCH(bool, esteBanco);
+    QFETCH(bool, comUsuario);
     QFETCH(int, contadas);
     TestContext t;
     sql(t.db(), "DROP TABLE IF EXISTS pg_temp.atividades");
-    sql(t.db(), "CREATE TEMP TABLE atividades (datname name, pid integer, backend_type text)");
-    sql(t.db(), "INSERT INTO atividades VALUES (current_database(), pg_backend_pid(), 'client backend')");
-    sql(t.db(), "INSERT INTO atividades VALUES (?, pg_backend_pid() + 1, ?)",
-        {Value(esteBanco ? ConexaoPg::de(t.dbSpec).banco : QString("outro")), Value(tipo)});
+    sql(t.db(), "CREATE TEMP TABLE atividades (datname name, pid integer, usesysid oid, backend_type text)");
+    sql(t.db(), "INSERT INTO atividades VALUES (current_database(), pg_backend_pid(), 10, 'client backend')");
+    sql(t.db(), "INSERT INTO atividades VALUES (?, pg_backend_pid() + 1, CAST(? AS oid), ?)",
+        {Value(esteBanco ? ConexaoPg::de(t.dbSpec).banco : QString("outro")),
+         comUsuario ? Value(qint64(16384)) : Value(), tipo.isEmpty() ? Value() : Value(tipo)});
     auto n = t.db().selectOne(consultaOutrasEstacoes("pg_temp.atividades"), {}, {{"n", ColType::Long}});
     QVERIFY(n.ok() && n.value);
     QCOMPARE(int(n.value->integer("n")), contadas);
@@ -1338,6 +1348,90 @@ void TstRestauracao::naoPrendeOsOutrosEsquemas()
     QCOMPARE(ordenacao(), antes);
     QCOMPARE(coluna(*depois, "SELECT Codigo AS v FROM RestauraTeste WHERE Nome = 'ALUNO 2 COM UM NOME COMPRIDO'"),
              QStringList{"000002"});
+}
+
+void TstRestauracao::estacaoDeOutroUsuarioImpede_data()
+{
+    QTest::addColumn<QString>("direitos"); // the role the owner grants the program's tables to
+    QTest::addColumn<QString>("usuario");  // the other session's login
+    QTest::addColumn<QString>("esquema");  // the schema it opens
+    QTest::newRow("a login granted the rights") << "caixa" << "caixa" << "academia";
+    QTest::newRow("a member of the clerks' group") << "balcao" << "caixa" << "academia";
+    QTest::newRow("another login, on another schema of the database") << "balcao" << "caixa" << "outro";
+    QTest::newRow("the owner's own login") << "" << "dono" << "academia";
+}
+
+// A restore by the owner's login, not a superuser, while a session of another login
+// works on the database (a workstation of the clerks, their group's or their own
+// rights, or anything else connected there): refused before anything changes,
+// although the server hides that session's kind from the owner. Once it has closed
+// the restore goes through, and a workstation that starts while it runs is refused
+// at its opening, in Portuguese; after it, the workstation opens and reads what was
+// restored.
+void TstRestauracao::estacaoDeOutroUsuarioImpede()
+{
+    if (!onPostgres())
+        QSKIP("logins and sessions are PostgreSQL's");
+    QFETCH(QString, direitos);
+    QFETCH(QString, usuario);
+    QFETCH(QString, esquema);
+    QVERIFY(QDir::setCurrent(temporaria_.path()));
+    ServidorDeTeste s(false);
+    if (!s.pronto())
+        QSKIP(qPrintable("no server of the test's own: " + s.motivo()));
+    QVERIFY2(s.inicia(), qPrintable(s.motivo()));
+    {
+        auto admin = abre(s.endereco()); // the superuser, on another database
+        sql(*admin, "CREATE ROLE dono LOGIN");
+        sql(*admin, "CREATE ROLE caixa LOGIN");
+        sql(*admin, "CREATE ROLE balcao NOLOGIN");
+        sql(*admin, "GRANT balcao TO caixa");
+        sql(*admin, "CREATE DATABASE academia");
+        sql(*admin, "GRANT CREATE ON DATABASE academia TO dono");
+    }
+    const auto endereco = [&s](const QString &login, const QString &schema) {
+        return QString("postgresql://127.0.0.1:%1/academia?user=%2&schema=%3&connect_timeout=5")
+            .arg(s.porta())
+            .arg(login, schema);
+    };
+    TestContext t;
+    t.ctx.db = abre(endereco("dono", "academia"));
+    QVERIFY(t.db().migrate().ok());
+    if (!direitos.isEmpty()) {
+        sql(t.db(), "GRANT USAGE ON SCHEMA academia TO " + direitos);
+        sql(t.db(), "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA academia TO " + direitos);
+        sql(t.db(), "GRANT USAGE ON ALL SEQUENCES IN SCHEMA academia TO " + direitos);
+    }
+    preenche(t.db(), 3);
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(t.db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    preenche(t.db(), 2, 10);
+
+    auto outra = abre(endereco(usuario, esquema));
+    if (esquema == u"academia")
+        QCOMPARE(contagem(*outra), 5);
+    ResultadoRestauracao r = restauraBackup(t.ctx, zip);
+    QCOMPARE(int(r.estado), int(EstadoRestauracao::EmUso));
+    QCOMPARE(contagem(t.db()), 5);
+    outra.reset();
+
+    // Closed: the restore goes through; a workstation that starts meanwhile is refused.
+    QString aoRestaurar;
+    const Cadeia comEstacaoNova = [&](const Programa &e, const Programa &l, const QByteArray &fim) {
+        auto nova = Database::open(endereco(usuario, "academia"));
+        aoRestaurar = nova.ok() ? QString("aberta") : nova.status.text();
+        return encadeia(e, l, fim);
+    };
+    r = restauraBackup(t.ctx, zip, comEstacaoNova);
+    QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+    QCOMPARE(aoRestaurar, QString("Outra estação está restaurando um BackUp do banco de dados. Tente novamente quando "
+                                  "a restauração terminar."));
+    QCOMPARE(contagem(t.db()), 3);
+    auto depois = Database::open(endereco(usuario, "academia"));
+    QVERIFY2(depois.ok(), qPrintable(depois.status.text()));
+    QCOMPARE(contagem(*depois.value), 3);
 }
 
 // ---------------------------------------------------------------- form

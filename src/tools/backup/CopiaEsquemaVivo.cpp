@@ -5,6 +5,7 @@
 #include "data/MotivoFalha.h"
 #include "core/AppContext.h"
 #include "data/DireitosEsquema.h"
+#include "data/TravaEstacoes.h"
 #include <QFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -503,12 +504,17 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
 
 QString consultaOutrasEstacoes(const QString &atividades)
 {
+    // The kind of another login's session is hidden from a login that is neither a
+    // superuser nor allowed to read every session's statistics; its database, id and
+    // login are not. A session of the database with a login (a workstation, whatever
+    // its kind may be) counts then; the server's own workers have none.
     return QStringLiteral("SELECT count(*) AS n FROM %1 WHERE datname = current_database() "
-                          "AND pid <> pg_backend_pid() AND backend_type = 'client backend'")
+                          "AND pid <> pg_backend_pid() AND (backend_type = 'client backend' "
+                          "OR (backend_type IS NULL AND usesysid IS NOT NULL))")
         .arg(atividades);
 }
 
-static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip)
+static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip, const Cadeia &cadeia)
 {
     Database &db = ctx.database();
     const QString pasta = pastaDasCopias(db.spec());
@@ -520,23 +526,53 @@ static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZi
     ResultadoCopia c = confereBackup(db, arquivoZip, tmp.path(), &dump);
     if (!c.ok)
         return recusa(c.erro);
+    // The schema's workstations' lock, held exclusively from before the count until
+    // the restore has ended: no workstation of the program opens meanwhile.
+    int tomadas = 0;
+    const auto solta = qScopeGuard([&] {
+        for (; tomadas > 0; --tomadas)
+            soltaUsoExclusivo(db);
+    });
+    auto exclusivo = tentaUsoExclusivo(db);
+    if (!exclusivo.ok())
+        return recusa(motivoFalha(exclusivo.status));
+    if (!exclusivo.value)
+        return {EstadoRestauracao::EmUso, QString(), QString()};
+    ++tomadas;
+    // Any other session of the database, of the program or not, of whatever login.
     auto outros = db.selectOne(consultaOutrasEstacoes(), {}, {{QStringLiteral("n"), ColType::Long}});
     // A failed read is said as such, not taken for other workstations at work.
     if (!outros.ok())
         return recusa(motivoFalha(outros.status));
     if (!outros.value || outros.value->integer(QStringLiteral("n")) > 0)
         return {EstadoRestauracao::EmUso, QString(), QString()};
-    ResultadoCopia r = aplicaDump(db, dump);
+    // Taken again just before the restore's transaction: a session of the restore's
+    // ended meanwhile (and replaced) has lost it, and another workstation may have
+    // opened since; the restore then does not begin.
+    std::optional<DbResult<bool>> perdida;
+    const Cadeia sob = [&](const Programa &escritor, const Programa &leitor, const QByteArray &fim) {
+        auto deNovo = tentaUsoExclusivo(db);
+        if (!deNovo.ok() || !deNovo.value) {
+            perdida = deNovo;
+            return ResultadoCadeia{};
+        }
+        ++tomadas;
+        return cadeia(escritor, leitor, fim);
+    };
+    ResultadoCopia r = aplicaDump(db, dump, sob);
+    if (perdida)
+        return perdida->ok() ? ResultadoRestauracao{EstadoRestauracao::EmUso, QString(), QString()}
+                             : recusa(motivoFalha(perdida->status));
     if (!r.ok)
         return recusa(r.erro);
     return {EstadoRestauracao::Restaurado, QString(), r.aviso};
 }
 
-ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip)
+ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip, const Cadeia &cadeia)
 {
     if (!ctx.db)
         return recusa(QStringLiteral("Não há banco de dados aberto."));
-    return ctx.db->isSQLite() ? restauraSqlite(ctx, arquivoZip) : restauraPg(ctx, arquivoZip);
+    return ctx.db->isSQLite() ? restauraSqlite(ctx, arquivoZip) : restauraPg(ctx, arquivoZip, cadeia);
 }
 
 

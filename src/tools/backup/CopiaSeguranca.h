@@ -159,7 +159,9 @@ QByteArray direitosPossiveis(const QByteArray &roteiro, const QSet<QString> &pap
 // How many other workstations have the PostgreSQL database open: the client
 // sessions of the database but this one, read from `atividades` (a relation with
 // the columns of pg_stat_activity). The server's own workers (autovacuum,
-// background workers, replication) are not workstations.
+// background workers, replication) are not workstations. A session whose kind the
+// server hides from this login (another login's, to a login that may not read every
+// session's statistics) counts when it has a login: the server's workers have none.
 QString consultaOutrasEstacoes(const QString &atividades = QStringLiteral("pg_catalog.pg_stat_activity"));
 
 // The file or program the backup needs: the database file (SQLite) or the name of
@@ -232,10 +234,15 @@ struct ResultadoRestauracao {
 
 // Puts a backup back in place of the open database. After the archive's checks it
 // takes exclusive use of the database (EmUso when another workstation has it
-// open; on PostgreSQL the server's own workers do not count). SQLite: the old file is kept under its "-antes-da-restauracao" name, the
+// open). SQLite: the old file is kept under its "-antes-da-restauracao" name, the
 // restored one put in its place by trocaBanco and the connection closed (ctx.db is
 // released).
-// PostgreSQL: aplicaDump replaces the schema's objects in one transaction.
-ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip);
+// PostgreSQL: EmUso while another session of the program holds the schema's
+// workstations' lock (TravaEstacoes.h), or any other session, of whatever login, is
+// open on the database (the server's own workers do not count); the lock is held
+// exclusively from then until the restore has ended, so no workstation opens
+// meanwhile. aplicaDump replaces the schema's objects in one transaction, run by
+// `cadeia`.
+ResultadoRestauracao restauraBackup(AppContext &ctx, const QString &arquivoZip, const Cadeia &cadeia = encadeia);
 
 } // namespace kelmo
