@@ -55,6 +55,15 @@ void guardado(TestContext &t, const char *codigo, qint64 centavos, QDate dia)
                                {"historico", "002"}, {"deschistorico", "Despesa"}, {"observacoes", "Nota Antiga"}});
 }
 
+// The entries a connection reads, number and amount, in number order.
+QStringList lancamentosEm(Database &db)
+{
+    QStringList out;
+    for (const Row &r : db.table("LancCaixa").rows("LancCaixa1").value)
+        out << r.text("codigo") + ' ' + r.money("valor").format();
+    return out;
+}
+
 QStringList numeros(TestContext &t)
 {
     QStringList out;
@@ -408,12 +417,7 @@ void TstFrmLancCaixa::cortadoComOServidorAberto()
     QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
     std::unique_ptr<Database> outra = std::move(t.ctx.db);
     t.ctx.db = std::move(pelaRede.value);
-    const auto guardados = [&] {
-        QStringList out;
-        for (const Row &r : outra->table("LancCaixa").rows("LancCaixa1").value)
-            out << r.text("codigo") + ' ' + r.money("valor").format();
-        return out;
-    };
+    const auto guardados = [&] { return lancamentosEm(*outra); };
     Tela tela(t);
     QVERIFY(tela.f);
     tela.preenche();
@@ -464,12 +468,7 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
     std::unique_ptr<Database> direta;
     QString erro;
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] {
-        QStringList out;
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
-            out << r.text("codigo") + ' ' + r.money("valor").format();
-        return out;
-    };
+    const auto guardados = [&] { return lancamentosEm(*direta); };
     const QStringList uma{"000001 1.234,50"};
     Tela tela(t);
     QVERIFY(tela.f);
@@ -637,12 +636,7 @@ void TstFrmLancCaixa::fechadaDitaNaProxima()
     std::unique_ptr<Database> direta;
     QString erro;
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] {
-        QStringList out;
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
-            out << r.text("codigo") + ' ' + r.money("valor").format();
-        return out;
-    };
+    const auto guardados = [&] { return lancamentosEm(*direta); };
     const QString nomeA = "lançamento 000001, 700,00";
     auto tela = std::make_unique<Tela>(t);
     tela->preenche("2", "700");
@@ -1115,12 +1109,7 @@ void TstFrmLancCaixa::repasseSeguradoAteSaber()
     std::unique_ptr<Database> direta;
     QString erro;
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] {
-        QStringList out;
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
-            out << r.text("codigo") + ' ' + r.money("valor").format();
-        return out;
-    };
+    const auto guardados = [&] { return lancamentosEm(*direta); };
     auto *segura = new SeguraDeTeste;
     t.ctx.aguardaGravacao.reset(segura);
     segura->aCadaPergunta = [&relay](int n) {
@@ -1192,12 +1181,7 @@ void TstFrmLancCaixa::fechadaEnquantoSegurada()
     std::unique_ptr<Database> direta;
     QString erro;
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] {
-        QStringList out;
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
-            out << r.text("codigo") + ' ' + r.money("valor").format();
-        return out;
-    };
+    const auto guardados = [&] { return lancamentosEm(*direta); };
     auto *segura = new SeguraDeTeste;
     t.ctx.aguardaGravacao.reset(segura);
     segura->fechaNa = 2;
