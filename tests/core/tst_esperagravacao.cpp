@@ -3,6 +3,7 @@
 // quitting tells them or keeps them for the next start.
 #include "support/CompassoManual.h"
 #include "support/Revezamento.h"
+#include "support/SeguraDeTeste.h"
 #include "support/TestContext.h"
 #include "core/EsperaGravacao.h"
 #include "core/TableGateway.h"
@@ -62,6 +63,8 @@ private slots:
     void ditaUmaVezSo();
     void aoSair_data();
     void aoSair();
+    void outraPendenteSeguraAntes_data();
+    void outraPendenteSeguraAntes();
 };
 
 void TstEsperaGravacao::janela_data()
@@ -297,6 +300,67 @@ void TstEsperaGravacao::aoSair()
     // Once told, never again.
     retomaGravacoes(proximo);
     QCOMPARE(mensagens->shown.size(), 1);
+}
+
+void TstEsperaGravacao::outraPendenteSeguraAntes_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addRow("committed, answer dropped") << true;
+    QTest::addRow("cut before the server") << false;
+}
+
+// A write of the program's own left not known (no form to hold) holds the next save
+// of a form before it runs, the same way: once the server tells, that save runs.
+void TstEsperaGravacao::outraPendenteSeguraAntes()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    {
+        Transaction tx(t.db());
+        QVERIFY(tx.ok());
+        QVERIFY(t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Do programa"}}).ok());
+        QVERIFY(!tx.commit().ok());
+    }
+    QVERIFY(t.db().gravacaoPendente() != 0);
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->aCadaPergunta = [&relay](int n) {
+        if (n == 1)
+            relay.recusaDepoisDe(0);
+    };
+    QWidget form;
+    int rodou = 0;
+    const Resultado r = gravaDoDono(
+        t.ctx, &form,
+        [&] {
+            ++rodou;
+            Transaction tx(t.db());
+            if (!tx.ok())
+                return Resultado::falha(tx.status());
+            if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000002"}, {"Observacoes", "Do caixa"}}); !i.ok())
+                return Resultado::falha(i.status);
+            const DbStatus st = tx.commit();
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        {.nome = "lançamento 000002"});
+    QVERIFY2(r.feito(), qPrintable(r.status.text()));
+    QCOMPARE(rodou, 1);
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(!segura->mensagens.first().contains("000002"), qPrintable(segura->mensagens.first()));
+    auto linhas = direta->select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
+    QStringList codigos;
+    for (const Row &l : linhas.value)
+        codigos << l.text("Codigo");
+    QCOMPARE(codigos, feita ? QStringList({"000001", "000002"}) : QStringList{"000002"});
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 QTEST_MAIN(TstEsperaGravacao)
