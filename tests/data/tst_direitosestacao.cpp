@@ -7,6 +7,7 @@
 #include "support/ColunaDeTexto.h"
 #include "core/Inicializacao.h"
 #include "data/Database.h"
+#include "data/DireitosEsquema.h"
 #include "support/ObjetosEsquema.h"
 #include "tools/backup/CopiaSeguranca.h"
 #include <QCoreApplication>
@@ -262,6 +263,29 @@ private slots:
         QVERIFY2(st.ok(), qPrintable(st.text()));
         st = grava(t.db(), "000003");
         QVERIFY2(st.ok(), qPrintable(st.text()));
+    }
+
+    // A login that may only read the program's tables is not asked for the marks
+    // table's rights (it stores nothing); one that writes a program table without them
+    // is refused, naming them.
+    void soLeituraNaoPedeMarcas()
+    {
+        Academia a;
+        {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("dono"));
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+        }
+        a.sqls({"GRANT USAGE ON SCHEMA $s TO $m1", "GRANT SELECT ON ALL TABLES IN SCHEMA $s TO $m1",
+                "GRANT USAGE ON SCHEMA $s TO $m2", "GRANT SELECT ON ALL TABLES IN SCHEMA $s TO $m2",
+                "GRANT INSERT ON $s.Cidade TO $m2"});
+        auto leitor = abre(a.de("m1"));
+        const DbStatus deLeitor = recusaDasMarcas(*leitor);
+        QVERIFY2(deLeitor.ok(), qPrintable(deLeitor.text()));
+        auto escritor = abre(a.de("m2"));
+        const DbStatus deEscritor = recusaDasMarcas(*escritor);
+        QVERIFY(!deEscritor.ok());
+        QVERIFY2(deEscritor.text().contains("gravacaomarca"), qPrintable(deEscritor.text()));
     }
 
     // Each set-up an administrator makes, on a schema the owner's login built, through
