@@ -30,7 +30,7 @@ struct AppContext : PlatformContext {
     // one, a start held up by another workstation does not wait.
     std::unique_ptr<AguardaEstacao> aguardaEstacao;
     // Holds a form's screen while one of its saves is not known (core/EsperaGravacao.h);
-    // without one, such a save is kept pending on its form instead.
+    // without one, such a save is kept by the workstation (gravacoesSoltas) at once.
     std::unique_ptr<AguardaGravacao> aguardaGravacao;
     // Set while a save is held: a save the wait's event loop would run meanwhile is not
     // held again.

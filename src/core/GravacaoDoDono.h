@@ -13,9 +13,4 @@ std::optional<Resultado> gravaPropriaDoDono(AppContext &ctx, QObject *dono,
                                             const std::function<std::optional<DbStatus>()> &grava,
                                             const RegistroDaGravacao &registro = {});
 
-// The owner, kept with `form`, of the saves of one kind that `chave` names, for a
-// form that makes saves of several kinds: a save left not known is then settled by
-// the next save of the same kind only, never taken for the outcome of another.
-QObject *donoDe(QObject *form, const QString &chave);
-
 } // namespace kelmo

@@ -9,8 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QMetaMethod>
-#include <QMetaProperty>
 #include <QObject>
 #include <QVariant>
 
@@ -102,7 +100,8 @@ namespace {
 bool guardaNaEstacao(AppContext &ctx, QString *motivo = nullptr);
 
 // The number of the owner's save left not known (0: none), kept on the owner so that
-// it goes with it.
+// it goes with it: a save whose key names its record (chaveDoRegistro), which no
+// screen holds.
 constexpr const char *PropGravacaoIncerta = "kelmoGravacaoIncerta";
 // What that save hands back, as its try left it.
 constexpr const char *PropTentado = "kelmoGravacaoIncertaTentado";
@@ -110,79 +109,10 @@ constexpr const char *PropTentado = "kelmoGravacaoIncertaTentado";
 constexpr const char *PropChave = "kelmoGravacaoIncertaChave";
 constexpr const char *PropNome = "kelmoGravacaoIncertaNome";
 constexpr const char *PropTipo = "kelmoGravacaoIncertaTipo";
-// What the form's boxes held when it was tried.
-constexpr const char *PropTela = "kelmoGravacaoIncertaTela";
-// What was typed, apart from the record's name, to tell a look-alike typed later.
-constexpr const char *PropCampos = "kelmoGravacaoIncertaCampos";
-// How many times the form's boxes had changed (VigiaDaTela) when it was tried.
-constexpr const char *PropGeracao = "kelmoGravacaoIncertaGeracao";
 
-// The boxes the user types in, found by their class names (this layer knows no
-// widget): one-line boxes that can be written, lists, check and option boxes,
-// text areas, spin and date boxes.
-QString valorDigitavel(const QObject *o)
+QString chaveDe(const RegistroDaGravacao &registro)
 {
-    if (o->inherits("QLineEdit")) {
-        // A password box is never kept: what tells a record apart is in its other boxes.
-        if (o->property("readOnly").toBool() || o->property("echoMode").toInt() != 0)
-            return QString();
-        const QString texto = o->property("text").toString();
-        // A code the form proposed, untouched (see propoe), is not what tells one
-        // record from another: it is worked out again at each save.
-        if (const QVariant p = o->property("kelmoPropostaDoPrograma"); p.isValid() && p.toString() == texto)
-            return QStringLiteral("\x1d");
-        return texto;
-    }
-    if (o->inherits("QComboBox"))
-        return o->property("currentText").toString();
-    if (o->inherits("QAbstractButton"))
-        return o->property("checkable").toBool() ? (o->property("checked").toBool() ? QStringLiteral("1")
-                                                                                      : QStringLiteral("0"))
-                                                   : QString();
-    if (o->inherits("QPlainTextEdit") || o->inherits("QTextEdit"))
-        return o->property("readOnly").toBool() ? QString() : o->property("plainText").toString();
-    if (o->inherits("QAbstractSpinBox"))
-        return o->property("text").toString();
-    return QString();
-}
-
-// What the boxes of the form `dono` belongs to hold, as one text.
-QString retratoDaTela(QObject *dono)
-{
-    QObject *form = dono;
-    while (form && !form->isWidgetType())
-        form = form->parent();
-    if (!form)
-        return QString();
-    QString r;
-    const QList<QObject *> filhos = form->findChildren<QObject *>();
-    for (const QObject *o : filhos) {
-        if (!o->isWidgetType())
-            continue;
-        const QString v = valorDigitavel(o);
-        if (v.isEmpty())
-            continue;
-        r += o->objectName() + u'=' + v + u'\x1f';
-    }
-    return r;
-}
-
-QString chaveDe(QObject *dono, const RegistroDaGravacao &registro)
-{
-    return registro.nome + u'\x1e' + QString::number(int(registro.tipo)) + u'\x1e'
-        + (registro.chave.isEmpty() ? retratoDaTela(dono) : registro.chave);
-}
-
-// What was typed for the record, without its name (which holds the code a save
-// takes), each part as it would be stored: blanks at the ends and runs of blanks
-// do not tell one record from another, nor letter case.
-QString camposDe(QObject *dono, const RegistroDaGravacao &registro)
-{
-    const QString campos = registro.chave.isEmpty() ? retratoDaTela(dono) : registro.chave;
-    QStringList partes = campos.split(u'\x1f');
-    for (QString &p : partes)
-        p = p.simplified().toCaseFolded();
-    return partes.join(u'\x1f');
+    return registro.nome + u'\x1e' + QString::number(int(registro.tipo)) + u'\x1e' + registro.chave;
 }
 
 // The form a save's owner belongs to: the owner or its nearest widget parent.
@@ -194,76 +124,6 @@ QObject *formDe(QObject *dono)
     return form;
 }
 
-constexpr const char *NomeVigia = "kelmoVigiaDaTela";
-
-} // namespace
-
-// Counts what the user did to a form's boxes (typed, pasted, cut, chose, ticked) and
-// the form's clearing (Limpa) and proposing of another code (telaMudou) from the
-// moment a save of the form was left not known: a try on a screen that nothing of
-// that changed since is that save tried again; any other holds another record. The
-// program's own writes (a box filled or formatted) do not count. Boxes are found by
-// their class names (this layer knows no widget).
-class VigiaDaTela : public QObject {
-    Q_OBJECT
-public:
-    explicit VigiaDaTela(QObject *form) : QObject(form)
-    {
-        setObjectName(QString::fromLatin1(NomeVigia));
-        for (QObject *o : form->findChildren<QObject *>()) {
-            if (!o->isWidgetType())
-                continue;
-            // One-line boxes (those inside spin, date and list boxes too): typed or pasted.
-            if (o->inherits("QLineEdit"))
-                liga(o, "textEdited(QString)", "mudou()");
-            else if (o->inherits("QComboBox"))
-                liga(o, "activated(int)", "mudou()");
-            else if (o->inherits("QAbstractButton") && o->property("checkable").toBool())
-                liga(o, "clicked(bool)", "mudou()");
-            // Text areas tell no typing from writing: a change while the user is in one.
-            else if (o->inherits("QPlainTextEdit") || o->inherits("QTextEdit"))
-                liga(o, "textChanged()", "mudouNoFoco()");
-        }
-    }
-    quint64 geracao() const { return geracao_; }
-public slots:
-    void mudou() { ++geracao_; }
-    void mudouNoFoco()
-    {
-        if (sender() && sender()->property("focus").toBool())
-            ++geracao_;
-    }
-
-private:
-    void liga(QObject *o, const char *sinal, const char *slot)
-    {
-        const int s = o->metaObject()->indexOfSignal(sinal);
-        const int r = metaObject()->indexOfSlot(slot);
-        if (s >= 0 && r >= 0)
-            connect(o, o->metaObject()->method(s), this, metaObject()->method(r));
-    }
-    quint64 geracao_ = 0;
-};
-
-namespace {
-
-VigiaDaTela *vigiaDe(QObject *dono, bool cria)
-{
-    QObject *form = formDe(dono);
-    if (!form)
-        return nullptr;
-    auto *v = form->findChild<VigiaDaTela *>(QString::fromLatin1(NomeVigia), Qt::FindDirectChildrenOnly);
-    if (!v && cria)
-        v = new VigiaDaTela(form);
-    return v;
-}
-
-quint64 geracaoDe(QObject *dono)
-{
-    const VigiaDaTela *v = vigiaDe(dono, false);
-    return v ? v->geracao() : 0;
-}
-
 QString entreParenteses(const QString &nome)
 {
     return nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
@@ -271,8 +131,7 @@ QString entreParenteses(const QString &nome)
 
 void esquece(QObject *dono)
 {
-    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo, PropTela, PropCampos,
-                          PropGeracao})
+    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo})
         dono->setProperty(p, QVariant());
 }
 
@@ -284,13 +143,6 @@ QString oQueDe(TipoGravacao tipo)
 }
 
 QString nomeNaTelaDe(const RegistroDaGravacao &r) { return r.nomeNaTela.isEmpty() ? r.nome : r.nomeNaTela; }
-
-// Whether the clerk wants the record on screen, which holds what an earlier save
-// found stored held (`nomeAnterior`), stored as another record.
-bool gravaOutroIgual(AppContext &ctx, const QString &nomeAnterior, const QString &nomeNaTela)
-{
-    return msg(ctx, 36, textoGravaOutroIgual(nomeAnterior, nomeNaTela)) == Resp::Yes;
-}
 
 // What became of a save the workstation keeps, asked of the server once.
 Database::Apurada perguntaDe(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st = nullptr)
@@ -427,14 +279,6 @@ QString textoGravacaoGuardada(const QString &nome, TipoGravacao tipo)
         .arg(oQueDe(tipo), entreParenteses(nome));
 }
 
-QString textoGravaOutroIgual(const QString &nomeAnterior, const QString &nomeNaTela)
-{
-    return QStringLiteral("Atenção!!! O registro que está na tela%1 tem os mesmos dados do registro da gravação "
-                          "anterior%2, que já está gravado. Deseja gravá-lo também, como outro registro? "
-                          "(Responda Não se for o mesmo registro.)")
-        .arg(entreParenteses(nomeNaTela), entreParenteses(nomeAnterior));
-}
-
 namespace {
 
 constexpr const char *ArquivoGravacoes = "GravacoesPendentes.json";
@@ -528,7 +372,7 @@ void fechaSemSaber(AppContext &ctx, QObject *form, const QString &aviso)
 
 DbStatus falhaIncerta(const QString &texto)
 {
-    return DbStatus(DbError{DbCode::Other, QString(), texto});
+    return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), texto});
 }
 
 // The saves the workstation keeps (of forms closed since, or of an earlier run),
@@ -579,55 +423,48 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     }
     const auto nome = [&registro] { return registro.nome.isEmpty() ? nomeNaTelaDe(registro) : registro.nome; };
     bool fechou = false;
+    bool semSaber = false;
     Database::EsperaDoCommit antes = db.trocaEsperaDoCommit([&](quint64 n) {
         const std::optional<Database::Apurada> a =
             segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo);
         fechou = !a;
+        semSaber = !a || *a == Database::Apurada::Incerta;
         return a.value_or(Database::Apurada::Incerta);
     });
     const Resultado r = grava();
     db.trocaEsperaDoCommit(std::move(antes));
+    // Left not known (the clerk closed the form, or nothing could hold it): the
+    // workstation keeps the save and tells it once the server answers, before anything
+    // else is stored. Without a hold the form's own failure already said it is not known.
     const quint64 pendente = db.gravacaoPendente();
-    if (r.desfecho == Desfecho::Falhou && pendente != 0 && fechou) {
+    if (r.desfecho == Desfecho::Falhou && pendente != 0 && semSaber) {
         AppContext::GravacaoSolta s;
         s.numero = pendente;
         s.nome = nome();
         s.tipo = int(registro.tipo);
         ctx.gravacoesSoltas << s;
-        fechaSemSaber(ctx, form, textoGravacaoGuardada(s.nome, registro.tipo));
+        if (fechou)
+            fechaSemSaber(ctx, form, textoGravacaoGuardada(s.nome, registro.tipo));
     }
     return r;
 }
 
-} // namespace
-
-Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
-                      const RegistroDaGravacao &registro)
+// A save whose key names its record (a member's visit in a given minute, at the
+// entrance terminal, which nobody watches): no screen is held. A commit of it left not
+// known is kept on its owner; the next try of the same key is that record (stored: the
+// outcome is Feito without saving again), any other key another record, told first.
+Resultado gravaPelaChave(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
+                         const RegistroDaGravacao &registro)
 {
-    if (!dono)
-        return grava(); // a save of no form: nothing is kept
-    // Where the screen can be held, it is, but at the entrance terminal (unattended:
-    // its records are named by their key) and for a save left pending on its form.
-    if (ctx.aguardaGravacao && !registro.chaveDoRegistro && dono->property(PropGravacaoIncerta).toULongLong() == 0)
-        return gravaSegurando(ctx, dono, grava, registro);
     Database &db = ctx.database();
-    // The record on screen, as typed, before the save may write the form.
-    const QString chave = chaveDe(dono, registro);
+    const QString chave = chaveDe(registro);
     // A save of a form closed since is told of first.
     if (const std::optional<Resultado> r = apuraSoltas(ctx, &registro))
         return *r;
     if (const quint64 n = dono->property(PropGravacaoIncerta).toULongLong(); n != 0) {
         const QString nome = dono->property(PropNome).toString();
         const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());
-        // A new record is the one tried only on the screen as it was tried: cleared,
-        // typed over or given another code since, it is another, however alike. An
-        // alteration or a deletion names its record in what tells it apart.
-        const bool mesmaTela = dono->property(PropGeracao).toULongLong() == geracaoDe(dono);
-        const bool mesmo = dono->property(PropChave).toString() == chave
-            && (tipo != TipoGravacao::Gravacao || registro.chaveDoRegistro || mesmaTela);
-        const bool igual = tipo == TipoGravacao::Gravacao && registro.tipo == TipoGravacao::Gravacao
-            && !registro.chaveDoRegistro
-            && dono->property(PropCampos).toString() == camposDe(dono, registro);
+        const bool mesmo = dono->property(PropChave).toString() == chave;
         DbStatus st;
         switch (db.apuraGravacao(n, &st)) {
         case Database::Apurada::Incerta:
@@ -648,14 +485,6 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
                 return r;
             }
             msg(ctx, 64, textoGravacaoAnteriorFeita(nome, tipo), true);
-            // The same typed again: stored as another record only if the clerk says so;
-            // otherwise it is the one stored, and the form goes on as after its save.
-            if (igual && !gravaOutroIgual(ctx, nome, nomeNaTelaDe(registro))) {
-                tentado = dela;
-                Resultado r;
-                r.jaGravada = true;
-                return r;
-            }
             break;
         }
         case Database::Apurada::NaoGravada:
@@ -665,7 +494,6 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
             break;
         }
     }
-    const QString campos = camposDe(dono, registro);
     // Only a commit of this save is its own (another's may be the one pending).
     const quint64 antes = db.gravacaoPendente();
     const Resultado r = grava();
@@ -676,13 +504,20 @@ Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Result
         dono->setProperty(PropChave, chave);
         dono->setProperty(PropNome, registro.nome);
         dono->setProperty(PropTipo, int(registro.tipo));
-        dono->setProperty(PropTela, retratoDaTela(dono));
-        dono->setProperty(PropCampos, campos);
-        // From now on every change of the form's boxes is counted.
-        const VigiaDaTela *v = vigiaDe(dono, true);
-        dono->setProperty(PropGeracao, v ? v->geracao() : quint64(0));
     }
     return r;
+}
+
+} // namespace
+
+Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava, QVariant &tentado,
+                      const RegistroDaGravacao &registro)
+{
+    if (!dono)
+        return grava(); // a save of no form: nothing is kept
+    if (registro.chaveDoRegistro)
+        return gravaPelaChave(ctx, dono, grava, tentado, registro);
+    return gravaSegurando(ctx, dono, grava, registro);
 }
 
 Resultado gravaDoDono(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
@@ -800,16 +635,6 @@ void retomaGravacoes(AppContext &ctx)
     apuraGravacoesSoltas(ctx);
 }
 
-void telaMudou(QObject *tela)
-{
-    // The form's watch, from the form or any of its boxes.
-    for (QObject *o = tela; o; o = o->parent())
-        if (auto *v = o->findChild<VigiaDaTela *>(QString::fromLatin1(NomeVigia), Qt::FindDirectChildrenOnly)) {
-            v->mudou();
-            return;
-        }
-}
-
 void guardaGravacoesDe(AppContext &ctx, QObject *form)
 {
     apuraGravacoesDe(ctx, form);
@@ -828,15 +653,12 @@ void guardaGravacoesDe(AppContext &ctx, QObject *form)
     }
 }
 
-void apuraGravacoesDe(AppContext &ctx, QObject *form, bool soDeOutraTela)
+void apuraGravacoesDe(AppContext &ctx, QObject *form)
 {
     apuraGravacoesSoltas(ctx);
     for (QObject *dono : donosDe(form)) {
         const quint64 n = dono->property(PropGravacaoIncerta).toULongLong();
         if (n == 0)
-            continue;
-        // The screen as it was tried: the same record, left for its own next save.
-        if (soDeOutraTela && dono->property(PropTela).toString() == retratoDaTela(dono))
             continue;
         const QString nome = dono->property(PropNome).toString();
         const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());
@@ -855,18 +677,6 @@ void apuraGravacoesDe(AppContext &ctx, QObject *form, bool soDeOutraTela)
     }
 }
 
-QObject *donoDe(QObject *form, const QString &chave)
-{
-    if (!form)
-        return nullptr;
-    const QString nome = QStringLiteral("kelmoDono:") + chave;
-    if (QObject *o = form->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly))
-        return o;
-    auto *o = new QObject(form);
-    o->setObjectName(nome);
-    return o;
-}
-
 Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
                          const std::function<bool(const DbStatus &)> &tentaDeNovo,
                          const RegistroDaGravacao &registro)
@@ -876,4 +686,3 @@ Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Res
 
 } // namespace kelmo
 
-#include "TableGateway.moc"

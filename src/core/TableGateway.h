@@ -24,7 +24,8 @@ enum class Desfecho {
 struct Resultado {
     Desfecho desfecho = Desfecho::Feito;
     DbStatus status;
-    // Feito without saving: an earlier save whose outcome was not known is stored.
+    // Feito without saving: an earlier try of the same record, whose outcome was not
+    // known, is stored (a save named by its key: RegistroDaGravacao::chaveDoRegistro).
     bool jaGravada = false;
     bool feito() const { return desfecho == Desfecho::Feito; }
     static Resultado falha(const DbStatus &st) { return {Desfecho::Falhou, st}; }
@@ -72,35 +73,32 @@ struct RegistroDaGravacao {
     // How the clerk is told of it: its code and amount or name ("lançamento 000012,
     // 700,00"; for fees the month; for a payment the title). Empty: not named.
     QString nome = {};
-    // What tells it from another record: its key with what was typed. Empty: the
-    // boxes of the form the owner belongs to, as they are when the save starts.
+    // With chaveDoRegistro, what tells it from another record: its key.
     QString chave = {};
     TipoGravacao tipo = TipoGravacao::Gravacao;
     // How the record on screen is named before its save, where `nome` is known only
     // once the save took its code (empty: `nome`).
     QString nomeNaTela = {};
-    // `chave` names the record itself (a member's visit in a given minute): a try with
-    // the same key is that record on whatever screen, never another one.
+    // `chave` names the record itself (a member's visit in a given minute, at the
+    // entrance terminal, where nobody watches the screen): the screen is not held, and
+    // a try with the same key is that record, never another one.
     bool chaveDoRegistro = false;
 };
 
-// The same for a save of `dono` (the form), which keeps a save of its whose commit
-// was not known, with the record it was for, until the server says what became of
-// it. Each try first asks about that one (and before it about the saves of forms
-// closed since, apuraGravacoesSoltas):
-// - the record on screen is the same: stored, the user is told so and the outcome
-//   is Feito without saving again (the form goes on as after a save); not stored,
-//   the save runs. A new record is the same only on the screen as it was tried
-//   (nothing cleared, typed or proposed since), unless its key names it
-//   (chaveDoRegistro); an alteration or a deletion, when what tells it apart is the
-//   same;
-// - another record is on screen: the user is told what became of the earlier one,
-//   naming it, and the save of the one on screen runs as any save. A new record
-//   that holds what the earlier one, found stored, held (alike but for blanks and
-//   letter case) is stored only if the user says it is another record (Yes);
-//   otherwise it is taken for the one stored, as above, and nothing is stored;
-// - still not known: nothing is stored, and the failure (naming the earlier record
-//   when another is on screen) goes to `tentaDeNovo` as any other.
+// The same for a save of `dono` (the form, or an object of it). From the moment its
+// commit is left not known until the server tells what became of it, the form's screen
+// is held (AppContext::aguardaGravacao): nothing reaches the form or the windows above
+// it, and the hold asks the server again by itself. Stored, the commit succeeds and the
+// form goes on as after any save; not stored, the save fails saying so. The clerk may
+// close the form instead: the workstation keeps the save (AppContext::gravacoesSoltas)
+// and tells it once the server answers. Every save first tells those the workstation
+// keeps, and a write of the program's own left not known: the screen is held for them
+// the same way before the save runs. Without a hold, a save left not known is kept by
+// the workstation at once.
+// A save whose key names its record (chaveDoRegistro) is not held: its owner keeps it,
+// and the next try of the same key is that record (stored: the user is told so, and the
+// outcome is Feito without saving again); with another key, the user is told what
+// became of the earlier one first; still not known, nothing is stored.
 Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Resultado()> &grava,
                          const std::function<bool(const DbStatus &)> &tentaDeNovo,
                          const RegistroDaGravacao &registro = {});
@@ -141,14 +139,14 @@ Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Res
     return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava, tentado, registro); }, tentaDeNovo);
 }
 
-// Settles, if the server answers, the saves left not known of `form` and of the
-// owners kept with it (donoDe), telling the user what became of each, naming its
-// record; one still not known stays pending, and nothing is said of it. For the
-// moment the form leaves the record it was for (Limpa, another record).
-// `soDeOutraTela`: only those tried with other boxes than the form's now (a stored
-// record brought to the screen that is the one tried, as typed, is not another).
-void apuraGravacoesDe(AppContext &ctx, QObject *form, bool soDeOutraTela = false);
-// Whether `form` or an owner kept with it has a save left not known.
+// Settles, if the server answers, the saves the workstation keeps and those named by
+// their key left not known of `form` and of its direct children, telling the user what
+// became of each, naming its record; one still not known stays pending, and nothing is
+// said of it. For the moment the form leaves the record it was for (Limpa, another
+// record).
+void apuraGravacoesDe(AppContext &ctx, QObject *form);
+// Whether `form` or one of its direct children keeps a save named by its key left not
+// known.
 bool temGravacaoIncerta(const QObject *form);
 // As `form` closes: its saves left not known are settled if the server answers;
 // each one still not known is said (naming its record) and kept by the workstation
@@ -170,11 +168,6 @@ void retomaGravacoes(AppContext &ctx);
 // What the clerk is told as the program ends with a save of `nome` not known.
 QString textoGravacaoAteProximoInicio(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
 
-// The form's screen was left for another record (Limpa, another code proposed),
-// `tela` the form or one of its boxes: a save of it left not known is no longer the
-// one on screen, even if the same is typed again.
-void telaMudou(QObject *tela);
-
 // What the user is told when that earlier save is found stored, of the record on
 // screen; of another record, stored or not; and while it is still not known with
 // another record on screen. `nome` is the record's name (RegistroDaGravacao::nome),
@@ -185,8 +178,5 @@ QString textoGravacaoAnteriorNaoFeita(const QString &nome, TipoGravacao tipo = T
 QString textoGravacaoAnteriorIncerta(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
 // What the user is told as a form closes with a save of `nome` not known.
 QString textoGravacaoGuardada(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);
-// The question before a new record that holds what an earlier one found stored held
-// is stored as another.
-QString textoGravaOutroIgual(const QString &nomeAnterior, const QString &nomeNaTela);
 
 } // namespace kelmo

@@ -290,10 +290,6 @@ void FrmParametros::excluir()
         txtTitulo_->setFocus();
         return;
     }
-    // A save left not known is settled before the record goes: told afterwards, it
-    // would be about a record no longer there.
-    if (temGravacaoIncerta(this))
-        apuraGravacoesDe(ctx(), this);
     // The single record goes, whatever the title box holds.
     const bool ok = ParametrosRegras::exclui(ctx()).ok();
     abreParametros();

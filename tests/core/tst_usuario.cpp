@@ -789,7 +789,6 @@ void TstUsuario::formDeletionCutAtCommit()
     c.soB = {"Caio"};
     c.ambos = {"Bia", "Caio"};
     c.tipo = TipoGravacao::Exclusao;
-    c.bGuardado = true; // B's Altera coming on settles A
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;

@@ -1420,7 +1420,6 @@ void TstFrmAgencia::corteNaAlteracaoEExclusao()
     c.soA = {"1234"};
     c.soB = {"5678"};
     c.ambos = {"1234", "5678"};
-    c.bGuardado = true;
     c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())

@@ -388,8 +388,6 @@ void TstPlanoConta::corteNaExclusao()
     c.naTela = [&] {
         return codigo->text() == "0001" && descricao->text() == "Receitas" && botoes(f.get()) == "0111";
     };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 

@@ -561,7 +561,6 @@ void TstFrmAluno::outroAlunoDepoisDoCorte()
                          .soA = {"Bia"},
                          .soB = {"Caio"},
                          .ambos = {"Bia", "Caio"},
-                         .maisVezesForaDoAlcance = 1,
                          .exato = true});
 }
 

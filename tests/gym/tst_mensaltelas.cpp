@@ -552,7 +552,6 @@ void TstMensalTelas::outroMesDepoisDoCorte()
                          .soB = {"000001 000001 31/05/2024 100,00 A", "000002 000002 10/05/2024 50,00 A"},
                          .ambos = {"000001 000001 30/04/2024 100,00 A", "000002 000002 10/04/2024 50,00 A",
                                    "000003 000001 31/05/2024 100,00 A", "000004 000002 10/05/2024 50,00 A"},
-                         .maisVezesForaDoAlcance = 1,
                          .exato = true,
                          .antesDeGravar = {kGerar},
                          .depoisDeGravar = {kGerado}});

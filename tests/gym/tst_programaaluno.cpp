@@ -432,7 +432,7 @@ void TstProgramaAluno::impressaoCortadaNoCommit()
         return int(direta->select("SELECT Data FROM Frequencia WHERE Aluno = ?", {codigo}).value.size());
     };
     QObject form;
-    QObject *dono = donoDe(&form, "programa");
+    QObject *dono = &form;
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     t.msgs->lenient = true;

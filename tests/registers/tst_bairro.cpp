@@ -646,8 +646,6 @@ void TstBairro::corteNaAlteracaoEExclusao()
                && tela.cep->texto() == (exclui ? QString("011.060-000") : cepNovo)
                && botoes(tela.form.get()) == "0111";
     };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;

@@ -647,7 +647,6 @@ void TstCadastroSimples::outroRegistroDepoisDoCorte()
                          .soA = {"Aluguel"},
                          .soB = {"Energia"},
                          .ambos = {"Aluguel", "Energia"},
-                         .maisVezesForaDoAlcance = 1,
                          .exato = true});
 }
 
@@ -724,7 +723,6 @@ void TstCadastroSimples::alteracaoOuExclusaoDepoisDoCorte()
                          .soA = {r.chaves[0]},
                          .soB = {r.chaves[1]},
                          .ambos = {r.chaves[0], r.chaves[1]},
-                         .bGuardado = true,
                          .tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao});
 }
 

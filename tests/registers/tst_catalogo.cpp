@@ -510,7 +510,6 @@ void TstCatalogo::alteracaoOuExclusaoDepoisDoCorte()
                          .soA = {"001"},
                          .soB = {"002"},
                          .ambos = {"001", "002"},
-                         .bGuardado = true,
                          .tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao});
 }
 

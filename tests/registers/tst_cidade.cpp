@@ -610,7 +610,6 @@ void TstCidade::corteNaAlteracaoEExclusao()
     c.soA = {"Santos"};
     c.soB = {"Campinas"};
     c.ambos = {"Santos", "Campinas"};
-    c.bGuardado = true;
     c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())

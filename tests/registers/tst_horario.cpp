@@ -940,7 +940,6 @@ void TstHorario::outroHorarioDepoisDoCorte()
                          .soA = {"Manhã"},
                          .soB = {"Tarde"},
                          .ambos = {"Manhã", "Tarde"},
-                         .maisVezesForaDoAlcance = 1,
                          .exato = true});
     if (QTest::currentTestFailed())
         return;
@@ -1011,7 +1010,6 @@ void TstHorario::corteNaExclusao()
     c.soB = {"000002"};
     c.ambos = {"000001", "000002"};
     c.tipo = TipoGravacao::Exclusao;
-    c.bGuardado = true; // B's Exclui coming on settles A
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;

@@ -8,18 +8,19 @@
 
 namespace kelmo::test {
 
-// What comes after a save of record A cut at its COMMIT, once the server answers again.
+// What comes after a save of record A cut at its COMMIT. The screen is held by its
+// window (SeguraDeTeste) from the cut until the server tells what became of A; then the
+// form goes on as after A's save (stored), or A's save fails saying it was not stored.
 enum class Depois {
-    MesmoRegistro, // Grava twice more while out of reach, then once back: A once
-    Limpa,         // Limpa (A named as stored or not), then another record B typed and saved
-    OutroPorCima,  // B typed over A's screen and saved: A named first, then B stored
-    // A typed again as a new record (a look-alike, another payment of the same):
-    IgualAposLimpa,   // Limpa while out of reach, back, A typed again, saved, "Sim": both stored
-    IgualNoCodigo,    // back, the code box entered again, A typed over, saved, "Não": A alone
-    IgualAoReabrir,   // the form closed while out of reach, opened anew, A typed again, "Sim"
-    // The screen held by its window from the cut until the server answers, which it
-    // asks by itself: the save goes on as saved, or fails as not stored.
-    Segurada,
+    MesmoRegistro, // the server out for the window's first two questions, back for the third: A once
+    Limpa,         // known at once, then Limpa, another record B typed and saved
+    OutroPorCima,  // known at once, then B typed over the screen as it is and saved
+    // A typed again as a new record (a look-alike, another payment of the same): the
+    // clerk's own choice, stored as another record without a question.
+    IgualAposLimpa, // Limpa, then A typed again
+    IgualNoCodigo,  // the code box entered again (its code proposed anew), A typed over
+    IgualAoReabrir, // the clerk closes the form while held; opened anew once the server answers, A again
+    Segurada,       // the server back for the window's first question: A once
 };
 
 // A form's part in that case: how A and B are typed, how Grava and Limpa are pressed,
@@ -30,41 +31,27 @@ struct CasoDoCorte {
     QString nomeA;
     QStringList soA, soB, ambos; // what is stored: A alone, B alone, A and B
     int perguntaAposGravar = 0;  // the answer to a question a save asks after storing (0: none)
-    // Grava pressed this many more times while out of reach before Limpa or B (the same
-    // record is saved again twice whatever this says).
-    int maisVezesForaDoAlcance = 0;
-    // What is said once the server answers is compared whole and in order, not just looked
-    // for: Limpa says only what became of A; typing B says nothing unasked; the save says
-    // `antesDeGravar` (its question), then what became of A when B was typed over it, then
-    // `depoisDeGravar` once stored (A saved again and found stored: the confirmation
-    // instead). Every message of a save takes the usual answer (OK, Yes), so
-    // `perguntaAposGravar` is not used with it. Pressing Grava out of reach must say
-    // the save is not known.
+    // What is said once the server answers is compared whole and in order: A's save
+    // says `antesDeGravar` (its question), then `depoisDeGravar` once stored; Limpa
+    // says nothing; B's save says the same as A's. Every message of a save takes the
+    // usual answer (OK, Yes), so `perguntaAposGravar` is not used with it.
     bool exato = false;
     QStringList antesDeGravar = {}, depoisDeGravar = {};
-    // B is a stored record the form brings to the screen (its Altera or Exclui comes
-    // on): what became of A is said as B is shown, before B is saved. Not with `exato`.
-    bool bGuardado = false;
     // What the saves do to A and B: store them, alter them or delete them (the words
     // the user is told of A in).
     TipoGravacao tipo = TipoGravacao::Gravacao;
-    // Whether A is on the screen, if the form tells: it must stay there from the cut
-    // for as long as its outcome is not known, and be gone once the operation is done.
+    // Whether A is on the screen, if the form tells: it must stay there while it is
+    // held, and be gone once the operation is done.
     std::function<bool()> naTela = {};
-    // B typed over A: what became of A is said as B is shown (a stored B turns Altera or
-    // Exclui on) or at B's save, and is looked for from B's typing through its save;
-    // no answer is queued for that save. Not with `exato` nor `bGuardado`.
-    bool bMostradoOuGravado = false;
-    // What is said once the server answers about A, or about an earlier try, is counted
-    // and not just looked for: Limpa and B typed over A say what became of A once, B's
-    // save after Limpa says nothing of it, and A done again says the confirmation once
-    // if it was done and nothing of it otherwise.
-    bool umaVezSo = false;
     // The look-alike rows (Depois::Igual…): what is stored when A and A typed again are
     // both stored; how the code box is entered again (the form proposes its code
-    // anew); how the form is closed (Esc) and opened anew, A then typed on the new one.
+    // anew); how the form is opened anew (after the clerk closed it while held).
     QStringList aDuasVezes = {};
-    std::function<void()> entraNoCodigo = {}, fecha = {}, reabre = {};
+    std::function<void()> entraNoCodigo = {}, reabre = {};
+    // Set before B is typed (Depois::OutroPorCima): whether A is still on the screen as
+    // tried (not stored), so that B is typed over it; otherwise the screen is as the form
+    // left it after A's save, and B is typed whole.
+    mutable bool sobreA = false;
 };
 
 // Whether `t` shows a message whose text is `texto` with style `estilo`.
@@ -89,7 +76,7 @@ inline QStringList ditoSobre(const TestContext &t, const QString &nome)
 {
     QStringList r;
     for (const auto &m : t.msgs->shown)
-        if (m.text.contains(nome) || m.text.contains("anterior"))
+        if (m.text.contains(nome) || m.text.contains("anterior") || m.text.contains("não foi possível saber"))
             r << QStringLiteral("[%1] %2").arg(m.style).arg(m.text);
     return r;
 }
@@ -104,288 +91,30 @@ inline QString textosDe(const TestContext &t)
 }
 
 // A's save cut at its COMMIT ("feita": the server committed and the answer was lost;
-// otherwise it never got there), no new connection taken for a while; then the
-// server answers and the clerk goes on as `depois` says. No entry is lost and none
-// stored twice, and every message names the record it is about.
-inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c);
-
-inline void seguradaAteSaber(TestContext &t, Revezamento &relay, bool feita, const CasoDoCorte &c);
-
+// otherwise it never got there), no new connection taken for a while; the window that
+// holds the screen names A and asks the server until it answers, and the clerk goes on
+// as `depois` says. Nothing typed while held reaches the form (the window's own tests
+// show it); here A stays on the screen while held, nothing is said of A being not
+// known, no entry is lost and none stored twice.
 inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c)
 {
-    if (depois == Depois::Segurada)
-        return seguradaAteSaber(t, relay, feita, c);
-    if (depois >= Depois::IgualAposLimpa)
-        return igualDepoisDoCorte(t, relay, feita, depois, c);
+    const bool igual = depois == Depois::IgualAposLimpa || depois == Depois::IgualNoCodigo
+        || depois == Depois::IgualAoReabrir;
+    QVERIFY2(!igual || (c.tipo == TipoGravacao::Gravacao && !c.aDuasVezes.isEmpty()), "a look-alike is a new record");
+    QVERIFY2(depois != Depois::IgualNoCodigo || c.entraNoCodigo, "the form proposes no code");
+    QVERIFY2(depois != Depois::IgualAoReabrir || c.reabre, "the form is not opened anew");
     QVERIFY2(!c.exato || !c.perguntaAposGravar, "an exact case answers every message as usual");
-    QVERIFY2(!c.exato || !c.bGuardado, "an exact case says what became of A at B's save");
-    QVERIFY2(!c.bMostradoOuGravado || (!c.exato && !c.bGuardado), "one place where what became of A is said");
-    c.digitaA();
-    if (QTest::currentTestFailed())
-        return;
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    // A box left on the way may also say that it could not be read.
-    t.msgs->lenient = true;
-    t.msgs->clear();
-    c.grava();
-    QVERIFY(relay.cortou());
-    QCOMPARE(t.msgs->lastStyle(), 48);
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
-    QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
-    // A kept on the screen while its outcome is not known.
-    QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
-    const int foraDoAlcance = depois == Depois::MesmoRegistro ? 2 : c.maisVezesForaDoAlcance;
-    for (int vez = 1; vez <= foraDoAlcance; ++vez) {
-        t.msgs->clear();
-        c.grava();
-        // Said to fail (a form may first read its proposal, and say the server does not answer).
-        QVERIFY2(!t.msgs->shown.isEmpty(), "nothing said");
-        const QString dito = t.msgs->lastText();
-        if (c.exato)
-            QVERIFY2(dito.contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
-        else
-            QVERIFY2(dito.contains("não foi possível saber") || dito.contains("servidor"),
-                     qPrintable(mensagensDe(t)));
-        QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
-        QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
-    }
-    // The server answers again.
-    relay.recusaDepoisDe(0);
-    t.msgs->clear();
-    const QString anterior =
-        feita ? textoGravacaoAnteriorFeita(c.nomeA, c.tipo) : textoGravacaoAnteriorNaoFeita(c.nomeA, c.tipo);
-    const int estilo = feita ? 64 : 48;
-    QVERIFY2(!c.nomeA.isEmpty() && anterior.contains(c.nomeA), qPrintable(anterior));
-    // What `umaVezSo` expects to have been said of A since the last clear.
-    const QStringList nada;
-    const QStringList ditoAnterior{QStringLiteral("[%1] %2").arg(estilo).arg(anterior)};
-    const QStringList ditoConfirmada{QStringLiteral("[64] %1").arg(textoGravacaoConfirmada(c.nomeA, c.tipo))};
-    // An exact case's save: its messages take the usual answer and are all of what it says.
-    const auto gravaExato = [&](const QStringList &esperadas) {
-        t.msgs->clear();
-        t.msgs->lenient = true;
-        c.grava();
-        t.msgs->lenient = false;
-        QCOMPARE(textosDe(t), esperadas.join(" | "));
-    };
-    switch (depois) {
-    case Depois::MesmoRegistro:
-        if (c.exato) {
-            gravaExato(c.antesDeGravar + (feita ? QStringList{textoGravacaoConfirmada(c.nomeA, c.tipo)} : c.depoisDeGravar));
-            if (QTest::currentTestFailed())
-                return;
-        } else {
-            if (feita)
-                t.msgs->answer(Resp::Ok);
-            if (c.perguntaAposGravar)
-                t.msgs->answer(c.perguntaAposGravar);
-            c.grava();
-        }
-        if (feita)
-            QVERIFY2(mostrou(t, textoGravacaoConfirmada(c.nomeA, c.tipo), 64), qPrintable(mensagensDe(t)));
-        if (c.umaVezSo)
-            QCOMPARE(ditoSobre(t, c.nomeA), feita ? ditoConfirmada : nada);
-        QCOMPARE(c.linhas(), c.soA);
-        break;
-    case Depois::Limpa:
-        if (c.exato) {
-            t.msgs->lenient = false;
-            t.msgs->answer(Resp::Ok);
-            c.limpa();
-            QCOMPARE(textosDe(t), anterior);
-        } else {
-            c.limpa(); // its messages take the usual answer
-        }
-        QVERIFY2(mostrou(t, anterior, estilo), qPrintable(mensagensDe(t)));
-        if (c.umaVezSo)
-            QCOMPARE(ditoSobre(t, c.nomeA), ditoAnterior);
-        t.msgs->clear();
-        c.digitaB();
-        if (QTest::currentTestFailed())
-            return;
-        if (c.exato) {
-            gravaExato(c.antesDeGravar + c.depoisDeGravar);
-            if (QTest::currentTestFailed())
-                return;
-        } else {
-            if (c.perguntaAposGravar)
-                t.msgs->answer(c.perguntaAposGravar);
-            c.grava();
-        }
-        if (c.umaVezSo)
-            QCOMPARE(ditoSobre(t, c.nomeA), nada);
-        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB),
-                 qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
-        break;
-    case Depois::OutroPorCima:
-        if (c.exato)
-            t.msgs->lenient = false;
-        c.digitaB();
-        if (QTest::currentTestFailed())
-            return;
-        if (c.exato) {
-            gravaExato(c.antesDeGravar + QStringList{anterior} + c.depoisDeGravar);
-            if (QTest::currentTestFailed())
-                return;
-        } else if (c.bMostradoOuGravado) {
-            // What B's showing said is kept: A may be named then or at the save.
-            if (c.perguntaAposGravar)
-                t.msgs->answer(c.perguntaAposGravar);
-            c.grava();
-        } else {
-            if (c.bGuardado) {
-                QCoreApplication::processEvents();
-                QVERIFY2(mostrou(t, anterior, estilo), qPrintable(mensagensDe(t)));
-                if (c.umaVezSo)
-                    QCOMPARE(ditoSobre(t, c.nomeA), ditoAnterior);
-                for (const auto &m : t.msgs->shown)
-                    QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
-            }
-            t.msgs->clear();
-            t.msgs->answer(Resp::Ok);
-            if (c.perguntaAposGravar)
-                t.msgs->answer(c.perguntaAposGravar);
-            c.grava();
-        }
-        // Said once: as B was shown, or at B's save.
-        QVERIFY2(mostrou(t, anterior, estilo) != c.bGuardado, qPrintable(mensagensDe(t)));
-        if (c.umaVezSo)
-            QCOMPARE(ditoSobre(t, c.nomeA), c.bGuardado ? nada : ditoAnterior);
-        QVERIFY2(c.linhas() == (feita ? c.ambos : c.soB),
-                 qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
-        break;
-    default:
-        break; // the look-alike cases: igualDepoisDoCorte
-    }
-    // The screen goes on as after the operation; "deste registro" only of the record on
-    // screen; nothing left pending.
-    if (c.naTela)
-        QVERIFY2(!c.naTela(), qPrintable("A still on the screen\n" + mensagensDe(t)));
-    if (depois != Depois::MesmoRegistro)
-        for (const auto &m : t.msgs->shown)
-            QVERIFY2(!m.text.contains("deste registro"), qPrintable(mensagensDe(t)));
-    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
-    t.msgs->lenient = false;
-    t.msgs->clear();
-}
-
-// A new record A's save cut at its COMMIT, then A typed again as another record (the
-// next member's identical payment): never taken for A's save tried again. Once the
-// server answers, what became of A is said once, naming it; found stored, the clerk is
-// asked whether the record on screen is another one ("Sim" stores it beside A, "Não"
-// goes on as after A's save, storing nothing); A not stored, the one on screen is
-// stored without a question.
-inline void igualDepoisDoCorte(TestContext &t, Revezamento &relay, bool feita, Depois depois, const CasoDoCorte &c)
-{
-    QVERIFY2(c.tipo == TipoGravacao::Gravacao && !c.aDuasVezes.isEmpty(), "a look-alike is a new record");
-    c.digitaA();
-    if (QTest::currentTestFailed())
-        return;
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    t.msgs->lenient = true;
-    t.msgs->clear();
-    c.grava();
-    QVERIFY(relay.cortou());
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
-    QCOMPARE(c.linhas(), feita ? c.soA : QStringList());
-    const QString anterior =
-        feita ? textoGravacaoAnteriorFeita(c.nomeA) : textoGravacaoAnteriorNaoFeita(c.nomeA);
-    const QString dito = QStringLiteral("[%1] %2").arg(feita ? 64 : 48).arg(anterior);
-    QStringList ditos; // what was said of A once the server answers, in order
-    const auto anota = [&] {
-        for (const auto &m : t.msgs->shown)
-            if (m.text.contains(c.nomeA) || m.text.contains("anterior"))
-                ditos << QStringLiteral("[%1] %2").arg(m.style).arg(m.text.contains("mesmos dados") ? QStringLiteral("?") : m.text);
-        t.msgs->clear();
-    };
-    bool sim = true;
-    switch (depois) {
-    case Depois::IgualAposLimpa:
-        t.msgs->clear();
-        c.limpa(); // out of reach: nothing known of A, nothing said of it
-        for (const auto &m : t.msgs->shown)
-            QVERIFY2(!m.text.contains(c.nomeA), qPrintable(mensagensDe(t)));
-        relay.recusaDepoisDe(0);
-        t.msgs->clear();
-        break;
-    case Depois::IgualNoCodigo:
-        QVERIFY2(c.entraNoCodigo, "the form proposes no code");
-        relay.recusaDepoisDe(0);
-        t.msgs->clear();
-        c.entraNoCodigo();
-        sim = false;
-        break;
-    case Depois::IgualAoReabrir: {
-        QVERIFY2(c.fecha && c.reabre, "the form is not closed and opened anew");
-        t.msgs->clear();
-        c.fecha();
-        QStringList guardada;
-        for (const auto &m : t.msgs->shown)
-            if (m.text.contains(c.nomeA))
-                guardada << QStringLiteral("[%1] %2").arg(m.style).arg(m.text);
-        QCOMPARE(guardada, QStringList{QStringLiteral("[48] ") + textoGravacaoGuardada(c.nomeA)});
-        QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
-        relay.recusaDepoisDe(0);
-        t.msgs->clear();
-        c.reabre();
-        QCoreApplication::processEvents();
-        break;
-    }
-    default:
-        QFAIL("not a look-alike case");
-    }
-    if (QTest::currentTestFailed())
-        return;
-    anota();
-    c.digitaA();
-    if (QTest::currentTestFailed())
-        return;
-    anota();
-    QCOMPARE(c.linhas(), feita ? c.soA : QStringList()); // nothing stored by typing
-    // The messages of the save: what became of A (if not said yet), the question when A
-    // is stored, then the form's own.
-    t.msgs->answers.clear();
-    t.msgs->answer(Resp::Ok);
-    // A save the workstation kept from a form closed since is told before anything is
-    // stored: A typed again after that is the clerk's own choice, never asked.
-    const bool pergunta = feita && depois != Depois::IgualAoReabrir;
-    if (pergunta)
-        t.msgs->answer(sim ? Resp::Yes : Resp::No);
-    if (c.perguntaAposGravar)
-        t.msgs->answer(c.perguntaAposGravar);
-    if (!ditos.isEmpty())
-        t.msgs->answers.removeFirst(); // A was said as the form opened
-    c.grava();
-    anota();
-    QStringList esperado{dito};
-    if (pergunta)
-        esperado << QStringLiteral("[36] ?");
-    QVERIFY2(ditos == esperado, qPrintable(ditos.join(" | ") + "\n" + mensagensDe(t) + "\n" + c.linhas().join(" | ")));
-    QVERIFY2(c.linhas() == (feita && sim ? c.aDuasVezes : c.soA),
-             qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
-    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
-    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
-    t.msgs->lenient = false;
-    t.msgs->answers.clear();
-    t.msgs->clear();
-}
-
-// A's save cut at its COMMIT with the screen held by its window (SeguraDeTeste): the
-// window names A; its first question finds the server still out, and the server is
-// back for the next one. Nothing said of A being not known; the form goes on as after
-// the save: A stored once, with the form's own words after a save (an exact case:
-// exactly those). Not stored: the form's failure says so ("não foi feita"), a new
-// record stays on the screen as tried, and the operation done again (the form's own
-// "try again", or Grava, with the record brought back where the failure left it) is
-// done once.
-inline void seguradaAteSaber(TestContext &t, Revezamento &relay, bool feita, const CasoDoCorte &c)
-{
     auto *segura = new SeguraDeTeste;
     t.ctx.aguardaGravacao.reset(segura);
-    segura->aCadaPergunta = [&relay](int n) {
-        if (n == 1)
+    // The question before which the server answers again, or the clerk closes the form.
+    const int volta = depois == Depois::MesmoRegistro ? 3 : 1;
+    if (depois == Depois::IgualAoReabrir)
+        segura->fechaNa = 1;
+    bool naTelaSegurada = true;
+    segura->aCadaPergunta = [&](int n) {
+        if (n == 1 && c.naTela)
+            naTelaSegurada = c.naTela();
+        if (n == volta && depois != Depois::IgualAoReabrir)
             relay.recusaDepoisDe(0);
     };
     c.digitaA();
@@ -394,50 +123,135 @@ inline void seguradaAteSaber(TestContext &t, Revezamento &relay, bool feita, con
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     t.msgs->clear();
+    // A box left on the way may also say that it could not be read.
     t.msgs->lenient = true;
     if (!c.exato && c.perguntaAposGravar)
         t.msgs->answer(c.perguntaAposGravar);
     c.grava();
     QVERIFY(relay.cortou());
+    // Held once, by a window that names A, asking until the server answered.
     QCOMPARE(segura->mensagens.size(), 1);
-    QVERIFY2(segura->perguntas >= 1, "the server asked again by the window");
     QVERIFY2(!c.nomeA.isEmpty() && segura->mensagens.first().contains(c.nomeA.section(u',', 0, 0)),
              qPrintable(segura->mensagens.first() + " / " + c.nomeA));
-    for (const auto &m : t.msgs->shown)
-        QVERIFY2(!m.text.contains("não foi possível saber") && !m.text.contains("anterior"), qPrintable(mensagensDe(t)));
-    bool feito = true;
-    if (feita) {
-        if (c.exato)
-            QCOMPARE(textosDe(t), (c.antesDeGravar + c.depoisDeGravar).join(" | "));
+    QCOMPARE(segura->perguntas, volta);
+    QVERIFY2(naTelaSegurada, qPrintable("A left the screen while held\n" + mensagensDe(t)));
+    // Stored once; not stored, the form's own "try again" (answered Yes) may have stored it.
+    QVERIFY2(c.linhas() == c.soA || (!feita && c.linhas().isEmpty()),
+             qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+
+    if (depois == Depois::IgualAoReabrir) {
+        // The way out: one message naming A, the form closed, the save kept by the
+        // workstation; told as the form opens anew once the server answers.
+        QCOMPARE(ditoSobre(t, c.nomeA), QStringList{QStringLiteral("[48] ") + textoGravacaoGuardada(c.nomeA)});
+        QCOMPARE(segura->fechamentos, 1);
+        QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(t.ctx.silencio, 0);
+        relay.recusaDepoisDe(0);
+        t.msgs->clear();
+        c.reabre();
+        QCoreApplication::processEvents();
+        const QString anterior = feita ? textoGravacaoAnteriorFeita(c.nomeA) : textoGravacaoAnteriorNaoFeita(c.nomeA);
+        QCOMPARE(ditoSobre(t, c.nomeA), QStringList{QStringLiteral("[%1] %2").arg(feita ? 64 : 48).arg(anterior)});
+        QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+        t.msgs->clear();
+        c.digitaA();
+        if (QTest::currentTestFailed())
+            return;
+        if (c.perguntaAposGravar)
+            t.msgs->answer(c.perguntaAposGravar);
+        c.grava();
+        QCOMPARE(ditoSobre(t, c.nomeA), QStringList());
+        QVERIFY2(c.linhas() == (feita ? c.aDuasVezes : c.soA),
+                 qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
     } else {
-        QVERIFY2(mensagensDe(t).contains("não foi feita"), qPrintable(mensagensDe(t)));
-        if (c.linhas() != c.soA) {
-            QCOMPARE(c.linhas(), QStringList());
-            // A new record stays as tried; an alteration or a deletion where the form's
-            // failure keeps its record on the screen.
-            if (c.tipo == TipoGravacao::Gravacao)
-                QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
+        // Known: nothing said of A being not known; stored, the form's own words after
+        // a save; not stored, its failure says so.
+        for (const auto &m : t.msgs->shown)
+            QVERIFY2(!m.text.contains("não foi possível saber") && !m.text.contains("anterior"),
+                     qPrintable(mensagensDe(t)));
+        if (feita && c.exato)
+            QCOMPARE(textosDe(t), (c.antesDeGravar + c.depoisDeGravar).join(" | "));
+        if (!feita)
+            QVERIFY2(mensagensDe(t).contains("não foi feita"), qPrintable(mensagensDe(t)));
+        // Not stored, the form's own "try again" may have stored it once already.
+        const bool aGravada = c.linhas() == c.soA;
+        // Whether the operation ends done (the screen gone on past A).
+        bool acabou = true;
+        // The same operation done again, or another record, as a gym's clerk goes on.
+        const auto gravaDeNovo = [&] {
             t.msgs->clear();
             if (!c.exato && c.perguntaAposGravar)
                 t.msgs->answer(c.perguntaAposGravar);
             c.grava();
-            if (c.linhas().isEmpty() && (!c.naTela || !c.naTela()))
-                feito = false; // the failure left the record, as any failure does in that form
-            else if (c.exato)
+            if (c.exato)
                 QCOMPARE(textosDe(t), (c.antesDeGravar + c.depoisDeGravar).join(" | "));
+            QCOMPARE(ditoSobre(t, c.nomeA), QStringList());
+        };
+        switch (depois) {
+        case Depois::MesmoRegistro:
+        case Depois::Segurada:
+            if (!aGravada) {
+                // A new record stays as tried; an alteration or a deletion where the
+                // form's failure keeps its record on the screen.
+                if (c.tipo == TipoGravacao::Gravacao)
+                    QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
+                gravaDeNovo();
+                if (QTest::currentTestFailed())
+                    return;
+                // Done once; or the failure took A off the screen, as any failure of that
+                // form does, and nothing was done.
+                acabou = !c.linhas().isEmpty() || (c.naTela && c.naTela());
+                if (acabou)
+                    QVERIFY2(c.linhas() == c.soA, qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+            }
+            break;
+        case Depois::Limpa:
+        case Depois::IgualAposLimpa:
+            t.msgs->clear();
+            t.msgs->lenient = !c.exato;
+            c.limpa();
+            t.msgs->lenient = true;
+            if (c.exato)
+                QCOMPARE(textosDe(t), QString());
+            QCOMPARE(ditoSobre(t, c.nomeA), QStringList());
+            [[fallthrough]];
+        case Depois::OutroPorCima:
+        case Depois::IgualNoCodigo:
+            if (depois == Depois::IgualNoCodigo)
+                c.entraNoCodigo();
+            t.msgs->clear();
+            c.sobreA = depois == Depois::OutroPorCima && !aGravada;
+            if (igual)
+                c.digitaA();
+            else
+                c.digitaB();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(ditoSobre(t, c.nomeA), QStringList());
+            gravaDeNovo();
+            if (QTest::currentTestFailed())
+                return;
+            if (igual)
+                QVERIFY2(c.linhas() == (aGravada ? c.aDuasVezes : c.soA),
+                         qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+            else
+                QVERIFY2(c.linhas() == (aGravada ? c.ambos : c.soB),
+                         qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
+            break;
+        case Depois::IgualAoReabrir:
+            break;
         }
-        QCOMPARE(segura->mensagens.size(), 1);
-    }
-    if (feito) {
-        QVERIFY2(c.linhas() == c.soA, qPrintable(c.linhas().join(" | ") + "\n" + mensagensDe(t)));
-        if (c.naTela)
+        if (c.naTela && acabou && !igual)
             QVERIFY2(!c.naTela(), qPrintable("A still on the screen\n" + mensagensDe(t)));
     }
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
     QCOMPARE(t.ctx.silencio, 0);
+    QCOMPARE(segura->mensagens.size(), 1);
     t.ctx.aguardaGravacao.reset();
     t.msgs->lenient = false;
+    t.msgs->answers.clear();
     t.msgs->clear();
 }
 
@@ -448,7 +262,7 @@ inline const char *nomeDoCorte(bool feita)
 }
 
 // Closes the form a test's screen holds (its `f`) with Esc, as the clerk does, and
-// lets the screen go: a look-alike case's `fecha`.
+// lets the screen go.
 template <class Tela> void fechaComEsc(std::unique_ptr<Tela> &tela)
 {
     QWidget *foco = tela->f->focusWidget();
@@ -467,9 +281,9 @@ inline void linhasDoIgualDepoisDoCorte(bool comLimpa, bool comCodigo, bool comRe
         const char *nome;
         Depois depois;
         bool tem;
-    } modos[] = {{"Limpa out of reach, then A again, Sim", Depois::IgualAposLimpa, comLimpa},
-                 {"code box entered again, A typed over, Não", Depois::IgualNoCodigo, comCodigo},
-                 {"closed out of reach, opened anew, A again, Sim", Depois::IgualAoReabrir, comReabre}};
+    } modos[] = {{"Limpa, then A again", Depois::IgualAposLimpa, comLimpa},
+                 {"code box entered again, A typed over", Depois::IgualNoCodigo, comCodigo},
+                 {"closed while held, opened anew, A again", Depois::IgualAoReabrir, comReabre}};
     for (const auto &m : modos) {
         if (!m.tem)
             continue;
@@ -483,7 +297,7 @@ struct ModoDoCorte {
     const char *nome;
     Depois depois;
 };
-inline constexpr ModoDoCorte kModosDoCorte[] = {{"saved again", Depois::MesmoRegistro},
+inline constexpr ModoDoCorte kModosDoCorte[] = {{"held while the server stays out", Depois::MesmoRegistro},
                                                 {"Limpa, then another", Depois::Limpa},
                                                 {"another typed over it", Depois::OutroPorCima},
                                                 {"held until the server answers", Depois::Segurada}};

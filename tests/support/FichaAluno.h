@@ -96,7 +96,6 @@ inline void exclusaoDeFichaCortada(TestContext &t, Revezamento &relay, FichaAlun
     c.naTela = [&] {
         return f->TxtData->texto() == u"01/02/2024" && f->linhas().size() == 1 && modo(f) == u"011";
     };
-    c.bGuardado = true; // B's Exclui coming on settles A
     corteEOutroRegistro(t, relay, feita, depois, c);
     if (QTest::currentTestFailed())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/PlatformContext.h"
 #include "core/TableGateway.h"
+#include "support/SeguraDeTeste.h"
 #include "support/TestContext.h"
 #include <QByteArray>
 #include <QTest>
@@ -335,46 +336,55 @@ inline void linhasDoCorteNoCommit()
 }
 
 // A form's save cut at its COMMIT as linhasDoCorteNoCommit's rows give it, and no new
-// connection taken for a while: `grava` (the user pressing Grava) is pressed twice more
-// while the server cannot be reached, each press storing nothing and saying again, last,
-// that the outcome is not known (style 48); `linhas` counts the rows stored, through the
-// direct connection, and `naTela` checks that the form kept what was typed. Then the
-// server answers and Grava is pressed once more: one row, said to be stored when the
-// server had committed it (naming the record `nome`), stored then (without a word) when
-// it had not. The form's state after that is the test's to check.
+// connection taken for a while: the screen is held by its window (SeguraDeTeste), which
+// names the record (`nome`, when given) and asks the server; the server is out for its
+// first two questions and back for the third. `linhas` counts the rows stored, through
+// the direct connection, and `naTela` checks, while held, that the form kept what was
+// typed. Stored, nothing is said of it: the form goes on as after a save; not stored,
+// the form's failure says so, and Grava pressed again (unless the form's own "try
+// again" did it) stores it once, without a word. One row either way. The form's state
+// after that is the test's to check.
 inline void gravaCortadaNoCommit(TestContext &t, Revezamento &relay, bool feita, const std::function<void()> &grava,
                                  const std::function<int()> &linhas, const std::function<void()> &naTela,
                                  const QString &nome = QString())
 {
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->aCadaPergunta = [&](int n) {
+        if (n == 1)
+            naTela();
+        if (n == 3)
+            relay.recusaDepoisDe(0);
+    };
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     // A box left on the way to Grava may also say that it could not be read.
     t.msgs->lenient = true;
-    for (int vez = 1; vez <= 3; ++vez) {
-        t.msgs->clear();
-        grava();
-        QVERIFY(relay.cortou());
-        QCOMPARE(t.msgs->lastStyle(), 48);
-        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                 qPrintable(t.msgs->lastText()));
-        QCOMPARE(linhas(), feita ? 1 : 0);
-        naTela();
-        if (QTest::currentTestFailed())
-            return;
-    }
     t.msgs->clear();
-    t.msgs->lenient = false;
-    relay.recusaDepoisDe(0);
-    t.msgs->answer(Resp::Ok);
     grava();
+    QVERIFY(relay.cortou());
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(nome.isEmpty() || segura->mensagens.first().contains(nome), qPrintable(segura->mensagens.first()));
+    QCOMPARE(segura->perguntas, 3);
     if (feita) {
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada(nome));
-    } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    } else {
+        bool dito = false;
+        for (const auto &m : t.msgs->shown)
+            dito = dito || m.text.contains("não foi feita");
+        QVERIFY2(dito, qPrintable(t.msgs->lastText()));
+        if (linhas() == 0) {
+            t.msgs->clear();
+            t.msgs->lenient = false;
+            grava();
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
     }
     QCOMPARE(linhas(), 1);
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    t.ctx.aguardaGravacao.reset();
+    t.msgs->lenient = false;
     t.msgs->clear();
 }
 

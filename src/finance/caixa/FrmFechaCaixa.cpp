@@ -167,10 +167,6 @@ void FrmFechaCaixa::observacao()
     QCoreApplication::processEvents();
     const QDate dia = lerData(TxtData->texto());
     if (dia.isValid()) {
-        // A note whose save was not known is settled before a note is read for the
-        // editor: the user learns whether it was stored before seeing it, or not.
-        if (temGravacaoIncerta(this))
-            apuraGravacoesDe(ctx(), this);
         auto atual = observacaoDoDia(ctx().database(), dia);
         if (!atual.ok()) {
             mostraErro(ctx(), atual.status);

@@ -474,10 +474,7 @@ void FrmBaixaCheque::baixar()
         // Not known: said as such, not as an error.
         if (!gravacaoIncerta(b.status) || !avisaSemNovaTentativa(ctx(), QString(), b.status))
             mostraErro(ctx(), b.status);
-        // While its outcome is not known the choice stays on screen as it was, to be
-        // settled again.
-        if (!temGravacaoIncerta(this))
-            redesenha();
+        redesenha();
         return;
     }
     const bool lidas = redesenha();

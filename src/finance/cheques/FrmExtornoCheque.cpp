@@ -331,9 +331,6 @@ void FrmExtornoCheque::extorna()
             // Not known: said as such, not as an error.
             if (!gravacaoIncerta(r.status) || !avisaSemNovaTentativa(ctx(), QString(), r.status))
                 mostraErro(ctx(), r.status);
-            // While its outcome is not known the cheque stays on screen, to be reversed again.
-            if (temGravacaoIncerta(this))
-                return;
         } else if (r.value == Extorno::Aberto) {
             msg(ctx(), 16, kNaoBaixado);
         } else if (r.value == Extorno::Excluido) {

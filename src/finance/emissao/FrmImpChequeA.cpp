@@ -494,10 +494,6 @@ void FrmImpChequeA::exclui()
         return;
     }
     if (!achado.value) {
-        // A delete of it left not known may be what took it: settled, it is told as
-        // done, or the delete runs and says that it is not there.
-        if (temGravacaoIncerta(this))
-            return excluiDoDono();
         msg(ctx(), 16, QString::fromUtf8(TextoNaoEncontrado), true);
         return limpa();
     }

@@ -1483,17 +1483,14 @@ void FrmLancCCorrente::exclui()
     // A read that failed was said: the entry stays on screen, nothing deleted.
     if (falhou)
         return;
-    // Gone, while a deletion of this screen was left not known: that one is settled
-    // (found done, said so, and the screen goes on as after it).
-    const bool pendente = !achado && temGravacaoIncerta(this);
-    if (!achado && !pendente) {
+    if (!achado) {
         msg(ctx(), 16,
             QStringLiteral("Atenção!!!. Você não deve modificar o campo de nº do documento. Exclua o documento errado "
                            "e cadastre outro com o nº correto."),
             true);
         return LimpaCampos();
     }
-    const QString controle = achado ? achado->text(QStringLiteral("controle")) : QString();
+    const QString controle = achado->text(QStringLiteral("controle"));
     if (!controle.isEmpty()) {
         LedgerOutcome o;
         o.operation = LedgerOutcome::Operation::Delete;

@@ -1145,7 +1145,7 @@ void FrmLancCPagar::grava()
         p.cabecalho = t;
         p.numero = parcelas;
         p.dias = TxtQtdParcelas->text();
-        const QString retorno = abreParcelas(ctx(), p, this, donoDe(this, QStringLiteral("titulo")));
+        const QString retorno = abreParcelas(ctx(), p, this, this);
         if (retorno.isEmpty())
             return; // refused before the plan opened; the screen stays
         if (retorno != QLatin1String("Cancelado")) {
@@ -1166,7 +1166,7 @@ void FrmLancCPagar::grava()
 // stored title clears it for the next one.
 void FrmLancCPagar::gravaETermina(pagar::Titulo &t, bool novo)
 {
-    Gravacao g = gravaTituloPerguntando(ctx(), t, novo, {}, donoDe(this, QStringLiteral("titulo")));
+    Gravacao g = gravaTituloPerguntando(ctx(), t, novo, {}, this);
     if (!g.feito()) {
         if (!g.mensagem().isEmpty())
             msg(ctx(), 16, g.mensagem());
@@ -1193,7 +1193,7 @@ void FrmLancCPagar::exclui()
         const QString controle = preenche(TxtControle->text(), 5);
         Exclusao e;
         const std::optional<Resultado> antes = gravaPropriaDoDono(
-            ctx(), donoDe(this, QStringLiteral("exclusao")),
+            ctx(), this,
             [&]() -> std::optional<DbStatus> {
                 e = excluiTitulo(ctx(), controle);
                 return e.fim == Exclusao::Fim::Falhou ? std::optional<DbStatus>(e.status) : std::nullopt;
@@ -1440,7 +1440,7 @@ void FrmLancCPagar::segundaBaixa()
     // One owner for the payments of this screen: a payment left not known is settled
     // before the next one, of whatever title, and told by the title it was for.
     ResultadoBaixa r =
-        efetuaBaixaPerguntando(ctx(), p, {}, donoDe(this, QStringLiteral("baixa")));
+        efetuaBaixaPerguntando(ctx(), p, {}, this);
     if (!r.pago()) {
         TxtPagamento->setFocus();
         return;
@@ -1462,7 +1462,7 @@ void FrmLancCPagar::mostraRecibo()
     d.valor = Money::parse(TxtValorPago->text());
     d.proveniente = TxtObservacao->text();
     d.data = dataDa(TxtData);
-    ResultadoRecibo r = geraReciboPerguntando(ctx(), d, donoDe(this, QStringLiteral("recibo")));
+    ResultadoRecibo r = geraReciboPerguntando(ctx(), d, this);
     if (r.fim == ResultadoRecibo::Fim::SemEmpresa)
         msg(ctx(), 48, QStringLiteral("Atenção!!! O recibo não foi gerado.\r\r") + r.semEmpresa);
     if (!r.gerado())
@@ -1546,7 +1546,7 @@ void FrmLancCPagar::extorna()
         return;
     }
     ResultadoExtorno r = efetuaExtornoPerguntando(ctx(), TxtControle->text(), CodigoUltimaBaixa, {},
-                                                  donoDe(this, QStringLiteral("extorno")));
+                                                  this);
     if (r.feito())
         LimpaTelaFoco();
     else

@@ -495,7 +495,7 @@ void ConsultaAluno::programa()
     }
     if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o programa deste aluno?")) != Resp::Yes)
         return;
-    const alunos::ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false, donoDe(this, QStringLiteral("programa")));
+    const alunos::ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false, this);
     if (r.falhou())
         msg(ctx(), 48, alunos::mensagemFalhaPrograma(r));
 }

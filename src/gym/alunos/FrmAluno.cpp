@@ -756,7 +756,7 @@ void FrmAluno::imprimir()
     if (codigo.isEmpty())
         return;
     if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o programa deste aluno?")) == Resp::Yes) {
-        const ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false, donoDe(this, QStringLiteral("programa")));
+        const ResultadoPrograma r = alunos::ImprimirPrograma(ctx(), codigo, true, false, this);
         if (r.falhou())
             msg(ctx(), 48, mensagemFalhaPrograma(r));
     }

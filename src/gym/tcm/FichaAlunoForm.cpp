@@ -730,15 +730,8 @@ void FichaAlunoForm::exclui()
     if (!comandoSegueHabilitado(CmdExcluir))
         return;
     if (ChecaPermissao(ctx(), ctx().st.PermiteExcluir) && confirmaExclusao()) {
-        bool feita = false;
-        {
-            BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
-            feita = excluiFicha(TxtAluno->text(), data());
-        }
-        // Not known whether it was deleted: the record stays on screen, and Exclui
-        // pressed again settles it.
-        if (!feita && temGravacaoIncerta(this))
-            return;
+        BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
+        excluiFicha(TxtAluno->text(), data());
     }
     limpaCamposFoco();
 }

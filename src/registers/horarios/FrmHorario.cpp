@@ -510,10 +510,7 @@ void FrmHorario::salva(bool novo)
     }
     BusyCursor espera(ctx());
     const Resultado r = horarios::grava(ctx(), h, novo, 5, this);
-    // A save whose commit was not known leaves the code as typed: Grava pressed again
-    // is then known to be for the same timetable.
-    if (r.feito() || !temGravacaoIncerta(this))
-        escreve(TxtCodigo, h.codigo);
+    escreve(TxtCodigo, h.codigo);
     if (r.feito())
         limpaCamposFoco();
     else

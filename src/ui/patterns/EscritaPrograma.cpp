@@ -82,9 +82,6 @@ void ligaProposta(QLineEdit *box)
 
 void propoe(QLineEdit *box, const QString &codigo)
 {
-    // Another code proposed: what is on screen is another record from now on.
-    if (box->text() != codigo)
-        telaMudou(box);
     // Into a box that waited for its code, or in place of a code proposed so, the
     // code comes late.
     const bool tardia = esperaCodigo(box) || propostaTardia(box);

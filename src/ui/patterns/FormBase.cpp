@@ -295,13 +295,7 @@ void FormBase::setVisible(bool visible)
         // whose commit was not known, and tells the user what became of it.
         limpaApura_ = true;
         for (QAbstractButton *b : findChildren<QAbstractButton *>(QStringLiteral("CmdLimpar")))
-            connect(b, &QAbstractButton::clicked, this, [this] {
-                telaMudou(this);
-                if (temGravacaoIncerta(this))
-                    apuraGravacoesDe(ctx_, this);
-                else
-                    apuraGravacoesSoltas(ctx_);
-            });
+            connect(b, &QAbstractButton::clicked, this, [this] { apuraGravacoesDe(ctx_, this); });
         // Saves of forms closed while the server did not answer are told of as soon
         // as it does.
         apuraGravacoesSoltas(ctx_);
@@ -329,7 +323,7 @@ void FormBase::registroNaTela()
         [this] {
             apuraFila_ = false;
             if (temGravacaoIncerta(this))
-                apuraGravacoesDe(ctx_, this, true);
+                apuraGravacoesDe(ctx_, this);
         },
         Qt::QueuedConnection);
 }

@@ -598,7 +598,6 @@ void TstFrmLancCaixa::igualDepoisDoCorte()
         foca(tela->f->TxtControle);
         enter(tela->f->TxtControle);
     };
-    c.fecha = [&] { fechaComEsc(tela); };
     c.reabre = [&] { tela = std::make_unique<Tela>(t); };
     c.linhas = [&] {
         QStringList out;
@@ -738,8 +737,6 @@ void TstFrmLancCaixa::corteNaExclusao()
     c.naTela = [&] {
         return f->TxtControle->text() == "000001" && f->TxtValor->text() == "700" && tela.botoes() == "01111";
     };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 
@@ -1078,8 +1075,6 @@ void TstFrmLancCaixa::corteNaAlteracao()
     c.naTela = [&] {
         return f->TxtControle->text() == "000001" && f->TxtValor->text() == "750,00" && tela.botoes() == "01111";
     };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;

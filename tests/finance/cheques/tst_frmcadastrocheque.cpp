@@ -1256,8 +1256,6 @@ void TstFrmCadastroCheque::corteNaAlteracaoEExclusao()
         return tela.f->TxtCheque->text() == "10"
             && tela.f->TxtValor->text() == (exclui ? "150,50" : "200,00") && tela.estados() == "0111";
     };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;

@@ -1185,8 +1185,6 @@ void TstFrmContaCorrente::corteNaAlteracaoEExclusao()
             && caixa(f.get(), "TxtCorrentista")->text() == (exclui ? "Academia Forma" : "Ana Souza")
             && botoes(f.get()) == "0111";
     };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;

@@ -413,7 +413,6 @@ void TstFrmBaixaDepC::igualAoReabrir()
         escreve(tela->f->TxtGrupo, "0101");
     };
     c.grava = [&] { clica(tela->f->CmdGravar); };
-    c.fecha = [&] { fechaComEsc(tela); };
     c.reabre = [&] { tela = std::make_unique<Tela>(t, kCaixa); };
     c.linhas = [&] {
         QStringList out;

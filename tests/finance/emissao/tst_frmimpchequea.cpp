@@ -267,8 +267,6 @@ private slots:
         c.ambos = c.soA + c.soB;
         c.tipo = TipoGravacao::Exclusao;
         c.naTela = [&] { return f->TxtCheque->text() == "000100" && botoes(*f) == "011"; };
-        c.bMostradoOuGravado = true;
-        c.umaVezSo = true;
         corteEOutroRegistro(t, relay, feita, Depois(depois), c);
         if (QTest::currentTestFailed())
             return;

@@ -998,8 +998,6 @@ void TstFrmFornecedor::corteNaAlteracao()
     c.ambos = {"00001 Rua Nova", "00002 Rua Nova"};
     c.tipo = TipoGravacao::Alteracao;
     c.naTela = [&] { return tela["TxtCodigo"]->text() == "00001" && tela["TxtEndereco"]->text() == "Rua Nova"; };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 

@@ -1324,8 +1324,6 @@ void TstFrmLancCCorrente::corteNaExclusao()
     c.ambos = {"77", "78", "saldo 1.000,00"};
     c.tipo = TipoGravacao::Exclusao;
     c.naTela = [&] { return s.f->TxtDocumento->text() == u"77" && s.f->CmdExcluir->isEnabled(); };
-    c.bMostradoOuGravado = true;
-    c.umaVezSo = true;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
 }
 

@@ -547,8 +547,6 @@ private slots:
         c.naTela = [&] {
             return f.TxtControle->text() == "00001" && f.TxtValor->text() == "500,00" && f.CmdExcluir->isEnabled();
         };
-        c.bMostradoOuGravado = true;
-        c.umaVezSo = true;
         corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     }
 

@@ -454,7 +454,6 @@ private slots:
         c.soB = {"00003 500,00"};
         c.ambos = c.soA + c.soB;
         c.perguntaAposGravar = 7; // no receipt
-        c.bGuardado = true;       // the other title is one stored, brought up by its number
         corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     }
 

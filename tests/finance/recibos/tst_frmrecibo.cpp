@@ -1106,7 +1106,6 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao()
     c.soA = {"00001"};
     c.soB = {"00002"};
     c.ambos = {"00001", "00002"};
-    c.bGuardado = true;
     c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
@@ -1148,7 +1147,6 @@ void TstFrmRecibo::igualDepoisDoCorte()
         foca(tela->f->TxtCodigo);
         enter(tela->f->TxtCodigo);
     };
-    c.fecha = [&] { fechaComEsc(tela); };
     c.reabre = [&] { tela = std::make_unique<Tela>(t); };
     c.linhas = [&] {
         QStringList out;

@@ -785,7 +785,6 @@ void TstFrmPrograma::outroProgramaDepoisDoCorte()
                          .soA = {"000001 A Treino A"},
                          .soB = {"000001 A Treino B"},
                          .ambos = {"000001 A Treino A", "000002 B Treino B"},
-                         .maisVezesForaDoAlcance = 1,
                          .exato = true});
     if (QTest::currentTestFailed())
         return;
@@ -845,7 +844,6 @@ void TstFrmPrograma::corteNaExclusao()
     c.soB = {"000002"};
     c.ambos = {"000001", "000002"};
     c.tipo = TipoGravacao::Exclusao;
-    c.bGuardado = true; // B's Exclui coming on settles A
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
