@@ -23,6 +23,9 @@ struct DbError {
     // Trying again in this run cannot succeed (the database file moved, removed or
     // written by another program): no "try again" is offered.
     bool definitiva = false;
+    // A commit whose answer was lost, found by asking the server again not to have
+    // been stored: nothing of it was written, and what was tried may be saved again.
+    bool apuradaNaoFeita = false;
 };
 
 // What a failure of that code says when the engine gave no text (never empty).
@@ -58,6 +61,10 @@ inline const QString &nativoGravacaoIncerta()
     return codigo;
 }
 inline bool gravacaoIncerta(const DbStatus &st) { return st.err() && st.err()->native == nativoGravacaoIncerta(); }
+inline bool gravacaoApuradaNaoFeita(const DbStatus &st) { return st.err() && st.err()->apuradaNaoFeita; }
+// A save that failed this way (not known, or found not done once the server answered)
+// leaves its record on the screen as it was tried, to be done again from there.
+inline bool ficaComoTentada(const DbStatus &st) { return gravacaoIncerta(st) || gravacaoApuradaNaoFeita(st); }
 
 template <typename T>
 struct DbResult {

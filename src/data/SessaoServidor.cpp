@@ -326,8 +326,10 @@ DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
         case Apurada::Gravada:
             return DbStatus();
         case Apurada::NaoGravada:
-            return DbStatus(DbError{DbCode::Other, perdida.err() ? perdida.err()->native : QString(),
-                                    textoGravacaoNaoFeita(p.motivo)});
+            return DbStatus(DbError{.code = DbCode::Other,
+                                    .native = perdida.err() ? perdida.err()->native : QString(),
+                                    .text = textoGravacaoNaoFeita(p.motivo),
+                                    .apuradaNaoFeita = true});
         case Apurada::Incerta:
             break;
         }

@@ -491,21 +491,31 @@ void TstParametros::cutFirstSave()
         w.titulo->selectAll();
         w.digita(w.titulo, texto);
     };
-    // Not known whether A was stored: the screen keeps it, for Gravar again.
-    const auto naTela = [&] {
-        QCOMPARE(w.titulo->text(), QString("Alfa"));
-        QCOMPARE(w.botoes(), QString("G--"));
-    };
     CasoDoCorte c;
+    // A as typed, for Gravar: kept while held, and when not stored.
+    c.naTela = [&] { return w.titulo->text() == "Alfa" && w.botoes() == "G--"; };
     c.digitaA = [&] { titulo("alfa"); };
-    c.digitaB = [&] { titulo("beta"); };
+    // Over A not stored, B is still the first save; over A stored, the screen is as
+    // after any first save (A shown to be altered), and B alters it.
+    QAbstractButton *botaoB = nullptr;
+    c.digitaB = [&] {
+        if (c.sobreA) {
+            QVERIFY(c.naTela());
+            botaoB = w.gravar;
+        } else {
+            QCOMPARE(w.titulo->text(), QString("Alfa"));
+            QCOMPARE(w.botoes(), QString("-AE"));
+            QCOMPARE(t.ctx.st.MsgTitulo, QString("Alfa"));
+            botaoB = w.alterar;
+        }
+        titulo("beta");
+    };
     c.grava = [&] {
-        w.gravar->setFocus();
+        QAbstractButton *b = botaoB ? botaoB : w.gravar;
+        b->setFocus();
         roda();
-        w.gravar->click();
+        b->click();
         roda();
-        if (t.msgs->lastText().contains("não foi possível saber"))
-            naTela();
     };
     c.linhas = [&] { return titulos(*direta); };
     c.nomeA = "parâmetros do sistema";
@@ -546,13 +556,11 @@ void TstParametros::cutAlteration()
         w.titulo->selectAll();
         w.digita(w.titulo, texto);
     };
-    // Not known whether A's alteration was made: the screen keeps it, the old title in force.
-    const auto naTela = [&] {
-        QCOMPARE(w.titulo->text(), QString("Alfa"));
-        QCOMPARE(w.botoes(), QString("-AE"));
-        QCOMPARE(t.ctx.st.MsgTitulo, QString("Academia"));
-    };
     CasoDoCorte c;
+    // A's alteration on the screen while held, the old title in force.
+    c.naTela = [&] {
+        return w.titulo->text() == "Alfa" && w.botoes() == "-AE" && t.ctx.st.MsgTitulo == "Academia";
+    };
     c.digitaA = [&] { titulo("alfa"); };
     c.digitaB = [&] { titulo("beta"); };
     c.grava = [&] {
@@ -560,8 +568,6 @@ void TstParametros::cutAlteration()
         roda();
         w.alterar->click();
         roda();
-        if (t.msgs->lastText().contains("não foi possível saber"))
-            naTela();
     };
     c.linhas = [&] { return titulos(*direta, "Academia"); };
     c.nomeA = "parâmetros do sistema";

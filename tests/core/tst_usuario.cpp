@@ -741,14 +741,12 @@ void TstUsuario::formDeletionCutAtCommit()
         w.digita(w.senha, senha);
         w.digita(w.conf, senha);
     };
-    // Not known whether A was deleted: A stays on screen, its password verified.
-    const auto naTela = [&] {
-        QCOMPARE(w.nome->text(), QString("Bia"));
-        QVERIFY(w.f.excluindo());
-        QVERIFY(w.f.senhaConferida());
-        QCOMPARE(w.senha->text(), QString("bbb"));
-    };
     CasoDoCorte c;
+    // A on the screen for deletion, its password verified: while held, and when not
+    // deleted.
+    c.naTela = [&] {
+        return w.nome->text() == "Bia" && w.f.excluindo() && w.f.senhaConferida() && w.senha->text() == "bbb";
+    };
     c.digitaA = [&] {
         w.digita(w.nome, "Bia");
         t.msgs->answer(1);
@@ -757,24 +755,29 @@ void TstUsuario::formDeletionCutAtCommit()
         QVERIFY(w.f.senhaConferida());
     };
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::Limpa) {
-            // The same steps again, for another user.
-            w.digita(w.nome, "Caio");
-            w.clica(w.excluir);
-            senhas("ccc");
-        } else {
+        if (c.sobreA) {
             // Typed over the first one's name, with its password.
+            QVERIFY(c.naTela());
             w.nome->selectAll();
             w.digita(w.nome, "Caio");
+            senhas("ccc");
+        } else {
+            // The screen cleared as after a deletion: the same steps again, for another user.
+            QVERIFY(!w.f.excluindo());
+            QVERIFY(w.nome->text().isEmpty() && w.senha->text().isEmpty());
+            w.digita(w.nome, "Caio");
+            w.clica(w.excluir);
             senhas("ccc");
         }
         QVERIFY(w.f.senhaConferida());
     };
+    int vezes = 0;
     c.grava = [&] {
+        // Pressed again for A (not deleted): A still there as tried.
+        if (vezes++ > 0 && Depois(depois) != Depois::Limpa && Depois(depois) != Depois::OutroPorCima)
+            QVERIFY(c.naTela());
         t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
         w.clica(w.excluir);
-        if (t.msgs->lastText().contains("não foi possível saber"))
-            naTela();
     };
     c.limpa = [&] { w.clica(w.limpar); };
     c.linhas = [&] {
@@ -830,20 +833,19 @@ void TstUsuario::formAlterationCutAtCommit()
         w.digita(w.senha, nova);
         w.digita(w.conf, nova);
     };
-    // Not known whether A was altered: the alteration stays on screen.
-    const auto naTela = [&] {
-        QVERIFY(w.f.alterando());
-        QCOMPARE(w.f.nomeAnterior(), QString("Bia"));
-        QCOMPARE(w.nivel->text(), QString("3"));
-        QCOMPARE(w.senha->text(), QString("nova"));
-    };
     CasoDoCorte c;
+    // A's alteration on the screen: while held, and when not made.
+    c.naTela = [&] {
+        return w.f.alterando() && w.f.nomeAnterior() == "Bia" && w.nivel->text() == "3" && w.senha->text() == "nova";
+    };
     c.digitaA = [&] { altera("Bia", "bbb", "3", "nova"); };
     c.digitaB = [&] { altera("Caio", "ccc", "4", "novo"); };
+    int vezes = 0;
     c.grava = [&] {
+        // Pressed again for A (not altered): the alteration still there as tried.
+        if (vezes++ > 0 && Depois(depois) != Depois::Limpa && Depois(depois) != Depois::OutroPorCima)
+            QVERIFY(c.naTela());
         w.clica(w.alterar);
-        if (t.msgs->lastText().contains("não foi possível saber"))
-            naTela();
     };
     c.limpa = [&] { w.clica(w.limpar); };
     // The users whose level was altered.

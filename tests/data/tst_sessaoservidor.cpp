@@ -13,6 +13,7 @@
 #include "registers/horarios/HorarioRegras.h"
 #include "support/IntermediarioMudo.h"
 #include "support/Revezamento.h"
+#include "support/SeguraDeTeste.h"
 #include "support/ServidorDeTeste.h"
 #include "support/TestContext.h"
 #include "tools/backup/CopiaSeguranca.h"
@@ -799,10 +800,11 @@ void TstSessaoServidor::incertoNaoGravaDeNovo_data()
                 << QString::fromLatin1(operacao) << feita;
 }
 
-// A save whose COMMIT's answer is lost, the server out of reach for a while: trying
-// again from the same form stores nothing and says again that it is not known; once
-// the server answers, a committed save is said to be stored and is not made a second
-// time, one never committed is made then, once.
+// A save whose COMMIT's answer is lost, the server out of reach for a while: the form
+// that made it is held, its save named, and nothing more is stored while the server
+// cannot be reached. Once it answers, a committed save is that save's success, not made
+// a second time and nothing said of the cut; one never committed fails saying so, and
+// is made once when tried again. The program never makes it again by itself.
 void TstSessaoServidor::incertoNaoGravaDeNovo()
 {
     QFETCH(QString, operacao);
@@ -826,10 +828,9 @@ void TstSessaoServidor::incertoNaoGravaDeNovo()
         return direta->table(geracao ? "Mensalidade" : horario ? "Horario" : "ContaPagarBaixa").count().value;
     };
     const qint64 umaVez = geracao ? 2 : 1;
-    QObject tela; // the form that keeps its save
+    QWidget tela; // the form that makes the save
     // Answers whether it was made, and whether it was found made earlier.
     const auto opera = [&]() -> std::pair<bool, bool> {
-        t.msgs->answer(Resp::Ok);
         if (geracao) {
             const auto g = mensalidades::GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024}, &tela);
             return {g.resultado.feito(), g.resultado.jaGravada};
@@ -845,32 +846,51 @@ void TstSessaoServidor::incertoNaoGravaDeNovo()
         const auto r = pagar::efetuaBaixaPerguntando(t.ctx, p, {}, &tela);
         return {r.pago(), r.jaGravada};
     };
+    // Held: the server out for the window's first five questions, back for the sixth;
+    // what is stored at each.
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    QList<qint64> guardadas;
+    segura->aCadaPergunta = [&](int n) {
+        guardadas << linhas();
+        if (n == 6)
+            relay.recusaDepoisDe(0);
+    };
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    for (int vez = 1; vez <= 3; ++vez) {
-        QVERIFY(!opera().first);
-        QVERIFY(relay.cortou());
-        QCOMPARE(t.msgs->shown.size(), vez);
-        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                 qPrintable(t.msgs->lastText()));
-        QCOMPARE(linhas(), feita ? umaVez : 0);
-    }
-    t.msgs->clear();
-    relay.recusaDepoisDe(0);
+    // Not stored: the failure's "try again?" answered No; the payment's failure only tells it.
+    if (!feita)
+        t.msgs->answer(geracao || horario ? Resp::No : Resp::Ok);
     const auto [feito, jaGravada] = opera();
-    QVERIFY(feito);
-    QCOMPARE(jaGravada, feita);
+    QVERIFY(relay.cortou());
+    QCOMPARE(segura->mensagens.size(), 1);
+    const QString nome = geracao ? "mensalidades de 04/2024" : horario ? "Manhã" : "pagamento do título 00001, 10,00";
+    QVERIFY2(segura->mensagens.first().contains(nome), qPrintable(segura->mensagens.first()));
+    QCOMPARE(segura->formularios, QList<QObject *>{&tela});
+    QCOMPARE(segura->perguntas, 6);
+    QCOMPARE(guardadas, QList<qint64>(6, feita ? umaVez : 0));
+    // The save's own outcome, never one found stored earlier.
+    QVERIFY(!jaGravada);
     if (feita) {
-        // Said of the record on screen, named.
-        QCOMPARE(t.msgs->shown.size(), 1);
-        const QString texto = t.msgs->lastText();
-        QVERIFY2(texto.startsWith("Atenção!!! A gravação anterior deste registro (")
-                     && texto.endsWith("), que não pôde ser confirmada, foi feita: ele já está gravado."),
-                 qPrintable(texto));
+        QVERIFY(feito);
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     } else {
+        QVERIFY(!feito);
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+        QCOMPARE(t.msgs->lastStyle(), geracao || horario ? 52 : 48);
+        QCOMPARE(linhas(), 0);
+        // Tried again: made then, nothing said of the cut.
+        t.msgs->clear();
+        const auto [deNovo, achadaDeNovo] = opera();
+        QVERIFY(deNovo);
+        QVERIFY(!achadaDeNovo);
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     }
     QCOMPARE(linhas(), umaVez);
+    QCOMPARE(segura->mensagens.size(), 1);
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
 }
 
 // The schema work's lock is the session's: the session ended right after the lock

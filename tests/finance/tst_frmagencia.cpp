@@ -1295,8 +1295,9 @@ void TstFrmAgencia::corteNoCommit_data()
 }
 
 // An agency whose save was cut at its COMMIT is stored once, and the next agency is
-// never lost: the earlier one is named (number, bank and name) as stored or not, then
-// the one on screen is stored as any other.
+// never lost: the screen held, naming it (number, bank and name), until the server
+// tells; stored, the form empties itself as after any save, and the next agency is
+// stored as any other.
 void TstFrmAgencia::corteNoCommit()
 {
     QFETCH(bool, feita);
@@ -1315,11 +1316,17 @@ void TstFrmAgencia::corteNoCommit()
         tela.naAgencia("1234");
         tela.preenche("Centro");
     };
+    // Over 1234 as tried, only the number; otherwise the form emptied itself after
+    // storing 1234 (or Limpa did), and the bank is typed too.
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima)
+        if (c.sobreA) {
+            QCOMPARE(tela.agencia->text(), QString("1234"));
             tela.poeAgencia("5678");
-        else
+        } else {
+            QCOMPARE(tela.agencia->text(), QString());
+            QCOMPARE(tela.nome->text(), QString());
             tela.naAgencia("5678");
+        }
         tela.preenche("Norte");
     };
     c.grava = [&] { clica(tela.f->CmdGravar); };
@@ -1331,6 +1338,7 @@ void TstFrmAgencia::corteNoCommit()
         out.sort();
         return out;
     };
+    c.naTela = [&] { return tela.agencia->text() == "1234" && tela.nome->text() == "Centro"; };
     c.nomeA = "agência 1234, 001, Centro";
     c.soA = {"001 1234 Centro"};
     c.soB = {"001 5678 Norte"};
@@ -1347,9 +1355,9 @@ void TstFrmAgencia::corteNaAlteracaoEExclusao_data()
 }
 
 // An alteration or a deletion of an agency cut at its COMMIT is done once, and the
-// next agency's is never lost: the earlier one is named (number, bank and name) as
-// done or not, then the agency on screen is altered or deleted. Until it is known,
-// the agency stays on the screen.
+// next agency's is never lost: the screen held, naming it (number, bank and name),
+// with the agency on it, until the server tells; done, the form empties itself as
+// after any; not done, the form's failure says so.
 void TstFrmAgencia::corteNaAlteracaoEExclusao()
 {
     QFETCH(bool, exclui);
@@ -1371,36 +1379,51 @@ void TstFrmAgencia::corteNaAlteracaoEExclusao()
         if (!exclui)
             tela.preenche(n);
     };
-    // Agency 1234 still on the screen, as it must be while its outcome is not known.
+    // Agency 1234 still on the screen, as an operation that was not done leaves it.
     const auto aNaTela = [&] {
         QCOMPARE(tela.agencia->text(), QString("1234"));
         QCOMPARE(tela.nome->text(), nomeA);
         QCOMPARE(tela.estados(), QString("0111"));
     };
+    // The form emptied, as after the operation.
+    const auto vazia = [&] {
+        QCOMPARE(tela.agencia->text(), QString());
+        QCOMPARE(tela.nome->text(), QString());
+        QCOMPARE(tela.estados().left(3), QString("000"));
+    };
     int vezes = 0;
     CasoDoCorte c;
+    // The screen as 1234's known outcome left it.
+    const auto depoisDeA = [&] {
+        if (c.linhas() != c.soA)
+            aNaTela();
+        else
+            vazia();
+    };
     c.digitaA = [&] {
         tela.naAgencia("1234");
         novoNome("Centro Novo");
     };
+    // Over 1234 not done, only the number; otherwise on the emptied form, the bank too.
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima) {
-            aNaTela();
+        if (Depois(depois) == Depois::OutroPorCima)
+            depoisDeA();
+        if (c.sobreA)
             tela.poeAgencia("5678");
-        } else {
+        else
             tela.naAgencia("5678");
-        }
         novoNome("Norte Novo");
     };
     c.grava = [&] {
         if (Depois(depois) == Depois::MesmoRegistro && vezes++ > 0)
-            aNaTela();
-        if (exclui)
+            depoisDeA();
+        const auto botao = exclui ? tela.f->CmdExcluir : tela.f->CmdAlterar;
+        if (exclui && botao->isEnabled())
             t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
-        clica(exclui ? tela.f->CmdExcluir : tela.f->CmdAlterar);
+        clica(botao);
     };
     c.limpa = [&] {
-        aNaTela();
+        depoisDeA();
         clica(tela.f->CmdLimpar);
     };
     // The agencies the operation shows done on: deleted, or holding their new name.
@@ -1416,6 +1439,7 @@ void TstFrmAgencia::corteNaAlteracaoEExclusao()
         }
         return out;
     };
+    c.naTela = [&] { return tela.agencia->text() == "1234" && tela.nome->text() == nomeA; };
     c.nomeA = "agência 1234, 001, " + nomeA;
     c.soA = {"1234"};
     c.soB = {"5678"};

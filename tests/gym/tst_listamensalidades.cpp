@@ -4,6 +4,7 @@
 // and CodAluno as the browser hands it over.
 #include "tst_mensalsuporte.h"
 #include "support/Revezamento.h"
+#include "support/SeguraDeTeste.h"
 #include "core/Inicializacao.h"
 #include "gym/alunos/ConsultaAluno.h"
 #include "gym/alunos/FrmAluno.h"
@@ -129,7 +130,7 @@ private slots:
     void exclusaoDesbloqueia();
     void exclusaoDaPagaPergunta();
     void exclusaoComFalhaNaoGravaNada();
-    void exclusaoIncertaApuradaAntes_data() { linhasDoCorteNoCommit(); }
+    void exclusaoIncertaApuradaAntes_data();
     void exclusaoIncertaApuradaAntes();
     void semPermissao();
     void codAlunoPelaConsulta();
@@ -450,59 +451,121 @@ void TstListaMensalidades::exclusaoComFalhaNaoGravaNada()
     QCOMPARE(gravadas(t).size(), 4);
 }
 
-// A fee's deletion whose COMMIT is cut, the server out of reach for a while: the
-// list cannot be read again and says so. Once the server answers and the list is read
-// again, the next deletion asks first what became of that one: made, it is said to be
-// made, naming that fee, and the fee now chosen (another one) is deleted as any; never
-// made, the same fee chosen again is deleted then. Either way each fee is deleted once.
+void TstListaMensalidades::exclusaoIncertaApuradaAntes_data()
+{
+    QTest::addColumn<bool>("segura"); // the screen held by its window, as the program does
+    QTest::addColumn<bool>("feita");  // the COMMIT reached the server (its answer was dropped)
+    for (const bool segura : {true, false})
+        for (const bool feita : {true, false})
+            QTest::addRow("%s, %s", segura ? "held" : "no window to hold it",
+                          feita ? "committed, answer dropped" : "cut before the server")
+                << segura << feita;
+}
+
+// A fee's deletion whose COMMIT is cut, the server out of reach for a while. Held, the
+// list stays as it was until the server answers: made, the list goes on as after a
+// deletion, nothing said of the cut; never made, the deletion's failure says so and the
+// fee stays listed. With no window to hold it, the list cannot be read again and says
+// so; once the server answers and the list is read again, the next deletion tells
+// first, once and naming the fee, what became of that one. Either way the next
+// deletion (another fee once that one is made, the same fee chosen again otherwise)
+// is done as any, and each fee is deleted once.
 void TstListaMensalidades::exclusaoIncertaApuradaAntes()
 {
+    QFETCH(bool, segura);
     QFETCH(bool, feita);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
     dados(t);
-    QStringList depois = gravadas(t);
-    depois.removeIf([&](const QString &l) { return l.startsWith("000002 ") || (feita && l.startsWith("000005 ")); });
+    const QStringList antes = gravadas(t);
+    QStringList semA = antes;
+    semA.removeIf([](const QString &l) { return l.startsWith("000002 "); });
+    QStringList depois = semA;
+    depois.removeIf([&](const QString &l) { return feita && l.startsWith("000005 "); });
     Revezamento relay{QUrl(t.dbSpec)};
     std::unique_ptr<Database> direta;
     QString erro;
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     auto f = lista(t, "000002");
     QVERIFY(f);
+    // Held: the server out for the window's first two questions, back for the third;
+    // what is stored and how many fees are listed at each.
+    SeguraDeTeste *janela = nullptr;
+    QList<QStringList> guardadas;
+    QList<int> listadas;
+    if (segura) {
+        janela = new SeguraDeTeste;
+        t.ctx.aguardaGravacao.reset(janela);
+        janela->aCadaPergunta = [&](int n) {
+            guardadas << gravadas(*direta);
+            listadas << f->ListView1->topLevelItemCount();
+            if (n == 3)
+                relay.recusaDepoisDe(0);
+        };
+    }
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    t.msgs->lenient = true; // the list read again after it fails too
     escolhe(f.get(), "000002");
+    if (segura) {
+        if (!feita)
+            t.msgs->answer(Resp::Ok);
+    } else {
+        t.msgs->lenient = true; // the list read again after it fails too
+    }
     clica(f->CmdExcluir);
     QVERIFY(relay.cortou());
-    QVERIFY(!t.msgs->shown.isEmpty());
-    QVERIFY2(t.msgs->shown.first().text.contains("não foi possível saber se ela foi feita."),
-             qPrintable(t.msgs->shown.first().text));
-    QVERIFY(f->naoLida()->ativo());
-    QCOMPARE(gravadas(*direta).size(), feita ? 4 : 5);
-
-    // The server answers again; the list is read again and a fee chosen.
-    relay.recusaDepoisDe(0);
-    t.msgs->clear();
-    t.msgs->lenient = false;
-    clica(f->naoLida()->botao());
-    QVERIFY(!f->naoLida()->ativo());
-    QCOMPARE(f->ListView1->topLevelItemCount(), feita ? 3 : 4);
-    escolhe(f.get(), feita ? "000005" : "000002");
-    t.msgs->answer(Resp::Ok);
-    clica(f->CmdExcluir);
-    if (feita) {
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoAnteriorFeita("mensalidade 000002", TipoGravacao::Exclusao));
+    if (segura) {
+        QCOMPARE(janela->mensagens.size(), 1);
+        QVERIFY2(janela->mensagens.first().contains("mensalidade 000002"), qPrintable(janela->mensagens.first()));
+        QCOMPARE(janela->perguntas, 3);
+        QCOMPARE(guardadas, QList<QStringList>(3, feita ? semA : antes));
+        QCOMPARE(listadas, QList<int>(3, 4));
+        if (feita) {
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        } else {
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+        }
+        QVERIFY(!f->naoLida()->ativo());
+        QVERIFY(f->ListView1->hasFocus());
     } else {
+        QVERIFY(!t.msgs->shown.isEmpty());
+        QVERIFY2(t.msgs->shown.first().text.contains("não foi possível saber se ela foi feita."),
+                 qPrintable(t.msgs->shown.first().text));
+        QVERIFY(f->naoLida()->ativo());
+        // The server answers again; the list is read again.
+        relay.recusaDepoisDe(0);
+        t.msgs->clear();
+        t.msgs->lenient = false;
+        clica(f->naoLida()->botao());
+        QVERIFY(!f->naoLida()->ativo());
+    }
+    QCOMPARE(gravadas(*direta), feita ? semA : antes);
+    QCOMPARE(f->ListView1->topLevelItemCount(), feita ? 3 : 4);
+
+    // The next deletion.
+    t.msgs->clear();
+    escolhe(f.get(), feita ? "000005" : "000002");
+    if (!segura)
+        t.msgs->answer(Resp::Ok);
+    clica(f->CmdExcluir);
+    if (segura) {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    } else {
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastStyle(), feita ? 64 : 48);
+        QCOMPARE(t.msgs->lastText(), feita ? textoGravacaoAnteriorFeita("mensalidade 000002", TipoGravacao::Exclusao)
+                                           : textoGravacaoAnteriorNaoFeita("mensalidade 000002", TipoGravacao::Exclusao));
     }
     QCOMPARE(gravadas(*direta), depois);
     QCOMPARE(f->ListView1->topLevelItemCount(), feita ? 2 : 3);
     QVERIFY(f->ListView1->hasFocus());
     QCOMPARE(situacao(t, "000002"), QString("N/"));
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    if (segura)
+        QCOMPARE(janela->mensagens.size(), 1);
 }
 
 void TstListaMensalidades::semPermissao()

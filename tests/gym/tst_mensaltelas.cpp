@@ -4,6 +4,7 @@
 #include "tst_mensalsuporte.h"
 #include "support/Revezamento.h"
 #include "support/CorteEOutroRegistro.h"
+#include "support/SeguraDeTeste.h"
 #include "core/Inicializacao.h"
 #include "gym/mensalidades/FrmBaixaMensal.h"
 #include "gym/mensalidades/FrmGeracaoMensal.h"
@@ -412,11 +413,12 @@ void TstMensalTelas::desfechoIncertoApuradoAntes_data()
                 << QString::fromLatin1(operacao) << feita;
 }
 
-// The link cut at the operation's COMMIT and no new connection taken for a while:
-// pressing the button again while the server cannot be reached changes nothing and
-// says so again; once it answers, a committed operation is said to be made and the
-// screen goes on as after it (the dialog ends "Finalizado"; the generation screen
-// is cleared), made once; one the server never committed is made then, once.
+// The link cut at the operation's COMMIT and no new connection taken for a while: the
+// screen is held, naming the operation, and nothing changes while the server cannot
+// be reached. Once it answers, a committed operation goes on as after it, nothing said
+// of the cut (the dialog ends "Finalizado"; the generation screen says it is done and
+// is cleared), made once; one the server never committed fails saying so, the screen
+// as it was, and pressing the button again makes it, once.
 void TstMensalTelas::desfechoIncertoApuradoAntes()
 {
     QFETCH(QString, operacao);
@@ -458,54 +460,68 @@ void TstMensalTelas::desfechoIncertoApuradoAntes()
         }
         botao = operacao == "baixa" ? static_cast<QAbstractButton *>(d->CmdBaixar) : d->CmdExtornar;
     }
-    // Each press: the deletion's question first, then whatever the press says.
-    const auto pressiona = [&] {
-        t.msgs->clear();
-        if (exclusao)
-            t.msgs->answer(Resp::Yes);
-        t.msgs->answer(Resp::Ok);
-        clica(botao);
+    // The screen as the clerk sees it: the dialog open and what it returns, or the month.
+    const auto tela = [&] {
+        return d ? QString(d->isVisible() ? "aberto " : "fechado ") + d->Retorno : g->TxtMes->texto();
     };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    pressiona();
-    QVERIFY(relay.cortou());
-    QCOMPARE(t.msgs->lastStyle(), 48);
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-    for (int vez = 1; vez <= 3; ++vez) {
-        QCOMPARE(t.msgs->shown.size(), exclusao ? 2 : 1);
-        QCOMPARE(gravadas(*direta), feita ? depois : antes);
-        if (d) {
-            QVERIFY(d->isVisible());
-            QCOMPARE(d->Retorno, QString());
-        } else {
-            QCOMPARE(g->TxtMes->texto(), QString("02/2024"));
-        }
-        if (vez == 3)
-            break;
-        pressiona(); // nothing reaches the server
-        // The settlement reads its authoriser before anything else: that read fails.
-        QVERIFY2(t.msgs->lastText().contains(operacao == "baixa" ? "O servidor do banco de dados não responde"
-                                                                 : "não foi possível saber se ela foi feita."),
-                 qPrintable(t.msgs->lastText()));
-    }
-
-    // The server answers again.
-    relay.recusaDepoisDe(0);
-    pressiona();
-    QCOMPARE(gravadas(*direta), depois);
-    QStringList ditas;
-    for (const auto &m : t.msgs->shown)
-        ditas << m.text;
+    const QString comoEstava = tela();
+    // The server out for the window's first two questions, back for the third; what is
+    // stored and the screen seen at each.
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    QList<QStringList> guardadas;
+    QStringList telas;
+    segura->aCadaPergunta = [&](int n) {
+        guardadas << gravadas(*direta);
+        telas << tela();
+        if (n == 3)
+            relay.recusaDepoisDe(0);
+    };
     // The earlier operation named: its month, or its fee, month and member.
     const QString nome = exclusao ? QString("mensalidades de 02/2024")
                                   : operacao + QString(" da mensalidade 000001 de 02/2024 do aluno 000002");
-    QStringList esperadas;
+    // What a press that goes through says: the deletion's question, then that it is done.
+    const QStringList feito = exclusao ? QStringList{kExcluir, kExcluido} : QStringList{};
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->clear();
     if (exclusao)
-        esperadas << kExcluir << (feita ? textoGravacaoConfirmada(nome, TipoGravacao::Exclusao) : kExcluido);
-    else if (feita)
-        esperadas << textoGravacaoConfirmada(nome);
-    QCOMPARE(ditas, esperadas);
+        t.msgs->answer(Resp::Yes);
+    if (!feita)
+        t.msgs->answer(Resp::No); // not stored: its "try again?"
+    else if (exclusao)
+        t.msgs->answer(Resp::Ok);
+    clica(botao);
+    QVERIFY(relay.cortou());
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->mensagens.first().contains(nome), qPrintable(segura->mensagens.first()));
+    QCOMPARE(segura->perguntas, 3);
+    QCOMPARE(guardadas, QList<QStringList>(3, feita ? depois : antes));
+    QCOMPARE(telas, QStringList(3, comoEstava));
+    QStringList ditas;
+    for (const auto &m : t.msgs->shown)
+        ditas << m.text;
+    if (feita) {
+        QCOMPARE(ditas, feito);
+    } else {
+        // Said once, not stored; the screen as it was, and the next press makes it.
+        QCOMPARE(ditas.size(), exclusao ? 2 : 1);
+        QVERIFY2(ditas.last().contains("não foi feita"), qPrintable(ditas.last()));
+        QCOMPARE(t.msgs->lastStyle(), 52); // the form's own "try again?", answered No
+        QCOMPARE(gravadas(*direta), antes);
+        QCOMPARE(tela(), comoEstava);
+        t.msgs->clear();
+        if (exclusao)
+            respostas(t, {Resp::Yes, Resp::Ok});
+        clica(botao);
+        ditas.clear();
+        for (const auto &m : t.msgs->shown)
+            ditas << m.text;
+        QCOMPARE(ditas, feito);
+        QCOMPARE(segura->mensagens.size(), 1);
+    }
+    QVERIFY(t.msgs->answers.isEmpty());
+    QCOMPARE(gravadas(*direta), depois);
     if (d) {
         QCOMPARE(d->Retorno, QString("Finalizado"));
         QCOMPARE(d->result(), int(QDialog::Accepted));
@@ -514,14 +530,15 @@ void TstMensalTelas::desfechoIncertoApuradoAntes()
         QCOMPARE(g->TxtMes->texto(), QString("03/2024"));
     }
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    t.ctx.aguardaGravacao.reset();
 }
 
-// April's fees generated with the COMMIT cut, Gerar pressed again while the server is
-// out of reach; once it answers, April is generated again, or May is typed (after
-// Limpa, or over April) and generated: the user is told what became of April's
-// generation, naming the month, then May's fees are generated as any generation, said
-// so, and the screen cleared. April's fees are there once (or not at all), one for
-// each member not blocked.
+// April's fees generated with the COMMIT cut: the screen is held, naming the month,
+// until the server answers; then April is generated again, or May is typed (after
+// Limpa, or over the screen as April's generation left it) and generated as any
+// generation, said so, and the screen cleared. April's fees are there once (or not at
+// all), one for each member not blocked.
 void TstMensalTelas::outroMesDepoisDoCorte()
 {
     QFETCH(bool, feita);
@@ -536,25 +553,25 @@ void TstMensalTelas::outroMesDepoisDoCorte()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     std::unique_ptr<FrmGeracaoMensal> g = geracao(t);
     QVERIFY(g);
-    corteEOutroRegistro(t, relay, feita, Depois(depois),
-                        {.digitaA = [&] { escreve(g->TxtMes, "04/2024"); },
-                         .digitaB =
-                             [&] {
-                                 QCOMPARE(g->TxtMes->texto(), Depois(depois) == Depois::Limpa ? QString("03/2024")
-                                                                                                : QString("04/2024"));
-                                 escreve(g->TxtMes, "05/2024");
-                             },
-                         .grava = [&] { clica(g->CmdGerar); },
-                         .limpa = [&] { clica(g->CmdLimpar); },
-                         .linhas = [&] { return gravadas(*direta); },
-                         .nomeA = "mensalidades de 04/2024",
-                         .soA = {"000001 000001 30/04/2024 100,00 A", "000002 000002 10/04/2024 50,00 A"},
-                         .soB = {"000001 000001 31/05/2024 100,00 A", "000002 000002 10/05/2024 50,00 A"},
-                         .ambos = {"000001 000001 30/04/2024 100,00 A", "000002 000002 10/04/2024 50,00 A",
-                                   "000003 000001 31/05/2024 100,00 A", "000004 000002 10/05/2024 50,00 A"},
-                         .exato = true,
-                         .antesDeGravar = {kGerar},
-                         .depoisDeGravar = {kGerado}});
+    // B typed over April as tried; after Limpa or a save, over the month the screen proposes.
+    const CasoDoCorte caso{.digitaA = [&] { escreve(g->TxtMes, "04/2024"); },
+                           .digitaB =
+                               [&] {
+                                   QCOMPARE(g->TxtMes->texto(), caso.sobreA ? QString("04/2024") : QString("03/2024"));
+                                   escreve(g->TxtMes, "05/2024");
+                               },
+                           .grava = [&] { clica(g->CmdGerar); },
+                           .limpa = [&] { clica(g->CmdLimpar); },
+                           .linhas = [&] { return gravadas(*direta); },
+                           .nomeA = "mensalidades de 04/2024",
+                           .soA = {"000001 000001 30/04/2024 100,00 A", "000002 000002 10/04/2024 50,00 A"},
+                           .soB = {"000001 000001 31/05/2024 100,00 A", "000002 000002 10/05/2024 50,00 A"},
+                           .ambos = {"000001 000001 30/04/2024 100,00 A", "000002 000002 10/04/2024 50,00 A",
+                                     "000003 000001 31/05/2024 100,00 A", "000004 000002 10/05/2024 50,00 A"},
+                           .exato = true,
+                           .antesDeGravar = {kGerar},
+                           .depoisDeGravar = {kGerado}};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), caso);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(g->TxtMes->texto(), QString("03/2024"));

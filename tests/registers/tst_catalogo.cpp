@@ -333,21 +333,27 @@ void TstCatalogo::desfechoIncertoGravaUmaVez_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
-    for (const QString &f : catalogo::formularios())
-        for (const bool feita : {true, false})
-            QTest::addRow("%s, %s", qPrintable(f), feita ? "committed" : "cut before the server") << f << feita;
+    QTest::addColumn<bool>("deNovo"); // not stored: the failure's "try again?" answered Yes
+    for (const QString &f : catalogo::formularios()) {
+        QTest::addRow("%s, committed", qPrintable(f)) << f << true << false;
+        QTest::addRow("%s, cut before the server", qPrintable(f)) << f << false << false;
+        QTest::addRow("%s, cut before the server, tried again", qPrintable(f)) << f << false << true;
+    }
 }
 
-// The link cut at the save's COMMIT and no new connection taken for a while: Grava
-// pressed again stores nothing and says again that it is not known; once the server
-// answers, a committed record is said to be stored (no second one under the next
-// code), one never committed is stored then. Either way the form goes on as after a
-// save: the code stored under handed back (the one proposed was taken meanwhile by
-// another workstation: the next one), the screen cleared with the next code proposed.
+// The link cut at the save's COMMIT and no new connection taken for a while: the
+// screen is held, what was typed on it and nothing handed back, while the server is
+// out (the window's first two questions). Once it answers, a committed record is that
+// save's success, nothing said; one never committed is the save's failure, saying so,
+// the screen as tried, and it is stored once (by the failure's "try again", or by
+// Grava). Either way the form goes on as after a save: the code stored under handed
+// back (the one proposed was taken meanwhile by another workstation: the next one), the
+// screen cleared with the next code proposed.
 void TstCatalogo::desfechoIncertoGravaUmaVez()
 {
     QFETCH(QString, nome);
     QFETCH(bool, feita);
+    QFETCH(bool, deNovo);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -364,36 +370,47 @@ void TstCatalogo::desfechoIncertoGravaUmaVez()
     completa(tela);
     poe(t, tela.spec.cadastro, "001", "Supino"); // by another workstation
     tela.devolucao(t) = "xyz";
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    // While held: the screen as typed, nothing handed back, the record stored or not.
+    QStringList naEspera;
+    segura->aCadaPergunta = [&](int n) {
+        naEspera << QStringLiteral("%1 %2 %3").arg(linhas()).arg(tela.descricao->text(), tela.devolucao(t));
+        if (n == 3)
+            relay.recusaDepoisDe(0);
+    };
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    // While the server cannot be reached, leaving the description may also say that
-    // it could not be read.
-    t.msgs->lenient = true;
+    if (!feita)
+        t.msgs->answer(deNovo ? Resp::Yes : Resp::No); // Deseja tentar novamente?
     clica(tela.form->CmdGravar);
     QVERIFY(relay.cortou());
-    for (int vez = 1; vez <= 2; ++vez) {
-        QVERIFY(t.msgs->shown.size() >= vez);
-        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-        QCOMPARE(linhas(), feita ? 1 : 0);
-        QCOMPARE(tela.descricao->text(), QString("Remada"));
-        QCOMPARE(tela.devolucao(t), QString("xyz"));
-        clica(tela.form->CmdGravar);
-    }
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-    // The focus goes on to Grava while the server still cannot be reached (leaving the
-    // description finds nothing), and Grava is pressed once it answers.
-    foca(tela.form->CmdGravar);
-    t.msgs->clear();
-    t.msgs->lenient = false;
-    relay.recusaDepoisDe(0);
-    t.msgs->answer(Resp::Ok);
-    clica(tela.form->CmdGravar);
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->mensagens.first().contains("código 001, Remada"), qPrintable(segura->mensagens.first()));
+    const QString esperando = QStringLiteral("%1 Remada xyz").arg(feita ? 1 : 0);
+    QCOMPARE(naEspera, QStringList({esperando, esperando, esperando}));
     if (feita) {
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("código 001, Remada"));
-    } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    } else {
+        // The form's failure: its question, once, saying the save was not made.
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastStyle(), 52);
+        QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+        QVERIFY(t.msgs->lastText().endsWith("\r\rDeseja tentar novamente?"));
+        QVERIFY(t.msgs->answers.isEmpty());
+        t.msgs->clear();
+        if (!deNovo) {
+            // The screen as tried, nothing handed back; Grava stores it once.
+            QCOMPARE(linhas(), 0);
+            QCOMPARE(tela.descricao->text(), QString("Remada"));
+            QCOMPARE(tela.codigo->text(), QString("001"));
+            QCOMPARE(tela.devolucao(t), QString("xyz"));
+            QCOMPARE(botoes(tela.form.get()), QString("1001"));
+            clica(tela.form->CmdGravar);
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
     }
+    QCOMPARE(segura->mensagens.size(), 1);
     QCOMPARE(linhas(), 1);
     QCOMPARE(descricaoDe(t, tela.spec.cadastro, "002"), QString("Remada"));
     QCOMPARE(descricaoDe(t, tela.spec.cadastro, "001"), QString("Supino"));
@@ -401,7 +418,9 @@ void TstCatalogo::desfechoIncertoGravaUmaVez()
     QCOMPARE(tela.descricao->text(), QString());
     QCOMPARE(tela.codigo->text(), QString("003"));
     QVERIFY(tela.codigo->hasFocus());
+    QCOMPARE(botoes(tela.form.get()), QString("1001"));
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
 }
 
 void TstCatalogo::exclui()

@@ -538,9 +538,9 @@ void TstCidade::corteNaAlteracaoEExclusao_data()
 }
 
 // An alteration or a deletion of a city cut at its COMMIT is done once, and the next
-// city's is never lost: the earlier one is named (name and state) as done or not,
-// then the city on screen is altered or deleted. Until it is known, the city stays
-// on the screen.
+// city's is never lost. While its outcome is not known the city stays on the held
+// screen; once known, the screen is as the form leaves it after that operation: cleared
+// when done, the city as tried when not done.
 void TstCidade::corteNaAlteracaoEExclusao()
 {
     QFETCH(bool, exclui);
@@ -569,29 +569,38 @@ void TstCidade::corteNaAlteracaoEExclusao()
             QTest::keyClicks(tela.cep, "11010000");
         }
     };
-    // Santos still on the screen, as it must be while its outcome is not known.
-    const auto aNaTela = [&] {
-        QCOMPARE(tela.nome->text(), QString("Santos"));
-        QCOMPARE(tela.sigla->text(), QString("SP"));
-        QCOMPARE(botoes(tela.form.get()), QString("0111"));
+    CasoDoCorte c;
+    c.naTela = [&] {
+        return tela.nome->text() == "Santos" && tela.sigla->text() == "SP" && botoes(tela.form.get()) == "0111";
+    };
+    // The screen once Santos's outcome is known, as the form leaves it after the operation.
+    const auto aposA = [&] {
+        if (!c.linhas().contains("Santos")) {
+            QVERIFY2(c.naTela(), qPrintable(tela.nome->text() + ' ' + tela.sigla->text() + ' '
+                                            + botoes(tela.form.get()) + '\n' + mensagensDe(t)));
+        } else {
+            QCOMPARE(tela.nome->text(), QString());
+            QCOMPARE(botoes(tela.form.get()), QString("0000"));
+        }
     };
     int vezes = 0;
-    CasoDoCorte c;
     c.digitaA = [&] { traz("Santos"); };
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima)
-            aNaTela();
+        if (Depois(depois) == Depois::OutroPorCima) // after Limpa, the screen is Limpa's
+            aposA();
         traz("Campinas");
     };
     c.grava = [&] {
-        if (Depois(depois) == Depois::MesmoRegistro && vezes++ > 0)
-            aNaTela();
+        if (vezes++ > 0 && Depois(depois) != Depois::Limpa && Depois(depois) != Depois::OutroPorCima) {
+            // Done again from the screen the one not done left.
+            aposA();
+        }
         if (exclui)
             t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
         clica(exclui ? tela.form->CmdExcluir : tela.form->CmdAlterar);
     };
     c.limpa = [&] {
-        aNaTela();
+        aposA();
         clica(tela.form->CmdLimpar);
     };
     // The cities the operation shows done on: deleted, or holding the new CEP.

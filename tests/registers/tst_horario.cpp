@@ -515,17 +515,24 @@ void TstHorario::gravaPeloForm()
 
 void TstHorario::desfechoIncertoApuradoAntes_data()
 {
-    linhasDoCorteNoCommit();
+    QTest::addColumn<bool>("feita"); // the COMMIT reached the server (its answer was dropped)
+    QTest::addColumn<bool>("deNovo"); // not stored: the failure's "try again?" answered Yes
+    QTest::newRow("committed, answer dropped") << true << false;
+    QTest::newRow("cut before the server") << false << false;
+    QTest::newRow("cut before the server, tried again") << false << true;
 }
 
-// The link cut at the save's COMMIT and no new connection taken for a while: Grava
-// pressed while the server cannot be reached stores nothing and says again that it
-// is not known; once it answers, a committed timetable is said to be stored and the
-// form goes on exactly as after a save (its code handed back, a blank form with the
-// next code), one record; one the server never committed is stored then, once.
+// The link cut at the save's COMMIT and no new connection taken for a while: the
+// screen is held, the timetable as typed and nothing handed back, while the server is
+// out (the window's first two questions). Once it answers, a committed timetable is
+// that save's success, nothing said, and the form goes on exactly as after a save
+// (its code handed back, a blank form with the next code), one record; one the server
+// never committed is the save's failure, saying so, the screen as tried, and it is
+// stored once (by the failure's "try again", or by Grava).
 void TstHorario::desfechoIncertoApuradoAntes()
 {
     QFETCH(bool, feita);
+    QFETCH(bool, deNovo);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -548,35 +555,50 @@ void TstHorario::desfechoIncertoApuradoAntes()
     digitaHora(f->TxtHoraE(1), "0600");
     digitaHora(f->TxtHoraS(1), "0730");
     t.ctx.st.CodHorario.clear();
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    // While held: the stored rows, the screen and what is handed back, at each question.
+    QStringList naEspera;
+    segura->aCadaPergunta = [&](int n) {
+        naEspera << guardados().join(',') + " | " + f->TxtCodigo->text() + ' ' + f->TxtDescricao->text() + ' '
+                + f->TxtHoraS(1)->texto() + " | " + t.ctx.st.CodHorario;
+        if (n == 3)
+            relay.recusaDepoisDe(0);
+    };
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    t.msgs->answer(Resp::Ok);
+    if (!feita)
+        t.msgs->answer(deNovo ? Resp::Yes : Resp::No); // Deseja tentar novamente?
     clica(f->CmdGravar);
     QVERIFY(relay.cortou());
-    for (int vez = 1; vez <= 3; ++vez) {
-        QCOMPARE(t.msgs->shown.size(), vez);
-        QCOMPARE(t.msgs->lastStyle(), 48);
-        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-        QCOMPARE(guardados(), feita ? um : QStringList());
-        QCOMPARE(f->TxtDescricao->text(), QString("Manhã"));
-        QCOMPARE(t.ctx.st.CodHorario, QString());
-        t.msgs->answer(Resp::Ok);
-        clica(f->CmdGravar);
-    }
-    QCOMPARE(t.msgs->shown.size(), 4);
-    t.msgs->clear();
-
-    // The server answers again.
-    relay.recusaDepoisDe(0);
-    t.msgs->answer(Resp::Ok);
-    clica(f->CmdGravar);
-    QCOMPARE(guardados(), um);
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->mensagens.first().contains("horário 000001, Manhã"), qPrintable(segura->mensagens.first()));
+    const QString esperando = (feita ? um.first() : QString()) + " | 000001 Manhã 07:30 | ";
+    QCOMPARE(naEspera, QStringList({esperando, esperando, esperando}));
     if (feita) {
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("horário 000001, Manhã"));
-    } else {
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+    } else {
+        // The form's failure: its question, once, saying the save was not made.
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(t.msgs->lastStyle(), 52);
+        QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+        QVERIFY(t.msgs->lastText().endsWith("\r\rDeseja tentar novamente?"));
+        QVERIFY(t.msgs->answers.isEmpty());
+        t.msgs->clear();
+        if (!deNovo) {
+            // The screen as tried, the focus back in the name; Grava stores it once.
+            QCOMPARE(guardados(), QStringList());
+            QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+            QCOMPARE(f->TxtDescricao->text(), QString("Manhã"));
+            QCOMPARE(f->TxtHoraS(1)->texto(), QString("07:30"));
+            QVERIFY(f->TxtDescricao->hasFocus());
+            QCOMPARE(t.ctx.st.CodHorario, QString());
+            clica(f->CmdGravar);
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        }
     }
+    QCOMPARE(segura->mensagens.size(), 1);
+    QCOMPARE(guardados(), um);
     QCOMPARE(t.ctx.st.CodHorario, QString("000001"));
     QCOMPARE(f->TxtCodigo->text(), QString("000002"));
     QVERIFY(f->TxtCodigo->hasFocus());
@@ -584,6 +606,7 @@ void TstHorario::desfechoIncertoApuradoAntes()
     QCOMPARE(f->faixas(), 1);
     QCOMPARE(botoes(f.get()), QString("1001"));
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
 }
 
 void TstHorario::pesquisaPeloForm()
@@ -972,21 +995,17 @@ void TstHorario::corteNaExclusao()
         QCOMPARE(f->TxtCodigo->text(), codigo);
         QCOMPARE(botoes(f.get()), QString("0111"));
     };
-    // Not known whether A was deleted: A stays on screen.
-    const auto naTela = [&] {
-        QCOMPARE(f->TxtCodigo->text(), QString("000001"));
-        QCOMPARE(f->TxtDescricao->text(), QString("Manhã"));
-        QCOMPARE(f->faixas(), 2);
-        QCOMPARE(botoes(f.get()), QString("0111"));
-    };
     CasoDoCorte c;
+    // A on the screen, as it stays while held.
+    c.naTela = [&] {
+        return f->TxtCodigo->text() == "000001" && f->TxtDescricao->text() == "Manhã" && f->faixas() == 2
+            && botoes(f.get()) == "0111";
+    };
     c.digitaA = [&] { traz("1", "000001"); };
     c.digitaB = [&] { traz("2", "000002"); };
     c.grava = [&] {
         t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
         clica(f->CmdExcluir);
-        if (t.msgs->lastText().contains("não foi possível saber"))
-            naTela();
     };
     c.limpa = [&] { clica(f->CmdLimpar); };
     // The timetables gone, with their bands alike; one gone by half is named so.

@@ -77,13 +77,15 @@ public:
     {
         return QStringLiteral("postgresql://127.0.0.1:%1/postgres?user=kelmo&connect_timeout=5").arg(porta_);
     }
+    // pg_ctl waits for the server's start or stop at most two minutes: on a loaded
+    // machine a recovery after an immediate stop takes longer than usual.
     bool inicia()
     {
         QString opcoes = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(porta_).arg(dir_.path());
         if (!duravel_)
             opcoes += QStringLiteral(" -c fsync=off");
         return corre({bin_ + QStringLiteral("pg_ctl"), QStringLiteral("-D"), dados(), QStringLiteral("-w"),
-                      QStringLiteral("-t"), QStringLiteral("20"), QStringLiteral("-l"), dir_.filePath(QStringLiteral("log")),
+                      QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-l"), dir_.filePath(QStringLiteral("log")),
                       QStringLiteral("-o"), opcoes, QStringLiteral("start")});
     }
     // A clean stop: the sessions are ended, what was committed is on disk.
@@ -108,7 +110,7 @@ private:
     bool pare(const QString &modo)
     {
         return corre({bin_ + QStringLiteral("pg_ctl"), QStringLiteral("-D"), dados(), QStringLiteral("-w"),
-                      QStringLiteral("-t"), QStringLiteral("20"), QStringLiteral("-m"), modo, QStringLiteral("stop")});
+                      QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-m"), modo, QStringLiteral("stop")});
     }
     static quint16 portaLivre()
     {

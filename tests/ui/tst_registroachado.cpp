@@ -1,17 +1,15 @@
-// A save whose commit answer was lost is settled when the form moves to another
-// stored record: on every window with Altera or Exclui, that button coming on (the
-// form shows a record it found) with other boxes than the save was tried with makes
-// the form ask the server what became of the save and tell the user, naming its
-// record, once the record is on screen. With no save pending, the same screen, or
-// the button going off, nothing is asked or said.
+// A save whose key names its record (not held on the screen: kept on its form) whose
+// commit answer was lost is settled when the form moves to a stored record: on every
+// window with Altera or Exclui, that button coming on (the form shows a record it
+// found) makes the form ask the server what became of the save and tell the user,
+// naming its record, once the record is on screen. With no save pending, or the button
+// going off, nothing is asked or said.
 #include "support/CadaJanela.h"
 #include "support/Revezamento.h"
 #include "core/GravacaoDoDono.h"
 #include "core/TableGateway.h"
 #include "ui/patterns/FormBase.h"
 #include <QAbstractButton>
-#include <QLineEdit>
-#include <QSignalBlocker>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -30,9 +28,6 @@ Resultado grava(Database &db)
     const DbStatus st = db.commit();
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
-
-// The windows with Altera or Exclui and no box to type in.
-const QStringList kSemCaixa = {QStringLiteral("frmmensalidades")};
 
 QStringList textos(const TestContext &t)
 {
@@ -91,49 +86,27 @@ void TstRegistroAchado::cadaJanela()
             relay.arma(Revezamento::Corte::DepoisDaResposta, false);
             t.msgs->lenient = true;
             const Resultado r = gravaDoDono(t.ctx, form, [&] { return grava(t.db()); },
-                                            {.nome = registro, .chave = QStringLiteral("A")});
+                                            {.nome = registro, .chave = QStringLiteral("A"), .chaveDoRegistro = true});
             t.msgs->lenient = false;
             QVERIFY2(relay.cortou() && !r.feito() && temGravacaoIncerta(form), qPrintable(nome));
             relay.recusaDepoisDe(0);
             t.msgs->clear();
-            // The same screen, as it was tried (the record brought up again): not
-            // another record, left for its own next save.
-            b->setEnabled(true);
-            QCoreApplication::processEvents();
-            QVERIFY2(t.msgs->shown.isEmpty() && temGravacaoIncerta(form), qPrintable(nome + ": " + textos(t).join(" | ")));
-            b->setEnabled(false);
-            // Another record on screen: a box holds something else.
-            QLineEdit *caixa = nullptr;
-            for (QLineEdit *e : form->findChildren<QLineEdit *>())
-                if (!e->isReadOnly() && !e->objectName().isEmpty()) {
-                    caixa = e;
-                    break;
-                }
-            if (!caixa) {
-                // A window whose record is the line chosen in a list: it has no box that
-                // tells one record from another; its next save or closing settles.
-                QVERIFY2(kSemCaixa.contains(nome), qPrintable(nome));
-                t.msgs->answer(Resp::Ok);
-                apuraGravacoesDe(t.ctx, form);
-                QCOMPARE(textos(t), QStringList{QStringLiteral("[64] ") + textoGravacaoAnteriorFeita(registro)});
-                t.msgs->clear();
-                continue;
-            }
-            {
-                const QSignalBlocker calado(caixa); // the form's own reactions are not this test's
-                caixa->setText(caixa->text() + QStringLiteral("9"));
-            }
-            // The button going off says nothing; coming on, the save is named once the
-            // form has done showing the record.
+            // The button going off says nothing; coming on (a stored record brought up),
+            // the save is named once the form has done showing the record, and once only.
             b->setEnabled(true);
             b->setEnabled(false);
             b->setEnabled(true);
-            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(nome));
+            QVERIFY2(t.msgs->shown.isEmpty() && temGravacaoIncerta(form),
+                     qPrintable(nome + ": " + textos(t).join(" | ")));
             t.msgs->answer(Resp::Ok);
             QCoreApplication::processEvents();
             QCOMPARE(textos(t), QStringList{QStringLiteral("[64] ") + textoGravacaoAnteriorFeita(registro)});
             QVERIFY2(!temGravacaoIncerta(form), qPrintable(nome));
             t.msgs->clear();
+            b->setEnabled(false);
+            b->setEnabled(true);
+            QCoreApplication::processEvents();
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(nome + ": " + textos(t).join(" | ")));
         }
         t.msgs->lenient = true;
         w->close();

@@ -430,8 +430,8 @@ void FrmAgencia::exclui()
                                   "fazer modificações ou exclusão no mesmo registro."));
         else if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
-            // Not known whether the agency is gone: it stays on the screen.
-            if (gravacaoIncerta(r.status))
+            // Not known whether the agency is gone, or found not done: it stays on the screen.
+            if (ficaComoTentada(r.status))
                 return;
         }
     }

@@ -625,8 +625,8 @@ void FrmLancCaixa::altera()
          .tipo = TipoGravacao::Alteracao});
     if (r.desfecho == Desfecho::Falhou) {
         mostraErro(ctx(), r.status);
-        // Not known whether it was altered: the entry stays on the screen.
-        if (gravacaoIncerta(r.status))
+        // Not known whether it was altered, or found not done: the entry stays on the screen.
+        if (ficaComoTentada(r.status))
             return;
     }
     setEstado(Estado::Aguardando);
@@ -658,8 +658,8 @@ void FrmLancCaixa::exclui()
                                      .tipo = TipoGravacao::Exclusao});
     if (r.desfecho == Desfecho::Falhou) {
         mostraErro(ctx(), r.status);
-        // Not known whether it was deleted: the entry stays on the screen.
-        if (gravacaoIncerta(r.status))
+        // Not known whether it was deleted, or found not done: the entry stays on the screen.
+        if (ficaComoTentada(r.status))
             return;
     } else if (r.feito()) {
         BuscaCodigo();

@@ -789,8 +789,8 @@ void FrmCadastroCheque::exclui()
         case Desfecho::Recusado: msg(ctx(), 16, kBaixado); break;
         case Desfecho::Falhou:
             mostraErro(ctx(), r.status);
-            // Not known whether the cheque is gone: it stays on the screen.
-            if (gravacaoIncerta(r.status))
+            // Not known whether the cheque is gone, or found not done: it stays on the screen.
+            if (ficaComoTentada(r.status))
                 return;
             break;
         }

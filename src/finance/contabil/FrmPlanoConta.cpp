@@ -363,8 +363,8 @@ void FrmPlanoConta::exclui()
                                               .tipo = TipoGravacao::Exclusao});
     if (!r.feito()) {
         mostraErro(ctx(), r.status);
-        // Not known whether it was deleted: the account stays on the screen.
-        if (apaga && gravacaoIncerta(r.status))
+        // Not known whether it was deleted, or found not done: the account stays on the screen.
+        if (apaga && ficaComoTentada(r.status))
             return;
     }
     limpaCamposFoco();

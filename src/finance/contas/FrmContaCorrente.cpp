@@ -627,8 +627,8 @@ void FrmContaCorrente::exclui()
     case Desfecho::Recusado: return recusaExclusao(textos().movimentacao, true);
     case Desfecho::Falhou:
         mostraErro(ctx(), r.status);
-        // Not known whether the account is gone: it stays on the screen.
-        if (gravacaoIncerta(r.status))
+        // Not known whether the account is gone, or found not done: it stays on the screen.
+        if (ficaComoTentada(r.status))
             return;
         break;
     case Desfecho::Feito: break;

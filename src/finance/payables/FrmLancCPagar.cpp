@@ -1206,8 +1206,8 @@ void FrmLancCPagar::exclui()
             e = {Exclusao::Fim::Falhou, antes->status};
         if (e.fim == Exclusao::Fim::Falhou) {
             mostraErro(ctx(), e.status);
-            // Not known whether it was deleted: the title stays on the screen.
-            if (gravacaoIncerta(e.status))
+            // Not known whether it was deleted, or found not done: the title stays on the screen.
+            if (ficaComoTentada(e.status))
                 return;
         } else if (!e.mensagem().isEmpty()) {
             msg(ctx(), 16, e.mensagem());

@@ -758,8 +758,9 @@ void FrmRecibo::altera()
         return;
     if (res.desfecho == Desfecho::Falhou) {
         mostraErro(ctx(), res.status);
-        // Not read, or not known whether it was altered: the receipt stays on the screen.
-        if (!lido || gravacaoIncerta(res.status))
+        // Not read, not known whether it was altered, or found not altered once the
+        // server answered: the receipt stays on the screen as typed.
+        if (!lido || ficaComoTentada(res.status))
             return;
     }
     recomeca();
@@ -807,8 +808,8 @@ void FrmRecibo::exclui()
                                      .tipo = TipoGravacao::Exclusao});
     if (r.desfecho == Desfecho::Falhou) {
         mostraErro(ctx(), r.status);
-        // Not known whether the receipt is gone: it stays on the screen.
-        if (gravacaoIncerta(r.status))
+        // Not known whether the receipt is gone, or found not done: it stays on the screen.
+        if (ficaComoTentada(r.status))
             return;
     }
     if (r.desfecho != Desfecho::NaoEncontrado)

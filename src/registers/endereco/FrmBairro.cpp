@@ -353,8 +353,8 @@ void FrmBairro::exclui()
                                   "modificações ou exclusão no mesmo registro."));
         if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
-            // Not known whether the district is gone: it stays on the screen.
-            if (gravacaoIncerta(r.status))
+            // Not known whether the district is gone, or found not done: it stays on the screen.
+            if (ficaComoTentada(r.status))
                 return;
         }
         if (r.desfecho == Desfecho::Feito || r.desfecho == Desfecho::Falhou)

@@ -280,8 +280,8 @@ void FrmCidade::exclui()
                                   "modificações ou exclusão no mesmo registro."));
         else if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
-            // Not known whether the city is gone: it stays on the screen.
-            if (gravacaoIncerta(r.status))
+            // Not known whether the city is gone, or found not done: it stays on the screen.
+            if (ficaComoTentada(r.status))
                 return;
         }
     }

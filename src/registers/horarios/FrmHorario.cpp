@@ -533,9 +533,9 @@ void FrmHorario::exclui()
             const Resultado r = horarios::exclui(ctx(), codigo, this, TxtDescricao->text());
             if (!r.feito()) {
                 mostraErro(ctx(), r.status);
-                // Not known whether it was removed: the timetable stays on screen, and
-                // Exclui pressed again settles it.
-                if (gravacaoIncerta(r.status))
+                // Not known whether it was removed, or found not done: the timetable
+                // stays on screen, and Exclui pressed again does it.
+                if (ficaComoTentada(r.status))
                     return;
             }
         }

@@ -21,9 +21,12 @@ Value hora(const QString &texto)
     return t.isValid() ? Value(QTime(t.hour(), t.minute())) : Value::null();
 }
 
-// A timetable as the user is told of it: its code and name.
+// A timetable as the user is told of it: its code and name (a new one whose code is
+// given only as it is stored, by its name alone).
 QString nomeDoHorario(const QString &codigo, const QString &nome)
 {
+    if (codigo.trimmed().isEmpty())
+        return QStringLiteral("horário %1").arg(nome);
     return QStringLiteral("horário %1, %2").arg(codigo, nome);
 }
 

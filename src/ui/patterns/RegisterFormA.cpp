@@ -459,8 +459,8 @@ void RegisterFormA::exclui()
              .tipo = TipoGravacao::Exclusao});
         if (r.desfecho == Desfecho::Falhou) {
             mostraErro(ctx(), r.status);
-            // Not known whether it was deleted: the record stays on screen.
-            if (gravacaoIncerta(r.status))
+            // Not known whether it was deleted, or found not done: the record stays on screen.
+            if (ficaComoTentada(r.status))
                 return;
         }
         if (gerado())

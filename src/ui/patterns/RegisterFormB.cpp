@@ -359,8 +359,8 @@ void RegisterFormB::exclui()
                  .tipo = TipoGravacao::Exclusao});
             if (!r.feito()) {
                 mostraErro(ctx(), r.status);
-                // Not known whether it was deleted: the record stays on screen.
-                if (gravacaoIncerta(r.status))
+                // Not known whether it was deleted, or found not done: the record stays on screen.
+                if (ficaComoTentada(r.status))
                     return;
             }
         }

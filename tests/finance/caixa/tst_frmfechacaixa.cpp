@@ -235,14 +235,17 @@ void TstFrmFechaCaixa::corteNaObservacao_data()
     QTest::addColumn<int>("depois");
     for (const bool feita : {true, false}) {
         QTest::addRow("%s; the same day's note again", nomeDoCorte(feita)) << feita << int(Depois::MesmoRegistro);
-        QTest::addRow("%s; the form closed", nomeDoCorte(feita)) << feita << int(Depois::Limpa);
+        QTest::addRow("%s; the form closed while held", nomeDoCorte(feita)) << feita << int(Depois::Limpa);
         QTest::addRow("%s; another day's note", nomeDoCorte(feita)) << feita << int(Depois::OutroPorCima);
     }
 }
 
-// The day's note whose save was cut at its COMMIT: said not to be known. Once the
-// server answers, the clerk is told whether it was stored (named by its day) before
-// a note is opened again, or as the form closes; no note is lost.
+// The day's note whose save was cut at its COMMIT: the form is held, naming the note
+// by its day, until the server answers. Stored, nothing is said and the form goes on
+// as after the save; not stored, its failure says so. The same day's note opened
+// again shows the note as stored and stores what is typed; another day's note is
+// stored as any other. The clerk may close the form instead: one message, and the
+// form opened anew tells what became of the note, once. No note is lost.
 void TstFrmFechaCaixa::corteNaObservacao()
 {
     QFETCH(bool, feita);
@@ -257,8 +260,8 @@ void TstFrmFechaCaixa::corteNaObservacao()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     auto f = abreTela(t);
     QVERIFY(f);
-    // The editor: what it was opened on and what had been said by then; it hands
-    // back `digitada`.
+    f->show();
+    // The editor: the note it was opened on; it hands back `digitada`.
     QStringList abertas;
     QString digitada = "Conferido com sobra";
     t.nav->ctx = &t.ctx;
@@ -267,7 +270,7 @@ void TstFrmFechaCaixa::corteNaObservacao()
         o->show();
         QCoreApplication::processEvents();
         auto *box = o->findChild<QPlainTextEdit *>();
-        abertas << box->toPlainText() + " after: " + textosDe(t);
+        abertas << box->toPlainText();
         box->setPlainText(digitada);
         o->reject();
         return 0;
@@ -281,57 +284,83 @@ void TstFrmFechaCaixa::corteNaObservacao()
         return out;
     };
     const QStringList antes{"05/03 Conferido"}, depoisDeA{"05/03 Conferido com sobra"};
+    const QString nome = "observação do dia 05/03/2024";
+    // The hold: the server out for its first two questions on the same day's note,
+    // back at once for another day's; the clerk closes the form at the first.
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    const int volta = Depois(depois) == Depois::MesmoRegistro ? 3 : 1;
+    if (Depois(depois) == Depois::Limpa)
+        segura->fechaNa = 1;
+    QStringList segurada;
+    segura->aCadaPergunta = [&](int n) {
+        if (n == 1)
+            segurada << f->TxtData->texto() << notas();
+        if (n == volta && Depois(depois) != Depois::Limpa)
+            relay.recusaDepoisDe(0);
+    };
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     t.msgs->lenient = true;
     clica(f->CmdObservacao);
     QVERIFY(relay.cortou());
-    QCOMPARE(t.msgs->lastStyle(), 48);
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
+    QCOMPARE(abertas, QStringList{"Conferido"});
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->mensagens.first().contains(nome), qPrintable(segura->mensagens.first()));
+    // Held on the day, the note as the server had it.
+    QCOMPARE(segurada, QStringList{"05/03/2024"} + (feita ? depoisDeA : antes));
     QCOMPARE(notas(), feita ? depoisDeA : antes);
-    // Out of reach the note cannot be read: said, the editor not opened.
-    for (int vez = 1; Depois(depois) == Depois::MesmoRegistro && vez <= 2; ++vez) {
-        t.msgs->clear();
-        clica(f->CmdObservacao);
-        QVERIFY2(t.msgs->lastText().contains("servidor"), qPrintable(mensagensDe(t)));
-        QCOMPARE(abertas.size(), 1);
-        QCOMPARE(notas(), feita ? depoisDeA : antes);
-    }
-    // The server answers again.
-    relay.recusaDepoisDe(0);
-    t.msgs->clear();
-    t.msgs->lenient = false;
-    const QString nome = "observação do dia 05/03/2024";
-    const QString anterior = feita ? textoGravacaoAnteriorFeita(nome, TipoGravacao::Alteracao)
-                                   : textoGravacaoAnteriorNaoFeita(nome, TipoGravacao::Alteracao);
-    const int estilo = feita ? 64 : 48;
-    QVERIFY(anterior.contains(nome));
-    t.msgs->answer(Resp::Ok);
-    switch (Depois(depois)) {
-    case Depois::MesmoRegistro:
-        // Said before the editor opens on the note as stored; the note typed again is stored.
-        clica(f->CmdObservacao);
-        QCOMPARE(abertas.last(), (feita ? "Conferido com sobra" : "Conferido") + QString(" after: ") + anterior);
-        QCOMPARE(notas(), depoisDeA);
-        break;
-    case Depois::Limpa:
-        clica(f->CmdFechar);
+    if (Depois(depois) == Depois::Limpa) {
+        // The way out: one message naming the note, the form closed, the save kept.
+        QCOMPARE(ditoSobre(t, nome), QStringList{"[48] " + textoGravacaoGuardada(nome, TipoGravacao::Alteracao)});
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QCOMPARE(segura->fechamentos, 1);
+        QCoreApplication::processEvents();
         QVERIFY(!f->isVisible());
+        QCOMPARE(t.ctx.silencio, 0);
+        QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+        f.reset();
+        // The server back, the form opened anew: told once what became of the note.
+        relay.recusaDepoisDe(0);
+        t.msgs->clear();
+        f = abreTela(t);
+        QVERIFY(f);
+        QCoreApplication::processEvents();
+        const QString anterior = feita ? textoGravacaoAnteriorFeita(nome, TipoGravacao::Alteracao)
+                                       : textoGravacaoAnteriorNaoFeita(nome, TipoGravacao::Alteracao);
+        QCOMPARE(ditoSobre(t, nome), QStringList{QStringLiteral("[%1] %2").arg(feita ? 64 : 48).arg(anterior)});
+        QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
         QCOMPARE(notas(), feita ? depoisDeA : antes);
-        break;
-    case Depois::OutroPorCima:
-        escreve(f->TxtData, "04/03/2024");
-        digitada = "Sem troco";
-        clica(f->CmdObservacao);
-        QCOMPARE(abertas.last(), " after: " + anterior);
-        QCOMPARE(notas(), QStringList{"04/03 Sem troco"} + (feita ? depoisDeA : antes));
-        break;
-    default:
-        QFAIL("not a way of going on of this form");
+    } else {
+        QCOMPARE(segura->perguntas, volta);
+        for (const auto &m : t.msgs->shown)
+            QVERIFY2(!m.text.contains("não foi possível saber"), qPrintable(mensagensDe(t)));
+        // Stored: the form goes on as after the save, nothing said; not stored, said so once.
+        QCOMPARE(t.msgs->shown.size(), feita ? 0 : 1);
+        if (!feita)
+            QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(mensagensDe(t)));
+        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->LstDescricao));
+        t.msgs->clear();
+        t.msgs->lenient = false;
+        if (Depois(depois) == Depois::MesmoRegistro) {
+            // The editor opens on the note as stored; the note typed again is stored.
+            clica(f->CmdObservacao);
+            QCOMPARE(abertas.last(), feita ? QString("Conferido com sobra") : QString("Conferido"));
+            QCOMPARE(notas(), depoisDeA);
+        } else {
+            escreve(f->TxtData, "04/03/2024");
+            digitada = "Sem troco";
+            clica(f->CmdObservacao);
+            QCOMPARE(abertas.last(), QString());
+            QCOMPARE(notas(), QStringList{"04/03 Sem troco"} + (feita ? depoisDeA : antes));
+        }
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(mensagensDe(t)));
+        QCOMPARE(segura->mensagens.size(), 1);
     }
-    QCOMPARE(t.msgs->shown.size(), 1);
-    QCOMPARE(t.msgs->lastStyle(), estilo);
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    t.ctx.aguardaGravacao.reset();
+    t.msgs->lenient = false;
 }
 
 QTEST_MAIN(TstFrmFechaCaixa)

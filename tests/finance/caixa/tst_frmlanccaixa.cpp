@@ -453,10 +453,11 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes_data()
 }
 
 // The link cut at the save's COMMIT and no new connection taken for a while: the
-// outcome is not known. Grava pressed while the server cannot be reached stores
-// nothing and says so again; once it answers, a committed entry is said to be stored
-// and the screen goes on as after a save, one row; one the server never committed is
-// stored then, once.
+// screen is held with the entry on it, nothing stored again, while the server cannot
+// be reached. Once it answers, a committed entry is that save's success: nothing said,
+// the screen as after a save, one row; one the server never committed fails saying
+// so, stays on the screen, and is stored by Grava, once. The next entry is stored as
+// any other.
 void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
 {
     QFETCH(bool, feita);
@@ -473,41 +474,25 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
     Tela tela(t);
     QVERIFY(tela.f);
     tela.preenche();
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    t.msgs->answer(Resp::Ok);
-    clica(tela.f->CmdGravar);
-    QVERIFY(relay.cortou());
-    for (int vez = 1; vez <= 3; ++vez) {
-        QCOMPARE(t.msgs->shown.size(), vez);
-        QCOMPARE(t.msgs->lastStyle(), 48);
-        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-        QCOMPARE(guardados(), feita ? uma : QStringList());
-        QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
-        QVERIFY(tela.f->CmdGravar->isEnabled());
-        t.msgs->answer(Resp::Ok);
-        clica(tela.f->CmdGravar);
-    }
-    QCOMPARE(t.msgs->shown.size(), 4);
-    t.msgs->clear();
-
-    // The server answers again.
-    relay.recusaDepoisDe(0);
-    t.msgs->answer(Resp::Ok);
-    clica(tela.f->CmdGravar);
+    // The failure's "try again" declined: Grava stores it.
+    t.msgs->answer(Resp::No);
+    gravaCortadaNoCommit(
+        t, relay, feita, [&] { clica(tela.f->CmdGravar); }, [&] { return int(guardados().size()); },
+        [&] {
+            QCOMPARE(guardados(), feita ? uma : QStringList());
+            QCOMPARE(tela.f->TxtControle->text(), QString("000001"));
+            QCOMPARE(tela.f->TxtValor->text(), QString("1.234,50"));
+        },
+        "lançamento 000001, 1.234,50");
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(guardados(), uma);
-    if (feita) {
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("lançamento 000001, 1.234,50"));
-    } else {
-        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
-    }
     QCOMPARE(tela.f->TxtValor->text(), QString());
     QCOMPARE(tela.f->TxtControle->text(), QString("000002"));
     QVERIFY(!tela.f->CmdGravar->isEnabled());
-    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 
     // The next entry is stored as any other.
+    t.msgs->answers.clear();
     t.msgs->clear();
     tela.preenche("2", "10");
     clica(tela.f->CmdGravar);
@@ -520,10 +505,11 @@ void TstFrmLancCaixa::outroLancamentoDepoisDoCorte_data()
     linhasDoCorteEOutroRegistro();
 }
 
-// An entry whose save was cut at its COMMIT never costs the next one: once the
-// server answers, the earlier entry is named (number and amount) as stored or not,
-// and the entry on screen is stored as any other; the same entry saved again is
-// stored once.
+// An entry whose save was cut at its COMMIT never costs the next one: the screen is
+// held, naming the entry (number and amount), until the server answers; then the
+// cash book goes on as after that save (stored) or its failure (not stored), and the
+// next entry, typed over the one not stored or whole after a save, is stored as any
+// other; the same entry saved again is stored once.
 void TstFrmLancCaixa::outroLancamentoDepoisDoCorte()
 {
     QFETCH(bool, feita);
@@ -541,7 +527,7 @@ void TstFrmLancCaixa::outroLancamentoDepoisDoCorte()
     CasoDoCorte c;
     c.digitaA = [&] { tela.preenche("2", "700"); };
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima) {
+        if (c.sobreA) {
             foca(tela.f->TxtValor);
             tela.f->TxtValor->selectAll();
             digita(tela.f->TxtValor, "800");
@@ -574,8 +560,9 @@ void TstFrmLancCaixa::igualDepoisDoCorte_data()
 }
 
 // The next member's identical payment typed after an entry whose save was cut at its
-// COMMIT is never taken for that entry: once the server answers the earlier one is
-// named as stored or not, and the clerk says whether the one on screen is another.
+// COMMIT is never taken for that entry: once what became of the earlier one is known
+// (held until then, or told when the cash book opens anew after the clerk closed it),
+// the one typed again is stored as another entry, unasked.
 void TstFrmLancCaixa::igualDepoisDoCorte()
 {
     QFETCH(bool, feita);
@@ -619,11 +606,12 @@ void TstFrmLancCaixa::fechadaDitaNaProxima_data()
     linhasDoCorteNoCommit();
 }
 
-// An entry whose save was cut at its COMMIT, its window closed while the server did
-// not answer: the next save of any window stores nothing while that entry is still
-// not known, saying so by its name; once the server answers, that save first tells
-// what became of the entry, once, then runs. The cash book's next entry, another
-// one, is stored with no question.
+// An entry whose save was cut at its COMMIT, its window closed (the hold's way out)
+// while the server did not answer: the next save of any window is held before it
+// runs while that entry is still not known; closing that window too stores nothing
+// and names the entry. Once the server answers, that save first tells what became of
+// the entry, once, then runs. The cash book's next entry, another one, is stored with
+// no question.
 void TstFrmLancCaixa::fechadaDitaNaProxima()
 {
     QFETCH(bool, feita);
@@ -637,18 +625,28 @@ void TstFrmLancCaixa::fechadaDitaNaProxima()
     QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
     const auto guardados = [&] { return lancamentosEm(*direta); };
     const QString nomeA = "lançamento 000001, 700,00";
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->fechaNa = 1;
     auto tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    tela->f->show();
     tela->preenche("2", "700");
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
     t.msgs->lenient = true;
     clica(tela->f->CmdGravar);
     QVERIFY(relay.cortou());
-    t.msgs->clear();
-    fechaComEsc(tela);
-    QVERIFY2(mostrou(t, textoGravacaoGuardada(nomeA), 48), qPrintable(mensagensDe(t)));
+    QCOMPARE(ditoSobre(t, nomeA), QStringList{"[48] " + textoGravacaoGuardada(nomeA)});
+    QCOMPARE(segura->fechamentos, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!tela->f->isVisible());
+    tela.reset();
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    QCOMPARE(guardados(), feita ? QStringList{"000001 700,00"} : QStringList());
 
-    // Another window's save.
+    // Another window's save, held while A is not known; closed while held: nothing runs,
+    // A is named and still kept.
     QWidget outra;
     int rodou = 0;
     const auto grava = [&] {
@@ -661,15 +659,32 @@ void TstFrmLancCaixa::fechadaDitaNaProxima()
     QCOMPARE(rodou, 0);
     QVERIFY(r.desfecho == Desfecho::Falhou);
     QVERIFY2(r.status.text().contains(nomeA), qPrintable(r.status.text()));
-    QVERIFY(t.msgs->shown.isEmpty());
+    QCOMPARE(segura->mensagens.size(), 2);
+    QVERIFY2(segura->mensagens.last().contains(nomeA), qPrintable(segura->mensagens.last()));
+    QCOMPARE(ditoSobre(t, nomeA), QStringList{"[48] " + textoGravacaoAnteriorIncerta(nomeA)});
+    QCOMPARE(segura->fechamentos, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.ctx.silencio, 0);
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
 
-    relay.recusaDepoisDe(0);
+    // Saved again, held until the server answers: A told once, then the save runs once.
+    segura->fechaNa = 0;
+    segura->aCadaPergunta = [&](int n) {
+        if (n == 2) {
+            QCOMPARE(rodou, 0);
+            relay.recusaDepoisDe(0);
+        }
+    };
+    t.msgs->clear();
     r = gravaDoDono(t.ctx, &outra, grava, registro);
     QCOMPARE(rodou, 1);
     QVERIFY(r.feito());
+    QCOMPARE(segura->mensagens.size(), 3);
+    QVERIFY2(segura->mensagens.last().contains(nomeA), qPrintable(segura->mensagens.last()));
     const QString anterior = feita ? textoGravacaoAnteriorFeita(nomeA) : textoGravacaoAnteriorNaoFeita(nomeA);
     QCOMPARE(ditoSobre(t, nomeA), QStringList{QStringLiteral("[%1] %2").arg(feita ? 64 : 48).arg(anterior)});
     QCOMPARE(guardados(), feita ? QStringList{"000001 700,00"} : QStringList());
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
 
     // The cash book opened anew: another entry, stored as any other, nothing more said of A.
     t.msgs->clear();
@@ -679,6 +694,8 @@ void TstFrmLancCaixa::fechadaDitaNaProxima()
     QCOMPARE(ditoSobre(t, nomeA), QStringList());
     QCOMPARE(guardados(), feita ? QStringList({"000001 700,00", "000002 800,00"}) : QStringList{"000001 800,00"});
     QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    QCOMPARE(segura->mensagens.size(), 3);
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     t.msgs->lenient = false;
 }
 
@@ -1112,9 +1129,12 @@ void TstFrmLancCaixa::repasseSeguradoAteSaber()
             relay.recusaDepoisDe(0);
     };
     QStringList abertos;
+    // What was stored when the direct posting opened: the entry, known stored.
+    QStringList guardadosAoAbrir;
     t.nav->ctx = &t.ctx;
     t.nav->driver = [&](const QString &nome, QWidget *w) {
         abertos << nome + ' ' + w->property("Valor").toString();
+        guardadosAoAbrir = guardados();
         return 0;
     };
     Tela tela(t);
@@ -1152,6 +1172,8 @@ void TstFrmLancCaixa::repasseSeguradoAteSaber()
         QCOMPARE(abertos, QStringList{"FrmBaixaDepC 700,00"});
         QCOMPARE(guardados(), QStringList{"000001 700,00"});
     }
+    QCOMPARE(guardadosAoAbrir, QStringList{"000001 700,00"});
+    QCOMPARE(tela.f->TxtControle->text(), QString("000002"));
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
 }

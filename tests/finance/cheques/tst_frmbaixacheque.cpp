@@ -459,9 +459,10 @@ void TstFrmBaixaCheque::baixaCortadaNoCommit_data()
 }
 
 // A settlement cut at its COMMIT never settles its cheques twice and never costs the
-// next one: the choice stays on screen while the outcome is not known; once the
-// server answers, the settlement is named (its cheque and amount) as stored or not,
-// and the one on screen is stored as any other.
+// next one: the screen is held, naming it (its cheque and amount), with the choice on
+// it, until the server tells; stored, the form goes on as after any settlement (its
+// question of a deposit asked, the choice emptied), and the next one is stored as any
+// other.
 void TstFrmBaixaCheque::baixaCortadaNoCommit()
 {
     QFETCH(bool, feita);
@@ -483,9 +484,14 @@ void TstFrmBaixaCheque::baixaCortadaNoCommit()
         enterNoCheque(f->LstDescricao, "1");
         preenche(f.get(), "01042024", "caixa");
     };
+    // Over A as tried, cheque 2 joins its choice and takes its date and place;
+    // otherwise the form emptied itself after A's write-off (or Limpa did), and they
+    // are typed anew.
     c.digitaB = [&] {
+        if (Depois(depois) == Depois::OutroPorCima)
+            QCOMPARE(numeros(f->LstSelecionado), c.sobreA ? QStringList{"1"} : QStringList{});
         enterNoCheque(f->LstDescricao, "2");
-        if (Depois(depois) != Depois::OutroPorCima)
+        if (!c.sobreA)
             preenche(f.get(), "02042024", "caixa");
     };
     c.grava = [&] { clica(f->CmdBaixar); };
@@ -502,10 +508,18 @@ void TstFrmBaixaCheque::baixaCortadaNoCommit()
     c.soA = {"1 01/04"};
     // Typed over A's screen, cheque 2 joins the choice A left (found not stored).
     c.soB = Depois(depois) == Depois::OutroPorCima ? QStringList{"1 01/04", "2 01/04"} : QStringList{"2 02/04"};
-    c.ambos = Depois(depois) == Depois::OutroPorCima ? QStringList{"1 01/04", "2 01/04"}
-                                                     : QStringList{"1 01/04", "2 02/04"};
-    c.perguntaAposGravar = Resp::No; // no deposit
+    c.ambos = {"1 01/04", "2 02/04"};
+    // Each settlement stored (found stored too) asks once for a deposit: Yes opens it.
+    c.perguntaAposGravar = Resp::Yes;
+    t.nav->onOpen["FrmBaixaDepC"] = [] { return 0; };
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList baixas;
+    for (const QString &l : c.linhas())
+        if (!baixas.contains(l.section(u' ', 1)))
+            baixas << l.section(u' ', 1);
+    QCOMPARE(t.nav->opened.count("FrmBaixaDepC"), baixas.size());
     // Nothing chosen is left, on screen or stored.
     QCOMPARE(numeros(f->LstSelecionado), QStringList{});
     QCOMPARE(direta->table("ChequeSelecionado").count().value, 0);

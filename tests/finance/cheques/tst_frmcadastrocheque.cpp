@@ -228,10 +228,11 @@ void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez_data()
     linhasDoCorteNoCommit();
 }
 
-// The link cut at the save's COMMIT and no new connection taken for a while: Grava
-// pressed again stores nothing and says again that it is not known; once the server
-// answers, a committed cheque is said to be stored, one never committed is stored
-// then: one row however often Grava is pressed.
+// The link cut at the save's COMMIT and no new connection taken for a while: the
+// screen is held, naming the cheque, with the cheque on it, until the server answers
+// (the third question). A committed cheque is that save's success, nothing said, and
+// the form goes on as after any save; one never committed is the save's failure,
+// saying so, the screen as tried, and Grava stores it then: one row either way.
 void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez()
 {
     QFETCH(bool, feita);
@@ -245,33 +246,54 @@ void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez()
     const auto cheques = [&] { return direta->table("ChequeC").count().value; };
     Tela tela(t);
     tela.novo("10");
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    // While held: the rows stored and the cheque on the screen, at each question.
+    QStringList naEspera;
+    segura->aCadaPergunta = [&](int n) {
+        naEspera << QString::number(cheques()) + ' ' + tela.f->TxtCheque->text() + ' ' + tela.f->TxtEmitente->text()
+                + ' ' + tela.f->TxtValor->text();
+        if (n == 3)
+            relay.recusaDepoisDe(0);
+    };
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    // While the server cannot be reached, a check that reads may say so too.
-    t.msgs->lenient = true;
+    if (!feita)
+        t.msgs->answer(Resp::Ok);
     clica(tela.f->CmdGravar);
     QVERIFY(relay.cortou());
-    for (int vez = 1; vez <= 2; ++vez) {
-        QVERIFY(t.msgs->shown.size() >= vez);
-        QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-        QCOMPARE(cheques(), feita ? 1 : 0);
-        QCOMPARE(tela.f->TxtCheque->text(), QString("10"));
-        clica(tela.f->CmdGravar);
-    }
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(t.msgs->lastText()));
-    t.msgs->clear();
-    t.msgs->lenient = false;
-    relay.recusaDepoisDe(0);
-    t.msgs->answer(Resp::Ok);
-    clica(tela.f->CmdGravar);
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->mensagens.first().contains("cheque 10, Ana Lima, 150,50"), qPrintable(segura->mensagens.first()));
+    const QString esperando = QString(feita ? "1" : "0") + " 10 Maria Souza 150,50";
+    QCOMPARE(naEspera, QStringList({esperando, esperando, esperando}));
     if (feita) {
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("cheque 10, Ana Lima, 150,50"));
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(mensagensDe(t)));
     } else {
-        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        // The form's failure, once, saying the save was not made; the screen as tried.
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+        QCOMPARE(t.msgs->lastStyle(), 16);
+        QCOMPARE(cheques(), 0);
+        QCOMPARE(tela.f->TxtCheque->text(), QString("10"));
+        QCOMPARE(tela.f->TxtEmitente->text(), QString("Maria Souza"));
+        QCOMPARE(tela.f->TxtConta->text(), QString("5678-9"));
+        QCOMPARE(tela.estados(), QString("1001"));
+        t.msgs->clear();
+        clica(tela.f->CmdGravar);
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(mensagensDe(t)));
     }
     QCOMPARE(cheques(), 1);
+    QCOMPARE(segura->mensagens.size(), 1);
+    // As after any save: client, bank and agency stay, the cheque is emptied, on to
+    // the account.
+    QCOMPARE(tela.f->TxtCliente->text(), QString("000001"));
+    QCOMPARE(tela.f->TxtAgencia->text(), QString("1234"));
+    QCOMPARE(tela.f->TxtConta->text(), QString());
     QCOMPARE(tela.f->TxtCheque->text(), QString());
+    QVERIFY(tela.f->TxtConta->hasFocus());
+    QCOMPARE(tela.estados(), QString("0001"));
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
 }
 
 void TstFrmCadastroCheque::checagensDaGravacao_data()
@@ -1101,8 +1123,8 @@ void TstFrmCadastroCheque::corteNoCommit_data()
 }
 
 // A cheque whose save was cut at its COMMIT is stored once, and the next cheque is
-// never lost: the earlier one is named (number, client and amount) as stored or not,
-// then the one on screen is stored as any other.
+// never lost: the screen held, naming it (number, client and amount), until the
+// server tells; then the one on screen is stored as any other.
 void TstFrmCadastroCheque::corteNoCommit()
 {
     QFETCH(bool, feita);
@@ -1119,7 +1141,8 @@ void TstFrmCadastroCheque::corteNoCommit()
     CasoDoCorte c;
     c.digitaA = [&] { tela.novo("10"); };
     c.digitaB = [&] {
-        // Over A's screen the whole cheque is typed again without Limpa.
+        // The whole cheque typed, over A as tried or over what the form kept after
+        // storing it (client, bank and agency), without Limpa.
         tela.novo("11");
         tela.tecla(tela.f->TxtValor, "200");
     };
@@ -1147,9 +1170,10 @@ void TstFrmCadastroCheque::corteEChequeAchado_data()
     linhasDoCorteNoCommit();
 }
 
-// A cheque's save cut at its COMMIT; once the server answers, the clerk brings a
-// stored cheque to the screen by its number, without Limpa: the earlier cheque is
-// named then, as stored or not, and nothing is left pending for the next save.
+// A cheque's save cut at its COMMIT, the server back for the hold's first question;
+// then the clerk brings a stored cheque to the screen by its number, without Limpa:
+// it is found, nothing more is said of the earlier cheque (its outcome was told as
+// the save's own), and nothing is left pending for the next save.
 void TstFrmCadastroCheque::corteEChequeAchado()
 {
     QFETCH(bool, feita);
@@ -1164,26 +1188,45 @@ void TstFrmCadastroCheque::corteEChequeAchado()
     Tela tela(t);
     QVERIFY(tela.f);
     tela.novo("10");
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->aCadaPergunta = [&](int n) {
+        if (n == 1)
+            relay.recusaDepoisDe(0);
+    };
     relay.recusaDepoisDe(1);
     relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-    t.msgs->lenient = true;
     t.msgs->clear();
+    if (!feita)
+        t.msgs->answer(Resp::Ok);
     clica(tela.f->CmdGravar);
     QVERIFY(relay.cortou());
-    QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."), qPrintable(mensagensDe(t)));
-    relay.recusaDepoisDe(0);
+    const QString nomeA = "cheque 10, Ana Lima, 150,50";
+    QCOMPARE(segura->mensagens.size(), 1);
+    QVERIFY2(segura->mensagens.first().contains(nomeA), qPrintable(segura->mensagens.first()));
+    QCOMPARE(segura->perguntas, 1);
+    if (feita) {
+        // Stored: as after any save, the account and the cheque emptied.
+        QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(mensagensDe(t)));
+        QCOMPARE(tela.f->TxtCheque->text(), QString());
+        QCOMPARE(tela.f->TxtConta->text(), QString());
+        tela.tecla(tela.f->TxtConta, "5678-9");
+    } else {
+        // Not stored: the form's failure says so, the cheque stays as tried.
+        QCOMPARE(t.msgs->shown.size(), 1);
+        QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(mensagensDe(t)));
+        QCOMPARE(tela.f->TxtCheque->text(), QString("10"));
+    }
     t.msgs->clear();
-    t.msgs->lenient = false;
-    t.msgs->answer(Resp::Ok);
     tela.tecla(tela.f->TxtCheque, "12");
     QCoreApplication::processEvents();
     QVERIFY(tela.f->chequeAchado());
-    const QString nomeA = "cheque 10, Ana Lima, 150,50";
-    QCOMPARE(t.msgs->shown.size(), 1);
-    QCOMPARE(t.msgs->lastText(), feita ? textoGravacaoAnteriorFeita(nomeA) : textoGravacaoAnteriorNaoFeita(nomeA));
-    QCOMPARE(t.msgs->lastStyle(), feita ? 64 : 48);
+    QCOMPARE(tela.estados(), QString("0111"));
+    QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(mensagensDe(t)));
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     QVERIFY(!temGravacaoIncerta(tela.f.get()));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    QCOMPARE(segura->mensagens.size(), 1);
     QStringList guardados;
     for (const Row &r : direta->table("ChequeC").rows("cheque3").value)
         guardados << r.text("cheque");
@@ -1197,9 +1240,9 @@ void TstFrmCadastroCheque::corteNaAlteracaoEExclusao_data()
 }
 
 // An alteration or a deletion of a cheque cut at its COMMIT is done once, and the
-// next cheque's is never lost: the earlier one is named (number, client and amount)
-// as done or not, then the cheque on screen is altered or deleted. Until it is
-// known, the cheque stays on the screen.
+// next cheque's is never lost: the screen held, naming it (number, client and
+// amount), with the cheque on it, until the server tells; done, the form empties
+// itself as after any; not done, the form's failure says so.
 void TstFrmCadastroCheque::corteNaAlteracaoEExclusao()
 {
     QFETCH(bool, exclui);
@@ -1228,12 +1271,22 @@ void TstFrmCadastroCheque::corteNaAlteracaoEExclusao()
     };
     CasoDoCorte c;
     c.digitaA = [&] { acha("10", true, "200"); };
-    // Over A's screen only the number is typed again.
-    c.digitaB = [&] { acha("11", Depois(depois) != Depois::OutroPorCima, "300"); };
+    // Over A not done, only the number is typed again; the form empties itself (the
+    // account too) after the operation.
+    c.digitaB = [&] {
+        const bool sobreA = c.sobreA;
+        if (Depois(depois) == Depois::OutroPorCima) {
+            QCOMPARE(c.naTela(), sobreA);
+            if (!sobreA)
+                QCOMPARE(tela.f->TxtConta->text(), QString());
+        }
+        acha("11", !sobreA, "300");
+    };
     c.grava = [&] {
-        if (exclui)
+        QAbstractButton *botao = exclui ? tela.f->CmdExcluir : tela.f->CmdAlterar;
+        if (exclui && botao->isEnabled())
             t.msgs->answers.prepend(Resp::Yes); // the deletion's question
-        clica(exclui ? tela.f->CmdExcluir : tela.f->CmdAlterar);
+        clica(botao);
     };
     c.limpa = [&] { clica(tela.f->CmdLimpar); };
     // The cheques the operation shows done on: deleted, or holding another amount.

@@ -203,9 +203,10 @@ void TstFrmExtornoCheque::extornoCortadoNoCommit_data()
     linhasDoCorteEOutroRegistro();
 }
 
-// A reversal cut at its COMMIT stays on screen while its outcome is not known, and
-// never costs the next one: once the server answers, it is named (its cheque and
-// amount) as stored or not, and the reversal on screen is stored as any other.
+// A reversal cut at its COMMIT is done once and never costs the next one: the screen
+// is held, naming it (its cheque and amount), until the server tells; then the form
+// empties itself, as after any reversal, done or failed, and the next reversal is
+// done as any other.
 void TstFrmExtornoCheque::extornoCortadoNoCommit()
 {
     QFETCH(bool, feita);
@@ -223,11 +224,15 @@ void TstFrmExtornoCheque::extornoCortadoNoCommit()
     QVERIFY(tela.f);
     CasoDoCorte c;
     c.digitaA = [&] { tela.procura("10"); };
+    // The form empties itself (the account too) after a reversal, done or failed, so
+    // cheque 11 is sought whole, with Limpa or without.
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima)
-            tela.tecla(tela.f->TxtCheque, "11");
-        else
-            tela.procura("11");
+        if (Depois(depois) == Depois::OutroPorCima) {
+            QCOMPARE(tela.f->TxtConta->text(), QString());
+            QCOMPARE(tela.f->TxtCheque->text(), QString());
+            QCOMPARE(tela.botoes(), QString("01"));
+        }
+        tela.procura("11");
     };
     // "Deseja realmente extornar…" is asked first, whatever else is answered.
     c.grava = [&] {
@@ -246,6 +251,8 @@ void TstFrmExtornoCheque::extornoCortadoNoCommit()
     c.soB = {"11"};
     c.ambos = {"10", "11"};
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(tela.botoes(), QString("01"));
     QCOMPARE(tela.f->TxtCheque->text(), QString());
 }

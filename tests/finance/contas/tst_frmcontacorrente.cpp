@@ -1043,8 +1043,9 @@ void TstFrmContaCorrente::corteNoCommit_data()
 }
 
 // An account whose save was cut at its COMMIT is stored once, and the next account
-// is never lost: the earlier one is named (number, bank, agency and holder) as
-// stored or not, then the one on screen is stored as any other.
+// is never lost: the screen held, naming it (number, bank, agency and holder), until
+// the server tells; stored, the form empties itself as after any save, and the next
+// account is stored as any other.
 void TstFrmContaCorrente::corteNoCommit()
 {
     QFETCH(bool, feita);
@@ -1074,14 +1075,19 @@ void TstFrmContaCorrente::corteNoCommit()
         chave(f.get(), "55");
         correntista("Ana Souza");
     };
+    // Over 55 as tried, only the number; otherwise the form emptied itself after
+    // storing 55 (or Limpa did), and the whole key is typed.
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima) {
-            QLineEdit *conta = caixa(f.get(), "TxtConta");
+        QLineEdit *conta = caixa(f.get(), "TxtConta");
+        if (c.sobreA) {
+            QCOMPARE(conta->text(), QString("55"));
             foca(conta);
             conta->selectAll();
             digita(conta, "66");
             enter(conta);
         } else {
+            QCOMPARE(conta->text(), QString());
+            QCOMPARE(caixa(f.get(), "TxtCorrentista")->text(), QString());
             chave(f.get(), "66");
         }
         correntista("Bia Lima");
@@ -1094,6 +1100,9 @@ void TstFrmContaCorrente::corteNoCommit()
             out << r.text("conta") + ' ' + r.text("correntista");
         out.sort();
         return out;
+    };
+    c.naTela = [&] {
+        return caixa(f.get(), "TxtConta")->text() == "55" && caixa(f.get(), "TxtCorrentista")->text() == "Ana Souza";
     };
     c.nomeA = "conta 55, 001, 1234, Ana Souza";
     c.soA = {"55 Ana Souza"};
@@ -1111,9 +1120,9 @@ void TstFrmContaCorrente::corteNaAlteracaoEExclusao_data()
 }
 
 // An alteration or a deletion of an account cut at its COMMIT is done once, and the
-// next account's is never lost: the earlier one is named (number, bank, agency and
-// holder) as done or not, then the account on screen is altered or deleted. Until
-// it is known, the account stays on the screen.
+// next account's is never lost: the screen held, naming it (number, bank, agency and
+// holder), with the account on it, until the server tells; done, the form empties
+// itself as after any; not done, the form's failure says so.
 void TstFrmContaCorrente::corteNaAlteracaoEExclusao()
 {
     QFETCH(bool, exclui);
@@ -1144,8 +1153,12 @@ void TstFrmContaCorrente::corteNaAlteracaoEExclusao()
         chave(f.get(), "55");
         correntista("Ana Souza");
     };
+    // Over 55 not done, the account box alone; otherwise on the form emptied after
+    // the operation, the whole key.
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima) {
+        if (Depois(depois) == Depois::OutroPorCima)
+            QCOMPARE(c.naTela(), c.sobreA);
+        if (c.sobreA) {
             // A click empties the locked account box; another account typed in it.
             QLineEdit *conta = caixa(f.get(), "TxtConta");
             clicaNaCaixa(conta);
@@ -1154,14 +1167,16 @@ void TstFrmContaCorrente::corteNaAlteracaoEExclusao()
             enter(conta);
             QCOMPARE(botoes(f.get()), QString("0111"));
         } else {
+            QCOMPARE(caixa(f.get(), "TxtConta")->text(), QString());
             chave(f.get(), "66");
         }
         correntista("Bia Lima");
     };
     c.grava = [&] {
-        if (exclui)
+        QAbstractButton *botao = exclui ? f->CmdExcluir : f->CmdAlterar;
+        if (exclui && botao->isEnabled())
             t.msgs->answers.prepend(Resp::Yes); // the deletion's question
-        clica(exclui ? f->CmdExcluir : f->CmdAlterar);
+        clica(botao);
     };
     c.limpa = [&] { clica(f->CmdLimpar); };
     // The accounts the operation shows done on: deleted, or holding the new holder.

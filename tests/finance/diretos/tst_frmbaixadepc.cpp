@@ -330,10 +330,11 @@ void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima_data()
 }
 
 // The link cut at a posting's COMMIT and no new connection taken for a while: the
-// outcome is not known and the posting stays on screen. Once the server answers, the
-// same posting saved again is said stored (or stored once), and another posting typed
-// over it is stored after the earlier one is named as stored or not (then it is to
-// be typed again): never the earlier one twice, never the next one lost.
+// screen is held with the posting on it until the server answers. Found stored, the
+// form goes on as after a save (the screen cleared); not stored, its failure says so
+// and the posting is stored once. Another posting typed next, over the one not stored
+// or whole on the cleared screen, is stored as any other: never the earlier one
+// twice, never the next one lost.
 void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
 {
     QFETCH(bool, feita);
@@ -356,10 +357,17 @@ void TstFrmBaixaDepC::desfechoIncertoDitoNaProxima()
         escreve(f->TxtGrupo, "0101");
     };
     c.digitaB = [&] {
-        // Typed over the first posting, kept on screen.
-        QCOMPARE(f->TxtConta->text(), QString("56789-0"));
-        foca(f->TxtHistorico);
-        f->TxtHistorico->selectAll();
+        if (c.sobreA) {
+            // Typed over the first posting, kept on screen as tried.
+            QCOMPARE(f->TxtConta->text(), QString("56789-0"));
+            foca(f->TxtHistorico);
+            f->TxtHistorico->selectAll();
+        } else {
+            // The first one stored: the screen was cleared as after a save.
+            QVERIFY(f->TxtBanco->text().isEmpty());
+            QVERIFY(f->TxtValor->text().isEmpty());
+            contaConfirmada(f);
+        }
         enterCom("10");
         f->TxtData->setTexto("28/02/2024");
         escreve(f->TxtValor, "10,00");
@@ -388,10 +396,9 @@ void TstFrmBaixaDepC::igualAoReabrir_data()
     linhasDoIgualDepoisDoCorte(false, false, true);
 }
 
-// A posting whose save was cut at its COMMIT, the window closed while the server did
-// not answer: the clerk is told so; opened anew once it answers, the earlier posting
-// is named as stored or not, and the same posting typed again is stored beside it
-// only if the clerk says it is another.
+// A posting whose save was cut at its COMMIT, the window closed while held: the clerk
+// is told so once; opened anew once the server answers, the earlier posting is named
+// as stored or not, and the same posting typed again is stored as another, unasked.
 void TstFrmBaixaDepC::igualAoReabrir()
 {
     QFETCH(bool, feita);

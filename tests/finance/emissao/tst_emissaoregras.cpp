@@ -59,10 +59,10 @@ private slots:
         linhasDoCorteNoCommit();
     }
 
-    // A cheque whose COMMIT's answer is lost, the server out of reach for a while:
-    // saving again from the same form stores nothing and says again that it is not
-    // known; once the server answers, a committed cheque is said to be stored and
-    // is not saved a second time, one never committed is saved then, once.
+    // A cheque whose COMMIT's answer is lost, the server out of reach for a while: the
+    // save's form is held, nothing saved again, until the server answers. A committed
+    // cheque is then that save's success, stored once; one never committed fails saying
+    // so (or its own "try again" saves it) and the next save stores it, once.
     void incertoGravaUmaVez()
     {
         QFETCH(bool, feita);
@@ -74,34 +74,24 @@ private slots:
         std::unique_ptr<Database> direta;
         QString erro;
         QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-        const auto cheques = [&] { return direta->table("Cheque").count().value; };
-        QObject tela; // the form that keeps its save
-        relay.recusaDepoisDe(1);
-        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-        for (int vez = 1; vez <= 3; ++vez) {
-            t.msgs->answer(Resp::Ok);
-            Cheque c = chequePadrao();
-            QVERIFY(gravaChequePerguntando(t.ctx, c, Modo::Avulso, false, {}, &tela).falhou());
-            QVERIFY(relay.cortou());
-            QCOMPARE(t.msgs->shown.size(), vez);
-            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                     qPrintable(t.msgs->lastText()));
-            QCOMPARE(cheques(), feita ? 1 : 0);
-        }
-        t.msgs->clear();
-        relay.recusaDepoisDe(0);
-        t.msgs->answer(Resp::Ok);
-        Cheque c = chequePadrao();
-        const ResultadoGravacao g = gravaChequePerguntando(t.ctx, c, Modo::Avulso, false, {}, &tela);
-        QVERIFY2(g.gravado(), qPrintable(g.mensagem + g.status.text()));
-        QCOMPARE(g.jaGravada, feita);
-        if (feita) {
-            QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("cheque 000100, Pesos e Companhia Ltda, 100,00"));
-        } else {
-            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
-        }
-        QCOMPARE(cheques(), 1);
+        const auto cheques = [&] { return int(direta->table("Cheque").count().value); };
+        QObject tela; // the form whose save it is
+        QList<ResultadoGravacao> feitas;
+        gravaCortadaNoCommit(
+            t, relay, feita,
+            [&] {
+                Cheque c = chequePadrao();
+                feitas << gravaChequePerguntando(t.ctx, c, Modo::Avulso, false, {}, &tela);
+            },
+            cheques, [&] { QCOMPARE(cheques(), feita ? 1 : 0); }, "cheque 000100, Pesos e Companhia Ltda, 100,00");
+        if (QTest::currentTestFailed())
+            return;
+        // The last save stored it as a save of its own; one before it, if any, failed.
+        QVERIFY(!feitas.isEmpty() && feitas.size() <= 2);
+        QVERIFY2(feitas.last().gravado(), qPrintable(feitas.last().mensagem + feitas.last().status.text()));
+        QVERIFY(!feitas.last().jaGravada);
+        QVERIFY(feitas.size() == 1 || (!feita && feitas.first().falhou()));
+        QCOMPARE(saldos(*direta, AccountKey{}).saldoatual, Money::fromCents(90000));
     }
 
     // The worked example: a stand-alone cheque of 100,00 on an account of 1.000,00

@@ -98,11 +98,11 @@ private slots:
         linhasDoCorteNoCommit();
     }
 
-    // A cheque whose COMMIT's answer is lost, the server out of reach for a while:
-    // Grava stores nothing while it cannot be asked and keeps the cheque; once the
-    // server answers, a cheque it committed is said to be stored and goes on as one
-    // saved now (printed, the screen cleared for the next cheque of the account), one
-    // it never saw is saved then. One cheque, printed once, either way.
+    // A cheque whose COMMIT's answer is lost, the server out of reach for a while: the
+    // screen is held with the cheque on it, unprinted, until the server answers. A
+    // cheque it committed goes on as one saved now (printed, the screen cleared for
+    // the next cheque of the account); one it never saw fails saying so, stays on the
+    // screen and is saved by the next Grava. One cheque, printed once, either way.
     void incertoSegueComoGravado()
     {
         QFETCH(bool, feita);
@@ -114,44 +114,46 @@ private slots:
         std::unique_ptr<Database> direta;
         QString erro;
         QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-        const auto cheques = [&] { return direta->table("Cheque").count().value; };
+        const auto cheques = [&] { return int(direta->table("Cheque").count().value); };
         auto f = abreCheque(t);
         QVERIFY(f);
         preencheCheque(*f);
-        relay.recusaDepoisDe(1);
-        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-        for (int vez = 1; vez <= 3; ++vez) {
-            t.msgs->answer(Resp::Ok);
-            f->CmdGravar->click();
-            QVERIFY(relay.cortou());
-            QCOMPARE(t.msgs->shown.size(), vez);
-            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                     qPrintable(t.msgs->lastText()));
-            QCOMPARE(cheques(), feita ? 1 : 0);
-            QVERIFY(imp.feitas.isEmpty());
-            QCOMPARE(f->TxtCheque->text(), QString("000100"));
-        }
-        t.msgs->clear();
-        relay.recusaDepoisDe(0);
-        t.msgs->answer(Resp::Ok);
-        f->CmdGravar->click();
-        if (feita) {
-            QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("cheque 000100, Fulano, 100,00"));
-        } else {
-            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
-        }
-        QCOMPARE(cheques(), 1);
+        // After the held Grava: cheques printed, cheques stored.
+        int impressasAoGravar = -1, gravadosAoGravar = -1;
+        gravaCortadaNoCommit(
+            t, relay, feita,
+            [&] {
+                f->CmdGravar->click();
+                if (impressasAoGravar < 0) {
+                    impressasAoGravar = imp.feitas.size();
+                    gravadosAoGravar = cheques();
+                }
+            },
+            cheques,
+            [&] {
+                QCOMPARE(f->TxtCheque->text(), QString("000100"));
+                QCOMPARE(f->TxtValor->text(), QString("100,00"));
+                QVERIFY(imp.feitas.isEmpty());
+            },
+            "cheque 000100, Fulano, 100,00");
+        if (QTest::currentTestFailed())
+            return;
+        // Printed by the save that stored it: the held one when the server had it (or
+        // its own "try again" stored it); a failed one printed nothing.
+        QCOMPARE(impressasAoGravar, gravadosAoGravar);
+        if (feita)
+            QCOMPARE(impressasAoGravar, 1);
         QCOMPARE(imp.feitas.size(), 1);
         QCOMPARE(imp.feitas[0].cheque.banco, QString("001"));
         QCOMPARE(imp.feitas[0].cheque.cheque, QString("000100"));
         QCOMPARE(imp.feitas[0].cheque.valor, Money::fromCents(10000));
         QCOMPARE(imp.feitas[0].cheque.tipogrupo, QString("D"));
         QCOMPARE(imp.feitas[0].nomeBanco, f->NomeBanco);
+        QCOMPARE(saldos(*direta, AccountKey{}).saldoatual, Money::fromCents(90000));
         QCOMPARE(f->TxtCheque->text(), QString());
         QCOMPARE(f->TxtBanco->text(), QString("001"));
         QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
-        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+        QCOMPARE(botoes(*f), QString("000"));
     }
 
     void outroChequeDepoisDoCorte_data()
@@ -160,8 +162,9 @@ private slots:
     }
 
     // A cheque whose save was cut at its COMMIT is issued once, and the next cheque is
-    // never lost: once the server answers, the earlier one is named (number, payee
-    // and amount) as stored or not, and the cheque on screen is issued as any other.
+    // never lost: the screen is held, naming the cheque (number, payee and amount),
+    // until the server answers; then the next cheque, typed over the one not stored or
+    // whole on the screen cleared after a save, is issued as any other.
     void outroChequeDepoisDoCorte()
     {
         QFETCH(bool, feita);
@@ -179,7 +182,7 @@ private slots:
         CasoDoCorte c;
         c.digitaA = [&] { preencheCheque(*f); };
         c.digitaB = [&] {
-            if (Depois(depois) == Depois::OutroPorCima) {
+            if (c.sobreA) {
                 escreve(f->TxtCheque, "000101");
                 escreve(f->TxtValor, "200,00");
             } else {
@@ -208,8 +211,9 @@ private slots:
 
     // An issued cheque whose deletion was cut at its COMMIT is deleted once (its entry
     // and the account's balance with it), and the next cheque's deletion is never
-    // lost: the earlier one is named (number, payee and amount) as done or not, then
-    // the cheque on screen is deleted. Until it is known, the cheque stays on screen.
+    // lost. Until it is known, the screen is held with the cheque on it, naming it
+    // (number, payee and amount); then the form goes on as after the deletion or its
+    // failure, and the next cheque brought up is deleted.
     void corteNaExclusao()
     {
         QFETCH(bool, feita);
@@ -244,7 +248,13 @@ private slots:
             preencheCheque(*f);
             mostra("000100");
         };
-        c.digitaB = [&] { mostra("000101"); };
+        // Over A as tried, the lookup alone; otherwise the account is typed first, as
+        // Limpa on an emptied cheque clears it too.
+        c.digitaB = [&] {
+            if (!c.sobreA)
+                preencheCheque(*f);
+            mostra("000101");
+        };
         c.grava = [&] {
             t.msgs->answers.prepend(Resp::Yes); // the deletion's question
             clica(f->CmdExcluir);
@@ -270,10 +280,12 @@ private slots:
         corteEOutroRegistro(t, relay, feita, Depois(depois), c);
         if (QTest::currentTestFailed())
             return;
-        // Each deleted cheque gave its amount back once.
-        const bool so = Depois(depois) == Depois::MesmoRegistro || Depois(depois) == Depois::Segurada;
+        // Each deleted cheque gave its amount back once (which ones were deleted, the
+        // driver checked).
+        const QStringList excluidos = c.linhas();
         QCOMPARE(saldos(*direta, AccountKey{}).saldoatual,
-                 Money::fromCents(70000 + (feita || so ? 10000 : 0) + (so ? 0 : 20000)));
+                 Money::fromCents(70000 + (excluidos.contains("000100") ? 10000 : 0)
+                                  + (excluidos.contains("000101") ? 20000 : 0)));
         QCOMPARE(f->TxtCheque->text(), QString());
         QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
     }

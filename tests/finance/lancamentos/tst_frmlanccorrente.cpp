@@ -1221,8 +1221,9 @@ void TstFrmLancCCorrente::corteNoCommit_data()
 }
 
 // A bank entry whose save was cut at its COMMIT is stored once (the balance moved
-// once), and the next entry is never lost: the earlier one is named (document,
-// amount and account) as stored or not, then the one on screen is stored.
+// once), and the next entry is never lost: the screen is held, naming the entry
+// (document, amount and account), until the server tells what became of it; then the
+// next entry, typed over the screen as the form left it, is stored as any other.
 void TstFrmLancCCorrente::corteNoCommit()
 {
     QFETCH(bool, feita);
@@ -1246,7 +1247,8 @@ void TstFrmLancCCorrente::corteNoCommit()
     CasoDoCorte c;
     c.digitaA = [&] { s.novaNaConta("5", "10", "700"); };
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima) {
+        if (c.sobreA) {
+            // Entry 10 still on the screen as tried: only what differs typed over it.
             sobre(s.f->TxtDocumento, "11");
             sobre(s.f->TxtValor, "800");
             sobre(s.f->TxtEmpresa, "1");

@@ -78,10 +78,10 @@ private slots:
         linhasDoCorteNoCommit();
     }
 
-    // A reversal whose COMMIT's answer is lost, the server out of reach for a while:
-    // reversing again from the same form does nothing while the server cannot be
-    // asked; once it answers, a reversal it committed is said to be done and is
-    // Extornado as after a reversal, one it never saw is done then.
+    // A reversal whose COMMIT's answer is lost, the server out of reach for a while: the
+    // form's screen is held, naming the reversal, while nothing more is done; once the
+    // server answers, a reversal it committed is done as any, nothing said; one it never
+    // saw is said not done, and the next try does it once. The title is open again.
     void incertoExtornaUmaVez()
     {
         QFETCH(bool, feita);
@@ -97,33 +97,53 @@ private slots:
         QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
         const auto baixas = [&] { return direta->table("ContaPagarBaixa").count().value; };
         QObject tela; // the form that keeps its reversal
+        auto *segura = new SeguraDeTeste;
+        t.ctx.aguardaGravacao.reset(segura);
+        // Held: the payments stored as the cut left them; the server back for the third
+        // question.
+        QList<qint64> naEspera;
+        segura->aCadaPergunta = [&](int n) {
+            naEspera << baixas();
+            if (n == 3)
+                relay.recusaDepoisDe(0);
+        };
         relay.recusaDepoisDe(1);
         relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-        for (int vez = 1; vez <= 3; ++vez) {
-            t.msgs->answer(Resp::Ok);
-            QVERIFY(efetuaExtornoPerguntando(t.ctx, "00001", codigo, {}, &tela).falhou());
-            QVERIFY(relay.cortou());
-            QCOMPARE(t.msgs->shown.size(), vez);
-            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                     qPrintable(t.msgs->lastText()));
-            QCOMPARE(baixas(), feita ? 0 : 1);
-        }
         t.msgs->clear();
-        relay.recusaDepoisDe(0);
-        t.msgs->answer(Resp::Ok);
-        const ResultadoExtorno r = efetuaExtornoPerguntando(t.ctx, "00001", codigo, {}, &tela);
-        QVERIFY2(r.feito(), qPrintable(r.mensagem + r.status.text()));
-        QCOMPARE(r.jaGravada, feita);
-        QCOMPARE(baixas(), 0);
+        if (!feita)
+            t.msgs->answer(Resp::Ok); // not done
+        ResultadoExtorno r = efetuaExtornoPerguntando(t.ctx, "00001", codigo, {}, &tela);
+        QVERIFY(relay.cortou());
+        QCOMPARE(segura->mensagens.size(), 1);
+        QVERIFY2(segura->mensagens.first().contains("estorno do último pagamento do título 00001"),
+                 qPrintable(segura->mensagens.first()));
+        QCOMPARE(segura->perguntas, 3);
+        const qint64 antes = feita ? 0 : 1;
+        QCOMPARE(naEspera, QList<qint64>({antes, antes, antes}));
         if (feita) {
-            QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("estorno do último pagamento do título 00001"));
+            QVERIFY2(r.feito(), qPrintable(r.mensagem + r.status.text()));
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         } else {
+            // Said once, not done; the next try does it, without a word.
+            QVERIFY(r.falhou());
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+            QVERIFY(t.msgs->answers.isEmpty());
+            QCOMPARE(baixas(), 1);
+            t.msgs->clear();
+            r = efetuaExtornoPerguntando(t.ctx, "00001", codigo, {}, &tela);
+            QVERIFY2(r.feito(), qPrintable(r.mensagem + r.status.text()));
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         }
+        QVERIFY(!r.jaGravada);
+        QCOMPARE(baixas(), 0);
         const Row ti = *buscaTitulo(*direta, "00001").value;
         QCOMPARE(ti.text("Baixado"), QString("N"));
         QVERIFY(!valorDe(ti.value("ValorPago")));
+        QCOMPARE(segura->mensagens.size(), 1);
+        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+        QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+        t.ctx.aguardaGravacao.reset();
     }
 
     void unicoPagamentoVoltaAoAberto()

@@ -279,11 +279,12 @@ private slots:
         QTest::newRow("three installments: cut before the server") << true << false;
     }
 
-    // A save whose COMMIT's answer is lost, the server out of reach for a while: Grava
-    // stores nothing more while the server cannot be asked and keeps the screen; once
-    // it answers, what it committed is said to be stored and the screen is cleared as
-    // after a save, what it never saw is saved then. A plan whose storing is not known
-    // is not followed by the bill as one title unless the plan is found not stored.
+    // A save whose COMMIT's answer is lost, the server out of reach for a while: the
+    // screen is held, naming the bill, and keeps it while nothing more is stored; once
+    // the server answers, a bill it stored (one title or the plan) goes on as after a
+    // save, nothing said, the screen cleared for the next; one it never saw is said not
+    // stored, and is stored once (a plan found not stored is followed by the bill as one
+    // title, as after any plan that failed).
     void incertoGravaUmaVez()
     {
         QFETCH(bool, parcelado);
@@ -303,61 +304,74 @@ private slots:
         preenche(f);
         if (parcelado)
             escreve(f.TxtParcela, "03");
-        bool plano = false;
+        int planos = 0;
         std::function<void()> finaliza = [&] {
             auto *p = qobject_cast<FrmParcelasCP *>(QApplication::activeModalWidget());
             if (!p || !p->isVisible()) {
                 QTimer::singleShot(0, &f, finaliza);
                 return;
             }
-            plano = true;
+            ++planos;
             QTest::mouseClick(p->CmdFinalizar, Qt::LeftButton);
         };
         if (parcelado)
             QTimer::singleShot(0, &f, finaliza);
         const int gravados = feita ? (parcelado ? 4 : 2) : 1;
+        auto *segura = new SeguraDeTeste;
+        t.ctx.aguardaGravacao.reset(segura);
+        // Held: the bill on the screen, nothing more stored; the server back for the
+        // third question.
+        QStringList naEspera;
+        segura->aCadaPergunta = [&](int n) {
+            naEspera << QStringLiteral("%1 %2 %3").arg(f.TxtDocumento->text(), f.TxtValor->text()).arg(titulos());
+            if (n == 3)
+                relay.recusaDepoisDe(0);
+        };
         relay.recusaDepoisDe(1);
         relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-        // While the server cannot be reached the screen's own reads say so too.
-        t.msgs->lenient = true;
-        for (int vez = 1; vez <= 3; ++vez) {
-            t.msgs->clear();
-            f.CmdGravar->click();
-            QVERIFY(relay.cortou());
-            QCOMPARE(plano, parcelado);
-            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                     qPrintable(t.msgs->lastText()));
-            if (parcelado && vez == 1) {
-                // The plan's failure, then that of the bill's save as one title after it.
-                QCOMPARE(t.msgs->shown.size(), 2);
-                QVERIFY2(t.msgs->shown[0].text.contains("não foi possível saber se ela foi feita."),
-                         qPrintable(t.msgs->shown[0].text));
-            }
-            QCOMPARE(titulos(), feita ? gravados : 1);
-            QCOMPARE(f.TxtValor->text(), QString("120,00"));
-            QCOMPARE(f.TxtParcela->text(), QString("01"));
-        }
-
-        // The server answers again.
-        t.msgs->lenient = false;
         t.msgs->clear();
-        relay.recusaDepoisDe(0);
-        t.msgs->answer(Resp::Ok);
+        // Not stored, the failure asks whether to try again: not now.
+        if (!feita)
+            t.msgs->answer(Resp::No);
         f.CmdGravar->click();
-        QCOMPARE(titulos(), feita ? gravados : 2);
+        QVERIFY(relay.cortou());
+        QCOMPARE(planos, parcelado ? 1 : 0);
+        const QString nome = "conta a pagar do documento NF90, PESOS & CIA, 120,00";
+        QCOMPARE(segura->mensagens.size(), 1);
+        QVERIFY2(segura->mensagens.first().contains(nome), qPrintable(segura->mensagens.first()));
+        const QString tela = QStringLiteral("NF90 120,00 %1").arg(gravados);
+        QCOMPARE(naEspera, QStringList({tela, tela, tela}));
+        QCOMPARE(segura->perguntas, 3);
         if (feita) {
-            QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("conta a pagar do documento NF90, PESOS & CIA, 120,00"));
-        } else {
+            // Stored: as after a save, nothing said.
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+        } else {
+            // Said once: not stored.
+            QCOMPARE(t.msgs->shown.size(), 1);
+            const QString dito = t.msgs->lastText();
+            QVERIFY2(dito.contains("não foi feita") && dito.endsWith("Deseja tentar novamente?"), qPrintable(dito));
+            QVERIFY(t.msgs->answers.isEmpty());
+            if (!parcelado) {
+                // Still on the screen as tried: Grava stores it once, without a word.
+                QCOMPARE(titulos(), 1);
+                QCOMPARE(f.TxtValor->text(), QString("120,00"));
+                t.msgs->clear();
+                f.CmdGravar->click();
+                QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
+            }
         }
+        QCOMPARE(titulos(), feita ? gravados : 2);
+        QCOMPARE(planos, parcelado ? 1 : 0);
         if (!feita)
             QCOMPARE(direta->selectOne("SELECT QuantidadeParcelas FROM ContaPagar WHERE Controle = ?", {"00002"})
                          .value->textAt(0),
                      QString("01"));
         QVERIFY(f.TxtValor->text().isEmpty());
         QVERIFY(f.TxtDocumento->text().isEmpty());
+        QCOMPARE(segura->mensagens.size(), 1);
         QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+        QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+        t.ctx.aguardaGravacao.reset();
     }
 
     void outroTituloDepoisDoCorte_data()
@@ -410,10 +424,11 @@ private slots:
             }
         };
         c.digitaB = [&] {
-            if (Depois(depois) == Depois::Limpa)
-                preenche(f, "NF91");
-            else
+            // Over bill A still on the screen as tried, only its document differs.
+            if (c.sobreA)
                 escreve(f.TxtDocumento, "NF91");
+            else
+                preenche(f, "NF91");
             // Under the next number: the one A took may now show A.
             escreve(f.TxtControle, "00003");
             escreve(f.TxtValor, "80,00");

@@ -312,10 +312,11 @@ private slots:
     }
 
     // A payment by a bank cheque whose COMMIT's answer is lost, the server out of
-    // reach for a while: the payment command stores nothing while the server cannot be
-    // asked and keeps the panel; once it answers, a payment it committed is said to be
-    // stored and goes on as one made now: the cheque offered and handed over from the
-    // title as it was, the receipt asked, the screen cleared. One payment either way.
+    // reach for a while: the screen is held, naming the payment, with the panel as
+    // typed and nothing more stored; once the server answers, a payment it committed
+    // goes on as one made now: the cheque offered and handed over from the title as it
+    // was, the receipt asked, the screen cleared. One it never saw is said not made,
+    // the panel kept, and the payment command makes it once. One payment either way.
     void incertoPagaUmaVez()
     {
         QFETCH(bool, feita);
@@ -352,44 +353,70 @@ private slots:
             {"LblDescAutoriza", "ANA"},           {"TxtObservacao", "compra de halteres"},
             {"TxtNominal", "Pesos e Companhia Ltda"}};
 
+        auto *segura = new SeguraDeTeste;
+        t.ctx.aguardaGravacao.reset(segura);
+        // Held: the panel as typed, nothing more stored, no cheque yet; the server back
+        // for the third question.
+        QStringList naEspera;
+        segura->aCadaPergunta = [&](int n) {
+            naEspera << QStringLiteral("%1 %2 %3 %4")
+                            .arg(painelAberto(f))
+                            .arg(f.TxtEmBanco->text())
+                            .arg(baixas())
+                            .arg(t.nav->opened.contains("FrmImpChequeA"));
+            if (n == 3)
+                relay.recusaDepoisDe(0);
+        };
         relay.recusaDepoisDe(1);
         relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-        for (int vez = 1; vez <= 3; ++vez) {
-            t.msgs->clear();
-            t.msgs->answer(6); // Confirma a BAIXA?
-            t.msgs->answer(Resp::Ok);
-            f.CmdBaixar->click();
-            QVERIFY(relay.cortou());
-            QCOMPARE(t.msgs->shown.size(), 2);
-            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                     qPrintable(t.msgs->lastText()));
-            QCOMPARE(baixas(), feita ? 1 : 0);
+        const QStringList depoisDaBaixa{QString::fromUtf8(PerguntaCheque), QString::fromUtf8(PerguntaRecibo)};
+        const auto vistos = [&] {
+            QStringList r;
+            for (const auto &m : std::as_const(t.msgs->shown))
+                r << m.text;
+            return r;
+        };
+        t.msgs->clear();
+        t.msgs->answer(6); // Confirma a BAIXA?
+        if (feita) {
+            t.msgs->answer(6); // the cheque
+            t.msgs->answer(7); // no receipt
+        } else {
+            t.msgs->answer(Resp::Ok); // not made
+        }
+        f.CmdBaixar->click();
+        QVERIFY(relay.cortou());
+        QCOMPARE(segura->mensagens.size(), 1);
+        QVERIFY2(segura->mensagens.first().contains("pagamento do título 00001, 500,00"),
+                 qPrintable(segura->mensagens.first()));
+        const QString tela = QStringLiteral("1 500,00 %1 0").arg(feita ? 1 : 0);
+        QCOMPARE(naEspera, QStringList({tela, tela, tela}));
+        QCOMPARE(segura->perguntas, 3);
+        if (!feita) {
+            // Said once, not made: the panel as typed, and the command makes it.
+            const QStringList ditos = vistos();
+            QCOMPARE(ditos.size(), 2);
+            QCOMPARE(ditos.first(), QString("Confirma a BAIXA?"));
+            QVERIFY2(ditos.last().contains("não foi feita"), qPrintable(ditos.last()));
+            QVERIFY(t.msgs->answers.isEmpty());
+            QCOMPARE(baixas(), 0);
             QVERIFY(painelAberto(f));
             QCOMPARE(f.TxtEmBanco->text(), QString("500,00"));
+            QVERIFY(!t.nav->opened.contains("FrmImpChequeA"));
+            t.msgs->clear();
+            t.msgs->answer(6); // Confirma a BAIXA?
+            t.msgs->answer(6); // the cheque
+            t.msgs->answer(7); // no receipt
+            f.CmdBaixar->click();
         }
-        QVERIFY(!t.nav->opened.contains("FrmImpChequeA"));
-
-        // The server answers again.
-        t.msgs->clear();
-        relay.recusaDepoisDe(0);
-        t.msgs->answer(6); // Confirma a BAIXA?
-        if (feita)
-            t.msgs->answer(Resp::Ok); // found stored
-        t.msgs->answer(6); // the cheque
-        t.msgs->answer(7); // no receipt
-        f.CmdBaixar->click();
-        QStringList vistos;
-        for (const auto &m : std::as_const(t.msgs->shown))
-            vistos << m.text;
-        QStringList esperados{"Confirma a BAIXA?"};
-        if (feita)
-            esperados << textoGravacaoConfirmada("pagamento do título 00001, 500,00");
-        esperados << QString::fromUtf8(PerguntaCheque) << QString::fromUtf8(PerguntaRecibo);
-        QCOMPARE(vistos, esperados);
+        QCOMPARE(vistos(), QStringList{"Confirma a BAIXA?"} + depoisDaBaixa);
         QCOMPARE(baixas(), 1);
         QCOMPARE(cheque.entregue, esperado);
         QVERIFY(!f.FraBaixa->isVisibleTo(&f));
+        QCOMPARE(segura->mensagens.size(), 1);
         QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+        QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+        t.ctx.aguardaGravacao.reset();
     }
 
     void outroPagamentoDepoisDoCorte_data()

@@ -38,10 +38,11 @@ private slots:
         linhasDoCorteNoCommit();
     }
 
-    // A receipt whose COMMIT's answer is lost, the server out of reach for a while: a
-    // receipt of the same form stores nothing while the server cannot be asked; once
-    // it answers, the same receipt asked again is said to be stored when it is and
-    // handed back under its number, otherwise stored: one receipt either way.
+    // A receipt whose COMMIT's answer is lost, the server out of reach for a while: the
+    // form's screen is held, naming the receipt, while nothing more is stored; once the
+    // server answers, a receipt it stored is handed back under its number as any, nothing
+    // said; one it never saw is said not stored, and the next try stores it once. One
+    // receipt either way.
     void incertoDitoAntesDoSeguinte()
     {
         QFETCH(bool, feita);
@@ -56,31 +57,50 @@ private slots:
         QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
         const auto recibos = [&] { return direta->table("Recibo").count().value; };
         QObject tela; // the form that keeps its receipt
+        auto *segura = new SeguraDeTeste;
+        t.ctx.aguardaGravacao.reset(segura);
+        // Held: the receipts stored as the cut left them; the server back for the third
+        // question.
+        QList<qint64> naEspera;
+        segura->aCadaPergunta = [&](int n) {
+            naEspera << recibos();
+            if (n == 3)
+                relay.recusaDepoisDe(0);
+        };
         relay.recusaDepoisDe(1);
         relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
-        for (int vez = 1; vez <= 3; ++vez) {
-            t.msgs->answer(Resp::Ok);
-            QVERIFY(geraReciboPerguntando(t.ctx, dados(), &tela).falhou());
-            QVERIFY(relay.cortou());
-            QCOMPARE(t.msgs->shown.size(), vez);
-            QVERIFY2(t.msgs->lastText().contains("não foi possível saber se ela foi feita."),
-                     qPrintable(t.msgs->lastText()));
-            QCOMPARE(recibos(), feita ? 1 : 0);
-        }
         t.msgs->clear();
-        relay.recusaDepoisDe(0);
-        t.msgs->answer(Resp::Ok);
-        const ResultadoRecibo r = geraReciboPerguntando(t.ctx, dados(), &tela);
-        QVERIFY2(r.gerado(), qPrintable(r.status.text()));
-        QCOMPARE(recibos(), 1);
-        QCOMPARE(r.codigo, QString("00001"));
-        QCOMPARE(r.jaGravada, feita);
+        if (!feita)
+            t.msgs->answer(Resp::No); // not stored: not tried again now
+        ResultadoRecibo r = geraReciboPerguntando(t.ctx, dados(), &tela);
+        QVERIFY(relay.cortou());
+        QCOMPARE(segura->mensagens.size(), 1);
+        QVERIFY2(segura->mensagens.first().contains("recibo do pagamento, PESOS & CIA, 1.250,00"),
+                 qPrintable(segura->mensagens.first()));
+        QCOMPARE(segura->perguntas, 3);
+        const qint64 antes = feita ? 1 : 0;
+        QCOMPARE(naEspera, QList<qint64>({antes, antes, antes}));
         if (feita) {
-            QCOMPARE(t.msgs->shown.size(), 1);
-            QCOMPARE(t.msgs->lastText(), textoGravacaoConfirmada("recibo do pagamento, PESOS & CIA, 1.250,00"));
+            QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         } else {
+            // Said once, not stored; the next try stores it, without a word.
+            QVERIFY(r.falhou());
+            QCOMPARE(t.msgs->shown.size(), 1);
+            QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+            QVERIFY(t.msgs->answers.isEmpty());
+            QCOMPARE(recibos(), 0);
+            t.msgs->clear();
+            r = geraReciboPerguntando(t.ctx, dados(), &tela);
             QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
         }
+        QVERIFY2(r.gerado(), qPrintable(r.status.text()));
+        QVERIFY(!r.jaGravada);
+        QCOMPARE(r.codigo, QString("00001"));
+        QCOMPARE(recibos(), 1);
+        QCOMPARE(segura->mensagens.size(), 1);
+        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+        QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+        t.ctx.aguardaGravacao.reset();
     }
 
     void numeracaoEIdentidade_data()

@@ -978,9 +978,10 @@ void TstFrmRecibo::corteNoCommit_data()
     linhasDoCorteEOutroRegistro();
 }
 
-// A receipt whose save was cut at its COMMIT is stored once however often Grava is
-// pressed, and the next receipt is never lost: the earlier one is named (number,
-// payer, amount) as stored or not, then the one on screen is stored as any other.
+// A receipt whose save was cut at its COMMIT is stored once, and the next receipt is
+// never lost: the screen is held, naming the receipt (number, payer, amount), until the
+// server tells; stored, the form goes on as after a save (the print offered, the screen
+// cleared); not stored, it says so and keeps it; then the next is stored as any other.
 void TstFrmRecibo::corteNoCommit()
 {
     QFETCH(bool, feita);
@@ -997,7 +998,8 @@ void TstFrmRecibo::corteNoCommit()
     CasoDoCorte c;
     c.digitaA = [&] { tela.preenche("Ana Souza", "600"); };
     c.digitaB = [&] {
-        if (Depois(depois) == Depois::OutroPorCima) {
+        if (c.sobreA) {
+            // Receipt A still on the screen as tried: the payer and the amount typed over it.
             foca(tela.f->TxtCliente);
             tela.f->TxtCliente->selectAll();
             digita(tela.f->TxtCliente, "Bia Lima");
@@ -1010,7 +1012,14 @@ void TstFrmRecibo::corteNoCommit()
             tela.preenche("Bia Lima", "800");
         }
     };
-    c.grava = [&] { clica(tela.f->CmdGravar); };
+    // The print offered after each receipt stored, and only then.
+    int impressoes = 0;
+    c.grava = [&] {
+        const qsizetype antes = t.msgs->shown.size();
+        clica(tela.f->CmdGravar);
+        for (qsizetype i = antes; i < t.msgs->shown.size(); ++i)
+            impressoes += t.msgs->shown[i].text == u"Deseja imprimir o recibo?";
+    };
     c.limpa = [&] { clica(tela.f->CmdLimpar); };
     c.linhas = [&] {
         QStringList out;
@@ -1028,6 +1037,7 @@ void TstFrmRecibo::corteNoCommit()
         return;
     // The screen is ready for the next receipt.
     QCOMPARE(tela.f->TxtCliente->text(), QString());
+    QCOMPARE(impressoes, c.linhas().size());
 }
 
 void TstFrmRecibo::corteNaAlteracaoEExclusao_data()
@@ -1036,9 +1046,10 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao_data()
 }
 
 // An alteration or a deletion of a receipt cut at its COMMIT is done once, and the
-// next receipt's is never lost: the earlier one is named (number, payer and amount)
-// as done or not, then the receipt on screen is altered or deleted. Until it is
-// known, the receipt stays on the screen.
+// next receipt's is never lost: the receipt stays on the held screen, named (number,
+// payer and amount), until the server tells; done, the form clears the screen as after
+// any alteration or deletion; not done, the receipt stays on it as tried, and is done
+// once from there.
 void TstFrmRecibo::corteNaAlteracaoEExclusao()
 {
     QFETCH(bool, exclui);
@@ -1065,29 +1076,35 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao()
         if (!exclui)
             escreve(f->TxtEndereco, novo);
     };
-    // Receipt 00001 still on the screen, as it must be while its outcome is not known.
-    const auto aNaTela = [&] {
-        QCOMPARE(f->TxtCodigo->text(), QString("00001"));
-        QCOMPARE(f->TxtCliente->text(), QString("Ana Lima"));
-        QCOMPARE(f->TxtEndereco->text(), exclui ? QString("Rua Do Pagador") : novo);
+    CasoDoCorte c;
+    // The screen as the operation on receipt 00001 left it: done, cleared, the buttons
+    // off, the next number proposed; not done, the receipt as tried.
+    const auto depoisDeA = [&] {
+        if (!c.linhas().contains("00001")) {
+            QVERIFY(c.naTela());
+            return;
+        }
+        QCOMPARE(f->TxtCodigo->text(), QString("00003"));
+        QCOMPARE(f->TxtCliente->text(), QString());
+        QCOMPARE(f->botoes(), QString("00000"));
     };
     int vezes = 0;
-    CasoDoCorte c;
     c.digitaA = [&] { traz("1"); };
     c.digitaB = [&] {
         if (Depois(depois) == Depois::OutroPorCima)
-            aNaTela();
+            depoisDeA();
         traz("2");
     };
     c.grava = [&] {
+        // Pressed again after 00001 was found not done: the receipt still as tried.
         if (Depois(depois) == Depois::MesmoRegistro && vezes++ > 0)
-            aNaTela();
+            depoisDeA();
         if (exclui)
             t.msgs->answers.prepend(Resp::Yes); // Elimina o registro atual?
         clica(exclui ? f->CmdExcluir : f->CmdAlterar);
     };
     c.limpa = [&] {
-        aNaTela();
+        depoisDeA();
         clica(f->CmdLimpar);
     };
     // The receipts the operation shows done on: deleted, or holding the new address.
@@ -1107,6 +1124,11 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao()
     c.soB = {"00002"};
     c.ambos = {"00001", "00002"};
     c.tipo = exclui ? TipoGravacao::Exclusao : TipoGravacao::Alteracao;
+    // Receipt 00001 on the screen as tried: it must stay there while held.
+    c.naTela = [&] {
+        return f->TxtCodigo->text() == "00001" && f->TxtCliente->text() == "Ana Lima"
+            && f->TxtEndereco->text() == (exclui ? QString("Rua Do Pagador") : novo);
+    };
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
@@ -1123,9 +1145,9 @@ void TstFrmRecibo::igualDepoisDoCorte_data()
 }
 
 // The next payer's identical receipt typed after one whose save was cut at its COMMIT
-// is never taken for it: the earlier one is named as stored or not, the clerk says
-// whether the one on screen is another, and the receipt printed is the one its own
-// save stored.
+// is never taken for it: once the server told what became of the first, the one typed
+// is the clerk's own, stored as another receipt without a question (the only one when
+// the first was not stored), the print offered and the screen cleared as after any save.
 void TstFrmRecibo::igualDepoisDoCorte()
 {
     QFETCH(bool, feita);
@@ -1141,7 +1163,14 @@ void TstFrmRecibo::igualDepoisDoCorte()
     QVERIFY(tela->f);
     CasoDoCorte c;
     c.digitaA = [&] { tela->preenche("Ana Souza", "600"); };
-    c.grava = [&] { clica(tela->f->CmdGravar); };
+    // The print offered after each receipt stored, and only then.
+    int impressoes = 0;
+    c.grava = [&] {
+        const qsizetype antes = t.msgs->shown.size();
+        clica(tela->f->CmdGravar);
+        for (qsizetype i = antes; i < t.msgs->shown.size(); ++i)
+            impressoes += t.msgs->shown[i].text == u"Deseja imprimir o recibo?";
+    };
     c.limpa = [&] { clica(tela->f->CmdLimpar); };
     c.entraNoCodigo = [&] {
         foca(tela->f->TxtCodigo);
@@ -1161,11 +1190,12 @@ void TstFrmRecibo::igualDepoisDoCorte()
     corteEOutroRegistro(t, relay, feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
-    // The receipt the print was offered for is the one on screen after the save: the
-    // one just stored ("Sim"), or the earlier one the clerk said it was ("Não").
-    const bool duas = feita && Depois(depois) != Depois::IgualNoCodigo;
+    // Two receipts when the first was stored, whichever way the same was typed again.
     QCOMPARE(tela->f->TxtCliente->text(), QString());
-    QCOMPARE(c.linhas().size(), duas ? 2 : 1);
+    QCOMPARE(c.linhas().size(), feita ? 2 : 1);
+    // The form closed while held goes on with nothing of the first: it is only told.
+    const bool fechada = feita && Depois(depois) == Depois::IgualAoReabrir;
+    QCOMPARE(impressoes, c.linhas().size() - (fechada ? 1 : 0));
 }
 
 QTEST_MAIN(TstFrmRecibo)

@@ -708,13 +708,12 @@ void TstFrmPrograma::desfechoIncertoGravaUmaVez()
     QCOMPARE(modo(f.get()), QString("1000"));
 }
 
-// A programme of the member saved with its COMMIT cut, Grava pressed again while the
-// server is out of reach; once it answers, the same programme is saved again, or
-// another programme of the same member is typed (after Limpa, or over the first one's
-// screen) and saved: the user is told what became of the first one, naming its code,
-// member and letter, and the second one is stored under the code and letter that
-// follow those stored (000002 B after the first one, 000001 A when the first one was
-// never stored). The first is stored once (or not at all).
+// A programme of the member saved with its COMMIT cut: the screen is held until the
+// server answers; then the same programme is saved, or another programme of the same
+// member is typed (after Limpa, or over the screen as that save left it) and saved
+// under the code and letter that follow those stored (000002 B after the first one,
+// 000001 A when the first one was never stored). The first is stored once (or not at
+// all), each programme with its one item.
 void TstFrmPrograma::outroProgramaDepoisDoCorte()
 {
     QFETCH(bool, feita);
@@ -753,43 +752,44 @@ void TstFrmPrograma::outroProgramaDepoisDoCorte()
         enter(f->TxtObservacao);
         escreve(f->TxtObs, obs);
     };
-    corteEOutroRegistro(t, relay, feita, Depois(depois),
-                        {.digitaA =
-                             [&] {
-                                 preenche("Treino A");
-                                 QCOMPARE(f->linhas().size(), 1);
-                                 QCOMPARE(f->TxtCodigo->text(), QString("000001"));
-                                 QCOMPARE(f->TxtSequencia->text(), QString("A"));
-                                 t.msgs->clear();
-                             },
-                         .digitaB =
-                             [&] {
-                                 if (Depois(depois) == Depois::Limpa)
-                                     preenche("Treino B");
-                                 else
-                                     escreve(f->TxtObs, "Treino B");
-                             },
-                         .grava = [&] { clica(f->CmdGravar); },
-                         .limpa = [&] { clica(f->CmdLimpar); },
-                         // The programmes stored: code, letter and note, in the order of their codes.
-                         .linhas =
-                             [&] {
-                                 QStringList r;
-                                 const auto lidas = direta->select(
-                                     "SELECT Codigo, Sequencia, Observacao FROM Programa ORDER BY Codigo", {});
-                                 for (const Row &l : lidas.value)
-                                     r << l.text("Codigo") + " " + l.text("Sequencia") + " " + l.text("Observacao");
-                                 return r;
-                             },
-                         .nomeA = "programa 000001 do aluno 000010, sequência A",
-                         .soA = {"000001 A Treino A"},
-                         .soB = {"000001 A Treino B"},
-                         .ambos = {"000001 A Treino A", "000002 B Treino B"},
-                         .exato = true});
+    // B over A as tried (its note); over the screen a save left, B typed whole.
+    const CasoDoCorte caso{.digitaA =
+                               [&] {
+                                   preenche("Treino A");
+                                   QCOMPARE(f->linhas().size(), 1);
+                                   QCOMPARE(f->TxtCodigo->text(), QString("000001"));
+                                   QCOMPARE(f->TxtSequencia->text(), QString("A"));
+                                   t.msgs->clear();
+                               },
+                           .digitaB =
+                               [&] {
+                                   if (caso.sobreA)
+                                       escreve(f->TxtObs, "Treino B");
+                                   else
+                                       preenche("Treino B");
+                               },
+                           .grava = [&] { clica(f->CmdGravar); },
+                           .limpa = [&] { clica(f->CmdLimpar); },
+                           // The programmes stored: code, letter and note, in the order of their codes.
+                           .linhas =
+                               [&] {
+                                   QStringList r;
+                                   const auto lidas = direta->select(
+                                       "SELECT Codigo, Sequencia, Observacao FROM Programa ORDER BY Codigo", {});
+                                   for (const Row &l : lidas.value)
+                                       r << l.text("Codigo") + " " + l.text("Sequencia") + " " + l.text("Observacao");
+                                   return r;
+                               },
+                           .nomeA = "programa 000001 do aluno 000010, sequência A",
+                           .soA = {"000001 A Treino A"},
+                           .soB = {"000001 A Treino B"},
+                           .ambos = {"000001 A Treino A", "000002 B Treino B"},
+                           .exato = true};
+    corteEOutroRegistro(t, relay, feita, Depois(depois), caso);
     if (QTest::currentTestFailed())
         return;
     // Each programme stored with its one item.
-    QCOMPARE(direta->table("ProgramaItens").count().value, feita && Depois(depois) != Depois::MesmoRegistro && Depois(depois) != Depois::Segurada ? 2 : 1);
+    QCOMPARE(direta->table("ProgramaItens").count().value, qint64(caso.linhas().size()));
 }
 
 // A programme's deletion cut at its COMMIT: the screen keeps the programme while that
