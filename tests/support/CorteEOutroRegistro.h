@@ -192,10 +192,8 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
         case Depois::MesmoRegistro:
         case Depois::Segurada:
             if (!aGravada) {
-                // A new record stays as tried; an alteration or a deletion where the
-                // form's failure keeps its record on the screen.
-                if (c.tipo == TipoGravacao::Gravacao)
-                    QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
+                // Found not done, A stays on the screen as tried.
+                QVERIFY2(!c.naTela || c.naTela(), qPrintable("A left the screen\n" + mensagensDe(t)));
                 gravaDeNovo();
                 if (QTest::currentTestFailed())
                     return;

@@ -118,7 +118,7 @@ bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject 
     return r.feito();
 }
 
-bool excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono)
+Resultado excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono)
 {
     return tcm::excluiCabecalhoEItens(ctx, tabelas(), aluno, data, dono, nomeDaAvaliacao(aluno, data));
 }

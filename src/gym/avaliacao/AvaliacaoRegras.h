@@ -51,6 +51,6 @@ bool GravaAntropometria(AppContext &ctx, const Avaliacao &a, bool novo, QObject 
 
 // Deletes an assessment's header and items in one transaction; a failure is shown.
 // With `dono` (the form), as tcm::excluiCabecalhoEItens.
-bool excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono = nullptr);
+Resultado excluiAvaliacao(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono = nullptr);
 
 } // namespace kelmo::avaliacao

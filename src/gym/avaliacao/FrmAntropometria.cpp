@@ -169,7 +169,7 @@ bool FrmAntropometria::gravaFicha(const tcm::Teste &t, bool novo)
     return avaliacao::GravaAntropometria(ctx(), t, novo, this);
 }
 
-bool FrmAntropometria::excluiFicha(const QString &aluno, const QDate &data)
+Resultado FrmAntropometria::excluiFicha(const QString &aluno, const QDate &data)
 {
     return avaliacao::excluiAvaliacao(ctx(), aluno, data, this);
 }

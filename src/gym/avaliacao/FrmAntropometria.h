@@ -19,7 +19,7 @@ public:
 protected:
     DbResult<std::optional<tcm::Teste>> carregaFicha(const QString &aluno, const QDate &data) override;
     bool gravaFicha(const tcm::Teste &t, bool novo) override;
-    bool excluiFicha(const QString &aluno, const QDate &data) override;
+    Resultado excluiFicha(const QString &aluno, const QDate &data) override;
     void limpaValoresItem() override;
     void mostraValoresItem(int i) override;
     void itemAchado(const Row &r) override;

@@ -730,8 +730,14 @@ void FichaAlunoForm::exclui()
     if (!comandoSegueHabilitado(CmdExcluir))
         return;
     if (ChecaPermissao(ctx(), ctx().st.PermiteExcluir) && confirmaExclusao()) {
-        BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
-        excluiFicha(TxtAluno->text(), data());
+        Resultado r;
+        {
+            BusyCursor ocupado(ctx(), Ponteiro::Forma::SetaAmpulheta);
+            r = excluiFicha(TxtAluno->text(), data());
+        }
+        // Not known whether it was deleted, or found not done: the record stays on screen.
+        if (r.desfecho == Desfecho::Falhou && ficaComoTentada(r.status))
+            return;
     }
     limpaCamposFoco();
 }

@@ -75,10 +75,10 @@ protected:
     void abre(const QStringList &tabelas);
 
     // The stored record of a member and date; saving; deleting. Saving and deleting
-    // tell whether it was done, with this form as the owner of a save left not known.
+    // tell how it ended, with this form as the owner of a save left not known.
     virtual DbResult<std::optional<tcm::Teste>> carregaFicha(const QString &aluno, const QDate &data) = 0;
     virtual bool gravaFicha(const tcm::Teste &t, bool novo) = 0;
-    virtual bool excluiFicha(const QString &aluno, const QDate &data) = 0;
+    virtual Resultado excluiFicha(const QString &aluno, const QDate &data) = 0;
     // The rest of the entry row emptied with its code.
     virtual void limpaValoresItem() = 0;
     // The values of the list's line `i` shown in the entry row.

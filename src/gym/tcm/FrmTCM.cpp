@@ -198,7 +198,7 @@ bool FrmTCM::gravaFicha(const tcm::Teste &t, bool novo)
     return tcm::GravaTeste(ctx(), t, novo, this);
 }
 
-bool FrmTCM::excluiFicha(const QString &aluno, const QDate &data)
+Resultado FrmTCM::excluiFicha(const QString &aluno, const QDate &data)
 {
     return tcm::excluiTeste(ctx(), aluno, data, this);
 }

@@ -274,7 +274,7 @@ Resultado gravaCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const Teste &
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
-bool excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data,
+Resultado excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data,
                            QObject *dono, const QString &nome)
 {
     Database &db = ctx.database();
@@ -304,7 +304,7 @@ bool excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &al
          .tipo = TipoGravacao::Exclusao});
     if (!r.feito())
         mostraErro(ctx, r.status);
-    return r.feito();
+    return r;
 }
 
 Resultado gravaTeste(AppContext &ctx, const Teste &t, bool novo)
@@ -326,7 +326,7 @@ bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono)
     return r.feito();
 }
 
-bool excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono)
+Resultado excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono)
 {
     return excluiCabecalhoEItens(ctx, tabelasTcm(), aluno, data, dono, nomeDoTeste(aluno, data));
 }

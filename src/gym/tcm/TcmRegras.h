@@ -94,9 +94,9 @@ Resultado gravaCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const Teste &
 // Deletes such a record's header and items in one transaction; a failure is shown.
 // With `dono` (the form), a save of its whose commit was not known is settled
 // first; this deletion found done already counts as done, deleting nothing again.
-// `nome` names the record to the user.
-bool excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data,
-                           QObject *dono = nullptr, const QString &nome = QString());
+// `nome` names the record to the user. The deletion's outcome is returned.
+Resultado excluiCabecalhoEItens(AppContext &ctx, const Tabelas &tb, const QString &aluno, const QDate &data,
+                                QObject *dono = nullptr, const QString &nome = QString());
 
 // The refusal of a new test for a member and date already stored.
 constexpr const char *JaExiste = "Atenção!!! Já existe um TCM deste aluno nesta data. Para alterá-lo, consulte-o e "
@@ -118,7 +118,7 @@ bool GravaTeste(AppContext &ctx, const Teste &t, bool novo, QObject *dono = null
 
 // Deletes a test's header and items in one transaction; a failure is shown. With
 // `dono`, as excluiCabecalhoEItens.
-bool excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono = nullptr);
+Resultado excluiTeste(AppContext &ctx, const QString &aluno, const QDate &data, QObject *dono = nullptr);
 
 // The member's test dates, newest first (the test lookup's list).
 DbResult<QList<QDate>> datasDoAluno(AppContext &ctx, const QString &aluno);

@@ -216,12 +216,12 @@ void TstAvaliacaoRegras::excluiTudoOuNada()
     QVERIFY(GravaAntropometria(t.ctx, nova({linha("001", "70")}, kData.addDays(1)), true));
     injeta(t, "AntropometriaItens", "DELETE", "1 = 1");
     t.msgs->lenient = true;
-    QVERIFY(!excluiAvaliacao(t.ctx, "000001", kData));
+    QVERIFY(!excluiAvaliacao(t.ctx, "000001", kData).feito());
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(cabecalhos(t), 2);
     QCOMPARE(gravados(t).size(), 2);
     retiraFalha(t, "AntropometriaItens");
-    QVERIFY(excluiAvaliacao(t.ctx, "000001", kData));
+    QVERIFY(excluiAvaliacao(t.ctx, "000001", kData).feito());
     QCOMPARE(cabecalhos(t), 1);
     QVERIFY(gravados(t).isEmpty());
     QCOMPARE(gravados(t, kData.addDays(1)).size(), 1);

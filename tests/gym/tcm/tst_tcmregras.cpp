@@ -320,13 +320,13 @@ void TstTcmRegras::excluiCabecalhoEItensJuntos()
     // The items' deletion fails: the header stays with them.
     injeta(t, "TCMItens", "DELETE", "1 = 1");
     t.msgs->lenient = true;
-    QVERIFY(!excluiTeste(t.ctx, "000001", kData));
+    QVERIFY(!excluiTeste(t.ctx, "000001", kData).feito());
     QCOMPARE(t.msgs->shown.size(), 1);
     QVERIFY(t.msgs->lastText().contains("falha injetada"));
     QCOMPARE(cabecalhos(t), 2);
     QCOMPARE(itensGravados(t).size(), 2);
     retiraFalha(t, "TCMItens");
-    QVERIFY(excluiTeste(t.ctx, "000001", kData));
+    QVERIFY(excluiTeste(t.ctx, "000001", kData).feito());
     QCOMPARE(cabecalhos(t), 1);
     QVERIFY(itensGravados(t).isEmpty());
     QCOMPARE(itensGravados(t, kData.addDays(1)).size(), 1);
