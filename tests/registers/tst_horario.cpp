@@ -579,12 +579,9 @@ void TstHorario::desfechoIncertoApuradoAntes()
         QVERIFY2(t.msgs->shown.isEmpty(), qPrintable(t.msgs->lastText()));
     } else {
         // The form's failure: its question, once, saying the save was not made.
-        QCOMPARE(t.msgs->shown.size(), 1);
-        QCOMPARE(t.msgs->lastStyle(), 52);
-        QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
-        QVERIFY(t.msgs->lastText().endsWith("\r\rDeseja tentar novamente?"));
-        QVERIFY(t.msgs->answers.isEmpty());
-        t.msgs->clear();
+        falhaNaoFeitaPerguntada(t);
+        if (QTest::currentTestFailed())
+            return;
         if (!deNovo) {
             // The screen as tried, the focus back in the name; Grava stores it once.
             QCOMPARE(guardados(), QStringList());

@@ -253,6 +253,18 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     t.msgs->clear();
 }
 
+// A form's failure once its save was found not stored: one question, saying so and
+// asking to try again, that took the answer queued for it; what was shown is cleared.
+inline void falhaNaoFeitaPerguntada(TestContext &t)
+{
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastStyle(), 52);
+    QVERIFY2(t.msgs->lastText().contains("não foi feita"), qPrintable(t.msgs->lastText()));
+    QVERIFY(t.msgs->lastText().endsWith("\r\rDeseja tentar novamente?"));
+    QVERIFY(t.msgs->answers.isEmpty());
+    t.msgs->clear();
+}
+
 // How a row names where the cut was.
 inline const char *nomeDoCorte(bool feita)
 {
