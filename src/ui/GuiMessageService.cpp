@@ -44,19 +44,24 @@ int GuiMessageService::show(const QString &text, int style, const QString &title
         if (b.answer == Resp::Cancel || (list.size() == 1))
             box.setEscapeButton(b.b);
     box.exec();
-    // The window that asked takes the keyboard back (its focused box with it): closed
-    // by a click or by a button's letter, the box would leave it to the window system,
-    // which without a window manager gives it to no window, and the next keys go nowhere.
-    if (dona && dona->isVisible()) {
-        const QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == dona)
-            dona->activateWindow();
-    }
+    // The window that asked takes the keyboard back, however the box was closed.
+    devolveTeclado(dona);
     QAbstractButton *clicked = box.clickedButton();
     for (const B &b : list)
         if (b.b == clicked)
             return b.answer;
     return buttons == 4 ? Resp::No : Resp::Cancel;
+}
+
+void devolveTeclado(QWidget *dona)
+{
+    if (!dona || !dona->isVisible())
+        return;
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != dona)
+        return;
+    QApplication::setActiveWindow(dona);
+    dona->activateWindow();
 }
 
 void GuiMessageService::beep() { QApplication::beep(); }

@@ -1,6 +1,7 @@
 #include "ui/JanelaGravacao.h"
 #include "core/Compasso.h"
 #include "core/Mensagens.h"
+#include "ui/GuiMessageService.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -110,7 +111,11 @@ bool AguardaGravacaoComJanela::aguarda(EsperaGravacao &espera, QObject *form)
     std::shared_ptr<Compasso> compasso = fabrica_ ? fabrica_() : std::make_shared<CompassoQt>();
     JanelaGravacao janela(espera, std::move(compasso), pai);
     janela.setFocus();
-    return janela.exec() == QDialog::Accepted;
+    const QPointer<QWidget> abaixo(pai);
+    const bool sabida = janela.exec() == QDialog::Accepted;
+    // The form goes on under a window that has the keyboard, as after any save.
+    devolveTeclado(abaixo);
+    return sabida;
 }
 
 void AguardaGravacaoComJanela::fecha(QObject *form, std::function<void()> feito)
