@@ -848,16 +848,8 @@ void TstSessaoServidor::incertoNaoGravaDeNovo()
     };
     // Held: the server out for the window's first five questions, back for the sixth;
     // what is stored at each.
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
     QList<qint64> guardadas;
-    segura->aCadaPergunta = [&](int n) {
-        guardadas << linhas();
-        if (n == 6)
-            relay.recusaDepoisDe(0);
-    };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    SeguraDeTeste *segura = seguraECorta(t, relay, feita, 6, [&] { guardadas << linhas(); });
     // Not stored: the failure's "try again?" answered No; the payment's failure only tells it.
     if (!feita)
         t.msgs->answer(geracao || horario ? Resp::No : Resp::Ok);

@@ -370,17 +370,11 @@ void TstCatalogo::desfechoIncertoGravaUmaVez()
     completa(tela);
     poe(t, tela.spec.cadastro, "001", "Supino"); // by another workstation
     tela.devolucao(t) = "xyz";
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
     // While held: the screen as typed, nothing handed back, the record stored or not.
     QStringList naEspera;
-    segura->aCadaPergunta = [&](int n) {
+    SeguraDeTeste *segura = seguraECorta(t, relay, feita, 3, [&] {
         naEspera << QStringLiteral("%1 %2 %3").arg(linhas()).arg(tela.descricao->text(), tela.devolucao(t));
-        if (n == 3)
-            relay.recusaDepoisDe(0);
-    };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    });
     if (!feita)
         t.msgs->answer(deNovo ? Resp::Yes : Resp::No); // Deseja tentar novamente?
     clica(tela.form->CmdGravar);

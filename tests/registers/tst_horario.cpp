@@ -555,18 +555,12 @@ void TstHorario::desfechoIncertoApuradoAntes()
     digitaHora(f->TxtHoraE(1), "0600");
     digitaHora(f->TxtHoraS(1), "0730");
     t.ctx.st.CodHorario.clear();
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
     // While held: the stored rows, the screen and what is handed back, at each question.
     QStringList naEspera;
-    segura->aCadaPergunta = [&](int n) {
+    SeguraDeTeste *segura = seguraECorta(t, relay, feita, 3, [&] {
         naEspera << guardados().join(',') + " | " + f->TxtCodigo->text() + ' ' + f->TxtDescricao->text() + ' '
                 + f->TxtHoraS(1)->texto() + " | " + t.ctx.st.CodHorario;
-        if (n == 3)
-            relay.recusaDepoisDe(0);
-    };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    });
     if (!feita)
         t.msgs->answer(deNovo ? Resp::Yes : Resp::No); // Deseja tentar novamente?
     clica(f->CmdGravar);

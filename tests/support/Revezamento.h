@@ -326,6 +326,25 @@ inline bool atrasDaRevezamento(PlatformContext &ctx, const QString &spec, const 
     return true;
 }
 
+// The screen's hold installed on `t`: before each question `anota` records what is
+// there (the rows stored, the screen), and the server is back (through `relay`) for
+// question `volta`. Then the save is cut at its COMMIT ("feita": only its answer lost),
+// no new connection taken until the server is back.
+inline SeguraDeTeste *seguraECorta(TestContext &t, Revezamento &relay, bool feita, int volta,
+                                   std::function<void()> anota)
+{
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->aCadaPergunta = [&relay, volta, anota = std::move(anota)](int n) {
+        anota();
+        if (n == volta)
+            relay.recusaDepoisDe(0);
+    };
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    return segura;
+}
+
 // The two ways a save's link is cut at its COMMIT, as a test's rows: "feita", the
 // COMMIT reached the server and only its answer was dropped, or it never got there.
 inline void linhasDoCorteNoCommit()

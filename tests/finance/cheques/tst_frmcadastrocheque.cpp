@@ -246,18 +246,12 @@ void TstFrmCadastroCheque::desfechoIncertoGravaUmaVez()
     const auto cheques = [&] { return direta->table("ChequeC").count().value; };
     Tela tela(t);
     tela.novo("10");
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
     // While held: the rows stored and the cheque on the screen, at each question.
     QStringList naEspera;
-    segura->aCadaPergunta = [&](int n) {
+    SeguraDeTeste *segura = seguraECorta(t, relay, feita, 3, [&] {
         naEspera << QString::number(cheques()) + ' ' + tela.f->TxtCheque->text() + ' ' + tela.f->TxtEmitente->text()
                 + ' ' + tela.f->TxtValor->text();
-        if (n == 3)
-            relay.recusaDepoisDe(0);
-    };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    });
     if (!feita)
         t.msgs->answer(Resp::Ok);
     clica(tela.f->CmdGravar);

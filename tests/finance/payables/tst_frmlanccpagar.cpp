@@ -317,18 +317,12 @@ private slots:
         if (parcelado)
             QTimer::singleShot(0, &f, finaliza);
         const int gravados = feita ? (parcelado ? 4 : 2) : 1;
-        auto *segura = new SeguraDeTeste;
-        t.ctx.aguardaGravacao.reset(segura);
         // Held: the bill on the screen, nothing more stored; the server back for the
         // third question.
         QStringList naEspera;
-        segura->aCadaPergunta = [&](int n) {
+        SeguraDeTeste *segura = seguraECorta(t, relay, feita, 3, [&] {
             naEspera << QStringLiteral("%1 %2 %3").arg(f.TxtDocumento->text(), f.TxtValor->text()).arg(titulos());
-            if (n == 3)
-                relay.recusaDepoisDe(0);
-        };
-        relay.recusaDepoisDe(1);
-        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        });
         t.msgs->clear();
         // Not stored, the failure asks whether to try again: not now.
         if (!feita)

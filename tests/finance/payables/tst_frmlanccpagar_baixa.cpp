@@ -353,22 +353,16 @@ private slots:
             {"LblDescAutoriza", "ANA"},           {"TxtObservacao", "compra de halteres"},
             {"TxtNominal", "Pesos e Companhia Ltda"}};
 
-        auto *segura = new SeguraDeTeste;
-        t.ctx.aguardaGravacao.reset(segura);
         // Held: the panel as typed, nothing more stored, no cheque yet; the server back
         // for the third question.
         QStringList naEspera;
-        segura->aCadaPergunta = [&](int n) {
+        SeguraDeTeste *segura = seguraECorta(t, relay, feita, 3, [&] {
             naEspera << QStringLiteral("%1 %2 %3 %4")
                             .arg(painelAberto(f))
                             .arg(f.TxtEmBanco->text())
                             .arg(baixas())
                             .arg(t.nav->opened.contains("FrmImpChequeA"));
-            if (n == 3)
-                relay.recusaDepoisDe(0);
-        };
-        relay.recusaDepoisDe(1);
-        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        });
         const QStringList depoisDaBaixa{QString::fromUtf8(PerguntaCheque), QString::fromUtf8(PerguntaRecibo)};
         const auto vistos = [&] {
             QStringList r;

@@ -57,18 +57,10 @@ private slots:
         QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
         const auto recibos = [&] { return direta->table("Recibo").count().value; };
         QObject tela; // the form that keeps its receipt
-        auto *segura = new SeguraDeTeste;
-        t.ctx.aguardaGravacao.reset(segura);
         // Held: the receipts stored as the cut left them; the server back for the third
         // question.
         QList<qint64> naEspera;
-        segura->aCadaPergunta = [&](int n) {
-            naEspera << recibos();
-            if (n == 3)
-                relay.recusaDepoisDe(0);
-        };
-        relay.recusaDepoisDe(1);
-        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        SeguraDeTeste *segura = seguraECorta(t, relay, feita, 3, [&] { naEspera << recibos(); });
         t.msgs->clear();
         if (!feita)
             t.msgs->answer(Resp::No); // not stored: not tried again now
