@@ -160,6 +160,9 @@ void TstEsperaGravacao::nadaChegaAoForm()
     QCOMPARE(caixa->text(), QString());
     QVERIFY(form.isVisible());
     QCOMPARE(espera.estado(), Database::Apurada::Gravada);
+    // The form goes on with the keyboard back, its box entered as the form enters it.
+    QVERIFY(form.isActiveWindow());
+    QVERIFY(caixa->hasFocus());
 }
 
 // The way out closes the form and the windows above it, the topmost first, once the
