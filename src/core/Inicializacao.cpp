@@ -24,6 +24,18 @@ QString LeConfig(AppContext &ctx, const QString &secao, const QString &chave, co
     return ctx.config.leConfig(secao, chave, padrao);
 }
 
+void vigiaRestauracao(AppContext &ctx)
+{
+    if (!ctx.db)
+        return;
+    ctx.db->defineAvisoRestauracao([&ctx](const DbStatus &st) {
+        if (ctx.st.MsgTitulo.isEmpty())
+            ctx.st.MsgTitulo = QString::fromUtf8(TituloPadrao);
+        msg(ctx, 16, st.text(), true);
+        ctx.nav().quit();
+    });
+}
+
 static bool ehEnderecoPostgres(const QString &spec)
 {
     return spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"));
@@ -166,6 +178,7 @@ DbStatus InicializaSistema(AppContext &ctx)
         if (!st.ok())
             return st;
         ctx.db = std::move(opened.value);
+        vigiaRestauracao(ctx);
     }
 
     auto par = primeiroParametro(*ctx.db);

@@ -13,6 +13,12 @@ struct AppContext;
 // write holds up past the wait is left for the next run, which the run says.
 DbStatus InicializaSistema(AppContext &ctx);
 
+// A backup restored over the database while this workstation had no session
+// (Database::restaurada) is told as its next operation finds it, and the run ends
+// there: the program goes on only from what the database holds now, at its next
+// start. InicializaSistema sets it on the connection it opens.
+void vigiaRestauracao(AppContext &ctx);
+
 // Opens the database that Servidor.ini names on a thread of its own, for
 // InicializaSistema to take: the program's start builds its first window meanwhile.
 // A SQLite file that is not there is not opened ahead.

@@ -205,25 +205,38 @@ DbStatus Database::configure()
         // it, and any later process of the same id after it. (The process's own start
         // time would cost the start a read of the server's activity view.) And when
         // the server started: a process of a server started since is not this one.
+        // The settings are made in a subquery the server computes first, so that what
+        // follows sees the search path they set.
         QString ajustes;
         if (!schema_.isEmpty())
             ajustes = QStringLiteral("pg_catalog.set_config('search_path', '%1', false), ")
                           .arg(quoteIdentifier(schema_).replace(u'\'', QStringLiteral("''")));
-        ajustes = QStringLiteral("SELECT ") + ajustes
-            + QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
-                             "pg_catalog.set_config('client_min_messages', 'warning', false), ")
-            + ajustesSinaisDeVida(sinaisDeVida())
-            + QStringLiteral(", %1 AS estacoes").arg(tomaTravaEstacoesCompartilhada(schema_))
+        ajustes += QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
+                                  "pg_catalog.set_config('client_min_messages', 'warning', false), ")
+            + ajustesSinaisDeVida(sinaisDeVida());
+        // The schema the session works in: the one the search path reaches, or, while
+        // it is not made yet, the one the address names.
+        const QString esquema = QStringLiteral("coalesce(pg_catalog.current_schema(), '%1')")
+                                    .arg(QString(schema_).replace(u'\'', QStringLiteral("''")));
+        ajustes = QStringLiteral("SELECT %1 AS estacoes, %2 AS esquema, ").arg(tomaTravaEstacoesCompartilhada(esquema), esquema)
+            + QStringLiteral("CAST(CAST(pg_catalog.to_regclass(pg_catalog.quote_ident(nullif(%1, '')) || '.versaoesquema') "
+                             "AS oid) AS text) AS geracao").arg(esquema)
             + QStringLiteral(", CAST(pg_catalog.pg_postmaster_start_time() AS text) AS servidor"
-                             ", CAST(pg_catalog.now() AS text) AS aberta");
+                             ", CAST(pg_catalog.now() AS text) AS aberta FROM (SELECT ")
+            + ajustes + QStringLiteral(" OFFSET 0) AS ajustes");
         if (!q.exec(ajustes) || !q.next())
             return DbStatus(mapError(q.lastError(), true));
         // The schema's workstations' lock, held shared while the session lives: a
         // restore under way holds it exclusively, and nothing opens meanwhile.
-        if (q.value(q.record().count() - 3).toString() != u"true")
+        if (q.value(0).toString() != u"true")
             return DbStatus::error(DbCode::Other, textoRestauracaoEmCurso());
-        processo_.servidor = q.value(q.record().count() - 2).toString();
-        processo_.aberta = q.value(q.record().count() - 1).toString();
+        esquemaSessao_ = q.value(1).toString();
+        processo_.servidor = q.value(3).toString();
+        processo_.aberta = q.value(4).toString();
+        // While this workstation had no session, a restore may have put the program's
+        // objects back from a backup: found by the version table's identity, which
+        // every restore makes anew.
+        notaGeracao(q.value(2).toString().toLongLong());
     }
     return DbStatus();
 }

@@ -123,6 +123,11 @@ public:
     static QString schemaFingerprint(Engine engine);
     // The PostgreSQL schema the address names, as it is stored ("" for the default).
     QString schemaName() const { return schema_; }
+    // The PostgreSQL schema the session works in, as the server resolved it when the
+    // session was set up: the one the search path reaches (the address's, or the
+    // login's own search path's when the address names none); while none is made,
+    // the address's ("" when it names none).
+    QString esquemaDaSessao() const { return esquemaSessao_; }
     // The statements that make the catalogue's table `tabela` as the schema work makes
     // it on `engine`: the table, then its indexes, their names unqualified (made in
     // the first schema of the search path). Empty for a table the catalogue lacks.
@@ -267,6 +272,30 @@ public:
     // then does the work go on, and a try again finds nothing held by it.
     static constexpr int EsperaSessaoAbandonadaMs = 5000;
 
+    // PostgreSQL: a backup restored over the database while this connection had no
+    // session (its session ended: a server restart, a cut link, an idle limit, an
+    // administrator). Every restore makes the program's tables anew, so the version
+    // table's identity, noted as each session is set up, tells it: a new session that
+    // finds another one than the connection knew finds the database restored. Nothing
+    // is sent from then on: every operation fails with textoBancoRestaurado()
+    // (definitiva), and the aviso is called once, the connection closed. (While a
+    // session lives no restore runs: it holds the workstations' lock, TravaEstacoes.h.)
+    bool restaurada() const { return restaurada_.has_value(); }
+    using AvisoRestauracao = std::function<void(const DbStatus &)>;
+    void defineAvisoRestauracao(AvisoRestauracao aviso) { avisoRestauracao_ = std::move(aviso); }
+    static QString textoBancoRestaurado();
+    // A restore this connection runs itself: while one lives, a new session takes the
+    // identity it finds as the one known; at its end the identity is read again.
+    class RestauracaoPropria {
+    public:
+        explicit RestauracaoPropria(Database &db) : db_(db) { ++db_.restaurando_; }
+        ~RestauracaoPropria();
+        RestauracaoPropria(const RestauracaoPropria &) = delete;
+        RestauracaoPropria &operator=(const RestauracaoPropria &) = delete;
+    private:
+        Database &db_;
+    };
+
     // PostgreSQL: something held for the session itself (the schema lock). While any
     // is held, a session that ends is not replaced silently: every operation fails
     // with textoSessaoPresa until each hold is released (releasing one of an ended
@@ -338,6 +367,18 @@ private:
     QString name_;
     QString spec_;
     QString schema_;
+    QString esquemaSessao_;
+    // The version table's identity as the connection knows it (0: not known yet: no
+    // such table when it last looked), a restore found, and one of its own under way.
+    qint64 geracao_ = 0;
+    std::optional<DbError> restaurada_;
+    AvisoRestauracao avisoRestauracao_;
+    int restaurando_ = 0;
+    // The identity a session found as it was set up (0: no version table).
+    void notaGeracao(qint64 geracao);
+    // It read again on the live session, where the connection does not know it yet
+    // (always, `sempre`): after the schema work, after a restore of its own.
+    void releGeracao(bool sempre);
     QSqlDatabase db_;
     int depth_ = 0;
     // The statement cache, most recently used first.

@@ -454,12 +454,23 @@ void Database::unlockSchema()
     soltaSessao();
 }
 
-DbStatus Database::migrate() { return migrateWith(nullptr); }
+// A session set up before the version table was made notes its identity once the
+// work has made it (or found it made).
+DbStatus Database::migrate()
+{
+    const DbStatus st = migrateWith(nullptr);
+    if (st.ok())
+        releGeracao(false);
+    return st;
+}
 
 DbStatus Database::tryMigrate(SchemaBusy &busy, const QString &fingerprint)
 {
     busy = SchemaBusy::No;
-    return migrateWith(&busy, fingerprint);
+    const DbStatus st = migrateWith(&busy, fingerprint);
+    if (st.ok())
+        releGeracao(false);
+    return st;
 }
 
 // On PostgreSQL what the work makes is given the rights the program's tables give,

@@ -9,6 +9,7 @@
 #include "data/StatementTrace.h"
 #include "data/VigiaResposta.h"
 #include <QElapsedTimer>
+#include <utility>
 #include <atomic>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -158,6 +159,45 @@ QString Database::textoSessaoPresa(const QString &motivo)
                                                    "Tente novamente.");
 }
 
+QString Database::textoBancoRestaurado()
+{
+    return QStringLiteral("Atenção!!! O banco de dados foi restaurado de um BackUp enquanto esta estação estava sem "
+                          "conexão com o servidor. O que foi gravado depois desse BackUp pode não estar mais nele, e "
+                          "nada do que está na tela foi gravado. O sistema será encerrado: inicie-o novamente para "
+                          "continuar a partir do que o banco de dados contém agora.");
+}
+
+void Database::notaGeracao(qint64 geracao)
+{
+    // No version table: nothing to compare yet (a schema not made, or being made).
+    if (geracao == 0)
+        return;
+    if (geracao_ == 0 || restaurando_ > 0 || geracao == geracao_) {
+        geracao_ = geracao;
+        return;
+    }
+    DbError e{DbCode::Other, QString(), textoBancoRestaurado()};
+    e.definitiva = true;
+    restaurada_ = e;
+}
+
+void Database::releGeracao(bool sempre)
+{
+    if (isSQLite() || restaurada_ || encerrada_ || (geracao_ != 0 && !sempre))
+        return;
+    auto g = selectOne(QStringLiteral("SELECT CAST(CAST(pg_catalog.to_regclass(pg_catalog.quote_ident(nullif(CAST(? AS text), '')) || "
+                                      "'.versaoesquema') AS oid) AS text) AS geracao"),
+                       {Value(esquemaSessao_)}, {{QStringLiteral("geracao"), ColType::Text}});
+    if (g.ok() && g.value)
+        geracao_ = g.value->text(QStringLiteral("geracao")).toLongLong();
+}
+
+Database::RestauracaoPropria::~RestauracaoPropria()
+{
+    if (--db_.restaurando_ == 0)
+        db_.releGeracao(true);
+}
+
 QString Database::textoRegistroEmUso()
 {
     return QStringLiteral("Outra estação está gravando o mesmo registro neste momento. Tente novamente em instantes.");
@@ -205,6 +245,8 @@ void Database::notaFimDaSessao(DbError &e) const
 
 DbStatus Database::garanteSessao()
 {
+    if (restaurada_)
+        return DbStatus(*restaurada_);
     // An end that came while the session sat idle is found before anything is sent:
     // the statement then runs on a new session, a write too, as none of it was sent.
     if (!encerrada_ && !isSQLite()) {
@@ -384,6 +426,8 @@ Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *s
 
 DbStatus Database::apuraPendente()
 {
+    if (restaurada_)
+        return DbStatus(*restaurada_);
     if (!pendente_ || apurando_)
         return DbStatus();
     apurando_ = true;
@@ -459,6 +503,8 @@ DbStatus Database::encerraSessaoAbandonada()
 
 DbStatus Database::reabreSessao()
 {
+    if (restaurada_)
+        return DbStatus(*restaurada_);
     QElapsedTimer tentativa;
     tentativa.start();
     if (encerrada_ && tentativa.msecsSinceReference() < semTentarAte_)
@@ -493,13 +539,22 @@ DbStatus Database::reabreSessao()
     }
     encerrada_.reset();
     const DbStatus st = configure();
-    if (!st.ok()) {
+    if (!st.ok() || restaurada_) {
         trace_.reset();
         if (vigia_)
             vigia_->para();
         db_.close();
         if (vigia_)
             vigia_->retoma();
+        if (restaurada_) {
+            // Nothing more is sent: what this workstation holds is of the database as
+            // it was, and the program goes on only from what it holds now.
+            encerrada_ = restaurada_;
+            abandonada_.reset();
+            if (AvisoRestauracao aviso = std::exchange(avisoRestauracao_, {}))
+                aviso(DbStatus(*restaurada_));
+            return DbStatus(*restaurada_);
+        }
         DbError e = *st.err();
         if (!encerrada_)
             encerrada_ = e;
@@ -527,6 +582,11 @@ DbStatus Database::reabreSessao()
 
 bool Database::repeteNaNovaSessao(DbStatus &st, bool escrita)
 {
+    // Found restored: nothing is tried again, and that is what is said.
+    if (restaurada_) {
+        st = DbStatus(*restaurada_);
+        return false;
+    }
     if (st.ok() || !encerrada_ || depth_ > 0)
         return false;
     // What the session held (the schema lock) would not be on a new one.

@@ -7,6 +7,9 @@
 #include "data/DireitosEsquema.h"
 #include "data/TravaEstacoes.h"
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUuid>
@@ -303,6 +306,75 @@ std::optional<bool> transacaoConfirmada(Database &db, const QString &esquema, co
     return achada.value && achada.value->integer(QStringLiteral("n")) > 0;
 }
 
+// How long the restore waits for a table another session holds (the lock_timeout
+// kAbreTransacao sets).
+constexpr int kEsperaTravaS = 10;
+
+// The restore's first step: every table and view of the program's that it drops,
+// locked at once. One another session holds past the wait refuses the restore with
+// what holds it, found on the server (the table, the session's login and program,
+// or a prepared transaction), as a mark psql reports: "kelmo-trava:" and a JSON
+// object.
+QByteArray travaDasTabelas(const QList<ObjetoVivo> &objetos)
+{
+    QStringList nomes, ids;
+    for (const ObjetoVivo &o : objetos)
+        if (o.tipo == u"table" || o.tipo == u"view") {
+            nomes << o.identidade;
+            ids << QString::number(o.objeto);
+        }
+    if (nomes.isEmpty())
+        return {};
+    return QStringLiteral(
+               "DO $kelmo$\nDECLARE causa text;\nBEGIN\n    LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE;\n"
+               "EXCEPTION WHEN lock_not_available THEN\n"
+               "    SELECT pg_catalog.json_build_object('tabela', c.relname, 'usuario', a.usename, 'programa', "
+               "a.application_name, 'preparada', l.pid IS NULL)::text INTO causa\n"
+               "      FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_class c ON c.oid = l.relation\n"
+               "      LEFT JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid\n"
+               "     WHERE l.locktype = 'relation' AND l.granted AND l.relation = ANY ('{%2}'::oid[])\n"
+               "       AND l.pid IS DISTINCT FROM pg_catalog.pg_backend_pid()\n"
+               "     ORDER BY l.pid IS NULL, c.relname LIMIT 1;\n"
+               "    RAISE EXCEPTION USING ERRCODE = 'lock_not_available', MESSAGE = 'kelmo-trava:' || "
+               "coalesce(causa, '{}');\n"
+               "END\n$kelmo$;\n")
+        .arg(nomes.join(QStringLiteral(", ")), ids.join(u','))
+        .toUtf8();
+}
+
+// The refusal of a restore that met a table another session held, in words.
+QString textoTravada(const QJsonObject &causa)
+{
+    const QString tabela = causa.value(QStringLiteral("tabela")).toString();
+    const QString qual = tabela.isEmpty() ? QStringLiteral("uma tabela do sistema")
+                                          : QStringLiteral("a tabela \"%1\" do sistema").arg(tabela);
+    const QString recusada = QStringLiteral("A restauração foi recusada e nada foi alterado: ");
+    if (causa.value(QStringLiteral("preparada")).toBool())
+        return recusada
+            + QStringLiteral("%1 está presa por uma transação preparada (PREPARE TRANSACTION) que não foi concluída. "
+                             "Peça ao administrador do servidor que a conclua (COMMIT PREPARED ou ROLLBACK PREPARED) e "
+                             "repita a restauração.")
+                  .arg(qual);
+    QStringList quem;
+    if (const QString u = causa.value(QStringLiteral("usuario")).toString(); !u.isEmpty())
+        quem << QStringLiteral("do usuário \"%1\"").arg(u);
+    if (const QString p = causa.value(QStringLiteral("programa")).toString(); !p.isEmpty())
+        quem << QStringLiteral("do programa \"%1\"").arg(p);
+    return recusada
+        + QStringLiteral("%1 está em uso por outra conexão com o banco de dados%2, que não a liberou em %3 segundos. "
+                         "Feche essa conexão (ou espere que ela termine o que está fazendo) e repita a restauração.")
+              .arg(qual, quem.isEmpty() ? QString() : QStringLiteral(" (") + quem.join(QStringLiteral(", ")) + u')',
+                   QString::number(kEsperaTravaS));
+}
+
+// A line of psql's without the place in the script it names ("psql:<file>:<line>: "):
+// the file is a temporary one of the restore's.
+QString semLugarNoRoteiro(const QString &linha)
+{
+    static const QRegularExpression lugar(QStringLiteral("^psql:.*?:[0-9]+: "));
+    return QString(linha).remove(lugar);
+}
+
 // A process's messages, without the notices and warnings that come before a failure.
 QString motivo(const ResultadoProcesso &p, const QString &programa)
 {
@@ -310,6 +382,20 @@ QString motivo(const ResultadoProcesso &p, const QString &programa)
         return p.erroInicio;
     QStringList linhas = QString::fromLocal8Bit(p.erros).split(u'\n', Qt::SkipEmptyParts);
     linhas.removeIf([](const QString &l) { return l.contains(QLatin1String("WARNING:")) || l.contains(QLatin1String("NOTICE:")); });
+    // A lock another session held past the wait is said in words, the full text kept
+    // in the log.
+    for (const QString &l : linhas) {
+        const qsizetype marca = l.indexOf(QLatin1String("kelmo-trava:"));
+        const bool esgotou = l.contains(QLatin1String("canceling statement due to lock timeout"));
+        if (marca < 0 && !esgotou)
+            continue;
+        qWarning("restore refused: %s", qPrintable(linhas.join(u'\n')));
+        const QJsonObject causa = marca < 0 ? QJsonObject()
+                                            : QJsonDocument::fromJson(l.mid(marca + 12).trimmed().toUtf8()).object();
+        return textoTravada(causa);
+    }
+    for (QString &l : linhas)
+        l = semLugarNoRoteiro(l);
     const QString e = linhas.join(u'\n').trimmed();
     if (!e.isEmpty())
         return e;
@@ -370,6 +456,9 @@ const QString kChaveOrdenacao = chave(QStringLiteral("collation"), QStringLitera
 
 ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadeia)
 {
+    // The restore makes the program's tables anew: this connection does not take that
+    // for another workstation's restore.
+    const Database::RestauracaoPropria propria(db);
     const ConexaoPg c = ConexaoPg::de(db.spec());
     const QString esquema = esquemaPg(c);
     const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
@@ -470,6 +559,7 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
     }
 
     QByteArray preparo(kAbreTransacao);
+    preparo += travaDasTabelas(ordem.value);
     // Whose each object is, kept for the end of the transaction.
     preparo += (sqlRegistraDonos(QStringLiteral(":'esquema'")) + QStringLiteral(";\n")).toUtf8();
     for (const ObjetoVivo &o : ordem.value)
@@ -517,6 +607,8 @@ QString consultaOutrasEstacoes(const QString &atividades)
 static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip, const Cadeia &cadeia)
 {
     Database &db = ctx.database();
+    // The schema restored: its workstations' lock is the one held.
+    const QString esquema = esquemaPg(ConexaoPg::de(db.spec()));
     const QString pasta = pastaDasCopias(db.spec());
     limpaSobrasCopia(pasta);
     PastaDeTrabalho tmp(pasta, PrefixoRestauracao);
@@ -531,9 +623,9 @@ static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZi
     int tomadas = 0;
     const auto solta = qScopeGuard([&] {
         for (; tomadas > 0; --tomadas)
-            soltaUsoExclusivo(db);
+            soltaUsoExclusivo(db, esquema);
     });
-    auto exclusivo = tentaUsoExclusivo(db);
+    auto exclusivo = tentaUsoExclusivo(db, esquema);
     if (!exclusivo.ok())
         return recusa(motivoFalha(exclusivo.status));
     if (!exclusivo.value)
@@ -551,7 +643,7 @@ static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZi
     // opened since; the restore then does not begin.
     std::optional<DbResult<bool>> perdida;
     const Cadeia sob = [&](const Programa &escritor, const Programa &leitor, const QByteArray &fim) {
-        auto deNovo = tentaUsoExclusivo(db);
+        auto deNovo = tentaUsoExclusivo(db, esquema);
         if (!deNovo.ok() || !deNovo.value) {
             perdida = deNovo;
             return ResultadoCadeia{};

@@ -1,0 +1,419 @@
+// A restore and the other workstations of the database: those whose sessions ended
+// before it, those that start while it runs, whatever their address names, and a
+// table another session holds.
+#include "support/ColunaDeTexto.h"
+#include "support/ServidorDeTeste.h"
+#include "support/TestContext.h"
+#include "core/Inicializacao.h"
+#include "data/TravaEstacoes.h"
+#include "tools/backup/CopiaSeguranca.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+void sql(Database &db, const QString &comando, const Params &p = {})
+{
+    auto r = db.exec(comando, p);
+    QVERIFY2(r.ok(), qPrintable(comando + ": " + r.status.text()));
+}
+
+std::unique_ptr<Database> abre(const QString &spec)
+{
+    auto r = Database::open(spec);
+    if (!r.ok())
+        qFatal("open failed: %s", qPrintable(r.status.text()));
+    return std::move(r.value);
+}
+
+DbStatus gravaAluno(Database &db, const QString &codigo)
+{
+    return db.table("Aluno")
+        .insert(Row{{"Codigo", codigo}, {"Nome", "Aluno " + codigo}, {"Situacao", "N"}, {"Bloqueio", ""}})
+        .status;
+}
+
+QStringList alunos(Database &db) { return coluna(db, "SELECT Codigo AS v FROM Aluno ORDER BY Codigo"); }
+
+qint64 pidDe(Database &db)
+{
+    auto r = db.selectOne("SELECT pg_backend_pid() AS pid", {}, {{"pid", ColType::Long}});
+    return r.ok() && r.value ? r.value->integer("pid") : -1;
+}
+
+// How a workstation reaches the schema "academia".
+enum class Acesso {
+    Dono,      // the owner's login, the schema in its address
+    Grupo,     // a clerk's login, granted the rights through a group, the schema in its address
+    SemEsquema // a clerk's login whose own search path reaches the schema: the address names none
+};
+
+// What ends the workstations' sessions.
+enum class Fim { Reinicio, Administrador };
+
+// What the workstation does next.
+enum class Acao { Leitura, Gravacao, Transacao };
+
+DbStatus faz(Database &db, Acao acao, const QString &codigo)
+{
+    switch (acao) {
+    case Acao::Leitura:
+        return db.select("SELECT Codigo FROM Aluno").status;
+    case Acao::Gravacao:
+        return gravaAluno(db, codigo);
+    case Acao::Transacao: {
+        Transaction tx(db);
+        if (!tx.ok())
+            return tx.status();
+        if (DbStatus st = gravaAluno(db, codigo); !st.ok())
+            return st;
+        return tx.commit();
+    }
+    }
+    return DbStatus();
+}
+
+} // namespace
+
+class TstRestauracaoEstacoes : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void chaveDoServidorEhADoPrograma_data();
+    void chaveDoServidorEhADoPrograma();
+    void estacaoSemSessaoVeARestauracao_data();
+    void estacaoSemSessaoVeARestauracao();
+    void enderecoSemEsquemaDuranteARestauracao();
+    void tabelaPresaRecusaEmPalavras();
+
+private:
+    // A new database of the test's server, owned by the owner's login, with the
+    // program's schema "academia" made by the owner's start; the clerks' group given
+    // the rights. The owner's context is handed back.
+    std::unique_ptr<TestContext> novaAcademia(const QString &banco);
+    QString endereco(const QString &banco, Acesso acesso) const;
+    // A workstation started as the program starts, on the address of `acesso`.
+    std::unique_ptr<TestContext> estacao(const QString &banco, Acesso acesso);
+    Database &admin() { return *admin_; }
+
+    QTemporaryDir temporaria_;
+    std::unique_ptr<ServidorDeTeste> servidor_;
+    std::unique_ptr<Database> admin_; // the superuser, on the server's own database
+    int bancos_ = 0;
+};
+
+void TstRestauracaoEstacoes::initTestCase()
+{
+    // PostgreSQL copies are made in the temporary folder: one of our own. psql runs in
+    // the current folder, which must be there (a context's program folder goes).
+    QVERIFY(temporaria_.isValid());
+    qputenv("TMPDIR", QFile::encodeName(temporaria_.path()));
+    QVERIFY(QDir::setCurrent(temporaria_.path()));
+    if (!onPostgres())
+        return;
+    servidor_ = std::make_unique<ServidorDeTeste>(false);
+    if (!servidor_->pronto())
+        QSKIP(qPrintable("no server of the test's own: " + servidor_->motivo()));
+    QVERIFY2(servidor_->inicia(), qPrintable(servidor_->motivo()));
+    admin_ = abre(servidor_->endereco());
+    sql(admin(), "CREATE ROLE dono LOGIN");
+    sql(admin(), "CREATE ROLE balcao NOLOGIN");
+    sql(admin(), "CREATE ROLE caixa LOGIN IN ROLE balcao");
+    sql(admin(), "CREATE ROLE recepcao LOGIN IN ROLE balcao");
+    sql(admin(), "ALTER ROLE recepcao SET search_path = academia");
+}
+
+std::unique_ptr<TestContext> TstRestauracaoEstacoes::novaAcademia(const QString &banco)
+{
+    sql(admin(), QString("CREATE DATABASE %1 OWNER dono").arg(banco));
+    auto dono = estacao(banco, Acesso::Dono);
+    if (!dono)
+        return nullptr;
+    Database &db = dono->db();
+    for (const char *s : {"GRANT USAGE ON SCHEMA academia TO balcao",
+                          "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA academia TO balcao",
+                          "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA academia TO balcao"}) {
+        auto r = db.exec(s);
+        if (!r.ok()) {
+            qWarning("%s: %s", s, qPrintable(r.status.text()));
+            return nullptr;
+        }
+    }
+    return dono;
+}
+
+QString TstRestauracaoEstacoes::endereco(const QString &banco, Acesso acesso) const
+{
+    const QString base = QString("postgresql://127.0.0.1:%1/%2?user=").arg(servidor_->porta()).arg(banco);
+    switch (acesso) {
+    case Acesso::Dono:
+        return base + "dono&schema=academia";
+    case Acesso::Grupo:
+        return base + "caixa&schema=academia";
+    case Acesso::SemEsquema:
+        return base + "recepcao";
+    }
+    return QString();
+}
+
+std::unique_ptr<TestContext> TstRestauracaoEstacoes::estacao(const QString &banco, Acesso acesso)
+{
+    auto t = std::make_unique<TestContext>(false);
+    t->dbSpec = endereco(banco, acesso);
+    t->writeFile("Servidor.ini", QString("[DataBase]\nPathName=%1\n").arg(t->dbSpec).toUtf8());
+    const DbStatus st = InicializaSistema(t->ctx);
+    QDir::setCurrent(temporaria_.path());
+    if (!st.ok()) {
+        qWarning("start on %s failed: %s", qPrintable(t->dbSpec), qPrintable(st.text()));
+        return nullptr;
+    }
+    return t;
+}
+
+void TstRestauracaoEstacoes::chaveDoServidorEhADoPrograma_data()
+{
+    QTest::addColumn<QString>("esquema");
+    QTest::newRow("none") << "";
+    QTest::newRow("public") << "public";
+    QTest::newRow("a plain name") << "academia";
+    QTest::newRow("accents, capitals, blanks and quotes") << "Academia São \"João\" d'Ávila";
+}
+
+// The workstations' lock key the server makes for the schema a session works in is
+// the one the program makes for the schema a restore restores.
+void TstRestauracaoEstacoes::chaveDoServidorEhADoPrograma()
+{
+    if (!onPostgres())
+        QSKIP("the lock is PostgreSQL's");
+    QFETCH(QString, esquema);
+    auto r = admin().selectOne("SELECT CAST(" + chaveTravaEstacoesSql("CAST(? AS text)") + " AS text) AS k",
+                               {Value(esquema)}, {{"k", ColType::Text}});
+    QVERIFY2(r.ok() && r.value, qPrintable(r.status.text()));
+    QCOMPARE(r.value->text("k"), QString::number(chaveTravaEstacoes(esquema)));
+}
+
+void TstRestauracaoEstacoes::estacaoSemSessaoVeARestauracao_data()
+{
+    QTest::addColumn<int>("acessoN"); // Acesso
+    QTest::addColumn<int>("fimN");    // Fim
+    QTest::addColumn<bool>("restaura");
+    QTest::addColumn<int>("acaoN");   // Acao
+    QTest::newRow("the owner's login, server restarted, a read")
+        << int(Acesso::Dono) << int(Fim::Reinicio) << true << int(Acao::Leitura);
+    QTest::newRow("the owner's login, session ended by the administrator, a write")
+        << int(Acesso::Dono) << int(Fim::Administrador) << true << int(Acao::Gravacao);
+    QTest::newRow("a clerk of the group, server restarted, a transaction")
+        << int(Acesso::Grupo) << int(Fim::Reinicio) << true << int(Acao::Transacao);
+    QTest::newRow("a clerk of the group, session ended by the administrator, a read")
+        << int(Acesso::Grupo) << int(Fim::Administrador) << true << int(Acao::Leitura);
+    QTest::newRow("an address without the schema, server restarted, a write")
+        << int(Acesso::SemEsquema) << int(Fim::Reinicio) << true << int(Acao::Gravacao);
+    QTest::newRow("an address without the schema, session ended by the administrator, a transaction")
+        << int(Acesso::SemEsquema) << int(Fim::Administrador) << true << int(Acao::Transacao);
+    QTest::newRow("no restore: a clerk of the group, server restarted, a write")
+        << int(Acesso::Grupo) << int(Fim::Reinicio) << false << int(Acao::Gravacao);
+    QTest::newRow("no restore: an address without the schema, session ended by the administrator, a transaction")
+        << int(Acesso::SemEsquema) << int(Fim::Administrador) << false << int(Acao::Transacao);
+}
+
+// Two workstations open, each having stored a member since the backup; their
+// sessions end, and the owner restores the backup (no other workstation has a
+// session: it goes through). Each workstation's next action, whatever it is, finds
+// the restore before anything is stored: the clerk is told, once, and the run ends;
+// nothing it does after is sent. The restored data stays as restored; the owner's
+// connection, whose own restore it was, goes on untold. Without a restore the
+// workstations go on as if nothing happened.
+void TstRestauracaoEstacoes::estacaoSemSessaoVeARestauracao()
+{
+    if (!onPostgres())
+        QSKIP("sessions and server restarts are PostgreSQL's; an SQLite connection never ends unseen");
+    QFETCH(int, acessoN);
+    QFETCH(int, fimN);
+    QFETCH(bool, restaura);
+    QFETCH(int, acaoN);
+    const auto acesso = Acesso(acessoN);
+    const auto fim = Fim(fimN);
+    const auto acao = Acao(acaoN);
+    const QString banco = QString("academia%1").arg(++bancos_);
+    auto dono = novaAcademia(banco);
+    QVERIFY(dono);
+    QVERIFY(gravaAluno(dono->db(), "000001").ok());
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(dono->db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+
+    auto a = estacao(banco, acesso);
+    auto b = estacao(banco, Acesso::Grupo);
+    QVERIFY(a && b);
+    QCOMPARE(a->db().esquemaDaSessao(), QString("academia"));
+    QVERIFY(gravaAluno(a->db(), "000002").ok());
+    QVERIFY(gravaAluno(b->db(), "000003").ok());
+
+    if (fim == Fim::Reinicio) {
+        QVERIFY2(servidor_->para(), qPrintable(servidor_->motivo()));
+        QVERIFY2(servidor_->inicia(), qPrintable(servidor_->motivo()));
+    } else {
+        for (Database *db : {&a->db(), &b->db()}) {
+            auto r = admin().selectOne("SELECT pg_terminate_backend(CAST(? AS integer), 60000) AS feito",
+                                       {Value(pidDe(*db))}, {{"feito", ColType::YesNo}});
+            QVERIFY2(r.ok() && r.value && r.value->yes("feito"), qPrintable(r.status.text()));
+        }
+    }
+    if (restaura) {
+        const ResultadoRestauracao r = restauraBackup(dono->ctx, zip);
+        QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+    }
+    QCOMPARE(alunos(dono->db()), restaura ? QStringList{"000001"} : (QStringList{"000001", "000002", "000003"}));
+
+    for (const auto &[t, codigo] : {std::pair{a.get(), QString("000004")}, std::pair{b.get(), QString("000005")}}) {
+        if (restaura)
+            t->msgs->answer(Resp::Ok);
+        const DbStatus st = faz(t->db(), acao, codigo);
+        QCOMPARE(st.ok(), !restaura);
+        if (!restaura) {
+            QCOMPARE(t->msgs->shown.size(), 0);
+            continue;
+        }
+        QCOMPARE(st.text(), Database::textoBancoRestaurado());
+        QVERIFY(st.definitiva());
+        QCOMPARE(t->msgs->shown.size(), 1);
+        QCOMPARE(t->msgs->lastText(), Database::textoBancoRestaurado());
+        QCOMPARE(t->msgs->lastStyle(), 16);
+        QCOMPARE(t->nav->quits, 1);
+        QVERIFY(t->db().restaurada());
+        // Whatever comes next is refused the same way, told no more.
+        for (Acao depois : {Acao::Gravacao, Acao::Transacao, Acao::Leitura}) {
+            const DbStatus outra = faz(t->db(), depois, "000006");
+            QVERIFY(!outra.ok());
+            QCOMPARE(outra.text(), Database::textoBancoRestaurado());
+        }
+        QCOMPARE(t->msgs->shown.size(), 1);
+        QCOMPARE(t->nav->quits, 1);
+    }
+    // Nothing of theirs was stored over the restored data; the owner was told nothing.
+    auto visto = abre(endereco(banco, Acesso::Dono));
+    QCOMPARE(alunos(*visto),
+             restaura ? QStringList{"000001"} : (acao == Acao::Leitura ? QStringList{"000001", "000002", "000003"}
+                                                                      : QStringList{"000001", "000002", "000003", "000004", "000005"}));
+    QCOMPARE(dono->msgs->shown.size(), 0);
+    QCOMPARE(dono->nav->quits, 0);
+    QVERIFY(!dono->db().restaurada());
+    // A workstation started after it works on what was restored.
+    visto.reset();
+    auto depois = estacao(banco, acesso);
+    QVERIFY(depois);
+    QVERIFY(gravaAluno(depois->db(), "000009").ok());
+    QVERIFY(alunos(depois->db()).contains("000009"));
+}
+
+// A workstation whose address names no schema, its login's search path reaching the
+// restore's schema: while open it holds the schema's lock, not the lock of "no
+// schema", and the restore is refused; one that starts while the restore runs is
+// refused at its start, told that a restore is under way, however its address
+// reaches the schema; after it, it starts and reads what was restored.
+void TstRestauracaoEstacoes::enderecoSemEsquemaDuranteARestauracao()
+{
+    if (!onPostgres())
+        QSKIP("schemas and search paths are PostgreSQL's");
+    const QString banco = QString("academia%1").arg(++bancos_);
+    auto dono = novaAcademia(banco);
+    QVERIFY(dono);
+    QVERIFY(gravaAluno(dono->db(), "000001").ok());
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(dono->db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    QVERIFY(gravaAluno(dono->db(), "000002").ok());
+
+    {
+        auto aberta = estacao(banco, Acesso::SemEsquema);
+        QVERIFY(aberta);
+        QCOMPARE(aberta->db().schemaName(), QString());
+        QCOMPARE(aberta->db().esquemaDaSessao(), QString("academia"));
+        auto tentativa = tentaUsoExclusivo(dono->db(), "academia");
+        QVERIFY(tentativa.ok());
+        QVERIFY(!tentativa.value);
+        QCOMPARE(int(restauraBackup(dono->ctx, zip).estado), int(EstadoRestauracao::EmUso));
+        QCOMPARE(alunos(dono->db()), (QStringList{"000001", "000002"}));
+    }
+
+    QString aberturaDireta, partida;
+    const Cadeia comPartidas = [&](const Programa &e, const Programa &l, const QByteArray &fim) {
+        auto nova = Database::open(endereco(banco, Acesso::SemEsquema));
+        aberturaDireta = nova.ok() ? QString("aberta") : nova.status.text();
+        nova.value.reset();
+        TestContext t(false);
+        t.writeFile("Servidor.ini",
+                    QString("[DataBase]\nPathName=%1\n").arg(endereco(banco, Acesso::SemEsquema)).toUtf8());
+        const DbStatus st = InicializaSistema(t.ctx);
+        QDir::setCurrent(temporaria_.path());
+        partida = st.ok() ? QString("iniciada") : st.text();
+        return encadeia(e, l, fim);
+    };
+    const ResultadoRestauracao r = restauraBackup(dono->ctx, zip, comPartidas);
+    QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+    QCOMPARE(aberturaDireta, textoRestauracaoEmCurso());
+    QCOMPARE(partida, textoRestauracaoEmCurso());
+    QCOMPARE(alunos(dono->db()), QStringList{"000001"});
+    auto depois = estacao(banco, Acesso::SemEsquema);
+    QVERIFY(depois);
+    QCOMPARE(alunos(depois->db()), QStringList{"000001"});
+}
+
+// A session that is no workstation of the program (a report tool, say) opens once
+// the restore has counted the sessions, and holds one of the program's tables: the
+// restore waits for it its limit, then is refused in Portuguese, naming the table
+// and who holds it, with no word of the server's English nor the path of its
+// working files; nothing changed. Once that session lets go, the restore goes
+// through.
+void TstRestauracaoEstacoes::tabelaPresaRecusaEmPalavras()
+{
+    if (!onPostgres())
+        QSKIP("an SQLite restore swaps whole files");
+    const QString banco = QString("academia%1").arg(++bancos_);
+    auto dono = novaAcademia(banco);
+    QVERIFY(dono);
+    QVERIFY(gravaAluno(dono->db(), "000001").ok());
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(dono->db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    QVERIFY(gravaAluno(dono->db(), "000002").ok());
+
+    // Another schema's address: the restore's lock does not keep it out.
+    std::unique_ptr<Database> relatorio;
+    const Cadeia comTabelaPresa = [&](const Programa &e, const Programa &l, const QByteArray &fim) {
+        relatorio = abre(QString("postgresql://127.0.0.1:%1/%2?user=caixa&schema=relatorios")
+                             .arg(servidor_->porta())
+                             .arg(banco));
+        sql(*relatorio, "SET application_name = 'relatorios'");
+        if (!relatorio->begin().ok())
+            qWarning("no transaction");
+        sql(*relatorio, "LOCK TABLE academia.aluno IN ACCESS SHARE MODE");
+        return encadeia(e, l, fim);
+    };
+    ResultadoRestauracao r = restauraBackup(dono->ctx, zip, comTabelaPresa);
+    QCOMPARE(int(r.estado), int(EstadoRestauracao::Recusado));
+    QVERIFY2(r.erro.startsWith("A restauração foi recusada e nada foi alterado: a tabela \"aluno\" do sistema está "
+                               "em uso por outra conexão com o banco de dados (do usuário \"caixa\", do programa "
+                               "\"relatorios\"), que não a liberou em 10 segundos."),
+             qPrintable(r.erro));
+    for (const char *alheio : {"ERROR", "lock timeout", "psql", "kelmo-trava", "/", ".sql"})
+        QVERIFY2(!r.erro.contains(QLatin1String(alheio)), qPrintable(r.erro));
+    QCOMPARE(alunos(dono->db()), (QStringList{"000001", "000002"}));
+
+    relatorio->rollback();
+    relatorio.reset();
+    r = restauraBackup(dono->ctx, zip);
+    QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+    QCOMPARE(alunos(dono->db()), QStringList{"000001"});
+}
+
+QTEST_MAIN(TstRestauracaoEstacoes)
+#include "tst_restauracaoestacoes.moc"
