@@ -218,8 +218,10 @@ ResultadoCopia trocaBanco(const QString &vivo, const QString &novo, const QStrin
 // dump's are made. Rights the dump grants to roles the server lacks are left out
 // and named in `aviso`. An older version's schema is brought up to date at the
 // next start. On any failure nothing has changed; when psql ends badly the outcome
-// is read from the server (a transaction that committed is a restore). The caller
-// has exclusive use. `cadeia` runs pg_restore into psql.
+// is read from the server (a transaction that committed is a restore). A table of
+// the program's that another session holds past the restore's wait refuses it,
+// said in words with the table and who holds it. The caller has exclusive use.
+// `cadeia` runs pg_restore into psql.
 ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadeia = encadeia);
 
 enum class EstadoRestauracao { Restaurado, Recusado, EmUso };
