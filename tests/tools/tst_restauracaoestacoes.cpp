@@ -89,6 +89,7 @@ private slots:
     void estacaoSemSessaoVeARestauracao_data();
     void estacaoSemSessaoVeARestauracao();
     void enderecoSemEsquemaDuranteARestauracao();
+    void tabelaPresaRecusaEmPalavras_data();
     void tabelaPresaRecusaEmPalavras();
 
 private:
@@ -366,16 +367,33 @@ void TstRestauracaoEstacoes::enderecoSemEsquemaDuranteARestauracao()
     QCOMPARE(alunos(depois->db()), QStringList{"000001"});
 }
 
+void TstRestauracaoEstacoes::tabelaPresaRecusaEmPalavras_data()
+{
+    QTest::addColumn<QString>("prende"); // what the other session holds
+    QTest::addColumn<QString>("recusa"); // how the refusal begins
+    QTest::newRow("a table of the program's")
+        << "LOCK TABLE academia.aluno IN ACCESS SHARE MODE"
+        << "A restauração foi recusada e nada foi alterado: a tabela \"aluno\" do sistema está em uso por outra "
+           "conexão com o banco de dados (do usuário \"caixa\", do programa \"relatorios\"), que não a liberou em 10 "
+           "segundos.";
+    QTest::newRow("the lock of a restore of the schema still ending")
+        << "SELECT pg_advisory_xact_lock(hashtext('kelmo-restauracao'), hashtext('academia'))"
+        << "A restauração foi recusada e nada foi alterado: outra conexão com o banco de dados mantém em uso o que a "
+           "restauração precisa alterar e não o liberou em 10 segundos.";
+}
+
 // A session that is no workstation of the program (a report tool, say) opens once
-// the restore has counted the sessions, and holds one of the program's tables: the
-// restore waits for it its limit, then is refused in Portuguese, naming the table
-// and who holds it, with no word of the server's English nor the path of its
-// working files; nothing changed. Once that session lets go, the restore goes
-// through.
+// the restore has counted the sessions, and holds one of the program's tables (or
+// what another restore of the schema holds as it ends): the restore waits for it its
+// limit, then is refused in Portuguese, naming the table and who holds it, with no
+// word of the server's English nor the path of its working files; nothing changed.
+// Once that session lets go, the restore goes through.
 void TstRestauracaoEstacoes::tabelaPresaRecusaEmPalavras()
 {
     if (!onPostgres())
         QSKIP("an SQLite restore swaps whole files");
+    QFETCH(QString, prende);
+    QFETCH(QString, recusa);
     const QString banco = QString("academia%1").arg(++bancos_);
     auto dono = novaAcademia(banco);
     QVERIFY(dono);
@@ -388,22 +406,20 @@ void TstRestauracaoEstacoes::tabelaPresaRecusaEmPalavras()
 
     // Another schema's address: the restore's lock does not keep it out.
     std::unique_ptr<Database> relatorio;
+    DbStatus preso = DbStatus::error(DbCode::Other, "not run");
     const Cadeia comTabelaPresa = [&](const Programa &e, const Programa &l, const QByteArray &fim) {
         relatorio = abre(QString("postgresql://127.0.0.1:%1/%2?user=caixa&schema=relatorios")
                              .arg(servidor_->porta())
                              .arg(banco));
         sql(*relatorio, "SET application_name = 'relatorios'");
-        if (!relatorio->begin().ok())
-            qWarning("no transaction");
-        sql(*relatorio, "LOCK TABLE academia.aluno IN ACCESS SHARE MODE");
+        const DbStatus comeca = relatorio->begin();
+        preso = comeca.ok() ? relatorio->exec(prende).status : comeca;
         return encadeia(e, l, fim);
     };
     ResultadoRestauracao r = restauraBackup(dono->ctx, zip, comTabelaPresa);
+    QVERIFY2(preso.ok(), qPrintable(preso.text()));
     QCOMPARE(int(r.estado), int(EstadoRestauracao::Recusado));
-    QVERIFY2(r.erro.startsWith("A restauração foi recusada e nada foi alterado: a tabela \"aluno\" do sistema está "
-                               "em uso por outra conexão com o banco de dados (do usuário \"caixa\", do programa "
-                               "\"relatorios\"), que não a liberou em 10 segundos."),
-             qPrintable(r.erro));
+    QVERIFY2(r.erro.startsWith(recusa), qPrintable(r.erro));
     for (const char *alheio : {"ERROR", "lock timeout", "psql", "kelmo-trava", "/", ".sql"})
         QVERIFY2(!r.erro.contains(QLatin1String(alheio)), qPrintable(r.erro));
     QCOMPARE(alunos(dono->db()), (QStringList{"000001", "000002"}));

@@ -349,6 +349,13 @@ QString textoTravada(const QJsonObject &causa)
     const QString qual = tabela.isEmpty() ? QStringLiteral("uma tabela do sistema")
                                           : QStringLiteral("a tabela \"%1\" do sistema").arg(tabela);
     const QString recusada = QStringLiteral("A restauração foi recusada e nada foi alterado: ");
+    // A wait that ran out elsewhere than on the tables (another restore of the schema
+    // still ending, say): said without naming what.
+    if (causa.isEmpty())
+        return recusada
+            + QStringLiteral("outra conexão com o banco de dados mantém em uso o que a restauração precisa alterar e não "
+                             "o liberou em %1 segundos. Espere que ela termine (ou feche-a) e repita a restauração.")
+                  .arg(kEsperaTravaS);
     if (causa.value(QStringLiteral("preparada")).toBool())
         return recusada
             + QStringLiteral("%1 está presa por uma transação preparada (PREPARE TRANSACTION) que não foi concluída. "
