@@ -2,11 +2,13 @@
 // before it, those that start while it runs, whatever their address names, and a
 // table another session holds.
 #include "support/ColunaDeTexto.h"
+#include "support/FormDriver.h"
 #include "support/ServidorDeTeste.h"
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
 #include "data/TravaEstacoes.h"
 #include "tools/backup/CopiaSeguranca.h"
+#include "ui/patterns/RegisterFormB.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,7 @@ private slots:
     void chaveDoServidorEhADoPrograma();
     void estacaoSemSessaoVeARestauracao_data();
     void estacaoSemSessaoVeARestauracao();
+    void formularioNaoGravaSobreARestauracao();
     void enderecoSemEsquemaDuranteARestauracao();
     void tabelaPresaRecusaEmPalavras_data();
     void tabelaPresaRecusaEmPalavras();
@@ -311,6 +314,51 @@ void TstRestauracaoEstacoes::estacaoSemSessaoVeARestauracao()
     QVERIFY(depois);
     QVERIFY(gravaAluno(depois->db(), "000009").ok());
     QVERIFY(alunos(depois->db()).contains("000009"));
+}
+
+// A clerk at a register form, a record stored and the next one typed; the server
+// restarts and the owner restores a backup made before both. The clerk's Gravar is
+// told of the restore before anything is stored, and the run ends: neither what was
+// typed nor a code proposed before the restore goes over the restored data.
+void TstRestauracaoEstacoes::formularioNaoGravaSobreARestauracao()
+{
+    if (!onPostgres())
+        QSKIP("server restarts are PostgreSQL's");
+    const QString banco = QString("academia%1").arg(++bancos_);
+    auto dono = novaAcademia(banco);
+    QVERIFY(dono);
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(dono->db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+
+    auto mesa = estacao(banco, Acesso::Grupo);
+    QVERIFY(mesa);
+    auto form = abreForm<RegisterFormB>(*mesa, "FrmAparelho");
+    QVERIFY(form);
+    foca(form->descricao());
+    digita(form->descricao(), "Esteira");
+    clica(form->CmdGravar);
+    QCOMPARE(coluna(mesa->db(), "SELECT Codigo AS v FROM Aparelho"), QStringList{"001"});
+    QCOMPARE(form->TxtCodigo->text(), QString("002"));
+    foca(form->descricao());
+    digita(form->descricao(), "Bicicleta");
+
+    QVERIFY2(servidor_->para(), qPrintable(servidor_->motivo()));
+    QVERIFY2(servidor_->inicia(), qPrintable(servidor_->motivo()));
+    const ResultadoRestauracao r = restauraBackup(dono->ctx, zip);
+    QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+
+    // In the program the run ends as the clerk answers; here the form goes on, and
+    // what it says after is not looked at.
+    mesa->msgs->lenient = true;
+    clica(form->CmdGravar);
+    QVERIFY(!mesa->msgs->shown.isEmpty());
+    QCOMPARE(mesa->msgs->shown.first().text, Database::textoBancoRestaurado());
+    QCOMPARE(mesa->msgs->shown.first().style, 16);
+    QCOMPARE(mesa->nav->quits, 1);
+    form.reset();
+    QCOMPARE(coluna(*abre(endereco(banco, Acesso::Dono)), "SELECT Codigo AS v FROM Aparelho"), QStringList());
 }
 
 // A workstation whose address names no schema, its login's search path reaching the
