@@ -206,20 +206,22 @@ QString sqlRegistraDonos(const QString &esquema)
 QString sqlDonosDeVolta(const QString &esquema)
 {
     // The owner of the program's objects: that of VersaoEsquema, else the one most of
-    // the program's tables had; in a schema that held none of them, the schema's owner
-    // when the user belongs to it (a group's schema: every member works on what one
-    // of them made), unless it is a superuser or one of the server's own roles.
-    // What the user itself owned goes to that owner too: all of the program's
-    // objects have one owner (a view an administrator's login made again is the
-    // owner's once more).
+    // the program's tables had; the schema's owner instead, when the user belongs to
+    // it, in a schema that held none of them or where they were the user's own (a
+    // group's schema: every member works on what one of them made), unless that
+    // owner is a superuser or one of the server's own roles. What the user itself
+    // owned goes to that owner too: all of the program's objects have one owner (a
+    // view an administrator's login made again is the owner's once more).
     return QStringLiteral(
                "WITH d AS (SELECT nullif(pg_catalog.current_setting('kelmo.donos', true), '')::jsonb AS j), "
-               "principal AS (SELECT coalesce(d.j ->> ('table' || E'\\n' || pg_catalog.quote_ident(%1) || "
+               "tido AS (SELECT coalesce(d.j ->> ('table' || E'\\n' || pg_catalog.quote_ident(%1) || "
                "'.versaoesquema'), (SELECT e.value FROM pg_catalog.jsonb_each_text(d.j) e WHERE e.key LIKE 'table' || "
-               "E'\\n' || '%' GROUP BY e.value ORDER BY count(*) DESC, e.value LIMIT 1), "
+               "E'\\n' || '%' GROUP BY e.value ORDER BY count(*) DESC, e.value LIMIT 1)) AS dono, "
                "(SELECT r.rolname::text FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner "
                "WHERE n.nspname = %1 AND NOT r.rolsuper AND r.rolname !~ '^pg_' "
-               "AND pg_catalog.pg_has_role(r.oid, 'MEMBER'))) AS dono FROM d) "
+               "AND pg_catalog.pg_has_role(r.oid, 'MEMBER')) AS doesquema FROM d), "
+               "principal AS (SELECT CASE WHEN t.dono IS NULL OR t.dono = CAST(current_user AS text) "
+               "THEN coalesce(t.doesquema, t.dono) ELSE t.dono END AS dono FROM tido t) "
                "SELECT pg_catalog.format('%s OWNER TO %I', o.alvo, w.dono) AS comando FROM (%2) o, d, principal, "
                "LATERAL (SELECT coalesce(nullif(d.j ->> o.chave, CAST(current_user AS text)), principal.dono) AS dono) w "
                "WHERE o.dono = (SELECT r.oid FROM pg_catalog.pg_roles r WHERE r.rolname = current_user) "
@@ -331,6 +333,15 @@ QString condicaoConfereDireitos()
                "pg_catalog.pg_namespace s WHERE s.nspname = %2) AND c.relkind IN ('r', 'p', 'v', 'S') "
                "AND pg_catalog.pg_has_role(c.relowner, 'USAGE')) END)")
         .arg(sqlCarimboDosDireitos(esquema), esquema);
+}
+
+DbStatus confereDonosEDireitos(Database &db)
+{
+    if (auto r = db.select(sqlRegistraDonos(QStringLiteral("pg_catalog.current_schema()"))); !r.ok())
+        return r.status;
+    if (DbStatus st = devolveDonos(db); !st.ok())
+        return st;
+    return confereDireitos(db);
 }
 
 DbStatus confereDireitos(Database &db)

@@ -78,8 +78,10 @@ DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<
 QString sqlRegistraDonos(const QString &esquema);
 // A query whose rows ("comando") are the statements that give each of those objects
 // that now belongs to the connection's user the owner it had when sqlRegistraDonos
-// ran, or, made since, the owner the program's tables had (that of VersaoEsquema,
-// else the most common one). No rows when nothing was kept.
+// ran, or, made since (or the user's own then), the owner the program's tables had
+// (that of VersaoEsquema, else the most common one; in a schema that held none, the
+// schema's owner when the user belongs to it, unless a superuser or one of the
+// server's own roles). No rows when nothing is to change.
 QString sqlDonosDeVolta(const QString &esquema);
 // Runs sqlDonosDeVolta's statements on the current schema (in the caller's transaction).
 DbStatus devolveDonos(Database &db);
@@ -116,6 +118,9 @@ QString condicaoConfereDireitos();
 // devolveDireitos, then the digest stored when nothing is missing any more, whoever
 // may give it (and the user may write it); in the caller's transaction.
 DbStatus confereDireitos(Database &db);
+// The same on a schema the work left alone, the program's objects that belong to the
+// user given first to the owner of the others (devolveDonos).
+DbStatus confereDonosEDireitos(Database &db);
 
 // A schema view that another program's object depends on: the refusal of the
 // schema work that would have to make it again, naming that object; Ok when none.

@@ -406,7 +406,8 @@ static DbStatus syncView(Database &db, const QString &nome, const QString &defin
 }
 
 // The start of a login that may give rights back, on a current schema whose
-// relations or rights changed since the last check: what is missing is given, in a
+// relations or rights changed since the last check: what is missing is given (and
+// the program's objects that are the login's own go to their owner), in a
 // transaction of its own, unless another workstation is at its schema work (which
 // gives it). Its failure leaves the start as it was.
 static void devolveNaPartida(Database &db)
@@ -415,7 +416,7 @@ static void devolveNaPartida(Database &db)
     if (!lock.status().ok() || lock.elsewhere())
         return;
     Transaction tx(db);
-    if (tx.ok() && confereDireitos(db).ok())
+    if (tx.ok() && confereDonosEDireitos(db).ok())
         tx.commit();
 }
 
@@ -561,7 +562,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     if (atual()) {
         if (s.verificar) {
             Transaction tx(*this);
-            if (tx.ok() && confereDireitos(*this).ok())
+            if (tx.ok() && confereDonosEDireitos(*this).ok())
                 tx.commit();
         }
         return marcasGravaveis(*this, s);

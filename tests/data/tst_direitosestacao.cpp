@@ -529,6 +529,26 @@ private slots:
         }
         QCOMPARE(naoSaoDe(*a.adm, a.esquema, a.papel("grupo")), QStringList());
         QCOMPARE(coluna(*a.adm, QString("SELECT count(*)::text AS v FROM %1.Aluno").arg(a.esquema)), QStringList{"3"});
+
+        // As an earlier release's first start left it: all the first member's. The
+        // other member is told which right it lacks; the first member's next start
+        // gives everything to the group, and the other member starts and stores.
+        a.sqls({"REASSIGN OWNED BY $grupo TO $m1", "ALTER SCHEMA $s OWNER TO $grupo"});
+        {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("m2"));
+            QVERIFY(!st.ok());
+            QVERIFY2(st.text().contains(QString("não tem o direito SELECT na tabela \"%1.versaoesquema\"").arg(a.esquema)),
+                     qPrintable(st.text()));
+        }
+        for (const char *membro : {"m1", "m2"}) {
+            TestContext t(false);
+            DbStatus st = inicia(t, a.de(membro));
+            QVERIFY2(st.ok(), qPrintable(QString(membro) + ": " + st.text()));
+            st = grava(t.db(), QString("%1").arg(++n, 6, 10, QChar('0')));
+            QVERIFY2(st.ok(), qPrintable(QString(membro) + ": " + st.text()));
+        }
+        QCOMPARE(naoSaoDe(*a.adm, a.esquema, a.papel("grupo")), QStringList());
     }
 
     // A login refused for a right it lacks is told, in Portuguese, which right on
@@ -635,9 +655,8 @@ private slots:
             auto r = dono->select("SELECT count(*) AS n FROM " + v.name);
             QVERIFY2(r.ok(), qPrintable(v.name + ": " + r.status.text()));
         }
-        // An upgrade gives the views back to the owner of the program's other objects.
-        if (atualiza)
-            QCOMPARE(a.deOutroDono(a.papel("dono")), QStringList());
+        // And they are the owner's of the program's other objects again.
+        QCOMPARE(a.deOutroDono(a.papel("dono")), QStringList());
     }
 
     // The rights missing are looked for only when something they depend on changed
