@@ -3,6 +3,8 @@
 // transactions.
 #include "data/Database.h"
 #include "data/CausaErroSQLite.h"
+#include "data/DireitosEsquema.h"
+#include "data/EnvioDaInstrucao.h"
 #include "data/IdentidadeArquivo.h"
 #include "data/LibPq.h"
 #include "data/OpcoesConexao.h"
@@ -44,6 +46,14 @@ static void ptbrFold(sqlite3_context *ctx, int, sqlite3_value **argv)
     int n = sqlite3_value_bytes16(argv[0]);
     QString folded = foldText(QStringView(static_cast<const QChar *>(p), n / 2));
     sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
+// A statement the server refused for a right the user lacks, said in Portuguese.
+static void semDireito(Database &db, DbStatus &st, const QString &sql)
+{
+    if (db.isSQLite() || !st.err() || st.err()->native != u"42501")
+        return;
+    st = DbStatus(semDireitoEmPortugues(db, sql, *st.err(), db.handle().userName(), db.schemaName()));
 }
 
 // ---------------------------------------------------------------- Database
@@ -440,7 +450,10 @@ static bool somenteLeitura(const QSqlQuery &q)
 QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st)
 {
     const VigiaResposta::Espera espera(vigia_.get());
-    if (st = garanteSessao(); !st.ok())
+    notaAntesDoEnvio(this);
+    st = garanteSessao();
+    notaAntesDoEnvio(this); // a new session's own statements are sent meanwhile
+    if (!st.ok())
         return nullptr;
     QSqlQuery *q = prepared(sql, st);
     if (!q)
@@ -458,6 +471,7 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
     if (writing && depth_ > 0)
         escreveu_ = true;
     ++counts_.executed;
+    notaEnvio(this);
     if (!q->exec()) {
         st = DbStatus(mapError(q->lastError(), writing));
         q->finish();
@@ -466,6 +480,7 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
         const int code = st.code();
         if (code != DbCode::DuplicateKey && code != DbCode::RecordLocked && code != DbCode::TableLocked)
             forget(sql);
+        semDireito(*this, st, sql);
         return nullptr;
     }
     if (conferido)
@@ -478,7 +493,11 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
     DbResult<int> r;
     if (params.isEmpty()) {
         // Statements without values run as they are (PostgreSQL prepares no DDL).
-        if (r.status = garanteSessao(); !r.status.ok())
+        // Outside a transaction, a session found ended is replaced, or the write is
+        // said not stored: nothing of it reached the server.
+        r.status = garanteSessao();
+        notaAntesDoEnvio(this);
+        if (!r.status.ok() && !repeteNaNovaSessao(r.status, true))
             return r;
         const bool conferido = identidade_ && depth_ == 0;
         if (conferido) {
@@ -490,6 +509,7 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
             escreveu_ = true;
         for (int vez = 0;; ++vez) {
             QSqlQuery q(db_);
+            notaEnvio(this);
             if (runOnce(q, sql)) {
                 r.status = DbStatus();
                 r.value = q.numRowsAffected();
@@ -498,6 +518,7 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
                 return r;
             }
             r.status = DbStatus(mapError(q.lastError(), true));
+            semDireito(*this, r.status, sql);
             if (vez > 0 || !repeteNaNovaSessao(r.status, true))
                 return r;
         }

@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace kelmo {
@@ -204,20 +205,33 @@ QString sqlRegistraDonos(const QString &esquema)
 
 QString sqlDonosDeVolta(const QString &esquema)
 {
+    // The owner of the program's objects: that of VersaoEsquema, else the one most of
+    // the program's tables had; the schema's owner instead, when the user belongs to
+    // it, in a schema that held none of them or where they were the user's own (a
+    // group's schema: every member works on what one of them made), unless that
+    // owner is a superuser or one of the server's own roles. What the user itself
+    // owned goes to that owner too: all of the program's objects have one owner (a
+    // view an administrator's login made again is the owner's once more).
     return QStringLiteral(
                "WITH d AS (SELECT nullif(pg_catalog.current_setting('kelmo.donos', true), '')::jsonb AS j), "
-               "principal AS (SELECT coalesce(d.j ->> ('table' || E'\\n' || pg_catalog.quote_ident(%1) || "
+               "tido AS (SELECT coalesce(d.j ->> ('table' || E'\\n' || pg_catalog.quote_ident(%1) || "
                "'.versaoesquema'), (SELECT e.value FROM pg_catalog.jsonb_each_text(d.j) e WHERE e.key LIKE 'table' || "
-               "E'\\n' || '%' GROUP BY e.value ORDER BY count(*) DESC, e.value LIMIT 1)) AS dono FROM d) "
+               "E'\\n' || '%' GROUP BY e.value ORDER BY count(*) DESC, e.value LIMIT 1)) AS dono, "
+               "(SELECT r.rolname::text FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner "
+               "WHERE n.nspname = %1 AND NOT r.rolsuper AND r.rolname !~ '^pg_' "
+               "AND pg_catalog.pg_has_role(r.oid, 'MEMBER')) AS doesquema FROM d), "
+               "principal AS (SELECT CASE WHEN t.dono IS NULL OR t.dono = CAST(current_user AS text) "
+               "THEN coalesce(t.doesquema, t.dono) ELSE t.dono END AS dono FROM tido t) "
                "SELECT pg_catalog.format('%s OWNER TO %I', o.alvo, w.dono) AS comando FROM (%2) o, d, principal, "
-               "LATERAL (SELECT coalesce(d.j ->> o.chave, principal.dono) AS dono) w "
+               "LATERAL (SELECT coalesce(nullif(d.j ->> o.chave, CAST(current_user AS text)), principal.dono) AS dono) w "
                "WHERE o.dono = (SELECT r.oid FROM pg_catalog.pg_roles r WHERE r.rolname = current_user) "
-               "AND w.dono <> current_user AND EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = w.dono) "
+               "AND w.dono <> current_user AND EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = w.dono "
+               "AND pg_catalog.pg_has_role(r.oid, 'MEMBER')) "
                "ORDER BY o.alvo")
         .arg(esquema, objetosComDono(esquema));
 }
 
-QString sqlDireitosQueFaltam(const QString &esquema, bool literais)
+QString sqlDireitosQueFaltam(const QString &esquema, bool literais, bool todos)
 {
     const QString tabelas = literais ? literalDeArray(nomesDoCatalogo(false)) : QStringLiteral("?::text[]");
     const QString visoes = literais ? literalDeArray(nomesDoCatalogo(true)) : QStringLiteral("?::text[]");
@@ -241,8 +255,9 @@ QString sqlDireitosQueFaltam(const QString &esquema, bool literais)
         "JOIN pg_catalog.pg_rewrite w ON w.ev_class = v.oid JOIN pg_catalog.pg_depend d "
         "ON d.classid = 'pg_catalog.pg_rewrite'::regclass AND d.objid = w.oid "
         "AND d.refclassid = 'pg_catalog.pg_class'::regclass AND d.refobjid <> v.oid AND d.deptype = 'n'), "
-        "leitores AS (SELECT DISTINCT l.visao, x.grantee FROM lidas l JOIN pg_catalog.pg_class c ON c.oid = l.lida, "
-        "pg_catalog.aclexplode(c.relacl) x WHERE x.privilege_type = 'SELECT'), "
+        "leitores AS (SELECT l.visao, x.grantee FROM lidas l JOIN pg_catalog.pg_class c ON c.oid = l.lida, "
+        "pg_catalog.aclexplode(c.relacl) x WHERE x.privilege_type = 'SELECT' "
+        "UNION SELECT l.visao, c.relowner FROM lidas l JOIN pg_catalog.pg_class c ON c.oid = l.lida), "
         "faltas AS (SELECT m.oid, m.nome, 'TABLE' AS tipo, m.relowner AS dono, e.grantee, d.direito "
         "FROM sistema m, escritores e, (VALUES ('SELECT'), ('INSERT'), ('UPDATE'), ('DELETE')) d(direito) "
         "WHERE NOT %5 "
@@ -254,14 +269,15 @@ QString sqlDireitosQueFaltam(const QString &esquema, bool literais)
         "SELECT pg_catalog.format('GRANT %s ON %s %I.%I TO %s', f.direito, f.tipo, n.nome, f.nome, "
         "CASE WHEN f.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(f.grantee)) END) "
         "AS comando FROM faltas f, n "
-        "WHERE pg_catalog.pg_has_role(f.dono, 'USAGE') "
+        "WHERE %9 OR pg_catalog.pg_has_role(f.dono, 'USAGE') "
         "OR coalesce((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false) "
         "ORDER BY 1")
         .arg(tabelas, visoes, sistema, esquema,
              detem(QStringLiteral("e.grantee"), QStringLiteral("m.oid"), QStringLiteral("d.direito"), false),
              detem(QStringLiteral("e.grantee"), QStringLiteral("q.oid"), QStringLiteral("'USAGE'"), true),
              detem(QStringLiteral("l.grantee"), QStringLiteral("v.oid"), QStringLiteral("'SELECT'"), false),
-             detem(QStringLiteral("l.grantee"), QStringLiteral("x.lida"), QStringLiteral("'SELECT'"), false));
+             detem(QStringLiteral("l.grantee"), QStringLiteral("x.lida"), QStringLiteral("'SELECT'"), false),
+             todos ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QList<Value> parametrosDireitosQueFaltam()
@@ -293,6 +309,62 @@ DbStatus devolveDireitos(Database &db)
 {
     return executaComandos(db, sqlDireitosQueFaltam(QStringLiteral("pg_catalog.current_schema()"), false),
                            parametrosDireitosQueFaltam());
+}
+
+QString sqlCarimboDosDireitos(const QString &esquema)
+{
+    return QStringLiteral(
+               "(SELECT pg_catalog.md5(coalesce(pg_catalog.string_agg(c.oid::text || ' ' || c.relkind::text || ' ' || "
+               "c.relowner::text || ' ' || coalesce(c.relacl::text, ''), ',' ORDER BY c.oid), '') || '|' || "
+               "coalesce((SELECT pg_catalog.string_agg(m.roleid::text || ' ' || m.member::text, ',' "
+               "ORDER BY m.roleid, m.member) FROM pg_catalog.pg_auth_members m), '')) "
+               "FROM pg_catalog.pg_class c WHERE c.relnamespace = (SELECT s.oid FROM pg_catalog.pg_namespace s "
+               "WHERE s.nspname = %1) AND c.relkind IN ('r', 'p', 'v', 'm', 'S'))")
+        .arg(esquema);
+}
+
+QString condicaoConfereDireitos()
+{
+    const QString esquema = QStringLiteral("pg_catalog.current_schema()");
+    return QStringLiteral(
+               "(CASE WHEN (SELECT a.Direitos FROM AssinaturaEsquema a LIMIT 1) IS NOT DISTINCT FROM %1 THEN false "
+               "ELSE coalesce((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false) "
+               "OR EXISTS (SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = (SELECT s.oid FROM "
+               "pg_catalog.pg_namespace s WHERE s.nspname = %2) AND c.relkind IN ('r', 'p', 'v', 'S') "
+               "AND pg_catalog.pg_has_role(c.relowner, 'USAGE')) END)")
+        .arg(sqlCarimboDosDireitos(esquema), esquema);
+}
+
+DbStatus confereDonosEDireitos(Database &db)
+{
+    if (auto r = db.select(sqlRegistraDonos(QStringLiteral("pg_catalog.current_schema()"))); !r.ok())
+        return r.status;
+    if (DbStatus st = devolveDonos(db); !st.ok())
+        return st;
+    return confereDireitos(db);
+}
+
+DbStatus confereDireitos(Database &db)
+{
+    if (DbStatus st = devolveDireitos(db); !st.ok())
+        return st;
+    const QString esquema = QStringLiteral("pg_catalog.current_schema()");
+    // Read after what was given, in the same transaction: the stamp of what commits.
+    auto r = db.selectOne(QStringLiteral("SELECT NOT EXISTS (%1) AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a "
+                                         "WHERE a.attrelid = pg_catalog.to_regclass('assinaturaesquema') "
+                                         "AND a.attname = 'direitos' AND NOT a.attisdropped "
+                                         "AND pg_catalog.has_table_privilege(a.attrelid, 'UPDATE')) AS completo, "
+                                         "%2 AS carimbo")
+                              .arg(sqlDireitosQueFaltam(esquema, false, true), sqlCarimboDosDireitos(esquema)),
+                          parametrosDireitosQueFaltam(),
+                          {{QStringLiteral("completo"), ColType::YesNo}, {QStringLiteral("carimbo"), ColType::Text}});
+    if (!r.ok())
+        return r.status;
+    // Something still missing that another login must give: checked again at the next start.
+    if (!r.value || !r.value->yes(QStringLiteral("completo")))
+        return DbStatus();
+    return db.exec(QStringLiteral("UPDATE AssinaturaEsquema SET Direitos = ?"), {r.value->value(QStringLiteral("carimbo"))})
+        .status;
 }
 
 DbStatus recusaDaVisao(Database &db, const QString &visao)
@@ -654,6 +726,193 @@ DbStatus recusaDosDonos(const DireitosNoEsquema &d)
             .arg(aspas(d.usuario), listaDeObjetos(d.alheios),
                  d.alheios.size() == 1 ? QStringLiteral("pertence") : QStringLiteral("pertencem"), aspas(dono),
                  d.alheios.size() == 1 ? QStringLiteral("lo") : QStringLiteral("los"), aspas(d.esquema)));
+}
+
+// ---- a right the server refused
+
+namespace {
+
+// A right a statement needs on one of the program's relations (or on the sequence of
+// a table's key).
+struct DireitoPreciso {
+    QString relacao; // as the server stores its name
+    QString direito; // SELECT, INSERT, UPDATE, DELETE; USAGE: on the table's key sequence
+};
+
+// The program's relations by the name the server stores, each with whether it is a
+// view and whether it has a key sequence.
+struct RelacaoDoPrograma {
+    bool visao = false;
+    bool sequencia = false;
+};
+
+const QHash<QString, RelacaoDoPrograma> &relacoesDoPrograma()
+{
+    static const QHash<QString, RelacaoDoPrograma> r = [] {
+        QHash<QString, RelacaoDoPrograma> h;
+        for (const TableDef &t : Catalogue::instance().tables())
+            h.insert(Database::foldIdentifier(t.name), {false, true});
+        for (const ViewDef &v : Catalogue::instance().views())
+            h.insert(Database::foldIdentifier(v.name), {true, false});
+        for (const ObjectDef &o : Catalogue::instance().objects())
+            if (o.kind == u"table")
+                h.insert(Database::foldIdentifier(o.name), {false, false});
+        return h;
+    }();
+    return r;
+}
+
+// What the statement `sql` needs of the program's relations: its verb's right on the
+// relation it writes (and SELECT where it picks or hands back rows, USAGE on the key
+// sequence of a table it inserts into), SELECT on those it reads.
+QList<DireitoPreciso> direitosDaInstrucao(const QString &sql)
+{
+    const auto &programa = relacoesDoPrograma();
+    static const QRegularExpression escrita(
+        QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lidas(QStringLiteral("\\b(?:FROM|JOIN)\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression filtra(QStringLiteral("\\b(WHERE|RETURNING)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QList<DireitoPreciso> out;
+    const auto inclui = [&out](const QString &relacao, const QString &direito) {
+        for (const DireitoPreciso &d : std::as_const(out))
+            if (d.relacao == relacao && d.direito == direito)
+                return;
+        out.append({relacao, direito});
+    };
+    QString alvo;
+    if (const auto m = escrita.match(sql); m.hasMatch()) {
+        alvo = Database::foldIdentifier(m.captured(2));
+        if (programa.contains(alvo)) {
+            const QString verbo = m.captured(1).section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
+            inclui(alvo, verbo);
+            if (filtra.match(sql).hasMatch())
+                inclui(alvo, QStringLiteral("SELECT"));
+            if (verbo == u"INSERT" && programa.value(alvo).sequencia)
+                inclui(alvo, QStringLiteral("USAGE"));
+        }
+    }
+    for (auto it = lidas.globalMatch(sql); it.hasNext();) {
+        const QString nome = Database::foldIdentifier(it.next().captured(1));
+        if (programa.contains(nome) && !(nome == alvo && sql.trimmed().startsWith(u'D', Qt::CaseInsensitive)))
+            inclui(nome, QStringLiteral("SELECT"));
+    }
+    return out;
+}
+
+// The rights in `faltas` said and granted, relation by relation: "o direito INSERT e
+// SELECT na tabela "academia.aluno"" and its GRANT.
+struct DireitosDitos {
+    QStringList faltas, comandos;
+    int direitos = 0;
+};
+
+DireitosDitos ditos(const QList<DireitoPreciso> &faltas, const QString &esquema, const QString &usuario)
+{
+    DireitosDitos r;
+    QStringList ordem;
+    QHash<QString, QStringList> porRelacao;
+    for (const DireitoPreciso &d : faltas) {
+        const QString chave = d.direito == u"USAGE" ? d.relacao + QStringLiteral("_regid_seq") : d.relacao;
+        if (!porRelacao.contains(chave))
+            ordem << chave;
+        porRelacao[chave] << d.direito;
+        ++r.direitos;
+    }
+    const QString para = usuario.isEmpty() ? QStringLiteral("CURRENT_USER") : Database::quoteIdentifier(usuario);
+    for (const QString &nome : std::as_const(ordem)) {
+        const QStringList direitos = porRelacao.value(nome);
+        const bool sequencia = direitos == QStringList{QStringLiteral("USAGE")};
+        const bool visao = relacoesDoPrograma().value(nome).visao;
+        const QString qualificado = esquema.isEmpty() ? nome : esquema + u'.' + nome;
+        const QString sql = esquema.isEmpty() ? Database::quoteIdentifier(nome)
+                                              : Database::quoteIdentifier(esquema) + u'.' + Database::quoteIdentifier(nome);
+        r.faltas << QStringLiteral("o direito %1 %2 %3")
+                        .arg(comE(direitos),
+                             sequencia ? QStringLiteral("na sequência") : visao ? QStringLiteral("na visão")
+                                                                                 : QStringLiteral("na tabela"),
+                             aspas(qualificado));
+        r.comandos << QStringLiteral("GRANT %1 ON %2%3 TO %4")
+                          .arg(direitos.join(QStringLiteral(", ")), sequencia ? QStringLiteral("SEQUENCE ") : QString(),
+                               sql, para);
+    }
+    return r;
+}
+
+} // namespace
+
+DbError semDireitoEmPortugues(Database &db, const QString &sql, const DbError &e, const QString &usuario,
+                              const QString &esquema)
+{
+    // The question asked of the server may itself be refused: then it is not asked again.
+    static thread_local bool perguntando = false;
+    DbError r = e;
+    const QList<DireitoPreciso> precisos = direitosDaInstrucao(sql);
+    QString quem = usuario, onde = esquema;
+    QList<DireitoPreciso> faltas;
+    bool exatos = false;
+    if (!precisos.isEmpty() && db.transactionDepth() == 0 && !perguntando && !db.sessaoEncerrada()) {
+        // Outside a transaction the server tells which of those rights the user lacks.
+        perguntando = true;
+        QStringList relacoes, direitos;
+        for (const DireitoPreciso &d : precisos) {
+            relacoes << (esquema.isEmpty() ? Database::quoteIdentifier(d.relacao)
+                                           : Database::quoteIdentifier(esquema) + u'.' + Database::quoteIdentifier(d.relacao));
+            direitos << d.direito;
+        }
+        auto tem = db.select(
+            QStringLiteral(
+                "SELECT CASE WHEN x.direito = 'USAGE' THEN coalesce(pg_catalog.has_sequence_privilege(pg_catalog."
+                "pg_get_serial_sequence(x.relacao, 'regid'), 'USAGE, UPDATE'), true) ELSE coalesce(pg_catalog."
+                "has_table_privilege(pg_catalog.to_regclass(x.relacao), x.direito), true) END AS tem, "
+                "coalesce((SELECT n.nspname::text FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                "ON n.oid = c.relnamespace WHERE c.oid = pg_catalog.to_regclass(x.relacao)), '') AS esquema, "
+                "CAST(current_user AS text) AS usuario "
+                "FROM ROWS FROM (pg_catalog.unnest(CAST(? AS text[])), pg_catalog.unnest(CAST(? AS text[]))) "
+                "WITH ORDINALITY AS x(relacao, direito, n) "
+                "ORDER BY x.n"),
+            {Value(arrayDeTexto(relacoes)), Value(arrayDeTexto(direitos))},
+            {{QStringLiteral("tem"), ColType::YesNo}, {QStringLiteral("esquema"), ColType::Text},
+             {QStringLiteral("usuario"), ColType::Text}});
+        perguntando = false;
+        if (tem.ok() && tem.value.size() == precisos.size()) {
+            exatos = true;
+            for (int i = 0; i < precisos.size(); ++i) {
+                const Row &l = tem.value.at(i);
+                quem = l.text(QStringLiteral("usuario"));
+                if (onde.isEmpty())
+                    onde = l.text(QStringLiteral("esquema"));
+                if (!l.yes(QStringLiteral("tem")))
+                    faltas << precisos.at(i);
+            }
+        }
+    }
+    if (faltas.isEmpty()) {
+        exatos = false;
+        faltas = precisos;
+    }
+    const QString usuarioDito = quem.isEmpty() ? QStringLiteral("desta estação") : aspas(quem);
+    if (faltas.isEmpty()) {
+        r.text = QStringLiteral("O usuário %1 não tem um direito de que o sistema precisa no banco de dados para esta "
+                                "operação. Peça ao administrador do servidor que conceda a esse usuário os direitos nas "
+                                "tabelas do sistema%2.")
+                     .arg(usuarioDito, onde.isEmpty() ? QString() : QStringLiteral(" do esquema %1").arg(aspas(onde)));
+        return r;
+    }
+    const DireitosDitos d = ditos(faltas, onde, quem);
+    if (exatos)
+        r.text = QStringLiteral("O usuário %1 não tem %2, de que o sistema precisa para esta operação. Peça ao "
+                                "administrador do servidor que %3 conceda (%4).")
+                     .arg(usuarioDito, d.faltas.join(QStringLiteral(" nem ")),
+                          d.direitos == 1 ? QStringLiteral("o") : QStringLiteral("os"),
+                          d.comandos.join(QStringLiteral("; ")));
+    else
+        r.text = QStringLiteral("O usuário %1 não tem algum destes direitos, de que o sistema precisa para esta "
+                                "operação: %2. Peça ao administrador do servidor que conceda o que falta (%3).")
+                     .arg(usuarioDito, d.faltas.join(QStringLiteral(", ")), d.comandos.join(QStringLiteral("; ")));
+    return r;
 }
 
 } // namespace kelmo

@@ -78,8 +78,10 @@ DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<
 QString sqlRegistraDonos(const QString &esquema);
 // A query whose rows ("comando") are the statements that give each of those objects
 // that now belongs to the connection's user the owner it had when sqlRegistraDonos
-// ran, or, made since, the owner the program's tables had (that of VersaoEsquema,
-// else the most common one). No rows when nothing was kept.
+// ran, or, made since (or the user's own then), the owner the program's tables had
+// (that of VersaoEsquema, else the most common one; in a schema that held none, the
+// schema's owner when the user belongs to it, unless a superuser or one of the
+// server's own roles). No rows when nothing is to change.
 QString sqlDonosDeVolta(const QString &esquema);
 // Runs sqlDonosDeVolta's statements on the current schema (in the caller's transaction).
 DbStatus devolveDonos(Database &db);
@@ -94,11 +96,31 @@ DbStatus devolveDonos(Database &db);
 // owners of the program's tables; on each program view SELECT to every role that
 // may read every relation the view reads. `literais`: the program's names written in
 // the text (for psql) instead of three parameters (parametrosDireitosQueFaltam).
-QString sqlDireitosQueFaltam(const QString &esquema, bool literais);
+// `todos`: what is missing whoever may give it (not only what the user may give).
+QString sqlDireitosQueFaltam(const QString &esquema, bool literais, bool todos = false);
 QList<Value> parametrosDireitosQueFaltam();
 // Runs sqlDireitosQueFaltam's statements on the current schema (in the caller's
 // transaction).
 DbStatus devolveDireitos(Database &db);
+
+// ---- the rights checked only when something changed
+
+// An SQL expression: a digest of what the rights missing depend on (each relation of
+// the schema `esquema`, an SQL expression of its name, with its kind, owner and the
+// rights it gives; the roles' memberships). Stored once nothing is missing
+// (AssinaturaEsquema.Direitos), it spares the next starts the check.
+QString sqlCarimboDosDireitos(const QString &esquema);
+// A condition for a statement of the start, on the current schema: true when the
+// check is to be made, that is when the digest differs from the one stored and the
+// user may give something (it owns, or belongs to the owner of, a relation of the
+// schema, or is a superuser). No parameters.
+QString condicaoConfereDireitos();
+// devolveDireitos, then the digest stored when nothing is missing any more, whoever
+// may give it (and the user may write it); in the caller's transaction.
+DbStatus confereDireitos(Database &db);
+// The same on a schema the work left alone, the program's objects that belong to the
+// user given first to the owner of the others (devolveDonos).
+DbStatus confereDonosEDireitos(Database &db);
 
 // A schema view that another program's object depends on: the refusal of the
 // schema work that would have to make it again, naming that object; Ok when none.
@@ -115,6 +137,16 @@ Value parametroTabelasDoPrograma();
 // (or its sequence), the right, and how to mend it. Ok when nothing lacks, or when
 // the user may only read.
 DbStatus recusaDasMarcas(Database &db);
+
+// A statement the server refused for a right the user lacks (42501), said in
+// Portuguese in place of the server's text: which right, on which of the program's
+// relations (a table's key sequence among them), and the GRANT that gives it.
+// Outside a transaction the server is asked which of the rights the statement needs
+// the user lacks; inside one (which the refusal ended) those it needs are named.
+// `usuario`: the role the server checks the rights of ("" not known); `esquema`: the
+// schema worked in ("" the search path's).
+DbError semDireitoEmPortugues(Database &db, const QString &sql, const DbError &e, const QString &usuario,
+                              const QString &esquema);
 
 // The program's objects on PostgreSQL (the catalogue's tables and views and the
 // other objects it declares), each as its kind and its name as the server stores

@@ -155,6 +155,7 @@ QString Database::fingerprintOfCatalogue() const
     std::sort(views.begin(), views.end(), byName);
     out << views;
     if (!isSQLite()) {
+        out << QStringLiteral("signature rights");
         out << QStringLiteral("collation ") + QString::fromUtf8(kPgCollation);
         for (const QString &f : pgFoldFunctions())
             out << QStringLiteral("function ") + f;
@@ -290,8 +291,10 @@ struct StoredSchema {
     // PostgreSQL: whether the user holds every right storing a mark needs; not read
     // (asked apart) when none.
     std::optional<bool> marcas;
-    // PostgreSQL: whether rights are missing that the user may give back.
-    bool faltam = false;
+    // PostgreSQL: whether the rights missing are to be checked (and given back): the
+    // schema's relations or their rights changed since the last check, and the user
+    // may give some.
+    bool verificar = false;
 };
 }
 
@@ -309,30 +312,30 @@ static StoredSchema readStoredSchema(Database &db)
     if (db.transactionDepth() > 0)
         return readStoredSchemaApart(db);
     // On PostgreSQL the rights a mark needs come with them: a start on a current
-    // schema is refused by name, rather than every save of the day failing.
-    // So do the rights missing that the user may give back (the start of the owner's
-    // or the administrator's login gives them).
+    // schema is refused by name, rather than every save of the day failing. So does
+    // whether the rights missing are to be checked: only when something they depend
+    // on changed since the last check, and by a user that may give some back (the
+    // start of the owner's or the administrator's login gives them).
     QString marcas;
     QList<Value> parametros;
     if (!db.isSQLite()) {
-        marcas = QStringLiteral(", %1 AS Marcas, EXISTS (%2) AS Faltam")
-                     .arg(condicaoMarcasGravaveis(),
-                          sqlDireitosQueFaltam(QStringLiteral("pg_catalog.current_schema()"), false));
-        parametros << parametroTabelasDoPrograma() << parametrosDireitosQueFaltam();
+        marcas = QStringLiteral(", %1 AS Marcas, %2 AS Verificar")
+                     .arg(condicaoMarcasGravaveis(), condicaoConfereDireitos());
+        parametros << parametroTabelasDoPrograma();
     }
     auto ambos = db.selectOne(QStringLiteral("SELECT (SELECT Versao FROM VersaoEsquema LIMIT 1) AS Versao, "
                                              "(SELECT Assinatura FROM AssinaturaEsquema LIMIT 1) AS Assinatura%1")
                                   .arg(marcas),
                               parametros,
                               {{"versao", ColType::Long}, {"assinatura", ColType::Text}, {"marcas", ColType::YesNo},
-                               {"faltam", ColType::YesNo}});
+                               {"verificar", ColType::YesNo}});
     if (ambos.ok() && ambos.value) {
         if (!ambos.value->value(QStringLiteral("Versao")).isNull())
             s.version = int(ambos.value->integer(QStringLiteral("Versao")));
         s.fingerprint = ambos.value->text(QStringLiteral("Assinatura"));
         if (!db.isSQLite()) {
             s.marcas = ambos.value->yes(QStringLiteral("Marcas"));
-            s.faltam = ambos.value->yes(QStringLiteral("Faltam"));
+            s.verificar = ambos.value->yes(QStringLiteral("Verificar"));
         }
         return s;
     }
@@ -363,7 +366,7 @@ static StoredSchema readStoredSchemaApart(Database &db)
 // writes (PostgreSQL), which every save needs.
 static DbStatus marcasGravaveis(Database &db, const StoredSchema &s)
 {
-    if (db.isSQLite() || (s.marcas && *s.marcas && !s.faltam))
+    if (db.isSQLite() || (s.marcas && *s.marcas))
         return DbStatus();
     return recusaDasMarcas(db);
 }
@@ -402,16 +405,18 @@ static DbStatus syncView(Database &db, const QString &nome, const QString &defin
     return db.exec(cria).status;
 }
 
-// The start of a login that may give rights back, on a current schema: what is
-// missing is given, in a transaction of its own, unless another workstation is at
-// its schema work (which gives it). Its failure leaves the start as it was.
+// The start of a login that may give rights back, on a current schema whose
+// relations or rights changed since the last check: what is missing is given (and
+// the program's objects that are the login's own go to their owner), in a
+// transaction of its own, unless another workstation is at its schema work (which
+// gives it). Its failure leaves the start as it was.
 static void devolveNaPartida(Database &db)
 {
     SchemaLock lock(db, false);
     if (!lock.status().ok() || lock.elsewhere())
         return;
     Transaction tx(db);
-    if (tx.ok() && devolveDireitos(db).ok())
+    if (tx.ok() && confereDonosEDireitos(db).ok())
         tx.commit();
 }
 
@@ -487,8 +492,12 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
         const StoredSchema s = readStoredSchema(*this);
         if (s.status.ok() && s.version > known)
             return newerSchema(s.version);
+        // A user refused the read of what is stored for a right it lacks: told which,
+        // and the GRANT that gives it (no schema work would give it).
+        if (s.status.err() && s.status.err()->native == u"42501")
+            return s.status;
         if (s.status.ok() && s.version == known && s.fingerprint == wanted) {
-            if (s.faltam)
+            if (s.verificar)
                 devolveNaPartida(*this);
             return marcasGravaveis(*this, s);
         }
@@ -562,9 +571,9 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     if (auto fim = releia())
         return *fim;
     if (atual()) {
-        if (s.faltam) {
+        if (s.verificar) {
             Transaction tx(*this);
-            if (tx.ok() && devolveDireitos(*this).ok())
+            if (tx.ok() && confereDonosEDireitos(*this).ok())
                 tx.commit();
         }
         return marcasGravaveis(*this, s);
@@ -599,7 +608,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     if (st.ok())
         st = concedeAoQueFoiFeito(*this, direitos.value.esquema, antes.value);
     if (st.ok())
-        st = devolveDireitos(*this);
+        st = confereDireitos(*this);
     if (st.ok())
         st = tx.commit();
     if (!st.ok())
@@ -614,6 +623,16 @@ DbStatus Database::buildSchema(int stored, const QString &fingerprint)
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS VersaoEsquema (Versao INTEGER)"))
         || !q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AssinaturaEsquema (Assinatura TEXT)")))
         return DbStatus(mapError(q.lastError(), true));
+    // PostgreSQL: the digest of the rights last found complete (confereDireitos); added
+    // only when missing, since altering the table would hold up every start's read.
+    if (!isSQLite()) {
+        if (!q.exec(QStringLiteral("SELECT 1 FROM pg_catalog.pg_attribute WHERE attrelid = "
+                                   "pg_catalog.to_regclass('assinaturaesquema') AND attname = 'direitos' "
+                                   "AND NOT attisdropped")))
+            return DbStatus(mapError(q.lastError(), true));
+        if (!q.next() && !q.exec(QStringLiteral("ALTER TABLE AssinaturaEsquema ADD COLUMN Direitos TEXT")))
+            return DbStatus(mapError(q.lastError(), true));
+    }
     const Catalogue &cat = Catalogue::instance();
     for (const TableDef &t : cat.tables()) {
         DbStatus st = syncTable(t);

@@ -5,6 +5,7 @@
 // transaction nothing is opened: the transaction is gone with the session, and
 // every operation fails with the reason until the caller's rollback ends it.
 #include "data/Database.h"
+#include "data/EnvioDaInstrucao.h"
 #include "data/LibPq.h"
 #include "data/StatementTrace.h"
 #include "data/VigiaResposta.h"
@@ -580,6 +581,35 @@ DbStatus Database::reabreSessao()
     return DbStatus();
 }
 
+namespace {
+
+thread_local const Database *antesDoEnvio = nullptr;
+
+} // namespace
+
+void notaAntesDoEnvio(const Database *db) { antesDoEnvio = db; }
+void notaEnvio(const Database *db)
+{
+    if (antesDoEnvio == db)
+        antesDoEnvio = nullptr;
+}
+bool naoFoiEnviada(const Database *db) { return db && antesDoEnvio == db; }
+
+// The failure of a write that never reached the server, said to have stored nothing.
+static DbStatus naoEnviada(const DbStatus &falha)
+{
+    if (falha.ok() || !falha.err())
+        return falha;
+    DbError e = *falha.err();
+    if (e.text.contains(QLatin1String("não foi gravado")) || e.text.contains(QLatin1String("Nada foi gravado")))
+        return falha;
+    QString texto = e.text;
+    if (!texto.isEmpty())
+        texto[0] = texto.at(0).toLower();
+    e.text = QStringLiteral("Nada foi gravado: ") + texto;
+    return DbStatus(e);
+}
+
 bool Database::repeteNaNovaSessao(DbStatus &st, bool escrita)
 {
     // Found restored: nothing is tried again, and that is what is said.
@@ -594,18 +624,19 @@ bool Database::repeteNaNovaSessao(DbStatus &st, bool escrita)
         st = DbStatus::error(DbCode::Other, textoSessaoPresa(motivoFim_), encerrada_->native);
         return false;
     }
-    // A write runs again only when the server ended the session instead of running
-    // it; a connection cut off in the middle may have left it done (a write outside
-    // a transaction commits by itself), so it is said to be not known, never "not
+    // A write runs again only when it never reached the server (the session was found
+    // ended before it was sent) or the server ended the session instead of running it;
+    // a connection cut off once it was sent may have left it done (a write outside a
+    // transaction commits by itself), so it is said to be not known, never "not
     // stored".
     const QString native = st.err()->native;
-    if (escrita && native != u"57P01" && native != u"57P02") {
+    if (escrita && !naoFoiEnviada(this) && native != u"57P01" && native != u"57P02") {
         st = DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(motivoFim_)});
         return false;
     }
     const DbStatus nova = reabreSessao();
     if (!nova.ok()) {
-        st = nova;
+        st = escrita ? naoEnviada(nova) : nova;
         return false;
     }
     return true;

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
+#include <memory>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -205,6 +207,39 @@ const QStringList kInicioEscreve{"GRANT INSERT, UPDATE, DELETE ON $s.UltimoBloqu
                                  "GRANT USAGE ON SEQUENCE $s.ultimobloqueio_regid_seq TO $m2"};
 const QStringList kVersaoAnterior{"DROP TABLE $s.GravacaoMarca",
                                   "UPDATE $s.AssinaturaEsquema SET Assinatura = 'versão anterior'"};
+
+// Records what the connections opened while it lives send to their engine.
+class Registro {
+public:
+    Registro() { Database::setStatementLog([l = lista_](const QString &s) { *l << s; }); }
+    ~Registro() { Database::setStatementLog({}); }
+    Registro(const Registro &) = delete;
+    Registro &operator=(const Registro &) = delete;
+    // The statements sent that walk the relations' rights (the check of what is missing).
+    int verificacoes() const
+    {
+        return int(std::count_if(lista_->cbegin(), lista_->cend(),
+                                 [](const QString &s) { return s.contains(QLatin1String("aclexplode")); }));
+    }
+
+private:
+    std::shared_ptr<QStringList> lista_ = std::make_shared<QStringList>();
+};
+
+// Whose each of the schema's tables, views, functions and collations is, for those
+// that do not belong to `dono` (the program's and any other).
+QStringList naoSaoDe(Database &adm, const QString &esquema, const QString &dono)
+{
+    return coluna(adm,
+                  "SELECT o.nome || ' ' || pg_get_userbyid(o.dono) AS v FROM ("
+                  "SELECT c.relname::text AS nome, c.relowner AS dono, c.relnamespace AS n FROM pg_class c "
+                  "WHERE c.relkind IN ('r', 'v', 'S') "
+                  "UNION ALL SELECT p.proname::text, p.proowner, p.pronamespace FROM pg_proc p "
+                  "UNION ALL SELECT l.collname::text, l.collowner, l.collnamespace FROM pg_collation l) o "
+                  "WHERE o.n = (SELECT oid FROM pg_namespace WHERE nspname = ?) AND pg_get_userbyid(o.dono) <> ? "
+                  "ORDER BY 1",
+                  {Value(esquema), Value(dono)});
+}
 
 } // namespace
 
@@ -473,6 +508,197 @@ private slots:
         }
         QCOMPARE(a.alheios(), alheiosAntes);
         QCOMPARE(a.deOutroDono(dono), QStringList());
+    }
+
+    // A schema that belongs to a group, made empty by the administrator: the first
+    // member's start builds it, and what it makes is the group's; the other member
+    // starts and stores as well, and so does the first again.
+    void esquemaDeUmGrupo()
+    {
+        Academia a;
+        a.sqls({"ALTER SCHEMA $s OWNER TO $grupo", "GRANT $grupo TO $m1", "GRANT $grupo TO $m2"});
+        int n = 0;
+        for (const char *membro : {"m1", "m2", "m1"}) {
+            TestContext t(false);
+            DbStatus st = inicia(t, a.de(membro));
+            QVERIFY2(st.ok(), qPrintable(QString(membro) + ": " + st.text()));
+            st = grava(t.db(), QString("%1").arg(++n, 6, 10, QChar('0')));
+            QVERIFY2(st.ok(), qPrintable(QString(membro) + ": " + st.text()));
+            for (const ViewDef &v : Catalogue::instance().views())
+                QVERIFY2(t.db().select("SELECT count(*) AS n FROM " + v.name).ok(), qPrintable(v.name));
+        }
+        QCOMPARE(naoSaoDe(*a.adm, a.esquema, a.papel("grupo")), QStringList());
+        QCOMPARE(coluna(*a.adm, QString("SELECT count(*)::text AS v FROM %1.Aluno").arg(a.esquema)), QStringList{"3"});
+
+        // As an earlier release's first start left it: all the first member's. The
+        // other member is told which right it lacks; the first member's next start
+        // gives everything to the group, and the other member starts and stores.
+        a.sqls({"REASSIGN OWNED BY $grupo TO $m1", "ALTER SCHEMA $s OWNER TO $grupo"});
+        {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("m2"));
+            QVERIFY(!st.ok());
+            QVERIFY2(st.text().contains(QString("não tem o direito SELECT na tabela \"%1.versaoesquema\"").arg(a.esquema)),
+                     qPrintable(st.text()));
+        }
+        for (const char *membro : {"m1", "m2"}) {
+            TestContext t(false);
+            DbStatus st = inicia(t, a.de(membro));
+            QVERIFY2(st.ok(), qPrintable(QString(membro) + ": " + st.text()));
+            st = grava(t.db(), QString("%1").arg(++n, 6, 10, QChar('0')));
+            QVERIFY2(st.ok(), qPrintable(QString(membro) + ": " + st.text()));
+        }
+        QCOMPARE(naoSaoDe(*a.adm, a.esquema, a.papel("grupo")), QStringList());
+    }
+
+    // A login refused for a right it lacks is told, in Portuguese, which right on
+    // which of the program's tables (or sequence), and the GRANT that gives it: at
+    // its start, and at a write outside a transaction or inside one.
+    void semDireitoDitoEmPortugues_data()
+    {
+        QTest::addColumn<QString>("tira"); // what the administrator takes from the group
+        QTest::addColumn<QString>("operacao");
+        QTest::addColumn<QString>("dito");  // %1: the schema
+        QTest::addColumn<QString>("grant"); // %1: the schema, %2: the login
+        QTest::newRow("the start, the version table")
+            << "REVOKE SELECT ON $s.VersaoEsquema FROM $grupo" << "inicio"
+            << "não tem o direito SELECT na tabela \"%1.versaoesquema\""
+            << "GRANT SELECT ON \"%1\".\"versaoesquema\" TO \"%2\"";
+        QTest::newRow("a write outside a transaction")
+            << "REVOKE INSERT ON $s.Cidade FROM $grupo" << "avulsa"
+            << "não tem o direito INSERT na tabela \"%1.cidade\"" << "GRANT INSERT ON \"%1\".\"cidade\" TO \"%2\"";
+        QTest::newRow("a key sequence, outside a transaction")
+            << "REVOKE ALL ON SEQUENCE $s.cidade_regid_seq FROM $grupo" << "avulsa"
+            << "não tem o direito USAGE na sequência \"%1.cidade_regid_seq\""
+            << "GRANT USAGE ON SEQUENCE \"%1\".\"cidade_regid_seq\" TO \"%2\"";
+        QTest::newRow("a save in a transaction")
+            << "REVOKE INSERT ON $s.Cidade FROM $grupo" << "transacao"
+            << "não tem algum destes direitos, de que o sistema precisa para esta operação: o direito INSERT e "
+               "SELECT na tabela \"%1.cidade\", o direito USAGE na sequência \"%1.cidade_regid_seq\"."
+            << "GRANT INSERT, SELECT ON \"%1\".\"cidade\" TO \"%2\"; "
+               "GRANT USAGE ON SEQUENCE \"%1\".\"cidade_regid_seq\" TO \"%2\"";
+    }
+    void semDireitoDitoEmPortugues()
+    {
+        QFETCH(QString, tira);
+        QFETCH(QString, operacao);
+        QFETCH(QString, dito);
+        QFETCH(QString, grant);
+        Academia a;
+        {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("dono"));
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+        }
+        a.sqls(kGrupoEscreve);
+        a.sqls({tira});
+        const QString membro = a.papel("m1");
+        TestContext t(false);
+        DbStatus st;
+        if (operacao == u"inicio") {
+            st = inicia(t, a.de("m1"));
+        } else {
+            st = inicia(t, a.de("m1"));
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+            st = operacao == u"avulsa" ? t.db().table("Cidade").insert(Row{{"municipio", "Cidade 1"}, {"estado", "SP"}}).status
+                                       : grava(t.db(), "1", "Cidade");
+        }
+        QVERIFY(!st.ok());
+        QVERIFY2(st.text().startsWith(QString("O usuário \"%1\" não tem ").arg(membro)), qPrintable(st.text()));
+        QVERIFY2(st.text().contains(dito.arg(a.esquema)), qPrintable(st.text()));
+        QVERIFY2(st.text().contains(grant.arg(a.esquema, membro)), qPrintable(st.text()));
+        QVERIFY2(!st.text().contains("permission") && !st.text().contains("ERROR"), qPrintable(st.text()));
+        QCOMPARE(coluna(*a.adm, QString("SELECT count(*)::text AS v FROM %1.Cidade").arg(a.esquema)), QStringList{"0"});
+        // The GRANTs it names mend it.
+        for (const QString &c : grant.arg(a.esquema, membro).split("; "))
+            sql(*a.adm, c);
+        st = inicia(t, a.de("m1"));
+        QVERIFY2(st.ok(), qPrintable(st.text()));
+        if (operacao != u"inicio") {
+            st = grava(t.db(), "1", "Cidade");
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+        }
+    }
+
+    // The previous release's upgrade run by the superuser made the views again as the
+    // superuser's, giving the owner's login nothing on them: the superuser's start of
+    // this release (on the current schema, or upgrading it) leaves every view readable
+    // by every login that reads its tables, the owner's among them.
+    void visoesLidasDepoisDoConserto_data()
+    {
+        QTest::addColumn<bool>("atualiza");
+        QTest::newRow("a start on the current schema") << false;
+        QTest::newRow("an upgrade") << true;
+    }
+    void visoesLidasDepoisDoConserto()
+    {
+        QFETCH(bool, atualiza);
+        Academia a;
+        {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("dono"));
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+        }
+        const QString super = QUrlQuery(QUrl(a.superusuario)).queryItemValue("user");
+        for (const ViewDef &v : Catalogue::instance().views())
+            a.sqls({"ALTER VIEW $s." + v.name + " OWNER TO " + super});
+        if (atualiza)
+            a.sqls({"UPDATE $s.AssinaturaEsquema SET Assinatura = 'versão anterior'"});
+        auto dono = abre(a.de("dono"));
+        QVERIFY(!dono->select("SELECT count(*) AS n FROM AlunoSituacao").ok());
+        {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.superusuario);
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+        }
+        for (const ViewDef &v : Catalogue::instance().views()) {
+            auto r = dono->select("SELECT count(*) AS n FROM " + v.name);
+            QVERIFY2(r.ok(), qPrintable(v.name + ": " + r.status.text()));
+        }
+        // And they are the owner's of the program's other objects again.
+        QCOMPARE(a.deOutroDono(a.papel("dono")), QStringList());
+    }
+
+    // The rights missing are looked for only when something they depend on changed
+    // since they were last found complete: not at a start after nothing changed, again
+    // after a grant changed (and what it took is given back), and never by a login
+    // that may give nothing.
+    void conferidosSoQuandoAlgoMuda()
+    {
+        Academia a;
+        {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("dono"));
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+        }
+        a.sqls(kGrupoEscreve);
+        const auto partida = [&](const char *papel) {
+            Registro registro;
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de(papel));
+            if (!st.ok())
+                QTest::qFail(qPrintable(st.text()), __FILE__, __LINE__);
+            return registro.verificacoes();
+        };
+        QVERIFY(partida("dono") > 0); // the grants changed since the upgrade
+        QCOMPARE(partida("dono"), 0);
+        QCOMPARE(partida("m1"), 0);
+        const QStringList visao{"SELECT"};
+        a.sqls({"REVOKE ALL ON $s.AlunoSituacao FROM $grupo"});
+        QCOMPARE(partida("m1"), 0);
+        QCOMPARE(direitos(*a.adm, a.esquema, "alunosituacao", a.papel("grupo")), QStringList());
+        QVERIFY(partida("dono") > 0);
+        QCOMPARE(direitos(*a.adm, a.esquema, "alunosituacao", a.papel("grupo")), visao);
+        QCOMPARE(partida("dono"), 0);
+        // A member added to a group: checked again.
+        a.sqls({"REVOKE ALL ON $s.GravacaoMarca FROM $grupo", "REVOKE $grupo FROM $m2"});
+        QVERIFY(partida("dono") > 0);
+        QCOMPARE(direitos(*a.adm, a.esquema, "gravacaomarca", a.papel("grupo")),
+                 QStringList({"DELETE", "INSERT", "SELECT", "UPDATE"}));
+        QCOMPARE(partida("dono"), 0);
+        a.sqls({"GRANT $grupo TO $m2"});
+        QVERIFY(partida("dono") > 0);
+        QCOMPARE(partida("dono"), 0);
     }
 
     // A workstation that still lacks a right a mark needs is refused at its start,

@@ -156,7 +156,7 @@ void TstServidor12::initTestCase()
     for (const char *s : {"SELECT pg_catalog.pg_current_xact_id_if_assigned()", "SELECT normalize('a', NFD)",
                           "SELECT pg_catalog.pg_xact_status('1'::xid8)"}) {
         auto r = comoPapel->select(QString::fromLatin1(s));
-        QVERIFY2(!r.ok() && r.status.text().contains("permission denied"), s);
+        QVERIFY2(!r.ok() && r.status.err()->native == u"42501", s);
     }
     Database::setStatementLog([](const QString &s) {
         const std::lock_guard lock(enviados().m);

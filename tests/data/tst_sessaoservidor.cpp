@@ -135,6 +135,7 @@ private slots:
     void falhaSemTextoDizOQueFalhou();
     void servidorQueRecusaAConexao();
     void servidorParadoEIniciadoDeNovo();
+    void escritaComOServidorParado();
     void recusaDemoradaNaoAdiaANovaTentativa();
     void commitSemResposta_data();
     void commitSemResposta();
@@ -563,6 +564,48 @@ void TstSessaoServidor::servidorParadoEIniciadoDeNovo()
     QVERIFY(db.commit().ok());
     QCOMPARE(db.sessoesReabertas(), 1);
     QCOMPARE(db.select("SELECT nome FROM pessoa").value.size(), 5);
+}
+
+// A write outside a transaction while the server is stopped never reaches it: it is
+// said that nothing was stored (never that it is not known), whichever way it is sent,
+// the session found ended while idle or already known to be; none of it is there once
+// the server is back.
+void TstSessaoServidor::escritaComOServidorParado()
+{
+    if (!onPostgres())
+        QSKIP("a server is PostgreSQL's");
+    ServidorDeTeste s(false); // only stopped cleanly here: commits need not wait for the disk
+    if (!s.pronto())
+        QSKIP(qPrintable("no server of the test's own: " + s.motivo()));
+    QVERIFY2(s.inicia(), qPrintable(s.motivo()));
+    auto aberto = Database::open(s.endereco());
+    QVERIFY2(aberto.ok(), qPrintable(aberto.status.text()));
+    Database &db = *aberto.value;
+    QVERIFY(db.exec("CREATE TABLE pessoa (id integer PRIMARY KEY, nome text)").ok());
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {1, "Ana"}).ok());
+    QVERIFY2(s.para(), qPrintable(s.motivo()));
+    // The first finds the idle session ended; the others, a session known to be ended.
+    const QList<std::pair<const char *, std::function<DbStatus()>>> escritas{
+        {"with values", [&] { return db.exec("INSERT INTO pessoa VALUES (?, ?)", {2, "Bia"}).status; }},
+        {"without values", [&] { return db.exec("INSERT INTO pessoa VALUES (3, 'Caio')").status; }},
+        {"a deletion", [&] { return db.exec("DELETE FROM pessoa WHERE id = ?", {1}).status; }},
+        {"handing back its row", [&] {
+             return db.select("INSERT INTO pessoa VALUES (?, ?) RETURNING id", {4, "Davi"}).status;
+         }}};
+    for (const auto &[como, escreve] : escritas) {
+        const DbStatus st = escreve();
+        QVERIFY2(!st.ok(), como);
+        QVERIFY2(!gravacaoIncerta(st), qPrintable(QString(como) + ": " + st.text()));
+        QVERIFY2(st.text().startsWith("Nada foi gravado: o servidor do banco de dados não responde"),
+                 qPrintable(QString(como) + ": " + st.text()));
+        QCOMPARE(db.transactionDepth(), 0);
+    }
+    QVERIFY2(s.inicia(), qPrintable(s.motivo()));
+    QStringList nomes;
+    for (const Row &row : db.select("SELECT nome FROM pessoa ORDER BY id").value)
+        nomes << row.text("nome");
+    QCOMPARE(nomes, QStringList({"Ana"}));
+    QVERIFY(db.exec("INSERT INTO pessoa VALUES (?, ?)", {2, "Bia"}).ok());
 }
 
 // A new session refused only after a while (a busy machine or network): it is said
