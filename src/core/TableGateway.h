@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Seguimento.h"
 #include "data/Database.h"
 #include <QStringList>
 #include <QVariant>
@@ -83,6 +84,10 @@ struct RegistroDaGravacao {
     // entrance terminal, where nobody watches the screen): the screen is not held, and
     // a try with the same key is that record, never another one.
     bool chaveDoRegistro = false;
+    // What follows the save once it is stored, read as its try ends (the form may fill
+    // it in then, with the code the try took): a save kept by the workstation carries
+    // it, and runs it when found stored (core/Seguimento.h). None: nothing follows.
+    const Seguimento *seguimento = nullptr;
 };
 
 // The same for a save of `dono` (the form, or an object of it). From the moment its

@@ -8,6 +8,7 @@
 #include "data/LibPq.h"
 #include "data/StatementTrace.h"
 #include "data/VigiaResposta.h"
+#include <QDebug>
 #include <QElapsedTimer>
 #include <atomic>
 #include <QSqlDriver>
@@ -112,11 +113,49 @@ bool terminouOciosa(const QSqlDatabase &db, QString &motivo)
     return false;
 }
 
+// The reason as the clerk reads it: the client library's and the server's words for
+// a connection's end or refusal in Portuguese; any other is left out of what is shown.
+// Either way the words as given go to the program's log.
+QString motivoParaOUsuario(const QString &motivo)
+{
+    if (motivo.isEmpty())
+        return QString();
+    qWarning().noquote() << "Conexão com o servidor do banco de dados:" << motivo;
+    static const std::pair<const char *, const char *> traducoes[] = {
+        {"timeout expired", "o prazo de espera se esgotou"},
+        {"connection timed out", "o prazo de espera se esgotou"},
+        {"connection refused", "a conexão foi recusada"},
+        {"no route to host", "não há caminho até o servidor"},
+        {"network is unreachable", "a rede não está acessível"},
+        {"could not translate host name", "o nome do servidor não foi encontrado"},
+        {"server closed the connection", "o servidor encerrou a conexão inesperadamente"},
+        {"no connection to the server", "não há conexão com o servidor"},
+        {"connection reset", "a conexão foi interrompida"},
+        {"broken pipe", "a conexão foi interrompida"},
+        {"ssl connection has been closed", "a conexão foi interrompida"},
+        {"eof detected", "a conexão foi interrompida"},
+        {"could not receive data", "a conexão foi interrompida"},
+        {"could not send data", "a conexão foi interrompida"},
+        {"administrator command", "um administrador encerrou a conexão"},
+        {"idle-session timeout", "a conexão ficou ociosa por tempo demais"},
+        {"crash of another server process", "outro processo do servidor falhou"},
+        {"the database system is starting up", "o servidor está sendo iniciado"},
+        {"the database system is shutting down", "o servidor está sendo desligado"},
+        {"the database system is in recovery mode", "o servidor está em recuperação"},
+        {"could not connect", "não foi possível conectar ao servidor"},
+    };
+    const QString low = motivo.toLower();
+    for (const auto &[ingles, portugues] : traducoes)
+        if (low.contains(QLatin1String(ingles)))
+            return QString::fromUtf8(portugues);
+    return QString();
+}
+
 } // namespace
 
 QString Database::textoSemServidor(const QString &motivo)
 {
-    const QString m = motivoDe(motivo);
+    const QString m = motivoParaOUsuario(motivoDe(motivo));
     return m.isEmpty() ? QStringLiteral("O servidor do banco de dados não responde. Tente novamente quando ele voltar.")
                        : QStringLiteral("O servidor do banco de dados não responde (%1). "
                                         "Tente novamente quando ele voltar.").arg(m);
@@ -127,7 +166,7 @@ namespace {
 // "A conexão … foi perdida", with the reason in brackets when there is one.
 QString conexaoPerdida(const QString &motivo)
 {
-    const QString m = motivoDe(motivo);
+    const QString m = motivoParaOUsuario(motivoDe(motivo));
     return m.isEmpty() ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida")
                        : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1)").arg(m);
 }
