@@ -808,15 +808,14 @@ void terminaGravacoes(AppContext &ctx)
 void retomaGravacoes(AppContext &ctx)
 {
     const QString banco = bancoDe(ctx);
-    const Execucao eu = estaExecucao();
     bool tomou = false;
     for (const QJsonValue &v : leArquivoGravacoes(ctx)) {
         const QJsonObject o = v.toObject();
         // This database's, of this workstation (a file of the current release names
-        // none), of a run that has ended.
+        // none), of no other run still running.
         const QString estacao = o.value(QStringLiteral("estacao")).toString();
         if (o.value(QStringLiteral("banco")).toString() != banco || (!estacao.isEmpty() && estacao != ctx.workstation)
-            || daExecucao(o, eu) || deOutraExecucaoViva(o))
+            || deOutraExecucaoViva(o))
             continue;
         AppContext::GravacaoSolta s;
         s.nome = o.value(QStringLiteral("nome")).toString();
@@ -825,9 +824,9 @@ void retomaGravacoes(AppContext &ctx)
         const QJsonObject seg = o.value(QStringLiteral("seguimento")).toObject();
         s.seguimento.tipo = seg.value(QStringLiteral("tipo")).toString();
         s.seguimento.dados = seg.value(QStringLiteral("dados")).toObject().toVariantMap();
-        if (!s.guarda.isEmpty()
-            && std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(),
-                            [&s](const AppContext::GravacaoSolta &k) { return k.guarda == s.guarda; })) {
+        const auto mesma = [&s](const AppContext::GravacaoSolta &k) { return k.guarda == s.guarda; };
+        if (!s.guarda.isEmpty() && std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(), mesma)
+            && std::none_of(ctx.gravacoesEmCurso.cbegin(), ctx.gravacoesEmCurso.cend(), mesma)) {
             ctx.gravacoesSoltas << s;
             tomou = true;
         }

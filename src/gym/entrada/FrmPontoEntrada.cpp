@@ -64,8 +64,14 @@ public:
         auto c = std::make_unique<Coleta>();
         coleta_ = c.get();
         anterior_ = std::exchange(ctx.messages, std::move(c));
+        // No question is answered on the board: what follows a save told here is named.
+        ++ctx.semSeguimento;
     }
-    ~MensagensNoMural() { ctx_.messages = std::move(anterior_); }
+    ~MensagensNoMural()
+    {
+        --ctx_.semSeguimento;
+        ctx_.messages = std::move(anterior_);
+    }
     MensagensNoMural(const MensagensNoMural &) = delete;
     MensagensNoMural &operator=(const MensagensNoMural &) = delete;
     const QStringList &textos() const { return coleta_->textos; }
@@ -385,9 +391,10 @@ void FrmPontoEntrada::tmrApura_Timer()
         pendencias_.tiraNaoVisto(g.codigo);
         mostraBatida(g.batida);
     }
-    // Another person at the door keeps the board: it is said apart.
+    // Another person at the door, or what the board says to whoever typed last, keeps
+    // the board: it is said apart.
     const bool dele = g.tipo == GravacaoDaPortaria::Tipo::Ponto ? instrutor_ == g.codigo : aluno_ == g.codigo;
-    if (!dele && (!aluno_.isEmpty() || !instrutor_.isEmpty()))
+    if (!dele && (!aluno_.isEmpty() || !instrutor_.isEmpty() || !lblMensagem->text().isEmpty()))
         return anterior(linhas);
     const QString agora = lblMensagem->text();
     mensagem(agora.isEmpty() ? linhas : QStringList{agora} + linhas);
