@@ -169,7 +169,8 @@ EsperaGravacao::Aparte aparteDe(AppContext &ctx, quint64 numero, const QStringLi
                     return aberta.ok() ? aberta.value->apuraGuardada(g, nullptr, false) : Database::Apurada::Incerta;
                 },
                 [&ctx, numero](Database::Apurada a) {
-                    if (numero != 0 && ctx.db)
+                    // The server answered there: this connection tries again at once.
+                    if (ctx.db)
                         ctx.database().notaApurada(numero, a);
                 }};
     };

@@ -203,6 +203,9 @@ bool SemCliquesPendentes::eventFilter(QObject *alvo, QEvent *ev)
     auto *botao = qobject_cast<QAbstractButton *>(alvo);
     if (!botao || (janela_ && (botao == janela_ || janela_->isAncestorOf(botao))))
         return false;
+    // A window over the hold (a message it shows) works as usual.
+    if (const QWidget *topo = QApplication::activeModalWidget(); topo && botao->window() == topo)
+        return false;
     // Delivered with its signals blocked: the button is let go (its timer stopped), and
     // nothing it was to run runs; a check box or option keeps the state it had.
     const bool marcado = botao->isChecked();

@@ -77,9 +77,10 @@ private:
     bool livre_ = false;
 };
 
-// While it lives, a click or an access key begun on a window other than `janela` (a
-// button's delayed click, its repeat) does not run its command: the button is let go
-// as it is, its state kept. What the clerk began just before a hold never runs inside it.
+// While it lives, a click or an access key begun on a window other than `janela` or
+// the topmost modal one (a button's delayed click, its repeat) does not run its
+// command: the button is let go as it is, its state kept. What the clerk began just
+// before a hold never runs inside it.
 class SemCliquesPendentes : public QObject {
 public:
     explicit SemCliquesPendentes(const QWidget *janela, QObject *pai = nullptr);
