@@ -201,6 +201,36 @@ QString textoDoDesfecho(const AppContext::GravacaoSolta &s, bool gravada, bool r
     return texto;
 }
 
+// The question about the save numbered `numero` (this run's) or kept as `guarda` (an
+// earlier run's), asked apart: on a connection of its own to the same database, its
+// guard read here as it starts. One known without the server is answered at once.
+EsperaGravacao::Aparte aparteDe(AppContext &ctx, quint64 numero, const QStringList &guarda)
+{
+    return [&ctx, numero, guarda]() -> EsperaGravacao::PerguntaAparte {
+        Database &db = ctx.database();
+        const QStringList g = numero != 0 ? db.guardaDaGravacao(numero) : guarda;
+        if (db.isSQLite() || g.isEmpty()) {
+            const Database::Apurada a = numero != 0 ? db.apuraGravacao(numero) : db.apuraGuardada(guarda);
+            return {[a] { return a; }, {}};
+        }
+        return {[spec = db.spec(), g] {
+                    auto aberta = Database::open(spec);
+                    // The mark stays: the answer may come when nobody takes it in.
+                    return aberta.ok() ? aberta.value->apuraGuardada(g, nullptr, false) : Database::Apurada::Incerta;
+                },
+                [&ctx, numero](Database::Apurada a) {
+                    // The server answered there: this connection tries again at once.
+                    if (ctx.db)
+                        ctx.database().notaApurada(numero, a);
+                }};
+    };
+}
+
+EsperaGravacao::Aparte aparteDe(AppContext &ctx, const AppContext::GravacaoSolta &s)
+{
+    return aparteDe(ctx, s.numero, s.guarda);
+}
+
 // Tells what became of the save `s`, known now (it has left the list, and leaves the
 // workstation's file before a word is said); found stored, what follows it runs here,
 // on the screen it is told on, or is named where it cannot.
@@ -239,12 +269,16 @@ std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *
 {
     std::optional<Resultado> falha;
     // Those still not known stay on the list (and on the workstation's file) meanwhile.
+    // After the server's silence a question here may keep the screen waiting the
+    // connection's whole limit: they stay not known until a save asks apart, or the
+    // server answers the program again.
+    const bool calado = ctx.database().calado();
     const QList<AppContext::GravacaoSolta> vistas = ctx.gravacoesSoltas;
     for (const AppContext::GravacaoSolta &s : vistas) {
         if (!tiraSolta(ctx, s, false))
             continue; // told meanwhile, by a call a message's event loop ran
-        DbStatus st;
-        const Database::Apurada a = perguntaDe(ctx, s, &st);
+        DbStatus st = calado ? DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), QString()}) : DbStatus();
+        const Database::Apurada a = calado ? Database::Apurada::Incerta : perguntaDe(ctx, s, &st);
         if (a == Database::Apurada::Incerta) {
             if (registro && !falha) {
                 if (st.err()) {
@@ -491,11 +525,14 @@ struct Segurando {
 // form. Incerta: not held (no window to hold it with, or a save run while another is
 // held) and not known.
 std::optional<Database::Apurada> segura(AppContext &ctx, QObject *form, const EsperaGravacao::Pergunta &pergunta,
-                                        const QString &nome, TipoGravacao tipo)
+                                        const QString &nome, TipoGravacao tipo, EsperaGravacao::Aparte aparte)
 {
-    EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo);
-    // Asked once first: a server that answers at once needs no window.
-    if (espera.passo() != Database::Apurada::Incerta || !ctx.aguardaGravacao || ctx.segurandoGravacao)
+    EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo, std::move(aparte));
+    // Asked once first, unless the server fell silent (a question here would keep the
+    // screen waiting): a server that answers at once needs no window.
+    if (!ctx.database().calado())
+        espera.passo();
+    if (espera.estado() != Database::Apurada::Incerta || !ctx.aguardaGravacao || ctx.segurandoGravacao)
         return espera.estado();
     bool soube;
     {
@@ -537,7 +574,7 @@ std::optional<Resultado> seguraSoltas(AppContext &ctx, QObject *form)
         const AppContext::GravacaoSolta s = ctx.gravacoesSoltas.first();
         const auto tipo = TipoGravacao(s.tipo);
         const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, tipo);
+            segura(ctx, form, [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, tipo, aparteDe(ctx, s));
         if (!a || *a == Database::Apurada::Incerta) {
             const QString texto = textoGravacaoAnteriorIncerta(s.nome, tipo);
             if (!a)
@@ -565,7 +602,8 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     // A write of the program's own left not known: this save waits for it the same way.
     if (const quint64 n = db.gravacaoPendente(); n != 0) {
         const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, QString(), TipoGravacao::Gravacao);
+            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, QString(), TipoGravacao::Gravacao,
+                   aparteDe(ctx, n, {}));
         if (!a || *a == Database::Apurada::Incerta) {
             const QString texto = textoGravacaoAnteriorIncerta(QString(), TipoGravacao::Gravacao);
             if (!a)
@@ -583,14 +621,25 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
         poeEmCurso(ctx, n, nome(), registro.tipo, registro.seguimento);
         emCurso << n;
         const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo);
+            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo, aparteDe(ctx, n, {}));
         fechou = !a;
         semSaber = !a || *a == Database::Apurada::Incerta;
         if (!semSaber)
             esqueceEmCurso(ctx, n);
         return a.value_or(Database::Apurada::Incerta);
     });
+    // A late answer to the save's COMMIT is shown waited for, over the form.
+    Database::EsperaDaResposta antesDaResposta = db.trocaEsperaDaResposta(
+        ctx.aguardaGravacao && !ctx.segurandoGravacao
+            ? Database::EsperaDaResposta([&](const std::function<bool(int)> &chegou) {
+                  const Segurando segurando(ctx);
+                  ctx.aguardaGravacao->esperaResposta(chegou, form,
+                                                      EsperaGravacao::textoResposta(nomeNaTelaDe(registro),
+                                                                                    registro.tipo));
+              })
+            : Database::EsperaDaResposta());
     const Resultado r = grava();
+    db.trocaEsperaDaResposta(std::move(antesDaResposta));
     db.trocaEsperaDoCommit(std::move(antes));
     // Left not known (the clerk closed the form, or nothing could hold it): the
     // workstation keeps the save and tells it once the server answers, before anything
@@ -777,7 +826,15 @@ void terminaGravacoes(AppContext &ctx)
     QList<std::pair<AppContext::GravacaoSolta, bool>> sabidas;
     while (!ctx.gravacoesSoltas.isEmpty()) {
         AppContext::GravacaoSolta s = ctx.gravacoesSoltas.takeFirst();
-        const Database::Apurada a = perguntaDe(ctx, s);
+        Database::Apurada a;
+        if (ctx.aguardaGravacao) {
+            // Asked apart, the window showing it: the screen never waits on a silent server.
+            EsperaGravacao espera(ctx.clk(), [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, TipoGravacao(s.tipo),
+                                  aparteDe(ctx, s));
+            a = ctx.aguardaGravacao->pergunta(espera);
+        } else {
+            a = perguntaDe(ctx, s);
+        }
         if (a != Database::Apurada::Incerta) {
             sabidas.append({s, a == Database::Apurada::Gravada});
             continue;

@@ -236,6 +236,7 @@ void Database::notaFimDaSessao(DbError &e) const
     motivoFim_ = mudo ? QStringLiteral("timeout expired") : e.text;
     e.text = mudo ? VigiaResposta::textoServidorMudo() : textoSessaoEncerrada(e.text);
     encerrada_ = e;
+    calado_ = mudo;
     // Ended holding something: the server may not have seen the end, and its process
     // may hold on to it; the new session ends it first.
     if ((depth_ > 0 || presas_ > 0) && processo_.pid > 0 && !processo_.aberta.isEmpty())
@@ -244,6 +245,9 @@ void Database::notaFimDaSessao(DbError &e) const
 
 DbStatus Database::garanteSessao()
 {
+    // A COMMIT's answer is still being waited for: the connection takes nothing else.
+    if (respostaPendente_)
+        return DbStatus::error(DbCode::Other, textoRespostaPendente());
     // An end that came while the session sat idle is found before anything is sent:
     // the statement then runs on a new session, a write too, as none of it was sent.
     if (!encerrada_ && !isSQLite()) {
@@ -302,7 +306,7 @@ DbStatus Database::gravaMarca(QString &marca)
     return DbStatus();
 }
 
-Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QString &estacao)
+Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QString &estacao, bool apaga)
 {
     const QString chave = estacao.isEmpty() ? estacaoMarca_ : estacao;
     // The new session first ends the old one if the server still holds it open (a cut
@@ -338,14 +342,17 @@ Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QStri
     const bool feita = m.ok() && m.value && m.value->text(QStringLiteral("marca")) == p.marca;
     // Settled: this connection's mark goes, whatever it holds (no transaction of this
     // connection is under way, and the next one that writes stores its own again).
-    if (m.ok() && m.value)
+    if (apaga && m.ok() && m.value)
         exec(QStringLiteral("DELETE FROM GravacaoMarca WHERE Estacao = ?"), {Value(chave)});
     return feita ? SituacaoMarca::Feita : SituacaoMarca::Desfeita;
 }
 
 DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
 {
-    switch (situacaoDaMarca(p)) {
+    // After the server's silence a new session may wait the connection's whole limit:
+    // where the program holds the save, it asks apart from the start.
+    const SituacaoMarca s = esperaDoCommit_ && calado_ ? SituacaoMarca::Incerta : situacaoDaMarca(p);
+    switch (s) {
     case SituacaoMarca::Feita:
         ++confirmados_;
         return DbStatus();
@@ -385,7 +392,7 @@ QStringList Database::guardaDaGravacao(quint64 numero) const
             p.motivo};
 }
 
-Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *st)
+Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *st, bool apaga)
 {
     // A local file never loses a commit's answer: nothing of it can be pending.
     if (isSQLite() || guarda.size() < 5 || guarda.at(0).isEmpty())
@@ -408,7 +415,7 @@ Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *s
         encerraSessaoAbandonada();
         encerrando_ = false;
     }
-    switch (situacaoDaMarca(p, guarda.at(0))) {
+    switch (situacaoDaMarca(p, guarda.at(0), apaga)) {
     case SituacaoMarca::Feita:
         return Apurada::Gravada;
     case SituacaoMarca::Desfeita:
@@ -436,6 +443,20 @@ DbStatus Database::apuraPendente()
     apuradas_.insert(p.numero, s == SituacaoMarca::Feita);
     pendente_.reset();
     return DbStatus();
+}
+
+void Database::notaApurada(quint64 numero, Apurada a)
+{
+    if (a == Apurada::Incerta)
+        return;
+    calado_ = false;
+    semTentarAte_ = 0;
+    if (!pendente_ || pendente_->numero != numero)
+        return;
+    if (a == Apurada::Gravada)
+        ++confirmados_;
+    apuradas_.insert(numero, a == Apurada::Gravada);
+    pendente_.reset();
 }
 
 Database::Apurada Database::apuraGravacao(quint64 numero, DbStatus *st)
@@ -526,11 +547,13 @@ DbStatus Database::reabreSessao()
         // it failed, not by how long it took: on a busy machine a refusal may take a
         // while, and the server may be back the next moment.
         encerrada_ = e;
-        if (esgotouOPrazo(erro, mudo))
+        calado_ = esgotouOPrazo(erro, mudo);
+        if (calado_)
             semTentarAte_ = tentativa.msecsSinceReference() + tentativa.elapsed() + conexaoMs_;
         return DbStatus(e);
     }
     encerrada_.reset();
+    calado_ = false;
     const DbStatus st = configure();
     if (!st.ok()) {
         trace_.reset();
