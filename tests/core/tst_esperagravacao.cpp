@@ -53,6 +53,21 @@ QString enderecoMudo(const ServidorMudo &mudo)
         .arg(QUrl(mudo.endereco()).port());
 }
 
+// A button that notes when its timer comes (an access key's delayed click).
+template <class B>
+class BotaoVigiado : public B {
+public:
+    using B::B;
+    bool disparou = false;
+
+protected:
+    void timerEvent(QTimerEvent *e) override
+    {
+        disparou = true;
+        B::timerEvent(e);
+    }
+};
+
 // A question apart to that server: it fails once the server is gone.
 EsperaGravacao::Aparte aparteMudo(const QString &endereco, QList<Database::Apurada> &notadas)
 {
@@ -594,8 +609,10 @@ void TstEsperaGravacao::cliqueComecadoNaoRoda()
     EsperaGravacao espera(relogio, [] { return Database::Apurada::Gravada; }, "aluno 000001",
                           TipoGravacao::Gravacao);
     QDialog form;
-    QAbstractButton *botao = marcavel ? static_cast<QAbstractButton *>(new QCheckBox("&Gerar", &form))
-                                      : static_cast<QAbstractButton *>(new QPushButton("&Gerar", &form));
+    auto *caixa = marcavel ? new BotaoVigiado<QCheckBox>("&Gerar", &form) : nullptr;
+    auto *comando = marcavel ? nullptr : new BotaoVigiado<QPushButton>("&Gerar", &form);
+    QAbstractButton *botao = marcavel ? static_cast<QAbstractButton *>(caixa) : comando;
+    const auto disparou = [&] { return caixa ? caixa->disparou : comando->disparou; };
     int rodou = 0;
     QObject::connect(botao, &QAbstractButton::clicked, &form, [&] { ++rodou; });
     form.show();
@@ -607,14 +624,17 @@ void TstEsperaGravacao::cliqueComecadoNaoRoda()
     auto compasso = std::make_shared<CompassoManual>();
     AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
     bool soltou = false;
+    int rodouDentro = -1;
     QTimer::singleShot(0, this, [&] {
         // The delayed click comes while held.
-        QTRY_VERIFY_WITH_TIMEOUT(!botao->isDown(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(disparou(), 60000);
         soltou = true;
+        rodouDentro = rodou;
         compasso->dispara();
     });
     QVERIFY(aguarda.aguarda(espera, &form));
     QVERIFY(soltou);
+    QCOMPARE(rodouDentro, 0);
     QCoreApplication::processEvents();
     QCOMPARE(rodou, 0);
     QVERIFY(!botao->isChecked());
