@@ -2,6 +2,7 @@
 #include "core/AppState.h"
 #include "core/BusyCursor.h"
 #include "core/Navigator.h"
+#include "core/Seguimento.h"
 #include "platform/PlatformContext.h"
 #include <QList>
 #include <QVariant>
@@ -39,6 +40,10 @@ struct AppContext : PlatformContext {
     // would): the failure path of a save whose form the clerk chose to close while it
     // was held, until that form is closed; the clerk was told once already.
     int silencio = 0;
+    // While above zero, what follows a save found stored is named in its message, not
+    // run (Seguimento): the start and the end of the program, a board that collects
+    // the messages instead of showing them.
+    int semSeguimento = 0;
     // The calculator keeps its values for the whole run.
     std::shared_ptr<MotorCalculadora> calculadora;
     // Set while a test records report requests instead of running them.
@@ -60,8 +65,14 @@ struct AppContext : PlatformContext {
         QVariant tentado;  // what the save hands back, as its try left it
         QString nome;      // the record, as the clerk is told of it
         int tipo = 0;      // TipoGravacao
+        Seguimento seguimento; // what follows it once it is found stored
     };
     QList<GravacaoSolta> gravacoesSoltas;
+    // The saves of this run not known that no form has left yet: one whose screen is
+    // held now, one kept by its owner (a save whose key names its record). The
+    // workstation's file holds them with the kept ones, so that a program that ends
+    // without quitting (killed, a crash, the power) tells them at its next start.
+    QList<GravacaoSolta> gravacoesEmCurso;
 
     // What the platform asks of the program: BuscaDiretorioBanco, FormataValor,
     // TextoParaData and the message protocol of msg().

@@ -1,21 +1,132 @@
 #include "core/EsperaGravacao.h"
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <thread>
 
 namespace kelmo {
 
-EsperaGravacao::EsperaGravacao(const Clock &relogio, Pergunta pergunta, const QString &nome, TipoGravacao tipo)
-    : relogio_(relogio), pergunta_(std::move(pergunta)), nome_(nome), tipo_(tipo)
+// Where a question's thread leaves its answer: shared with the wait, which may be gone
+// by the time it comes.
+struct EsperaGravacao::Resposta {
+    std::atomic<bool> chegou{false};
+    Database::Apurada valor = Database::Apurada::Incerta;
+};
+
+namespace {
+
+// The threads of the questions apart: each one ends by itself (its connection's limits
+// bound it); those ended are joined as new ones start, the rest before the program ends.
+class Fios {
+public:
+    static Fios &todos()
+    {
+        static Fios f;
+        return f;
+    }
+    ~Fios() { aguarda(); }
+    void inicia(std::function<void()> corpo)
+    {
+        const std::lock_guard lock(m_);
+        fios_.remove_if([](Fio &f) {
+            if (!f.acabou->load())
+                return false;
+            f.fio.join();
+            return true;
+        });
+        auto acabou = std::make_shared<std::atomic<bool>>(false);
+        ++emCurso_;
+        fios_.push_back({std::thread([this, acabou, corpo = std::move(corpo)] {
+                             corpo();
+                             --emCurso_;
+                             *acabou = true;
+                         }),
+                         acabou});
+    }
+    void aguarda()
+    {
+        std::list<Fio> fios;
+        {
+            const std::lock_guard lock(m_);
+            fios.swap(fios_);
+        }
+        for (Fio &f : fios)
+            f.fio.join();
+    }
+    int emCurso() const { return emCurso_.load(); }
+
+private:
+    struct Fio {
+        std::thread fio;
+        std::shared_ptr<std::atomic<bool>> acabou;
+    };
+    std::mutex m_;
+    std::list<Fio> fios_;
+    std::atomic<int> emCurso_{0};
+};
+
+} // namespace
+
+EsperaGravacao::EsperaGravacao(const Clock &relogio, Pergunta pergunta, const QString &nome, TipoGravacao tipo,
+                               Aparte aparte)
+    : relogio_(relogio), pergunta_(std::move(pergunta)), nome_(nome), tipo_(tipo), aparte_(std::move(aparte))
 {
+}
+
+EsperaGravacao::~EsperaGravacao() = default;
+
+void EsperaGravacao::toma(Database::Apurada a)
+{
+    ++perguntas_;
+    estado_ = a;
+    ultima_ = relogio_.now();
 }
 
 Database::Apurada EsperaGravacao::passo()
 {
     if (estado_ != Database::Apurada::Incerta)
         return estado_;
-    ++perguntas_;
-    estado_ = pergunta_();
-    ultima_ = relogio_.now();
+    toma(pergunta_());
     return estado_;
 }
+
+void EsperaGravacao::pergunta()
+{
+    if (estado_ != Database::Apurada::Incerta || emCurso_)
+        return;
+    if (!aparte_) {
+        passo();
+        return;
+    }
+    PerguntaAparte p = aparte_();
+    auto resposta = std::make_shared<Resposta>();
+    emCurso_ = resposta;
+    nota_ = std::move(p.nota);
+    Fios::todos().inicia([resposta, pergunta = std::move(p.pergunta)] {
+        resposta->valor = pergunta ? pergunta() : Database::Apurada::Incerta;
+        resposta->chegou = true;
+    });
+}
+
+bool EsperaGravacao::perguntando() const { return bool(emCurso_); }
+
+Database::Apurada EsperaGravacao::colhe()
+{
+    if (emCurso_ && emCurso_->chegou.load()) {
+        const Database::Apurada a = emCurso_->valor;
+        emCurso_.reset();
+        if (nota_)
+            nota_(a);
+        nota_ = {};
+        if (estado_ == Database::Apurada::Incerta)
+            toma(a);
+    }
+    return estado_;
+}
+
+int EsperaGravacao::perguntasEmCurso() { return Fios::todos().emCurso(); }
+
+void EsperaGravacao::aguardaPerguntas() { Fios::todos().aguarda(); }
 
 QString EsperaGravacao::mensagem() const
 {
@@ -34,6 +145,15 @@ QString EsperaGravacao::ultimaPergunta() const
         return QStringLiteral("Perguntando ao servidor…");
     return QStringLiteral("Última pergunta ao servidor: %1, sem resposta.")
         .arg(ultima_.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString EsperaGravacao::textoResposta(const QString &nome, TipoGravacao tipo)
+{
+    const QString oQue = tipo == TipoGravacao::Alteracao ? QStringLiteral("a alteração")
+        : tipo == TipoGravacao::Exclusao                ? QStringLiteral("a exclusão")
+                                                         : QStringLiteral("a gravação");
+    const QString n = nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
+    return QStringLiteral("Aguardando a resposta do servidor do banco de dados para concluir %1%2…").arg(oQue, n);
 }
 
 QString EsperaGravacao::textoFechar() { return QStringLiteral("Fechar a janela"); }

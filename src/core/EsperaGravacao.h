@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -17,31 +18,71 @@ class EsperaGravacao {
 public:
     // Between the end of one question and the start of the next.
     static constexpr int IntervaloMs = 1000;
+    // How often the screen looks whether a question asked apart has been answered.
+    static constexpr int ColheitaMs = 100;
     using Pergunta = std::function<Database::Apurada()>;
+    // A question asked apart: `pergunta` runs on a thread of its own, on a connection
+    // of its own (it holds nothing of the asking thread's, and may outlive the wait);
+    // `nota` takes its answer in, on the asking thread, while the wait lasts.
+    struct PerguntaAparte {
+        std::function<Database::Apurada()> pergunta;
+        std::function<void(Database::Apurada)> nota;
+    };
+    // Makes each question apart, on the asking thread, as it starts.
+    using Aparte = std::function<PerguntaAparte()>;
 
-    EsperaGravacao(const Clock &relogio, Pergunta pergunta, const QString &nome, TipoGravacao tipo);
+    EsperaGravacao(const Clock &relogio, Pergunta pergunta, const QString &nome, TipoGravacao tipo,
+                   Aparte aparte = {});
+    ~EsperaGravacao();
+    EsperaGravacao(const EsperaGravacao &) = delete;
+    EsperaGravacao &operator=(const EsperaGravacao &) = delete;
 
     // Incerta while not known.
     Database::Apurada estado() const { return estado_; }
-    // Asks the server once, unless the outcome is known already.
+    // Asks the server once, on this thread, unless the outcome is known already.
     Database::Apurada passo();
     int perguntas() const { return perguntas_; }
+
+    // Whether its questions can be asked apart: the screen never waits on them.
+    bool aparte() const { return bool(aparte_); }
+    // Starts a question apart (without one, asks here as passo() does), unless one is
+    // under way or the outcome is known.
+    void pergunta();
+    // A question apart under way, or answered and its answer not yet taken in (colhe).
+    bool perguntando() const;
+    // Takes in the answer of the question apart once it came: the outcome (Incerta
+    // while not known, the question still under way or not).
+    Database::Apurada colhe();
+    // The questions apart under way in the whole program, whether or not their wait
+    // is still there to take the answer.
+    static int perguntasEmCurso();
+    // Waits until each has ended (each is bounded by the connection's limits): before
+    // the program ends.
+    static void aguardaPerguntas();
 
     // What the window says: the record and what it waits for; when it last asked.
     QString mensagem() const;
     QString ultimaPergunta() const;
+    // What the window says while the answer to the save's COMMIT is late.
+    static QString textoResposta(const QString &nome, TipoGravacao tipo);
     // The one way out, and what it does.
     static QString textoFechar();
     static QString textoSaida();
 
 private:
+    struct Resposta;
+    void toma(Database::Apurada a);
     const Clock &relogio_;
     Pergunta pergunta_;
     QString nome_;
     TipoGravacao tipo_;
+    Aparte aparte_;
     Database::Apurada estado_ = Database::Apurada::Incerta;
     QDateTime ultima_;
     int perguntas_ = 0;
+    // The question apart under way: where its thread leaves the answer, and what takes it in.
+    std::shared_ptr<Resposta> emCurso_;
+    std::function<void(Database::Apurada)> nota_;
 };
 
 // Holds the screen while a save is not known: the program's window over the form, or a
@@ -53,6 +94,21 @@ public:
     // reaches them) until the wait knows the outcome (true), or the clerk takes the
     // way out (false: the form is to be closed).
     virtual bool aguarda(EsperaGravacao &espera, QObject *form) = 0;
+    // Asks once what became of the save, as the program ends: the program's window
+    // shows the question while it is under way, and its way out stops waiting for it.
+    // The answer (Incerta: not known).
+    virtual Database::Apurada pergunta(EsperaGravacao &espera) { return espera.passo(); }
+    // The answer to the COMMIT of a save of `form` is late (Database::EsperaDaResposta):
+    // the program's window says so (`mensagem`) until `chegou` tells it came, nothing
+    // reaching the form meanwhile; the window stays until the next one takes its place
+    // or the form goes on. A test's stand-in just waits.
+    virtual void esperaResposta(const std::function<bool(int ms)> &chegou, QObject *form, const QString &mensagem)
+    {
+        (void)form;
+        (void)mensagem;
+        while (!chegou(1000)) {
+        }
+    }
     // Closes `form` and the windows above it, from the top down, once the save that
     // was held has unwound (later, from the event loop); then calls `feito`.
     virtual void fecha(QObject *form, std::function<void()> feito) = 0;

@@ -3,13 +3,15 @@
 #include "core/AppContext.h"
 #include "core/EsperaGravacao.h"
 #include "core/Mensagens.h"
+#include "platform/GravacaoArquivo.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QObject>
+#include <QScopeGuard>
 #include <QVariant>
 
 namespace kelmo {
@@ -95,9 +97,43 @@ Resultado repeteGravacao(const std::function<Resultado()> &grava,
 
 namespace {
 
-// Writes the workstation's file of the saves it keeps for a later run; false, with
-// `motivo`, when it could not be written whole.
+// Writes the workstation's file of the saves not known (those it keeps, and those of
+// this run still held or kept by their owner), for a later run; false, with `motivo`,
+// when it could not be written whole.
 bool guardaNaEstacao(AppContext &ctx, QString *motivo = nullptr);
+
+// The save `n` of this run, left not known now, put on the workstation's file at once
+// (before any window shows): a program that ends without quitting tells it at its next
+// start.
+void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento)
+{
+    AppContext::GravacaoSolta s;
+    s.numero = n;
+    s.guarda = ctx.database().guardaDaGravacao(n);
+    s.nome = nome;
+    s.tipo = int(tipo);
+    if (seguimento)
+        s.seguimento = *seguimento;
+    ctx.gravacoesEmCurso << s;
+    guardaNaEstacao(ctx);
+}
+
+// Takes the save `n` off the list of this run's saves not known (the caller writes the
+// file again).
+std::optional<AppContext::GravacaoSolta> tiraEmCurso(AppContext &ctx, quint64 n)
+{
+    for (qsizetype i = 0; i < ctx.gravacoesEmCurso.size(); ++i)
+        if (ctx.gravacoesEmCurso.at(i).numero == n)
+            return ctx.gravacoesEmCurso.takeAt(i);
+    return std::nullopt;
+}
+
+// The same, known now: off the file too.
+void esqueceEmCurso(AppContext &ctx, quint64 n)
+{
+    if (tiraEmCurso(ctx, n))
+        guardaNaEstacao(ctx);
+}
 
 // The number of the owner's save left not known (0: none), kept on the owner so that
 // it goes with it: a save whose key names its record (chaveDoRegistro), which no
@@ -151,15 +187,78 @@ Database::Apurada perguntaDe(AppContext &ctx, const AppContext::GravacaoSolta &s
     return s.numero != 0 ? db.apuraGravacao(s.numero, st) : db.apuraGuardada(s.guarda, st);
 }
 
-// Tells what became of the save `s`, known now; one of an earlier run leaves the
-// workstation's file.
+// What the clerk is told of the save `s`, known now; found stored with a step to
+// follow that cannot run here, what is still to do is said with it.
+QString textoDoDesfecho(const AppContext::GravacaoSolta &s, bool gravada, bool rodaSeguimento)
+{
+    const auto tipo = TipoGravacao(s.tipo);
+    if (!gravada)
+        return textoGravacaoAnteriorNaoFeita(s.nome, tipo);
+    QString texto = textoGravacaoAnteriorFeita(s.nome, tipo);
+    if (!rodaSeguimento)
+        if (const QString falta = faltaDoSeguimento(s.seguimento); !falta.isEmpty())
+            texto += u' ' + falta;
+    return texto;
+}
+
+// The question about the save numbered `numero` (this run's) or kept as `guarda` (an
+// earlier run's), asked apart: on a connection of its own to the same database, its
+// guard read here as it starts. One known without the server is answered at once.
+EsperaGravacao::Aparte aparteDe(AppContext &ctx, quint64 numero, const QStringList &guarda)
+{
+    return [&ctx, numero, guarda]() -> EsperaGravacao::PerguntaAparte {
+        Database &db = ctx.database();
+        const QStringList g = numero != 0 ? db.guardaDaGravacao(numero) : guarda;
+        if (db.isSQLite() || g.isEmpty()) {
+            const Database::Apurada a = numero != 0 ? db.apuraGravacao(numero) : db.apuraGuardada(guarda);
+            return {[a] { return a; }, {}};
+        }
+        return {[spec = db.spec(), g] {
+                    auto aberta = Database::open(spec);
+                    // The mark stays: the answer may come when nobody takes it in.
+                    return aberta.ok() ? aberta.value->apuraGuardada(g, nullptr, false) : Database::Apurada::Incerta;
+                },
+                [&ctx, numero](Database::Apurada a) {
+                    // The server answered there: this connection tries again at once.
+                    if (ctx.db)
+                        ctx.database().notaApurada(numero, a);
+                }};
+    };
+}
+
+EsperaGravacao::Aparte aparteDe(AppContext &ctx, const AppContext::GravacaoSolta &s)
+{
+    return aparteDe(ctx, s.numero, s.guarda);
+}
+
+// Tells what became of the save `s`, known now (it has left the list, and leaves the
+// workstation's file before a word is said); found stored, what follows it runs here,
+// on the screen it is told on, or is named where it cannot.
 void dizDesfecho(AppContext &ctx, const AppContext::GravacaoSolta &s, bool gravada)
 {
-    if (!s.guarda.isEmpty())
-        guardaNaEstacao(ctx);
-    const auto tipo = TipoGravacao(s.tipo);
-    msg(ctx, gravada ? 64 : 48,
-        gravada ? textoGravacaoAnteriorFeita(s.nome, tipo) : textoGravacaoAnteriorNaoFeita(s.nome, tipo), true);
+    guardaNaEstacao(ctx);
+    const bool roda = gravada && seguimentoPodeRodar(ctx, s.seguimento);
+    msg(ctx, gravada ? 64 : 48, textoDoDesfecho(s, gravada, roda), true);
+    if (roda)
+        rodaSeguimento(ctx, s.seguimento);
+}
+
+// Whether two entries are the same kept save.
+bool mesmaSolta(const AppContext::GravacaoSolta &a, const AppContext::GravacaoSolta &b)
+{
+    return a.numero != 0 ? a.numero == b.numero : (b.numero == 0 && a.guarda == b.guarda);
+}
+
+// Whether the kept save `s` is still on the list; `tira`: taken off it, to be told.
+bool tiraSolta(AppContext &ctx, const AppContext::GravacaoSolta &s, bool tira)
+{
+    for (qsizetype i = 0; i < ctx.gravacoesSoltas.size(); ++i)
+        if (mesmaSolta(ctx.gravacoesSoltas.at(i), s)) {
+            if (tira)
+                ctx.gravacoesSoltas.removeAt(i);
+            return true;
+        }
+    return false;
 }
 
 // The saves of forms closed since, settled first: each one the server can now tell
@@ -168,14 +267,19 @@ void dizDesfecho(AppContext &ctx, const AppContext::GravacaoSolta &s, bool grava
 // to give instead of storing anything.
 std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *registro)
 {
-    QList<AppContext::GravacaoSolta> incertas;
     std::optional<Resultado> falha;
-    while (!ctx.gravacoesSoltas.isEmpty()) {
-        const AppContext::GravacaoSolta s = ctx.gravacoesSoltas.takeFirst();
-        DbStatus st;
-        const Database::Apurada a = perguntaDe(ctx, s, &st);
+    // Those still not known stay on the list (and on the workstation's file) meanwhile.
+    // After the server's silence a question here may keep the screen waiting the
+    // connection's whole limit: they stay not known until a save asks apart, or the
+    // server answers the program again.
+    const bool calado = ctx.database().calado();
+    const QList<AppContext::GravacaoSolta> vistas = ctx.gravacoesSoltas;
+    for (const AppContext::GravacaoSolta &s : vistas) {
+        if (!tiraSolta(ctx, s, false))
+            continue; // told meanwhile, by a call a message's event loop ran
+        DbStatus st = calado ? DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), QString()}) : DbStatus();
+        const Database::Apurada a = calado ? Database::Apurada::Incerta : perguntaDe(ctx, s, &st);
         if (a == Database::Apurada::Incerta) {
-            incertas << s;
             if (registro && !falha) {
                 if (st.err()) {
                     DbError e = *st.err();
@@ -186,9 +290,9 @@ std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *
             }
             continue;
         }
-        dizDesfecho(ctx, s, a == Database::Apurada::Gravada);
+        if (tiraSolta(ctx, s, true))
+            dizDesfecho(ctx, s, a == Database::Apurada::Gravada);
     }
-    ctx.gravacoesSoltas = incertas + ctx.gravacoesSoltas;
     return falha;
 }
 
@@ -209,7 +313,7 @@ QString textoGravacaoConfirmada(const QString &nome, TipoGravacao tipo)
     switch (tipo) {
     case TipoGravacao::Alteracao:
         return QStringLiteral("Atenção!!! A alteração anterior deste registro%1, que não pôde ser confirmada, foi feita: "
-                              "ele já está alterado.")
+                              "ela já foi gravada.")
             .arg(entreParenteses(nome));
     case TipoGravacao::Exclusao:
         return QStringLiteral("Atenção!!! A exclusão anterior deste registro%1, que não pôde ser confirmada, foi feita: "
@@ -227,12 +331,12 @@ QString textoGravacaoAnteriorFeita(const QString &nome, TipoGravacao tipo)
 {
     switch (tipo) {
     case TipoGravacao::Alteracao:
-        return QStringLiteral("Atenção!!! A alteração anterior%1, que não pôde ser confirmada, foi feita: esse registro "
-                              "está gravado como foi alterado.")
+        return QStringLiteral("Atenção!!! A alteração anterior%1, que não pôde ser confirmada, foi feita: ela foi "
+                              "gravada.")
             .arg(entreParenteses(nome));
     case TipoGravacao::Exclusao:
         return QStringLiteral("Atenção!!! A exclusão anterior%1, que não pôde ser confirmada, foi feita: esse registro "
-                              "não está mais gravado.")
+                              "foi excluído.")
             .arg(entreParenteses(nome));
     case TipoGravacao::Gravacao:
         break;
@@ -246,12 +350,12 @@ QString textoGravacaoAnteriorNaoFeita(const QString &nome, TipoGravacao tipo)
 {
     switch (tipo) {
     case TipoGravacao::Alteracao:
-        return QStringLiteral("Atenção!!! A alteração anterior%1, que não pôde ser confirmada, não foi feita: esse "
-                              "registro continua como estava. Altere-o novamente.")
+        return QStringLiteral("Atenção!!! A alteração anterior%1, que não pôde ser confirmada, não foi feita: nada dela "
+                              "foi gravado. Se ainda for preciso, altere esse registro novamente.")
             .arg(entreParenteses(nome));
     case TipoGravacao::Exclusao:
         return QStringLiteral("Atenção!!! A exclusão anterior%1, que não pôde ser confirmada, não foi feita: esse "
-                              "registro continua gravado. Exclua-o novamente.")
+                              "registro não foi excluído. Se ainda for preciso, exclua-o novamente.")
             .arg(entreParenteses(nome));
     case TipoGravacao::Gravacao:
         break;
@@ -294,35 +398,116 @@ QJsonArray leArquivoGravacoes(AppContext &ctx)
     return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("gravacoes")).toArray();
 }
 
+// When the process `pid` started (its start time as the system counts it); empty when
+// there is no such process.
+QString inicioDoProcesso(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray linha = f.readAll();
+    // The command's name, in brackets, may hold spaces: the fields after it, from the
+    // state (the third), hold the start time in the 22nd.
+    const qsizetype fim = linha.lastIndexOf(')');
+    if (fim < 0)
+        return QString();
+    const QList<QByteArray> campos = linha.mid(fim + 2).split(' ');
+    return campos.size() > 19 ? QString::fromLatin1(campos.at(19)) : QString();
+}
+
+// This run of the program, as the file tells one run's saves from another's (several
+// runs may share a program folder): its process and when that started.
+struct Execucao {
+    qint64 pid;
+    QString inicio;
+};
+Execucao estaExecucao()
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    return {pid, inicioDoProcesso(pid)};
+}
+
+bool daExecucao(const QJsonObject &o, const Execucao &e)
+{
+    return o.value(QStringLiteral("processo")).toInteger() == e.pid
+        && o.value(QStringLiteral("inicio")).toString() == e.inicio;
+}
+
+// Whether an entry is of another run of the program that is still running.
+bool deOutraExecucaoViva(const QJsonObject &o)
+{
+    if (!o.contains(QStringLiteral("processo")) || daExecucao(o, estaExecucao()))
+        return false;
+    const QString inicio = o.value(QStringLiteral("inicio")).toString();
+    return !inicio.isEmpty() && inicioDoProcesso(o.value(QStringLiteral("processo")).toInteger()) == inicio;
+}
+
+QStringList guardaDe(const QJsonObject &o)
+{
+    QStringList r;
+    for (const QJsonValue &g : o.value(QStringLiteral("guarda")).toArray())
+        r << g.toString();
+    return r;
+}
+
 bool guardaNaEstacao(AppContext &ctx, QString *motivo)
 {
     const QString banco = bancoDe(ctx);
+    const Execucao eu = estaExecucao();
+    // This run's: those it keeps (of an earlier run too, taken up at its start) and
+    // those still held or kept by their owner.
+    QList<const AppContext::GravacaoSolta *> nossas;
+    for (const auto *lista : {&ctx.gravacoesSoltas, &ctx.gravacoesEmCurso})
+        for (const AppContext::GravacaoSolta &s : *lista)
+            nossas << &s;
+    QList<QStringList> guardas;
     QJsonArray todas;
-    // Those of another database stay as they are.
-    for (const QJsonValue &v : leArquivoGravacoes(ctx))
-        if (v.toObject().value(QStringLiteral("banco")).toString() != banco)
-            todas << v;
-    for (const AppContext::GravacaoSolta &s : std::as_const(ctx.gravacoesSoltas)) {
-        if (s.guarda.isEmpty())
+    for (const AppContext::GravacaoSolta *s : std::as_const(nossas)) {
+        QStringList guarda = s->guarda;
+        if (guarda.isEmpty() && s->numero != 0 && ctx.db)
+            guarda = ctx.database().guardaDaGravacao(s->numero);
+        if (guarda.isEmpty() || guardas.contains(guarda))
             continue;
-        todas << QJsonObject{{QStringLiteral("banco"), banco},
-                             {QStringLiteral("nome"), s.nome},
-                             {QStringLiteral("tipo"), s.tipo},
-                             {QStringLiteral("guarda"), QJsonArray::fromStringList(s.guarda)}};
+        guardas << guarda;
+        QJsonObject o{{QStringLiteral("banco"), banco},
+                      {QStringLiteral("nome"), s->nome},
+                      {QStringLiteral("tipo"), s->tipo},
+                      {QStringLiteral("guarda"), QJsonArray::fromStringList(guarda)},
+                      {QStringLiteral("estacao"), ctx.workstation},
+                      {QStringLiteral("processo"), eu.pid},
+                      {QStringLiteral("inicio"), eu.inicio}};
+        if (!s->seguimento.vazio())
+            o.insert(QStringLiteral("seguimento"),
+                     QJsonObject{{QStringLiteral("tipo"), s->seguimento.tipo},
+                                 {QStringLiteral("dados"), QJsonObject::fromVariantMap(s->seguimento.dados)}});
+        todas << o;
     }
+    // Those of another database, another workstation or another run stay as they
+    // are, unless this run has taken them up; those of this run are written above.
+    QJsonArray outras;
+    for (const QJsonValue &v : leArquivoGravacoes(ctx)) {
+        const QJsonObject o = v.toObject();
+        if (!daExecucao(o, eu) && !(o.value(QStringLiteral("banco")).toString() == banco && guardas.contains(guardaDe(o))))
+            outras << v;
+    }
+    for (const QJsonValue &v : std::as_const(todas))
+        outras << v;
     const QString nome = ctx.config.fileInProgramDir(QString::fromLatin1(ArquivoGravacoes));
-    if (todas.isEmpty()) {
+    if (outras.isEmpty()) {
         if (!QFile::exists(nome) || QFile::remove(nome))
             return true;
         if (motivo)
             *motivo = QStringLiteral("não foi possível apagar o arquivo %1").arg(nome);
         return false;
     }
-    QSaveFile f(nome);
-    const QByteArray dados = QJsonDocument(QJsonObject{{QStringLiteral("gravacoes"), todas}}).toJson();
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
-        if (motivo)
-            *motivo = QStringLiteral("%1 (%2)").arg(nome, f.errorString());
+    const QByteArray dados = QJsonDocument(QJsonObject{{QStringLiteral("gravacoes"), outras}}).toJson();
+    QString erro;
+    if (!gravaArquivo(nome, dados, &erro)) {
+        if (motivo) {
+            *motivo = erro;
+            if (motivo->endsWith(u'.'))
+                motivo->chop(1);
+        }
         return false;
     }
     return true;
@@ -340,11 +525,14 @@ struct Segurando {
 // form. Incerta: not held (no window to hold it with, or a save run while another is
 // held) and not known.
 std::optional<Database::Apurada> segura(AppContext &ctx, QObject *form, const EsperaGravacao::Pergunta &pergunta,
-                                        const QString &nome, TipoGravacao tipo)
+                                        const QString &nome, TipoGravacao tipo, EsperaGravacao::Aparte aparte)
 {
-    EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo);
-    // Asked once first: a server that answers at once needs no window.
-    if (espera.passo() != Database::Apurada::Incerta || !ctx.aguardaGravacao || ctx.segurandoGravacao)
+    EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo, std::move(aparte));
+    // Asked once first, unless the server fell silent (a question here would keep the
+    // screen waiting): a server that answers at once needs no window.
+    if (!ctx.database().calado())
+        espera.passo();
+    if (espera.estado() != Database::Apurada::Incerta || !ctx.aguardaGravacao || ctx.segurandoGravacao)
         return espera.estado();
     bool soube;
     {
@@ -382,18 +570,19 @@ DbStatus falhaIncerta(const QString &texto)
 std::optional<Resultado> seguraSoltas(AppContext &ctx, QObject *form)
 {
     while (!ctx.gravacoesSoltas.isEmpty()) {
-        const AppContext::GravacaoSolta s = ctx.gravacoesSoltas.takeFirst();
+        // It stays on the list (and on the workstation's file) while held.
+        const AppContext::GravacaoSolta s = ctx.gravacoesSoltas.first();
         const auto tipo = TipoGravacao(s.tipo);
         const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, tipo);
+            segura(ctx, form, [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, tipo, aparteDe(ctx, s));
         if (!a || *a == Database::Apurada::Incerta) {
-            ctx.gravacoesSoltas.prepend(s);
             const QString texto = textoGravacaoAnteriorIncerta(s.nome, tipo);
             if (!a)
                 fechaSemSaber(ctx, form, texto);
             return Resultado::falha(falhaIncerta(texto));
         }
-        dizDesfecho(ctx, s, *a == Database::Apurada::Gravada);
+        if (tiraSolta(ctx, s, true))
+            dizDesfecho(ctx, s, *a == Database::Apurada::Gravada);
     }
     return std::nullopt;
 }
@@ -413,7 +602,8 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     // A write of the program's own left not known: this save waits for it the same way.
     if (const quint64 n = db.gravacaoPendente(); n != 0) {
         const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, QString(), TipoGravacao::Gravacao);
+            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, QString(), TipoGravacao::Gravacao,
+                   aparteDe(ctx, n, {}));
         if (!a || *a == Database::Apurada::Incerta) {
             const QString texto = textoGravacaoAnteriorIncerta(QString(), TipoGravacao::Gravacao);
             if (!a)
@@ -424,28 +614,62 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     const auto nome = [&registro] { return registro.nome.isEmpty() ? nomeNaTelaDe(registro) : registro.nome; };
     bool fechou = false;
     bool semSaber = false;
+    QList<quint64> emCurso; // this save's commits left not known, put on the workstation's file
     Database::EsperaDoCommit antes = db.trocaEsperaDoCommit([&](quint64 n) {
+        // On the workstation's file before the window shows: a program ended while held
+        // tells it at its next start.
+        poeEmCurso(ctx, n, nome(), registro.tipo, registro.seguimento);
+        emCurso << n;
         const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo);
+            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo, aparteDe(ctx, n, {}));
         fechou = !a;
         semSaber = !a || *a == Database::Apurada::Incerta;
+        if (!semSaber)
+            esqueceEmCurso(ctx, n);
         return a.value_or(Database::Apurada::Incerta);
     });
+    // A late answer to the save's COMMIT is shown waited for, over the form.
+    Database::EsperaDaResposta antesDaResposta = db.trocaEsperaDaResposta(
+        ctx.aguardaGravacao && !ctx.segurandoGravacao
+            ? Database::EsperaDaResposta([&](const std::function<bool(int)> &chegou) {
+                  const Segurando segurando(ctx);
+                  ctx.aguardaGravacao->esperaResposta(chegou, form,
+                                                      EsperaGravacao::textoResposta(nomeNaTelaDe(registro),
+                                                                                    registro.tipo));
+              })
+            : Database::EsperaDaResposta());
     const Resultado r = grava();
+    db.trocaEsperaDaResposta(std::move(antesDaResposta));
     db.trocaEsperaDoCommit(std::move(antes));
     // Left not known (the clerk closed the form, or nothing could hold it): the
     // workstation keeps the save and tells it once the server answers, before anything
     // else is stored. Without a hold the form's own failure already said it is not known.
     const quint64 pendente = db.gravacaoPendente();
+    std::optional<AppContext::GravacaoSolta> dela;
+    bool mudou = false;
+    for (const quint64 n : std::as_const(emCurso))
+        if (auto s = tiraEmCurso(ctx, n)) {
+            mudou = true;
+            if (n == pendente)
+                dela = s;
+        }
     if (r.desfecho == Desfecho::Falhou && pendente != 0 && semSaber) {
-        AppContext::GravacaoSolta s;
+        AppContext::GravacaoSolta s = dela.value_or(AppContext::GravacaoSolta{});
         s.numero = pendente;
+        if (s.guarda.isEmpty())
+            s.guarda = db.guardaDaGravacao(pendente);
+        // As the try left them: the record's name, and what follows it.
         s.nome = nome();
         s.tipo = int(registro.tipo);
+        s.seguimento = registro.seguimento ? *registro.seguimento : Seguimento{};
         ctx.gravacoesSoltas << s;
+        guardaNaEstacao(ctx);
+        mudou = false;
         if (fechou)
             fechaSemSaber(ctx, form, textoGravacaoGuardada(s.nome, registro.tipo));
     }
+    if (mudou)
+        guardaNaEstacao(ctx);
     return r;
 }
 
@@ -466,7 +690,10 @@ Resultado gravaPelaChave(AppContext &ctx, QObject *dono, const std::function<Res
         const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());
         const bool mesmo = dono->property(PropChave).toString() == chave;
         DbStatus st;
-        switch (db.apuraGravacao(n, &st)) {
+        const Database::Apurada a = db.apuraGravacao(n, &st);
+        if (a != Database::Apurada::Incerta)
+            esqueceEmCurso(ctx, n);
+        switch (a) {
         case Database::Apurada::Incerta:
             if (!mesmo && st.err()) {
                 DbError e = *st.err();
@@ -504,6 +731,7 @@ Resultado gravaPelaChave(AppContext &ctx, QObject *dono, const std::function<Res
         dono->setProperty(PropChave, chave);
         dono->setProperty(PropNome, registro.nome);
         dono->setProperty(PropTipo, int(registro.tipo));
+        poeEmCurso(ctx, depois, registro.nome, registro.tipo, registro.seguimento);
     }
     return r;
 }
@@ -557,7 +785,7 @@ void apuraGravacoesSoltas(AppContext &ctx)
 {
     // Not while nothing can be said (a form closing after its save was kept): what
     // became of a save is told where the clerk sees it.
-    if (!ctx.gravacoesSoltas.isEmpty() && ctx.silencio == 0)
+    if (!ctx.gravacoesSoltas.isEmpty() && ctx.silencio == 0 && !ctx.segurandoGravacao)
         apuraSoltas(ctx, nullptr);
 }
 
@@ -574,7 +802,16 @@ void terminaGravacoes(AppContext &ctx)
     if (!ctx.db)
         return;
     ctx.silencio = 0; // what is said now is the last word of the run
+    // What follows a save found stored now is named, not run: the program is ending.
+    ++ctx.semSeguimento;
+    const auto devolve = qScopeGuard([&ctx] { --ctx.semSeguimento; });
     Database &db = ctx.database();
+    // Those held or kept by their owner are kept as the others now.
+    for (const AppContext::GravacaoSolta &s : std::as_const(ctx.gravacoesEmCurso))
+        if (std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(),
+                         [&s](const AppContext::GravacaoSolta &k) { return mesmaSolta(k, s); }))
+            ctx.gravacoesSoltas << s;
+    ctx.gravacoesEmCurso.clear();
     // A write of the program's own left not known is kept as well, unnamed.
     if (const quint64 n = db.gravacaoPendente(); n != 0
         && std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(),
@@ -583,19 +820,28 @@ void terminaGravacoes(AppContext &ctx)
         s.numero = n;
         ctx.gravacoesSoltas << s;
     }
+    // Each asked once; the file then holds only those still not known, before a word
+    // is said.
     QList<AppContext::GravacaoSolta> ficam;
+    QList<std::pair<AppContext::GravacaoSolta, bool>> sabidas;
     while (!ctx.gravacoesSoltas.isEmpty()) {
         AppContext::GravacaoSolta s = ctx.gravacoesSoltas.takeFirst();
-        const Database::Apurada a = perguntaDe(ctx, s);
+        Database::Apurada a;
+        if (ctx.aguardaGravacao) {
+            // Asked apart, the window showing it: the screen never waits on a silent server.
+            EsperaGravacao espera(ctx.clk(), [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, TipoGravacao(s.tipo),
+                                  aparteDe(ctx, s));
+            a = ctx.aguardaGravacao->pergunta(espera);
+        } else {
+            a = perguntaDe(ctx, s);
+        }
         if (a != Database::Apurada::Incerta) {
-            const auto tipo = TipoGravacao(s.tipo);
-            const bool gravada = a == Database::Apurada::Gravada;
-            msg(ctx, gravada ? 64 : 48,
-                gravada ? textoGravacaoAnteriorFeita(s.nome, tipo) : textoGravacaoAnteriorNaoFeita(s.nome, tipo), true);
+            sabidas.append({s, a == Database::Apurada::Gravada});
             continue;
         }
         if (s.numero != 0) {
-            s.guarda = db.guardaDaGravacao(s.numero);
+            if (s.guarda.isEmpty())
+                s.guarda = db.guardaDaGravacao(s.numero);
             s.numero = 0;
         }
         if (!s.guarda.isEmpty())
@@ -604,35 +850,51 @@ void terminaGravacoes(AppContext &ctx)
     ctx.gravacoesSoltas = ficam;
     QString motivo;
     const bool guardou = guardaNaEstacao(ctx, &motivo);
+    for (const auto &[s, gravada] : std::as_const(sabidas))
+        msg(ctx, gravada ? 64 : 48, textoDoDesfecho(s, gravada, false), true);
     for (const AppContext::GravacaoSolta &s : std::as_const(ficam)) {
         const auto tipo = TipoGravacao(s.tipo);
-        msg(ctx, 48,
-            guardou ? textoGravacaoAteProximoInicio(s.nome, tipo)
-                    : textoGravacaoGuardada(s.nome, tipo).section(QStringLiteral(" Assim que"), 0, 0)
-                    + QStringLiteral(" Não foi possível guardar nesta estação o que é preciso para saber depois: ")
-                    + motivo + QStringLiteral(". Verifique se o que foi feito está gravado antes de fazê-lo de novo."),
-            true);
+        QString texto = guardou ? textoGravacaoAteProximoInicio(s.nome, tipo)
+                                : textoGravacaoGuardada(s.nome, tipo).section(QStringLiteral(" Assim que"), 0, 0)
+                + QStringLiteral(" Não foi possível guardar nesta estação o que é preciso para saber depois: ") + motivo
+                + QStringLiteral(". Verifique se o que foi feito está gravado antes de fazê-lo de novo.");
+        msg(ctx, 48, texto, true);
     }
 }
 
 void retomaGravacoes(AppContext &ctx)
 {
     const QString banco = bancoDe(ctx);
+    bool tomou = false;
     for (const QJsonValue &v : leArquivoGravacoes(ctx)) {
         const QJsonObject o = v.toObject();
-        if (o.value(QStringLiteral("banco")).toString() != banco)
+        // This database's, of this workstation (a file of the current release names
+        // none), of no other run still running.
+        const QString estacao = o.value(QStringLiteral("estacao")).toString();
+        if (o.value(QStringLiteral("banco")).toString() != banco || (!estacao.isEmpty() && estacao != ctx.workstation)
+            || deOutraExecucaoViva(o))
             continue;
         AppContext::GravacaoSolta s;
         s.nome = o.value(QStringLiteral("nome")).toString();
         s.tipo = o.value(QStringLiteral("tipo")).toInt();
-        for (const QJsonValue &g : o.value(QStringLiteral("guarda")).toArray())
-            s.guarda << g.toString();
-        if (!s.guarda.isEmpty()
-            && std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(),
-                            [&s](const AppContext::GravacaoSolta &k) { return k.guarda == s.guarda; }))
+        s.guarda = guardaDe(o);
+        const QJsonObject seg = o.value(QStringLiteral("seguimento")).toObject();
+        s.seguimento.tipo = seg.value(QStringLiteral("tipo")).toString();
+        s.seguimento.dados = seg.value(QStringLiteral("dados")).toObject().toVariantMap();
+        const auto mesma = [&s](const AppContext::GravacaoSolta &k) { return k.guarda == s.guarda; };
+        if (!s.guarda.isEmpty() && std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(), mesma)
+            && std::none_of(ctx.gravacoesEmCurso.cbegin(), ctx.gravacoesEmCurso.cend(), mesma)) {
             ctx.gravacoesSoltas << s;
+            tomou = true;
+        }
     }
+    // Taken up by this run: the file holds them as its own.
+    if (tomou)
+        guardaNaEstacao(ctx);
+    // Told now, before a login: what follows one found stored is named.
+    ++ctx.semSeguimento;
     apuraGravacoesSoltas(ctx);
+    --ctx.semSeguimento;
 }
 
 void guardaGravacoesDe(AppContext &ctx, QObject *form)
@@ -642,13 +904,14 @@ void guardaGravacoesDe(AppContext &ctx, QObject *form)
         const quint64 n = dono->property(PropGravacaoIncerta).toULongLong();
         if (n == 0)
             continue;
-        AppContext::GravacaoSolta s;
+        AppContext::GravacaoSolta s = tiraEmCurso(ctx, n).value_or(AppContext::GravacaoSolta{});
         s.numero = n;
         s.tentado = dono->property(PropTentado);
         s.nome = dono->property(PropNome).toString();
         s.tipo = dono->property(PropTipo).toInt();
         esquece(dono);
         ctx.gravacoesSoltas << s;
+        guardaNaEstacao(ctx);
         msg(ctx, 48, textoGravacaoGuardada(s.nome, TipoGravacao(s.tipo)), true);
     }
 }
@@ -662,7 +925,10 @@ void apuraGravacoesDe(AppContext &ctx, QObject *form)
             continue;
         const QString nome = dono->property(PropNome).toString();
         const auto tipo = TipoGravacao(dono->property(PropTipo).toInt());
-        switch (ctx.database().apuraGravacao(n)) {
+        const Database::Apurada a = ctx.database().apuraGravacao(n);
+        if (a != Database::Apurada::Incerta)
+            esqueceEmCurso(ctx, n);
+        switch (a) {
         case Database::Apurada::Incerta:
             break; // the next save asks again
         case Database::Apurada::Gravada:

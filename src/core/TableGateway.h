@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Seguimento.h"
 #include "data/Database.h"
 #include <QStringList>
 #include <QVariant>
@@ -83,6 +84,10 @@ struct RegistroDaGravacao {
     // entrance terminal, where nobody watches the screen): the screen is not held, and
     // a try with the same key is that record, never another one.
     bool chaveDoRegistro = false;
+    // What follows the save once it is stored, read as its try ends (the form may fill
+    // it in then, with the code the try took): a save kept by the workstation carries
+    // it, and runs it when found stored (core/Seguimento.h). None: nothing follows.
+    const Seguimento *seguimento = nullptr;
 };
 
 // The same for a save of `dono` (the form, or an object of it). From the moment its
@@ -156,14 +161,19 @@ void guardaGravacoesDe(AppContext &ctx, QObject *form);
 // since, each once, if the server answers now; nothing is said of those still not
 // known. Every save does this first, and does not run while one is still not known.
 void apuraGravacoesSoltas(AppContext &ctx);
+// A save left not known is on the workstation's file (GravacoesPendentes.json in the
+// program folder, written whole) from that moment, before its window shows, with the
+// record's name and what follows it, until it is told: a program killed, crashed or
+// powered off meanwhile tells it at its next start.
 // As the program ends: the saves the workstation keeps (and a write of the program's
-// own still not known) are settled if the server answers, each told; one still not
-// known is named, and kept on the workstation (a file in the program folder) for its
+// own still not known) are settled if the server answers, each told (what follows one
+// found stored is named); one still not known is named, and stays on the file for the
 // next start. Said each time, whatever way the program ends.
 void terminaGravacoes(AppContext &ctx);
 // At the start, once the database is open: the saves an earlier run on this
-// workstation kept for this database are taken up again; those the server can tell
-// of are told now, the others before anything is stored.
+// workstation left on the file for this database (of no run still running) are taken
+// up again; those the server can tell of are told now (what follows one found stored
+// is named: nobody has logged in), the others before anything is stored.
 void retomaGravacoes(AppContext &ctx);
 // What the clerk is told as the program ends with a save of `nome` not known.
 QString textoGravacaoAteProximoInicio(const QString &nome, TipoGravacao tipo = TipoGravacao::Gravacao);

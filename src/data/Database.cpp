@@ -15,6 +15,7 @@
 #include "data/TravaEstacoes.h"
 #include "data/TextCompare.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -24,6 +25,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace kelmo {
@@ -599,13 +601,20 @@ DbStatus Database::commit()
             return st;
         }
     }
-    bool ok;
-    if (depth_ == 1)
-        ok = runOnce(q, QStringLiteral("COMMIT"));
-    else
-        ok = runOnce(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+    bool ok = false;
+    bool enviado = false;
+    QSqlError erro;
+    if (depth_ == 1 && escrita && esperaDaResposta_)
+        ok = commitSemBloquear(erro, enviado);
+    if (!enviado) {
+        if (depth_ == 1)
+            ok = runOnce(q, QStringLiteral("COMMIT"));
+        else
+            ok = runOnce(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+        if (!ok)
+            erro = q.lastError();
+    }
     if (!ok) {
-        const QSqlError erro = q.lastError();
         DbStatus st(mapError(erro, true));
         const bool perdida = encerrada_.has_value();
         rollback();
@@ -626,6 +635,70 @@ DbStatus Database::commit()
         identidade_->notaEscrita();
     releaseRetired();
     return DbStatus();
+}
+
+QString Database::textoRespostaPendente()
+{
+    return QStringLiteral("O programa ainda aguarda a resposta do servidor do banco de dados a uma gravação. Tente "
+                          "novamente em instantes.");
+}
+
+bool Database::commitSemBloquear(QSqlError &erro, bool &enviado)
+{
+    enviado = false;
+    const LibPq &pq = libPq();
+    const QVariant h = db_.driver() ? db_.driver()->handle() : QVariant();
+    void *conn = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
+    if (isSQLite() || !conn || !pq.semEsperar() || pq.status(conn) != 0)
+        return false;
+    // What a statement left unread goes first, as the driver does before each statement.
+    while (void *r = pq.getResult(conn))
+        pq.clear(r);
+    const VigiaResposta::Espera espera(vigia_.get());
+    ++counts_.executed;
+    enviado = true;
+    bool ok = pq.sendQuery(conn, "COMMIT") == 1;
+    if (ok) {
+        const int fd = pq.socket(conn);
+        const auto chegou = [&pq, conn, fd](int ms) {
+            for (QElapsedTimer t;;) {
+                if (!pq.consumeInput(conn) || !pq.isBusy(conn))
+                    return true;
+                if (!t.isValid())
+                    t.start();
+                const qint64 resta = ms - t.elapsed();
+                if (resta <= 0 || fd < 0)
+                    return false;
+                pollfd p{fd, POLLIN, 0};
+                ::poll(&p, 1, int(resta));
+            }
+        };
+        // Most answers come at once: only a late one is shown waited for.
+        if (!chegou(RespostaVisivelMs)) {
+            respostaPendente_ = true;
+            esperaDaResposta_(chegou);
+            respostaPendente_ = false;
+            while (!chegou(1000)) {
+            }
+        }
+        // Every result read: the connection is free again (or known to be bad).
+        QString texto, codigo;
+        while (void *r = pq.getResult(conn)) {
+            const int st = pq.resultStatus(r);
+            if (st == 5 || st == 7) { // PGRES_BAD_RESPONSE, PGRES_FATAL_ERROR
+                ok = false;
+                texto = QString::fromUtf8(pq.resultErrorMessage(r)).trimmed();
+                codigo = QString::fromLatin1(pq.resultErrorField(r, 'C')); // PG_DIAG_SQLSTATE
+            }
+            pq.clear(r);
+        }
+        if (!ok)
+            erro = QSqlError(QStringLiteral("Unable to commit"), texto, QSqlError::StatementError, codigo);
+        return ok;
+    }
+    erro = QSqlError(QStringLiteral("Unable to commit"), QString::fromUtf8(pq.errorMessage(conn)).trimmed(),
+                     QSqlError::ConnectionError);
+    return false;
 }
 
 DbStatus Database::rollback()

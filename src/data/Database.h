@@ -253,6 +253,22 @@ public:
         std::swap(espera, esperaDoCommit_);
         return espera;
     }
+    // Where the program holds a save, the COMMIT of a transaction that wrote is sent
+    // without blocking the connection's thread: its answer not come within
+    // RespostaVisivelMs, `espera` is called there with a function that waits up to the
+    // given milliseconds (0: only looks) and tells whether the answer came (or the
+    // connection failed), and returns once it has. The reply watch bounds the wait as
+    // it bounds any. Meanwhile every other operation on the connection fails at once
+    // (textoRespostaPendente). The wait set before is handed back.
+    static constexpr int RespostaVisivelMs = 300;
+    using EsperaDaResposta = std::function<void(const std::function<bool(int ms)> &chegou)>;
+    EsperaDaResposta trocaEsperaDaResposta(EsperaDaResposta espera)
+    {
+        std::swap(espera, esperaDaResposta_);
+        return espera;
+    }
+    bool aguardandoResposta() const { return respostaPendente_; }
+    static QString textoRespostaPendente();
     static QString textoGravacaoNaoFeita(const QString &motivo);
     // What a later run of the program on this workstation needs to settle the pending
     // commit `numero` (its connection's key in the marks table, its mark and the
@@ -260,8 +276,20 @@ public:
     QStringList guardaDaGravacao(quint64 numero) const;
     // What became of a commit of an earlier run (guardaDaGravacao): its server process,
     // if the server still holds it, is ended first; then its mark tells. Incerta: the
-    // server does not answer, `st` (when given) the failure.
-    Apurada apuraGuardada(const QStringList &guarda, DbStatus *st = nullptr);
+    // server does not answer, `st` (when given) the failure. `apaga`: the mark, once it
+    // told, is taken off the table (false: a question asked on another connection,
+    // whose answer may come when nobody takes it in any more; the mark then still tells
+    // the next question, and goes with its connection's next commit or close).
+    Apurada apuraGuardada(const QStringList &guarda, DbStatus *st = nullptr, bool apaga = true);
+    // The session ended because the server kept silent (the reply watch shut it, or a
+    // new session was not answered within the connection's limit), and none has opened
+    // since: another try may wait that whole limit. Where the program holds a save, it
+    // then asks about it on another connection, apart from the screen.
+    bool calado() const { return calado_; }
+    // What became of the pending commit `numero`, found out on another connection (its
+    // guardaDaGravacao asked with apuraGuardada): taken in as if asked here. The server
+    // answered there: the next operation tries a new session at once.
+    void notaApurada(quint64 numero, Apurada a);
 
     // PostgreSQL: a session that ended while it held something (a transaction, the
     // schema lock) may live on at the server, which has not seen the end (a cut link:
@@ -404,6 +432,7 @@ private:
     // a burst of them must not wait that limit each.
     qint64 semTentarAte_ = 0;
     mutable std::optional<DbError> encerrada_; // the session's end, with its reason
+    mutable bool calado_ = false;              // that end was the server's silence (calado())
     // The server process of the session (PostgreSQL), noted as it opens; the one of a
     // session that ended holding something, until it is ended.
     struct ProcessoServidor {
@@ -451,8 +480,13 @@ private:
     // or not known (the question not answered, or its session's process still there).
     enum class SituacaoMarca { Feita, Desfeita, Incerta };
     // `estacao`: the connection's key the mark was stored under (empty: this one's).
-    SituacaoMarca situacaoDaMarca(const Pendente &p, const QString &estacao = QString());
+    SituacaoMarca situacaoDaMarca(const Pendente &p, const QString &estacao = QString(), bool apaga = true);
     EsperaDoCommit esperaDoCommit_;
+    EsperaDaResposta esperaDaResposta_;
+    bool respostaPendente_ = false;
+    // The COMMIT sent and its answer waited for through esperaDaResposta_. False with
+    // `erro` set when it failed; nothing sent (no way to send it so): `enviado` false.
+    bool commitSemBloquear(QSqlError &erro, bool &enviado);
     // The outcome of a COMMIT whose answer was lost, asked on a new session.
     DbStatus desfechoDoCommit(Pendente p, const DbStatus &perdida);
 };

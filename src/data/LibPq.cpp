@@ -21,6 +21,13 @@ const LibPq &libPq()
         pq.serverVersion = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQserverVersion"));
         pq.consumeInput = reinterpret_cast<int (*)(void *)>(dlsym(h, "PQconsumeInput"));
         pq.errorMessage = reinterpret_cast<const char *(*)(const void *)>(dlsym(h, "PQerrorMessage"));
+        pq.sendQuery = reinterpret_cast<int (*)(void *, const char *)>(dlsym(h, "PQsendQuery"));
+        pq.isBusy = reinterpret_cast<int (*)(void *)>(dlsym(h, "PQisBusy"));
+        pq.getResult = reinterpret_cast<void *(*)(void *)>(dlsym(h, "PQgetResult"));
+        pq.resultStatus = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQresultStatus"));
+        pq.resultErrorMessage = reinterpret_cast<const char *(*)(const void *)>(dlsym(h, "PQresultErrorMessage"));
+        pq.resultErrorField = reinterpret_cast<const char *(*)(const void *, int)>(dlsym(h, "PQresultErrorField"));
+        pq.clear = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQclear"));
         dlclose(h); // the driver keeps it loaded
     }
     return pq;

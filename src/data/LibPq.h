@@ -17,10 +17,23 @@ struct LibPq {
     int (*serverVersion)(const void *conn) = nullptr; // PQserverVersion: as server_version_num, 0 unknown
     int (*consumeInput)(void *conn) = nullptr;        // PQconsumeInput: reads what waits, never blocks
     const char *(*errorMessage)(const void *conn) = nullptr; // PQerrorMessage
+    // A statement sent without waiting for its answer, which is read once it came.
+    int (*sendQuery)(void *conn, const char *query) = nullptr; // PQsendQuery: 1 sent
+    int (*isBusy)(void *conn) = nullptr;                       // PQisBusy: 1 while the answer is incomplete
+    void *(*getResult)(void *conn) = nullptr;                  // PQgetResult: null once all are read
+    int (*resultStatus)(const void *res) = nullptr;            // PQresultStatus
+    const char *(*resultErrorMessage)(const void *res) = nullptr;
+    const char *(*resultErrorField)(const void *res, int field) = nullptr;
+    void (*clear)(void *res) = nullptr; // PQclear
     bool ok() const
     {
         return trace && untrace && setTraceFlags && socket && status && backendPid && serverVersion && consumeInput
             && errorMessage;
+    }
+    bool semEsperar() const
+    {
+        return ok() && sendQuery && isBusy && getResult && resultStatus && resultErrorMessage && resultErrorField
+            && clear;
     }
 };
 

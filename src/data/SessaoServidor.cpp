@@ -9,6 +9,7 @@
 #include "data/LibPq.h"
 #include "data/StatementTrace.h"
 #include "data/VigiaResposta.h"
+#include <QDebug>
 #include <QElapsedTimer>
 #include <utility>
 #include <atomic>
@@ -114,11 +115,49 @@ bool terminouOciosa(const QSqlDatabase &db, QString &motivo)
     return false;
 }
 
+// The reason as the clerk reads it: the client library's and the server's words for
+// a connection's end or refusal in Portuguese; any other is left out of what is shown.
+// Either way the words as given go to the program's log.
+QString motivoParaOUsuario(const QString &motivo)
+{
+    if (motivo.isEmpty())
+        return QString();
+    qWarning().noquote() << "Conexão com o servidor do banco de dados:" << motivo;
+    static const std::pair<const char *, const char *> traducoes[] = {
+        {"timeout expired", "o prazo de espera se esgotou"},
+        {"connection timed out", "o prazo de espera se esgotou"},
+        {"connection refused", "a conexão foi recusada"},
+        {"no route to host", "não há caminho até o servidor"},
+        {"network is unreachable", "a rede não está acessível"},
+        {"could not translate host name", "o nome do servidor não foi encontrado"},
+        {"server closed the connection", "o servidor encerrou a conexão inesperadamente"},
+        {"no connection to the server", "não há conexão com o servidor"},
+        {"connection reset", "a conexão foi interrompida"},
+        {"broken pipe", "a conexão foi interrompida"},
+        {"ssl connection has been closed", "a conexão foi interrompida"},
+        {"eof detected", "a conexão foi interrompida"},
+        {"could not receive data", "a conexão foi interrompida"},
+        {"could not send data", "a conexão foi interrompida"},
+        {"administrator command", "um administrador encerrou a conexão"},
+        {"idle-session timeout", "a conexão ficou ociosa por tempo demais"},
+        {"crash of another server process", "outro processo do servidor falhou"},
+        {"the database system is starting up", "o servidor está sendo iniciado"},
+        {"the database system is shutting down", "o servidor está sendo desligado"},
+        {"the database system is in recovery mode", "o servidor está em recuperação"},
+        {"could not connect", "não foi possível conectar ao servidor"},
+    };
+    const QString low = motivo.toLower();
+    for (const auto &[ingles, portugues] : traducoes)
+        if (low.contains(QLatin1String(ingles)))
+            return QString::fromUtf8(portugues);
+    return QString();
+}
+
 } // namespace
 
 QString Database::textoSemServidor(const QString &motivo)
 {
-    const QString m = motivoDe(motivo);
+    const QString m = motivoParaOUsuario(motivoDe(motivo));
     return m.isEmpty() ? QStringLiteral("O servidor do banco de dados não responde. Tente novamente quando ele voltar.")
                        : QStringLiteral("O servidor do banco de dados não responde (%1). "
                                         "Tente novamente quando ele voltar.").arg(m);
@@ -129,7 +168,7 @@ namespace {
 // "A conexão … foi perdida", with the reason in brackets when there is one.
 QString conexaoPerdida(const QString &motivo)
 {
-    const QString m = motivoDe(motivo);
+    const QString m = motivoParaOUsuario(motivoDe(motivo));
     return m.isEmpty() ? QStringLiteral("A conexão com o servidor do banco de dados foi perdida")
                        : QStringLiteral("A conexão com o servidor do banco de dados foi perdida (%1)").arg(m);
 }
@@ -238,6 +277,7 @@ void Database::notaFimDaSessao(DbError &e) const
     motivoFim_ = mudo ? QStringLiteral("timeout expired") : e.text;
     e.text = mudo ? VigiaResposta::textoServidorMudo() : textoSessaoEncerrada(e.text);
     encerrada_ = e;
+    calado_ = mudo;
     // Ended holding something: the server may not have seen the end, and its process
     // may hold on to it; the new session ends it first.
     if ((depth_ > 0 || presas_ > 0) && processo_.pid > 0 && !processo_.aberta.isEmpty())
@@ -248,6 +288,9 @@ DbStatus Database::garanteSessao()
 {
     if (restaurada_)
         return DbStatus(*restaurada_);
+    // A COMMIT's answer is still being waited for: the connection takes nothing else.
+    if (respostaPendente_)
+        return DbStatus::error(DbCode::Other, textoRespostaPendente());
     // An end that came while the session sat idle is found before anything is sent:
     // the statement then runs on a new session, a write too, as none of it was sent.
     if (!encerrada_ && !isSQLite()) {
@@ -306,7 +349,7 @@ DbStatus Database::gravaMarca(QString &marca)
     return DbStatus();
 }
 
-Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QString &estacao)
+Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QString &estacao, bool apaga)
 {
     const QString chave = estacao.isEmpty() ? estacaoMarca_ : estacao;
     // The new session first ends the old one if the server still holds it open (a cut
@@ -342,14 +385,17 @@ Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QStri
     const bool feita = m.ok() && m.value && m.value->text(QStringLiteral("marca")) == p.marca;
     // Settled: this connection's mark goes, whatever it holds (no transaction of this
     // connection is under way, and the next one that writes stores its own again).
-    if (m.ok() && m.value)
+    if (apaga && m.ok() && m.value)
         exec(QStringLiteral("DELETE FROM GravacaoMarca WHERE Estacao = ?"), {Value(chave)});
     return feita ? SituacaoMarca::Feita : SituacaoMarca::Desfeita;
 }
 
 DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
 {
-    switch (situacaoDaMarca(p)) {
+    // After the server's silence a new session may wait the connection's whole limit:
+    // where the program holds the save, it asks apart from the start.
+    const SituacaoMarca s = esperaDoCommit_ && calado_ ? SituacaoMarca::Incerta : situacaoDaMarca(p);
+    switch (s) {
     case SituacaoMarca::Feita:
         ++confirmados_;
         return DbStatus();
@@ -389,7 +435,7 @@ QStringList Database::guardaDaGravacao(quint64 numero) const
             p.motivo};
 }
 
-Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *st)
+Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *st, bool apaga)
 {
     // A local file never loses a commit's answer: nothing of it can be pending.
     if (isSQLite() || guarda.size() < 5 || guarda.at(0).isEmpty())
@@ -412,7 +458,7 @@ Database::Apurada Database::apuraGuardada(const QStringList &guarda, DbStatus *s
         encerraSessaoAbandonada();
         encerrando_ = false;
     }
-    switch (situacaoDaMarca(p, guarda.at(0))) {
+    switch (situacaoDaMarca(p, guarda.at(0), apaga)) {
     case SituacaoMarca::Feita:
         return Apurada::Gravada;
     case SituacaoMarca::Desfeita:
@@ -442,6 +488,20 @@ DbStatus Database::apuraPendente()
     apuradas_.insert(p.numero, s == SituacaoMarca::Feita);
     pendente_.reset();
     return DbStatus();
+}
+
+void Database::notaApurada(quint64 numero, Apurada a)
+{
+    if (a == Apurada::Incerta)
+        return;
+    calado_ = false;
+    semTentarAte_ = 0;
+    if (!pendente_ || pendente_->numero != numero)
+        return;
+    if (a == Apurada::Gravada)
+        ++confirmados_;
+    apuradas_.insert(numero, a == Apurada::Gravada);
+    pendente_.reset();
 }
 
 Database::Apurada Database::apuraGravacao(quint64 numero, DbStatus *st)
@@ -534,11 +594,13 @@ DbStatus Database::reabreSessao()
         // it failed, not by how long it took: on a busy machine a refusal may take a
         // while, and the server may be back the next moment.
         encerrada_ = e;
-        if (esgotouOPrazo(erro, mudo))
+        calado_ = esgotouOPrazo(erro, mudo);
+        if (calado_)
             semTentarAte_ = tentativa.msecsSinceReference() + tentativa.elapsed() + conexaoMs_;
         return DbStatus(e);
     }
     encerrada_.reset();
+    calado_ = false;
     const DbStatus st = configure();
     if (!st.ok() || restaurada_) {
         trace_.reset();

@@ -2,8 +2,10 @@
 #include "core/Compasso.h"
 #include "core/Mensagens.h"
 #include "ui/GuiMessageService.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -13,9 +15,10 @@
 
 namespace kelmo {
 
-JanelaGravacao::JanelaGravacao(EsperaGravacao &espera, std::shared_ptr<Compasso> compasso, QWidget *parent)
+JanelaGravacao::JanelaGravacao(EsperaGravacao &espera, std::shared_ptr<Compasso> compasso, QWidget *parent,
+                               bool umaVez)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), espera_(espera),
-      compasso_(std::move(compasso))
+      compasso_(std::move(compasso)), umaVez_(umaVez)
 {
     setObjectName(QStringLiteral("JanelaGravacao"));
     setWindowTitle(QString::fromUtf8(TituloPadrao));
@@ -38,6 +41,7 @@ JanelaGravacao::JanelaGravacao(EsperaGravacao &espera, std::shared_ptr<Compasso>
     CmdFechar->setAutoDefault(false);
     CmdFechar->setDefault(false);
     connect(CmdFechar, &QPushButton::clicked, this, [this] {
+        // A question under way is left to end by itself: its answer is not waited for.
         saindo_ = true;
         compasso_->para();
         done(Rejected);
@@ -53,22 +57,43 @@ JanelaGravacao::JanelaGravacao(EsperaGravacao &espera, std::shared_ptr<Compasso>
     // The keys typed while it is up come to it, and stop here.
     setFocusPolicy(Qt::StrongFocus);
     mostra();
-    compasso_->inicia(EsperaGravacao::IntervaloMs, [this] { passo(); });
+    // A question asked apart starts at once: the window shows meanwhile.
+    if (espera_.aparte())
+        pergunta();
+    else
+        compasso_->inicia(EsperaGravacao::IntervaloMs, [this] { pergunta(); });
 }
 
 JanelaGravacao::~JanelaGravacao() { compasso_->para(); }
 
-void JanelaGravacao::passo()
+void JanelaGravacao::pergunta()
 {
-    // The next question starts an interval after this one ends, however long it took.
     compasso_->para();
-    if (espera_.passo() != Database::Apurada::Incerta) {
+    espera_.pergunta();
+    confere();
+}
+
+// Takes in the answer once it came; meanwhile looks again shortly. The next question
+// starts an interval after this one ended, however long it took.
+void JanelaGravacao::confere()
+{
+    compasso_->para();
+    if (espera_.colhe() != Database::Apurada::Incerta) {
         done(Accepted);
         return;
     }
     mostra();
-    if (!saindo_ && isVisible())
-        compasso_->inicia(EsperaGravacao::IntervaloMs, [this] { passo(); });
+    if (saindo_)
+        return;
+    if (espera_.perguntando()) {
+        compasso_->inicia(EsperaGravacao::ColheitaMs, [this] { confere(); });
+        return;
+    }
+    if (umaVez_) {
+        done(Rejected);
+        return;
+    }
+    compasso_->inicia(EsperaGravacao::IntervaloMs, [this] { pergunta(); });
 }
 
 void JanelaGravacao::mostra()
@@ -80,7 +105,7 @@ void JanelaGravacao::mostra()
 // Esc: the wait goes on.
 void JanelaGravacao::reject()
 {
-    if (saindo_ || espera_.estado() != Database::Apurada::Incerta)
+    if (saindo_ || espera_.estado() != Database::Apurada::Incerta || umaVez_)
         QDialog::reject();
 }
 
@@ -96,27 +121,212 @@ void JanelaGravacao::keyPressEvent(QKeyEvent *ev) { ev->accept(); }
 
 void JanelaGravacao::keyReleaseEvent(QKeyEvent *ev) { ev->accept(); }
 
+namespace {
+
+// A window manager that draws a minimise button anyway: the window comes back at once,
+// and with it the program it would have taken away.
+void naoMinimiza(QWidget *janela, QEvent *ev)
+{
+    if (ev->type() != QEvent::WindowStateChange || !(janela->windowState() & Qt::WindowMinimized))
+        return;
+    const QPointer<QWidget> j(janela);
+    QTimer::singleShot(0, janela, [j] {
+        if (!j || !j->isVisible() || !(j->windowState() & Qt::WindowMinimized))
+            return;
+        j->setWindowState(j->windowState() & ~Qt::WindowMinimized);
+        j->show();
+        j->raise();
+        j->activateWindow();
+    });
+}
+
+} // namespace
+
+void JanelaGravacao::changeEvent(QEvent *ev)
+{
+    QDialog::changeEvent(ev);
+    naoMinimiza(this, ev);
+}
+
+JanelaResposta::JanelaResposta(const QString &mensagem, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("JanelaResposta"));
+    setWindowTitle(QString::fromUtf8(TituloPadrao));
+    setWindowModality(Qt::ApplicationModal);
+    LblMensagem = new QLabel(mensagem, this);
+    LblMensagem->setObjectName(QStringLiteral("LblMensagem"));
+    LblMensagem->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->addWidget(LblMensagem);
+    setFixedWidth(460);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void JanelaResposta::reject()
+{
+    if (livre_)
+        QDialog::reject();
+}
+
+void JanelaResposta::closeEvent(QCloseEvent *ev)
+{
+    if (livre_)
+        QDialog::closeEvent(ev);
+    else
+        ev->ignore();
+}
+
+void JanelaResposta::keyPressEvent(QKeyEvent *ev) { ev->accept(); }
+
+void JanelaResposta::keyReleaseEvent(QKeyEvent *ev) { ev->accept(); }
+
+void JanelaResposta::changeEvent(QEvent *ev)
+{
+    QDialog::changeEvent(ev);
+    naoMinimiza(this, ev);
+}
+
+SemCliquesPendentes::SemCliquesPendentes(const QWidget *janela, QObject *pai) : QObject(pai), janela_(janela)
+{
+    qApp->installEventFilter(this);
+}
+
+SemCliquesPendentes::~SemCliquesPendentes() { qApp->removeEventFilter(this); }
+
+bool SemCliquesPendentes::eventFilter(QObject *alvo, QEvent *ev)
+{
+    // A button's delayed click (an access key's) and its repeat come by its timers.
+    if (ev->type() != QEvent::Timer)
+        return false;
+    auto *botao = qobject_cast<QAbstractButton *>(alvo);
+    if (!botao || (janela_ && (botao == janela_ || janela_->isAncestorOf(botao))))
+        return false;
+    // A window over the hold (a message it shows) works as usual.
+    if (const QWidget *topo = QApplication::activeModalWidget(); topo && botao->window() == topo)
+        return false;
+    // Delivered with its signals blocked: the button is let go (its timer stopped), and
+    // nothing it was to run runs; a check box or option keeps the state it had.
+    const bool marcado = botao->isChecked();
+    const bool bloqueado = botao->blockSignals(true);
+    static_cast<QObject *>(botao)->event(ev);
+    if (botao->isCheckable() && botao->isChecked() != marcado)
+        botao->setChecked(marcado);
+    botao->blockSignals(bloqueado);
+    return true;
+}
+
 AguardaGravacaoComJanela::AguardaGravacaoComJanela(std::function<std::shared_ptr<Compasso>()> fabrica)
     : fabrica_(std::move(fabrica))
 {
 }
 
+namespace {
+
+// The window a wait's window stands over: the topmost modal one, or the form's. The
+// plain window of a late answer, about to go, is never one.
+QWidget *paiDaEspera(QObject *form)
+{
+    QWidget *pai = QApplication::activeModalWidget();
+    if (auto *resposta = qobject_cast<JanelaResposta *>(pai))
+        pai = resposta->parentWidget() ? resposta->parentWidget()->window() : nullptr;
+    if (!pai && form && form->isWidgetType())
+        pai = static_cast<QWidget *>(form)->window();
+    if (!pai)
+        pai = QApplication::activeWindow();
+    if (qobject_cast<JanelaResposta *>(pai))
+        pai = nullptr;
+    return pai;
+}
+
+} // namespace
+
 bool AguardaGravacaoComJanela::aguarda(EsperaGravacao &espera, QObject *form)
 {
     if (espera.estado() != Database::Apurada::Incerta)
         return true;
-    QWidget *pai = QApplication::activeModalWidget();
-    if (!pai && form && form->isWidgetType())
-        pai = static_cast<QWidget *>(form)->window();
+    QWidget *pai = paiDaEspera(form);
     std::shared_ptr<Compasso> compasso = fabrica_ ? fabrica_() : std::make_shared<CompassoQt>();
     JanelaGravacao janela(espera, std::move(compasso), pai);
+    const SemCliquesPendentes semCliques(&janela);
     janela.setFocus();
     const QPointer<QWidget> abaixo(pai);
-    const bool sabida = janela.exec() == QDialog::Accepted;
+    const bool sabida = espera.estado() != Database::Apurada::Incerta || janela.exec() == QDialog::Accepted;
     // The form goes on under a window that has the keyboard, as after any save.
     devolveTeclado(abaixo);
     return sabida;
 }
+
+Database::Apurada AguardaGravacaoComJanela::pergunta(EsperaGravacao &espera)
+{
+    if (espera.estado() != Database::Apurada::Incerta)
+        return espera.estado();
+    QWidget *pai = paiDaEspera(nullptr);
+    std::shared_ptr<Compasso> compasso = fabrica_ ? fabrica_() : std::make_shared<CompassoQt>();
+    JanelaGravacao janela(espera, std::move(compasso), pai, true);
+    const SemCliquesPendentes semCliques(&janela);
+    janela.setFocus();
+    const QPointer<QWidget> abaixo(pai);
+    if (espera.perguntando())
+        janela.exec();
+    devolveTeclado(abaixo);
+    return espera.estado();
+}
+
+void AguardaGravacaoComJanela::esperaResposta(const std::function<bool(int)> &chegou, QObject *form,
+                                              const QString &mensagem)
+{
+    QWidget *pai = paiDaEspera(form);
+    auto *janela = new JanelaResposta(mensagem, pai);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    // A click begun before or meanwhile never runs, until the window has closed.
+    new SemCliquesPendentes(janela, janela);
+    {
+        janela->show();
+        janela->setFocus();
+        QEventLoop laco;
+        QTimer olha;
+        QObject::connect(&olha, &QTimer::timeout, &laco, [&] {
+            if (chegou(0))
+                laco.quit();
+        });
+        olha.start(50);
+        if (!chegou(0))
+            laco.exec();
+    }
+    // Up until the next window takes its place (the hold, a message), or the form goes
+    // on: the next turn of the event loop closes it, and the keyboard goes back below.
+    const QPointer<QWidget> abaixo(pai);
+    const QPointer<JanelaResposta> j(janela);
+    const auto fecha = [j, abaixo] {
+        if (!j)
+            return;
+        j->libera();
+        j->close();
+        devolveTeclado(abaixo);
+    };
+    QTimer::singleShot(0, janela, fecha);
+}
+
+namespace {
+
+// The window the keyboard goes back to once a form closed: the window the form was
+// opened over, or the topmost modal one left, or the program's main window.
+QWidget *janelaAbaixo(const QPointer<QWidget> &pai)
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (pai && pai->isVisible())
+        return pai;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && !w->isModal() && w->windowType() != Qt::Popup
+            && w->windowType() != Qt::ToolTip)
+            return w;
+    return nullptr;
+}
+
+} // namespace
 
 void AguardaGravacaoComJanela::fecha(QObject *form, std::function<void()> feito)
 {
@@ -124,8 +334,11 @@ void AguardaGravacaoComJanela::fecha(QObject *form, std::function<void()> feito)
     // From the event loop, once the save that was held has unwound; the application
     // object keeps the call whatever becomes of the form.
     QTimer::singleShot(0, qApp, [alvo, feito = std::move(feito)] {
+        QPointer<QWidget> pai;
         if (alvo && alvo->isWidgetType()) {
             const QPointer<QWidget> janela = static_cast<QWidget *>(alvo.data())->window();
+            if (janela && janela->parentWidget())
+                pai = janela->parentWidget()->window();
             // The windows above it first, from the top down: those of the modal stack
             // over it, when it is in that stack.
             if (janela && janela->isModal() && janela->isVisible()) {
@@ -140,6 +353,9 @@ void AguardaGravacaoComJanela::fecha(QObject *form, std::function<void()> feito)
             }
             if (janela)
                 janela->close();
+            // The window below takes the keyboard back, as after a message box.
+            if (!janela || !janela->isVisible())
+                devolveTeclado(janelaAbaixo(pai));
         }
         feito();
     });

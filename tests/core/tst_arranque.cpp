@@ -117,7 +117,8 @@ void TstArranque::startOnAServerFallenSilentEnds()
     QCOMPARE(t.msgs->lastStyle(), 16);
     QVERIFY2(t.msgs->lastText().startsWith("Atenção!!! Ocorreu um erro no banco de dados:\r"), qPrintable(t.msgs->lastText()));
     QVERIFY2(t.msgs->lastText().contains("O servidor do banco de dados não responde ("), qPrintable(t.msgs->lastText()));
-    QVERIFY2(t.msgs->lastText().contains("timeout expired). Tente novamente quando ele voltar."),
+    // The client library's words are the log's; the clerk reads them in Portuguese.
+    QVERIFY2(t.msgs->lastText().contains("(o prazo de espera se esgotou). Tente novamente quando ele voltar."),
              qPrintable(t.msgs->lastText()));
     QCOMPARE(t.nav->quits, 1);
     QVERIFY(f.encerrado());
@@ -128,7 +129,7 @@ void TstArranque::startOnAServerFallenSilentEnds()
         auto r = t.db().selectOne("SELECT 1 AS um");
         QVERIFY(!r.ok());
         QVERIFY2(r.status.text().startsWith("O servidor do banco de dados não responde ("), qPrintable(r.status.text()));
-        QVERIFY2(r.status.text().contains("timeout expired"), qPrintable(r.status.text()));
+        QVERIFY2(r.status.text().contains("(o prazo de espera se esgotou)"), qPrintable(r.status.text()));
         QVERIFY(t.db().sessaoEncerrada());
     }
 }

@@ -3,12 +3,15 @@
 // quitting tells them or keeps them for the next start.
 #include "support/CompassoManual.h"
 #include "support/Revezamento.h"
+#include "support/IntermediarioMudo.h"
 #include "support/SeguraDeTeste.h"
+#include "support/ServidorMudo.h"
 #include "support/TestContext.h"
 #include "core/EsperaGravacao.h"
 #include "core/TableGateway.h"
 #include "ui/JanelaGravacao.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +34,51 @@ JanelaGravacao *janelaAberta()
         if (auto *j = qobject_cast<JanelaGravacao *>(w); j && j->isVisible())
             return j;
     return nullptr;
+}
+
+JanelaResposta *respostaAberta()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<JanelaResposta *>(w); j && j->isVisible())
+            return j;
+    return nullptr;
+}
+
+// The address of a server that takes connections and never answers, with a connection
+// limit far longer than any test step: a question to it stays under way until the test
+// ends the server.
+QString enderecoMudo(const ServidorMudo &mudo)
+{
+    return QStringLiteral("postgresql://127.0.0.1:%1/kelmo?user=kelmo&connect_timeout=120")
+        .arg(QUrl(mudo.endereco()).port());
+}
+
+// A button that notes when its timer comes (an access key's delayed click).
+template <class B>
+class BotaoVigiado : public B {
+public:
+    using B::B;
+    bool disparou = false;
+
+protected:
+    void timerEvent(QTimerEvent *e) override
+    {
+        disparou = true;
+        B::timerEvent(e);
+    }
+};
+
+// A question apart to that server: it fails once the server is gone.
+EsperaGravacao::Aparte aparteMudo(const QString &endereco, QList<Database::Apurada> &notadas)
+{
+    return [endereco, &notadas] {
+        return EsperaGravacao::PerguntaAparte{[endereco] {
+                                                  auto aberta = Database::open(endereco);
+                                                  return aberta.ok() ? Database::Apurada::Gravada
+                                                                     : Database::Apurada::Incerta;
+                                              },
+                                              [&notadas](Database::Apurada a) { notadas << a; }};
+    };
 }
 
 // Messages that, the first time one shows, tell the kept saves again from inside its
@@ -65,6 +113,15 @@ private slots:
     void aoSair();
     void outraPendenteSeguraAntes_data();
     void outraPendenteSeguraAntes();
+    void perguntaAparteNaoPrende();
+    void respostasAparte();
+    void respostaAtrasada();
+    void naoMinimiza();
+    void cliqueComecadoNaoRoda_data();
+    void cliqueComecadoNaoRoda();
+    void tecladoAposSaida();
+    void aoSairComServidorMudo();
+    void commitSemResposta();
 };
 
 void TstEsperaGravacao::janela_data()
@@ -364,6 +421,382 @@ void TstEsperaGravacao::outraPendenteSeguraAntes()
         codigos << l.text("Codigo");
     QCOMPARE(codigos, feita ? QStringList({"000001", "000002"}) : QStringList{"000002"});
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+}
+
+// The window's questions are asked apart: with the server taking the connection and
+// never answering, the window goes on painting, says it is asking, starts no other
+// question meanwhile, and its way out is taken while the question is still under way;
+// the question's answer, when it comes, is taken in by nobody.
+void TstEsperaGravacao::perguntaAparteNaoPrende()
+{
+    QList<Database::Apurada> notadas;
+    auto mudo = std::make_unique<ServidorMudo>();
+    QVERIFY(mudo->ok());
+    FixedClock relogio(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)));
+    int aqui = 0;
+    EsperaGravacao espera(
+        relogio,
+        [&] {
+            ++aqui;
+            return Database::Apurada::Incerta;
+        },
+        "lançamento 000001, 80,00", TipoGravacao::Gravacao, aparteMudo(enderecoMudo(*mudo), notadas));
+    auto compasso = std::make_shared<CompassoManual>();
+    AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
+    const int antes = EsperaGravacao::perguntasEmCurso();
+    QString durante;
+    int emCursoDurante = 0, emCursoNaSaida = 0, intervalo = 0;
+    bool pintou = false;
+    QTimer::singleShot(0, this, [&] {
+        QPointer<JanelaGravacao> j = janelaAberta();
+        QVERIFY(j);
+        durante = j->LblPergunta->text();
+        emCursoDurante = EsperaGravacao::perguntasEmCurso() - antes;
+        // It looks again while the question is under way, and starts none besides it.
+        for (int n = 0; n < 3; ++n) {
+            compasso->dispara();
+            QCoreApplication::processEvents();
+        }
+        intervalo = compasso->intervalo;
+        j->repaint();
+        pintou = j->isVisible();
+        QTest::mouseClick(j->CmdFechar, Qt::LeftButton);
+        emCursoNaSaida = EsperaGravacao::perguntasEmCurso() - antes;
+    });
+    QVERIFY(!aguarda.aguarda(espera, nullptr));
+    QCOMPARE(durante, QString("Perguntando ao servidor…"));
+    QCOMPARE(emCursoDurante, 1);
+    QCOMPARE(intervalo, EsperaGravacao::ColheitaMs);
+    QVERIFY(pintou);
+    // The way out was taken before the question returned.
+    QCOMPARE(emCursoNaSaida, 1);
+    QCOMPARE(aqui, 0);
+    QCOMPARE(espera.estado(), Database::Apurada::Incerta);
+    QVERIFY(!janelaAberta());
+    // The server gone, the question ends; its answer goes nowhere.
+    mudo.reset();
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    QCoreApplication::processEvents();
+    QVERIFY(notadas.isEmpty());
+}
+
+// Each answer of a question apart is taken in on the window's side, in order; the next
+// question starts an interval after an answer that did not tell; the window shows when
+// it last asked, and closes once the server tells.
+void TstEsperaGravacao::respostasAparte()
+{
+    FixedClock relogio(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)));
+    QList<Database::Apurada> respostas{Database::Apurada::Incerta, Database::Apurada::Gravada};
+    QList<Database::Apurada> notadas;
+    EsperaGravacao espera(
+        relogio, [] { return Database::Apurada::Incerta; }, "aluno 000001", TipoGravacao::Alteracao, [&] {
+            const Database::Apurada a = respostas.takeFirst();
+            return EsperaGravacao::PerguntaAparte{[a] { return a; },
+                                                  [&notadas](Database::Apurada r) { notadas << r; }};
+        });
+    auto compasso = std::make_shared<CompassoManual>();
+    AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
+    QStringList vistos;
+    QList<int> intervalos;
+    QTimer::singleShot(0, this, [&] {
+        QPointer<JanelaGravacao> j = janelaAberta();
+        QVERIFY(j);
+        EsperaGravacao::aguardaPerguntas(); // the first answer has come
+        relogio.advance(2);
+        compasso->dispara();
+        vistos << j->LblPergunta->text();
+        intervalos << compasso->intervalo;
+        compasso->dispara(); // the next question
+        EsperaGravacao::aguardaPerguntas();
+        compasso->dispara();
+    });
+    QVERIFY(aguarda.aguarda(espera, nullptr));
+    QCOMPARE(vistos, QStringList{"Última pergunta ao servidor: 09:30:02, sem resposta."});
+    QCOMPARE(intervalos, QList<int>{EsperaGravacao::IntervaloMs});
+    QCOMPARE(notadas, (QList<Database::Apurada>{Database::Apurada::Incerta, Database::Apurada::Gravada}));
+    QCOMPARE(espera.estado(), Database::Apurada::Gravada);
+    QCOMPARE(espera.perguntas(), 2);
+}
+
+// A late answer to a save's COMMIT: a plain window over the form says what it waits
+// for; nothing typed reaches the form; once the answer came the window goes at the
+// next turn of the event loop and the form has the keyboard back.
+void TstEsperaGravacao::respostaAtrasada()
+{
+    QDialog form;
+    auto *caixa = new QLineEdit(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    caixa->setFocus();
+    AguardaGravacaoComJanela aguarda;
+    bool veio = false;
+    int olhadas = 0;
+    QString mensagem, durante;
+    bool modal = false, minimizavel = true;
+    QTimer::singleShot(0, this, [&] {
+        JanelaResposta *j = respostaAberta();
+        QVERIFY(j);
+        mensagem = j->LblMensagem->text();
+        modal = j->windowModality() == Qt::ApplicationModal;
+        minimizavel = j->windowFlags() & Qt::WindowMinimizeButtonHint;
+        for (const char c : QByteArray("abc"))
+            QTest::keyClick(form.windowHandle(), c);
+        QTest::keyClick(j, Qt::Key_Escape);
+        durante = caixa->text();
+        QVERIFY(j->isVisible());
+        veio = true;
+    });
+    aguarda.esperaResposta(
+        [&](int) {
+            ++olhadas;
+            return veio;
+        },
+        &form, EsperaGravacao::textoResposta("lançamento 000001, 80,00", TipoGravacao::Gravacao));
+    QVERIFY(veio);
+    QVERIFY(modal);
+    QVERIFY(!minimizavel);
+    QCOMPARE(mensagem, QString("Aguardando a resposta do servidor do banco de dados para concluir a gravação "
+                               "(lançamento 000001, 80,00)…"));
+    QCOMPARE(durante, QString());
+    // Still up until the event loop turns: the next window takes its place without a gap.
+    QVERIFY(respostaAberta());
+    QCoreApplication::processEvents();
+    QVERIFY(!respostaAberta());
+    QVERIFY(form.isActiveWindow());
+    QVERIFY(caixa->hasFocus());
+    QCOMPARE(caixa->text(), QString());
+}
+
+// The window has no minimise button; minimised anyway (a window manager that draws one),
+// it comes back at once, and the program with it.
+void TstEsperaGravacao::naoMinimiza()
+{
+    FixedClock relogio;
+    EsperaGravacao espera(relogio, [] { return Database::Apurada::Gravada; }, "aluno 000001",
+                          TipoGravacao::Gravacao);
+    auto compasso = std::make_shared<CompassoManual>();
+    AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
+    bool minimizavel = true, voltou = false;
+    QTimer::singleShot(0, this, [&] {
+        QPointer<JanelaGravacao> j = janelaAberta();
+        QVERIFY(j);
+        minimizavel = j->windowFlags() & Qt::WindowMinimizeButtonHint;
+        j->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        voltou = j->isVisible() && !(j->windowState() & Qt::WindowMinimized);
+        compasso->dispara();
+    });
+    QVERIFY(aguarda.aguarda(espera, nullptr));
+    QVERIFY(!minimizavel);
+    QVERIFY(voltou);
+}
+
+void TstEsperaGravacao::cliqueComecadoNaoRoda_data()
+{
+    QTest::addColumn<bool>("marcavel");
+    QTest::addRow("a command button") << false;
+    QTest::addRow("a check box") << true;
+}
+
+// An access key pressed just before a save is held: its delayed click comes while held
+// and never runs the command, then or after; a check box keeps the state it had.
+void TstEsperaGravacao::cliqueComecadoNaoRoda()
+{
+    QFETCH(bool, marcavel);
+    FixedClock relogio;
+    EsperaGravacao espera(relogio, [] { return Database::Apurada::Gravada; }, "aluno 000001",
+                          TipoGravacao::Gravacao);
+    QDialog form;
+    auto *caixa = marcavel ? new BotaoVigiado<QCheckBox>("&Gerar", &form) : nullptr;
+    auto *comando = marcavel ? nullptr : new BotaoVigiado<QPushButton>("&Gerar", &form);
+    QAbstractButton *botao = marcavel ? static_cast<QAbstractButton *>(caixa) : comando;
+    const auto disparou = [&] { return caixa ? caixa->disparou : comando->disparou; };
+    int rodou = 0;
+    QObject::connect(botao, &QAbstractButton::clicked, &form, [&] { ++rodou; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    QVERIFY(botao->isDown()); // begun: its click comes a moment later
+    auto compasso = std::make_shared<CompassoManual>();
+    AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
+    bool soltou = false;
+    int rodouDentro = -1;
+    QTimer::singleShot(0, this, [&] {
+        // The delayed click comes while held.
+        QTRY_VERIFY_WITH_TIMEOUT(disparou(), 60000);
+        soltou = true;
+        rodouDentro = rodou;
+        compasso->dispara();
+    });
+    QVERIFY(aguarda.aguarda(espera, &form));
+    QVERIFY(soltou);
+    QCOMPARE(rodouDentro, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(rodou, 0);
+    QVERIFY(!botao->isChecked());
+    // The next press of the key runs it as usual.
+    QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(rodou, 1, 60000);
+}
+
+// The way out: once the form is closed, the window below it has the keyboard back, as
+// after any message box.
+void TstEsperaGravacao::tecladoAposSaida()
+{
+    QWidget principal;
+    principal.setObjectName("Principal");
+    auto *caixa = new QLineEdit(&principal);
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    principal.activateWindow();
+    caixa->setFocus();
+    FixedClock relogio;
+    EsperaGravacao espera(relogio, [] { return Database::Apurada::Incerta; }, "aluno 000001",
+                          TipoGravacao::Gravacao);
+    auto compasso = std::make_shared<CompassoManual>();
+    AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
+    bool fechado = false, ativa = false;
+    auto *form = new QDialog(&principal);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(form->isVisible());
+        QTimer::singleShot(0, this, [&] {
+            QPointer<JanelaGravacao> j = janelaAberta();
+            QVERIFY(j);
+            QTest::mouseClick(j->CmdFechar, Qt::LeftButton);
+        });
+        if (!aguarda.aguarda(espera, form))
+            aguarda.fecha(form, [&] {
+                fechado = true;
+                ativa = principal.isActiveWindow() && caixa->hasFocus();
+            });
+    });
+    form->exec();
+    QCoreApplication::processEvents();
+    QVERIFY(fechado);
+    QVERIFY(ativa);
+    QCOMPARE(QApplication::activeWindow(), &principal);
+}
+
+// Quitting with a kept save while the server takes connections and never answers: the
+// question is asked apart with the window up, and its way out ends it at once; the save
+// is kept for the next start.
+void TstEsperaGravacao::aoSairComServidorMudo()
+{
+    QList<Database::Apurada> notadas;
+    auto mudo = std::make_unique<ServidorMudo>();
+    QVERIFY(mudo->ok());
+    FixedClock relogio;
+    EsperaGravacao espera(relogio, [] { return Database::Apurada::Incerta; }, "lançamento 000001, 80,00",
+                          TipoGravacao::Gravacao, aparteMudo(enderecoMudo(*mudo), notadas));
+    auto compasso = std::make_shared<CompassoManual>();
+    AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
+    const int antes = EsperaGravacao::perguntasEmCurso();
+    int emCursoNaSaida = 0;
+    QString durante;
+    QTimer::singleShot(0, this, [&] {
+        QPointer<JanelaGravacao> j = janelaAberta();
+        QVERIFY(j);
+        durante = j->LblMensagem->text();
+        compasso->dispara();
+        QTest::mouseClick(j->CmdFechar, Qt::LeftButton);
+        emCursoNaSaida = EsperaGravacao::perguntasEmCurso() - antes;
+    });
+    QCOMPARE(aguarda.pergunta(espera), Database::Apurada::Incerta);
+    QVERIFY(durante.contains("lançamento 000001, 80,00"));
+    QCOMPARE(emCursoNaSaida, 1);
+    mudo.reset();
+    EsperaGravacao::aguardaPerguntas();
+    QVERIFY(notadas.isEmpty());
+}
+
+// A save whose COMMIT is met by silence (the server, and the link to it, take what is
+// sent and never answer), with the program's own windows: the window naming the record
+// comes once the answer is lost, its question to the server is asked apart and still
+// under way when the clerk takes the way out; the form is closed with one message, the
+// window below has the keyboard, and the save is kept by the workstation.
+void TstEsperaGravacao::commitSemResposta()
+{
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    const QUrl servidor(t.dbSpec);
+    auto relay = std::make_unique<IntermediarioMudo>(servidor.host(), servidor.port(), -1);
+    QVERIFY(relay->ok());
+    auto pelaRede = Database::open(relay->atraves(t.dbSpec, {{"reply_timeout", "1"}, {"connect_timeout", "120"}}));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    auto compasso = std::make_shared<CompassoManual>();
+    t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>([compasso] { return compasso; });
+    QWidget principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    auto *form = new QDialog(&principal);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QDialog> vivo(form);
+    const int antes = EsperaGravacao::perguntasEmCurso();
+    QString mensagem, pergunta;
+    int emCursoNaSaida = -1;
+    Resultado r;
+    // The clerk's side: looks for the window naming the record, then takes the way out.
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, this, [&] {
+        QPointer<JanelaGravacao> j = janelaAberta();
+        if (!j || emCursoNaSaida >= 0)
+            return;
+        mensagem = j->LblMensagem->text();
+        pergunta = j->LblPergunta->text();
+        compasso->dispara();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(j->CmdFechar, Qt::LeftButton);
+        emCursoNaSaida = EsperaGravacao::perguntasEmCurso() - antes;
+    });
+    olha.start(10);
+    QTimer::singleShot(0, form, [&] {
+        relay->armaAntesDe("COMMIT", IntermediarioMudo::Falha::Mudo);
+        t.msgs->lenient = true;
+        r = gravaDoDono(
+            t.ctx, form,
+            [&] {
+                Transaction tx(t.db());
+                if (!tx.ok())
+                    return Resultado::falha(tx.status());
+                if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Mudo"}});
+                    !i.ok())
+                    return Resultado::falha(i.status);
+                const DbStatus st = tx.commit();
+                return st.ok() ? Resultado{} : Resultado::falha(st);
+            },
+            {.nome = "lançamento 000001, 80,00"});
+    });
+    form->exec();
+    olha.stop();
+    QCoreApplication::processEvents();
+    QVERIFY(relay->falhou());
+    QVERIFY(!vivo);
+    QCOMPARE(r.desfecho, Desfecho::Falhou);
+    QVERIFY2(mensagem.contains("lançamento 000001, 80,00"), qPrintable(mensagem));
+    QCOMPARE(pergunta, QString("Perguntando ao servidor…"));
+    // The way out was taken while the question was still under way.
+    QCOMPARE(emCursoNaSaida, 1);
+    QStringList ditos;
+    for (const auto &m : t.msgs->shown)
+        ditos << m.text;
+    QCOMPARE(ditos, QStringList{textoGravacaoGuardada("lançamento 000001, 80,00")});
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    QCOMPARE(QApplication::activeWindow(), &principal);
+    QCOMPARE(t.ctx.silencio, 0);
+    // The link gone for good, the question ends.
+    t.ctx.aguardaGravacao.reset();
+    relay.reset();
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    t.ctx.gravacoesSoltas.clear();
 }
 
 QTEST_MAIN(TstEsperaGravacao)

@@ -105,7 +105,6 @@ struct Outra {
 // Writes that are not a clerk's save of a record.
 const Outra kOutrasEscritas[] = {
     {"core/Inicializacao.cpp", "bloqueia", "the start-up lock of the schema work"},
-    {"core/TableGateway.cpp", "guardaNaEstacao", "the workstation's file of the saves it keeps for its next start (a file, not the database)"},
     {"tools/backup/CopiaEsquemaVivo.cpp", "transacaoConfirmada", "the backup: reads what became of the copy's own transaction"},
     {"finance/cheques/BaixaChequeRegras.cpp", "escolhe", "the workstation's scratch selection of cheques to settle"},
     {"finance/ledger/DocumentNumbers.cpp", "DocumentNumbers::issue", "draws a document number from the counter (GeraCodigo); a lost answer leaves a number unused"},

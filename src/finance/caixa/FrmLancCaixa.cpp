@@ -44,6 +44,34 @@ QString formataValor(const QString &texto)
     return m ? m->format(2, true) : QString();
 }
 
+// What follows a transfer once stored, also when it is found stored after the cash
+// book has gone: the question, and the direct bank posting with the entry's date and
+// amount.
+constexpr const char *SeguimentoRepasse = "caixa.repasse";
+
+void perguntaRepasse(AppContext &ctx, const QVariantMap &dados)
+{
+    if (msg(ctx, 36, QStringLiteral("Atenção!!! Deseja lançar este repasse na conta corrente?")) != Resp::Yes)
+        return;
+    const QString data = dados.value(QStringLiteral("data")).toString();
+    const QString valor = dados.value(QStringLiteral("valor")).toString();
+    ctx.st.Origem = QString::fromLatin1(OrigemRepasse);
+    ctx.nav().showModal(QString::fromLatin1(FormRepasse), [valor, data](QWidget *w) {
+        w->setProperty(PropOrigem, QString::fromLatin1(OrigemRepasse));
+        w->setProperty(PropData, data);
+        w->setProperty(PropValor, valor);
+    });
+}
+
+QString faltaRepasse(const QVariantMap &dados)
+{
+    return QStringLiteral("O repasse de %1 ainda não foi lançado na conta corrente: lance-o em \"Lançamentos Diretos "
+                          "em Conta Corrente\".")
+        .arg(dados.value(QStringLiteral("valor")).toString());
+}
+
+KELMO_SEGUIMENTO(SeguimentoRepasse, perguntaRepasse, faltaRepasse);
+
 } // namespace
 
 FrmLancCaixa::FrmLancCaixa(AppContext &ctx, QWidget *parent)
@@ -540,10 +568,17 @@ void FrmLancCaixa::grava()
     const QString chave = chaveDosCampos({digitado.valor ? digitado.valor->format() : QString(),
                                           TxtData->texto(), digitado.responsavel, digitado.historico,
                                           digitado.observacoes});
+    // A transfer is followed by its direct bank posting, even when found stored later.
+    Seguimento seguimento;
+    if (digitado.historico == QLatin1String(HistoricoRepasse))
+        seguimento = {QString::fromLatin1(SeguimentoRepasse),
+                      {{QStringLiteral("data"), TxtData->texto()},
+                       {QStringLiteral("valor"), digitado.valor ? digitado.valor->format(2, true) : QString()}}};
     // An earlier save whose outcome was not known is settled before the number is read.
     const Resultado r = repeteGravacao(
         [&] {
-            const Digitado tela{chave, nomeDoRegistro(QStringLiteral("lançamento"), TxtControle->text(), digitado.valor)};
+            const Digitado tela{chave, nomeDoRegistro(QStringLiteral("lançamento"), TxtControle->text(), digitado.valor),
+                                &seguimento};
             return gravaNomeadaDoDono(ctx(), this, tela, [&](QString &nome) {
                 BuscaCodigo();
                 escreve(TxtControle, proposta());
@@ -570,26 +605,10 @@ void FrmLancCaixa::grava()
     if (!r.feito())
         return;
     escreve(TxtControle, l.codigo);
-    if (l.historico == QLatin1String(HistoricoRepasse)
-        && msg(ctx(), 36, QStringLiteral("Atenção!!! Deseja lançar este repasse na conta corrente?")) == Resp::Yes)
-        repasse(l);
+    rodaSeguimento(ctx(), seguimento);
     limpaCampos();
     CmdGravar->setEnabled(false);
     CmdLimpar->setEnabled(false);
-}
-
-// The direct bank posting of a transfer: the mode, the entry's date as the date box
-// shows it and its amount.
-void FrmLancCaixa::repasse(const Lancamento &l)
-{
-    const QString valor = l.valor ? l.valor->format(2, true) : QString();
-    const QString data = TxtData->texto();
-    ctx().st.Origem = QString::fromLatin1(OrigemRepasse);
-    ctx().nav().showModal(QString::fromLatin1(FormRepasse), [valor, data](QWidget *w) {
-        w->setProperty(PropOrigem, QString::fromLatin1(OrigemRepasse));
-        w->setProperty(PropData, data);
-        w->setProperty(PropValor, valor);
-    });
 }
 
 void FrmLancCaixa::altera()

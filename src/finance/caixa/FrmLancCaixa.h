@@ -66,7 +66,6 @@ private:
     bool checaDataAoGravar();
     caixa::Lancamento lancamento() const;
     void imprime();
-    void repasse(const caixa::Lancamento &l);
 
     Estado estado_ = Estado::Aguardando;
     std::optional<qint64> proximo_;

@@ -26,6 +26,33 @@ using namespace cheques;
 
 namespace {
 
+// What follows a settlement once stored, also when it is found stored after the form
+// has gone: the deposit question, and the direct posting with this screen's mode word
+// and the settlement date, its amount left for the user to type.
+constexpr const char *SeguimentoDeposito = "cheques.deposito";
+
+void perguntaDeposito(AppContext &ctx, const QVariantMap &d)
+{
+    if (msg(ctx, 36, QStringLiteral("Atenção!!! Deseja direcionar a baixa deste(s) cheque(s) para uma conta corrente?"),
+            true)
+        != Resp::Yes)
+        return;
+    ctx.st.Origem = QStringLiteral("BaixaCheque");
+    const QString dataBaixa = d.value(QStringLiteral("data")).toString();
+    ctx.nav().showModal(QStringLiteral("FrmBaixaDepC"), [dataBaixa](QWidget *w) {
+        w->setProperty("Origem", QStringLiteral("BaixaCheque"));
+        w->setProperty("Data", dataBaixa);
+    });
+}
+
+QString faltaDeposito(const QVariantMap &)
+{
+    return QStringLiteral("Se os cheques baixados forem para uma conta corrente, lance o depósito em \"Lançamentos "
+                          "Diretos em Conta Corrente\".");
+}
+
+KELMO_SEGUIMENTO(SeguimentoDeposito, perguntaDeposito, faltaDeposito);
+
 const QString kPerguntaLimpar = QStringLiteral("Atenção!!! Deseja limpar os cheques selecionados para baixa?");
 
 } // namespace
@@ -447,6 +474,9 @@ void FrmBaixaCheque::baixar()
 
     // The settlement of the cheques on screen, kept with this form when its commit is
     // not known: settled, by what the server holds, before the next one is written.
+    // Its deposit question follows it, also when it is found stored later.
+    const Seguimento seguimento{QString::fromLatin1(SeguimentoDeposito),
+                                {{QStringLiteral("data"), TxtDataBaixa->texto()}}};
     Baixa b;
     const std::optional<Resultado> antes = gravaPropriaDoDono(
         ctx(), this,
@@ -456,7 +486,9 @@ void FrmBaixaCheque::baixar()
                 return b.status;
             return std::nullopt;
         },
-        {.nome = nomeDaBaixa(selecaoNaTela_), .chave = chaveDaBaixa(selecaoNaTela_, data, TxtDestino->text())});
+        {.nome = nomeDaBaixa(selecaoNaTela_),
+         .chave = chaveDaBaixa(selecaoNaTela_, data, TxtDestino->text()),
+         .seguimento = &seguimento});
     if (antes && !antes->jaGravada) {
         // The earlier settlement is still not known: nothing written.
         b.fim = Baixa::Fim::Falhou;
@@ -478,17 +510,7 @@ void FrmBaixaCheque::baixar()
         return;
     }
     const bool lidas = redesenha();
-    // The deposit, once the settlement is stored: the direct posting opens with this
-    // screen's mode word and settlement date, its amount left for the user to type.
-    if (perguntaPendente(
-            QStringLiteral("Atenção!!! Deseja direcionar a baixa deste(s) cheque(s) para uma conta corrente?"))) {
-        ctx().st.Origem = QStringLiteral("BaixaCheque");
-        const QString dataBaixa = TxtDataBaixa->texto();
-        ctx().nav().showModal(QStringLiteral("FrmBaixaDepC"), [dataBaixa](QWidget *w) {
-            w->setProperty("Origem", QStringLiteral("BaixaCheque"));
-            w->setProperty("Data", dataBaixa);
-        });
-    }
+    rodaSeguimento(ctx(), seguimento);
     if (lidas)
         redesenha();
     LimpaCampos();

@@ -9,8 +9,13 @@ namespace kelmo {
 // takes (RegistroDaGravacao::chave), and how the record on screen is named before
 // that save (RegistroDaGravacao::nomeNaTela).
 struct Digitado {
-    Digitado(const QString &chave, const QString &nomeNaTela = QString()) : chave(chave), nomeNaTela(nomeNaTela) {}
+    Digitado(const QString &chave, const QString &nomeNaTela = QString(), const Seguimento *seguimento = nullptr)
+        : chave(chave), nomeNaTela(nomeNaTela), seguimento(seguimento)
+    {
+    }
     QString chave, nomeNaTela;
+    // What follows the save once stored (RegistroDaGravacao::seguimento).
+    const Seguimento *seguimento = nullptr;
 };
 
 // A save of `dono` (gravaDoDono) of a new record whose code the save itself takes
@@ -22,14 +27,20 @@ struct Digitado {
 inline Resultado gravaNomeadaDoDono(AppContext &ctx, QObject *dono, const Digitado &digitado,
                                     const std::function<Resultado(QString &nome)> &grava)
 {
-    RegistroDaGravacao registro{.nome = QString(), .chave = digitado.chave, .nomeNaTela = digitado.nomeNaTela};
+    RegistroDaGravacao registro{.nome = QString(),
+                                .chave = digitado.chave,
+                                .nomeNaTela = digitado.nomeNaTela,
+                                .seguimento = digitado.seguimento};
     return gravaDoDono(ctx, dono, [&] { return grava(registro.nome); }, registro);
 }
 template <class T>
 Resultado gravaNomeadaDoDono(AppContext &ctx, QObject *dono, const Digitado &digitado,
                              const std::function<Resultado(QString &nome)> &grava, T &tentado)
 {
-    RegistroDaGravacao registro{.nome = QString(), .chave = digitado.chave, .nomeNaTela = digitado.nomeNaTela};
+    RegistroDaGravacao registro{.nome = QString(),
+                                .chave = digitado.chave,
+                                .nomeNaTela = digitado.nomeNaTela,
+                                .seguimento = digitado.seguimento};
     return gravaDoDono(ctx, dono, std::function<Resultado()>([&] { return grava(registro.nome); }), tentado,
                        registro);
 }

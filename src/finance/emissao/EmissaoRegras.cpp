@@ -434,11 +434,12 @@ QString textoErroGravacao(const DbStatus &st)
 }
 
 ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, bool baixaContas,
-                                         const InjetaFalha &falha, QObject *dono)
+                                         const InjetaFalha &falha, QObject *dono, const Seguimento *seguimento)
 {
     const std::function<ResultadoGravacao()> grava = [&] { return gravaCheque(ctx, c, modo, baixaContas, falha); };
-    const RegistroDaGravacao registro{
-        .nome = nomeDoRegistro(QStringLiteral("cheque"), c.cheque, c.valor, c.nominal), .chave = {}};
+    const RegistroDaGravacao registro{.nome = nomeDoRegistro(QStringLiteral("cheque"), c.cheque, c.valor, c.nominal),
+                                      .chave = {},
+                                      .seguimento = seguimento};
     for (int tentativa = 1;; ++tentativa) {
         ResultadoGravacao r = pagar::tentaDoDono(ctx, dono, grava, registro);
         if (r.jaGravada) {

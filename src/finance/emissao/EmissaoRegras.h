@@ -127,8 +127,11 @@ ResultadoGravacao gravaCheque(AppContext &ctx, Cheque &c, Modo modo, bool baixaC
 // `MaxTentativas` times in all. With `dono` (the form), a save of its whose commit
 // was not known is settled first: stored, the user is told so and it is Gravado
 // with jaGravada, saving nothing again, `c` the cheque as stored.
+// `seguimento`: what follows the cheque once stored (its print), carried by the save
+// when the workstation keeps it (RegistroDaGravacao::seguimento).
 ResultadoGravacao gravaChequePerguntando(AppContext &ctx, Cheque &c, Modo modo, bool baixaContas,
-                                         const InjetaFalha &falha = {}, QObject *dono = nullptr);
+                                         const InjetaFalha &falha = {}, QObject *dono = nullptr,
+                                         const Seguimento *seguimento = nullptr);
 constexpr int MaxTentativas = 5;
 QString textoErroGravacao(const DbStatus &st);
 

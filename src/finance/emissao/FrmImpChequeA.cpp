@@ -455,8 +455,10 @@ void FrmImpChequeA::grava()
     }
     Cheque c = cheque();
     const Modo modo = modoPagar() ? Modo::Pagar : Modo::Avulso;
+    // Its print follows it, also when it is found stored after the form has gone.
+    const Seguimento seguimento = seguimentoImpressao({c, NomeBanco, CidadeAgencia});
     const ResultadoGravacao r =
-        gravaChequePerguntando(ctx(), c, modo, OptSim->isChecked() && OptSim->isEnabled(), {}, this);
+        gravaChequePerguntando(ctx(), c, modo, OptSim->isChecked() && OptSim->isEnabled(), {}, this, &seguimento);
     if (!r.gravado())
         return; // nothing was written: the cheque stays on the screen
     // A cheque found stored from an earlier save goes on as one saved now.

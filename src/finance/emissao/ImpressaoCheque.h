@@ -1,6 +1,7 @@
 #pragma once
 #include "finance/emissao/EmissaoRegras.h"
 #include "finance/impcheque/LayoutChequeRegras.h"
+#include "core/Seguimento.h"
 #include <functional>
 
 class QWidget;
@@ -30,5 +31,9 @@ using ImprimeCheque = std::function<void(AppContext &ctx, QWidget *form, const C
 ImprimeCheque &impressaoCheque();
 // The default print step, as installed.
 void imprimeChequeNoFormulario(AppContext &ctx, QWidget *form, const ChequeImpressao &c);
+
+// The print as what follows a cheque's save (core/Seguimento.h): run by the print step
+// without its form when the save is found stored after the form has gone.
+Seguimento seguimentoImpressao(const ChequeImpressao &c);
 
 } // namespace kelmo::emissao

@@ -362,14 +362,41 @@ ResultadoBaixa comOChequeDaBaixa(AppContext &ctx, const Pagamento &p, ResultadoB
 
 } // namespace
 
+namespace {
+
+// What follows a payment once stored needs its form (the cheque handed over to the
+// cheque issue, the receipt from the screen's boxes): found stored after the form has
+// gone, the message names it.
+constexpr const char *SeguimentoPagamento = "pagar.pagamento";
+
+QString faltaPagamento(const QVariantMap &d)
+{
+    QString r;
+    if (const QString cheque = d.value(QStringLiteral("cheque")).toString(); !cheque.isEmpty())
+        r = QStringLiteral("Se o cheque de %1 deste pagamento ainda não foi emitido, emita-o em \"Emissão de Cheques "
+                           "Avulsos\". ")
+                .arg(cheque);
+    return r + QStringLiteral("O recibo deste pagamento não foi gerado.");
+}
+
+KELMO_SEGUIMENTO(SeguimentoPagamento, nullptr, faltaPagamento);
+
+} // namespace
+
 ResultadoBaixa efetuaBaixaPerguntando(AppContext &ctx, const Pagamento &p, const InjetaFalha &falha, QObject *dono)
 {
     const std::function<ResultadoBaixa()> paga = [&] { return efetuaBaixa(ctx, p, falha); };
     Money pago;
     for (const auto &m : {p.emDinheiro, p.emCheque, p.emBanco, p.emOutros})
         pago = pago + ouZero(m);
+    QVariantMap dados;
+    if (p.emCheque && !p.emCheque->isZero())
+        dados.insert(QStringLiteral("cheque"), p.emCheque->format(2, true));
+    const Seguimento seguimento{QString::fromLatin1(SeguimentoPagamento), dados};
     const RegistroDaGravacao registro{
-        .nome = nomeDoRegistro(QStringLiteral("pagamento do título"), preenche(p.controle, 5), pago), .chave = {}};
+        .nome = nomeDoRegistro(QStringLiteral("pagamento do título"), preenche(p.controle, 5), pago),
+        .chave = {},
+        .seguimento = &seguimento};
     for (;;) {
         ResultadoBaixa r = tentaDoDono(ctx, dono, paga, registro);
         if (r.jaGravada)

@@ -35,6 +35,43 @@ using namespace recibos;
 
 namespace {
 
+// The print of a receipt: as shown (without the box to fill in) or straight to the
+// printer once the clerk is ready; on the form with or without the logo.
+void imprimeRecibo(AppContext &ctx, const QString &codigo, bool semLogo, bool preencher)
+{
+    if (codigo.isEmpty())
+        return;
+    VisRelatorio vis(ctx);
+    vis.setTitle(QString::fromLatin1(TituloRecibo));
+    vis.setFileName(BuscaDiretorioBanco(ctx) + QString::fromLatin1(semLogo ? ArquivoSemLogo : ArquivoComLogo));
+    vis.setSelectionFormula(report::sel::compara(report::sel::campo(QStringLiteral("Recibo.Codigo")),
+                                                 QStringLiteral("="), Value(codigo)));
+    if (!preencher)
+        return vis.Visualizar();
+    if (msg(ctx, 65, QStringLiteral("Pronto para imprimir?")) == Resp::Ok)
+        vis.Imprimir();
+}
+
+// What follows a receipt once stored, also when it is found stored after its form has
+// gone: the print question, and the print of the receipt it stored.
+constexpr const char *SeguimentoImpressao = "recibos.impressao";
+
+void perguntaImpressao(AppContext &ctx, const QVariantMap &d)
+{
+    if (msg(ctx, 36, QStringLiteral("Deseja imprimir o recibo?")) == Resp::Yes)
+        imprimeRecibo(ctx, d.value(QStringLiteral("codigo")).toString(), d.value(QStringLiteral("semLogo")).toBool(),
+                      d.value(QStringLiteral("preencher")).toBool());
+}
+
+QString faltaImpressao(const QVariantMap &d)
+{
+    const QString codigo = d.value(QStringLiteral("codigo")).toString();
+    return QStringLiteral("O recibo%1 ainda não foi impresso: imprima-o em \"Recibo\", se for preciso.")
+        .arg(codigo.isEmpty() ? QString() : u' ' + codigo);
+}
+
+KELMO_SEGUIMENTO(SeguimentoImpressao, perguntaImpressao, faltaImpressao);
+
 // Widths of the document box in twips: chosen CPF, chosen CNPJ, a CPF filled in.
 constexpr int LarguraCpf = 1755, LarguraCnpj = 2175, LarguraCpfPreenchido = 1695;
 
@@ -701,12 +738,20 @@ void FrmRecibo::grava()
     // A save whose commit was not known is settled first: found stored, the receipt
     // it stored (its number handed back) goes on as after a save, never stored twice.
     QString codigo;
+    // Its print question follows it, also when it is found stored later: the receipt
+    // the try stored, printed as the boxes chose.
+    Seguimento seguimento{QString::fromLatin1(SeguimentoImpressao),
+                          {{QStringLiteral("codigo"), r.codigo},
+                           {QStringLiteral("semLogo"), ChkSemLogo->isChecked()},
+                           {QStringLiteral("preencher"), ChkPreencher->isChecked()}}};
     const Resultado res = gravaNomeadaDoDono(
-        ctx(), this, {chave, nomeDoRegistro(QStringLiteral("recibo"), TxtCodigo->text(), r.valor, r.nome)},
+        ctx(), this,
+        {chave, nomeDoRegistro(QStringLiteral("recibo"), TxtCodigo->text(), r.valor, r.nome), &seguimento},
         [&](QString &nome) {
             Recibo tentado = r;
             const Resultado g = novo ? gravaNovoRecibo(ctx().database(), tentado) : gravaRecibo(ctx().database(), tentado);
             codigo = tentado.codigo;
+            seguimento.dados.insert(QStringLiteral("codigo"), tentado.codigo);
             nome = nomeDoRegistro(QStringLiteral("recibo"), tentado.codigo, tentado.valor, tentado.nome);
             return g;
         },
@@ -724,8 +769,8 @@ void FrmRecibo::grava()
         return;
     }
     escreve(TxtCodigo, r.codigo);
-    if (msg(ctx(), 36, QStringLiteral("Deseja imprimir o recibo?")) == Resp::Yes)
-        imprime();
+    seguimento.dados.insert(QStringLiteral("codigo"), r.codigo);
+    rodaSeguimento(ctx(), seguimento);
     recomeca();
 }
 
@@ -845,18 +890,7 @@ void FrmRecibo::pesquisa()
 // without it; a preview, or after a question straight to the printer.
 void FrmRecibo::imprime()
 {
-    if (TxtCodigo->text().isEmpty())
-        return;
-    VisRelatorio vis(ctx());
-    vis.setTitle(QString::fromLatin1(TituloRecibo));
-    vis.setFileName(BuscaDiretorioBanco(ctx())
-                    + QString::fromLatin1(ChkSemLogo->isChecked() ? ArquivoSemLogo : ArquivoComLogo));
-    vis.setSelectionFormula(report::sel::compara(report::sel::campo(QStringLiteral("Recibo.Codigo")),
-                                                 QStringLiteral("="), Value(TxtCodigo->text())));
-    if (!ChkPreencher->isChecked())
-        return vis.Visualizar();
-    if (msg(ctx(), 65, QStringLiteral("Pronto para imprimir?")) == Resp::Ok)
-        vis.Imprimir();
+    imprimeRecibo(ctx(), TxtCodigo->text(), ChkSemLogo->isChecked(), ChkPreencher->isChecked());
 }
 
 } // namespace kelmo

@@ -64,8 +64,14 @@ public:
         auto c = std::make_unique<Coleta>();
         coleta_ = c.get();
         anterior_ = std::exchange(ctx.messages, std::move(c));
+        // No question is answered on the board: what follows a save told here is named.
+        ++ctx.semSeguimento;
     }
-    ~MensagensNoMural() { ctx_.messages = std::move(anterior_); }
+    ~MensagensNoMural()
+    {
+        --ctx_.semSeguimento;
+        ctx_.messages = std::move(anterior_);
+    }
     MensagensNoMural(const MensagensNoMural &) = delete;
     MensagensNoMural &operator=(const MensagensNoMural &) = delete;
     const QStringList &textos() const { return coleta_->textos; }
@@ -159,6 +165,10 @@ FrmPontoEntrada::FrmPontoEntrada(AppContext &ctx, QWidget *parent)
     place(cmdFechar, 7560, 5520, 2400, 600);
     cmdMensalidades->setEnabled(false);
     cmdLiberar->setEnabled(false);
+    lblAnterior = rotulo(this, "lblAnterior", QString());
+    lblAnterior->setWordWrap(true);
+    lblAnterior->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(lblAnterior, 240, 6180, 9720, 660);
     setTabOrder(txtCodigo, cmdMensalidades);
     setTabOrder(cmdMensalidades, cmdLiberar);
     setTabOrder(cmdLiberar, cmdFechar);
@@ -176,6 +186,11 @@ FrmPontoEntrada::FrmPontoEntrada(AppContext &ctx, QWidget *parent)
     tmrApura->setObjectName(QStringLiteral("tmrApura"));
     tmrApura->setInterval(10000);
     connect(tmrApura, &QTimer::timeout, this, &FrmPontoEntrada::tmrApura_Timer);
+    tmrAnterior = new QTimer(this);
+    tmrAnterior->setObjectName(QStringLiteral("tmrAnterior"));
+    tmrAnterior->setSingleShot(true);
+    tmrAnterior->setInterval(30000);
+    connect(tmrAnterior, &QTimer::timeout, lblAnterior, &QLabel::clear);
 
     aoEnter(txtCodigo, [this] { processaCodigo(); });
     connect(cmdLiberar, &QPushButton::clicked, this, &FrmPontoEntrada::cmdLiberar_Click);
@@ -214,6 +229,14 @@ void FrmPontoEntrada::mostraFoto(const QString &arquivo)
 void FrmPontoEntrada::mensagem(const QStringList &linhas)
 {
     lblMensagem->setText(linhas.join(u'\n'));
+}
+
+void FrmPontoEntrada::anterior(const QStringList &linhas)
+{
+    if (linhas.isEmpty())
+        return;
+    lblAnterior->setText(linhas.join(u'\n'));
+    tmrAnterior->start();
 }
 
 void FrmPontoEntrada::LimpaPainel()
@@ -368,6 +391,11 @@ void FrmPontoEntrada::tmrApura_Timer()
         pendencias_.tiraNaoVisto(g.codigo);
         mostraBatida(g.batida);
     }
+    // Another person at the door, or what the board says to whoever typed last, keeps
+    // the board: it is said apart.
+    const bool dele = g.tipo == GravacaoDaPortaria::Tipo::Ponto ? instrutor_ == g.codigo : aluno_ == g.codigo;
+    if (!dele && (!aluno_.isEmpty() || !instrutor_.isEmpty() || !lblMensagem->text().isEmpty()))
+        return anterior(linhas);
     const QString agora = lblMensagem->text();
     mensagem(agora.isEmpty() ? linhas : QStringList{agora} + linhas);
     if (!tmrClear->isActive() && aluno_.isEmpty() && instrutor_.isEmpty())
@@ -378,15 +406,17 @@ void FrmPontoEntrada::liberaEntrada(bool porLiberacao)
 {
     AppContext &c = ctx();
     MensagensNoMural mural(c);
-    QStringList antes;
+    QStringList antes, anteriores;
     bool imprimir = imprimir_ == u"S";
     const QDateTime agora = c.now();
-    const auto ap = apuraIncerta(antes);
+    const auto ap = apuraIncerta(anteriores);
     if (ap) {
         const GravacaoDaPortaria &g = ap->gravacao;
-        // The same visit tried again, not stored: stored now without a word.
+        // The same visit tried again, not stored: stored now without a word. Another
+        // person's is said apart, never as this member's line.
         if (ap->gravada || !g.mesmo(GravacaoDaPortaria::Tipo::Visita, aluno_, agora))
-            antes.prepend(ap->gravada ? textoPortariaFeita(g) : textoPortariaNaoFeita(g));
+            (g.de(GravacaoDaPortaria::Tipo::Visita, aluno_) ? antes : anteriores)
+                .prepend(ap->gravada ? textoPortariaFeita(g) : textoPortariaNaoFeita(g));
         // The member's visit found stored counts: the door, and no second ticket or visit.
         if (ap->gravada && g.de(GravacaoDaPortaria::Tipo::Visita, aluno_))
             imprimir = false;
@@ -411,6 +441,7 @@ void FrmPontoEntrada::liberaEntrada(bool porLiberacao)
     // A line about the save just settled does not stay on the board.
     if (!linhas.isEmpty() || ap)
         mensagem(linhas);
+    anterior(anteriores);
     IniciaLimpeza(3000);
     txtCodigo->setFocus();
 }
@@ -422,17 +453,20 @@ void FrmPontoEntrada::instrutor(const QString &codigo, const QString &nome)
     txtNome->setText(nome);
     txtPendencia->setText(QStringLiteral("Instrutor"));
     MensagensNoMural mural(c);
-    QStringList linhas;
+    QStringList linhas, anteriores;
     const QDateTime agora = Portaria(c, c.clk()).agora();
     const auto mostra = [&] {
         mensagem(linhas);
+        anterior(anteriores);
         IniciaLimpeza(15000);
     };
-    if (const auto ap = apuraIncerta(linhas)) {
+    if (const auto ap = apuraIncerta(anteriores)) {
         const GravacaoDaPortaria &g = ap->gravacao;
-        // The same punch tried again, not stored: stored now without a word.
+        // The same punch tried again, not stored: stored now without a word. Another
+        // person's is said apart, never as this instructor's line.
         if (ap->gravada || !g.mesmo(GravacaoDaPortaria::Tipo::Ponto, codigo, agora))
-            linhas.prepend(ap->gravada ? textoPortariaFeita(g) : textoPortariaNaoFeita(g));
+            (g.de(GravacaoDaPortaria::Tipo::Ponto, codigo) ? linhas : anteriores)
+                .prepend(ap->gravada ? textoPortariaFeita(g) : textoPortariaNaoFeita(g));
     }
     if (const auto &g = pendencias_.incerta()) {
         // Nothing is stored while a save of the terminal is not known.

@@ -25,10 +25,12 @@ public:
 
     QLabel *lblCodigo = nullptr, *lblNome = nullptr, *lblPendencia = nullptr, *Label1 = nullptr,
            *lblMensagem = nullptr, *imgFoto = nullptr, *Image1 = nullptr;
+    // An earlier person's outcome, said apart from the board of who is at the door.
+    QLabel *lblAnterior = nullptr;
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtPendencia = nullptr;
     QPlainTextEdit *txtDescricao = nullptr;
     QPushButton *cmdMensalidades = nullptr, *cmdLiberar = nullptr, *cmdFechar = nullptr;
-    QTimer *TmrBlink = nullptr, *tmrClear = nullptr, *tmrApura = nullptr;
+    QTimer *TmrBlink = nullptr, *tmrClear = nullptr, *tmrApura = nullptr, *tmrAnterior = nullptr;
 
     // The board's state.
     QString alunoAtual() const { return aluno_; }
@@ -59,6 +61,9 @@ private:
     void liberaEntrada(bool porLiberacao);
     void instrutor(const QString &codigo, const QString &nome);
     void mensagem(const QStringList &linhas);
+    // Says `linhas` apart (lblAnterior) for a while: what became of an earlier person's
+    // save, or of another screen's.
+    void anterior(const QStringList &linhas);
     void mostraImagem(Imagem i, const QPixmap &p = QPixmap());
     void mostraBatida(const entrada::Batida &b);
     void abreFecho(QStringList &linhas);

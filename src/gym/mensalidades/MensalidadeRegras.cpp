@@ -556,12 +556,34 @@ QString nomeDaOperacao(const Operacao &op)
     return r;
 }
 
+namespace {
+
+// What follows a settlement once stored, the fee receipt's print, needs the fee list
+// (its printer's bell holds the list): found stored after the dialog has gone, the
+// message names it.
+constexpr const char *SeguimentoRecibo = "mensalidades.recibo";
+
+QString faltaRecibo(const QVariantMap &d)
+{
+    return QStringLiteral("O recibo de pagamento da mensalidade %1 não foi impresso: imprima-o em \"Histórico de "
+                          "Mensalidades\", se for preciso.")
+        .arg(d.value(QStringLiteral("codigo")).toString());
+}
+
+KELMO_SEGUIMENTO(SeguimentoRecibo, nullptr, faltaRecibo);
+
+} // namespace
+
 bool confirmaOperacao(AppContext &ctx, const Operacao &op, Operado *ultimo, QObject *dono)
 {
     // The fee and what is done to it tell the operation from another, whatever the
     // dialog's boxes hold.
+    Seguimento seguimento;
+    if (op.modo != Modo::Extorno)
+        seguimento = {QString::fromLatin1(SeguimentoRecibo), {{QStringLiteral("codigo"), op.codigo}}};
     const RegistroDaGravacao registro{.nome = nomeDaOperacao(op),
-                                      .chave = op.codigo + u'/' + QString::number(int(op.modo))};
+                                      .chave = op.codigo + u'/' + QString::number(int(op.modo)),
+                                      .seguimento = &seguimento};
     for (;;) {
         // Not run when the earlier one of the form is found stored or cannot be asked
         // about: the outcome is then that answer's, worded as the operation's own step.

@@ -15,6 +15,10 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/VisRelatorio.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -158,6 +162,10 @@ private slots:
     void repasseSeguradoAteSaber();
     void fechadaEnquantoSegurada_data();
     void fechadaEnquantoSegurada();
+    void repasseDepoisDaSaida_data();
+    void repasseDepoisDaSaida();
+    void alteracaoDitaComoFoi_data();
+    void alteracaoDitaComoFoi();
 };
 
 void TstFrmLancCaixa::abreComOProximoNumero()
@@ -1241,6 +1249,215 @@ void TstFrmLancCaixa::fechadaEnquantoSegurada()
     QCOMPARE(guardados(), feita ? QStringList({"000001 80,00", "000002 80,00"}) : QStringList{"000001 80,00"});
     QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+}
+
+void TstFrmLancCaixa::repasseDepoisDaSaida_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<int>("fim");
+    for (const bool feita : {true, false}) {
+        QTest::addRow("%s; the server back, the cash book opened anew", nomeDoCorte(feita)) << feita << 0;
+        QTest::addRow("%s; the program killed while held", nomeDoCorte(feita)) << feita << 1;
+        QTest::addRow("%s; the program killed with the save kept", nomeDoCorte(feita)) << feita << 2;
+    }
+}
+
+// A transfer (history 083) cut at its COMMIT and the hold's way out taken: the save
+// is on the workstation's file from before the window showed, with what follows it.
+// The server back and the cash book opened anew: found stored, it is told once and the
+// transfer's question and direct posting follow, once; not stored, it says to enter it
+// again and nothing follows. The program killed instead (while held, or with the save
+// kept: its file as it leaves it, of a process that is gone, and its connection gone
+// with it): the next start tells it once, naming the direct posting still to do, before
+// anything is stored; one row; the file gone.
+void TstFrmLancCaixa::repasseDepoisDaSaida()
+{
+    QFETCH(bool, feita);
+    QFETCH(int, fim);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const auto guardados = [&] { return lancamentosEm(*direta); };
+    const QString arquivo = t.dir() + "/GravacoesPendentes.json";
+    const auto leArquivo = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->fechaNa = 2;
+    QByteArray segurado; // the file while held
+    segura->aCadaPergunta = [&](int n) {
+        if (n == 1)
+            segurado = leArquivo();
+    };
+    QStringList abertos;
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &nome, QWidget *w) {
+        abertos << nome + ' ' + w->property("Valor").toString();
+        return 0;
+    };
+    auto tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    tela->f->show();
+    tela->preenche("83", "80");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->answer(Resp::Ok);
+    clica(tela->f->CmdGravar);
+    QVERIFY(relay.cortou());
+    const QString nome("lançamento 000001, 80,00");
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->lastText(), textoGravacaoGuardada(nome));
+    QVERIFY2(segurado.contains("caixa.repasse") && segurado.contains("000001"), segurado.constData());
+    QCoreApplication::processEvents();
+    QVERIFY(!tela->f->isVisible());
+    tela.reset();
+    const QByteArray guardado = leArquivo();
+    QVERIFY2(guardado.contains("caixa.repasse"), guardado.constData());
+    QVERIFY(abertos.isEmpty());
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    const QString pergunta("Atenção!!! Deseja lançar este repasse na conta corrente?");
+    if (fim == 0) {
+        segura->fechaNa = 0;
+        t.msgs->answer(Resp::Ok);
+        if (feita)
+            t.msgs->answer(Resp::Yes);
+        tela = std::make_unique<Tela>(t);
+        QVERIFY(tela->f);
+        tela->f->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(textosDe(t), feita ? textoGravacaoAnteriorFeita(nome) + " | " + pergunta : textoGravacaoAnteriorNaoFeita(nome));
+        QCOMPARE(abertos, feita ? QStringList{"FrmBaixaDepC 80,00"} : QStringList());
+        QVERIFY(!QFile::exists(arquivo));
+        QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+        // Told once: another cash book says nothing more, and nothing follows again.
+        t.msgs->clear();
+        tela = std::make_unique<Tela>(t);
+        tela->f->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(textosDe(t), QString());
+        QCOMPARE(abertos.size(), feita ? 1 : 0);
+        QCOMPARE(guardados(), feita ? QStringList{"000001 80,00"} : QStringList());
+        return;
+    }
+    // Killed: the file as the program leaves it, of a process that has ended; its
+    // connection ends with it.
+    QProcess acabado;
+    acabado.start("true");
+    QVERIFY(acabado.waitForStarted());
+    const qint64 pid = acabado.processId();
+    QVERIFY(acabado.waitForFinished());
+    QJsonObject doc = QJsonDocument::fromJson(fim == 1 ? segurado : guardado).object();
+    QJsonArray entradas = doc.value("gravacoes").toArray();
+    QCOMPARE(entradas.size(), 1);
+    QJsonObject e = entradas.at(0).toObject();
+    e.insert("processo", pid);
+    entradas.replace(0, e);
+    doc.insert("gravacoes", entradas);
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(doc).toJson());
+    }
+    t.ctx.gravacoesSoltas.clear();
+    t.ctx.db.reset();
+
+    // The next start on this workstation.
+    auto aberta = Database::open(t.dbSpec);
+    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+    AppContext proximo;
+    proximo.config.setProgramDir(t.dir());
+    proximo.clock = std::make_unique<FixedClock>();
+    auto *mensagens = new ScriptedMessages;
+    mensagens->lenient = true;
+    proximo.messages.reset(mensagens);
+    proximo.db = std::move(aberta.value);
+    retomaGravacoes(proximo);
+    QCOMPARE(mensagens->shown.size(), 1);
+    QCOMPARE(mensagens->lastText(),
+             feita ? textoGravacaoAnteriorFeita(nome)
+                     + " O repasse de 80,00 ainda não foi lançado na conta corrente: lance-o em \"Lançamentos "
+                       "Diretos em Conta Corrente\"."
+                   : textoGravacaoAnteriorNaoFeita(nome));
+    QVERIFY(proximo.gravacoesSoltas.isEmpty());
+    QVERIFY(!QFile::exists(arquivo));
+    QCOMPARE(guardados(), feita ? QStringList{"000001 80,00"} : QStringList());
+    retomaGravacoes(proximo);
+    QCOMPARE(mensagens->shown.size(), 1);
+}
+
+void TstFrmLancCaixa::alteracaoDitaComoFoi_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<bool>("excluida"); // another workstation deleted the entry, else altered it to 95,00
+    for (const bool feita : {true, false})
+        for (const bool excluida : {false, true})
+            QTest::addRow("%s; %s", nomeDoCorte(feita), excluida ? "deleted elsewhere" : "altered elsewhere to 95,00")
+                << feita << excluida;
+}
+
+// An alteration (to 750,00) cut at its COMMIT, the hold's way out taken; another
+// workstation then alters the entry (95,00) or deletes it. Told when the server
+// answers: what became of the clerk's own alteration, and nothing of what the entry
+// holds now, which this workstation did not read.
+void TstFrmLancCaixa::alteracaoDitaComoFoi()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, excluida);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    cadastros(t);
+    guardado(t, "000001", 70000, QDate(2024, 3, 5));
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->fechaNa = 1;
+    auto tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    tela->f->show();
+    FrmLancCaixa *f = tela->f.get();
+    foca(f->TxtControle);
+    f->TxtControle->selectAll();
+    digita(f->TxtControle, "1");
+    enter(f->TxtControle);
+    foca(f->TxtValor);
+    f->TxtValor->selectAll();
+    digita(f->TxtValor, "750");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->lenient = true;
+    clica(f->CmdAlterar);
+    QVERIFY(relay.cortou());
+    QCoreApplication::processEvents();
+    tela.reset();
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    // Another workstation, meanwhile.
+    QSqlQuery q(direta->handle());
+    QVERIFY2(q.exec(excluida ? "DELETE FROM LancCaixa WHERE Codigo = '000001'"
+                             : "UPDATE LancCaixa SET Valor = 95 WHERE Codigo = '000001'"),
+             qPrintable(q.lastError().text()));
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    segura->fechaNa = 0;
+    apuraGravacoesSoltas(t.ctx);
+    const QString nome("lançamento 000001, 750,00");
+    QCOMPARE(textosDe(t), feita ? textoGravacaoAnteriorFeita(nome, TipoGravacao::Alteracao)
+                                : textoGravacaoAnteriorNaoFeita(nome, TipoGravacao::Alteracao));
+    for (const QString &agora : {QString("como foi alterado"), QString("continua como estava"), QString("está gravado")})
+        QVERIFY2(!textosDe(t).contains(agora), qPrintable(textosDe(t)));
+    QCOMPARE(lancamentosEm(*direta), excluida ? QStringList() : QStringList{"000001 95,00"});
+    t.msgs->lenient = false;
 }
 
 QTEST_MAIN(TstFrmLancCaixa)

@@ -2,6 +2,7 @@
 #include "core/TableGateway.h"
 #include "support/Revezamento.h"
 #include "support/CorteEOutroRegistro.h"
+#include "support/SeguraDeTeste.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/impcheque/ImpressaoChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
@@ -154,6 +155,69 @@ private slots:
         QCOMPARE(f->TxtBanco->text(), QString("001"));
         QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
         QCOMPARE(botoes(*f), QString("000"));
+    }
+
+    void impressoDepoisDaSaida_data()
+    {
+        linhasDoCorteNoCommit();
+    }
+
+    // A cheque cut at its COMMIT and the hold's way out taken: nothing printed. The
+    // server back and the form opened anew, found stored, it is told once and printed
+    // once, as it was saved (without the form that saved it); not stored, it says to
+    // type it again and nothing is printed.
+    void impressoDepoisDaSaida()
+    {
+        QFETCH(bool, feita);
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        Impressoes imp;
+        cadastrosDoCheque(t, false);
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        auto *segura = new SeguraDeTeste;
+        t.ctx.aguardaGravacao.reset(segura);
+        segura->fechaNa = 2;
+        auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        QVERIFY(f);
+        f->show();
+        preencheCheque(*f);
+        relay.recusaDepoisDe(1);
+        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        t.msgs->lenient = true;
+        f->CmdGravar->click();
+        QVERIFY(relay.cortou());
+        const QString nome("cheque 000100, Fulano, 100,00");
+        QCOMPARE(textosDe(t), textoGravacaoGuardada(nome));
+        QCoreApplication::processEvents();
+        f.reset();
+        QVERIFY(imp.feitas.isEmpty());
+        relay.recusaDepoisDe(0);
+        t.msgs->clear();
+        segura->fechaNa = 0;
+        f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        f->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(textosDe(t), feita ? textoGravacaoAnteriorFeita(nome) : textoGravacaoAnteriorNaoFeita(nome));
+        QCOMPARE(imp.feitas.size(), feita ? 1 : 0);
+        if (feita) {
+            QCOMPARE(imp.feitas[0].cheque.banco, QString("001"));
+            QCOMPARE(imp.feitas[0].cheque.cheque, QString("000100"));
+            QCOMPARE(imp.feitas[0].cheque.valor, Money::fromCents(10000));
+            QCOMPARE(imp.feitas[0].cheque.vencimento, QDate(2024, 3, 10));
+        }
+        // Told once: the form opened again prints nothing more.
+        t.msgs->clear();
+        f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
+        f->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(textosDe(t), QString());
+        QCOMPARE(imp.feitas.size(), feita ? 1 : 0);
+        QCOMPARE(int(direta->table("Cheque").count().value), feita ? 1 : 0);
+        t.msgs->lenient = false;
     }
 
     void outroChequeDepoisDoCorte_data()

@@ -1,5 +1,7 @@
 #include "support/FormDriver.h"
 #include "support/CorteEOutroRegistro.h"
+#include "support/Revezamento.h"
+#include "support/SeguraDeTeste.h"
 #include "support/ValorVisivel.h"
 #include "core/Inicializacao.h"
 #include "finance/recibos/FrmRecibo.h"
@@ -112,6 +114,8 @@ private slots:
     void igualDepoisDoCorte();
     void corteNaAlteracaoEExclusao_data();
     void corteNaAlteracaoEExclusao();
+    void impressaoDepoisDaSaida_data();
+    void impressaoDepoisDaSaida();
 };
 
 void TstFrmRecibo::abreComOProximoNumero()
@@ -1196,6 +1200,72 @@ void TstFrmRecibo::igualDepoisDoCorte()
     // The form closed while held goes on with nothing of the first: it is only told.
     const bool fechada = feita && Depois(depois) == Depois::IgualAoReabrir;
     QCOMPARE(impressoes, c.linhas().size() - (fechada ? 1 : 0));
+}
+
+void TstFrmRecibo::impressaoDepoisDaSaida_data()
+{
+    linhasDoCorteNoCommit();
+}
+
+// A receipt cut at its COMMIT and the hold's way out taken: the server back and the
+// receipts opened anew, found stored, it is told once and its print question follows,
+// once, printing the receipt it stored; not stored, it says to type it again and
+// nothing is asked.
+void TstFrmRecibo::impressaoDepoisDaSaida()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CapturaRelatorios cap(t.ctx);
+    t.nav->ctx = &t.ctx;
+    t.nav->driver = [&](const QString &, QWidget *w) {
+        if (auto *j = qobject_cast<JanelaRelatorio *>(w))
+            j->tmrLoad();
+        return 0;
+    };
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->fechaNa = 2;
+    auto tela = std::make_unique<Tela>(t);
+    QVERIFY(tela->f);
+    tela->f->show();
+    tela->preenche("Ana Souza", "600");
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    t.msgs->answer(Resp::Ok);
+    clica(tela->f->CmdGravar);
+    QVERIFY(relay.cortou());
+    const QString nome("recibo 00001, Ana Souza, 600,00");
+    QCOMPARE(textosDe(t), textoGravacaoGuardada(nome));
+    QCoreApplication::processEvents();
+    tela.reset();
+    relay.recusaDepoisDe(0);
+    t.msgs->clear();
+    segura->fechaNa = 0;
+    t.msgs->answer(Resp::Ok);
+    if (feita)
+        t.msgs->answer(Resp::Yes);
+    tela = std::make_unique<Tela>(t);
+    tela->f->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(textosDe(t), feita ? textoGravacaoAnteriorFeita(nome) + " | Deseja imprimir o recibo?"
+                                : textoGravacaoAnteriorNaoFeita(nome));
+    QCOMPARE(cap.execucoes.size(), feita ? 1 : 0);
+    if (feita)
+        QCOMPARE(cap.execucoes[0].pedido.selectionText, QString("{Recibo.Codigo} = '00001'"));
+    // Told once: the receipts opened again say nothing, print nothing.
+    t.msgs->clear();
+    tela = std::make_unique<Tela>(t);
+    tela->f->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(textosDe(t), QString());
+    QCOMPARE(cap.execucoes.size(), feita ? 1 : 0);
+    QCOMPARE(int(direta->table("Recibo").rows("recibo1").value.size()), feita ? 1 : 0);
 }
 
 QTEST_MAIN(TstFrmRecibo)

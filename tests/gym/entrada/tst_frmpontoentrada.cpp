@@ -110,6 +110,8 @@ private slots:
     void pontoCortadoNoCommit();
     void cortadoNoCommitEDepois_data();
     void cortadoNoCommitEDepois();
+    void outraPessoaNaPorta_data();
+    void outraPessoaNaPorta();
 };
 
 void TstFrmPontoEntrada::abreVazio()
@@ -540,6 +542,74 @@ void TstFrmPontoEntrada::cortadoNoCommitEDepois()
         } else {
             QCOMPARE(m.porta->escritas.size(), 4);
             QCOMPARE(m.ticket.impressos.size(), 2);
+        }
+    }
+    QVERIFY(m.t.msgs->shown.isEmpty());
+}
+
+void TstFrmPontoEntrada::outraPessoaNaPorta_data()
+{
+    QTest::addColumn<bool>("instrutora"); // the next person is an instructor (Eva), else a member (Ana)
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<bool>("pelaPorta"); // told as she comes, else by the terminal while she is on the board
+    for (const bool instrutora : {true, false})
+        for (const bool feita : {true, false})
+            for (const bool pelaPorta : {true, false})
+                QTest::addRow("%s, %s, %s", instrutora ? "Eva punches" : "Ana comes in", feita ? "stored" : "not stored",
+                              pelaPorta ? "told at her code" : "told by the terminal")
+                    << instrutora << feita << pelaPorta;
+}
+
+// Davi's punch at 08:00 cut at its COMMIT; he goes. The next person at the door sees
+// her own outcome on the board; what became of Davi's punch is said apart, never as
+// her line, whether it is found as she comes or by the terminal while she is there.
+void TstFrmPontoEntrada::outraPessoaNaPorta()
+{
+    QFETCH(bool, instrutora);
+    QFETCH(bool, feita);
+    QFETCH(bool, pelaPorta);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Terminal m;
+    insere(m.t, "Instrutor", Row{{"Codigo", "0002"}, {"Nome", "Eva"}, {"Horario", "000002"}});
+    Revezamento relay{QUrl(m.t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    const entrada::GravacaoDaPortaria davi = pontoDe("0001", "Davi", QTime(8, 0));
+    const QString desfecho = feita ? entrada::textoPortariaFeita(davi) : entrada::textoPortariaNaoFeita(davi);
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 0)));
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    m.digitaCodigo("0001");
+    QVERIFY(relay.cortou());
+    m.f->tmrClear_Timer(); // Davi has gone
+    QVERIFY(m.f->lblAnterior->text().isEmpty());
+
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 1)));
+    if (pelaPorta)
+        relay.recusaDepoisDe(0);
+    m.digitaCodigo(instrutora ? "0002" : "000010");
+    // Found as she comes, nothing of Davi is on her board; still not known, her board
+    // may say why nothing of hers was stored.
+    const QString dela = m.f->lblMensagem->text();
+    if (pelaPorta)
+        QVERIFY2(!dela.contains("Davi") && !dela.contains("0001"), qPrintable(dela));
+    if (!pelaPorta) {
+        QVERIFY(m.f->lblAnterior->text().isEmpty());
+        relay.recusaDepoisDe(0);
+        m.f->tmrApura_Timer();
+        QCOMPARE(m.f->lblMensagem->text(), dela); // her line stays
+    }
+    QCOMPARE(m.f->lblAnterior->text(), desfecho);
+    if (pelaPorta) {
+        QCOMPARE(m.f->txtNome->text(), instrutora ? QString("Eva") : QString("Ana"));
+        // Her own outcome: stored as on any morning.
+        if (instrutora) {
+            QCOMPARE(m.f->txtDescricao->toPlainText(), QString("PONTO DE ENTRADA\nEntrada: 08:01:00"));
+            QVERIFY2(dela.isEmpty(), qPrintable(dela));
+        } else {
+            QCOMPARE(int(direta->select("SELECT Data FROM Frequencia WHERE Aluno = ?", {"000010"}).value.size()), 1);
         }
     }
     QVERIFY(m.t.msgs->shown.isEmpty());
