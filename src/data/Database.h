@@ -376,8 +376,9 @@ private:
     DbStatus garanteSessao();
     DbStatus reabreSessao();
     // Whether a statement that failed at depth 0 may run again on a new session: a
-    // read, or one the server refused by ending the session (it did not run).
-    // On a new session that fails to open, `st` becomes that failure.
+    // read, a write never sent (the session was found ended first), or one the server
+    // refused by ending the session (it did not run). On a new session that fails to
+    // open, `st` becomes that failure; for a write, said not stored.
     bool repeteNaNovaSessao(DbStatus &st, bool escrita);
     // Ends the server process of the session noted in abandonada_ and waits for it to
     // be gone (EsperaSessaoAbandonadaMs at most).
