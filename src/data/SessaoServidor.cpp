@@ -175,6 +175,25 @@ QString conexaoPerdida(const QString &motivo)
 
 } // namespace
 
+// A connection the server or the client library refused for another reason: its
+// words in Portuguese where known (the login or the database refused), never the
+// library's English, which goes to the log.
+static QString textoConexaoRecusada(const QString &codigo, const QString &motivo)
+{
+    qWarning().noquote() << "Conexão com o servidor do banco de dados recusada:" << codigo << motivo;
+    if (codigo == u"28P01" || codigo == u"28000" || motivo.contains(QLatin1String("authentication failed"))
+        || motivo.contains(QLatin1String("password")))
+        return QStringLiteral("O servidor do banco de dados não aceitou o usuário ou a senha da conexão.");
+    if (codigo == u"3D000" || (motivo.contains(QLatin1String("database")) && motivo.contains(QLatin1String("does not exist"))))
+        return QStringLiteral("O banco de dados indicado não existe no servidor.");
+    if (codigo == u"53300" || motivo.contains(QLatin1String("too many clients")))
+        return QStringLiteral("O servidor do banco de dados não aceita mais conexões no momento. Tente novamente em "
+                              "instantes.");
+    const QString m = motivoParaOUsuario(motivoDe(motivo));
+    return m.isEmpty() ? QStringLiteral("Não foi possível conectar ao servidor do banco de dados.")
+                       : QStringLiteral("Não foi possível conectar ao servidor do banco de dados (%1).").arg(m);
+}
+
 QString Database::textoSessaoEncerrada(const QString &motivo)
 {
     return conexaoPerdida(motivo) + QStringLiteral("; o que não foi concluído não foi gravado.");
@@ -253,6 +272,8 @@ DbError Database::falhaDeAbertura(const QSqlError &e, bool mudo)
         r.text = VigiaResposta::textoServidorMudo();
     else if (r.native == u"57P03" || semResposta(r.text))
         r.text = textoSemServidor(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    else
+        r.text = textoConexaoRecusada(r.native, e.databaseText().isEmpty() ? e.text() : e.databaseText());
     return r;
 }
 

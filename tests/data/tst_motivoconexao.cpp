@@ -3,16 +3,20 @@
 // left out of the text (the program's log keeps it).
 #include "data/Database.h"
 #include "data/VigiaResposta.h"
+#include "support/TestContext.h"
 #include <QRegularExpression>
+#include <QUrl>
 #include <QTest>
 
 using namespace kelmo;
+using namespace kelmo::test;
 
 class TstMotivoConexao : public QObject {
     Q_OBJECT
 private slots:
     void semIngles_data();
     void semIngles();
+    void aberturaRecusada();
 };
 
 void TstMotivoConexao::semIngles_data()
@@ -58,5 +62,18 @@ void TstMotivoConexao::semIngles()
     QVERIFY(!ingles.match(VigiaResposta::textoServidorMudo()).hasMatch());
 }
 
-QTEST_APPLESS_MAIN(TstMotivoConexao)
+// A connection the server refuses for its database: said in Portuguese, without the
+// server's or the library's words.
+void TstMotivoConexao::aberturaRecusada()
+{
+    if (!onPostgres())
+        QSKIP("a server's refusal");
+    QUrl url(qEnvironmentVariable("KELMO_TEST_PG"));
+    url.setPath(QStringLiteral("/kelmo_banco_que_nao_existe"));
+    auto r = Database::open(url.toString());
+    QVERIFY(!r.ok());
+    QCOMPARE(r.status.text(), QString("O banco de dados indicado não existe no servidor."));
+}
+
+QTEST_GUILESS_MAIN(TstMotivoConexao)
 #include "tst_motivoconexao.moc"
