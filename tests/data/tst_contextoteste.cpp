@@ -223,8 +223,9 @@ void TstContextoTeste::anotherProgramsLockedTablesHoldUpNoContext()
         QSKIP("a schema of another program is PostgreSQL's");
     BancoNovo outro;
     // Should a context wait on it after all, the other program gives up after a
-    // while (and the test fails) rather than hold the suite up.
-    QVERIFY(outro.db->exec("SET idle_in_transaction_session_timeout = '10s'").ok());
+    // few minutes (and the test fails) rather than hold the suite up: far longer
+    // than the contexts below take on a busy machine, so its locks are still held.
+    QVERIFY(outro.db->exec("SET idle_in_transaction_session_timeout = '3min'").ok());
     QSqlQuery q(outro.db->handle());
     QVERIFY(q.exec("BEGIN"));
     QVERIFY(q.exec("LOCK TABLE Usuario, Aluno, Mensalidade IN ACCESS EXCLUSIVE MODE"));

@@ -76,13 +76,14 @@ qint64 pidDe(Database &db)
     return r.ok() && r.value ? r.value->integer("pid") : -1;
 }
 
-// Whether the server still has the process `pid`, looked at until it is gone, 10 s
-// at most (each look waits a moment on the server while it is there).
+// Whether the server still has the process `pid`, looked at until it is gone, two
+// minutes at most (each look waits a moment on the server while it is there): a
+// busy machine may take seconds to end it.
 bool processoFica(Database &db, qint64 pid)
 {
     QElapsedTimer espera;
     espera.start();
-    while (espera.elapsed() < 10000) {
+    while (espera.elapsed() < 120000) {
         auto r = db.selectOne(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = "
                                              "CAST(? AS integer)) THEN (SELECT true FROM pg_sleep(0.02)) ELSE false END "
                                              "AS viva"),

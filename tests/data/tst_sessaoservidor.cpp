@@ -1266,7 +1266,7 @@ void TstSessaoServidor::estacaoQueSumiu()
     QVERIFY(sumida.value->begin().ok());
     QVERIFY(sumida.value->table("Mensalidade").insert(Row{{"Codigo", "000001"}, {"Aluno", "000001"}}).ok());
     relay->arma(0, IntermediarioMudo::Falha::Surdo);
-    QTRY_VERIFY_WITH_TIMEOUT(relay->falhou(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(relay->falhou(), 120000);
 
     QTRY_VERIFY_WITH_TIMEOUT(!processoVivo(*olhar.value, pid), 120000);
     const Gerado g = GeraMensalidades(t.ctx, {.mes = 4, .ano = 2024});

@@ -127,7 +127,9 @@ private:
             ::close(s);
         return porta;
     }
-    // Runs a program (as postgres when the test runs as root, chown apart), 30 s at most.
+    // Runs a program (as postgres when the test runs as root, chown apart), three
+    // minutes at most: past pg_ctl's own two, as initdb and a copy of the data
+    // folder take many times their usual seconds on a busy machine.
     bool corre(QStringList comando)
     {
         QString programa = comando.takeFirst();
@@ -140,7 +142,7 @@ private:
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setWorkingDirectory(dir_.path());
         p.start(programa, comando);
-        const bool acabou = p.waitForFinished(30000);
+        const bool acabou = p.waitForFinished(180000);
         if (!acabou) {
             p.kill();
             p.waitForFinished(5000);

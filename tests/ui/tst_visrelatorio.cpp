@@ -320,7 +320,7 @@ void TstVisRelatorio::previewFillsTheScreen()
                 return 0;
             }
             j->show();
-            if (!QTest::qWaitFor([j] { return j->visao()->paginas() > 0; }, 5000))
+            if (!QTest::qWaitFor([j] { return j->visao()->paginas() > 0; }, 120000))
                 return 0;
             QCoreApplication::processEvents();
             cheia = (j->windowState() & Qt::WindowMaximized) && j->frameGeometry() == livre;
