@@ -190,8 +190,14 @@ static QString textoConexaoRecusada(const QString &codigo, const QString &motivo
         return QStringLiteral("O servidor do banco de dados não aceita mais conexões no momento. Tente novamente em "
                               "instantes.");
     const QString m = motivoParaOUsuario(motivoDe(motivo));
-    return m.isEmpty() ? QStringLiteral("Não foi possível conectar ao servidor do banco de dados.")
-                       : QStringLiteral("Não foi possível conectar ao servidor do banco de dados (%1).").arg(m);
+    if (!m.isEmpty())
+        return QStringLiteral("Não foi possível conectar ao servidor do banco de dados (%1).").arg(m);
+    // A refusal of another kind (an option of the address the library does not take, a
+    // certificate): the library's words are the only reason there is, given as its own.
+    const QString dado = motivoDe(motivo).simplified();
+    return dado.isEmpty() ? QStringLiteral("Não foi possível conectar ao servidor do banco de dados.")
+                          : QStringLiteral("Não foi possível conectar ao servidor do banco de dados. Resposta da "
+                                           "biblioteca de acesso: %1").arg(dado);
 }
 
 QString Database::textoSessaoEncerrada(const QString &motivo)

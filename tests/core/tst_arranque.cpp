@@ -91,10 +91,12 @@ void TstArranque::startOnAServerFallenSilentEnds()
     if (!onPostgres())
         QSKIP("a server is PostgreSQL's");
     const QUrl servidor(qEnvironmentVariable("KELMO_TEST_PG"));
-    // How many answers the opening takes.
+    // How many answers the opening takes, on the schema the start opens: counted at the
+    // second opening, as the first may leave what later ones find (the schema's rights
+    // checked and noted), so that the count is that of the start's own opening.
+    TestContext t(false);
     int abertura = 0;
-    {
-        TestContext t(false);
+    for (int vez = 0; vez < 2; ++vez) {
         IntermediarioMudo fiel(servidor.host(), servidor.port(), -1);
         QVERIFY(fiel.ok());
         AberturaAdiantada::Aberta a = AberturaAdiantada::abre(fiel.atraves(t.dbSpec));
@@ -103,7 +105,6 @@ void TstArranque::startOnAServerFallenSilentEnds()
         abertura = fiel.respostas();
     }
     QVERIFY(abertura > 2);
-    TestContext t(false);
     IntermediarioMudo mudo(servidor.host(), servidor.port(), primeira ? 1 : abertura + desdeAbertura);
     QVERIFY(mudo.ok());
     const QString endereco = mudo.atraves(t.dbSpec, {{"reply_timeout", "2"}});
