@@ -311,15 +311,24 @@ DbStatus devolveDireitos(Database &db)
                            parametrosDireitosQueFaltam());
 }
 
+// What the rights found complete depend on: the schema's relations (their owners and
+// grants) and the memberships through which their owners and grantees hold rights.
+// Memberships of roles that hold nothing here (other databases', other programs')
+// leave it as it was.
 QString sqlCarimboDosDireitos(const QString &esquema)
 {
     return QStringLiteral(
-               "(SELECT pg_catalog.md5(coalesce(pg_catalog.string_agg(c.oid::text || ' ' || c.relkind::text || ' ' || "
-               "c.relowner::text || ' ' || coalesce(c.relacl::text, ''), ',' ORDER BY c.oid), '') || '|' || "
-               "coalesce((SELECT pg_catalog.string_agg(m.roleid::text || ' ' || m.member::text, ',' "
-               "ORDER BY m.roleid, m.member) FROM pg_catalog.pg_auth_members m), '')) "
-               "FROM pg_catalog.pg_class c WHERE c.relnamespace = (SELECT s.oid FROM pg_catalog.pg_namespace s "
-               "WHERE s.nspname = %1) AND c.relkind IN ('r', 'p', 'v', 'm', 'S'))")
+               "(WITH RECURSIVE rel AS (SELECT c.oid, c.relkind, c.relowner, c.relacl FROM pg_catalog.pg_class c "
+               "WHERE c.relnamespace = (SELECT s.oid FROM pg_catalog.pg_namespace s WHERE s.nspname = %1) "
+               "AND c.relkind IN ('r', 'p', 'v', 'm', 'S')), "
+               "papeis(papel) AS (SELECT b.papel FROM (SELECT rel.relowner AS papel FROM rel UNION SELECT x.grantee "
+               "FROM rel, pg_catalog.aclexplode(rel.relacl) x WHERE x.grantee <> 0) b "
+               "UNION SELECT m.roleid FROM pg_catalog.pg_auth_members m JOIN papeis p ON m.member = p.papel) "
+               "SELECT pg_catalog.md5(coalesce((SELECT pg_catalog.string_agg(rel.oid::text || ' ' || rel.relkind::text "
+               "|| ' ' || rel.relowner::text || ' ' || coalesce(rel.relacl::text, ''), ',' ORDER BY rel.oid) FROM rel), "
+               "'') || '|' || coalesce((SELECT pg_catalog.string_agg(m.roleid::text || ' ' || m.member::text, ',' "
+               "ORDER BY m.roleid, m.member) FROM pg_catalog.pg_auth_members m "
+               "WHERE m.member IN (SELECT papel FROM papeis)), '')))")
         .arg(esquema);
 }
 

@@ -690,14 +690,23 @@ private slots:
         QVERIFY(partida("dono") > 0);
         QCOMPARE(direitos(*a.adm, a.esquema, "alunosituacao", a.papel("grupo")), visao);
         QCOMPARE(partida("dono"), 0);
-        // A member added to a group: checked again.
-        a.sqls({"REVOKE ALL ON $s.GravacaoMarca FROM $grupo", "REVOKE $grupo FROM $m2"});
+        const QStringList marca{"DELETE", "INSERT", "SELECT", "UPDATE"};
+        a.sqls({"REVOKE ALL ON $s.GravacaoMarca FROM $grupo"});
         QVERIFY(partida("dono") > 0);
-        QCOMPARE(direitos(*a.adm, a.esquema, "gravacaomarca", a.papel("grupo")),
-                 QStringList({"DELETE", "INSERT", "SELECT", "UPDATE"}));
+        QCOMPARE(direitos(*a.adm, a.esquema, "gravacaomarca", a.papel("grupo")), marca);
         QCOMPARE(partida("dono"), 0);
-        a.sqls({"GRANT $grupo TO $m2"});
+        // A login writing by a grant of its own, that held the marks' rights through
+        // its group, leaves the group: checked again, the rights given to it.
+        a.sqls({"GRANT INSERT ON $s.Cidade TO $m2"});
         QVERIFY(partida("dono") > 0);
+        QCOMPARE(partida("dono"), 0);
+        a.sqls({"REVOKE $grupo FROM $m2"});
+        QVERIFY(partida("dono") > 0);
+        QCOMPARE(direitos(*a.adm, a.esquema, "gravacaomarca", a.papel("m2")), marca);
+        QCOMPARE(partida("dono"), 0);
+        // A membership of roles that hold nothing here (another program's, another
+        // test's at the same time on the same server) is not this schema's concern.
+        a.sqls({"GRANT $grupo TO $outro"});
         QCOMPARE(partida("dono"), 0);
     }
 
