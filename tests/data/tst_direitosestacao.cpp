@@ -215,11 +215,12 @@ public:
     ~Registro() { Database::setStatementLog({}); }
     Registro(const Registro &) = delete;
     Registro &operator=(const Registro &) = delete;
-    // The statements sent that walk the relations' rights (the check of what is missing).
+    // The statements sent that look for the rights missing (they make the GRANTs
+    // that give them).
     int verificacoes() const
     {
         return int(std::count_if(lista_->cbegin(), lista_->cend(),
-                                 [](const QString &s) { return s.contains(QLatin1String("aclexplode")); }));
+                                 [](const QString &s) { return s.contains(QLatin1String("'GRANT %s ON")); }));
     }
 
 private:
