@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+#include <future>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -506,10 +507,17 @@ void TstEsperaGravacao::respostasAparte()
     FixedClock relogio(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)));
     QList<Database::Apurada> respostas{Database::Apurada::Incerta, Database::Apurada::Gravada};
     QList<Database::Apurada> notadas;
+    // The questions answer once the window is up: the first answer is taken in by its
+    // next look, not by the one as it opens.
+    std::promise<void> solta;
+    const std::shared_future<void> soltou = solta.get_future().share();
     EsperaGravacao espera(
         relogio, [] { return Database::Apurada::Incerta; }, "aluno 000001", TipoGravacao::Alteracao, [&] {
             const Database::Apurada a = respostas.takeFirst();
-            return EsperaGravacao::PerguntaAparte{[a] { return a; },
+            return EsperaGravacao::PerguntaAparte{[a, soltou] {
+                                                      soltou.wait();
+                                                      return a;
+                                                  },
                                                   [&notadas](Database::Apurada r) { notadas << r; }};
         });
     auto compasso = std::make_shared<CompassoManual>();
@@ -518,6 +526,7 @@ void TstEsperaGravacao::respostasAparte()
     QList<int> intervalos;
     QTimer::singleShot(0, this, [&] {
         QPointer<JanelaGravacao> j = janelaAberta();
+        solta.set_value();
         QVERIFY(j);
         EsperaGravacao::aguardaPerguntas(); // the first answer has come
         relogio.advance(2);
