@@ -531,12 +531,12 @@ std::optional<Database::Apurada> segura(AppContext &ctx, QObject *form, const Es
     // Asked once first, so that a server that answers at once needs no window; where
     // the screen is held, as its hold asks it (never keeping the screen waiting); where
     // it is not, here, unless the server fell silent.
-    const bool segura = ctx.aguardaGravacao && !ctx.segurandoGravacao;
-    if (segura)
+    const bool comJanela = ctx.aguardaGravacao && !ctx.segurandoGravacao;
+    if (comJanela)
         ctx.aguardaGravacao->primeiraPergunta(espera, ctx.database().calado());
     else if (!ctx.database().calado())
         espera.passo();
-    if (espera.estado() != Database::Apurada::Incerta || !segura)
+    if (espera.estado() != Database::Apurada::Incerta || !comJanela)
         return espera.estado();
     bool soube;
     {
