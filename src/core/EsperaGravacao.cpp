@@ -1,5 +1,9 @@
 #include "core/EsperaGravacao.h"
+#include "core/AppContext.h"
+#include <QScopeGuard>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -11,6 +15,8 @@ namespace kelmo {
 struct EsperaGravacao::Resposta {
     std::atomic<bool> chegou{false};
     Database::Apurada valor = Database::Apurada::Incerta;
+    std::mutex m;
+    std::condition_variable veio;
 };
 
 namespace {
@@ -67,6 +73,22 @@ private:
 
 } // namespace
 
+void esperaRespostaNaTela(AppContext &ctx)
+{
+    if (!ctx.db)
+        return;
+    ctx.db->trocaEsperaDaResposta([&ctx](const std::function<bool(int)> &chegou) {
+        if (!ctx.aguardaGravacao)
+            return; // the connection waits by itself
+        // A save the wait's event loop would run meanwhile is not held in turn; a hold
+        // under way (a write its event loop ran) stays held after it.
+        const bool antes = std::exchange(ctx.segurandoGravacao, true);
+        const auto devolve = qScopeGuard([&ctx, antes] { ctx.segurandoGravacao = antes; });
+        ctx.aguardaGravacao->esperaResposta(chegou, nullptr,
+                                            EsperaGravacao::textoResposta(QString(), TipoGravacao::Gravacao));
+    });
+}
+
 EsperaGravacao::EsperaGravacao(const Clock &relogio, Pergunta pergunta, const QString &nome, TipoGravacao tipo,
                                Aparte aparte)
     : relogio_(relogio), pergunta_(std::move(pergunta)), nome_(nome), tipo_(tipo), aparte_(std::move(aparte))
@@ -104,8 +126,21 @@ void EsperaGravacao::pergunta()
     nota_ = std::move(p.nota);
     Fios::todos().inicia([resposta, pergunta = std::move(p.pergunta)] {
         resposta->valor = pergunta ? pergunta() : Database::Apurada::Incerta;
-        resposta->chegou = true;
+        {
+            const std::lock_guard lock(resposta->m);
+            resposta->chegou = true;
+        }
+        resposta->veio.notify_all();
     });
+}
+
+bool EsperaGravacao::aguardaResposta(int ms)
+{
+    if (!emCurso_)
+        return false;
+    const std::shared_ptr<Resposta> r = emCurso_;
+    std::unique_lock lock(r->m);
+    return r->veio.wait_for(lock, std::chrono::milliseconds(ms), [&r] { return r->chegou.load(); });
 }
 
 bool EsperaGravacao::perguntando() const { return bool(emCurso_); }

@@ -10,6 +10,15 @@ class QObject;
 
 namespace kelmo {
 
+struct AppContext;
+
+// Once the context's connection is open: the COMMIT of any write on it whose answer is
+// late (the program's own writes, the entrance terminal's, any outside a form's save)
+// is waited for in the plain window of AguardaGravacao::esperaResposta, in the words of
+// no record; a save of a form sets its own wait in its place meanwhile (gravaDoDono).
+// Without an AguardaGravacao the connection waits as it would without this.
+void esperaRespostaNaTela(AppContext &ctx);
+
 // A save whose commit's answer was lost, held until the server tells what became of
 // it: the screen it was made on takes nothing meanwhile. Each step asks the server
 // once (bounded as every wait for it is); the window shows the record, what it waits
@@ -20,6 +29,9 @@ public:
     static constexpr int IntervaloMs = 1000;
     // How often the screen looks whether a question asked apart has been answered.
     static constexpr int ColheitaMs = 100;
+    // How long the first question apart is waited for before a window shows: a server
+    // that answers at once needs none.
+    static constexpr int AntesDaJanelaMs = 300;
     using Pergunta = std::function<Database::Apurada()>;
     // A question asked apart: `pergunta` runs on a thread of its own, on a connection
     // of its own (it holds nothing of the asking thread's, and may outlive the wait);
@@ -50,6 +62,9 @@ public:
     void pergunta();
     // A question apart under way, or answered and its answer not yet taken in (colhe).
     bool perguntando() const;
+    // Waits up to `ms` for the question apart under way to be answered (its answer is
+    // then taken in by colhe); whether it was.
+    bool aguardaResposta(int ms);
     // Takes in the answer of the question apart once it came: the outcome (Incerta
     // while not known, the question still under way or not).
     Database::Apurada colhe();
@@ -98,6 +113,16 @@ public:
     // shows the question while it is under way, and its way out stops waiting for it.
     // The answer (Incerta: not known).
     virtual Database::Apurada pergunta(EsperaGravacao &espera) { return espera.passo(); }
+    // Asks once before the hold, so that a server that answers at once needs no window;
+    // `calado`: the server fell silent (a question on this thread would keep it waiting).
+    // A test's stand-in asks on this thread, unless calado; the program's window asks
+    // apart (a question that needs a new session may wait the connection's whole limit),
+    // waiting for it a moment at most.
+    virtual void primeiraPergunta(EsperaGravacao &espera, bool calado)
+    {
+        if (!calado)
+            espera.passo();
+    }
     // The answer to the COMMIT of a save of `form` is late (Database::EsperaDaResposta):
     // the program's window says so (`mensagem`) until `chegou` tells it came, nothing
     // reaching the form meanwhile; the window stays until the next one takes its place

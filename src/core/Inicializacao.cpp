@@ -5,6 +5,7 @@
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
 #include "core/EsperaEstacao.h"
+#include "core/EsperaGravacao.h"
 #include "core/Mensagens.h"
 #include "core/Consultas.h"
 #include "core/Formatacao.h"
@@ -180,6 +181,9 @@ DbStatus InicializaSistema(AppContext &ctx)
         ctx.db = std::move(opened.value);
         vigiaRestauracao(ctx);
     }
+    // A late answer to a COMMIT of the start's own writes, and of every later one, is
+    // seen waited for.
+    esperaRespostaNaTela(ctx);
 
     auto par = primeiroParametro(*ctx.db);
     if (!par.ok())

@@ -528,11 +528,15 @@ std::optional<Database::Apurada> segura(AppContext &ctx, QObject *form, const Es
                                         const QString &nome, TipoGravacao tipo, EsperaGravacao::Aparte aparte)
 {
     EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo, std::move(aparte));
-    // Asked once first, unless the server fell silent (a question here would keep the
-    // screen waiting): a server that answers at once needs no window.
-    if (!ctx.database().calado())
+    // Asked once first, so that a server that answers at once needs no window; where
+    // the screen is held, as its hold asks it (never keeping the screen waiting); where
+    // it is not, here, unless the server fell silent.
+    const bool comJanela = ctx.aguardaGravacao && !ctx.segurandoGravacao;
+    if (comJanela)
+        ctx.aguardaGravacao->primeiraPergunta(espera, ctx.database().calado());
+    else if (!ctx.database().calado())
         espera.passo();
-    if (espera.estado() != Database::Apurada::Incerta || !ctx.aguardaGravacao || ctx.segurandoGravacao)
+    if (espera.estado() != Database::Apurada::Incerta || !comJanela)
         return espera.estado();
     bool soube;
     {

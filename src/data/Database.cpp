@@ -604,7 +604,9 @@ DbStatus Database::commit()
     bool ok = false;
     bool enviado = false;
     QSqlError erro;
-    if (depth_ == 1 && escrita && esperaDaResposta_)
+    // Any transaction that wrote, whether a mark tells its outcome or not: the program
+    // sets the wait for its connection's whole run (a save of a form, its own meanwhile).
+    if (depth_ == 1 && !isSQLite() && escreveu_ && esperaDaResposta_)
         ok = commitSemBloquear(erro, enviado);
     if (!enviado) {
         if (depth_ == 1)
@@ -676,7 +678,9 @@ bool Database::commitSemBloquear(QSqlError &erro, bool &enviado)
         // Most answers come at once: only a late one is shown waited for.
         if (!chegou(RespostaVisivelMs)) {
             respostaPendente_ = true;
-            esperaDaResposta_(chegou);
+            // A copy: a save run meanwhile may set another wait.
+            const EsperaDaResposta aguarda = esperaDaResposta_;
+            aguarda(chegou);
             respostaPendente_ = false;
             while (!chegou(1000)) {
             }

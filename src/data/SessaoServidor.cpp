@@ -419,9 +419,10 @@ Database::SituacaoMarca Database::situacaoDaMarca(const Pendente &p, const QStri
 
 DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
 {
-    // After the server's silence a new session may wait the connection's whole limit:
-    // where the program holds the save, it asks apart from the start.
-    const SituacaoMarca s = esperaDoCommit_ && calado_ ? SituacaoMarca::Incerta : situacaoDaMarca(p);
+    // The question needs a new session, which a server that takes connections and never
+    // answers keeps waiting the connection's whole limit: where the program holds the
+    // save, it asks apart from the start.
+    const SituacaoMarca s = esperaDoCommit_ ? SituacaoMarca::Incerta : situacaoDaMarca(p);
     switch (s) {
     case SituacaoMarca::Feita:
         ++confirmados_;

@@ -258,6 +258,20 @@ bool AguardaGravacaoComJanela::aguarda(EsperaGravacao &espera, QObject *form)
     return sabida;
 }
 
+void AguardaGravacaoComJanela::primeiraPergunta(EsperaGravacao &espera, bool calado)
+{
+    if (!espera.aparte()) {
+        AguardaGravacao::primeiraPergunta(espera, calado);
+        return;
+    }
+    // Apart: the window, if it must show, shows within a moment whatever the server
+    // does, and takes the question over. A server known silent is not waited for.
+    espera.pergunta();
+    if (!calado)
+        espera.aguardaResposta(EsperaGravacao::AntesDaJanelaMs);
+    espera.colhe();
+}
+
 Database::Apurada AguardaGravacaoComJanela::pergunta(EsperaGravacao &espera)
 {
     if (espera.estado() != Database::Apurada::Incerta)

@@ -100,6 +100,7 @@ public:
     // `fabrica` makes what paces the window (a Qt timer when unset).
     explicit AguardaGravacaoComJanela(std::function<std::shared_ptr<Compasso>()> fabrica = {});
     bool aguarda(EsperaGravacao &espera, QObject *form) override;
+    void primeiraPergunta(EsperaGravacao &espera, bool calado) override;
     Database::Apurada pergunta(EsperaGravacao &espera) override;
     void esperaResposta(const std::function<bool(int ms)> &chegou, QObject *form, const QString &mensagem) override;
     void fecha(QObject *form, std::function<void()> feito) override;

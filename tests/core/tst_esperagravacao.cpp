@@ -8,6 +8,8 @@
 #include "support/ServidorMudo.h"
 #include "support/TestContext.h"
 #include "core/EsperaGravacao.h"
+#include "core/Inicializacao.h"
+#include "gym/entrada/EntradaRegras.h"
 #include "core/TableGateway.h"
 #include "ui/JanelaGravacao.h"
 #include <QApplication>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
+#include <future>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -99,6 +103,17 @@ public:
     bool dentro = false;
 };
 
+// The program's windows, but a save not known is not held: the clerk takes the way out
+// at once.
+class SemSegurar : public AguardaGravacaoComJanela {
+public:
+    bool aguarda(EsperaGravacao &, QObject *) override { return false; }
+    void primeiraPergunta(EsperaGravacao &, bool) override {}
+};
+
+// The writes whose COMMIT may meet a silent server, each by its own path.
+enum class Escrita { Inicio, Ponto, SemForm, DoForm };
+
 } // namespace
 
 class TstEsperaGravacao : public QObject {
@@ -122,6 +137,9 @@ private slots:
     void tecladoAposSaida();
     void aoSairComServidorMudo();
     void commitSemResposta();
+    void respostaAtrasadaEmCadaEscrita_data();
+    void respostaAtrasadaEmCadaEscrita();
+    void fechadaNoCommitEMudaDepois();
 };
 
 void TstEsperaGravacao::janela_data()
@@ -489,10 +507,17 @@ void TstEsperaGravacao::respostasAparte()
     FixedClock relogio(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)));
     QList<Database::Apurada> respostas{Database::Apurada::Incerta, Database::Apurada::Gravada};
     QList<Database::Apurada> notadas;
+    // The questions answer once the window is up: the first answer is taken in by its
+    // next look, not by the one as it opens.
+    std::promise<void> solta;
+    const std::shared_future<void> soltou = solta.get_future().share();
     EsperaGravacao espera(
         relogio, [] { return Database::Apurada::Incerta; }, "aluno 000001", TipoGravacao::Alteracao, [&] {
             const Database::Apurada a = respostas.takeFirst();
-            return EsperaGravacao::PerguntaAparte{[a] { return a; },
+            return EsperaGravacao::PerguntaAparte{[a, soltou] {
+                                                      soltou.wait();
+                                                      return a;
+                                                  },
                                                   [&notadas](Database::Apurada r) { notadas << r; }};
         });
     auto compasso = std::make_shared<CompassoManual>();
@@ -501,6 +526,7 @@ void TstEsperaGravacao::respostasAparte()
     QList<int> intervalos;
     QTimer::singleShot(0, this, [&] {
         QPointer<JanelaGravacao> j = janelaAberta();
+        solta.set_value();
         QVERIFY(j);
         EsperaGravacao::aguardaPerguntas(); // the first answer has come
         relogio.advance(2);
@@ -792,6 +818,191 @@ void TstEsperaGravacao::commitSemResposta()
     QCOMPARE(QApplication::activeWindow(), &principal);
     QCOMPARE(t.ctx.silencio, 0);
     // The link gone for good, the question ends.
+    t.ctx.aguardaGravacao.reset();
+    relay.reset();
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    t.ctx.gravacoesSoltas.clear();
+}
+
+void TstEsperaGravacao::respostaAtrasadaEmCadaEscrita_data()
+{
+    QTest::addColumn<int>("escrita");
+    QTest::addColumn<QString>("texto");
+    const QString semNome = EsperaGravacao::textoResposta(QString(), TipoGravacao::Gravacao);
+    QTest::newRow("the start's blocking of members in arrears") << int(Escrita::Inicio) << semNome;
+    QTest::newRow("an instructor's punch at the entrance") << int(Escrita::Ponto) << semNome;
+    QTest::newRow("a write of no form") << int(Escrita::SemForm) << semNome;
+    QTest::newRow("a form's save, in its own words")
+        << int(Escrita::DoForm) << EsperaGravacao::textoResposta("lançamento 000001", TipoGravacao::Gravacao);
+}
+
+// Every write's COMMIT met by a silent server (one that takes what is sent and never
+// answers), with the program's windows: while the answer is awaited the plain window
+// says so over the screen, in the words of no record unless a form's save set its own;
+// nothing typed reaches the window below. The link then goes, and with it the wait.
+void TstEsperaGravacao::respostaAtrasadaEmCadaEscrita()
+{
+    QFETCH(int, escrita);
+    QFETCH(QString, texto);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    // An instructor on duty, and a day whose blocking of members in arrears is still to run.
+    QVERIFY(t.db().table("HorarioItens")
+                .insert(Row{{"Codigo", "000002"}, {"Item", 1}, {"HoraMin", QTime(8, 0)}, {"HoraMax", QTime(12, 0)},
+                            {"DOM", true}, {"SEG", true}, {"TER", true}, {"QUA", true}, {"QUI", true},
+                            {"SEX", true}, {"SAB", true}})
+                .ok());
+    QVERIFY(t.db().table("Instrutor").insert(Row{{"Codigo", "0001"}, {"Nome", "Davi"}, {"Horario", "000002"}}).ok());
+    t.clock->set(t.clock->now().addDays(1));
+    const QUrl servidor(t.dbSpec);
+    auto relay = std::make_unique<IntermediarioMudo>(servidor.host(), servidor.port(), -1);
+    QVERIFY(relay->ok());
+    // Limits far longer than the test: the answer is awaited until the link goes.
+    auto pelaRede = Database::open(relay->atraves(t.dbSpec, {{"reply_timeout", "600"}, {"connect_timeout", "600"}}));
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    t.ctx.aguardaGravacao = std::make_unique<SemSegurar>();
+    t.msgs->lenient = true;
+    // The program's start on this connection (its own write is the first row's).
+    if (Escrita(escrita) != Escrita::Inicio)
+        QVERIFY(InicializaSistema(t.ctx).ok());
+
+    QDialog form;
+    auto *caixa = new QLineEdit(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    caixa->setFocus();
+    QString visto, durante = "?";
+    bool modal = false;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, this, [&] {
+        JanelaResposta *j = respostaAberta();
+        if (!j || !relay)
+            return;
+        visto = j->LblMensagem->text();
+        modal = j->windowModality() == Qt::ApplicationModal;
+        for (const char c : QByteArray("123"))
+            QTest::keyClick(form.windowHandle(), c);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        durante = caixa->text();
+        // The answer never comes: the link goes, and the wait ends with it.
+        relay.reset();
+    });
+    olha.start(10);
+    const auto lanca = [&t] {
+        Transaction tx(t.db());
+        if (!tx.ok())
+            return Resultado::falha(tx.status());
+        if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Mudo"}}); !i.ok())
+            return Resultado::falha(i.status);
+        const DbStatus st = tx.commit();
+        return st.ok() ? Resultado{} : Resultado::falha(st);
+    };
+    relay->armaAntesDe("COMMIT", IntermediarioMudo::Falha::Mudo);
+    switch (Escrita(escrita)) {
+    case Escrita::Inicio:
+        QVERIFY(!InicializaSistema(t.ctx).ok());
+        break;
+    case Escrita::Ponto:
+        QVERIFY(!entrada::RegistraPonto(t.ctx, t.ctx.clk(), "0001", &form).ok());
+        break;
+    case Escrita::SemForm:
+        QCOMPARE(gravaDoDono(t.ctx, nullptr, lanca).desfecho, Desfecho::Falhou);
+        break;
+    case Escrita::DoForm:
+        QCOMPARE(gravaDoDono(t.ctx, &form, lanca, {.nome = "lançamento 000001"}).desfecho, Desfecho::Falhou);
+        break;
+    }
+    olha.stop();
+    QVERIFY(!relay);
+    QCOMPARE(visto, texto);
+    QVERIFY(modal);
+    QCOMPARE(durante, QString());
+    QCoreApplication::processEvents();
+    QVERIFY(!respostaAberta());
+    QCOMPARE(caixa->text(), QString());
+    t.ctx.aguardaGravacao.reset();
+    t.ctx.gravacoesSoltas.clear();
+}
+
+// A server that ends the connection at a save's COMMIT and then takes new connections
+// without ever answering them: the question of what became of the save needs a new
+// one, so it is asked apart from the start; the window naming the record shows while
+// it is under way, and its way out is taken before it returns. The screen's own
+// connection never waited for the silent server.
+void TstEsperaGravacao::fechadaNoCommitEMudaDepois()
+{
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    auto relay = std::make_unique<Revezamento>(QUrl(t.dbSpec));
+    QVERIFY(relay->porta() > 0);
+    QUrl endereco(pelaRevezamento(t.dbSpec, *relay));
+    QUrlQuery itens(endereco);
+    itens.addQueryItem("connect_timeout", "600"); // far longer than the test: a question stays under way
+    endereco.setQuery(itens);
+    auto pelaRede = Database::open(endereco.toString());
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    auto compasso = std::make_shared<CompassoManual>();
+    t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>([compasso] { return compasso; });
+    QWidget principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    auto *form = new QDialog(&principal);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QDialog> vivo(form);
+    const int antes = EsperaGravacao::perguntasEmCurso();
+    QString mensagem;
+    int emCursoNaSaida = -1;
+    bool caladaNaSaida = true;
+    Resultado r;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, this, [&] {
+        QPointer<JanelaGravacao> j = janelaAberta();
+        if (!j || emCursoNaSaida >= 0)
+            return;
+        mensagem = j->LblMensagem->text();
+        QTest::mouseClick(j->CmdFechar, Qt::LeftButton);
+        emCursoNaSaida = EsperaGravacao::perguntasEmCurso() - antes;
+        caladaNaSaida = t.db().calado();
+    });
+    olha.start(10);
+    QTimer::singleShot(0, form, [&] {
+        relay->recusaDepoisDe(600000);
+        relay->arma(Revezamento::Corte::AntesDeEnviar, false);
+        t.msgs->lenient = true;
+        r = gravaDoDono(
+            t.ctx, form,
+            [&] {
+                Transaction tx(t.db());
+                if (!tx.ok())
+                    return Resultado::falha(tx.status());
+                if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Fim"}});
+                    !i.ok())
+                    return Resultado::falha(i.status);
+                const DbStatus st = tx.commit();
+                return st.ok() ? Resultado{} : Resultado::falha(st);
+            },
+            {.nome = "lançamento 000001, 80,00"});
+    });
+    form->exec();
+    olha.stop();
+    QCoreApplication::processEvents();
+    QVERIFY(relay->cortou());
+    QVERIFY(!vivo);
+    QCOMPARE(r.desfecho, Desfecho::Falhou);
+    QVERIFY2(mensagem.contains("lançamento 000001, 80,00"), qPrintable(mensagem));
+    QCOMPARE(emCursoNaSaida, 1);
+    QVERIFY(!caladaNaSaida);
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    QCOMPARE(QApplication::activeWindow(), &principal);
+    // The server gone for good, the question ends.
     t.ctx.aguardaGravacao.reset();
     relay.reset();
     EsperaGravacao::aguardaPerguntas();

@@ -401,9 +401,13 @@ void TstFrmLancCaixa::falhaMantemOLancamento()
 void TstFrmLancCaixa::cortadoComOServidorAberto_data()
 {
     QTest::addColumn<QByteArray>("antes"); // the program's statement the link is cut at
-    QTest::newRow("after its BEGIN and the number's read") << QByteArray("SAVEPOINT");
-    QTest::newRow("after its insert, before its commit") << QByteArray("UPDATE GravacaoMarca");
-    QTest::newRow("at its commit") << QByteArray("COMMIT");
+    QTest::addColumn<QString>("dito");     // what the message says of it
+    const QString sessao = "; o que não foi concluído não foi gravado.";
+    QTest::newRow("after its BEGIN and the number's read") << QByteArray("SAVEPOINT") << sessao;
+    QTest::newRow("after its insert, before its commit") << QByteArray("UPDATE GravacaoMarca") << sessao;
+    // Its outcome asked of the server: not stored.
+    QTest::newRow("at its commit") << QByteArray("COMMIT")
+                                   << QString(" quando a gravação era concluída, e ela não foi feita: nada foi gravado.");
 }
 
 // The link cut in the middle of a save, through a relay that closes the program's
@@ -414,6 +418,7 @@ void TstFrmLancCaixa::cortadoComOServidorAberto_data()
 void TstFrmLancCaixa::cortadoComOServidorAberto()
 {
     QFETCH(QByteArray, antes);
+    QFETCH(QString, dito);
     if (!onPostgres())
         QSKIP("a session is a server's");
     TestContext t;
@@ -435,8 +440,7 @@ void TstFrmLancCaixa::cortadoComOServidorAberto()
     QVERIFY(relay.falhou());
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastStyle(), 20);
-    QVERIFY2(t.msgs->lastText().contains("o que não foi concluído não foi gravado.")
-                 && t.msgs->lastText().endsWith("Deseja tentar a gravação novamento?"),
+    QVERIFY2(t.msgs->lastText().contains(dito) && t.msgs->lastText().endsWith("Deseja tentar a gravação novamento?"),
              qPrintable(t.msgs->lastText()));
     QCOMPARE(guardados(), QStringList{"000001 1.234,50"});
     QCOMPARE(tela.f->TxtControle->text(), QString("000002"));
