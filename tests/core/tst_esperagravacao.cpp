@@ -337,19 +337,14 @@ void TstEsperaGravacao::aoSair()
     // The next start on this workstation: a new connection, the server back.
     t.ctx.db.reset();
     corte.volta();
-    ProximoInicio inicio(t);
-    QVERIFY2(inicio.ok(), qPrintable(inicio.erro));
-    AppContext &proximo = inicio.ctx;
-    ScriptedMessages *mensagens = inicio.msgs;
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
-    QCOMPARE(mensagens->lastText(), feitaOuNao);
-    QVERIFY(proximo.gravacoesSoltas.isEmpty());
+    ProximoInicio proximo(t);
+    QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
+    QCOMPARE(proximo.retoma(), QStringList{feitaOuNao});
+    QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
     QVERIFY(!QFile::exists(arquivo));
     QCOMPARE(notas(), feita ? QStringList{"Guardada"} : QStringList());
     // Once told, never again.
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
+    QCOMPARE(proximo.retoma(), QStringList());
 }
 
 void TstEsperaGravacao::outraPendenteSeguraAntes_data()

@@ -120,28 +120,22 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
     t.ctx.db.reset();
     corte.volta();
 
-    ProximoInicio inicio(t);
-    QVERIFY2(inicio.ok(), qPrintable(inicio.erro));
-    AppContext &proximo = inicio.ctx;
-    ScriptedMessages *mensagens = inicio.msgs;
-    retomaGravacoes(proximo);
-    QStringList ditos;
-    for (const auto &m : mensagens->shown)
-        ditos << m.text;
+    ProximoInicio proximo(t);
+    QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
+    QStringList ditos = proximo.retoma();
     ditos.sort();
     const auto dito = [feita](const char *nome) {
         return feita ? textoGravacaoAnteriorFeita(nome) : textoGravacaoAnteriorNaoFeita(nome);
     };
     QCOMPARE(ditos, QStringList({dito("lançamento 000001")}));
-    QVERIFY(proximo.gravacoesSoltas.isEmpty());
+    QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
     // Only the others' entries are left.
     agora = entradas(arquivo);
     QCOMPARE(agora.size(), 3);
     QVERIFY(agora.contains(outroBanco) && agora.contains(outraEstacao) && agora.contains(outroPrograma));
     auto linhas = corte.direta().select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
     QCOMPARE(int(linhas.value.size()), feita ? 1 : 0);
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
+    QCOMPARE(proximo.retoma(), QStringList());
 }
 
 QTEST_MAIN(TstGravacoesPendentes)

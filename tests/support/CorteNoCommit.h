@@ -3,6 +3,7 @@
 #include "support/Revezamento.h"
 #include "support/SeguraDeTeste.h"
 #include "support/TestContext.h"
+#include "core/TableGateway.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,6 +102,17 @@ struct ProximoInicio {
         ctx.db = std::move(aberta.value);
     }
     bool ok() const { return ctx.db != nullptr; }
+    // The saves the workstation's file holds taken up and told, as the start does: the
+    // texts said by this call, in order.
+    QStringList retoma()
+    {
+        const qsizetype antes = msgs->shown.size();
+        retomaGravacoes(ctx);
+        QStringList ditos;
+        for (qsizetype i = antes; i < msgs->shown.size(); ++i)
+            ditos << msgs->shown.at(i).text;
+        return ditos;
+    }
     AppContext ctx;
     ScriptedMessages *msgs = nullptr;
     QString erro;

@@ -1317,18 +1317,15 @@ void TstFrmLancCaixa::repasseDepoisDaSaida()
     // The next start on this workstation.
     ProximoInicio proximo(t);
     QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
-    retomaGravacoes(proximo.ctx);
-    QCOMPARE(proximo.msgs->shown.size(), 1);
-    QCOMPARE(proximo.msgs->lastText(),
-             feita ? textoGravacaoAnteriorFeita(nome)
-                     + " O repasse de 80,00 ainda não foi lançado na conta corrente: lance-o em \"Lançamentos "
-                       "Diretos em Conta Corrente\"."
-                   : textoGravacaoAnteriorNaoFeita(nome));
+    QCOMPARE(proximo.retoma(),
+             QStringList{feita ? textoGravacaoAnteriorFeita(nome)
+                                     + " O repasse de 80,00 ainda não foi lançado na conta corrente: lance-o em "
+                                       "\"Lançamentos Diretos em Conta Corrente\"."
+                               : textoGravacaoAnteriorNaoFeita(nome)});
     QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
     QVERIFY(!QFile::exists(arquivo));
     QCOMPARE(guardados(), feita ? QStringList{"000001 80,00"} : QStringList());
-    retomaGravacoes(proximo.ctx);
-    QCOMPARE(proximo.msgs->shown.size(), 1);
+    QCOMPARE(proximo.retoma(), QStringList());
 }
 
 void TstFrmLancCaixa::alteracaoDitaComoFoi_data()

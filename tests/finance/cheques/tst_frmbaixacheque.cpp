@@ -605,20 +605,16 @@ void TstFrmBaixaCheque::depositoDepoisDaSaida()
             return;
         ProximoInicio proximo(t);
         QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
-        retomaGravacoes(proximo.ctx);
-        QStringList ditos;
-        for (const auto &m : proximo.msgs->shown)
-            ditos << m.text;
-        QCOMPARE(ditos, QStringList{feita ? textoGravacaoAnteriorFeita(nome)
-                                              + " Se os cheques baixados forem para uma conta corrente, lance o "
-                                                "depósito em \"Lançamentos Diretos em Conta Corrente\"."
-                                          : textoGravacaoAnteriorNaoFeita(nome)});
+        QCOMPARE(proximo.retoma(),
+                 QStringList{feita ? textoGravacaoAnteriorFeita(nome)
+                                         + " Se os cheques baixados forem para uma conta corrente, lance o depósito "
+                                           "em \"Lançamentos Diretos em Conta Corrente\"."
+                                   : textoGravacaoAnteriorNaoFeita(nome)});
         QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
         QVERIFY(!QFile::exists(arquivo));
         QVERIFY(nav->opened.isEmpty());
         QCOMPARE(baixados(), feita ? QStringList{"1 01/04/2024"} : QStringList());
-        retomaGravacoes(proximo.ctx);
-        QCOMPARE(proximo.msgs->shown.size(), 1);
+        QCOMPARE(proximo.retoma(), QStringList());
         return;
     }
 
