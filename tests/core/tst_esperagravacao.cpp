@@ -2,9 +2,7 @@
 // tells what became of it; the saves the workstation keeps are told once each, and
 // quitting tells them or keeps them for the next start.
 #include "support/CompassoManual.h"
-#include "support/Revezamento.h"
-#include "support/IntermediarioMudo.h"
-#include "support/SeguraDeTeste.h"
+#include "support/CorteNoCommit.h"
 #include "support/ServidorMudo.h"
 #include "support/TestContext.h"
 #include "core/EsperaGravacao.h"
@@ -314,26 +312,23 @@ void TstEsperaGravacao::aoSair()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     const auto notas = [&] {
-        auto r = direta->select("SELECT Observacoes FROM LancCaixa");
+        auto r = corte.direta().select("SELECT Observacoes FROM LancCaixa");
         QStringList out;
         for (const Row &l : r.value)
             out << l.text("Observacoes");
         return out;
     };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     {
         Transaction tx(t.db());
         QVERIFY(tx.ok());
         QVERIFY(t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Guardada"}}).ok());
         QVERIFY(!tx.commit().ok());
     }
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QVERIFY(t.db().gravacaoPendente() != 0);
     AppContext::GravacaoSolta s;
     s.numero = t.db().gravacaoPendente();
@@ -344,7 +339,7 @@ void TstEsperaGravacao::aoSair()
     t.msgs->lenient = true;
     t.msgs->clear();
     if (servidorDeVolta)
-        relay.recusaDepoisDe(0);
+        corte.volta();
     terminaGravacoes(t.ctx);
     QCOMPARE(t.msgs->shown.size(), 1);
     if (servidorDeVolta) {
@@ -359,32 +354,20 @@ void TstEsperaGravacao::aoSair()
 
     // The next start on this workstation: a new connection, the server back.
     t.ctx.db.reset();
-    relay.recusaDepoisDe(0);
-    auto aberta = Database::open(t.dbSpec);
-    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
-    AppContext proximo;
-    proximo.config.setProgramDir(t.dir());
-    proximo.clock = std::make_unique<FixedClock>();
-    auto *mensagens = new ScriptedMessages;
-    mensagens->lenient = true;
-    proximo.messages.reset(mensagens);
-    proximo.db = std::move(aberta.value);
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
-    QCOMPARE(mensagens->lastText(), feitaOuNao);
-    QVERIFY(proximo.gravacoesSoltas.isEmpty());
+    corte.volta();
+    ProximoInicio proximo(t);
+    QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
+    QCOMPARE(proximo.retoma(), QStringList{feitaOuNao});
+    QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
     QVERIFY(!QFile::exists(arquivo));
     QCOMPARE(notas(), feita ? QStringList{"Guardada"} : QStringList());
     // Once told, never again.
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
+    QCOMPARE(proximo.retoma(), QStringList());
 }
 
 void TstEsperaGravacao::outraPendenteSeguraAntes_data()
 {
-    QTest::addColumn<bool>("feita");
-    QTest::addRow("committed, answer dropped") << true;
-    QTest::addRow("cut before the server") << false;
+    linhasDoCorteNoCommit();
 }
 
 // A write of the program's own left not known (no form to hold) holds the next save
@@ -395,12 +378,9 @@ void TstEsperaGravacao::outraPendenteSeguraAntes()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    corte.arma(feita);
     {
         Transaction tx(t.db());
         QVERIFY(tx.ok());
@@ -408,11 +388,10 @@ void TstEsperaGravacao::outraPendenteSeguraAntes()
         QVERIFY(!tx.commit().ok());
     }
     QVERIFY(t.db().gravacaoPendente() != 0);
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->aCadaPergunta = [&relay](int n) {
+    SeguraDeTeste *segura = corte.segura();
+    segura->aCadaPergunta = [&corte](int n) {
         if (n == 1)
-            relay.recusaDepoisDe(0);
+            corte.volta();
     };
     QWidget form;
     int rodou = 0;
@@ -433,7 +412,7 @@ void TstEsperaGravacao::outraPendenteSeguraAntes()
     QCOMPARE(rodou, 1);
     QCOMPARE(segura->mensagens.size(), 1);
     QVERIFY2(!segura->mensagens.first().contains("000002"), qPrintable(segura->mensagens.first()));
-    auto linhas = direta->select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
+    auto linhas = corte.direta().select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
     QStringList codigos;
     for (const Row &l : linhas.value)
         codigos << l.text("Codigo");
@@ -750,13 +729,8 @@ void TstEsperaGravacao::commitSemResposta()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
-    const QUrl servidor(t.dbSpec);
-    auto relay = std::make_unique<IntermediarioMudo>(servidor.host(), servidor.port(), -1);
-    QVERIFY(relay->ok());
-    auto pelaRede = Database::open(relay->atraves(t.dbSpec, {{"reply_timeout", "1"}, {"connect_timeout", "120"}}));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    CorteNoCommit corte(t, CorteNoCommit::Tipo::Intermediario, {{"reply_timeout", "1"}, {"connect_timeout", "120"}});
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     auto compasso = std::make_shared<CompassoManual>();
     t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>([compasso] { return compasso; });
     QWidget principal;
@@ -784,7 +758,7 @@ void TstEsperaGravacao::commitSemResposta()
     });
     olha.start(10);
     QTimer::singleShot(0, form, [&] {
-        relay->armaAntesDe("COMMIT", IntermediarioMudo::Falha::Mudo);
+        corte.intermediario().armaAntesDe("COMMIT", IntermediarioMudo::Falha::Mudo);
         t.msgs->lenient = true;
         r = gravaDoDono(
             t.ctx, form,
@@ -803,7 +777,7 @@ void TstEsperaGravacao::commitSemResposta()
     form->exec();
     olha.stop();
     QCoreApplication::processEvents();
-    QVERIFY(relay->falhou());
+    QVERIFY(corte.cortou());
     QVERIFY(!vivo);
     QCOMPARE(r.desfecho, Desfecho::Falhou);
     QVERIFY2(mensagem.contains("lançamento 000001, 80,00"), qPrintable(mensagem));
@@ -819,7 +793,7 @@ void TstEsperaGravacao::commitSemResposta()
     QCOMPARE(t.ctx.silencio, 0);
     // The link gone for good, the question ends.
     t.ctx.aguardaGravacao.reset();
-    relay.reset();
+    corte.encerra();
     EsperaGravacao::aguardaPerguntas();
     QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
     t.ctx.gravacoesSoltas.clear();

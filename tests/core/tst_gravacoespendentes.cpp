@@ -3,8 +3,7 @@
 // it there, and the next start tells it once, from a file as the current release
 // writes it too; what is another database's, another workstation's or another running
 // program's stays as it is.
-#include "support/Revezamento.h"
-#include "support/SeguraDeTeste.h"
+#include "support/CorteNoCommit.h"
 #include "support/TestContext.h"
 #include "core/TableGateway.h"
 #include <QFile>
@@ -55,9 +54,7 @@ private slots:
 
 void TstGravacoesPendentes::variasAteOProximoInicio_data()
 {
-    QTest::addColumn<bool>("feita");
-    QTest::newRow("committed, answers dropped") << true;
-    QTest::newRow("cut before the server") << false;
+    linhasDoCorteNoCommit();
 }
 
 void TstGravacoesPendentes::variasAteOProximoInicio()
@@ -66,10 +63,8 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     const QString arquivo = t.dir() + "/GravacoesPendentes.json";
     // What others left on the file: another database's, another workstation's, and
     // one of a program still running (this test's parent) on this workstation.
@@ -82,16 +77,13 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
                                     {"tipo", 0}, {"guarda", QJsonArray{"c", "1", "2", "x", "y", ""}},
                                     {"estacao", t.ctx.workstation}, {"processo", vivo}, {"inicio", inicioDe(vivo)}};
     escreve(arquivo, {outroBanco, outraEstacao, outroPrograma});
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->fechaNa = 1;
+    SeguraDeTeste *segura = corte.segura(1);
     t.msgs->lenient = true;
     // A form's save cut at its COMMIT and left by the way out: on the file before the
     // window's first question, beside the others' entries.
     int noArquivo = -1;
     segura->aCadaPergunta = [&](int) { noArquivo = int(entradas(arquivo).size()); };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     QWidget form;
     const Resultado r = gravaDoDono(
         t.ctx, &form,
@@ -106,7 +98,7 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
         },
         {.nome = "lançamento 000001"});
     QVERIFY(!r.feito());
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCoreApplication::processEvents();
     QCOMPARE(noArquivo, 4);
     QJsonArray agora = entradas(arquivo);
@@ -126,35 +118,24 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
     escreve(arquivo, deixado);
     t.ctx.gravacoesSoltas.clear();
     t.ctx.db.reset();
-    relay.recusaDepoisDe(0);
+    corte.volta();
 
-    auto aberta = Database::open(t.dbSpec);
-    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
-    AppContext proximo;
-    proximo.config.setProgramDir(t.dir());
-    proximo.clock = std::make_unique<FixedClock>();
-    auto *mensagens = new ScriptedMessages;
-    mensagens->lenient = true;
-    proximo.messages.reset(mensagens);
-    proximo.db = std::move(aberta.value);
-    retomaGravacoes(proximo);
-    QStringList ditos;
-    for (const auto &m : mensagens->shown)
-        ditos << m.text;
+    ProximoInicio proximo(t);
+    QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
+    QStringList ditos = proximo.retoma();
     ditos.sort();
     const auto dito = [feita](const char *nome) {
         return feita ? textoGravacaoAnteriorFeita(nome) : textoGravacaoAnteriorNaoFeita(nome);
     };
     QCOMPARE(ditos, QStringList({dito("lançamento 000001")}));
-    QVERIFY(proximo.gravacoesSoltas.isEmpty());
+    QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
     // Only the others' entries are left.
     agora = entradas(arquivo);
     QCOMPARE(agora.size(), 3);
     QVERIFY(agora.contains(outroBanco) && agora.contains(outraEstacao) && agora.contains(outroPrograma));
-    auto linhas = direta->select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
+    auto linhas = corte.direta().select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
     QCOMPARE(int(linhas.value.size()), feita ? 1 : 0);
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
+    QCOMPARE(proximo.retoma(), QStringList());
 }
 
 QTEST_MAIN(TstGravacoesPendentes)

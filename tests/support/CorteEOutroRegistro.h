@@ -104,8 +104,7 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     QVERIFY2(depois != Depois::IgualNoCodigo || c.entraNoCodigo, "the form proposes no code");
     QVERIFY2(depois != Depois::IgualAoReabrir || c.reabre, "the form is not opened anew");
     QVERIFY2(!c.exato || !c.perguntaAposGravar, "an exact case answers every message as usual");
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
+    SeguraDeTeste *segura = seguraEm(t.ctx);
     // The question before which the server answers again, or the clerk closes the form.
     const int volta = depois == Depois::MesmoRegistro ? 3 : 1;
     if (depois == Depois::IgualAoReabrir)
@@ -120,8 +119,7 @@ inline void corteEOutroRegistro(TestContext &t, Revezamento &relay, bool feita, 
     c.digitaA();
     if (QTest::currentTestFailed())
         return;
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    relay.cortaNoCommit(feita);
     t.msgs->clear();
     // A box left on the way may also say that it could not be read.
     t.msgs->lenient = true;

@@ -77,6 +77,14 @@ public:
         const std::lock_guard lock(m_);
         recusaMs_ = ms;
     }
+    // The next COMMIT cut, after the server answered it ("feita": the server committed,
+    // only its answer lost) or before it gets there; no new connection taken (each
+    // refused a moment after it comes) until recusaDepoisDe(0).
+    void cortaNoCommit(bool feita)
+    {
+        recusaDepoisDe(1);
+        arma(feita ? Corte::DepoisDaResposta : Corte::AntesDeEnviar, false);
+    }
     bool cortou() const { return cortou_.load(); }
     // The commits the server answered and the relay dropped.
     int respostasRetidas() const { return retidas_.load(); }
@@ -306,6 +314,21 @@ inline QString pelaRevezamento(const QString &spec, const Revezamento &r)
     return url.toString();
 }
 
+// Puts the context's connection behind the address `endereco` (a relay's): the
+// program's work goes there, and `direta` keeps the connection it had, which the test
+// reads through. False (with the reason in `erro`) when that address could not be opened.
+inline bool poeAtras(PlatformContext &ctx, const QString &endereco, std::unique_ptr<Database> &direta, QString &erro)
+{
+    auto aberta = Database::open(endereco);
+    if (!aberta.ok()) {
+        erro = aberta.status.text();
+        return false;
+    }
+    direta = std::move(ctx.db);
+    ctx.db = std::move(aberta.value);
+    return true;
+}
+
 // Puts the context's connection behind the relay: the program's work goes through
 // it, and `direta` keeps the connection the test reads through, which no cut
 // reaches. False (with the reason in `erro`) when the relay's connection failed.
@@ -316,14 +339,7 @@ inline bool atrasDaRevezamento(PlatformContext &ctx, const QString &spec, const 
         erro = QStringLiteral("the relay has no port");
         return false;
     }
-    auto pelaRede = Database::open(pelaRevezamento(spec, r));
-    if (!pelaRede.ok()) {
-        erro = pelaRede.status.text();
-        return false;
-    }
-    direta = std::move(ctx.db);
-    ctx.db = std::move(pelaRede.value);
-    return true;
+    return poeAtras(ctx, pelaRevezamento(spec, r), direta, erro);
 }
 
 // The screen's hold installed on `t`: before each question `anota` records what is
@@ -333,15 +349,13 @@ inline bool atrasDaRevezamento(PlatformContext &ctx, const QString &spec, const 
 inline SeguraDeTeste *seguraECorta(TestContext &t, Revezamento &relay, bool feita, int volta,
                                    std::function<void()> anota)
 {
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
+    SeguraDeTeste *segura = seguraEm(t.ctx);
     segura->aCadaPergunta = [&relay, volta, anota = std::move(anota)](int n) {
         anota();
         if (n == volta)
             relay.recusaDepoisDe(0);
     };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    relay.cortaNoCommit(feita);
     return segura;
 }
 
@@ -367,16 +381,14 @@ inline void gravaCortadaNoCommit(TestContext &t, Revezamento &relay, bool feita,
                                  const std::function<int()> &linhas, const std::function<void()> &naTela,
                                  const QString &nome = QString())
 {
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
+    SeguraDeTeste *segura = seguraEm(t.ctx);
     segura->aCadaPergunta = [&](int n) {
         if (n == 1)
             naTela();
         if (n == 3)
             relay.recusaDepoisDe(0);
     };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    relay.cortaNoCommit(feita);
     // A box left on the way to Grava may also say that it could not be read.
     t.msgs->lenient = true;
     t.msgs->clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/AppContext.h"
 #include "core/EsperaGravacao.h"
 #include <QCoreApplication>
 #include <QObject>
@@ -50,5 +51,15 @@ public:
     int perguntas = 0;
     int fechamentos = 0;
 };
+
+// The hold installed on `ctx`, which owns it: the clerk takes its way out before
+// question `fechaNa` (0: never).
+inline SeguraDeTeste *seguraEm(AppContext &ctx, int fechaNa = 0)
+{
+    auto *s = new SeguraDeTeste;
+    s->fechaNa = fechaNa;
+    ctx.aguardaGravacao.reset(s);
+    return s;
+}
 
 } // namespace kelmo::test

@@ -1,7 +1,5 @@
 #include "support/FormDriver.h"
-#include "support/IntermediarioMudo.h"
-#include "support/Revezamento.h"
-#include "support/SeguraDeTeste.h"
+#include "support/CorteNoCommit.h"
 #include "support/CorteEOutroRegistro.h"
 #include "core/Inicializacao.h"
 #include "core/TableGateway.h"
@@ -15,10 +13,6 @@
 #include "ui/patterns/DateBox.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/VisRelatorio.h"
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -423,21 +417,17 @@ void TstFrmLancCaixa::cortadoComOServidorAberto()
         QSKIP("a session is a server's");
     TestContext t;
     cadastros(t);
-    const QUrl servidor(t.dbSpec);
-    IntermediarioMudo relay(servidor.host(), servidor.port(), -1);
-    QVERIFY(relay.ok());
-    auto pelaRede = Database::open(relay.atraves(t.dbSpec));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> outra = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
-    const auto guardados = [&] { return lancamentosEm(*outra); };
+    CorteNoCommit corte(t, CorteNoCommit::Tipo::Intermediario);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    Database &outra = corte.direta();
+    const auto guardados = [&] { return lancamentosEm(outra); };
     Tela tela(t);
     QVERIFY(tela.f);
     tela.preenche();
-    relay.armaAntesDe(antes, IntermediarioMudo::Falha::CortaPrograma);
+    corte.intermediario().armaAntesDe(antes, IntermediarioMudo::Falha::CortaPrograma);
     respostas(t, {Resp::Yes});
     clica(tela.f->CmdGravar);
-    QVERIFY(relay.falhou());
+    QVERIFY(corte.cortou());
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastStyle(), 20);
     QVERIFY2(t.msgs->lastText().contains(dito) && t.msgs->lastText().endsWith("Deseja tentar a gravação novamento?"),
@@ -454,7 +444,7 @@ void TstFrmLancCaixa::cortadoComOServidorAberto()
     l.processamento = QDate(2024, 3, 5);
     l.responsavel = "001";
     l.historico = "002";
-    QVERIFY(gravaLancamento(*outra, l).feito());
+    QVERIFY(gravaLancamento(outra, l).feito());
     QCOMPARE(l.codigo, QString("000003"));
     QCOMPARE(guardados(), (QStringList{"000001 1.234,50", "000002 10,00", "000003 7,00"}));
 }
@@ -477,11 +467,9 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     cadastros(t);
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] { return lancamentosEm(*direta); };
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    const auto guardados = [&] { return lancamentosEm(corte.direta()); };
     const QStringList uma{"000001 1.234,50"};
     Tela tela(t);
     QVERIFY(tela.f);
@@ -489,7 +477,7 @@ void TstFrmLancCaixa::desfechoIncertoApuradoAntes()
     // The failure's "try again" declined: Grava stores it.
     t.msgs->answer(Resp::No);
     gravaCortadaNoCommit(
-        t, relay, feita, [&] { clica(tela.f->CmdGravar); }, [&] { return int(guardados().size()); },
+        t, corte.relay(), feita, [&] { clica(tela.f->CmdGravar); }, [&] { return int(guardados().size()); },
         [&] {
             QCOMPARE(guardados(), feita ? uma : QStringList());
             QCOMPARE(tela.f->TxtControle->text(), QString("000001"));
@@ -530,10 +518,8 @@ void TstFrmLancCaixa::outroLancamentoDepoisDoCorte()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     cadastros(t);
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     Tela tela(t);
     QVERIFY(tela.f);
     CasoDoCorte c;
@@ -552,7 +538,7 @@ void TstFrmLancCaixa::outroLancamentoDepoisDoCorte()
     c.limpa = [&] { clica(tela.f->CmdLimpar); };
     c.linhas = [&] {
         QStringList out;
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+        for (const Row &r : corte.direta().table("LancCaixa").rows("LancCaixa1").value)
             out << r.text("codigo") + ' ' + r.money("valor").format();
         return out;
     };
@@ -560,7 +546,7 @@ void TstFrmLancCaixa::outroLancamentoDepoisDoCorte()
     c.soA = {"000001 700,00"};
     c.soB = {"000001 800,00"};
     c.ambos = {"000001 700,00", "000002 800,00"};
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tela.f->TxtValor->text(), QString());
@@ -583,10 +569,8 @@ void TstFrmLancCaixa::igualDepoisDoCorte()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     cadastros(t);
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     auto tela = std::make_unique<Tela>(t);
     QVERIFY(tela->f);
     CasoDoCorte c;
@@ -600,14 +584,14 @@ void TstFrmLancCaixa::igualDepoisDoCorte()
     c.reabre = [&] { tela = std::make_unique<Tela>(t); };
     c.linhas = [&] {
         QStringList out;
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+        for (const Row &r : corte.direta().table("LancCaixa").rows("LancCaixa1").value)
             out << r.text("codigo") + ' ' + r.money("valor").format();
         return out;
     };
     c.nomeA = "lançamento 000001, 700,00";
     c.soA = {"000001 700,00"};
     c.aDuasVezes = {"000001 700,00", "000002 700,00"};
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(tela->f->TxtValor->text(), QString());
@@ -631,24 +615,19 @@ void TstFrmLancCaixa::fechadaDitaNaProxima()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     cadastros(t);
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] { return lancamentosEm(*direta); };
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    const auto guardados = [&] { return lancamentosEm(corte.direta()); };
     const QString nomeA = "lançamento 000001, 700,00";
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->fechaNa = 1;
+    SeguraDeTeste *segura = corte.segura(1);
     auto tela = std::make_unique<Tela>(t);
     QVERIFY(tela->f);
     tela->f->show();
     tela->preenche("2", "700");
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     t.msgs->lenient = true;
     clica(tela->f->CmdGravar);
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCOMPARE(ditoSobre(t, nomeA), QStringList{"[48] " + textoGravacaoGuardada(nomeA)});
     QCOMPARE(segura->fechamentos, 1);
     QCoreApplication::processEvents();
@@ -684,7 +663,7 @@ void TstFrmLancCaixa::fechadaDitaNaProxima()
     segura->aCadaPergunta = [&](int n) {
         if (n == 2) {
             QCOMPARE(rodou, 0);
-            relay.recusaDepoisDe(0);
+            corte.volta();
         }
     };
     t.msgs->clear();
@@ -730,10 +709,8 @@ void TstFrmLancCaixa::corteNaExclusao()
     cadastros(t);
     guardado(t, "000001", 70000, QDate(2024, 3, 5));
     guardado(t, "000002", 80000, QDate(2024, 3, 5));
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     Tela tela(t);
     QVERIFY(tela.f);
     FrmLancCaixa *f = tela.f.get();
@@ -754,7 +731,7 @@ void TstFrmLancCaixa::corteNaExclusao()
     // The entries no longer stored.
     c.linhas = [&] {
         QStringList out{"000001", "000002"};
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+        for (const Row &r : corte.direta().table("LancCaixa").rows("LancCaixa1").value)
             out.removeAll(r.text("codigo"));
         return out;
     };
@@ -766,7 +743,7 @@ void TstFrmLancCaixa::corteNaExclusao()
     c.naTela = [&] {
         return f->TxtControle->text() == "000001" && f->TxtValor->text() == "700" && tela.botoes() == "01111";
     };
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
 }
 
 // A save refused because the SQLite file was moved is said once, without the
@@ -1065,10 +1042,8 @@ void TstFrmLancCaixa::corteNaAlteracao()
     cadastros(t);
     guardado(t, "000001", 70000, QDate(2024, 3, 5));
     guardado(t, "000002", 80000, QDate(2024, 3, 5));
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     Tela tela(t);
     QVERIFY(tela.f);
     FrmLancCaixa *f = tela.f.get();
@@ -1091,7 +1066,7 @@ void TstFrmLancCaixa::corteNaAlteracao()
     // The entries holding their new amount.
     c.linhas = [&] {
         QStringList out;
-        for (const Row &r : direta->table("LancCaixa").rows("LancCaixa1").value)
+        for (const Row &r : corte.direta().table("LancCaixa").rows("LancCaixa1").value)
             if (r.money("valor") != Money::fromUnits(r.text("codigo") == "000001" ? 700 : 800))
                 out << r.text("codigo") + ' ' + r.money("valor").format();
         return out;
@@ -1104,7 +1079,7 @@ void TstFrmLancCaixa::corteNaAlteracao()
     c.naTela = [&] {
         return f->TxtControle->text() == "000001" && f->TxtValor->text() == "750,00" && tela.botoes() == "01111";
     };
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
     // Done (or found done): the screen as after it.
@@ -1129,16 +1104,13 @@ void TstFrmLancCaixa::repasseSeguradoAteSaber()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     cadastros(t);
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] { return lancamentosEm(*direta); };
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->aCadaPergunta = [&relay](int n) {
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    const auto guardados = [&] { return lancamentosEm(corte.direta()); };
+    SeguraDeTeste *segura = corte.segura();
+    segura->aCadaPergunta = [&corte](int n) {
         if (n == 2)
-            relay.recusaDepoisDe(0);
+            corte.volta();
     };
     QStringList abertos;
     // What was stored when the direct posting opened: the entry, known stored.
@@ -1152,15 +1124,14 @@ void TstFrmLancCaixa::repasseSeguradoAteSaber()
     Tela tela(t);
     QVERIFY(tela.f);
     tela.preenche("83", "700");
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     const QString repasse("Atenção!!! Deseja lançar este repasse na conta corrente?");
     if (feita)
         t.msgs->answer(Resp::Yes);
     else
         t.msgs->answer(Resp::No); // the failure's question: not tried again
     clica(tela.f->CmdGravar);
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCOMPARE(segura->mensagens.size(), 1);
     QVERIFY2(segura->mensagens.first().contains("lançamento 000001, 700,00"), qPrintable(segura->mensagens.first()));
     QCOMPARE(segura->perguntas, 2);
@@ -1206,23 +1177,18 @@ void TstFrmLancCaixa::fechadaEnquantoSegurada()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     cadastros(t);
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] { return lancamentosEm(*direta); };
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->fechaNa = 2;
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    const auto guardados = [&] { return lancamentosEm(corte.direta()); };
+    SeguraDeTeste *segura = corte.segura(2);
     auto tela = std::make_unique<Tela>(t);
     QVERIFY(tela->f);
     tela->f->show();
     tela->preenche("2", "80");
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     t.msgs->answer(Resp::Ok);
     clica(tela->f->CmdGravar);
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastText(), textoGravacaoGuardada("lançamento 000001, 80,00"));
     QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
@@ -1233,7 +1199,7 @@ void TstFrmLancCaixa::fechadaEnquantoSegurada()
     tela.reset();
 
     // The server back; the cash book opened anew and the same entry typed again.
-    relay.recusaDepoisDe(0);
+    corte.volta();
     t.msgs->clear();
     segura->fechaNa = 0;
     t.msgs->lenient = true;
@@ -1282,19 +1248,15 @@ void TstFrmLancCaixa::repasseDepoisDaSaida()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     cadastros(t);
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    const auto guardados = [&] { return lancamentosEm(*direta); };
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    const auto guardados = [&] { return lancamentosEm(corte.direta()); };
     const QString arquivo = t.dir() + "/GravacoesPendentes.json";
     const auto leArquivo = [&] {
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->fechaNa = 2;
+    SeguraDeTeste *segura = corte.segura(2);
     QByteArray segurado; // the file while held
     segura->aCadaPergunta = [&](int n) {
         if (n == 1)
@@ -1310,11 +1272,10 @@ void TstFrmLancCaixa::repasseDepoisDaSaida()
     QVERIFY(tela->f);
     tela->f->show();
     tela->preenche("83", "80");
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     t.msgs->answer(Resp::Ok);
     clica(tela->f->CmdGravar);
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     const QString nome("lançamento 000001, 80,00");
     QCOMPARE(t.msgs->shown.size(), 1);
     QCOMPARE(t.msgs->lastText(), textoGravacaoGuardada(nome));
@@ -1325,7 +1286,7 @@ void TstFrmLancCaixa::repasseDepoisDaSaida()
     const QByteArray guardado = leArquivo();
     QVERIFY2(guardado.contains("caixa.repasse"), guardado.constData());
     QVERIFY(abertos.isEmpty());
-    relay.recusaDepoisDe(0);
+    corte.volta();
     t.msgs->clear();
     const QString pergunta("Atenção!!! Deseja lançar este repasse na conta corrente?");
     if (fim == 0) {
@@ -1353,48 +1314,22 @@ void TstFrmLancCaixa::repasseDepoisDaSaida()
     }
     // Killed: the file as the program leaves it, of a process that has ended; its
     // connection ends with it.
-    QProcess acabado;
-    acabado.start("true");
-    QVERIFY(acabado.waitForStarted());
-    const qint64 pid = acabado.processId();
-    QVERIFY(acabado.waitForFinished());
-    QJsonObject doc = QJsonDocument::fromJson(fim == 1 ? segurado : guardado).object();
-    QJsonArray entradas = doc.value("gravacoes").toArray();
-    QCOMPARE(entradas.size(), 1);
-    QJsonObject e = entradas.at(0).toObject();
-    e.insert("processo", pid);
-    entradas.replace(0, e);
-    doc.insert("gravacoes", entradas);
-    {
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QJsonDocument(doc).toJson());
-    }
-    t.ctx.gravacoesSoltas.clear();
-    t.ctx.db.reset();
+    programaMorto(t, fim == 1 ? segurado : guardado, 1);
+    if (QTest::currentTestFailed())
+        return;
 
     // The next start on this workstation.
-    auto aberta = Database::open(t.dbSpec);
-    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
-    AppContext proximo;
-    proximo.config.setProgramDir(t.dir());
-    proximo.clock = std::make_unique<FixedClock>();
-    auto *mensagens = new ScriptedMessages;
-    mensagens->lenient = true;
-    proximo.messages.reset(mensagens);
-    proximo.db = std::move(aberta.value);
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
-    QCOMPARE(mensagens->lastText(),
-             feita ? textoGravacaoAnteriorFeita(nome)
-                     + " O repasse de 80,00 ainda não foi lançado na conta corrente: lance-o em \"Lançamentos "
-                       "Diretos em Conta Corrente\"."
-                   : textoGravacaoAnteriorNaoFeita(nome));
-    QVERIFY(proximo.gravacoesSoltas.isEmpty());
+    ProximoInicio proximo(t);
+    QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
+    QCOMPARE(proximo.retoma(),
+             QStringList{feita ? textoGravacaoAnteriorFeita(nome)
+                                     + " O repasse de 80,00 ainda não foi lançado na conta corrente: lance-o em "
+                                       "\"Lançamentos Diretos em Conta Corrente\"."
+                               : textoGravacaoAnteriorNaoFeita(nome)});
+    QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
     QVERIFY(!QFile::exists(arquivo));
     QCOMPARE(guardados(), feita ? QStringList{"000001 80,00"} : QStringList());
-    retomaGravacoes(proximo);
-    QCOMPARE(mensagens->shown.size(), 1);
+    QCOMPARE(proximo.retoma(), QStringList());
 }
 
 void TstFrmLancCaixa::alteracaoDitaComoFoi_data()
@@ -1420,13 +1355,9 @@ void TstFrmLancCaixa::alteracaoDitaComoFoi()
     TestContext t;
     cadastros(t);
     guardado(t, "000001", 70000, QDate(2024, 3, 5));
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->fechaNa = 1;
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    SeguraDeTeste *segura = corte.segura(1);
     auto tela = std::make_unique<Tela>(t);
     QVERIFY(tela->f);
     tela->f->show();
@@ -1438,20 +1369,19 @@ void TstFrmLancCaixa::alteracaoDitaComoFoi()
     foca(f->TxtValor);
     f->TxtValor->selectAll();
     digita(f->TxtValor, "750");
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     t.msgs->lenient = true;
     clica(f->CmdAlterar);
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCoreApplication::processEvents();
     tela.reset();
     QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
     // Another workstation, meanwhile.
-    QSqlQuery q(direta->handle());
+    QSqlQuery q(corte.direta().handle());
     QVERIFY2(q.exec(excluida ? "DELETE FROM LancCaixa WHERE Codigo = '000001'"
                              : "UPDATE LancCaixa SET Valor = 95 WHERE Codigo = '000001'"),
              qPrintable(q.lastError().text()));
-    relay.recusaDepoisDe(0);
+    corte.volta();
     t.msgs->clear();
     segura->fechaNa = 0;
     apuraGravacoesSoltas(t.ctx);
@@ -1460,7 +1390,7 @@ void TstFrmLancCaixa::alteracaoDitaComoFoi()
                                 : textoGravacaoAnteriorNaoFeita(nome, TipoGravacao::Alteracao));
     for (const QString &agora : {QString("como foi alterado"), QString("continua como estava"), QString("está gravado")})
         QVERIFY2(!textosDe(t).contains(agora), qPrintable(textosDe(t)));
-    QCOMPARE(lancamentosEm(*direta), excluida ? QStringList() : QStringList{"000001 95,00"});
+    QCOMPARE(lancamentosEm(corte.direta()), excluida ? QStringList() : QStringList{"000001 95,00"});
     t.msgs->lenient = false;
 }
 

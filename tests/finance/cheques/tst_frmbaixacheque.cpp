@@ -6,9 +6,12 @@
 #include "ChequeFixture.h"
 #include "support/Calendario.h"
 #include "support/CorteEOutroRegistro.h"
+#include "support/CorteNoCommit.h"
 #include "support/FormDriver.h"
 #include "finance/cheques/BaixaChequeRegras.h"
 #include "finance/cheques/FrmBaixaCheque.h"
+#include "core/Inicializacao.h"
+#include "core/TableGateway.h"
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/MaskedEdit.h"
 #include <QListWidget>
@@ -163,6 +166,8 @@ private slots:
     void baixaDeChequeMudado();
     void baixaCortadaNoCommit_data();
     void baixaCortadaNoCommit();
+    void depositoDepoisDaSaida_data();
+    void depositoDepoisDaSaida();
     void limpaPergunta_data();
     void limpaPergunta();
     void fechaPergunta_data();
@@ -523,6 +528,130 @@ void TstFrmBaixaCheque::baixaCortadaNoCommit()
     // Nothing chosen is left, on screen or stored.
     QCOMPARE(numeros(f->LstSelecionado), QStringList{});
     QCOMPARE(direta->table("ChequeSelecionado").count().value, 0);
+}
+
+void TstFrmBaixaCheque::depositoDepoisDaSaida_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<bool>("morto");
+    for (const bool feita : {true, false}) {
+        QTest::addRow("%s; the server back, the screen opened anew", nomeDoCorte(feita)) << feita << false;
+        QTest::addRow("%s; the program killed with the save kept", nomeDoCorte(feita)) << feita << true;
+    }
+}
+
+// A settlement cut at its COMMIT and the hold's way out taken: the save is on the
+// workstation's file with its deposit question, nothing asked yet. The server back and
+// the screen opened anew: found stored, it is told once and the deposit question
+// follows, once, Yes opening the direct posting once in the settlement's mode and date;
+// not stored, it says to enter it again, nothing follows and the choice is still there
+// to settle. The program killed instead: the next start tells it once, naming the
+// deposit still to do, and asks nothing.
+void TstFrmBaixaCheque::depositoDepoisDaSaida()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, morto);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    auto *nav = new NavComPreset;
+    nav->ctx = &t.ctx;
+    t.ctx.navigator.reset(nav);
+    t.nav = nav;
+    nav->onOpen["FrmBaixaDepC"] = [] { return 0; };
+    poeCheque(t, chequeDe("1", QDate(2024, 3, 1), 15050));
+    poe(t, "LocalEC", Row{{"codigo", "002"}, {"descricao", "Caixa"}});
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+    const auto baixados = [&] {
+        QStringList out;
+        for (const Row &r : corte.direta()
+                                .select("SELECT cheque, Pagamento FROM ChequeC WHERE baixado = 'S'", {},
+                                        {{"pagamento", ColType::Date}})
+                                .value)
+            out << r.text("cheque") + ' ' + r.date("Pagamento").toString("dd/MM/yyyy");
+        return out;
+    };
+    const QString arquivo = t.dir() + "/GravacoesPendentes.json";
+    SeguraDeTeste *segura = corte.segura(2);
+    auto f = abreTela(t);
+    QVERIFY(f);
+    enterNoCheque(f->LstDescricao, "1");
+    preenche(f.get(), "01042024", "caixa");
+    corte.arma(feita);
+    t.msgs->answer(Resp::Ok);
+    clica(f->CmdBaixar);
+    QVERIFY(corte.cortou());
+    const QString nome("baixa do cheque 1, 150,50");
+    QCOMPARE(textosDe(t), textoGravacaoGuardada(nome));
+    QCoreApplication::processEvents();
+    QVERIFY(!f->isVisible());
+    f.reset();
+    QVERIFY(nav->opened.isEmpty());
+    QByteArray guardado;
+    {
+        QFile a(arquivo);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        guardado = a.readAll();
+    }
+    QVERIFY2(guardado.contains("cheques.deposito") && guardado.contains("01/04/2024"), guardado.constData());
+    corte.volta();
+    t.msgs->clear();
+    segura->fechaNa = 0;
+
+    if (morto) {
+        programaMorto(t, guardado, 1);
+        if (QTest::currentTestFailed())
+            return;
+        ProximoInicio proximo(t);
+        QVERIFY2(proximo.ok(), qPrintable(proximo.erro));
+        QCOMPARE(proximo.retoma(),
+                 QStringList{feita ? textoGravacaoAnteriorFeita(nome)
+                                         + " Se os cheques baixados forem para uma conta corrente, lance o depósito "
+                                           "em \"Lançamentos Diretos em Conta Corrente\"."
+                                   : textoGravacaoAnteriorNaoFeita(nome)});
+        QVERIFY(proximo.ctx.gravacoesSoltas.isEmpty());
+        QVERIFY(!QFile::exists(arquivo));
+        QVERIFY(nav->opened.isEmpty());
+        QCOMPARE(baixados(), feita ? QStringList{"1 01/04/2024"} : QStringList());
+        QCOMPARE(proximo.retoma(), QStringList());
+        return;
+    }
+
+    // The server back, the screen opened anew.
+    t.msgs->answer(Resp::Ok);
+    if (feita)
+        t.msgs->answer(Resp::Yes);
+    f = abreTela(t);
+    QVERIFY(f);
+    QCOMPARE(textosDe(t), feita ? textoGravacaoAnteriorFeita(nome) + " | " + kDeposito
+                                : textoGravacaoAnteriorNaoFeita(nome));
+    QVERIFY(t.msgs->answers.isEmpty());
+    QCOMPARE(nav->opened, feita ? QStringList{"FrmBaixaDepC"} : QStringList());
+    QCOMPARE(nav->presets, feita ? QStringList{"BaixaCheque|01/04/2024|"} : QStringList());
+    QCOMPARE(nav->origem, feita ? QStringList{"BaixaCheque"} : QStringList());
+    QVERIFY(!QFile::exists(arquivo));
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    QCOMPARE(baixados(), feita ? QStringList{"1 01/04/2024"} : QStringList());
+    // Stored, the choice went with it; not stored, it is still there, settled as typed again.
+    QCOMPARE(numeros(f->LstSelecionado), feita ? QStringList() : QStringList{"1"});
+    if (!feita) {
+        preenche(f.get(), "01042024", "caixa");
+        t.msgs->answer(Resp::No);
+        clica(f->CmdBaixar);
+        QCOMPARE(textosDe(t), textoGravacaoAnteriorNaoFeita(nome) + " | " + kDeposito);
+        QCOMPARE(baixados(), QStringList{"1 01/04/2024"});
+    }
+    // Told once: the screen opened again says nothing more, and nothing follows again.
+    f.reset();
+    t.msgs->clear();
+    f = abreTela(t);
+    QVERIFY(f);
+    QCOMPARE(textosDe(t), QString());
+    QCOMPARE(nav->opened, feita ? QStringList{"FrmBaixaDepC"} : QStringList());
+    QCOMPARE(baixados(), QStringList{"1 01/04/2024"});
+    QCOMPARE(segura->mensagens.size(), 1);
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
 }
 
 void TstFrmBaixaCheque::limpaPergunta_data()

@@ -1,8 +1,7 @@
 #include "EmissaoFormFixture.h"
 #include "core/TableGateway.h"
-#include "support/Revezamento.h"
+#include "support/CorteNoCommit.h"
 #include "support/CorteEOutroRegistro.h"
-#include "support/SeguraDeTeste.h"
 #include "finance/emissao/ImpressaoCheque.h"
 #include "finance/impcheque/ImpressaoChequeRegras.h"
 #include "finance/payables/FrmLancCPagar.h"
@@ -111,18 +110,16 @@ private slots:
             QSKIP("a commit's answer is a server's");
         TestContext t;
         Impressoes imp;
-        Revezamento relay{QUrl(t.dbSpec)};
-        std::unique_ptr<Database> direta;
-        QString erro;
-        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-        const auto cheques = [&] { return int(direta->table("Cheque").count().value); };
+        CorteNoCommit corte(t);
+        QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+        const auto cheques = [&] { return int(corte.direta().table("Cheque").count().value); };
         auto f = abreCheque(t);
         QVERIFY(f);
         preencheCheque(*f);
         // After the held Grava: cheques printed, cheques stored.
         int impressasAoGravar = -1, gravadosAoGravar = -1;
         gravaCortadaNoCommit(
-            t, relay, feita,
+            t, corte.relay(), feita,
             [&] {
                 f->CmdGravar->click();
                 if (impressasAoGravar < 0) {
@@ -150,7 +147,7 @@ private slots:
         QCOMPARE(imp.feitas[0].cheque.valor, Money::fromCents(10000));
         QCOMPARE(imp.feitas[0].cheque.tipogrupo, QString("D"));
         QCOMPARE(imp.feitas[0].nomeBanco, f->NomeBanco);
-        QCOMPARE(saldos(*direta, AccountKey{}).saldoatual, Money::fromCents(90000));
+        QCOMPARE(saldos(corte.direta(), AccountKey{}).saldoatual, Money::fromCents(90000));
         QCOMPARE(f->TxtCheque->text(), QString());
         QCOMPARE(f->TxtBanco->text(), QString("001"));
         QCOMPARE(f->TxtConta->text(), AccountKey{}.conta);
@@ -174,28 +171,23 @@ private slots:
         TestContext t;
         Impressoes imp;
         cadastrosDoCheque(t, false);
-        Revezamento relay{QUrl(t.dbSpec)};
-        std::unique_ptr<Database> direta;
-        QString erro;
-        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
-        auto *segura = new SeguraDeTeste;
-        t.ctx.aguardaGravacao.reset(segura);
-        segura->fechaNa = 2;
+        CorteNoCommit corte(t);
+        QVERIFY2(corte.ok(), qPrintable(corte.erro()));
+        SeguraDeTeste *segura = corte.segura(2);
         auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
         QVERIFY(f);
         f->show();
         preencheCheque(*f);
-        relay.recusaDepoisDe(1);
-        relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+        corte.arma(feita);
         t.msgs->lenient = true;
         f->CmdGravar->click();
-        QVERIFY(relay.cortou());
+        QVERIFY(corte.cortou());
         const QString nome("cheque 000100, Fulano, 100,00");
         QCOMPARE(textosDe(t), textoGravacaoGuardada(nome));
         QCoreApplication::processEvents();
         f.reset();
         QVERIFY(imp.feitas.isEmpty());
-        relay.recusaDepoisDe(0);
+        corte.volta();
         t.msgs->clear();
         segura->fechaNa = 0;
         f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
@@ -216,7 +208,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(textosDe(t), QString());
         QCOMPARE(imp.feitas.size(), feita ? 1 : 0);
-        QCOMPARE(int(direta->table("Cheque").count().value), feita ? 1 : 0);
+        QCOMPARE(int(corte.direta().table("Cheque").count().value), feita ? 1 : 0);
         t.msgs->lenient = false;
     }
 
@@ -237,10 +229,8 @@ private slots:
             QSKIP("a commit's answer is a server's");
         TestContext t;
         Impressoes imp;
-        Revezamento relay{QUrl(t.dbSpec)};
-        std::unique_ptr<Database> direta;
-        QString erro;
-        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        CorteNoCommit corte(t);
+        QVERIFY2(corte.ok(), qPrintable(corte.erro()));
         auto f = abreCheque(t);
         QVERIFY(f);
         CasoDoCorte c;
@@ -257,7 +247,7 @@ private slots:
         c.limpa = [&] { f->CmdLimpar->click(); };
         c.linhas = [&] {
             QStringList out;
-            for (const Row &r : direta->table("Cheque").rows("Cheque1").value)
+            for (const Row &r : corte.direta().table("Cheque").rows("Cheque1").value)
                 out << r.text("Cheque").trimmed() + ' ' + r.money("Valor").format();
             return out;
         };
@@ -265,7 +255,7 @@ private slots:
         c.soA = {"000100 100,00"};
         c.soB = {"000101 200,00"};
         c.ambos = c.soA + c.soB;
-        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+        corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
     }
 
     void corteNaExclusao_data()
@@ -291,10 +281,8 @@ private slots:
             QVERIFY(gravaCheque(t.ctx, ch, Modo::Avulso, false).gravado());
         }
         QCOMPARE(saldos(t.db(), AccountKey{}).saldoatual, Money::fromCents(70000));
-        Revezamento relay{QUrl(t.dbSpec)};
-        std::unique_ptr<Database> direta;
-        QString erro;
-        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        CorteNoCommit corte(t);
+        QVERIFY2(corte.ok(), qPrintable(corte.erro()));
         auto f = abreForm<FrmImpChequeA>(t, "FrmImpChequeA");
         QVERIFY(f);
         // The issued cheque brought to the screen through the lookup.
@@ -328,8 +316,8 @@ private slots:
         c.linhas = [&] {
             QStringList out;
             for (const QString &n : {QString("000100"), QString("000101")})
-                if (!buscaCheque(*direta, {"001", AccountKey{}.agencia, AccountKey{}.conta, n}).value
-                    && !direta->table("LancContaCorrente").seek("Lancamento2", {"001", AccountKey{}.agencia,
+                if (!buscaCheque(corte.direta(), {"001", AccountKey{}.agencia, AccountKey{}.conta, n}).value
+                    && !corte.direta().table("LancContaCorrente").seek("Lancamento2", {"001", AccountKey{}.agencia,
                                                                                 AccountKey{}.conta, "001", n})
                             .value)
                     out << n;
@@ -341,13 +329,13 @@ private slots:
         c.ambos = c.soA + c.soB;
         c.tipo = TipoGravacao::Exclusao;
         c.naTela = [&] { return f->TxtCheque->text() == "000100" && botoes(*f) == "011"; };
-        corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+        corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
         if (QTest::currentTestFailed())
             return;
         // Each deleted cheque gave its amount back once (which ones were deleted, the
         // driver checked).
         const QStringList excluidos = c.linhas();
-        QCOMPARE(saldos(*direta, AccountKey{}).saldoatual,
+        QCOMPARE(saldos(corte.direta(), AccountKey{}).saldoatual,
                  Money::fromCents(70000 + (excluidos.contains("000100") ? 10000 : 0)
                                   + (excluidos.contains("000101") ? 20000 : 0)));
         QCOMPARE(f->TxtCheque->text(), QString());

@@ -1,7 +1,6 @@
 #include "support/FormDriver.h"
 #include "support/CorteEOutroRegistro.h"
-#include "support/Revezamento.h"
-#include "support/SeguraDeTeste.h"
+#include "support/CorteNoCommit.h"
 #include "support/ValorVisivel.h"
 #include "core/Inicializacao.h"
 #include "finance/recibos/FrmRecibo.h"
@@ -993,10 +992,8 @@ void TstFrmRecibo::corteNoCommit()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     Tela tela(t);
     QVERIFY(tela.f);
     CasoDoCorte c;
@@ -1027,7 +1024,7 @@ void TstFrmRecibo::corteNoCommit()
     c.limpa = [&] { clica(tela.f->CmdLimpar); };
     c.linhas = [&] {
         QStringList out;
-        for (const Row &r : direta->table("Recibo").rows("recibo1").value)
+        for (const Row &r : corte.direta().table("Recibo").rows("recibo1").value)
             out << r.text("codigo") + ' ' + r.text("nome") + ' ' + r.money("valor").format();
         return out;
     };
@@ -1036,7 +1033,7 @@ void TstFrmRecibo::corteNoCommit()
     c.soB = {"00001 Bia Lima 800,00"};
     c.ambos = {"00001 Ana Souza 600,00", "00002 Bia Lima 800,00"};
     c.perguntaAposGravar = Resp::No; // "Deseja imprimir o recibo?"
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
     // The screen is ready for the next receipt.
@@ -1064,10 +1061,8 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao()
     TestContext t;
     guardado(t, "00001", "Ana Lima", "Academia Kelmo");
     guardado(t, "00002", "Bia Souza", "Academia Kelmo");
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     Tela tela(t);
     FrmRecibo *f = tela.f.get();
     const QString novo = "Rua Nova, 5";
@@ -1115,7 +1110,7 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao()
     c.linhas = [&] {
         QStringList out;
         for (const QString n : {"00001", "00002"}) {
-            auto r = direta->table("Recibo").seek("recibo1", {n});
+            auto r = corte.direta().table("Recibo").seek("recibo1", {n});
             if (!r.ok())
                 return QStringList{r.status.text()};
             if (exclui ? !r.value : (r.value && r.value->text("endereco") == novo))
@@ -1133,7 +1128,7 @@ void TstFrmRecibo::corteNaAlteracaoEExclusao()
         return f->TxtCodigo->text() == "00001" && f->TxtCliente->text() == "Ana Lima"
             && f->TxtEndereco->text() == (exclui ? QString("Rua Do Pagador") : novo);
     };
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
     // Done (or found done): the screen ready for the next receipt.
@@ -1159,10 +1154,8 @@ void TstFrmRecibo::igualDepoisDoCorte()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     auto tela = std::make_unique<Tela>(t);
     QVERIFY(tela->f);
     CasoDoCorte c;
@@ -1183,7 +1176,7 @@ void TstFrmRecibo::igualDepoisDoCorte()
     c.reabre = [&] { tela = std::make_unique<Tela>(t); };
     c.linhas = [&] {
         QStringList out;
-        for (const Row &r : direta->table("Recibo").rows("recibo1").value)
+        for (const Row &r : corte.direta().table("Recibo").rows("recibo1").value)
             out << r.text("codigo") + ' ' + r.text("nome") + ' ' + r.money("valor").format();
         return out;
     };
@@ -1191,7 +1184,7 @@ void TstFrmRecibo::igualDepoisDoCorte()
     c.soA = {"00001 Ana Souza 600,00"};
     c.aDuasVezes = {"00001 Ana Souza 600,00", "00002 Ana Souza 600,00"};
     c.perguntaAposGravar = Resp::No; // "Deseja imprimir o recibo?"
-    corteEOutroRegistro(t, relay, feita, Depois(depois), c);
+    corteEOutroRegistro(t, corte.relay(), feita, Depois(depois), c);
     if (QTest::currentTestFailed())
         return;
     // Two receipts when the first was stored, whichever way the same was typed again.
@@ -1217,10 +1210,8 @@ void TstFrmRecibo::impressaoDepoisDaSaida()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
-    Revezamento relay{QUrl(t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     CapturaRelatorios cap(t.ctx);
     t.nav->ctx = &t.ctx;
     t.nav->driver = [&](const QString &, QWidget *w) {
@@ -1228,23 +1219,20 @@ void TstFrmRecibo::impressaoDepoisDaSaida()
             j->tmrLoad();
         return 0;
     };
-    auto *segura = new SeguraDeTeste;
-    t.ctx.aguardaGravacao.reset(segura);
-    segura->fechaNa = 2;
+    SeguraDeTeste *segura = corte.segura(2);
     auto tela = std::make_unique<Tela>(t);
     QVERIFY(tela->f);
     tela->f->show();
     tela->preenche("Ana Souza", "600");
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     t.msgs->answer(Resp::Ok);
     clica(tela->f->CmdGravar);
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     const QString nome("recibo 00001, Ana Souza, 600,00");
     QCOMPARE(textosDe(t), textoGravacaoGuardada(nome));
     QCoreApplication::processEvents();
     tela.reset();
-    relay.recusaDepoisDe(0);
+    corte.volta();
     t.msgs->clear();
     segura->fechaNa = 0;
     t.msgs->answer(Resp::Ok);
@@ -1265,7 +1253,7 @@ void TstFrmRecibo::impressaoDepoisDaSaida()
     QCoreApplication::processEvents();
     QCOMPARE(textosDe(t), QString());
     QCOMPARE(cap.execucoes.size(), feita ? 1 : 0);
-    QCOMPARE(int(direta->table("Recibo").rows("recibo1").value.size()), feita ? 1 : 0);
+    QCOMPARE(int(corte.direta().table("Recibo").rows("recibo1").value.size()), feita ? 1 : 0);
 }
 
 QTEST_MAIN(TstFrmRecibo)

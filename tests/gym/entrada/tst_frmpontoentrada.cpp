@@ -1,7 +1,7 @@
 // The entrance terminal on the screen: the board's states, its buttons and timers.
 // The timers' ticks are called directly; nothing waits for them.
 #include "support/FormDriver.h"
-#include "support/Revezamento.h"
+#include "support/CorteNoCommit.h"
 #include "gym/entrada/EntradaRegras.h"
 #include "gym/entrada/FrmPontoEntrada.h"
 #include "platform/DoorLock.h"
@@ -318,20 +318,17 @@ void TstFrmPontoEntrada::visitaCortadaNoCommit()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     Terminal m;
-    Revezamento relay{QUrl(m.t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(m.t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     const auto visitas = [&](const QString &aluno) {
-        return int(direta->select("SELECT Data FROM Frequencia WHERE Aluno = ?", {aluno}).value.size());
+        return int(corte.direta().select("SELECT Data FROM Frequencia WHERE Aluno = ?", {aluno}).value.size());
     };
     const auto naoSabido = [&] {
         return m.f->lblMensagem->text().contains("não foi possível saber", Qt::CaseInsensitive);
     };
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     m.digitaCodigo("000010");
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCOMPARE(m.ticket.impressos, QStringList{"000005"});
     QVERIFY2(naoSabido(), qPrintable(m.f->lblMensagem->text()));
     QVERIFY2(!m.f->lblMensagem->text().contains("Não foi possível registrar"), qPrintable(m.f->lblMensagem->text()));
@@ -342,7 +339,7 @@ void TstFrmPontoEntrada::visitaCortadaNoCommit()
         QCOMPARE(m.ticket.impressos.size(), 1);
         QCOMPARE(visitas("000010"), feita ? 1 : 0);
     }
-    relay.recusaDepoisDe(0);
+    corte.volta();
     clica(m.f->cmdLiberar);
     QCOMPARE(visitas("000010"), 1);
     if (feita) {
@@ -378,20 +375,18 @@ void TstFrmPontoEntrada::pontoCortadoNoCommit()
         QSKIP("a commit's answer is a server's");
     Terminal m;
     insere(m.t, "Instrutor", Row{{"Codigo", "0002"}, {"Nome", "Eva"}, {"Horario", "000002"}});
-    Revezamento relay{QUrl(m.t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(m.t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     const auto abertos = [&](const QString &instrutor) {
-        return int(direta->select("SELECT RegId FROM Ponto WHERE Instrutor = ? AND HoraSaida IS NULL", {instrutor})
+        return int(corte.direta()
+                       .select("SELECT RegId FROM Ponto WHERE Instrutor = ? AND HoraSaida IS NULL", {instrutor})
                        .value.size());
     };
-    const auto pontos = [&] { return int(direta->select("SELECT RegId FROM Ponto").value.size()); };
+    const auto pontos = [&] { return int(corte.direta().select("SELECT RegId FROM Ponto").value.size()); };
     m.t.clock->set(QDateTime(Segunda, QTime(7, 10)));
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     m.digitaCodigo("0001");
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCOMPARE(m.f->lblMensagem->text(), entrada::textoPortariaIncerta(pontoDe("0001", "Davi", QTime(7, 10))));
     QVERIFY(m.porta->escritas.isEmpty());
     QCOMPARE(pontos(), feita ? 1 : 0);
@@ -402,7 +397,7 @@ void TstFrmPontoEntrada::pontoCortadoNoCommit()
         QVERIFY(!b.value.registrou());
         QCOMPARE(pontos(), feita ? 1 : 0);
     }
-    relay.recusaDepoisDe(0);
+    corte.volta();
     m.f->tmrClear_Timer();
     m.digitaCodigo("0001");
     QCOMPARE(abertos("0001"), 1);
@@ -452,14 +447,12 @@ void TstFrmPontoEntrada::cortadoNoCommitEDepois()
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     Terminal m;
-    Revezamento relay{QUrl(m.t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(m.t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     const auto linhas = [&](const QString &sql, const QString &quem) {
-        return direta
-            ->select(sql, {quem},
-                     {{"horaentrada", ColType::Time}, {"horasaida", ColType::Time}, {"data", ColType::DateTime}})
+        return corte.direta()
+            .select(sql, {quem},
+                    {{"horaentrada", ColType::Time}, {"horasaida", ColType::Time}, {"data", ColType::DateTime}})
             .value;
     };
     const QString codigo = ponto ? "0001" : "000010";
@@ -472,10 +465,9 @@ void TstFrmPontoEntrada::cortadoNoCommitEDepois()
     };
 
     m.t.clock->set(QDateTime(Segunda, QTime(8, 0, 21)));
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     m.digitaCodigo(codigo);
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     QCOMPARE(quadro(), entrada::textoPortariaIncerta(g));
     QVERIFY(m.f->gravacaoIncerta().has_value());
     QVERIFY(m.f->tmrApura->isActive());
@@ -492,7 +484,7 @@ void TstFrmPontoEntrada::cortadoNoCommitEDepois()
     QCOMPARE(quadro(), entrada::textoPortariaIncerta(g));
     QVERIFY(m.f->gravacaoIncerta().has_value());
     m.f->tmrClear_Timer(); // the person has gone
-    relay.recusaDepoisDe(0);
+    corte.volta();
 
     if (peloTerminal) {
         m.f->tmrApura_Timer();
@@ -572,23 +564,20 @@ void TstFrmPontoEntrada::outraPessoaNaPorta()
         QSKIP("a commit's answer is a server's");
     Terminal m;
     insere(m.t, "Instrutor", Row{{"Codigo", "0002"}, {"Nome", "Eva"}, {"Horario", "000002"}});
-    Revezamento relay{QUrl(m.t.dbSpec)};
-    std::unique_ptr<Database> direta;
-    QString erro;
-    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, relay, direta, erro), qPrintable(erro));
+    CorteNoCommit corte(m.t);
+    QVERIFY2(corte.ok(), qPrintable(corte.erro()));
     const entrada::GravacaoDaPortaria davi = pontoDe("0001", "Davi", QTime(8, 0));
     const QString desfecho = feita ? entrada::textoPortariaFeita(davi) : entrada::textoPortariaNaoFeita(davi);
     m.t.clock->set(QDateTime(Segunda, QTime(8, 0)));
-    relay.recusaDepoisDe(1);
-    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    corte.arma(feita);
     m.digitaCodigo("0001");
-    QVERIFY(relay.cortou());
+    QVERIFY(corte.cortou());
     m.f->tmrClear_Timer(); // Davi has gone
     QVERIFY(m.f->lblAnterior->text().isEmpty());
 
     m.t.clock->set(QDateTime(Segunda, QTime(8, 1)));
     if (pelaPorta)
-        relay.recusaDepoisDe(0);
+        corte.volta();
     m.digitaCodigo(instrutora ? "0002" : "000010");
     // Found as she comes, nothing of Davi is on her board; still not known, her board
     // may say why nothing of hers was stored.
@@ -597,7 +586,7 @@ void TstFrmPontoEntrada::outraPessoaNaPorta()
         QVERIFY2(!dela.contains("Davi") && !dela.contains("0001"), qPrintable(dela));
     if (!pelaPorta) {
         QVERIFY(m.f->lblAnterior->text().isEmpty());
-        relay.recusaDepoisDe(0);
+        corte.volta();
         m.f->tmrApura_Timer();
         QCOMPARE(m.f->lblMensagem->text(), dela); // her line stays
     }
@@ -609,7 +598,8 @@ void TstFrmPontoEntrada::outraPessoaNaPorta()
             QCOMPARE(m.f->txtDescricao->toPlainText(), QString("PONTO DE ENTRADA\nEntrada: 08:01:00"));
             QVERIFY2(dela.isEmpty(), qPrintable(dela));
         } else {
-            QCOMPARE(int(direta->select("SELECT Data FROM Frequencia WHERE Aluno = ?", {"000010"}).value.size()), 1);
+            QCOMPARE(int(corte.direta().select("SELECT Data FROM Frequencia WHERE Aluno = ?", {"000010"}).value.size()),
+                     1);
         }
     }
     QVERIFY(m.t.msgs->shown.isEmpty());
