@@ -2,7 +2,9 @@
 #include "core/TableGateway.h"
 #include "platform/Clock.h"
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -100,6 +102,10 @@ private:
     std::function<void(Database::Apurada)> nota_;
 };
 
+// The question about this connection's save numbered `numero`, asked apart (on a
+// connection of its own); its answer, taken in, is this connection's to tell.
+EsperaGravacao::Aparte aparteDaGravacao(AppContext &ctx, quint64 numero);
+
 // Holds the screen while a save is not known: the program's window over the form, or a
 // test's stand-in.
 class AguardaGravacao {
@@ -137,6 +143,17 @@ public:
     // Closes `form` and the windows above it, from the top down, once the save that
     // was held has unwound (later, from the event loop); then calls `feito`.
     virtual void fecha(QObject *form, std::function<void()> feito) = 0;
+
+    // The waits of the kept saves (AppContext::gravacoesSoltas) whose question is asked
+    // apart, each with the save's number or guard: an answer that comes later is taken
+    // in when the workstation next tells of them.
+    struct PerguntaSolta {
+        quint64 numero = 0;
+        QStringList guarda;
+        std::shared_ptr<EsperaGravacao> espera;
+        std::shared_ptr<DbStatus> falha; // the last question's failure, asked on this thread
+    };
+    QList<PerguntaSolta> perguntasSoltas;
 };
 
 } // namespace kelmo

@@ -231,6 +231,60 @@ EsperaGravacao::Aparte aparteDe(AppContext &ctx, const AppContext::GravacaoSolta
     return aparteDe(ctx, s.numero, s.guarda);
 }
 
+// What became of the kept save `s`. With the program's hold on a server it is asked
+// apart (a question here may need a new session, which a server that takes connections
+// without answering keeps waiting the connection's whole limit), a moment at most waited
+// for; one still under way is only taken in once answered, never waited for here.
+// Without a hold, or on a file, it is asked here.
+Database::Apurada perguntaSolta(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st)
+{
+    if (!ctx.aguardaGravacao || ctx.database().isSQLite())
+        return perguntaDe(ctx, s, st);
+    QList<AguardaGravacao::PerguntaSolta> &todas = ctx.aguardaGravacao->perguntasSoltas;
+    // Those of saves told meanwhile, or no longer kept, go.
+    todas.removeIf([&ctx](const AguardaGravacao::PerguntaSolta &p) {
+        return std::none_of(ctx.gravacoesSoltas.cbegin(), ctx.gravacoesSoltas.cend(),
+                            [&p](const AppContext::GravacaoSolta &k) {
+                                return p.numero != 0 ? k.numero == p.numero : (k.numero == 0 && k.guarda == p.guarda);
+                            });
+    });
+    auto i = std::find_if(todas.begin(), todas.end(), [&s](const AguardaGravacao::PerguntaSolta &p) {
+        return s.numero != 0 ? p.numero == s.numero : (p.numero == 0 && p.guarda == s.guarda);
+    });
+    if (i == todas.end()) {
+        AguardaGravacao::PerguntaSolta p{s.numero, s.guarda, {}, std::make_shared<DbStatus>()};
+        p.espera = std::make_shared<EsperaGravacao>(
+            ctx.clk(),
+            [&ctx, s, falha = p.falha] {
+                *falha = DbStatus();
+                return perguntaDe(ctx, s, falha.get());
+            },
+            s.nome, TipoGravacao(s.tipo), aparteDe(ctx, s));
+        todas << p;
+        i = std::prev(todas.end());
+    }
+    const AguardaGravacao::PerguntaSolta p = *i;
+    EsperaGravacao &e = *p.espera;
+    const bool emCurso = e.perguntando();
+    Database::Apurada a = e.colhe();
+    bool aqui = false;
+    if (a == Database::Apurada::Incerta && !emCurso) {
+        const int antes = e.perguntas();
+        *p.falha = DbStatus();
+        ctx.aguardaGravacao->primeiraPergunta(e, false);
+        if (e.perguntas() == antes && !e.perguntando())
+            e.passo();
+        aqui = !e.perguntando();
+        a = e.colhe();
+    }
+    if (a != Database::Apurada::Incerta)
+        return a;
+    if (st)
+        *st = aqui && p.falha->err() ? *p.falha
+                                     : DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), QString()});
+    return a;
+}
+
 // Tells what became of the save `s`, known now (it has left the list, and leaves the
 // workstation's file before a word is said); found stored, what follows it runs here,
 // on the screen it is told on, or is named where it cannot.
@@ -269,16 +323,15 @@ std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *
 {
     std::optional<Resultado> falha;
     // Those still not known stay on the list (and on the workstation's file) meanwhile.
-    // After the server's silence a question here may keep the screen waiting the
-    // connection's whole limit: they stay not known until a save asks apart, or the
-    // server answers the program again.
+    // After the server's silence they stay not known until a save asks apart, or the
+    // server answers the program again; otherwise each is asked apart (perguntaSolta).
     const bool calado = ctx.database().calado();
     const QList<AppContext::GravacaoSolta> vistas = ctx.gravacoesSoltas;
     for (const AppContext::GravacaoSolta &s : vistas) {
         if (!tiraSolta(ctx, s, false))
             continue; // told meanwhile, by a call a message's event loop ran
         DbStatus st = calado ? DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), QString()}) : DbStatus();
-        const Database::Apurada a = calado ? Database::Apurada::Incerta : perguntaDe(ctx, s, &st);
+        const Database::Apurada a = calado ? Database::Apurada::Incerta : perguntaSolta(ctx, s, &st);
         if (a == Database::Apurada::Incerta) {
             if (registro && !falha) {
                 if (st.err()) {
@@ -954,5 +1007,6 @@ Resultado repeteGravacao(AppContext &ctx, QObject *dono, const std::function<Res
     return repeteGravacao([&] { return gravaDoDono(ctx, dono, grava, registro); }, tentaDeNovo);
 }
 
-} // namespace kelmo
+EsperaGravacao::Aparte aparteDaGravacao(AppContext &ctx, quint64 numero) { return aparteDe(ctx, numero, {}); }
 
+} // namespace kelmo

@@ -976,6 +976,28 @@ void TstEsperaGravacao::fechadaNoCommitEMudaDepois()
     QVERIFY(!caladaNaSaida);
     QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
     QCOMPARE(QApplication::activeWindow(), &principal);
+    // The kept save told of before the next save is asked apart as well: the telling
+    // returns with its question under way, and asks no second one meanwhile.
+    t.msgs->clear();
+    const int daJanela = EsperaGravacao::perguntasEmCurso();
+    apuraGravacoesSoltas(t.ctx);
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), daJanela + 1);
+    QCoreApplication::processEvents();
+    apuraGravacoesSoltas(t.ctx);
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), daJanela + 1);
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    QVERIFY(t.msgs->shown.isEmpty());
+    // The server back: the questions held are answered, and the save told of once.
+    relay->recusaDepoisDe(0);
+    relay->passaRecusadas();
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    apuraGravacoesSoltas(t.ctx);
+    QVERIFY(t.ctx.gravacoesSoltas.isEmpty());
+    QCOMPARE(t.msgs->shown.size(), 1);
+    QCOMPARE(t.msgs->shown.first().text, textoGravacaoAnteriorNaoFeita("lançamento 000001, 80,00"));
+    apuraGravacoesSoltas(t.ctx);
+    QCOMPARE(t.msgs->shown.size(), 1);
     // The server gone for good, the question ends.
     t.ctx.aguardaGravacao.reset();
     relay.reset();

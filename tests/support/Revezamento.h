@@ -85,6 +85,10 @@ public:
         recusaDepoisDe(1);
         arma(feita ? Corte::DepoisDaResposta : Corte::AntesDeEnviar, false);
     }
+
+    // The server back for the connections taken and held so far (recusaDepoisDe): each
+    // is passed on to it as a new one would be.
+    void passaRecusadas() { passa_ = true; }
     bool cortou() const { return cortou_.load(); }
     // The commits the server answered and the relay dropped.
     int respostasRetidas() const { return retidas_.load(); }
@@ -135,6 +139,11 @@ private:
                 return;
             }
         }
+        liga(c);
+    }
+    // The client `c` paired with a new connection to the server.
+    void liga(int c)
+    {
         const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -234,6 +243,15 @@ private:
         const auto fim = steady_clock::now() + minutes(2); // a bound, whatever the test does
         char buf[65536];
         while (!parar_ && steady_clock::now() < fim) {
+            if (passa_.exchange(false)) {
+                decltype(recusadas_) soltas;
+                {
+                    const std::lock_guard lock(m_);
+                    soltas.swap(recusadas_);
+                }
+                for (const auto &[fd, quando] : soltas)
+                    liga(fd);
+            }
             std::erase_if(recusadas_, [](const std::pair<int, steady_clock::time_point> &r) {
                 if (steady_clock::now() < r.second)
                     return false;
@@ -301,6 +319,7 @@ private:
     bool armado_ = false;
     bool recusa_ = false;
     int recusaMs_ = 0;
+    std::atomic<bool> passa_{false};
     // Connections taken to be refused, and when.
     std::vector<std::pair<int, std::chrono::steady_clock::time_point>> recusadas_;
 };

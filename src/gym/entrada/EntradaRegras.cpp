@@ -1,5 +1,6 @@
 #include "gym/entrada/EntradaRegras.h"
 #include "core/AppContext.h"
+#include "core/EsperaGravacao.h"
 #include "core/Formatacao.h"
 #include "core/GravacaoDoDono.h"
 #include "core/Inicializacao.h"
@@ -542,16 +543,45 @@ bool PendenciasDaPortaria::guardaSeIncerta(AppContext &ctx, quint64 antes, Grava
 
 std::optional<PendenciasDaPortaria::Apurada> PendenciasDaPortaria::apura(AppContext &ctx)
 {
-    if (!incerta_)
+    if (!incerta_) {
+        espera_.reset();
         return std::nullopt;
-    const Database::Apurada a = ctx.database().apuraGravacao(incerta_->numero);
+    }
+    const quint64 n = incerta_->numero;
+    if (!espera_ || numeroDaEspera_ != n) {
+        espera_ = std::make_shared<EsperaGravacao>(
+            ctx.clk(), [&ctx, n] { return ctx.database().apuraGravacao(n); }, incerta_->registro().nome,
+            TipoGravacao::Gravacao,
+            aparteDaGravacao(ctx, n));
+        numeroDaEspera_ = n;
+    }
+    // A question apart already under way is only taken in once answered: its answer
+    // said not known, the next try asks again.
+    const bool emCurso = espera_->perguntando();
+    Database::Apurada a = espera_->colhe();
+    if (a == Database::Apurada::Incerta && !emCurso) {
+        // The program's hold asks apart (a question on this thread may wait the
+        // connection's whole limit for a new session), waiting a moment at most for a
+        // server that answers at once; without one, asked here.
+        const int antes = espera_->perguntas();
+        if (ctx.aguardaGravacao)
+            ctx.aguardaGravacao->primeiraPergunta(*espera_, ctx.database().calado());
+        if (espera_->perguntas() == antes && !espera_->perguntando())
+            espera_->passo();
+        a = espera_->colhe();
+    }
     if (a == Database::Apurada::Incerta)
         return std::nullopt;
+    espera_.reset();
     // Taken off before anything is said of it: told once.
     Apurada r{*incerta_, a == Database::Apurada::Gravada};
     incerta_.reset();
     return r;
 }
+
+bool PendenciasDaPortaria::perguntando() const { return espera_ && espera_->perguntando(); }
+
+bool PendenciasDaPortaria::respondida() const { return perguntando() && espera_->aguardaResposta(0); }
 
 void PendenciasDaPortaria::naoVisto(const GravacaoDaPortaria &g)
 {

@@ -11,12 +11,14 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <memory>
 #include <optional>
 
 class QObject;
 
 namespace kelmo {
 struct AppContext;
+class EsperaGravacao;
 }
 
 namespace kelmo::entrada {
@@ -239,7 +241,14 @@ public:
         GravacaoDaPortaria gravacao;
         bool gravada = false;
     };
+    // The program's hold (AguardaGravacao::primeiraPergunta) asks apart: on a thread and
+    // a connection of its own, so a server that takes new connections without answering
+    // never holds the screen; waited for a moment at most. Still under way, it is taken
+    // in by the apura after its answer came (respondida).
     std::optional<Apurada> apura(AppContext &ctx);
+    // A question apart about the save kept is under way; its answer has come.
+    bool perguntando() const;
+    bool respondida() const;
     // A punch found stored that its instructor has not been shown; his next punch takes it.
     void naoVisto(const GravacaoDaPortaria &g);
     std::optional<GravacaoDaPortaria> tiraNaoVisto(const QString &instrutor);
@@ -248,6 +257,9 @@ public:
 private:
     std::optional<GravacaoDaPortaria> incerta_;
     QList<GravacaoDaPortaria> naoVistos_;
+    // The wait for the save kept (incerta_), whose question is asked apart.
+    std::shared_ptr<EsperaGravacao> espera_;
+    quint64 numeroDaEspera_ = 0;
 };
 
 } // namespace kelmo::entrada

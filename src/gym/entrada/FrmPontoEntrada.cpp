@@ -1,5 +1,6 @@
 #include "gym/entrada/FrmPontoEntrada.h"
 #include "core/AppContext.h"
+#include "core/EsperaGravacao.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -186,6 +187,16 @@ FrmPontoEntrada::FrmPontoEntrada(AppContext &ctx, QWidget *parent)
     tmrApura->setObjectName(QStringLiteral("tmrApura"));
     tmrApura->setInterval(10000);
     connect(tmrApura, &QTimer::timeout, this, &FrmPontoEntrada::tmrApura_Timer);
+    // A question about it asked apart is looked at often: its answer is told once it comes.
+    tmrColhe = new QTimer(this);
+    tmrColhe->setObjectName(QStringLiteral("tmrColhe"));
+    tmrColhe->setInterval(EsperaGravacao::ColheitaMs);
+    connect(tmrColhe, &QTimer::timeout, this, [this] {
+        if (!pendencias_.perguntando())
+            tmrColhe->stop();
+        else if (pendencias_.respondida())
+            tmrApura_Timer();
+    });
     tmrAnterior = new QTimer(this);
     tmrAnterior->setObjectName(QStringLiteral("tmrAnterior"));
     tmrAnterior->setSingleShot(true);
@@ -361,6 +372,10 @@ QStringList FrmPontoEntrada::esqueceNoForm(const GravacaoDaPortaria &g)
 std::optional<PendenciasDaPortaria::Apurada> FrmPontoEntrada::apuraIncerta(QStringList &linhas)
 {
     auto ap = pendencias_.apura(ctx());
+    if (pendencias_.perguntando())
+        tmrColhe->start();
+    else
+        tmrColhe->stop();
     if (!ap)
         return ap;
     linhas << esqueceNoForm(ap->gravacao);

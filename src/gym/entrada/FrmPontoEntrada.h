@@ -30,7 +30,8 @@ public:
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtPendencia = nullptr;
     QPlainTextEdit *txtDescricao = nullptr;
     QPushButton *cmdMensalidades = nullptr, *cmdLiberar = nullptr, *cmdFechar = nullptr;
-    QTimer *TmrBlink = nullptr, *tmrClear = nullptr, *tmrApura = nullptr, *tmrAnterior = nullptr;
+    QTimer *TmrBlink = nullptr, *tmrClear = nullptr, *tmrApura = nullptr, *tmrAnterior = nullptr,
+           *tmrColhe = nullptr;
 
     // The board's state.
     QString alunoAtual() const { return aluno_; }

@@ -4,6 +4,8 @@
 #include "support/CorteNoCommit.h"
 #include "gym/entrada/EntradaRegras.h"
 #include "gym/entrada/FrmPontoEntrada.h"
+#include "core/EsperaGravacao.h"
+#include "ui/JanelaGravacao.h"
 #include "platform/DoorLock.h"
 #include "ui/patterns/FieldKit.h"
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrlQuery>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -112,6 +115,8 @@ private slots:
     void cortadoNoCommitEDepois();
     void outraPessoaNaPorta_data();
     void outraPessoaNaPorta();
+    void perguntaAparteComServidorMudo_data();
+    void perguntaAparteComServidorMudo();
 };
 
 void TstFrmPontoEntrada::abreVazio()
@@ -603,6 +608,83 @@ void TstFrmPontoEntrada::outraPessoaNaPorta()
         }
     }
     QVERIFY(m.t.msgs->shown.isEmpty());
+}
+
+void TstFrmPontoEntrada::perguntaAparteComServidorMudo_data()
+{
+    QTest::addColumn<bool>("ponto"); // an instructor's punch, else a member's visit
+    QTest::addColumn<bool>("feita");
+    for (const bool ponto : {true, false})
+        for (const bool feita : {true, false})
+            QTest::addRow("%s, %s", ponto ? "punch" : "visit", feita ? "stored" : "not stored") << ponto << feita;
+}
+
+// The server ends the connection at a punch's or a visit's COMMIT, then takes new
+// connections without answering them (far longer than the test) when the terminal asks. With the program's
+// hold, the terminal's question is asked apart: each tick of its timer returns to the
+// event loop while the question is still under way, and asks no second one meanwhile.
+// The server back, the answer is taken in as it comes and the outcome said once.
+void TstFrmPontoEntrada::perguntaAparteComServidorMudo()
+{
+    QFETCH(bool, ponto);
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Terminal m;
+    auto relay = std::make_unique<Revezamento>(QUrl(m.t.dbSpec));
+    QVERIFY(relay->porta() > 0);
+    QUrl endereco(pelaRevezamento(m.t.dbSpec, *relay));
+    QUrlQuery itens(endereco);
+    itens.addQueryItem("connect_timeout", "600");
+    endereco.setQuery(itens);
+    auto pelaRede = Database::open(endereco.toString());
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(m.t.ctx.db);
+    m.t.ctx.db = std::move(pelaRede.value);
+    m.t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>();
+    const QString codigo = ponto ? "0001" : "000010";
+    const entrada::GravacaoDaPortaria g =
+        ponto ? pontoDe("0001", "Davi", QTime(8, 0)) : visitaDe("000010", "Ana", QTime(8, 0));
+    const QString desfecho = feita ? entrada::textoPortariaFeita(g) : entrada::textoPortariaNaoFeita(g);
+    const auto quadro = [&] { return m.f->lblMensagem->text(); };
+    const int antes = EsperaGravacao::perguntasEmCurso();
+
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 0, 21)));
+    relay->recusaDepoisDe(1);
+    relay->arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    m.digitaCodigo(codigo);
+    QVERIFY(relay->cortou());
+    QCOMPARE(quadro(), entrada::textoPortariaIncerta(g));
+    QVERIFY(m.f->gravacaoIncerta().has_value());
+    // From now on new connections are taken and never answered.
+    relay->recusaDepoisDe(600000);
+
+    // The tick returns with its question still under way; the next ones ask no other.
+    m.f->tmrApura_Timer();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes + 1);
+    QVERIFY(m.f->tmrColhe->isActive());
+    QCoreApplication::processEvents();
+    m.f->tmrApura_Timer();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes + 1);
+    QCOMPARE(quadro(), entrada::textoPortariaIncerta(g));
+    QVERIFY(m.f->gravacaoIncerta().has_value());
+    m.f->tmrClear_Timer(); // the person has gone
+
+    // The server back: the question held is answered, and its answer told as it comes.
+    relay->recusaDepoisDe(0);
+    relay->passaRecusadas();
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.f->gravacaoIncerta().has_value(), 600000);
+    QCOMPARE(quadro(), desfecho);
+    QVERIFY(!m.f->tmrApura->isActive());
+    m.f->tmrApura_Timer(); // said once
+    QCoreApplication::processEvents();
+    QCOMPARE(quadro(), desfecho);
+    QVERIFY(!m.f->tmrColhe->isActive());
+    QCOMPARE(m.t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(m.t.msgs->shown.isEmpty());
+    m.t.ctx.aguardaGravacao.reset();
 }
 
 QTEST_MAIN(TstFrmPontoEntrada)
