@@ -66,6 +66,9 @@ struct AppContext : PlatformContext {
         QString nome;      // the record, as the clerk is told of it
         int tipo = 0;      // TipoGravacao
         Seguimento seguimento; // what follows it once it is found stored
+        // A write of the program's own (no form's save): off the list as soon as the
+        // server tells of it, told only as the program ends.
+        bool propria = false;
     };
     QList<GravacaoSolta> gravacoesSoltas;
     // The saves of this run not known that no form has left yet: one whose screen is

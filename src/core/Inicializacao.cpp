@@ -179,6 +179,7 @@ DbStatus InicializaSistema(AppContext &ctx)
             return st;
         ctx.db = std::move(opened.value);
         vigiaRestauracao(ctx);
+        vigiaGravacoesProprias(ctx);
     }
 
     auto par = primeiroParametro(*ctx.db);

@@ -105,17 +105,52 @@ bool guardaNaEstacao(AppContext &ctx, QString *motivo = nullptr);
 // The save `n` of this run, left not known now, put on the workstation's file at once
 // (before any window shows): a program that ends without quitting tells it at its next
 // start.
-void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento)
+// One already there (put by the connection as it was left not known) takes the
+// save's name and what follows it.
+void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento,
+                bool propria = false)
+{
+    AppContext::GravacaoSolta *s = nullptr;
+    for (AppContext::GravacaoSolta &k : ctx.gravacoesEmCurso)
+        if (k.numero == n)
+            s = &k;
+    if (!s) {
+        s = &ctx.gravacoesEmCurso.emplaceBack();
+        s->numero = n;
+        s->guarda = ctx.database().guardaDaGravacao(n);
+    }
+    s->nome = nome;
+    s->tipo = int(tipo);
+    s->seguimento = seguimento ? *seguimento : Seguimento{};
+    s->propria = propria;
+    guardaNaEstacao(ctx);
+}
+
+// The commit whose answer is late, kept as `guarda` (Database::guardaDoCommitEmEspera),
+// put on the workstation's file while it is waited for, under the save's name: a program
+// that ends meanwhile tells it at its next start. Taken off once the answer came (the
+// caller writes the file again), or once the commit, left not known, is kept as such.
+void poeEmEspera(AppContext &ctx, const QStringList &guarda, const QString &nome, TipoGravacao tipo,
+                 const Seguimento *seguimento)
 {
     AppContext::GravacaoSolta s;
-    s.numero = n;
-    s.guarda = ctx.database().guardaDaGravacao(n);
+    s.guarda = guarda;
     s.nome = nome;
     s.tipo = int(tipo);
     if (seguimento)
         s.seguimento = *seguimento;
     ctx.gravacoesEmCurso << s;
     guardaNaEstacao(ctx);
+}
+
+bool tiraEmEspera(AppContext &ctx, const QStringList &guarda)
+{
+    for (qsizetype i = 0; i < ctx.gravacoesEmCurso.size(); ++i)
+        if (ctx.gravacoesEmCurso.at(i).numero == 0 && ctx.gravacoesEmCurso.at(i).guarda == guarda) {
+            ctx.gravacoesEmCurso.removeAt(i);
+            return true;
+        }
+    return false;
 }
 
 // Takes the save `n` off the list of this run's saves not known (the caller writes the
@@ -615,9 +650,16 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     bool fechou = false;
     bool semSaber = false;
     QList<quint64> emCurso; // this save's commits left not known, put on the workstation's file
+    QStringList emEspera;    // its commit whose answer is waited for, on the file meanwhile
+    const auto tiraDaEspera = [&ctx, &emEspera] {
+        const bool tirou = !emEspera.isEmpty() && tiraEmEspera(ctx, emEspera);
+        emEspera.clear();
+        return tirou;
+    };
     Database::EsperaDoCommit antes = db.trocaEsperaDoCommit([&](quint64 n) {
         // On the workstation's file before the window shows: a program ended while held
-        // tells it at its next start.
+        // tells it at its next start. In place of the entry of its wait, in one writing.
+        tiraDaEspera();
         poeEmCurso(ctx, n, nome(), registro.tipo, registro.seguimento);
         emCurso << n;
         const std::optional<Database::Apurada> a =
@@ -632,6 +674,16 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     Database::EsperaDaResposta antesDaResposta = db.trocaEsperaDaResposta(
         ctx.aguardaGravacao && !ctx.segurandoGravacao
             ? Database::EsperaDaResposta([&](const std::function<bool(int)> &chegou) {
+                  // On the workstation's file before the window shows: a program ended
+                  // while it waits tells the save at its next start.
+                  bool mudou = tiraDaEspera();
+                  if (const QStringList guarda = db.guardaDoCommitEmEspera(); !guarda.isEmpty()) {
+                      emEspera = guarda;
+                      poeEmEspera(ctx, guarda, nome(), registro.tipo, registro.seguimento);
+                      mudou = false;
+                  }
+                  if (mudou)
+                      guardaNaEstacao(ctx);
                   const Segurando segurando(ctx);
                   ctx.aguardaGravacao->esperaResposta(chegou, form,
                                                       EsperaGravacao::textoResposta(nomeNaTelaDe(registro),
@@ -646,7 +698,8 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     // else is stored. Without a hold the form's own failure already said it is not known.
     const quint64 pendente = db.gravacaoPendente();
     std::optional<AppContext::GravacaoSolta> dela;
-    bool mudou = false;
+    // The answer waited for came (or the commit was settled at once): off the file.
+    bool mudou = tiraDaEspera();
     for (const quint64 n : std::as_const(emCurso))
         if (auto s = tiraEmCurso(ctx, n)) {
             mudou = true;
@@ -787,6 +840,30 @@ void apuraGravacoesSoltas(AppContext &ctx)
     // became of a save is told where the clerk sees it.
     if (!ctx.gravacoesSoltas.isEmpty() && ctx.silencio == 0 && !ctx.segurandoGravacao)
         apuraSoltas(ctx, nullptr);
+}
+
+void vigiaGravacoesProprias(AppContext &ctx)
+{
+    if (!ctx.db)
+        return;
+    Database *db = ctx.db.get();
+    db->defineAvisoPendente([&ctx, db](quint64 n, Database::Apurada a) {
+        if (ctx.db.get() != db)
+            return;
+        if (a == Database::Apurada::Incerta) {
+            // A form's save that no screen holds names it once its try ends.
+            if (std::none_of(ctx.gravacoesEmCurso.cbegin(), ctx.gravacoesEmCurso.cend(),
+                             [n](const AppContext::GravacaoSolta &s) { return s.numero == n; }))
+                poeEmCurso(ctx, n, QString(), TipoGravacao::Gravacao, nullptr, true);
+            return;
+        }
+        for (qsizetype i = 0; i < ctx.gravacoesEmCurso.size(); ++i)
+            if (ctx.gravacoesEmCurso.at(i).numero == n && ctx.gravacoesEmCurso.at(i).propria) {
+                ctx.gravacoesEmCurso.removeAt(i);
+                guardaNaEstacao(ctx);
+                return;
+            }
+    });
 }
 
 QString textoGravacaoAteProximoInicio(const QString &nome, TipoGravacao tipo)

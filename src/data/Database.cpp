@@ -604,8 +604,11 @@ DbStatus Database::commit()
     bool ok = false;
     bool enviado = false;
     QSqlError erro;
-    if (depth_ == 1 && escrita && esperaDaResposta_)
+    if (depth_ == 1 && escrita && esperaDaResposta_) {
+        emEspera_ = Pendente{0, marca, processo, QString()};
         ok = commitSemBloquear(erro, enviado);
+        emEspera_.reset();
+    }
     if (!enviado) {
         if (depth_ == 1)
             ok = runOnce(q, QStringLiteral("COMMIT"));

@@ -51,6 +51,8 @@ class TstGravacoesPendentes : public QObject {
 private slots:
     void variasAteOProximoInicio_data();
     void variasAteOProximoInicio();
+    void propriaNoArquivo_data();
+    void propriaNoArquivo();
 };
 
 void TstGravacoesPendentes::variasAteOProximoInicio_data()
@@ -153,6 +155,93 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
     QVERIFY(agora.contains(outroBanco) && agora.contains(outraEstacao) && agora.contains(outroPrograma));
     auto linhas = direta->select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
     QCOMPARE(int(linhas.value.size()), feita ? 1 : 0);
+    retomaGravacoes(proximo);
+    QCOMPARE(mensagens->shown.size(), 1);
+}
+
+void TstGravacoesPendentes::propriaNoArquivo_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<bool>("morto");
+    for (const bool feita : {true, false})
+        for (const bool morto : {true, false})
+            QTest::addRow("%s; %s", feita ? "committed, answer dropped" : "cut before the server",
+                          morto ? "killed, then the next start" : "the server back in the run")
+                << feita << morto;
+}
+
+// A write of the program's own (no form's save) left not known is on the workstation's
+// file at once, unnamed. Killed then, the next start tells it once, as the server holds
+// it. The server back in the run, the next transaction's start settles it: off the file,
+// and nothing said of it, at quitting either.
+void TstGravacoesPendentes::propriaNoArquivo()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, morto);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    vigiaGravacoesProprias(t.ctx);
+    const QString arquivo = t.dir() + "/GravacoesPendentes.json";
+    const auto linhas = [&] {
+        auto l = direta->select("SELECT Codigo FROM LancCaixa");
+        return l.ok() ? int(l.value.size()) : -1;
+    };
+    t.msgs->lenient = true;
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    {
+        Transaction tx(t.db());
+        QVERIFY(tx.ok());
+        QVERIFY(t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}}).ok());
+        QVERIFY(!tx.commit().ok());
+    }
+    QVERIFY(relay.cortou());
+    QVERIFY(t.db().gravacaoPendente() != 0);
+    const QJsonArray agora = entradas(arquivo);
+    QCOMPARE(agora.size(), 1);
+    QCOMPARE(agora.first().toObject().value("nome").toString(), QString());
+    QVERIFY(t.msgs->shown.isEmpty());
+
+    if (!morto) {
+        relay.recusaDepoisDe(0);
+        {
+            Transaction tx(t.db());
+            QVERIFY2(tx.ok(), qPrintable(tx.status().text()));
+        }
+        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+        QVERIFY(!QFile::exists(arquivo));
+        terminaGravacoes(t.ctx);
+        QVERIFY(t.msgs->shown.isEmpty());
+        QVERIFY(!QFile::exists(arquivo));
+        QCOMPARE(linhas(), feita ? 1 : 0);
+        return;
+    }
+
+    // Killed: the connection ends with the program, the file stays.
+    t.ctx.db.reset();
+    relay.recusaDepoisDe(0);
+    auto aberta = Database::open(t.dbSpec);
+    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+    AppContext proximo;
+    proximo.config.setProgramDir(t.dir());
+    proximo.workstation = t.ctx.workstation;
+    proximo.clock = std::make_unique<FixedClock>();
+    auto *mensagens = new ScriptedMessages;
+    mensagens->lenient = true;
+    proximo.messages.reset(mensagens);
+    proximo.db = std::move(aberta.value);
+    retomaGravacoes(proximo);
+    QStringList ditos;
+    for (const auto &m : mensagens->shown)
+        ditos << m.text;
+    QCOMPARE(ditos, QStringList{feita ? textoGravacaoAnteriorFeita(QString()) : textoGravacaoAnteriorNaoFeita(QString())});
+    QVERIFY(!QFile::exists(arquivo));
+    QCOMPARE(linhas(), feita ? 1 : 0);
     retomaGravacoes(proximo);
     QCOMPARE(mensagens->shown.size(), 1);
 }
