@@ -218,6 +218,8 @@ QString nomeNaTelaDe(const RegistroDaGravacao &r) { return r.nomeNaTela.isEmpty(
 // What became of a save the workstation keeps, asked of the server once.
 Database::Apurada perguntaDe(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st = nullptr)
 {
+    if (s.apurada >= 0)
+        return s.apurada == 1 ? Database::Apurada::Gravada : Database::Apurada::NaoGravada;
     Database &db = ctx.database();
     return s.numero != 0 ? db.apuraGravacao(s.numero, st) : db.apuraGuardada(s.guarda, st);
 }
@@ -263,6 +265,10 @@ EsperaGravacao::Aparte aparteDe(AppContext &ctx, quint64 numero, const QStringLi
 
 EsperaGravacao::Aparte aparteDe(AppContext &ctx, const AppContext::GravacaoSolta &s)
 {
+    if (s.apurada >= 0) {
+        const Database::Apurada a = perguntaDe(ctx, s);
+        return [a] { return EsperaGravacao::PerguntaAparte{[a] { return a; }, {}}; };
+    }
     return aparteDe(ctx, s.numero, s.guarda);
 }
 
@@ -313,7 +319,7 @@ std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *
         if (!tiraSolta(ctx, s, false))
             continue; // told meanwhile, by a call a message's event loop ran
         DbStatus st = calado ? DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), QString()}) : DbStatus();
-        const Database::Apurada a = calado ? Database::Apurada::Incerta : perguntaDe(ctx, s, &st);
+        const Database::Apurada a = calado && s.apurada < 0 ? Database::Apurada::Incerta : perguntaDe(ctx, s, &st);
         if (a == Database::Apurada::Incerta) {
             if (registro && !falha) {
                 if (st.err()) {
@@ -511,6 +517,8 @@ bool guardaNaEstacao(AppContext &ctx, QString *motivo)
                       {QStringLiteral("estacao"), ctx.workstation},
                       {QStringLiteral("processo"), eu.pid},
                       {QStringLiteral("inicio"), eu.inicio}};
+        if (s->apurada >= 0)
+            o.insert(QStringLiteral("apurada"), s->apurada == 1);
         if (!s->seguimento.vazio())
             o.insert(QStringLiteral("seguimento"),
                      QJsonObject{{QStringLiteral("tipo"), s->seguimento.tipo},
@@ -863,6 +871,16 @@ void vigiaGravacoesProprias(AppContext &ctx)
                 guardaNaEstacao(ctx);
                 return;
             }
+        // A save still to be told: what the server said goes on the file with it.
+        bool mudou = false;
+        for (auto *lista : {&ctx.gravacoesSoltas, &ctx.gravacoesEmCurso})
+            for (AppContext::GravacaoSolta &s : *lista)
+                if (s.numero == n && s.apurada < 0) {
+                    s.apurada = a == Database::Apurada::Gravada ? 1 : 0;
+                    mudou = true;
+                }
+        if (mudou)
+            guardaNaEstacao(ctx);
     });
 }
 
@@ -955,6 +973,8 @@ void retomaGravacoes(AppContext &ctx)
         s.nome = o.value(QStringLiteral("nome")).toString();
         s.tipo = o.value(QStringLiteral("tipo")).toInt();
         s.guarda = guardaDe(o);
+        if (o.contains(QStringLiteral("apurada")))
+            s.apurada = o.value(QStringLiteral("apurada")).toBool() ? 1 : 0;
         const QJsonObject seg = o.value(QStringLiteral("seguimento")).toObject();
         s.seguimento.tipo = seg.value(QStringLiteral("tipo")).toString();
         s.seguimento.dados = seg.value(QStringLiteral("dados")).toObject().toVariantMap();
