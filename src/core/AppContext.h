@@ -66,6 +66,13 @@ struct AppContext : PlatformContext {
         QString nome;      // the record, as the clerk is told of it
         int tipo = 0;      // TipoGravacao
         Seguimento seguimento; // what follows it once it is found stored
+        // A write of the program's own (no form's save): off the list as soon as the
+        // server tells of it, told only as the program ends.
+        bool propria = false;
+        // What the server told of it before the clerk was (-1: nothing yet; 1: stored;
+        // 0: not stored), kept on the file too: the connection's next commit writes
+        // over the mark its guard names.
+        int apurada = -1;
     };
     QList<GravacaoSolta> gravacoesSoltas;
     // The saves of this run not known that no form has left yet: one whose screen is

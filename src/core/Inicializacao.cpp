@@ -180,6 +180,7 @@ DbStatus InicializaSistema(AppContext &ctx)
             return st;
         ctx.db = std::move(opened.value);
         vigiaRestauracao(ctx);
+        vigiaGravacoesProprias(ctx);
     }
     // A late answer to a COMMIT of the start's own writes, and of every later one, is
     // seen waited for.

@@ -105,17 +105,52 @@ bool guardaNaEstacao(AppContext &ctx, QString *motivo = nullptr);
 // The save `n` of this run, left not known now, put on the workstation's file at once
 // (before any window shows): a program that ends without quitting tells it at its next
 // start.
-void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento)
+// One already there (put by the connection as it was left not known) takes the
+// save's name and what follows it.
+void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento,
+                bool propria = false)
+{
+    AppContext::GravacaoSolta *s = nullptr;
+    for (AppContext::GravacaoSolta &k : ctx.gravacoesEmCurso)
+        if (k.numero == n)
+            s = &k;
+    if (!s) {
+        s = &ctx.gravacoesEmCurso.emplaceBack();
+        s->numero = n;
+        s->guarda = ctx.database().guardaDaGravacao(n);
+    }
+    s->nome = nome;
+    s->tipo = int(tipo);
+    s->seguimento = seguimento ? *seguimento : Seguimento{};
+    s->propria = propria;
+    guardaNaEstacao(ctx);
+}
+
+// The commit whose answer is late, kept as `guarda` (Database::guardaDoCommitEmEspera),
+// put on the workstation's file while it is waited for, under the save's name: a program
+// that ends meanwhile tells it at its next start. Taken off once the answer came (the
+// caller writes the file again), or once the commit, left not known, is kept as such.
+void poeEmEspera(AppContext &ctx, const QStringList &guarda, const QString &nome, TipoGravacao tipo,
+                 const Seguimento *seguimento)
 {
     AppContext::GravacaoSolta s;
-    s.numero = n;
-    s.guarda = ctx.database().guardaDaGravacao(n);
+    s.guarda = guarda;
     s.nome = nome;
     s.tipo = int(tipo);
     if (seguimento)
         s.seguimento = *seguimento;
     ctx.gravacoesEmCurso << s;
     guardaNaEstacao(ctx);
+}
+
+bool tiraEmEspera(AppContext &ctx, const QStringList &guarda)
+{
+    for (qsizetype i = 0; i < ctx.gravacoesEmCurso.size(); ++i)
+        if (ctx.gravacoesEmCurso.at(i).numero == 0 && ctx.gravacoesEmCurso.at(i).guarda == guarda) {
+            ctx.gravacoesEmCurso.removeAt(i);
+            return true;
+        }
+    return false;
 }
 
 // Takes the save `n` off the list of this run's saves not known (the caller writes the
@@ -183,6 +218,8 @@ QString nomeNaTelaDe(const RegistroDaGravacao &r) { return r.nomeNaTela.isEmpty(
 // What became of a save the workstation keeps, asked of the server once.
 Database::Apurada perguntaDe(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st = nullptr)
 {
+    if (s.apurada >= 0)
+        return s.apurada == 1 ? Database::Apurada::Gravada : Database::Apurada::NaoGravada;
     Database &db = ctx.database();
     return s.numero != 0 ? db.apuraGravacao(s.numero, st) : db.apuraGuardada(s.guarda, st);
 }
@@ -228,6 +265,10 @@ EsperaGravacao::Aparte aparteDe(AppContext &ctx, quint64 numero, const QStringLi
 
 EsperaGravacao::Aparte aparteDe(AppContext &ctx, const AppContext::GravacaoSolta &s)
 {
+    if (s.apurada >= 0) {
+        const Database::Apurada a = perguntaDe(ctx, s);
+        return [a] { return EsperaGravacao::PerguntaAparte{[a] { return a; }, {}}; };
+    }
     return aparteDe(ctx, s.numero, s.guarda);
 }
 
@@ -238,7 +279,8 @@ EsperaGravacao::Aparte aparteDe(AppContext &ctx, const AppContext::GravacaoSolta
 // Without a hold, or on a file, it is asked here.
 Database::Apurada perguntaSolta(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st)
 {
-    if (!ctx.aguardaGravacao || ctx.database().isSQLite())
+    // One whose answer the server already gave is answered at once.
+    if (s.apurada >= 0 || !ctx.aguardaGravacao || ctx.database().isSQLite())
         return perguntaDe(ctx, s, st);
     QList<AguardaGravacao::PerguntaSolta> &todas = ctx.aguardaGravacao->perguntasSoltas;
     // Those of saves told meanwhile, or no longer kept, go.
@@ -331,7 +373,7 @@ std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *
         if (!tiraSolta(ctx, s, false))
             continue; // told meanwhile, by a call a message's event loop ran
         DbStatus st = calado ? DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), QString()}) : DbStatus();
-        const Database::Apurada a = calado ? Database::Apurada::Incerta : perguntaSolta(ctx, s, &st);
+        const Database::Apurada a = calado && s.apurada < 0 ? Database::Apurada::Incerta : perguntaSolta(ctx, s, &st);
         if (a == Database::Apurada::Incerta) {
             if (registro && !falha) {
                 if (st.err()) {
@@ -529,6 +571,8 @@ bool guardaNaEstacao(AppContext &ctx, QString *motivo)
                       {QStringLiteral("estacao"), ctx.workstation},
                       {QStringLiteral("processo"), eu.pid},
                       {QStringLiteral("inicio"), eu.inicio}};
+        if (s->apurada >= 0)
+            o.insert(QStringLiteral("apurada"), s->apurada == 1);
         if (!s->seguimento.vazio())
             o.insert(QStringLiteral("seguimento"),
                      QJsonObject{{QStringLiteral("tipo"), s->seguimento.tipo},
@@ -672,9 +716,16 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     bool fechou = false;
     bool semSaber = false;
     QList<quint64> emCurso; // this save's commits left not known, put on the workstation's file
+    QStringList emEspera;    // its commit whose answer is waited for, on the file meanwhile
+    const auto tiraDaEspera = [&ctx, &emEspera] {
+        const bool tirou = !emEspera.isEmpty() && tiraEmEspera(ctx, emEspera);
+        emEspera.clear();
+        return tirou;
+    };
     Database::EsperaDoCommit antes = db.trocaEsperaDoCommit([&](quint64 n) {
         // On the workstation's file before the window shows: a program ended while held
-        // tells it at its next start.
+        // tells it at its next start. In place of the entry of its wait, in one writing.
+        tiraDaEspera();
         poeEmCurso(ctx, n, nome(), registro.tipo, registro.seguimento);
         emCurso << n;
         const std::optional<Database::Apurada> a =
@@ -689,6 +740,16 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     Database::EsperaDaResposta antesDaResposta = db.trocaEsperaDaResposta(
         ctx.aguardaGravacao && !ctx.segurandoGravacao
             ? Database::EsperaDaResposta([&](const std::function<bool(int)> &chegou) {
+                  // On the workstation's file before the window shows: a program ended
+                  // while it waits tells the save at its next start.
+                  bool mudou = tiraDaEspera();
+                  if (const QStringList guarda = db.guardaDoCommitEmEspera(); !guarda.isEmpty()) {
+                      emEspera = guarda;
+                      poeEmEspera(ctx, guarda, nome(), registro.tipo, registro.seguimento);
+                      mudou = false;
+                  }
+                  if (mudou)
+                      guardaNaEstacao(ctx);
                   const Segurando segurando(ctx);
                   ctx.aguardaGravacao->esperaResposta(chegou, form,
                                                       EsperaGravacao::textoResposta(nomeNaTelaDe(registro),
@@ -703,7 +764,8 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
     // else is stored. Without a hold the form's own failure already said it is not known.
     const quint64 pendente = db.gravacaoPendente();
     std::optional<AppContext::GravacaoSolta> dela;
-    bool mudou = false;
+    // The answer waited for came (or the commit was settled at once): off the file.
+    bool mudou = tiraDaEspera();
     for (const quint64 n : std::as_const(emCurso))
         if (auto s = tiraEmCurso(ctx, n)) {
             mudou = true;
@@ -846,6 +908,40 @@ void apuraGravacoesSoltas(AppContext &ctx)
         apuraSoltas(ctx, nullptr);
 }
 
+void vigiaGravacoesProprias(AppContext &ctx)
+{
+    if (!ctx.db)
+        return;
+    Database *db = ctx.db.get();
+    db->defineAvisoPendente([&ctx, db](quint64 n, Database::Apurada a) {
+        if (ctx.db.get() != db)
+            return;
+        if (a == Database::Apurada::Incerta) {
+            // A form's save that no screen holds names it once its try ends.
+            if (std::none_of(ctx.gravacoesEmCurso.cbegin(), ctx.gravacoesEmCurso.cend(),
+                             [n](const AppContext::GravacaoSolta &s) { return s.numero == n; }))
+                poeEmCurso(ctx, n, QString(), TipoGravacao::Gravacao, nullptr, true);
+            return;
+        }
+        for (qsizetype i = 0; i < ctx.gravacoesEmCurso.size(); ++i)
+            if (ctx.gravacoesEmCurso.at(i).numero == n && ctx.gravacoesEmCurso.at(i).propria) {
+                ctx.gravacoesEmCurso.removeAt(i);
+                guardaNaEstacao(ctx);
+                return;
+            }
+        // A save still to be told: what the server said goes on the file with it.
+        bool mudou = false;
+        for (auto *lista : {&ctx.gravacoesSoltas, &ctx.gravacoesEmCurso})
+            for (AppContext::GravacaoSolta &s : *lista)
+                if (s.numero == n && s.apurada < 0) {
+                    s.apurada = a == Database::Apurada::Gravada ? 1 : 0;
+                    mudou = true;
+                }
+        if (mudou)
+            guardaNaEstacao(ctx);
+    });
+}
+
 QString textoGravacaoAteProximoInicio(const QString &nome, TipoGravacao tipo)
 {
     return QStringLiteral("Atenção!!! Ainda não foi possível saber se %1%2 foi feita: o servidor do banco de dados "
@@ -935,6 +1031,8 @@ void retomaGravacoes(AppContext &ctx)
         s.nome = o.value(QStringLiteral("nome")).toString();
         s.tipo = o.value(QStringLiteral("tipo")).toInt();
         s.guarda = guardaDe(o);
+        if (o.contains(QStringLiteral("apurada")))
+            s.apurada = o.value(QStringLiteral("apurada")).toBool() ? 1 : 0;
         const QJsonObject seg = o.value(QStringLiteral("seguimento")).toObject();
         s.seguimento.tipo = seg.value(QStringLiteral("tipo")).toString();
         s.seguimento.dados = seg.value(QStringLiteral("dados")).toObject().toVariantMap();

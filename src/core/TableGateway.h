@@ -165,6 +165,11 @@ void apuraGravacoesSoltas(AppContext &ctx);
 // program folder, written whole) from that moment, before its window shows, with the
 // record's name and what follows it, until it is told: a program killed, crashed or
 // powered off meanwhile tells it at its next start.
+// A write of the program's own (no form's save: the start's, a save of no form) left
+// not known is put there too, as the connection finds it not known, and taken off once
+// the server tells of it; it is told only as the program ends, or at the next start.
+// Set on the context's connection as it opens.
+void vigiaGravacoesProprias(AppContext &ctx);
 // As the program ends: the saves the workstation keeps (and a write of the program's
 // own still not known) are settled if the server answers, each told (what follows one
 // found stored is named); one still not known is named, and stays on the file for the

@@ -606,8 +606,11 @@ DbStatus Database::commit()
     QSqlError erro;
     // Any transaction that wrote, whether a mark tells its outcome or not: the program
     // sets the wait for its connection's whole run (a save of a form, its own meanwhile).
-    if (depth_ == 1 && !isSQLite() && escreveu_ && esperaDaResposta_)
+    if (depth_ == 1 && !isSQLite() && escreveu_ && esperaDaResposta_) {
+        emEspera_ = Pendente{0, marca, processo, QString()};
         ok = commitSemBloquear(erro, enviado);
+        emEspera_.reset();
+    }
     if (!enviado) {
         if (depth_ == 1)
             ok = runOnce(q, QStringLiteral("COMMIT"));

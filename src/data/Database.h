@@ -268,6 +268,10 @@ public:
         return espera;
     }
     bool aguardandoResposta() const { return respostaPendente_; }
+    // While that answer is waited for: what a later run of the program on this
+    // workstation needs to settle the commit if this one never learns of it (as
+    // guardaDaGravacao); empty otherwise, or when its transaction stored no mark.
+    QStringList guardaDoCommitEmEspera() const;
     static QString textoRespostaPendente();
     static QString textoGravacaoNaoFeita(const QString &motivo);
     // What a later run of the program on this workstation needs to settle the pending
@@ -290,6 +294,12 @@ public:
     // guardaDaGravacao asked with apuraGuardada): taken in as if asked here. The server
     // answered there: the next operation tries a new session at once.
     void notaApurada(quint64 numero, Apurada a);
+    // Where the program keeps the commits not known (core/TableGateway.h): `aviso` is
+    // called with the number of a commit left pending that no wait took
+    // (trocaEsperaDoCommit), at once, and with the outcome of every pending one the
+    // server told of (apuraGravacao, notaApurada, the next transaction's start).
+    using AvisoPendente = std::function<void(quint64 numero, Apurada a)>;
+    void defineAvisoPendente(AvisoPendente aviso) { avisoPendente_ = std::move(aviso); }
 
     // PostgreSQL: a session that ended while it held something (a transaction, the
     // schema lock) may live on at the server, which has not seen the end (a cut link:
@@ -485,6 +495,16 @@ private:
     EsperaDoCommit esperaDoCommit_;
     EsperaDaResposta esperaDaResposta_;
     bool respostaPendente_ = false;
+    // The commit whose answer is waited for through esperaDaResposta_ (its mark and
+    // server process), for guardaDoCommitEmEspera.
+    std::optional<Pendente> emEspera_;
+    AvisoPendente avisoPendente_;
+    // Tells avisoPendente_ of the pending commit `numero` (a copy: the call may set another).
+    void avisaPendente(quint64 numero, Apurada a)
+    {
+        if (const AvisoPendente aviso = avisoPendente_)
+            aviso(numero, a);
+    }
     // The COMMIT sent and its answer waited for through esperaDaResposta_. False with
     // `erro` set when it failed; nothing sent (no way to send it so): `enviado` false.
     bool commitSemBloquear(QSqlError &erro, bool &enviado);

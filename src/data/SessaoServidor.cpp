@@ -450,8 +450,20 @@ DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
         case Apurada::Incerta:
             break;
         }
+    } else {
+        // No wait took it: kept where the program keeps them, from now.
+        avisaPendente(p.numero, Apurada::Incerta);
     }
     return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(p.motivo)});
+}
+
+QStringList Database::guardaDoCommitEmEspera() const
+{
+    if (!respostaPendente_ || !emEspera_ || emEspera_->marca.isEmpty())
+        return {};
+    const Pendente &p = *emEspera_;
+    return {estacaoMarca_, p.marca, QString::number(p.processo.pid), p.processo.aberta, p.processo.servidor,
+            p.motivo};
 }
 
 QStringList Database::guardaDaGravacao(quint64 numero) const
@@ -515,6 +527,7 @@ DbStatus Database::apuraPendente()
         ++confirmados_;
     apuradas_.insert(p.numero, s == SituacaoMarca::Feita);
     pendente_.reset();
+    avisaPendente(p.numero, s == SituacaoMarca::Feita ? Apurada::Gravada : Apurada::NaoGravada);
     return DbStatus();
 }
 
@@ -530,6 +543,7 @@ void Database::notaApurada(quint64 numero, Apurada a)
         ++confirmados_;
     apuradas_.insert(numero, a == Apurada::Gravada);
     pendente_.reset();
+    avisaPendente(numero, a);
 }
 
 Database::Apurada Database::apuraGravacao(quint64 numero, DbStatus *st)

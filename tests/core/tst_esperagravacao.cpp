@@ -14,6 +14,10 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
 #include <QLabel>
 #include <QClipboard>
 #include <QLineEdit>
@@ -138,6 +142,8 @@ private slots:
     void respostaAtrasadaEmCadaEscrita_data();
     void respostaAtrasadaEmCadaEscrita();
     void fechadaNoCommitEMudaDepois();
+    void respostaAtrasadaNoArquivo_data();
+    void respostaAtrasadaNoArquivo();
 };
 
 void TstEsperaGravacao::janela_data()
@@ -1004,6 +1010,126 @@ void TstEsperaGravacao::fechadaNoCommitEMudaDepois()
     EsperaGravacao::aguardaPerguntas();
     QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
     t.ctx.gravacoesSoltas.clear();
+}
+
+void TstEsperaGravacao::respostaAtrasadaNoArquivo_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::newRow("the answer comes: committed") << true;
+    QTest::newRow("the answer comes: refused") << false;
+}
+
+// While a save's COMMIT waits for its answer (the plain window up), the save is on the
+// workstation's file under its record's name; once the answer came it is off it. A
+// program ended during that wait (the file left as it was then, its connection gone)
+// has the next start tell it once, as the server holds it: one row, or none.
+void TstEsperaGravacao::respostaAtrasadaNoArquivo()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    auto aberta = Database::open(t.dbSpec);
+    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+    const std::unique_ptr<Database> direta = std::move(aberta.value);
+    // The COMMIT waits while the test holds a lock its deferred trigger takes; a row
+    // put meanwhile makes the trigger refuse it.
+    {
+        QSqlQuery q(t.db().handle());
+        QVERIFY(q.exec("CREATE FUNCTION espera_commit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "PERFORM pg_advisory_xact_lock(hashtext(current_schema())); "
+                       "IF EXISTS (SELECT 1 FROM lanccaixa WHERE codigo = '999999') THEN "
+                       "RAISE EXCEPTION 'recusada'; END IF; RETURN NULL; END $$"));
+        QVERIFY(q.exec("CREATE CONSTRAINT TRIGGER espera AFTER INSERT ON lanccaixa DEFERRABLE INITIALLY DEFERRED "
+                       "FOR EACH ROW WHEN (NEW.codigo <> '999999') EXECUTE FUNCTION espera_commit()"));
+    }
+    QSqlQuery trava(direta->handle());
+    QVERIFY(trava.exec("SELECT pg_advisory_lock(hashtext(current_schema()))"));
+    t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>();
+    t.msgs->lenient = true;
+    const QString arquivo = t.dir() + "/GravacoesPendentes.json";
+    const QString nome = "lançamento 000001, 80,00";
+    QDialog form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // With the window up: what the file holds, kept as a program killed then leaves it;
+    // then the server answers.
+    QByteArray deixado;
+    QJsonArray durante;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, this, [&] {
+        if (!respostaAberta() || !deixado.isEmpty())
+            return;
+        QFile f(arquivo);
+        if (f.open(QIODevice::ReadOnly))
+            deixado = f.readAll();
+        durante = QJsonDocument::fromJson(deixado).object().value("gravacoes").toArray();
+        QSqlQuery q(direta->handle());
+        if (!feita)
+            QVERIFY(q.exec("INSERT INTO lanccaixa (codigo) VALUES ('999999')"));
+        QVERIFY(q.exec("SELECT pg_advisory_unlock(hashtext(current_schema()))"));
+    });
+    olha.start(10);
+    const Resultado r = gravaDoDono(
+        t.ctx, &form,
+        [&] {
+            Transaction tx(t.db());
+            if (!tx.ok())
+                return Resultado::falha(tx.status());
+            if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}}); !i.ok())
+                return Resultado::falha(i.status);
+            const DbStatus st = tx.commit();
+            return st.ok() ? Resultado{} : Resultado::falha(st);
+        },
+        {.nome = nome});
+    olha.stop();
+    QCoreApplication::processEvents();
+    QVERIFY(!deixado.isEmpty());
+    QCOMPARE(r.feito(), feita);
+    QCOMPARE(durante.size(), 1);
+    QCOMPARE(durante.first().toObject().value("nome").toString(), nome);
+    QVERIFY(!QFile::exists(arquivo));
+    QVERIFY(t.msgs->shown.isEmpty());
+    QVERIFY(direta->exec("DELETE FROM LancCaixa WHERE Codigo = '999999'").ok());
+    const auto linhas = [&] {
+        auto l = direta->select("SELECT Codigo FROM LancCaixa");
+        return l.ok() ? int(l.value.size()) : -1;
+    };
+    QCOMPARE(linhas(), feita ? 1 : 0);
+
+    // Killed while it waited: the file as it was then, its session ended at the server
+    // with nothing more sent; the next start tells it once.
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(deixado);
+    f.close();
+    const QJsonArray guarda = durante.first().toObject().value("guarda").toArray();
+    QCOMPARE(guarda.size(), 6);
+    {
+        QSqlQuery q(direta->handle());
+        QVERIFY(q.exec(QString("SELECT pg_terminate_backend(%1, 60000)").arg(guarda.at(2).toString().toInt())));
+    }
+    t.ctx.db.reset();
+    auto outra = Database::open(t.dbSpec);
+    QVERIFY2(outra.ok(), qPrintable(outra.status.text()));
+    AppContext proximo;
+    proximo.config.setProgramDir(t.dir());
+    proximo.workstation = t.ctx.workstation;
+    proximo.clock = std::make_unique<FixedClock>();
+    auto *mensagens = new ScriptedMessages;
+    mensagens->lenient = true;
+    proximo.messages.reset(mensagens);
+    proximo.db = std::move(outra.value);
+    retomaGravacoes(proximo);
+    QStringList ditos;
+    for (const auto &m : mensagens->shown)
+        ditos << m.text;
+    QCOMPARE(ditos, QStringList{feita ? textoGravacaoAnteriorFeita(nome) : textoGravacaoAnteriorNaoFeita(nome)});
+    QVERIFY(proximo.gravacoesSoltas.isEmpty());
+    QVERIFY(!QFile::exists(arquivo));
+    QCOMPARE(linhas(), feita ? 1 : 0);
+    retomaGravacoes(proximo);
+    QCOMPARE(mensagens->shown.size(), 1);
 }
 
 QTEST_MAIN(TstEsperaGravacao)

@@ -50,6 +50,10 @@ class TstGravacoesPendentes : public QObject {
 private slots:
     void variasAteOProximoInicio_data();
     void variasAteOProximoInicio();
+    void propriaNoArquivo_data();
+    void propriaNoArquivo();
+    void sabidaAntesDeDita_data();
+    void sabidaAntesDeDita();
 };
 
 void TstGravacoesPendentes::variasAteOProximoInicio_data()
@@ -136,6 +140,171 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
     auto linhas = corte.direta().select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
     QCOMPARE(int(linhas.value.size()), feita ? 1 : 0);
     QCOMPARE(proximo.retoma(), QStringList());
+}
+
+void TstGravacoesPendentes::propriaNoArquivo_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<bool>("morto");
+    for (const bool feita : {true, false})
+        for (const bool morto : {true, false})
+            QTest::addRow("%s; %s", feita ? "committed, answer dropped" : "cut before the server",
+                          morto ? "killed, then the next start" : "the server back in the run")
+                << feita << morto;
+}
+
+// A write of the program's own (no form's save) left not known is on the workstation's
+// file at once, unnamed. Killed then, the next start tells it once, as the server holds
+// it. The server back in the run, the next transaction's start settles it: off the file,
+// and nothing said of it, at quitting either.
+void TstGravacoesPendentes::propriaNoArquivo()
+{
+    QFETCH(bool, feita);
+    QFETCH(bool, morto);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    vigiaGravacoesProprias(t.ctx);
+    const QString arquivo = t.dir() + "/GravacoesPendentes.json";
+    const auto linhas = [&] {
+        auto l = direta->select("SELECT Codigo FROM LancCaixa");
+        return l.ok() ? int(l.value.size()) : -1;
+    };
+    t.msgs->lenient = true;
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    {
+        Transaction tx(t.db());
+        QVERIFY(tx.ok());
+        QVERIFY(t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}}).ok());
+        QVERIFY(!tx.commit().ok());
+    }
+    QVERIFY(relay.cortou());
+    QVERIFY(t.db().gravacaoPendente() != 0);
+    const QJsonArray agora = entradas(arquivo);
+    QCOMPARE(agora.size(), 1);
+    QCOMPARE(agora.first().toObject().value("nome").toString(), QString());
+    QVERIFY(t.msgs->shown.isEmpty());
+
+    if (!morto) {
+        relay.recusaDepoisDe(0);
+        {
+            Transaction tx(t.db());
+            QVERIFY2(tx.ok(), qPrintable(tx.status().text()));
+        }
+        QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+        QVERIFY(!QFile::exists(arquivo));
+        terminaGravacoes(t.ctx);
+        QVERIFY(t.msgs->shown.isEmpty());
+        QVERIFY(!QFile::exists(arquivo));
+        QCOMPARE(linhas(), feita ? 1 : 0);
+        return;
+    }
+
+    // Killed: the connection ends with the program, the file stays.
+    t.ctx.db.reset();
+    relay.recusaDepoisDe(0);
+    auto aberta = Database::open(t.dbSpec);
+    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+    AppContext proximo;
+    proximo.config.setProgramDir(t.dir());
+    proximo.workstation = t.ctx.workstation;
+    proximo.clock = std::make_unique<FixedClock>();
+    auto *mensagens = new ScriptedMessages;
+    mensagens->lenient = true;
+    proximo.messages.reset(mensagens);
+    proximo.db = std::move(aberta.value);
+    retomaGravacoes(proximo);
+    QStringList ditos;
+    for (const auto &m : mensagens->shown)
+        ditos << m.text;
+    QCOMPARE(ditos, QStringList{feita ? textoGravacaoAnteriorFeita(QString()) : textoGravacaoAnteriorNaoFeita(QString())});
+    QVERIFY(!QFile::exists(arquivo));
+    QCOMPARE(linhas(), feita ? 1 : 0);
+    retomaGravacoes(proximo);
+    QCOMPARE(mensagens->shown.size(), 1);
+}
+
+void TstGravacoesPendentes::sabidaAntesDeDita_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::newRow("committed, answer dropped") << true;
+    QTest::newRow("cut before the server") << false;
+}
+
+// A form's save kept by the workstation (its form closed while held) that the server
+// tells of before the clerk is told (a write of the program's own settles it as it
+// begins, and its commit writes over the save's mark): what the server said is on the
+// file with it, and a program killed then has the next start tell it as it was.
+void TstGravacoesPendentes::sabidaAntesDeDita()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    Revezamento relay{QUrl(t.dbSpec)};
+    std::unique_ptr<Database> direta;
+    QString erro;
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+    vigiaGravacoesProprias(t.ctx);
+    const QString arquivo = t.dir() + "/GravacoesPendentes.json";
+    auto *segura = new SeguraDeTeste;
+    t.ctx.aguardaGravacao.reset(segura);
+    segura->fechaNa = 1;
+    t.msgs->lenient = true;
+    relay.recusaDepoisDe(1);
+    relay.arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    const auto insere = [&t](const char *codigo) {
+        Transaction tx(t.db());
+        if (!tx.ok())
+            return Resultado::falha(tx.status());
+        if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", codigo}}); !i.ok())
+            return Resultado::falha(i.status);
+        const DbStatus st = tx.commit();
+        return st.ok() ? Resultado{} : Resultado::falha(st);
+    };
+    {
+        QWidget form;
+        const Resultado r = gravaDoDono(t.ctx, &form, [&] { return insere("000001"); }, {.nome = "lançamento 000001"});
+        QVERIFY(!r.feito());
+        QVERIFY(relay.cortou());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    // The server back: the program's own write settles it as it begins, and stores.
+    relay.recusaDepoisDe(0);
+    QVERIFY(insere("000002").feito());
+    QCOMPARE(t.ctx.gravacoesSoltas.size(), 1);
+    const QJsonArray agora = entradas(arquivo);
+    QCOMPARE(agora.size(), 1);
+    QCOMPARE(agora.first().toObject().value("apurada"), QJsonValue(feita));
+
+    // Killed before it was told: the next start tells it as the server said.
+    t.ctx.gravacoesSoltas.clear();
+    t.ctx.db.reset();
+    auto aberta = Database::open(t.dbSpec);
+    QVERIFY2(aberta.ok(), qPrintable(aberta.status.text()));
+    AppContext proximo;
+    proximo.config.setProgramDir(t.dir());
+    proximo.workstation = t.ctx.workstation;
+    proximo.clock = std::make_unique<FixedClock>();
+    auto *mensagens = new ScriptedMessages;
+    mensagens->lenient = true;
+    proximo.messages.reset(mensagens);
+    proximo.db = std::move(aberta.value);
+    retomaGravacoes(proximo);
+    QStringList ditos;
+    for (const auto &m : mensagens->shown)
+        ditos << m.text;
+    QCOMPARE(ditos, QStringList{feita ? textoGravacaoAnteriorFeita("lançamento 000001")
+                                      : textoGravacaoAnteriorNaoFeita("lançamento 000001")});
+    QVERIFY(!QFile::exists(arquivo));
+    auto linhas = direta->select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
+    QCOMPARE(int(linhas.value.size()), feita ? 2 : 1);
 }
 
 QTEST_MAIN(TstGravacoesPendentes)
