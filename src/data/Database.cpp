@@ -226,10 +226,7 @@ DbStatus Database::configure()
         ajustes += QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
                                   "pg_catalog.set_config('client_min_messages', 'warning', false), ")
             + ajustesSinaisDeVida(sinaisDeVida());
-        // The schema the session works in: the one the search path reaches, or, while
-        // it is not made yet, the one the address names.
-        const QString esquema = QStringLiteral("coalesce(pg_catalog.current_schema(), '%1')")
-                                    .arg(QString(schema_).replace(u'\'', QStringLiteral("''")));
+        const QString esquema = esquemaDaSessaoSql();
         ajustes = QStringLiteral("SELECT %1 AS estacoes, %2 AS esquema, ").arg(tomaTravaEstacoesCompartilhada(esquema), esquema)
             + QStringLiteral("CAST(CAST(pg_catalog.to_regclass(pg_catalog.quote_ident(nullif(%1, '')) || '.versaoesquema') "
                              "AS oid) AS text) AS geracao").arg(esquema)
@@ -251,6 +248,14 @@ DbStatus Database::configure()
         notaGeracao(q.value(2).toString().toLongLong());
     }
     return DbStatus();
+}
+
+QString Database::esquemaDaSessaoSql() const
+{
+    // The one the search path reaches, or, while it is not made yet, the one the
+    // address names.
+    return QStringLiteral("coalesce(pg_catalog.current_schema(), '%1')")
+        .arg(QString(schema_).replace(u'\'', QStringLiteral("''")));
 }
 
 namespace {

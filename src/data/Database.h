@@ -112,7 +112,12 @@ public:
     // connection's outermost), waited for as long as the connection waits for any
     // lock. False when another workstation holds it. Held until unlockSchema() or
     // until the connection closes.
+    // On PostgreSQL it is keyed on the schema the session works in (esquemaDaSessaoSql),
+    // as the workstations' lock is: two addresses that reach one schema, one naming it
+    // and one through the login's search path, take the same lock.
     DbResult<bool> tryLockSchema();
+    // PostgreSQL: the same lock, waited for as long as the session waits for a lock.
+    DbStatus lockSchema();
     void unlockSchema();
     int storedSchemaVersion();
     QString storedSchemaFingerprint();
@@ -128,6 +133,9 @@ public:
     // login's own search path's when the address names none); while none is made,
     // the address's ("" when it names none).
     QString esquemaDaSessao() const { return esquemaSessao_; }
+    // The same as an SQL text expression the server computes on the live session:
+    // what the schema's locks are keyed on (the workstations' and the schema work's).
+    QString esquemaDaSessaoSql() const;
     // The statements that make the catalogue's table `tabela` as the schema work makes
     // it on `engine`: the table, then its indexes, their names unqualified (made in
     // the first schema of the search path). Empty for a table the catalogue lacks.
@@ -407,6 +415,9 @@ private:
     QString spec_;
     QString schema_;
     QString esquemaSessao_;
+    // The schemas under which the schema work's lock is held (each take pushes one,
+    // each release pops it): released under the key it was taken with.
+    QStringList travasEsquema_;
     // The version table's identity as the connection knows it (0: not known yet: no
     // such table when it last looked), a restore found, and one of its own under way.
     qint64 geracao_ = 0;

@@ -183,8 +183,20 @@ DbStatus Database::newerSchema(int storedVersion) const
 namespace {
 constexpr int kSchemaLockClass = 0x4b4c4d4f; // this program's advisory locks
 
-// One schema lock per schema (never an empty text: that would bind a null).
-Value schemaLockKey(const Database &db) { return Value(QStringLiteral("schema:") + db.schemaName()); }
+// The statement that takes the schema work's lock with `funcao` (waiting or not) on
+// the schema the session works in, and names that schema: its answer is the lock
+// function's as text ("true"/"false", or empty for one that waits) and the schema.
+// The key is the server's hash of "schema:" and the schema's name.
+QString sqlTravaEsquema(const char *funcao, const Database &db)
+{
+    return QStringLiteral("SELECT CAST(pg_catalog.%1(%2, pg_catalog.hashtext('schema:' || e.nome)) AS text) AS feito, "
+                          "e.nome AS esquema FROM (SELECT CAST(%3 AS text) AS nome) AS e")
+        .arg(QLatin1String(funcao))
+        .arg(kSchemaLockClass)
+        .arg(db.esquemaDaSessaoSql());
+}
+
+const TypeHints kTravaEsquema{{QStringLiteral("feito"), ColType::Text}, {QStringLiteral("esquema"), ColType::Text}};
 
 // What a start says when another workstation held its schema work up for good.
 DbStatus heldUpBy(Database::SchemaBusy why, const DbStatus &cause)
@@ -255,16 +267,11 @@ public:
         auto antes = db_.selectOne(QStringLiteral("SELECT current_setting('lock_timeout') AS t"));
         db_.exec(QStringLiteral("SET lock_timeout = '120s'"));
         const VigiaResposta::Folga folga(db_.vigia(), 125000);
-        auto r = db_.select(QStringLiteral("SELECT pg_advisory_lock(%1, hashtext(?))").arg(kSchemaLockClass),
-                            {schemaLockKey(db_)});
-        held_ = r.ok();
-        // Held by this session alone: the session must not be renewed under the work.
-        if (held_)
-            db_.prendeSessao();
+        status_ = db_.lockSchema();
+        held_ = status_.ok();
         if (antes.ok() && antes.value)
             db_.select(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {antes.value->value("t")});
-        elsewhere_ = lockWaitedFor(r.status);
-        status_ = r.status;
+        elsewhere_ = lockWaitedFor(status_);
     }
     ~SchemaLock()
     {
@@ -435,15 +442,29 @@ DbResult<bool> Database::tryLockSchema()
             return {false, DbStatus()};
         return {st.ok(), st};
     }
-    auto r = selectOne(QStringLiteral("SELECT pg_try_advisory_lock(%1, hashtext(?)) AS held").arg(kSchemaLockClass),
-                       {schemaLockKey(*this)}, {{"held", ColType::YesNo}});
+    auto r = selectOne(sqlTravaEsquema("pg_try_advisory_lock", *this), {}, kTravaEsquema);
     if (!r.ok())
         return {false, r.status};
-    const bool held = r.value && r.value->yes(QStringLiteral("held"));
+    const bool held = r.value && r.value->text(QStringLiteral("feito")) == u"true";
     // Held by this session alone: the session must not be renewed under the work.
-    if (held)
+    if (held) {
+        travasEsquema_ << r.value->text(QStringLiteral("esquema"));
         prendeSessao();
+    }
     return {held, DbStatus()};
+}
+
+DbStatus Database::lockSchema()
+{
+    auto r = selectOne(sqlTravaEsquema("pg_advisory_lock", *this), {}, kTravaEsquema);
+    if (!r.ok())
+        return r.status;
+    if (!r.value)
+        return DbStatus::error(DbCode::Other, QStringLiteral("the schema lock gave no answer"));
+    travasEsquema_ << r.value->text(QStringLiteral("esquema"));
+    // Held by this session alone: the session must not be renewed under the work.
+    prendeSessao();
+    return DbStatus();
 }
 
 void Database::unlockSchema()
@@ -453,9 +474,14 @@ void Database::unlockSchema()
             rollback();
         return;
     }
-    // A session that ended took the lock with it.
+    if (travasEsquema_.isEmpty())
+        return;
+    // Released under the schema it was taken on, whatever the session reaches now. A
+    // session that ended took the lock with it.
+    const QString esquema = travasEsquema_.takeLast();
     if (!encerrada_)
-        select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kSchemaLockClass), {schemaLockKey(*this)});
+        select(QStringLiteral("SELECT pg_advisory_unlock(%1, hashtext(?))").arg(kSchemaLockClass),
+               {Value(QStringLiteral("schema:") + esquema)});
     soltaSessao();
 }
 

@@ -1,6 +1,7 @@
 // A restore and the other workstations of the database: those whose sessions ended
 // before it, those that start while it runs, whatever their address names, and a
-// table another session holds.
+// table another session holds. The schema a restore (and the schema work) takes as
+// the program's is the one the session works in, however the address reaches it.
 #include "support/ColunaDeTexto.h"
 #include "support/FormDriver.h"
 #include "support/ServidorDeTeste.h"
@@ -51,6 +52,8 @@ qint64 pidDe(Database &db)
 // How a workstation reaches the schema "academia".
 enum class Acesso {
     Dono,      // the owner's login, the schema in its address
+    DonoSemEsquema, // the owner's login, the address naming no schema (the login's
+                    // search path in the database, where a test sets it, reaches it)
     Grupo,     // a clerk's login, granted the rights through a group, the schema in its address
     SemEsquema // a clerk's login whose own search path reaches the schema: the address names none
 };
@@ -94,6 +97,9 @@ private slots:
     void enderecoSemEsquemaDuranteARestauracao();
     void tabelaPresaRecusaEmPalavras_data();
     void tabelaPresaRecusaEmPalavras();
+    void atualizacaoSerializadaPorEsquema();
+    void restauraNoEsquemaDaSessao_data();
+    void restauraNoEsquemaDaSessao();
 
 private:
     // A new database of the test's server, owned by the owner's login, with the
@@ -157,6 +163,8 @@ QString TstRestauracaoEstacoes::endereco(const QString &banco, Acesso acesso) co
     switch (acesso) {
     case Acesso::Dono:
         return base + "dono&schema=academia";
+    case Acesso::DonoSemEsquema:
+        return base + "dono";
     case Acesso::Grupo:
         return base + "caixa&schema=academia";
     case Acesso::SemEsquema:
@@ -477,6 +485,98 @@ void TstRestauracaoEstacoes::tabelaPresaRecusaEmPalavras()
     r = restauraBackup(dono->ctx, zip);
     QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
     QCOMPARE(alunos(dono->db()), QStringList{"000001"});
+}
+
+// The schema work's lock is the schema's, however the address reaches it: while a
+// workstation whose address names the schema holds it, one whose login's search
+// path reaches the schema (its address naming none) does not get it and its schema
+// work is held up, said as another workstation updating; and the other way round.
+// A workstation of an earlier release, whose lock is keyed on the schema its address
+// names, is kept out the same. Once it is let go, the other takes it.
+void TstRestauracaoEstacoes::atualizacaoSerializadaPorEsquema()
+{
+    if (!onPostgres())
+        QSKIP("schemas and search paths are PostgreSQL's");
+    const QString banco = QString("academia%1").arg(++bancos_);
+    auto dono = novaAcademia(banco);
+    QVERIFY(dono);
+    auto comEsquema = abre(endereco(banco, Acesso::Dono));
+    auto semEsquema = abre(endereco(banco, Acesso::SemEsquema));
+    QCOMPARE(semEsquema->schemaName(), QString());
+    QCOMPARE(semEsquema->esquemaDaSessao(), QString("academia"));
+    // The program was updated on these workstations: a start has schema work to do.
+    sql(dono->db(), "DELETE FROM AssinaturaEsquema");
+    auto anterior = abre(endereco(banco, Acesso::Dono));
+    const QString chaveAnterior = "SELECT pg_try_advisory_lock(1263291727, hashtext('schema:academia')) AS v";
+    for (const auto &[segura, outra] :
+         {std::pair{comEsquema.get(), semEsquema.get()}, std::pair{semEsquema.get(), comEsquema.get()}}) {
+        auto tomada = segura->tryLockSchema();
+        QVERIFY2(tomada.ok() && tomada.value, qPrintable(tomada.status.text()));
+        auto tentada = outra->tryLockSchema();
+        QVERIFY2(tentada.ok(), qPrintable(tentada.status.text()));
+        QVERIFY(!tentada.value);
+        Database::SchemaBusy ocupado = Database::SchemaBusy::No;
+        const DbStatus st = outra->tryMigrate(ocupado);
+        QVERIFY(!st.ok());
+        QCOMPARE(int(ocupado), int(Database::SchemaBusy::Updating));
+        QCOMPARE(st.text(), QString("Outra estação está atualizando o banco de dados. Tente novamente em instantes."));
+        auto previa = anterior->selectOne(chaveAnterior, {}, {{"v", ColType::YesNo}});
+        QVERIFY2(previa.ok() && previa.value, qPrintable(previa.status.text()));
+        QVERIFY(!previa.value->yes("v"));
+        segura->unlockSchema();
+        tentada = outra->tryLockSchema();
+        QVERIFY2(tentada.ok() && tentada.value, qPrintable(tentada.status.text()));
+        outra->unlockSchema();
+    }
+}
+
+void TstRestauracaoEstacoes::restauraNoEsquemaDaSessao_data()
+{
+    QTest::addColumn<bool>("copiaSemEsquema"); // the backup made on the address naming no schema
+    QTest::newRow("backup of the whole database, by the same address") << true;
+    QTest::newRow("backup of the schema, by an address naming it") << false;
+}
+
+// The owner's login, whose search path in the database reaches the program's schema
+// "academia", restores on an address that names no schema, while "public" holds the
+// program's objects too (another copy of the program): the backup goes into
+// "academia", the schema the program works in on that address, and "public" is left
+// as it was.
+void TstRestauracaoEstacoes::restauraNoEsquemaDaSessao()
+{
+    if (!onPostgres())
+        QSKIP("schemas and search paths are PostgreSQL's");
+    QFETCH(bool, copiaSemEsquema);
+    const QString banco = QString("academia%1").arg(++bancos_);
+    auto dono = novaAcademia(banco);
+    QVERIFY(dono);
+    sql(admin(), QString("ALTER ROLE dono IN DATABASE %1 SET search_path = academia").arg(banco));
+    const QString enderecoPublic =
+        QString("postgresql://127.0.0.1:%1/%2?user=dono&schema=public").arg(servidor_->porta()).arg(banco);
+    auto publico = abre(enderecoPublic);
+    QVERIFY(publico->migrate().ok());
+    QVERIFY(gravaAluno(*publico, "000001").ok());
+    QVERIFY(gravaAluno(dono->db(), "000001").ok());
+
+    auto adm = estacao(banco, Acesso::DonoSemEsquema);
+    QVERIFY(adm);
+    QCOMPARE(adm->db().schemaName(), QString());
+    QCOMPARE(adm->db().esquemaDaSessao(), QString("academia"));
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(copiaSemEsquema ? adm->db() : dono->db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+    QVERIFY(gravaAluno(adm->db(), "000002").ok());
+    QVERIFY(gravaAluno(*publico, "000002").ok());
+    dono.reset();
+    publico.reset();
+
+    const ResultadoRestauracao r = restauraBackup(adm->ctx, zip);
+    QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+    QCOMPARE(alunos(adm->db()), QStringList{"000001"});
+    adm.reset();
+    QCOMPARE(alunos(*abre(endereco(banco, Acesso::Dono))), QStringList{"000001"});
+    QCOMPARE(alunos(*abre(enderecoPublic)), (QStringList{"000001", "000002"}));
 }
 
 QTEST_MAIN(TstRestauracaoEstacoes)

@@ -237,7 +237,7 @@ ResultadoCopia copia::confereDump(const QString &arquivo, const ConexaoPg &c, co
 
 ResultadoCopia copia::confereLeitura(Database &db)
 {
-    const QString esquema = esquemaPg(ConexaoPg::de(db.spec()));
+    const QString esquema = esquemaPg(ConexaoPg::de(db));
     auto r = db.select(QStringLiteral(
                            "SELECT i.type AS tipo, i.identity AS identidade, CAST(current_user AS text) AS usuario "
                            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace, "
@@ -363,7 +363,7 @@ ResultadoCopia confereBackup(Database &db, const QString &arquivoZip, const QStr
 
     int versao = 0;
     ResultadoCopia r = db.isSQLite() ? confereSqlite(caminho, arquivoZip, &versao, true)
-                                     : confereDump(caminho, ConexaoPg::de(db.spec()), arquivoZip, &versao, true);
+                                     : confereDump(caminho, ConexaoPg::de(db), arquivoZip, &versao, true);
     if (!r.ok)
         return desiste(r);
     // An older version is brought up to date at the next start; a newer one is unknown here.

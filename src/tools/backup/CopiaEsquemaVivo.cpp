@@ -466,7 +466,7 @@ ResultadoCopia aplicaDump(Database &db, const QString &dump, const Cadeia &cadei
     // The restore makes the program's tables anew: this connection does not take that
     // for another workstation's restore.
     const Database::RestauracaoPropria propria(db);
-    const ConexaoPg c = ConexaoPg::de(db.spec());
+    const ConexaoPg c = ConexaoPg::de(db);
     const QString esquema = esquemaPg(c);
     const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
     const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
@@ -614,8 +614,9 @@ QString consultaOutrasEstacoes(const QString &atividades)
 static ResultadoRestauracao restauraPg(AppContext &ctx, const QString &arquivoZip, const Cadeia &cadeia)
 {
     Database &db = ctx.database();
-    // The schema restored: its workstations' lock is the one held.
-    const QString esquema = esquemaPg(ConexaoPg::de(db.spec()));
+    // The schema restored is the one the session works in, whatever the address says
+    // of it: the program's, whose workstations' lock is the one held.
+    const QString esquema = esquemaPg(ConexaoPg::de(db));
     const QString pasta = pastaDasCopias(db.spec());
     limpaSobrasCopia(pasta);
     PastaDeTrabalho tmp(pasta, PrefixoRestauracao);

@@ -36,6 +36,13 @@ ConexaoPg ConexaoPg::de(const QString &spec)
     return c;
 }
 
+ConexaoPg ConexaoPg::de(const Database &db)
+{
+    ConexaoPg c = de(db.spec());
+    c.esquemaDaSessao = db.esquemaDaSessao();
+    return c;
+}
+
 // A libpq connection string with every value quoted: one argument, whatever it holds.
 static QString textoConexao(const ConexaoPg &c)
 {
@@ -57,7 +64,10 @@ static QString textoConexao(const ConexaoPg &c)
 
 QString esquemaPg(const ConexaoPg &c)
 {
-    // The name as the connection stores it: folded as PostgreSQL folds an unquoted name.
+    // The session's as the server named it; the address's folded as PostgreSQL folds
+    // an unquoted name.
+    if (!c.esquemaDaSessao.isEmpty())
+        return c.esquemaDaSessao;
     return c.esquema.isEmpty() ? QStringLiteral("public") : Database::foldIdentifier(c.esquema);
 }
 

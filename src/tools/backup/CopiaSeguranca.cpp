@@ -75,7 +75,7 @@ ResultadoCopia gravaBackup(Database &db, const QString &arquivoZip)
 
     if (ResultadoCopia l = confereLeitura(db); !l.ok)
         return l;
-    const ConexaoPg con = ConexaoPg::de(db.spec());
+    const ConexaoPg con = ConexaoPg::de(db);
     const QString entrada = con.banco + QStringLiteral(".dump");
     const QString copia = tmp.filePath(entrada);
     ResultadoCopia r = roda(QStringLiteral("pg_dump"), argumentosPgDump(con, copia));

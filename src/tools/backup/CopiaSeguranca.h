@@ -85,7 +85,12 @@ struct ConexaoPg {
     // The connection's time limits and encryption, as the program's own connection
     // takes them from the address: pg_dump, pg_restore's psql never wait for ever.
     QStringList opcoes;
+    // The schema the program's session works in, as the server named it (the
+    // address's, or the one the login's search path reaches); empty when not known.
+    QString esquemaDaSessao;
     static ConexaoPg de(const QString &spec);
+    // The address of `db`'s connection, with the schema its session works in.
+    static ConexaoPg de(const Database &db);
 };
 // Argument lists (never a shell line): options in their "--name=value" form, so
 // no value can pass for an option.
@@ -97,8 +102,8 @@ QStringList argumentosPgRestore(const QString &arquivo, const QString &lista);
 // what comes on its input: the restore's script and, once pg_restore has written it
 // whole, the rights and the COMMIT.
 QStringList argumentosPsql(const ConexaoPg &c, const QString &preparo);
-// The name of the configured schema as the database stores it ("public" when the
-// address names none).
+// The name of the schema the program works in as the database stores it: the
+// session's, or else the address's ("public" when it names none).
 QString esquemaPg(const ConexaoPg &c);
 // The environment the PostgreSQL tools run in: the connection given up after 15 s,
 // and the server asked (PGOPTIONS) to watch the workstation's link as the program's
