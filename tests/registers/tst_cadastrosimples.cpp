@@ -496,6 +496,9 @@ void TstCadastroSimples::formaECampos()
     QVERIFY(tela.chave->hasFocus());
     QCOMPARE(tela.chave->text(), proposta(r, 1));
     QCOMPARE(botoes(f), QString("0000"));
+    // From elsewhere first: a move to where the pointer already is (the button of the
+    // form before, of the same size) is no move at all.
+    QTest::mouseMove(f, QPoint(1, 1));
     QTest::mouseMove(tela.form->CmdPesquisa);
     QCOMPARE(tela.form->mensagem()->text(), r.dicaPesquisa);
     QVERIFY(t.msgs->shown.isEmpty());
@@ -1137,6 +1140,7 @@ void TstCadastroSimples::botaoFechaSoComMouse()
     QTest::keyClick(tela.form->CmdFechar, Qt::Key_Space);
     QVERIFY(tela.form->isVisible());
     QCOMPARE(tela.form->mensagem()->text(), QString("Por favor clique com o mouse ou Pressione <Esc>."));
+    QTest::mouseMove(tela.form.get(), QPoint(1, 1));
     QTest::mouseMove(tela.form->CmdPesquisa);
     QCOMPARE(tela.form->mensagem()->text(), r.dicaPesquisa);
     QTest::mouseClick(tela.form->CmdFechar, Qt::LeftButton);
