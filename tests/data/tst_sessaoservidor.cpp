@@ -968,7 +968,9 @@ void TstSessaoServidor::travaDoEsquemaNaoPassaDeSessao()
                 travou = true;
             return;
         }
-        if (!comandoDaTrava.isEmpty() && sql.startsWith("EXECUTE " + comandoDaTrava + ' ')) {
+        // Run by name, with its arguments or with none.
+        const QString execucao = "EXECUTE " + comandoDaTrava;
+        if (!comandoDaTrava.isEmpty() && (sql.trimmed() == execucao || sql.startsWith(execucao + ' '))) {
             travou = true;
             return;
         }
