@@ -34,6 +34,18 @@ using namespace kelmo::test;
 
 namespace {
 
+// A cash entry of one row saved as a form's save runs it: its transaction and commit.
+Resultado gravaUmLancamento(Database &db, const char *observacoes)
+{
+    Transaction tx(db);
+    if (!tx.ok())
+        return Resultado::falha(tx.status());
+    if (auto i = db.table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", observacoes}}); !i.ok())
+        return Resultado::falha(i.status);
+    const DbStatus st = tx.commit();
+    return st.ok() ? Resultado{} : Resultado::falha(st);
+}
+
 JanelaGravacao *janelaAberta()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -768,16 +780,7 @@ void TstEsperaGravacao::commitSemResposta()
         t.msgs->lenient = true;
         r = gravaDoDono(
             t.ctx, form,
-            [&] {
-                Transaction tx(t.db());
-                if (!tx.ok())
-                    return Resultado::falha(tx.status());
-                if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Mudo"}});
-                    !i.ok())
-                    return Resultado::falha(i.status);
-                const DbStatus st = tx.commit();
-                return st.ok() ? Resultado{} : Resultado::falha(st);
-            },
+            [&] { return gravaUmLancamento(t.db(), "Mudo"); },
             {.nome = "lançamento 000001, 80,00"});
     });
     form->exec();
@@ -873,15 +876,7 @@ void TstEsperaGravacao::respostaAtrasadaEmCadaEscrita()
         relay.reset();
     });
     olha.start(10);
-    const auto lanca = [&t] {
-        Transaction tx(t.db());
-        if (!tx.ok())
-            return Resultado::falha(tx.status());
-        if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Mudo"}}); !i.ok())
-            return Resultado::falha(i.status);
-        const DbStatus st = tx.commit();
-        return st.ok() ? Resultado{} : Resultado::falha(st);
-    };
+    const auto lanca = [&t] { return gravaUmLancamento(t.db(), "Mudo"); };
     relay->armaAntesDe("COMMIT", IntermediarioMudo::Falha::Mudo);
     switch (Escrita(escrita)) {
     case Escrita::Inicio:
@@ -959,16 +954,7 @@ void TstEsperaGravacao::fechadaNoCommitEMudaDepois()
         t.msgs->lenient = true;
         r = gravaDoDono(
             t.ctx, form,
-            [&] {
-                Transaction tx(t.db());
-                if (!tx.ok())
-                    return Resultado::falha(tx.status());
-                if (auto i = t.db().table("LancCaixa").insert(Row{{"Codigo", "000001"}, {"Observacoes", "Fim"}});
-                    !i.ok())
-                    return Resultado::falha(i.status);
-                const DbStatus st = tx.commit();
-                return st.ok() ? Resultado{} : Resultado::falha(st);
-            },
+            [&] { return gravaUmLancamento(t.db(), "Fim"); },
             {.nome = "lançamento 000001, 80,00"});
     });
     form->exec();
