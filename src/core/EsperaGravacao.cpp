@@ -85,8 +85,36 @@ void esperaRespostaNaTela(AppContext &ctx)
         const bool antes = std::exchange(ctx.segurandoGravacao, true);
         const auto devolve = qScopeGuard([&ctx, antes] { ctx.segurandoGravacao = antes; });
         ctx.aguardaGravacao->esperaResposta(chegou, nullptr,
-                                            EsperaGravacao::textoResposta(QString(), TipoGravacao::Gravacao));
+                                            ctx.database().aguardandoConexao()
+                                                ? EsperaGravacao::textoConexao()
+                                                : EsperaGravacao::textoResposta(QString(), TipoGravacao::Gravacao));
     });
+    // A commit no save holds, left not known, is asked about as a held one is first:
+    // apart, waited for a moment at most; still not known, it is kept. Before the next
+    // transaction the question is waited for with a word, even of a server that fell
+    // silent (as a new session would be tried), bounded by the connection's limits.
+    ctx.db->definePerguntaDoCommit([&ctx](quint64 n, bool aguarda) {
+        Database &db = ctx.database();
+        if (!ctx.aguardaGravacao)
+            return db.apuraGravacao(n);
+        EsperaGravacao espera(ctx.clk(), [&db, n] { return db.apuraGravacao(n); }, QString(), TipoGravacao::Gravacao,
+                              aparteDaGravacao(ctx, n));
+        ctx.aguardaGravacao->primeiraPergunta(espera, !aguarda && db.calado());
+        return aguarda ? aguardaPergunta(ctx, espera) : espera.colhe();
+    });
+}
+
+Database::Apurada aguardaPergunta(AppContext &ctx, EsperaGravacao &espera)
+{
+    if (espera.perguntando() && ctx.aguardaGravacao) {
+        // A save the wait's event loop would run meanwhile is not held in turn.
+        const bool antes = std::exchange(ctx.segurandoGravacao, true);
+        const auto devolve = qScopeGuard([&ctx, antes] { ctx.segurandoGravacao = antes; });
+        ctx.aguardaGravacao->esperaResposta(
+            [&espera](int ms) { return !espera.perguntando() || espera.aguardaResposta(ms); }, nullptr,
+            espera.mensagem());
+    }
+    return espera.colhe();
 }
 
 EsperaGravacao::EsperaGravacao(const Clock &relogio, Pergunta pergunta, const QString &nome, TipoGravacao tipo,
@@ -148,10 +176,10 @@ bool EsperaGravacao::perguntando() const { return bool(emCurso_); }
 Database::Apurada EsperaGravacao::colhe()
 {
     if (emCurso_ && emCurso_->chegou.load()) {
-        const Database::Apurada a = emCurso_->valor;
+        Database::Apurada a = emCurso_->valor;
         emCurso_.reset();
         if (nota_)
-            nota_(a);
+            a = nota_(a);
         nota_ = {};
         if (estado_ == Database::Apurada::Incerta)
             toma(a);
@@ -189,6 +217,11 @@ QString EsperaGravacao::textoResposta(const QString &nome, TipoGravacao tipo)
                                                          : QStringLiteral("a gravação");
     const QString n = nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
     return QStringLiteral("Aguardando a resposta do servidor do banco de dados para concluir %1%2…").arg(oQue, n);
+}
+
+QString EsperaGravacao::textoConexao()
+{
+    return QStringLiteral("Aguardando a resposta do servidor do banco de dados para restabelecer a ligação…");
 }
 
 QString EsperaGravacao::textoFechar() { return QStringLiteral("Fechar a janela"); }

@@ -15,9 +15,10 @@ namespace kelmo {
 struct AppContext;
 
 // Once the context's connection is open: the COMMIT of any write on it whose answer is
-// late (the program's own writes, the entrance terminal's, any outside a form's save)
-// is waited for in the plain window of AguardaGravacao::esperaResposta, in the words of
-// no record; a save of a form sets its own wait in its place meanwhile (gravaDoDono).
+// late (the program's own writes, the entrance terminal's, any outside a form's save),
+// and a new session the server is slow to answer, are waited for in the plain window of
+// AguardaGravacao::esperaResposta, in the words of no record; a save of a form sets its
+// own wait in its place meanwhile (gravaDoDono).
 // Without an AguardaGravacao the connection waits as it would without this.
 void esperaRespostaNaTela(AppContext &ctx);
 
@@ -37,10 +38,11 @@ public:
     using Pergunta = std::function<Database::Apurada()>;
     // A question asked apart: `pergunta` runs on a thread of its own, on a connection
     // of its own (it holds nothing of the asking thread's, and may outlive the wait);
-    // `nota` takes its answer in, on the asking thread, while the wait lasts.
+    // `nota` takes its answer in, on the asking thread, while the wait lasts, and
+    // answers the outcome to hold (what the asking side knew meanwhile stands).
     struct PerguntaAparte {
         std::function<Database::Apurada()> pergunta;
-        std::function<void(Database::Apurada)> nota;
+        std::function<Database::Apurada(Database::Apurada)> nota;
     };
     // Makes each question apart, on the asking thread, as it starts.
     using Aparte = std::function<PerguntaAparte()>;
@@ -82,6 +84,8 @@ public:
     QString ultimaPergunta() const;
     // What the window says while the answer to the save's COMMIT is late.
     static QString textoResposta(const QString &nome, TipoGravacao tipo);
+    // What the plain window says while a new session waits for the server's answer.
+    static QString textoConexao();
     // The one way out, and what it does.
     static QString textoFechar();
     static QString textoSaida();
@@ -99,12 +103,18 @@ private:
     int perguntas_ = 0;
     // The question apart under way: where its thread leaves the answer, and what takes it in.
     std::shared_ptr<Resposta> emCurso_;
-    std::function<void(Database::Apurada)> nota_;
+    std::function<Database::Apurada(Database::Apurada)> nota_;
 };
 
 // The question about this connection's save numbered `numero`, asked apart (on a
 // connection of its own); its answer, taken in, is this connection's to tell.
 EsperaGravacao::Aparte aparteDaGravacao(AppContext &ctx, quint64 numero);
+
+// At a save that must know first what became of an earlier one: the question apart
+// about it still under way is waited for under the program's plain waiting window (in
+// the words of `espera`), and its answer taken in; the outcome (Incerta: not known).
+// Not waited for with no question under way or no window.
+Database::Apurada aguardaPergunta(AppContext &ctx, EsperaGravacao &espera);
 
 // Holds the screen while a save is not known: the program's window over the form, or a
 // test's stand-in.

@@ -257,8 +257,7 @@ EsperaGravacao::Aparte aparteDe(AppContext &ctx, quint64 numero, const QStringLi
                 },
                 [&ctx, numero](Database::Apurada a) {
                     // The server answered there: this connection tries again at once.
-                    if (ctx.db)
-                        ctx.database().notaApurada(numero, a);
+                    return ctx.db ? ctx.database().notaApurada(numero, a) : a;
                 }};
     };
 }
@@ -275,9 +274,10 @@ EsperaGravacao::Aparte aparteDe(AppContext &ctx, const AppContext::GravacaoSolta
 // What became of the kept save `s`. With the program's hold on a server it is asked
 // apart (a question here may need a new session, which a server that takes connections
 // without answering keeps waiting the connection's whole limit), a moment at most waited
-// for; one still under way is only taken in once answered, never waited for here.
-// Without a hold, or on a file, it is asked here.
-Database::Apurada perguntaSolta(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st)
+// for; one still under way is only taken in once answered, or, at a save (`aguarda`),
+// waited for under the plain waiting window. Without a hold, or on a file, it is asked
+// here.
+Database::Apurada perguntaSolta(AppContext &ctx, const AppContext::GravacaoSolta &s, DbStatus *st, bool aguarda)
 {
     // One whose answer the server already gave is answered at once.
     if (s.apurada >= 0 || !ctx.aguardaGravacao || ctx.database().isSQLite())
@@ -319,6 +319,8 @@ Database::Apurada perguntaSolta(AppContext &ctx, const AppContext::GravacaoSolta
         aqui = !e.perguntando();
         a = e.colhe();
     }
+    if (a == Database::Apurada::Incerta && aguarda && e.perguntando())
+        a = aguardaPergunta(ctx, e);
     if (a != Database::Apurada::Incerta)
         return a;
     if (st)
@@ -373,7 +375,8 @@ std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *
         if (!tiraSolta(ctx, s, false))
             continue; // told meanwhile, by a call a message's event loop ran
         DbStatus st = calado ? DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), QString()}) : DbStatus();
-        const Database::Apurada a = calado && s.apurada < 0 ? Database::Apurada::Incerta : perguntaSolta(ctx, s, &st);
+        const Database::Apurada a =
+            calado && s.apurada < 0 ? Database::Apurada::Incerta : perguntaSolta(ctx, s, &st, registro != nullptr);
         if (a == Database::Apurada::Incerta) {
             if (registro && !falha) {
                 if (st.err()) {
@@ -625,11 +628,12 @@ std::optional<Database::Apurada> segura(AppContext &ctx, QObject *form, const Es
                                         const QString &nome, TipoGravacao tipo, EsperaGravacao::Aparte aparte)
 {
     EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo, std::move(aparte));
-    // Asked once first, so that a server that answers at once needs no window; where
-    // the screen is held, as its hold asks it (never keeping the screen waiting); where
-    // it is not, here, unless the server fell silent.
+    // Asked once first, so that a server that answers at once needs no window: as the
+    // program's hold asks it (never keeping the screen waiting), whether or not the
+    // screen is held (a save run while another is held is not); without a hold, here,
+    // unless the server fell silent.
     const bool comJanela = ctx.aguardaGravacao && !ctx.segurandoGravacao;
-    if (comJanela)
+    if (ctx.aguardaGravacao)
         ctx.aguardaGravacao->primeiraPergunta(espera, ctx.database().calado());
     else if (!ctx.database().calado())
         espera.passo();
@@ -737,9 +741,11 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
         return a.value_or(Database::Apurada::Incerta);
     });
     // A late answer to the save's COMMIT is shown waited for, over the form.
-    Database::EsperaDaResposta antesDaResposta = db.trocaEsperaDaResposta(
-        ctx.aguardaGravacao && !ctx.segurandoGravacao
-            ? Database::EsperaDaResposta([&](const std::function<bool(int)> &chegou) {
+    // A save run while another is held keeps the connection's own wait (the plain window).
+    std::optional<Database::EsperaDaResposta> antesDaResposta;
+    if (ctx.aguardaGravacao && !ctx.segurandoGravacao)
+        antesDaResposta = db.trocaEsperaDaResposta(
+            Database::EsperaDaResposta([&](const std::function<bool(int)> &chegou) {
                   // On the workstation's file before the window shows: a program ended
                   // while it waits tells the save at its next start.
                   bool mudou = tiraDaEspera();
@@ -754,10 +760,10 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
                   ctx.aguardaGravacao->esperaResposta(chegou, form,
                                                       EsperaGravacao::textoResposta(nomeNaTelaDe(registro),
                                                                                     registro.tipo));
-              })
-            : Database::EsperaDaResposta());
+              }));
     const Resultado r = grava();
-    db.trocaEsperaDaResposta(std::move(antesDaResposta));
+    if (antesDaResposta)
+        db.trocaEsperaDaResposta(std::move(*antesDaResposta));
     db.trocaEsperaDoCommit(std::move(antes));
     // Left not known (the clerk closed the form, or nothing could hold it): the
     // workstation keeps the save and tells it once the server answers, before anything

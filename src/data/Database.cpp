@@ -133,6 +133,15 @@ DbResult<std::unique_ptr<Database>> Database::open(const QString &spec)
         // and never answers, or stops answering later, and the start-up shows nothing.
         const OpcoesPostgres opcoes = opcoesPostgres(q);
         d->db_.setConnectOptions(opcoes.texto);
+        QStringList sonda = opcoes.lista;
+        if (!d->db_.hostName().isEmpty())
+            sonda << QStringLiteral("host=") + entreAspas(d->db_.hostName());
+        if (d->db_.port() > 0)
+            sonda << QStringLiteral("port=%1").arg(d->db_.port());
+        sonda << QStringLiteral("dbname=") + entreAspas(dbname);
+        if (!user.isEmpty())
+            sonda << QStringLiteral("user=") + entreAspas(user);
+        d->conexaoDaSonda_ = sonda.join(u' ').toUtf8();
         d->vigia_ = std::make_unique<VigiaResposta>(VigiaResposta::socketDoDriver(d->db_.driver()),
                                                     opcoes.respostaS * 1000);
         d->respostaMs_ = opcoes.respostaS * 1000;
@@ -546,7 +555,14 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
 
 DbStatus Database::begin()
 {
-    // Nothing more is stored while a commit's outcome is not known.
+    // Nothing more is stored while a commit's outcome is not known: where the program
+    // asks apart, there.
+    if (depth_ == 0 && pendente_ && perguntaDoCommit_ && !apurando_) {
+        const PerguntaDoCommit pergunta = perguntaDoCommit_;
+        const Pendente p = *pendente_;
+        if (pergunta(p.numero, true) == Apurada::Incerta && pendente_ && pendente_->numero == p.numero)
+            return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(p.motivo)});
+    }
     if (depth_ == 0)
         if (DbStatus st = apuraPendente(); !st.ok())
             return st;

@@ -276,6 +276,14 @@ public:
         return espera;
     }
     bool aguardandoResposta() const { return respostaPendente_; }
+    // The session ended, a new one is being opened: where the wait above is set, the
+    // server is first asked on a connection of its own, on a thread of its own, whether
+    // it answers one; not answered within RespostaVisivelMs, `espera` is called with
+    // this true until it is (the connection's limit bounds it), every other operation
+    // failing at once meanwhile (textoConexaoPendente). A server that did not answer is
+    // not asked again there: the session stays ended, told as a failed opening is.
+    bool aguardandoConexao() const { return reabrindo_; }
+    static QString textoConexaoPendente();
     // While that answer is waited for: what a later run of the program on this
     // workstation needs to settle the commit if this one never learns of it (as
     // guardaDaGravacao); empty otherwise, or when its transaction stored no mark.
@@ -300,14 +308,26 @@ public:
     bool calado() const { return calado_; }
     // What became of the pending commit `numero`, found out on another connection (its
     // guardaDaGravacao asked with apuraGuardada): taken in as if asked here. The server
-    // answered there: the next operation tries a new session at once.
-    void notaApurada(quint64 numero, Apurada a);
+    // answered there: the next operation tries a new session at once. The answer is
+    // what this connection holds of it: one it settled itself meanwhile stands (its mark
+    // is gone since, so a question asked before tells it not stored whatever it was).
+    Apurada notaApurada(quint64 numero, Apurada a);
     // Where the program keeps the commits not known (core/TableGateway.h): `aviso` is
     // called with the number of a commit left pending that no wait took
     // (trocaEsperaDoCommit), at once, and with the outcome of every pending one the
     // server told of (apuraGravacao, notaApurada, the next transaction's start).
     using AvisoPendente = std::function<void(quint64 numero, Apurada a)>;
     void defineAvisoPendente(AvisoPendente aviso) { avisoPendente_ = std::move(aviso); }
+    // Where the program asks apart from the screen (core/EsperaGravacao.h): a commit
+    // left not known that no wait took (trocaEsperaDoCommit) is asked about through
+    // `pergunta`, with its number, instead of on this thread (a new session, which a
+    // server that takes connections without answering keeps waiting the connection's
+    // whole limit): once it is pending, and before the next transaction begins
+    // (`aguarda`: the answer is waited for, as that transaction cannot begin without
+    // it). It answers what it learnt (apuraGravacao or notaApurada taken in); Incerta:
+    // still pending.
+    using PerguntaDoCommit = std::function<Apurada(quint64 numero, bool aguarda)>;
+    void definePerguntaDoCommit(PerguntaDoCommit pergunta) { perguntaDoCommit_ = std::move(pergunta); }
 
     // PostgreSQL: a session that ended while it held something (a transaction, the
     // schema lock) may live on at the server, which has not seen the end (a cut link:
@@ -506,10 +526,17 @@ private:
     EsperaDoCommit esperaDoCommit_;
     EsperaDaResposta esperaDaResposta_;
     bool respostaPendente_ = false;
+    bool reabrindo_ = false;
+    // The connection string of the probe that precedes a new session (aguardandoConexao).
+    QByteArray conexaoDaSonda_;
+    // Whether the server answers a connection (asked as aguardandoConexao says); false
+    // with `erro` set as a failed opening sets it.
+    bool sondaServidor(QSqlError &erro);
     // The commit whose answer is waited for through esperaDaResposta_ (its mark and
     // server process), for guardaDoCommitEmEspera.
     std::optional<Pendente> emEspera_;
     AvisoPendente avisoPendente_;
+    PerguntaDoCommit perguntaDoCommit_;
     // Tells avisoPendente_ of the pending commit `numero` (a copy: the call may set another).
     void avisaPendente(quint64 numero, Apurada a)
     {

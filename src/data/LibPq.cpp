@@ -28,6 +28,8 @@ const LibPq &libPq()
         pq.resultErrorMessage = reinterpret_cast<const char *(*)(const void *)>(dlsym(h, "PQresultErrorMessage"));
         pq.resultErrorField = reinterpret_cast<const char *(*)(const void *, int)>(dlsym(h, "PQresultErrorField"));
         pq.clear = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQclear"));
+        pq.connectdb = reinterpret_cast<void *(*)(const char *)>(dlsym(h, "PQconnectdb"));
+        pq.finish = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQfinish"));
         dlclose(h); // the driver keeps it loaded
     }
     return pq;

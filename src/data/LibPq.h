@@ -25,6 +25,9 @@ struct LibPq {
     const char *(*resultErrorMessage)(const void *res) = nullptr;
     const char *(*resultErrorField)(const void *res, int field) = nullptr;
     void (*clear)(void *res) = nullptr; // PQclear
+    // A connection of its own, to learn whether the server answers one.
+    void *(*connectdb)(const char *conninfo) = nullptr; // PQconnectdb
+    void (*finish)(void *conn) = nullptr;               // PQfinish
     bool ok() const
     {
         return trace && untrace && setTraceFlags && socket && status && backendPid && serverVersion && consumeInput

@@ -15,15 +15,14 @@ int segundos(const QUrlQuery &q, const QString &nome, int padrao)
     return dado && s > 0 ? s : padrao;
 }
 
-// A value as one option of the client library, whatever it holds.
+} // namespace
+
 QString entreAspas(QString v)
 {
     v.replace(u'\\', QStringLiteral("\\\\"));
     v.replace(u'\'', QStringLiteral("\\'"));
     return u'\'' + v + u'\'';
 }
-
-} // namespace
 
 OpcoesPostgres opcoesPostgres(const QUrlQuery &q)
 {

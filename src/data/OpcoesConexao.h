@@ -21,6 +21,8 @@ struct OpcoesPostgres {
 // environment) names gssencmode, sslmode or Kerberos: gssencmode, sslmode, krbsrvname
 // and gsslib named by the address are passed on as written.
 OpcoesPostgres opcoesPostgres(const QUrlQuery &consulta);
+// A value as one option of the client library (key='value'), whatever it holds.
+QString entreAspas(QString valor);
 
 // What every session asks the server to watch of its workstation's link (TCP
 // keepalives and a user timeout, settings any role may give its own session): a

@@ -17,6 +17,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <poll.h>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace kelmo {
 
@@ -315,9 +319,12 @@ DbStatus Database::garanteSessao()
 {
     if (restaurada_)
         return DbStatus(*restaurada_);
-    // A COMMIT's answer is still being waited for: the connection takes nothing else.
+    // A COMMIT's answer, or a new session, is still being waited for: the connection
+    // takes nothing else.
     if (respostaPendente_)
         return DbStatus::error(DbCode::Other, textoRespostaPendente());
+    if (reabrindo_)
+        return DbStatus::error(DbCode::Other, textoConexaoPendente());
     // An end that came while the session sat idle is found before anything is sent:
     // the statement then runs on a new session, a write too, as none of it was sent.
     if (!encerrada_ && !isSQLite()) {
@@ -421,8 +428,9 @@ DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
 {
     // The question needs a new session, which a server that takes connections and never
     // answers keeps waiting the connection's whole limit: where the program holds the
-    // save, it asks apart from the start.
-    const SituacaoMarca s = esperaDoCommit_ ? SituacaoMarca::Incerta : situacaoDaMarca(p);
+    // save, or asks apart, it asks once the commit is pending.
+    const bool aparte = esperaDoCommit_ || perguntaDoCommit_;
+    const SituacaoMarca s = aparte ? SituacaoMarca::Incerta : situacaoDaMarca(p);
     switch (s) {
     case SituacaoMarca::Feita:
         ++confirmados_;
@@ -451,8 +459,20 @@ DbStatus Database::desfechoDoCommit(Pendente p, const DbStatus &perdida)
             break;
         }
     } else {
-        // No wait took it: kept where the program keeps them, from now.
-        avisaPendente(p.numero, Apurada::Incerta);
+        if (const PerguntaDoCommit pergunta = perguntaDoCommit_) {
+            // Known, it was taken in there (apuraGravacao, notaApurada): nothing is kept.
+            switch (pergunta(p.numero, false)) {
+            case Apurada::Gravada:
+                return DbStatus();
+            case Apurada::NaoGravada:
+                return perdida;
+            case Apurada::Incerta:
+                break;
+            }
+        }
+        // Still not known: kept where the program keeps them, from now.
+        if (pendente_ && pendente_->numero == p.numero)
+            avisaPendente(p.numero, Apurada::Incerta);
     }
     return DbStatus(DbError{DbCode::Other, nativoGravacaoIncerta(), textoGravacaoIncerta(p.motivo)});
 }
@@ -531,19 +551,24 @@ DbStatus Database::apuraPendente()
     return DbStatus();
 }
 
-void Database::notaApurada(quint64 numero, Apurada a)
+Database::Apurada Database::notaApurada(quint64 numero, Apurada a)
 {
+    if (!pendente_ || pendente_->numero != numero) {
+        if (const auto i = apuradas_.constFind(numero); i != apuradas_.constEnd())
+            return *i ? Apurada::Gravada : Apurada::NaoGravada;
+    }
     if (a == Apurada::Incerta)
-        return;
+        return a;
     calado_ = false;
     semTentarAte_ = 0;
     if (!pendente_ || pendente_->numero != numero)
-        return;
+        return a;
     if (a == Apurada::Gravada)
         ++confirmados_;
     apuradas_.insert(numero, a == Apurada::Gravada);
     pendente_.reset();
     avisaPendente(numero, a);
+    return a;
 }
 
 Database::Apurada Database::apuraGravacao(quint64 numero, DbStatus *st)
@@ -604,6 +629,61 @@ DbStatus Database::encerraSessaoAbandonada()
     return DbStatus();
 }
 
+QString Database::textoConexaoPendente()
+{
+    return QStringLiteral("O programa ainda aguarda a resposta do servidor do banco de dados para restabelecer a "
+                          "ligação. Tente novamente em instantes.");
+}
+
+bool Database::sondaServidor(QSqlError &erro)
+{
+    const LibPq &pq = libPq();
+    if (isSQLite() || !esperaDaResposta_ || !pq.connectdb || !pq.finish || !pq.status || !pq.errorMessage
+        || conexaoDaSonda_.isEmpty())
+        return true;
+    struct Sonda {
+        std::mutex m;
+        std::condition_variable veio;
+        bool chegou = false;
+        bool ok = false;
+        QString motivo;
+    };
+    auto sonda = std::make_shared<Sonda>();
+    // Bounded by the connection's limit; it needs nothing of this connection, and is
+    // left to end by itself when nobody waits for it any more.
+    std::thread([sonda, conexao = conexaoDaSonda_, pq] {
+        void *c = pq.connectdb(conexao.constData());
+        const bool ok = c && pq.status(c) == 0;
+        const QString motivo = c ? QString::fromUtf8(pq.errorMessage(c)).trimmed() : QStringLiteral("out of memory");
+        if (c)
+            pq.finish(c);
+        {
+            const std::lock_guard lock(sonda->m);
+            sonda->ok = ok;
+            sonda->motivo = motivo;
+            sonda->chegou = true;
+        }
+        sonda->veio.notify_all();
+    }).detach();
+    const auto chegou = [sonda](int ms) {
+        std::unique_lock lock(sonda->m);
+        return sonda->veio.wait_for(lock, std::chrono::milliseconds(ms), [&sonda] { return sonda->chegou; });
+    };
+    if (!chegou(RespostaVisivelMs)) {
+        reabrindo_ = true;
+        if (const EsperaDaResposta espera = esperaDaResposta_)
+            espera(chegou);
+        reabrindo_ = false;
+        while (!chegou(1000)) {
+        }
+    }
+    const std::lock_guard lock(sonda->m);
+    if (sonda->ok)
+        return true;
+    erro = QSqlError(QStringLiteral("Unable to connect"), sonda->motivo, QSqlError::ConnectionError);
+    return false;
+}
+
 DbStatus Database::reabreSessao()
 {
     if (restaurada_)
@@ -625,8 +705,10 @@ DbStatus Database::reabreSessao()
     if (vigia_)
         vigia_->retoma();
     const VigiaResposta::Espera espera(vigia_.get());
-    if (!db_.open()) {
-        const QSqlError erro = db_.lastError();
+    QSqlError erro;
+    if (!sondaServidor(erro) || !db_.open()) {
+        if (!erro.isValid())
+            erro = db_.lastError();
         const bool mudo = vigia_ && vigia_->disparou();
         DbError e = falhaDeAbertura(erro, mudo);
         e.code = DbCode::Other; // the database is there: its server is not

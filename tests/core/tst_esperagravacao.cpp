@@ -95,7 +95,10 @@ EsperaGravacao::Aparte aparteMudo(const QString &endereco, QList<Database::Apura
                                                   return aberta.ok() ? Database::Apurada::Gravada
                                                                      : Database::Apurada::Incerta;
                                               },
-                                              [&notadas](Database::Apurada a) { notadas << a; }};
+                                              [&notadas](Database::Apurada a) {
+                                                  notadas << a;
+                                                  return a;
+                                              }};
     };
 }
 
@@ -126,7 +129,7 @@ public:
 };
 
 // The writes whose COMMIT may meet a silent server, each by its own path.
-enum class Escrita { Inicio, Ponto, SemForm, DoForm };
+enum class Escrita { Inicio, Ponto, SemForm, DoForm, DoFormSeguindoOutra };
 
 } // namespace
 
@@ -154,6 +157,8 @@ private slots:
     void respostaAtrasadaEmCadaEscrita_data();
     void respostaAtrasadaEmCadaEscrita();
     void fechadaNoCommitEMudaDepois();
+    void fechadaNoCommitSemForm_data();
+    void fechadaNoCommitSemForm();
     void respostaAtrasadaNoArquivo_data();
     void respostaAtrasadaNoArquivo();
 };
@@ -515,7 +520,10 @@ void TstEsperaGravacao::respostasAparte()
                                                       soltou.wait();
                                                       return a;
                                                   },
-                                                  [&notadas](Database::Apurada r) { notadas << r; }};
+                                                  [&notadas](Database::Apurada r) {
+                                                      notadas << r;
+                                                      return r;
+                                                  }};
         });
     auto compasso = std::make_shared<CompassoManual>();
     AguardaGravacaoComJanela aguarda([compasso] { return compasso; });
@@ -818,6 +826,7 @@ void TstEsperaGravacao::respostaAtrasadaEmCadaEscrita_data()
     QTest::newRow("a write of no form") << int(Escrita::SemForm) << semNome;
     QTest::newRow("a form's save, in its own words")
         << int(Escrita::DoForm) << EsperaGravacao::textoResposta("lançamento 000001", TipoGravacao::Gravacao);
+    QTest::newRow("a form's save run while another is held") << int(Escrita::DoFormSeguindoOutra) << semNome;
 }
 
 // Every write's COMMIT met by a silent server (one that takes what is sent and never
@@ -890,6 +899,13 @@ void TstEsperaGravacao::respostaAtrasadaEmCadaEscrita()
         break;
     case Escrita::DoForm:
         QCOMPARE(gravaDoDono(t.ctx, &form, lanca, {.nome = "lançamento 000001"}).desfecho, Desfecho::Falhou);
+        break;
+    case Escrita::DoFormSeguindoOutra:
+        // As a timer run by a held save's window would run it.
+        t.ctx.segurandoGravacao = true;
+        QCOMPARE(gravaDoDono(t.ctx, &form, lanca, {.nome = "lançamento 000001"}).desfecho, Desfecho::Falhou);
+        QVERIFY(t.ctx.segurandoGravacao);
+        t.ctx.segurandoGravacao = false;
         break;
     }
     olha.stop();
@@ -996,6 +1012,79 @@ void TstEsperaGravacao::fechadaNoCommitEMudaDepois()
     EsperaGravacao::aguardaPerguntas();
     QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
     t.ctx.gravacoesSoltas.clear();
+}
+
+void TstEsperaGravacao::fechadaNoCommitSemForm_data()
+{
+    QTest::addColumn<bool>("feita");
+    QTest::newRow("stored") << true;
+    QTest::newRow("not stored") << false;
+}
+
+// A write no form holds (as the program's own, or the entrance terminal's), its
+// connection ended at the COMMIT by a server that then takes new connections without
+// answering them (far longer than the test): the question made there is asked apart,
+// so the write comes back at once, not known and kept on the workstation's file. The
+// next write waits for the question under the plain waiting window, in its words; the
+// server back, the earlier one is settled and off the file, and the next one stored.
+void TstEsperaGravacao::fechadaNoCommitSemForm()
+{
+    QFETCH(bool, feita);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    auto relay = std::make_unique<Revezamento>(QUrl(t.dbSpec));
+    QVERIFY(relay->porta() > 0);
+    QUrl endereco(pelaRevezamento(t.dbSpec, *relay));
+    QUrlQuery itens(endereco);
+    itens.addQueryItem("connect_timeout", "600");
+    endereco.setQuery(itens);
+    auto pelaRede = Database::open(endereco.toString());
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>();
+    vigiaGravacoesProprias(t.ctx);
+    esperaRespostaNaTela(t.ctx);
+    t.msgs->lenient = true;
+    const QString arquivo = t.dir() + "/GravacoesPendentes.json";
+    const int antes = EsperaGravacao::perguntasEmCurso();
+
+    relay->recusaDepoisDe(600000);
+    relay->arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    const Resultado r = gravaUmLancamento(t.db(), "Primeiro");
+    QVERIFY(relay->cortou());
+    QCOMPARE(r.desfecho, Desfecho::Falhou);
+    QVERIFY(gravacaoIncerta(r.status));
+    QVERIFY(t.db().gravacaoPendente() != 0);
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes + 1);
+    QVERIFY(!t.db().calado());
+    QVERIFY(QFile::exists(arquivo));
+
+    QString visto;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, this, [&] {
+        if (JanelaResposta *j = respostaAberta(); j && visto.isEmpty()) {
+            visto = j->LblMensagem->text();
+            relay->recusaDepoisDe(0);
+            relay->passaRecusadas();
+        }
+    });
+    olha.start(10);
+    Transaction tx(t.db());
+    QVERIFY2(tx.ok(), qPrintable(tx.status().text()));
+    olha.stop();
+    QCOMPARE(visto, EsperaGravacao(t.ctx.clk(), {}, QString(), TipoGravacao::Gravacao).mensagem());
+    QCOMPARE(t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(t.db().table("LancCaixa").insert(Row{{"Codigo", "000002"}, {"Observacoes", "Segundo"}}).ok());
+    QVERIFY(tx.commit().ok());
+    auto l = direta->select("SELECT Codigo FROM LancCaixa ORDER BY Codigo");
+    QVERIFY(l.ok());
+    QCOMPARE(int(l.value.size()), feita ? 2 : 1);
+    QVERIFY(!QFile::exists(arquivo));
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    t.ctx.aguardaGravacao.reset();
 }
 
 void TstEsperaGravacao::respostaAtrasadaNoArquivo_data()

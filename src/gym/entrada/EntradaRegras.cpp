@@ -541,8 +541,10 @@ bool PendenciasDaPortaria::guardaSeIncerta(AppContext &ctx, quint64 antes, Grava
     return true;
 }
 
-std::optional<PendenciasDaPortaria::Apurada> PendenciasDaPortaria::apura(AppContext &ctx)
+std::optional<PendenciasDaPortaria::Apurada> PendenciasDaPortaria::apura(AppContext &ctx, bool aguarda)
 {
+    if (aguardando_)
+        return std::nullopt;
     if (!incerta_) {
         espera_.reset();
         return std::nullopt;
@@ -569,6 +571,12 @@ std::optional<PendenciasDaPortaria::Apurada> PendenciasDaPortaria::apura(AppCont
         if (espera_->perguntas() == antes && !espera_->perguntando())
             espera_->passo();
         a = espera_->colhe();
+    }
+    if (a == Database::Apurada::Incerta && aguarda && espera_->perguntando() && !ctx.database().calado()) {
+        const std::shared_ptr<EsperaGravacao> espera = espera_;
+        aguardando_ = true;
+        a = aguardaPergunta(ctx, *espera);
+        aguardando_ = false;
     }
     if (a == Database::Apurada::Incerta)
         return std::nullopt;

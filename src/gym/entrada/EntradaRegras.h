@@ -244,8 +244,10 @@ public:
     // The program's hold (AguardaGravacao::primeiraPergunta) asks apart: on a thread and
     // a connection of its own, so a server that takes new connections without answering
     // never holds the screen; waited for a moment at most. Still under way, it is taken
-    // in by the apura after its answer came (respondida).
-    std::optional<Apurada> apura(AppContext &ctx);
+    // in by the apura after its answer came (respondida), or, at a punch or a visit
+    // (`aguarda`), waited for under the program's plain waiting window (nothing is
+    // stored while it is not known: the person would be refused for a slow answer).
+    std::optional<Apurada> apura(AppContext &ctx, bool aguarda = false);
     // A question apart about the save kept is under way; its answer has come.
     bool perguntando() const;
     bool respondida() const;
@@ -260,6 +262,8 @@ private:
     // The wait for the save kept (incerta_), whose question is asked apart.
     std::shared_ptr<EsperaGravacao> espera_;
     quint64 numeroDaEspera_ = 0;
+    // An apura waiting for the answer: one its wait's event loop runs takes nothing in.
+    bool aguardando_ = false;
 };
 
 } // namespace kelmo::entrada

@@ -369,9 +369,9 @@ QStringList FrmPontoEntrada::esqueceNoForm(const GravacaoDaPortaria &g)
     return outras;
 }
 
-std::optional<PendenciasDaPortaria::Apurada> FrmPontoEntrada::apuraIncerta(QStringList &linhas)
+std::optional<PendenciasDaPortaria::Apurada> FrmPontoEntrada::apuraIncerta(QStringList &linhas, bool aguarda)
 {
-    auto ap = pendencias_.apura(ctx());
+    auto ap = pendencias_.apura(ctx(), aguarda);
     if (pendencias_.perguntando())
         tmrColhe->start();
     else
@@ -424,7 +424,7 @@ void FrmPontoEntrada::liberaEntrada(bool porLiberacao)
     QStringList antes, anteriores;
     bool imprimir = imprimir_ == u"S";
     const QDateTime agora = c.now();
-    const auto ap = apuraIncerta(anteriores);
+    const auto ap = apuraIncerta(anteriores, true);
     if (ap) {
         const GravacaoDaPortaria &g = ap->gravacao;
         // The same visit tried again, not stored: stored now without a word. Another
@@ -475,7 +475,7 @@ void FrmPontoEntrada::instrutor(const QString &codigo, const QString &nome)
         anterior(anteriores);
         IniciaLimpeza(15000);
     };
-    if (const auto ap = apuraIncerta(anteriores)) {
+    if (const auto ap = apuraIncerta(anteriores, true)) {
         const GravacaoDaPortaria &g = ap->gravacao;
         // The same punch tried again, not stored: stored now without a word. Another
         // person's is said apart, never as this instructor's line.

@@ -68,7 +68,8 @@ private:
     void mostraImagem(Imagem i, const QPixmap &p = QPixmap());
     void mostraBatida(const entrada::Batida &b);
     void abreFecho(QStringList &linhas);
-    std::optional<entrada::PendenciasDaPortaria::Apurada> apuraIncerta(QStringList &linhas);
+    // The save kept, asked about; at a punch or a visit (`aguarda`) a question under way is waited for.
+    std::optional<entrada::PendenciasDaPortaria::Apurada> apuraIncerta(QStringList &linhas, bool aguarda = false);
     QStringList esqueceNoForm(const entrada::GravacaoDaPortaria &g);
 
     QString aluno_, instrutor_, imprimir_;

@@ -8,6 +8,7 @@
 #include "ui/JanelaGravacao.h"
 #include "platform/DoorLock.h"
 #include "ui/patterns/FieldKit.h"
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -117,6 +118,8 @@ private slots:
     void outraPessoaNaPorta();
     void perguntaAparteComServidorMudo_data();
     void perguntaAparteComServidorMudo();
+    void perguntaDoCorteAparte_data();
+    void perguntaDoCorteAparte();
 };
 
 void TstFrmPontoEntrada::abreVazio()
@@ -682,6 +685,108 @@ void TstFrmPontoEntrada::perguntaAparteComServidorMudo()
     QCoreApplication::processEvents();
     QCOMPARE(quadro(), desfecho);
     QVERIFY(!m.f->tmrColhe->isActive());
+    QCOMPARE(m.t.db().gravacaoPendente(), quint64(0));
+    QVERIFY(m.t.msgs->shown.isEmpty());
+    m.t.ctx.aguardaGravacao.reset();
+}
+
+void TstFrmPontoEntrada::perguntaDoCorteAparte_data()
+{
+    QTest::addColumn<bool>("ponto"); // Davi's punch first, then Ana comes in; else the other way round
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<bool>("perguntando"); // the terminal asked meanwhile, its question still under way
+    for (const bool ponto : {true, false})
+        for (const bool feita : {true, false})
+            for (const bool perguntando : {true, false})
+                QTest::addRow("%s first, %s, %s", ponto ? "punch" : "visit", feita ? "stored" : "not stored",
+                              perguntando ? "a question under way" : "no question")
+                    << ponto << feita << perguntando;
+}
+
+// The server ends the connection at a punch's or a visit's COMMIT and takes new
+// connections without answering them (far longer than the test). The question made
+// at the cut is asked apart: the terminal comes back at once, the save not known. The
+// next person at the door is neither refused nor kept waiting without a word: the
+// plain waiting window shows, for the new session the code's reading needs or, once
+// the server takes connections again, for the terminal's question about the save kept
+// still under way, each in its words. The server back, that person's own save is
+// stored and the earlier outcome said apart, once.
+void TstFrmPontoEntrada::perguntaDoCorteAparte()
+{
+    QFETCH(bool, ponto);
+    QFETCH(bool, feita);
+    QFETCH(bool, perguntando);
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    Terminal m;
+    auto relay = std::make_unique<Revezamento>(QUrl(m.t.dbSpec));
+    QVERIFY(relay->porta() > 0);
+    QUrl endereco(pelaRevezamento(m.t.dbSpec, *relay));
+    QUrlQuery itens(endereco);
+    itens.addQueryItem("connect_timeout", "600");
+    endereco.setQuery(itens);
+    auto pelaRede = Database::open(endereco.toString());
+    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
+    std::unique_ptr<Database> direta = std::move(m.t.ctx.db);
+    m.t.ctx.db = std::move(pelaRede.value);
+    m.t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>();
+    esperaRespostaNaTela(m.t.ctx);
+    const entrada::GravacaoDaPortaria g =
+        ponto ? pontoDe("0001", "Davi", QTime(8, 0)) : visitaDe("000010", "Ana", QTime(8, 0));
+    const QString desfecho = feita ? entrada::textoPortariaFeita(g) : entrada::textoPortariaNaoFeita(g);
+    const int antes = EsperaGravacao::perguntasEmCurso();
+
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 0, 21)));
+    relay->recusaDepoisDe(600000);
+    relay->arma(feita ? Revezamento::Corte::DepoisDaResposta : Revezamento::Corte::AntesDeEnviar, false);
+    m.digitaCodigo(ponto ? "0001" : "000010");
+    QVERIFY(relay->cortou());
+    QCOMPARE(m.f->lblMensagem->text(), entrada::textoPortariaIncerta(g));
+    QVERIFY(m.f->gravacaoIncerta().has_value());
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes + 1);
+    QVERIFY(!m.t.db().calado());
+    m.f->tmrClear_Timer(); // the person has gone
+    if (perguntando) {
+        m.f->tmrApura_Timer();
+        QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes + 2);
+        relay->recusaDepoisDe(0); // new connections answered; the questions' still held
+    }
+
+    // The next person: the plain window of what is waited for brings the server back.
+    const EsperaGravacao palavras(m.t.ctx.clk(), {}, g.registro().nome, TipoGravacao::Gravacao);
+    const QString esperado = perguntando ? palavras.mensagem() : EsperaGravacao::textoConexao();
+    QStringList vistos;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *j = qobject_cast<JanelaResposta *>(w); j && j->isVisible()) {
+                const QString texto = j->LblMensagem->text();
+                if (!vistos.contains(texto))
+                    vistos << texto;
+                if (texto == esperado) {
+                    relay->recusaDepoisDe(0);
+                    relay->passaRecusadas();
+                }
+            }
+    });
+    olha.start(10);
+    m.t.clock->set(QDateTime(Segunda, QTime(8, 1)));
+    m.digitaCodigo(ponto ? "000010" : "0001");
+    olha.stop();
+    QVERIFY2(vistos.contains(esperado), qPrintable(vistos.join(" | ")));
+    QVERIFY(!m.f->gravacaoIncerta().has_value());
+    QCOMPARE(m.f->lblAnterior->text(), desfecho);
+    // Her or his own save, stored.
+    if (ponto) {
+        QCOMPARE(m.visitas("000010", false), 1);
+    } else {
+        QCOMPARE(m.f->txtDescricao->toPlainText(), QString("PONTO DE ENTRADA\nEntrada: 08:01:00"));
+        QCOMPARE(m.visitas("000010", false), feita ? 1 : 0);
+    }
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    m.f->tmrApura_Timer(); // said once
+    QCOMPARE(m.f->lblAnterior->text(), desfecho);
     QCOMPARE(m.t.db().gravacaoPendente(), quint64(0));
     QVERIFY(m.t.msgs->shown.isEmpty());
     m.t.ctx.aguardaGravacao.reset();
