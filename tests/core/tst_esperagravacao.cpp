@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QUrlQuery>
 #include <future>
 
 using namespace kelmo;
@@ -931,15 +930,10 @@ void TstEsperaGravacao::fechadaNoCommitEMudaDepois()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     auto relay = std::make_unique<Revezamento>(QUrl(t.dbSpec));
-    QVERIFY(relay->porta() > 0);
-    QUrl endereco(pelaRevezamento(t.dbSpec, *relay));
-    QUrlQuery itens(endereco);
-    itens.addQueryItem("connect_timeout", "600"); // far longer than the test: a question stays under way
-    endereco.setQuery(itens);
-    auto pelaRede = Database::open(endereco.toString());
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    // A connection limit far longer than the test: a question the relay holds stays under way.
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, *relay, direta, erro, 600), qPrintable(erro));
     auto compasso = std::make_shared<CompassoManual>();
     t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>([compasso] { return compasso; });
     QWidget principal;
@@ -1034,15 +1028,10 @@ void TstEsperaGravacao::fechadaNoCommitSemForm()
         QSKIP("a commit's answer is a server's");
     TestContext t;
     auto relay = std::make_unique<Revezamento>(QUrl(t.dbSpec));
-    QVERIFY(relay->porta() > 0);
-    QUrl endereco(pelaRevezamento(t.dbSpec, *relay));
-    QUrlQuery itens(endereco);
-    itens.addQueryItem("connect_timeout", "600");
-    endereco.setQuery(itens);
-    auto pelaRede = Database::open(endereco.toString());
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    // A connection limit far longer than the test: a question the relay holds stays under way.
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, *relay, direta, erro, 600), qPrintable(erro));
     t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>();
     vigiaGravacoesProprias(t.ctx);
     esperaRespostaNaTela(t.ctx);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QString>
 #include <QUrl>
+#include <QUrlQuery>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -351,14 +352,22 @@ inline bool poeAtras(PlatformContext &ctx, const QString &endereco, std::unique_
 // Puts the context's connection behind the relay: the program's work goes through
 // it, and `direta` keeps the connection the test reads through, which no cut
 // reaches. False (with the reason in `erro`) when the relay's connection failed.
+// `conexaoS`: the connection's limit (0: the program's own); one far longer than the
+// test keeps a connection the relay holds waiting until the test lets it through.
 inline bool atrasDaRevezamento(PlatformContext &ctx, const QString &spec, const Revezamento &r,
-                               std::unique_ptr<Database> &direta, QString &erro)
+                               std::unique_ptr<Database> &direta, QString &erro, int conexaoS = 0)
 {
     if (r.porta() <= 0) {
         erro = QStringLiteral("the relay has no port");
         return false;
     }
-    return poeAtras(ctx, pelaRevezamento(spec, r), direta, erro);
+    QUrl endereco(pelaRevezamento(spec, r));
+    if (conexaoS > 0) {
+        QUrlQuery itens(endereco);
+        itens.addQueryItem(QStringLiteral("connect_timeout"), QString::number(conexaoS));
+        endereco.setQuery(itens);
+    }
+    return poeAtras(ctx, endereco.toString(), direta, erro);
 }
 
 // The screen's hold installed on `t`: before each question `anota` records what is

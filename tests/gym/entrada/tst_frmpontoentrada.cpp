@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrlQuery>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -635,15 +634,10 @@ void TstFrmPontoEntrada::perguntaAparteComServidorMudo()
         QSKIP("a commit's answer is a server's");
     Terminal m;
     auto relay = std::make_unique<Revezamento>(QUrl(m.t.dbSpec));
-    QVERIFY(relay->porta() > 0);
-    QUrl endereco(pelaRevezamento(m.t.dbSpec, *relay));
-    QUrlQuery itens(endereco);
-    itens.addQueryItem("connect_timeout", "600");
-    endereco.setQuery(itens);
-    auto pelaRede = Database::open(endereco.toString());
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(m.t.ctx.db);
-    m.t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    // A connection limit far longer than the test: a question the relay holds stays under way.
+    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, *relay, direta, erro, 600), qPrintable(erro));
     m.t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>();
     const QString codigo = ponto ? "0001" : "000010";
     const entrada::GravacaoDaPortaria g =
@@ -720,15 +714,10 @@ void TstFrmPontoEntrada::perguntaDoCorteAparte()
         QSKIP("a commit's answer is a server's");
     Terminal m;
     auto relay = std::make_unique<Revezamento>(QUrl(m.t.dbSpec));
-    QVERIFY(relay->porta() > 0);
-    QUrl endereco(pelaRevezamento(m.t.dbSpec, *relay));
-    QUrlQuery itens(endereco);
-    itens.addQueryItem("connect_timeout", "600");
-    endereco.setQuery(itens);
-    auto pelaRede = Database::open(endereco.toString());
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(m.t.ctx.db);
-    m.t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<Database> direta;
+    QString erro;
+    // A connection limit far longer than the test: a question the relay holds stays under way.
+    QVERIFY2(atrasDaRevezamento(m.t.ctx, m.t.dbSpec, *relay, direta, erro, 600), qPrintable(erro));
     m.t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>();
     esperaRespostaNaTela(m.t.ctx);
     const entrada::GravacaoDaPortaria g =
