@@ -1,4 +1,5 @@
 #include "GeradorAcademia.h"
+#include "core/EsperaGravacao.h"
 #include "core/Navigator.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -1126,6 +1127,9 @@ std::unique_ptr<AppContext> contexto(const QString &spec)
     DbStatus st = ctx->db->migrate();
     if (!st.ok())
         falha(st.text());
+    // As the program's start leaves it: a late answer is waited for where the screen
+    // can say so, each statement sent from the connection's own thread.
+    esperaRespostaNaTela(*ctx);
     return ctx;
 }
 

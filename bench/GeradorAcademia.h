@@ -95,8 +95,8 @@ QList<ContaGerada> contasBancarias();
 
 // A program context on that database: its own program folder with Servidor.ini,
 // a clock fixed on Hoje, messages written to the standard error (answered OK), a
-// navigator that opens nothing, and the connection open, as the first start-up
-// routine leaves it.
+// navigator that opens nothing, and the connection open with the wait for a late
+// answer set, as the first start-up routine leaves it.
 std::unique_ptr<AppContext> contexto(const QString &spec);
 
 // For bare SQL beside the program: the libpq connection string of KELMO_BENCH_PG,

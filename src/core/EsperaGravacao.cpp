@@ -84,9 +84,11 @@ void esperaRespostaNaTela(AppContext &ctx)
         // under way (a write its event loop ran) stays held after it.
         const bool antes = std::exchange(ctx.segurandoGravacao, true);
         const auto devolve = qScopeGuard([&ctx, antes] { ctx.segurandoGravacao = antes; });
+        const Database &db = ctx.database();
         ctx.aguardaGravacao->esperaResposta(chegou, nullptr,
-                                            ctx.database().aguardandoConexao()
-                                                ? EsperaGravacao::textoConexao()
+                                            db.aguardandoConexao() ? EsperaGravacao::textoConexao()
+                                            : db.aguardandoLeitura()
+                                                ? EsperaGravacao::textoLeitura()
                                                 : EsperaGravacao::textoResposta(QString(), TipoGravacao::Gravacao));
     });
     // A commit no save holds, left not known, is asked about as a held one is first:
@@ -222,6 +224,11 @@ QString EsperaGravacao::textoResposta(const QString &nome, TipoGravacao tipo)
 QString EsperaGravacao::textoConexao()
 {
     return QStringLiteral("Aguardando a resposta do servidor do banco de dados para restabelecer a ligação…");
+}
+
+QString EsperaGravacao::textoLeitura()
+{
+    return QStringLiteral("Aguardando a resposta do servidor do banco de dados…");
 }
 
 QString EsperaGravacao::textoFechar() { return QStringLiteral("Fechar a janela"); }

@@ -86,6 +86,8 @@ public:
     static QString textoResposta(const QString &nome, TipoGravacao tipo);
     // What the plain window says while a new session waits for the server's answer.
     static QString textoConexao();
+    // What it says while a read waits for the server's answer.
+    static QString textoLeitura();
     // The one way out, and what it does.
     static QString textoFechar();
     static QString textoSaida();

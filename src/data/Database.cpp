@@ -5,6 +5,7 @@
 #include "data/CausaErroSQLite.h"
 #include "data/DireitosEsquema.h"
 #include "data/EnvioDaInstrucao.h"
+#include "data/FioDaConexao.h"
 #include "data/IdentidadeArquivo.h"
 #include "data/LibPq.h"
 #include "data/OpcoesConexao.h"
@@ -70,8 +71,11 @@ void Database::soltaComandos()
     retired_.clear();
 }
 
+Database::Database() = default;
+
 Database::~Database()
 {
+    fio_.reset(); // idle: every statement sent through it has ended
     {
         // Releasing the statements and the rollback wait on the server too.
         const VigiaResposta::Espera espera(vigia_.get());
@@ -391,7 +395,7 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
     return r;
 }
 
-QSqlQuery *Database::prepared(const QString &sql, DbStatus &st)
+QSqlQuery *Database::prepared(const QString &sql, bool escrita, DbStatus &st)
 {
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
@@ -402,15 +406,15 @@ QSqlQuery *Database::prepared(const QString &sql, DbStatus &st)
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     ++counts_.prepared;
-    if (!q->prepare(sql)) {
+    if (!semBloquear([q, &sql] { return q->prepare(sql); }, escrita)) {
         st = DbStatus(mapError(q->lastError(), false));
-        delete q;
+        soltaConsulta(q);
         return nullptr;
     }
     // Room for it: the least recently used statements go.
     while (int(lru_.size()) >= cacheLimit_) {
         cache_.remove(lru_.back().sql);
-        delete lru_.back().query;
+        soltaConsulta(lru_.back().query);
         ++counts_.released;
         lru_.pop_back();
     }
@@ -425,7 +429,7 @@ void Database::setStatementCacheLimit(int limit)
     cacheLimit_ = std::max(1, limit);
     while (int(lru_.size()) > cacheLimit_) {
         cache_.remove(lru_.back().sql);
-        delete lru_.back().query;
+        soltaConsulta(lru_.back().query);
         ++counts_.released;
         lru_.pop_back();
     }
@@ -444,7 +448,7 @@ void Database::forget(const QString &sql)
         retired_.append(q);
         return;
     }
-    delete q;
+    soltaConsulta(q);
     ++counts_.released;
 }
 
@@ -452,7 +456,89 @@ bool Database::runOnce(QSqlQuery &q, const QString &sql)
 {
     const VigiaResposta::Espera espera(vigia_.get());
     ++counts_.executed;
-    return q.exec(sql);
+    return semBloquear([&q, &sql] { return q.exec(sql); }, true);
+}
+
+namespace {
+
+// The client library's connection under a PostgreSQL driver (null without one).
+void *conexaoPq(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    return h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
+}
+
+} // namespace
+
+QString Database::textoInstrucaoPendente()
+{
+    return QStringLiteral("O programa ainda aguarda a resposta do servidor do banco de dados. Tente novamente em "
+                          "instantes.");
+}
+
+std::optional<DbStatus> Database::ocupada() const
+{
+    if (respostaPendente_)
+        return DbStatus::error(DbCode::Other, textoRespostaPendente());
+    if (reabrindo_)
+        return DbStatus::error(DbCode::Other, textoConexaoPendente());
+    if (instrucaoPendente_ != InstrucaoNenhuma)
+        return DbStatus::error(DbCode::Other, textoInstrucaoPendente());
+    return std::nullopt;
+}
+
+bool Database::semBloquear(const std::function<bool()> &corpo, bool escrita)
+{
+    // The thread is busy with the statement whose answer is waited for: nothing else
+    // goes to the connection (every operation is refused before it gets here).
+    if (instrucaoPendente_ != InstrucaoNenhuma)
+        return false;
+    if (isSQLite() || !esperaDaResposta_ || respostaPendente_ || reabrindo_)
+        return corpo();
+    if (!fio_)
+        fio_ = std::make_unique<FioDaConexao>();
+    FioDaConexao *fio = fio_.get();
+    bool ok = false;
+    fio->inicia([&ok, &corpo] { ok = corpo(); });
+    // Most answers come at once: only a late one is shown waited for.
+    if (!fio->aguarda(RespostaVisivelMs)) {
+        instrucaoPendente_ = escrita || (depth_ > 0 && escreveu_) ? InstrucaoEscrita : InstrucaoLeitura;
+        // A copy: a save run meanwhile may set another wait.
+        const EsperaDaResposta espera = esperaDaResposta_;
+        espera([fio](int ms) { return fio->aguarda(ms); });
+        while (!fio->aguarda(1000)) {
+        }
+        instrucaoPendente_ = InstrucaoNenhuma;
+    }
+    return ok;
+}
+
+bool Database::proximaLinha(QSqlQuery &q, bool escrita)
+{
+    // A row not come yet (the client library would wait for it) is waited for as a
+    // statement's answer is; the rows already come are read here.
+    if (!isSQLite() && esperaDaResposta_) {
+        const LibPq &pq = libPq();
+        void *conn = conexaoPq(db_);
+        if (conn && pq.isBusy && pq.consumeInput && pq.isBusy(conn) && pq.consumeInput(conn) && pq.isBusy(conn)) {
+            const VigiaResposta::Espera espera(vigia_.get());
+            return semBloquear([&q] { return q.next(); }, escrita);
+        }
+    }
+    return q.next();
+}
+
+void Database::soltaConsulta(QSqlQuery *q)
+{
+    // Its release may be a statement to the server, which must wait for the one under way.
+    if (instrucaoPendente_ != InstrucaoNenhuma) {
+        retired_.append(q);
+        return;
+    }
+    semBloquear([q] {
+        delete q;
+        return true;
+    }, false);
 }
 
 // Whether a prepared SQLite statement only reads.
@@ -471,7 +557,7 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
     notaAntesDoEnvio(this); // a new session's own statements are sent meanwhile
     if (!st.ok())
         return nullptr;
-    QSqlQuery *q = prepared(sql, st);
+    QSqlQuery *q = prepared(sql, writing, st);
     if (!q)
         return nullptr;
     // On SQLite the statement itself tells whether it writes; inside a transaction
@@ -488,7 +574,7 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
         escreveu_ = true;
     ++counts_.executed;
     notaEnvio(this);
-    if (!q->exec()) {
+    if (!semBloquear([q] { return q->exec(); }, writing)) {
         st = DbStatus(mapError(q->lastError(), writing));
         q->finish();
         // A statement refused for the data it met (a duplicate key, a lock) is sound;
@@ -555,6 +641,8 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
 
 DbStatus Database::begin()
 {
+    if (const std::optional<DbStatus> recusa = ocupada())
+        return *recusa;
     // Nothing more is stored while a commit's outcome is not known: where the program
     // asks apart, there.
     if (depth_ == 0 && pendente_ && perguntaDoCommit_ && !apurando_) {
@@ -596,6 +684,8 @@ DbStatus Database::commit()
 {
     if (depth_ == 0)
         return DbStatus::error(DbCode::Other, QStringLiteral("no transaction"));
+    if (const std::optional<DbStatus> recusa = ocupada())
+        return *recusa;
     if (encerrada_) {
         const DbStatus st(*encerrada_);
         rollback();
@@ -673,8 +763,7 @@ bool Database::commitSemBloquear(QSqlError &erro, bool &enviado)
 {
     enviado = false;
     const LibPq &pq = libPq();
-    const QVariant h = db_.driver() ? db_.driver()->handle() : QVariant();
-    void *conn = h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
+    void *conn = conexaoPq(db_);
     if (isSQLite() || !conn || !pq.semEsperar() || pq.status(conn) != 0)
         return false;
     // What a statement left unread goes first, as the driver does before each statement.
@@ -733,6 +822,8 @@ DbStatus Database::rollback()
 {
     if (depth_ == 0)
         return DbStatus();
+    if (const std::optional<DbStatus> recusa = ocupada())
+        return *recusa;
     if (encerrada_) {
         // The session's end took the transaction with it: nothing to undo.
         --depth_;
@@ -777,8 +868,9 @@ void Database::releaseRetired()
     if (depth_ > 0 || retired_.isEmpty())
         return;
     counts_.released += retired_.size();
-    qDeleteAll(retired_);
-    retired_.clear();
+    const QList<QSqlQuery *> soltos = std::exchange(retired_, {});
+    for (QSqlQuery *q : soltos)
+        soltaConsulta(q);
 }
 
 } // namespace kelmo

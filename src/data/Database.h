@@ -25,6 +25,7 @@ class QSqlQuery;
 
 namespace kelmo {
 
+class FioDaConexao;
 class IdentidadeArquivo;
 class StatementTrace;
 class VigiaResposta;
@@ -284,6 +285,15 @@ public:
     // not asked again there: the session stays ended, told as a failed opening is.
     bool aguardandoConexao() const { return reabrindo_; }
     static QString textoConexaoPendente();
+    // Any other statement's answer (a read, a write before its COMMIT, a statement's
+    // preparation, a transaction's start or undo, the next rows of a read) is waited
+    // for the same way where the wait above is set: the statement runs on a thread of
+    // the connection's own while this one waits, and an answer not come within
+    // RespostaVisivelMs is waited for through `espera`, every other operation failing
+    // at once meanwhile (textoInstrucaoPendente). The reply limit bounds it as any.
+    // Whether the statement so waited for only reads (outside a transaction that wrote).
+    bool aguardandoLeitura() const { return instrucaoPendente_ == InstrucaoLeitura; }
+    static QString textoInstrucaoPendente();
     // While that answer is waited for: what a later run of the program on this
     // workstation needs to settle the commit if this one never learns of it (as
     // guardaDaGravacao); empty otherwise, or when its transaction stored no mark.
@@ -373,7 +383,7 @@ public:
 private:
     friend class Table;
     friend class LeituraEmLotes;
-    Database() = default;
+    Database(); // defined where the types its members own are complete
     // A select whose values are bound as given (already in the engine's form); the
     // last `chaves` columns of each row are not made into the row's values but handed
     // back as the engine gave them, in `valoresChave` (a null as a null QVariant).
@@ -384,7 +394,7 @@ private:
     // and calls finish(). Null on failure, with `st` set.
     QSqlQuery *run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st);
     DbStatus configure();
-    QSqlQuery *prepared(const QString &sql, DbStatus &st);
+    QSqlQuery *prepared(const QString &sql, bool escrita, DbStatus &st);
     // Hands each row of a query, its values bound as given, to `cada`; `guarda`: every
     // row is kept. The last `chaves` columns go to `valoresChave` as in selectValores.
     DbStatus percorre(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints, int chaves,
@@ -532,6 +542,20 @@ private:
     // Whether the server answers a connection (asked as aguardandoConexao says); false
     // with `erro` set as a failed opening sets it.
     bool sondaServidor(QSqlError &erro);
+    // The statements' own thread (null until a wait is set and a statement runs), and
+    // the statement whose late answer is waited for: none, a read, a write.
+    std::unique_ptr<FioDaConexao> fio_;
+    enum { InstrucaoNenhuma, InstrucaoLeitura, InstrucaoEscrita };
+    int instrucaoPendente_ = InstrucaoNenhuma;
+    // Runs `corpo` (a call into the driver that waits on the server) as said at
+    // aguardandoLeitura; at once, on this thread, where no wait is set or one is under way.
+    bool semBloquear(const std::function<bool()> &corpo, bool escrita);
+    // The next row of `q`, its arrival waited for in the same way when it has not come yet.
+    bool proximaLinha(QSqlQuery &q, bool escrita);
+    // A statement released (its preparation undone at the server), the same way.
+    void soltaConsulta(QSqlQuery *q);
+    // The refusal of an operation sent while an answer is waited for (nothing: none is).
+    std::optional<DbStatus> ocupada() const;
     // The commit whose answer is waited for through esperaDaResposta_ (its mark and
     // server process), for guardaDoCommitEmEspera.
     std::optional<Pendente> emEspera_;

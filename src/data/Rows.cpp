@@ -286,7 +286,7 @@ DbStatus Database::percorreUmaVez(const QString &sql, const QList<QVariant> &bou
     // Every place is written for every row: rows handed over one by one share one
     // list of values, rows that are all kept get one each.
     QList<Value> row(names.size());
-    while (q->next()) {
+    while (proximaLinha(*q, escrita)) {
         if (guarda && !row.isDetached())
             row = QList<Value>(names.size());
         qint64 regId = -1;

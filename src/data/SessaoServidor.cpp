@@ -319,12 +319,10 @@ DbStatus Database::garanteSessao()
 {
     if (restaurada_)
         return DbStatus(*restaurada_);
-    // A COMMIT's answer, or a new session, is still being waited for: the connection
-    // takes nothing else.
-    if (respostaPendente_)
-        return DbStatus::error(DbCode::Other, textoRespostaPendente());
-    if (reabrindo_)
-        return DbStatus::error(DbCode::Other, textoConexaoPendente());
+    // An answer (a COMMIT's, a statement's) or a new session is still being waited for:
+    // the connection takes nothing else.
+    if (const std::optional<DbStatus> recusa = ocupada())
+        return *recusa;
     // An end that came while the session sat idle is found before anything is sent:
     // the statement then runs on a new session, a write too, as none of it was sent.
     if (!encerrada_ && !isSQLite()) {

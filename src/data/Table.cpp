@@ -175,7 +175,7 @@ DbResult<Row> Table::insert(const Row &given)
         q = db_->run(sql, bound, true, r.status);
     if (!q)
         return r;
-    if (!q->next()) {
+    if (!db_->proximaLinha(*q, true)) {
         r.status = DbStatus(db_->mapError(q->lastError(), true));
         q->finish();
         return r;

@@ -127,8 +127,88 @@ public:
     void primeiraPergunta(EsperaGravacao &, bool) override {}
 };
 
+// The test's connection through a relay that passes everything until it is armed, with
+// limits far longer than the test (an answer is awaited until the link goes); the
+// direct one is kept in `direta`. Empty, or why it could not be made.
+QString pelaRelay(TestContext &t, std::unique_ptr<IntermediarioMudo> &relay, std::unique_ptr<Database> &direta)
+{
+    const QUrl servidor(t.dbSpec);
+    relay = std::make_unique<IntermediarioMudo>(servidor.host(), servidor.port(), -1);
+    if (!relay->ok())
+        return QStringLiteral("no relay");
+    auto pelaRede = Database::open(relay->atraves(t.dbSpec, {{"reply_timeout", "600"}, {"connect_timeout", "600"}}));
+    if (!pelaRede.ok())
+        return pelaRede.status.text();
+    direta = std::move(t.ctx.db);
+    t.ctx.db = std::move(pelaRede.value);
+    return QString();
+}
+
+// The screen below a plain waiting window: a window whose box has the keyboard. The
+// first plain window seen is noted (its words, whether it holds the whole program),
+// keys are typed at the screen below, and `aoVer` runs (the test's own step: the
+// link goes, say); `aCada` runs at every look while a plain window shows.
+class TelaAbaixo {
+public:
+    bool mostra()
+    {
+        form_.show();
+        if (!QTest::qWaitForWindowExposed(&form_))
+            return false;
+        form_.activateWindow();
+        caixa_->setFocus();
+        return true;
+    }
+    QWidget *form() { return &form_; }
+    void vigia(std::function<void()> aoVer, std::function<void()> aCada = {})
+    {
+        QObject::connect(&olha_, &QTimer::timeout, &form_, [this, aoVer = std::move(aoVer), aCada = std::move(aCada)] {
+            JanelaResposta *j = respostaAberta();
+            if (!j)
+                return;
+            if (aCada)
+                aCada();
+            if (!visto.isEmpty())
+                return;
+            visto = j->LblMensagem->text();
+            modal = j->windowModality() == Qt::ApplicationModal;
+            for (const char c : QByteArray("123"))
+                QTest::keyClick(form_.windowHandle(), c);
+            QTest::keyClick(form_.windowHandle(), Qt::Key_Return);
+            durante = caixa_->text();
+            aoVer();
+        });
+        olha_.start(10);
+    }
+    // Once the wait is over: the window said `texto` over the whole program, nothing
+    // typed reached the screen below, and the window is gone.
+    void confere(const QString &texto)
+    {
+        olha_.stop();
+        QCOMPARE(visto, texto);
+        QVERIFY(modal);
+        QCOMPARE(durante, QString());
+        QCoreApplication::processEvents();
+        QVERIFY(!respostaAberta());
+        QCOMPARE(caixa_->text(), QString());
+    }
+
+    QString visto;
+    QString durante = "?";
+    bool modal = false;
+
+private:
+    QDialog form_;
+    QLineEdit *caixa_ = new QLineEdit(&form_);
+    QTimer olha_;
+};
+
 // The writes whose COMMIT may meet a silent server, each by its own path.
 enum class Escrita { Inicio, Ponto, SemForm, DoForm, DoFormSeguindoOutra };
+
+// The statements other than a COMMIT whose answer may be late: each path a statement
+// takes to the server, on a server that falls silent or one slow to answer.
+enum class Instrucao { LeituraNova, LeituraPreparada, EscritaSolta, EscritaDaGravacao, LeituraDemorada, LinhasSeguintes };
 
 } // namespace
 
@@ -155,6 +235,8 @@ private slots:
     void commitSemResposta();
     void respostaAtrasadaEmCadaEscrita_data();
     void respostaAtrasadaEmCadaEscrita();
+    void respostaAtrasadaEmCadaInstrucao_data();
+    void respostaAtrasadaEmCadaInstrucao();
     void fechadaNoCommitEMudaDepois();
     void fechadaNoCommitSemForm_data();
     void fechadaNoCommitSemForm();
@@ -847,43 +929,21 @@ void TstEsperaGravacao::respostaAtrasadaEmCadaEscrita()
                 .ok());
     QVERIFY(t.db().table("Instrutor").insert(Row{{"Codigo", "0001"}, {"Nome", "Davi"}, {"Horario", "000002"}}).ok());
     t.clock->set(t.clock->now().addDays(1));
-    const QUrl servidor(t.dbSpec);
-    auto relay = std::make_unique<IntermediarioMudo>(servidor.host(), servidor.port(), -1);
-    QVERIFY(relay->ok());
-    // Limits far longer than the test: the answer is awaited until the link goes.
-    auto pelaRede = Database::open(relay->atraves(t.dbSpec, {{"reply_timeout", "600"}, {"connect_timeout", "600"}}));
-    QVERIFY2(pelaRede.ok(), qPrintable(pelaRede.status.text()));
-    std::unique_ptr<Database> direta = std::move(t.ctx.db);
-    t.ctx.db = std::move(pelaRede.value);
+    std::unique_ptr<IntermediarioMudo> relay;
+    std::unique_ptr<Database> direta;
+    const QString erro = pelaRelay(t, relay, direta);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
     t.ctx.aguardaGravacao = std::make_unique<SemSegurar>();
     t.msgs->lenient = true;
     // The program's start on this connection (its own write is the first row's).
     if (Escrita(escrita) != Escrita::Inicio)
         QVERIFY(InicializaSistema(t.ctx).ok());
 
-    QDialog form;
-    auto *caixa = new QLineEdit(&form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    caixa->setFocus();
-    QString visto, durante = "?";
-    bool modal = false;
-    QTimer olha;
-    QObject::connect(&olha, &QTimer::timeout, this, [&] {
-        JanelaResposta *j = respostaAberta();
-        if (!j || !relay)
-            return;
-        visto = j->LblMensagem->text();
-        modal = j->windowModality() == Qt::ApplicationModal;
-        for (const char c : QByteArray("123"))
-            QTest::keyClick(form.windowHandle(), c);
-        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        durante = caixa->text();
-        // The answer never comes: the link goes, and the wait ends with it.
-        relay.reset();
-    });
-    olha.start(10);
+    TelaAbaixo tela;
+    QVERIFY(tela.mostra());
+    QWidget &form = *tela.form();
+    // The answer never comes: the link goes, and the wait ends with it.
+    tela.vigia([&relay] { relay.reset(); });
     const auto lanca = [&t] { return gravaUmLancamento(t.db(), "Mudo"); };
     relay->armaAntesDe("COMMIT", IntermediarioMudo::Falha::Mudo);
     switch (Escrita(escrita)) {
@@ -907,16 +967,122 @@ void TstEsperaGravacao::respostaAtrasadaEmCadaEscrita()
         t.ctx.segurandoGravacao = false;
         break;
     }
-    olha.stop();
     QVERIFY(!relay);
-    QCOMPARE(visto, texto);
-    QVERIFY(modal);
-    QCOMPARE(durante, QString());
-    QCoreApplication::processEvents();
-    QVERIFY(!respostaAberta());
-    QCOMPARE(caixa->text(), QString());
+    tela.confere(texto);
+    if (QTest::currentTestFailed())
+        return;
     t.ctx.aguardaGravacao.reset();
     t.ctx.gravacoesSoltas.clear();
+}
+
+void TstEsperaGravacao::respostaAtrasadaEmCadaInstrucao_data()
+{
+    QTest::addColumn<int>("instrucao");
+    QTest::addColumn<QString>("texto");
+    const QString leitura = EsperaGravacao::textoLeitura();
+    QTest::newRow("a read of a statement new to the connection") << int(Instrucao::LeituraNova) << leitura;
+    QTest::newRow("a read of a statement prepared before") << int(Instrucao::LeituraPreparada) << leitura;
+    QTest::newRow("a write outside a transaction")
+        << int(Instrucao::EscritaSolta) << EsperaGravacao::textoResposta(QString(), TipoGravacao::Gravacao);
+    QTest::newRow("a form's save before its COMMIT, in its own words")
+        << int(Instrucao::EscritaDaGravacao) << EsperaGravacao::textoResposta("lançamento 000001", TipoGravacao::Gravacao);
+    QTest::newRow("a read the server takes long over") << int(Instrucao::LeituraDemorada) << leitura;
+    QTest::newRow("the rows after the first, that never come") << int(Instrucao::LinhasSeguintes) << leitura;
+}
+
+// A statement other than a COMMIT whose answer is late, with the program's windows: the
+// plain window says so over the screen in the words of what waits, nothing typed reaches
+// the window below, and anything else sent on the connection meanwhile is refused at
+// once. A silent server's link then goes and the statement fails (a read never as no
+// rows, nor as the rows that came); a slow server's answer comes, and it is all there.
+void TstEsperaGravacao::respostaAtrasadaEmCadaInstrucao()
+{
+    QFETCH(int, instrucao);
+    QFETCH(QString, texto);
+    if (!onPostgres())
+        QSKIP("an answer late is a server's");
+    const auto caso = Instrucao(instrucao);
+    const bool demorada = caso == Instrucao::LeituraDemorada;
+    TestContext t;
+    QVERIFY(t.db().table("Instrutor").insert(Row{{"Codigo", "0001"}, {"Nome", "Davi"}}).ok());
+    std::unique_ptr<IntermediarioMudo> relay;
+    std::unique_ptr<Database> direta;
+    if (!demorada) {
+        const QString erro = pelaRelay(t, relay, direta);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    }
+    t.ctx.aguardaGravacao = std::make_unique<SemSegurar>();
+    t.msgs->lenient = true;
+    QVERIFY(InicializaSistema(t.ctx).ok());
+    Database &db = t.db();
+    const QString leitura = QStringLiteral("SELECT Nome FROM Instrutor WHERE Nome <> ?");
+    if (caso == Instrucao::LeituraPreparada)
+        QVERIFY(db.select(leitura, {Value("antes")}).ok());
+
+    TelaAbaixo tela;
+    QVERIFY(tela.mostra());
+    QString recusa;
+    int linhas = 0, linhasNaJanela = -1;
+    tela.vigia(
+        [&] {
+            recusa = db.select("SELECT Codigo FROM Instrutor").status.text();
+            // A silent server's link goes, and the wait ends with it.
+            relay.reset();
+        },
+        [&] { linhasNaJanela = std::max(linhasNaJanela, linhas); });
+    if (caso == Instrucao::LinhasSeguintes)
+        relay->armaNaLinha();
+    else if (relay)
+        relay->armaAntesDe("lenta", IntermediarioMudo::Falha::Mudo);
+    switch (caso) {
+    case Instrucao::LeituraNova: {
+        const auto r = db.select("SELECT Nome FROM Instrutor WHERE Nome <> 'lenta'");
+        QVERIFY(!r.ok());
+        QVERIFY(!r.status.text().isEmpty());
+        break;
+    }
+    case Instrucao::LeituraPreparada: {
+        const auto r = db.select(leitura, {Value("lenta")});
+        QVERIFY(!r.ok());
+        QVERIFY(!r.status.text().isEmpty());
+        break;
+    }
+    case Instrucao::EscritaSolta:
+        QVERIFY(!db.exec("UPDATE Instrutor SET Nome = ? WHERE Codigo = '0001'", {Value("lenta")}).ok());
+        break;
+    case Instrucao::EscritaDaGravacao:
+        QCOMPARE(gravaDoDono(
+                     t.ctx, tela.form(), [&db] { return gravaUmLancamento(db, "lenta"); }, {.nome = "lançamento 000001"})
+                     .desfecho,
+                 Desfecho::Falhou);
+        break;
+    case Instrucao::LeituraDemorada: {
+        const auto r = db.select("SELECT Nome FROM Instrutor WHERE (SELECT true FROM pg_catalog.pg_sleep(0.6))");
+        QVERIFY2(r.ok(), qPrintable(r.status.text()));
+        QCOMPARE(r.value.size(), 1);
+        QCOMPARE(r.value.first().text("Nome"), QString("Davi"));
+        break;
+    }
+    case Instrucao::LinhasSeguintes: {
+        const DbStatus st = db.selectEach("SELECT n FROM generate_series(1, 4) AS n", {}, {{"n", ColType::Int}},
+                                          [&linhas](const Row &) {
+                                              ++linhas;
+                                              return true;
+                                          });
+        QVERIFY(!st.ok());
+        QVERIFY(!st.text().isEmpty());
+        QCOMPARE(linhas, 1);
+        // The window came once the first row was in.
+        QVERIFY(linhasNaJanela >= 1);
+        break;
+    }
+    }
+    QVERIFY(!relay);
+    tela.confere(texto);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(recusa, Database::textoInstrucaoPendente());
+    t.ctx.aguardaGravacao.reset();
 }
 
 // A server that ends the connection at a save's COMMIT and then takes new connections

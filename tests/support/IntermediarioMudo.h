@@ -107,6 +107,13 @@ public:
         const std::lock_guard lock(m_);
         gatilho_ = texto;
     }
+    // Falls silent (Mudo) once the server's next data row has been passed on: an answer
+    // that stops after its first row. Armed while the program waits for nothing.
+    void armaNaLinha()
+    {
+        falha_ = Falha::Mudo;
+        naLinha_ = true;
+    }
     // The server's version announced to the program on the connections made from
     // now on, in place of its own (as an older server would announce itself).
     void anunciaVersao(const QByteArray &versao)
@@ -296,6 +303,10 @@ private:
                 msg = QByteArray(1, 'S') + QByteArray(reinterpret_cast<const char *>(&n), 4) + corpo;
             }
             saida += msg;
+            if (msg[0] == 'D' && naLinha_.exchange(false)) {
+                falhar = true;
+                return saida;
+            }
             if (msg[0] == 'Z' && ++passadas_ == respostas_.load()) {
                 falhar = true;
                 return saida;
@@ -312,6 +323,7 @@ private:
     int porta_ = 0;
     std::atomic<bool> mudo_{false};
     std::atomic<bool> agora_{false};
+    std::atomic<bool> naLinha_{false};
     QByteArray versao_; // the server's version as announced to the program, when not its own
     std::atomic<int> passadas_{0};
     std::mutex m_;
