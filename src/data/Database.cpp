@@ -246,7 +246,8 @@ DbStatus Database::configure()
             + QStringLiteral(", CAST(pg_catalog.pg_postmaster_start_time() AS text) AS servidor"
                              ", CAST(pg_catalog.now() AS text) AS aberta FROM (SELECT ")
             + ajustes + QStringLiteral(" OFFSET 0) AS ajustes");
-        if (!q.exec(ajustes) || !q.next())
+        // A new session in place of an ended one waits for it as for any statement.
+        if (!semBloquear([&q, &ajustes] { return q.exec(ajustes) && q.next(); }, false))
             return DbStatus(mapError(q.lastError(), true));
         // The schema's workstations' lock, held shared while the session lives: a
         // restore under way holds it exclusively, and nothing opens meanwhile.
