@@ -704,7 +704,9 @@ DbStatus Database::reabreSessao()
         vigia_->retoma();
     const VigiaResposta::Espera espera(vigia_.get());
     QSqlError erro;
-    if (!sondaServidor(erro) || !db_.open()) {
+    // The connection itself, once the server answered the probe, is waited for as any
+    // statement is: a server that answers one connection need not answer the next.
+    if (!sondaServidor(erro) || !semBloquear([this] { return db_.open(); }, false)) {
         if (!erro.isValid())
             erro = db_.lastError();
         const bool mudo = vigia_ && vigia_->disparou();
