@@ -94,6 +94,25 @@ entrada::GravacaoDaPortaria visitaDe(const QString &codigo, const QString &nome,
     return {entrada::GravacaoDaPortaria::Tipo::Visita, 0, codigo, nome, QDateTime(Segunda, t), {}};
 }
 
+// A yes-or-no column of a data table, and the words that name a row by its value.
+struct Escolha {
+    const char *coluna;
+    const char *sim;
+    const char *nao;
+};
+
+// The eight rows of three such columns, each named by `formato` from its three words.
+void linhasDasEscolhas(const Escolha (&e)[3], const char *formato)
+{
+    for (const Escolha &x : e)
+        QTest::addColumn<bool>(x.coluna);
+    for (const bool a : {true, false})
+        for (const bool b : {true, false})
+            for (const bool c : {true, false})
+                QTest::addRow(formato, a ? e[0].sim : e[0].nao, b ? e[1].sim : e[1].nao, c ? e[2].sim : e[2].nao)
+                    << a << b << c;
+}
+
 } // namespace
 
 class TstFrmPontoEntrada : public QObject {
@@ -426,15 +445,12 @@ void TstFrmPontoEntrada::pontoCortadoNoCommit()
 
 void TstFrmPontoEntrada::cortadoNoCommitEDepois_data()
 {
-    QTest::addColumn<bool>("ponto");        // an instructor's punch, else a member's visit
-    QTest::addColumn<bool>("feita");        // the COMMIT reached the server (stored), else cut before it
-    QTest::addColumn<bool>("peloTerminal"); // the terminal asks the server by itself, else the person comes back first
-    for (const bool ponto : {true, false})
-        for (const bool feita : {true, false})
-            for (const bool peloTerminal : {true, false})
-                QTest::addRow("%s, %s, %s", ponto ? "punch" : "visit", feita ? "stored" : "not stored",
-                              peloTerminal ? "told by the terminal" : "told at the next code")
-                    << ponto << feita << peloTerminal;
+    // An instructor's punch, else a member's visit; the COMMIT reached the server (stored),
+    // else cut before it; the terminal asks the server by itself, else the person comes back first.
+    linhasDasEscolhas({{"ponto", "punch", "visit"},
+                       {"feita", "stored", "not stored"},
+                       {"peloTerminal", "told by the terminal", "told at the next code"}},
+                      "%s, %s, %s");
 }
 
 // A punch or a visit at 08:00:21 whose COMMIT is cut, the server out of reach: the
@@ -686,15 +702,12 @@ void TstFrmPontoEntrada::perguntaAparteComServidorMudo()
 
 void TstFrmPontoEntrada::perguntaDoCorteAparte_data()
 {
-    QTest::addColumn<bool>("ponto"); // Davi's punch first, then Ana comes in; else the other way round
-    QTest::addColumn<bool>("feita");
-    QTest::addColumn<bool>("perguntando"); // the terminal asked meanwhile, its question still under way
-    for (const bool ponto : {true, false})
-        for (const bool feita : {true, false})
-            for (const bool perguntando : {true, false})
-                QTest::addRow("%s first, %s, %s", ponto ? "punch" : "visit", feita ? "stored" : "not stored",
-                              perguntando ? "a question under way" : "no question")
-                    << ponto << feita << perguntando;
+    // Davi's punch first, then Ana comes in, else the other way round; stored or not; the
+    // terminal asked meanwhile, its question still under way, or not.
+    linhasDasEscolhas({{"ponto", "punch", "visit"},
+                       {"feita", "stored", "not stored"},
+                       {"perguntando", "a question under way", "no question"}},
+                      "%s first, %s, %s");
 }
 
 // The server ends the connection at a punch's or a visit's COMMIT and takes new
