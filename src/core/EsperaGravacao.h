@@ -143,8 +143,9 @@ public:
     }
     // The answer to the COMMIT of a save of `form` is late (Database::EsperaDaResposta):
     // the program's window says so (`mensagem`) until `chegou` tells it came, nothing
-    // reaching the form meanwhile; the window stays until the next one takes its place
-    // or the form goes on. A test's stand-in just waits.
+    // reaching the form meanwhile (what is typed waits for it), nothing of the
+    // program's own running; the window is gone when this returns. A test's stand-in
+    // just waits.
     virtual void esperaResposta(const std::function<bool(int ms)> &chegou, QObject *form, const QString &mensagem)
     {
         (void)form;

@@ -1,4 +1,5 @@
 #include "ui/GuiMessageService.h"
+#include "core/Adiamento.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,6 +9,8 @@ namespace kelmo {
 
 int GuiMessageService::show(const QString &text, int style, const QString &title)
 {
+    // What was typed while an answer was late, and is still queued, never answers it.
+    descartaEntradaDaEspera();
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(u'\r', u'\n');

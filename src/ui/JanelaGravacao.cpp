@@ -1,16 +1,15 @@
 #include "ui/JanelaGravacao.h"
+#include "core/Adiamento.h"
 #include "core/Compasso.h"
 #include "core/Mensagens.h"
 #include "ui/GuiMessageService.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelmo {
@@ -130,7 +129,7 @@ void naoMinimiza(QWidget *janela, QEvent *ev)
     if (ev->type() != QEvent::WindowStateChange || !(janela->windowState() & Qt::WindowMinimized))
         return;
     const QPointer<QWidget> j(janela);
-    QTimer::singleShot(0, janela, [j] {
+    adiaNaEspera(janela, [j] {
         if (!j || !j->isVisible() || !(j->windowState() & Qt::WindowMinimized))
             return;
         j->setWindowState(j->windowState() & ~Qt::WindowMinimized);
@@ -149,11 +148,17 @@ void JanelaGravacao::changeEvent(QEvent *ev)
 }
 
 JanelaResposta::JanelaResposta(const QString &mensagem, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // A window no platform gives the keyboard to, nor a window manager frames: over the
+    // screen, it holds no window and takes nothing from the one below (its focus, its
+    // activation), so nothing changes there and what is typed meanwhile stays queued
+    // for it. Its own border stands for the frame.
+    : QDialog(parent, Qt::ToolTip | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("JanelaResposta"));
     setWindowTitle(QString::fromUtf8(TituloPadrao));
-    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowModality(Qt::NonModal);
+    setStyleSheet(QStringLiteral("#JanelaResposta { border: 1px solid palette(dark); }"));
     LblMensagem = new QLabel(mensagem, this);
     LblMensagem->setObjectName(QStringLiteral("LblMensagem"));
     LblMensagem->setWordWrap(true);
@@ -161,7 +166,7 @@ JanelaResposta::JanelaResposta(const QString &mensagem, QWidget *parent)
     layout->setContentsMargins(18, 18, 18, 18);
     layout->addWidget(LblMensagem);
     setFixedWidth(460);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void JanelaResposta::reject()
@@ -246,6 +251,8 @@ bool AguardaGravacaoComJanela::aguarda(EsperaGravacao &espera, QObject *form)
 {
     if (espera.estado() != Database::Apurada::Incerta)
         return true;
+    // Keys typed while the save's answer was late are not the hold's.
+    descartaEntradaDaEspera();
     QWidget *pai = paiDaEspera(form);
     std::shared_ptr<Compasso> compasso = fabrica_ ? fabrica_() : std::make_shared<CompassoQt>();
     JanelaGravacao janela(espera, std::move(compasso), pai);
@@ -276,6 +283,7 @@ Database::Apurada AguardaGravacaoComJanela::pergunta(EsperaGravacao &espera)
 {
     if (espera.estado() != Database::Apurada::Incerta)
         return espera.estado();
+    descartaEntradaDaEspera();
     QWidget *pai = paiDaEspera(nullptr);
     std::shared_ptr<Compasso> compasso = fabrica_ ? fabrica_() : std::make_shared<CompassoQt>();
     JanelaGravacao janela(espera, std::move(compasso), pai, true);
@@ -291,36 +299,17 @@ Database::Apurada AguardaGravacaoComJanela::pergunta(EsperaGravacao &espera)
 void AguardaGravacaoComJanela::esperaResposta(const std::function<bool(int)> &chegou, QObject *form,
                                               const QString &mensagem)
 {
-    QWidget *pai = paiDaEspera(form);
-    auto *janela = new JanelaResposta(mensagem, pai);
-    janela->setAttribute(Qt::WA_DeleteOnClose);
-    // A click begun before or meanwhile never runs, until the window has closed.
-    new SemCliquesPendentes(janela, janela);
-    {
-        janela->show();
-        janela->setFocus();
-        QEventLoop laco;
-        QTimer olha;
-        QObject::connect(&olha, &QTimer::timeout, &laco, [&] {
-            if (chegou(0))
-                laco.quit();
-        });
-        olha.start(50);
-        if (!chegou(0))
-            laco.exec();
-    }
-    // Up until the next window takes its place (the hold, a message), or the form goes
-    // on: the next turn of the event loop closes it, and the keyboard goes back below.
-    const QPointer<QWidget> abaixo(pai);
-    const QPointer<JanelaResposta> j(janela);
-    const auto fecha = [j, abaixo] {
-        if (!j)
-            return;
-        j->libera();
-        j->close();
-        devolveTeclado(abaixo);
-    };
-    QTimer::singleShot(0, janela, fecha);
+    if (chegou(0))
+        return;
+    // The window says what is waited for, over the screen; the loop turns for it to
+    // paint, with no input and none of the program's own work (its timers, deferred
+    // steps and deletions wait until the answer is in). It is gone before the wait
+    // returns: nothing shown after it is ever its child.
+    JanelaResposta janela(mensagem, paiDaEspera(form));
+    janela.show();
+    esperaSemEntrada(chegou);
+    janela.libera();
+    janela.close();
 }
 
 namespace {
@@ -347,7 +336,7 @@ void AguardaGravacaoComJanela::fecha(QObject *form, std::function<void()> feito)
     const QPointer<QObject> alvo(form);
     // From the event loop, once the save that was held has unwound; the application
     // object keeps the call whatever becomes of the form.
-    QTimer::singleShot(0, qApp, [alvo, feito = std::move(feito)] {
+    adia(qApp, [alvo, feito = std::move(feito)] {
         QPointer<QWidget> pai;
         if (alvo && alvo->isWidgetType()) {
             const QPointer<QWidget> janela = static_cast<QWidget *>(alvo.data())->window();

@@ -52,9 +52,10 @@ private:
     bool saindo_ = false;
 };
 
-// The plain window of a save whose COMMIT's answer is late: what it waits for, and
-// nothing to press; it closes when the program closes it. Keys typed at it do
-// nothing, and it cannot be closed or minimised (minimised anyway, it comes back).
+// The plain window of a statement whose answer is late: what it waits for, and
+// nothing to press; shown without taking the keyboard, holding no window, and gone
+// when the wait returns. It cannot be closed or minimised (minimised anyway, it comes
+// back).
 class JanelaResposta : public QDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 // A save whose commit's answer was lost holds its form in a window until the server
 // tells what became of it; the saves the workstation keeps are told once each, and
 // quitting tells them or keeps them for the next start.
+#include "support/AoVerEspera.h"
 #include "support/CompassoManual.h"
+#include "support/EntradaNaFila.h"
 #include "support/CorteNoCommit.h"
 #include "support/ServidorMudo.h"
 #include "support/TestContext.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <future>
+#include <optional>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -145,9 +148,9 @@ QString pelaRelay(TestContext &t, std::unique_ptr<IntermediarioMudo> &relay, std
 }
 
 // The screen below a plain waiting window: a window whose box has the keyboard. The
-// first plain window seen is noted (its words, whether it holds the whole program),
-// keys are typed at the screen below, and `aoVer` runs (the test's own step: the
-// link goes, say); `aCada` runs at every look while a plain window shows.
+// first plain window seen is noted (its words, whether it holds any window or takes
+// the keyboard), keys are typed at the screen below, and `aoVer` runs (the test's own
+// step: the link goes, say); `aCada` runs each time a plain window shows.
 class TelaAbaixo {
 public:
     bool mostra()
@@ -157,50 +160,44 @@ public:
             return false;
         form_.activateWindow();
         caixa_->setFocus();
-        return true;
+        return QTest::qWaitForWindowActive(&form_);
     }
     QWidget *form() { return &form_; }
     void vigia(std::function<void()> aoVer, std::function<void()> aCada = {})
     {
-        QObject::connect(&olha_, &QTimer::timeout, &form_, [this, aoVer = std::move(aoVer), aCada = std::move(aCada)] {
-            JanelaResposta *j = respostaAberta();
-            if (!j)
-                return;
+        vista_ = std::make_unique<AoVerEspera>([this, aoVer = std::move(aoVer), aCada = std::move(aCada)](
+                                                   JanelaResposta *j) {
             if (aCada)
                 aCada();
             if (!visto.isEmpty())
                 return;
             visto = j->LblMensagem->text();
-            modal = j->windowModality() == Qt::ApplicationModal;
-            for (const char c : QByteArray("123"))
-                QTest::keyClick(form_.windowHandle(), c);
-            QTest::keyClick(form_.windowHandle(), Qt::Key_Return);
-            durante = caixa_->text();
+            prende = j->windowModality() != Qt::NonModal || QApplication::activeWindow() != &form_
+                     || !caixa_->hasFocus();
+            digitaNaFila(form_.windowHandle(), "123");
             aoVer();
         });
-        olha_.start(10);
     }
-    // Once the wait is over: the window said `texto` over the whole program, nothing
-    // typed reached the screen below, and the window is gone.
+    // Once the wait is over: the window said `texto`, holding nothing and taking no
+    // keyboard, nothing typed reached the screen below during the wait, the window is
+    // gone, and what was typed reaches the screen below after it.
     void confere(const QString &texto)
     {
-        olha_.stop();
+        vista_.reset();
         QCOMPARE(visto, texto);
-        QVERIFY(modal);
-        QCOMPARE(durante, QString());
-        QCoreApplication::processEvents();
-        QVERIFY(!respostaAberta());
+        QVERIFY(!prende);
         QCOMPARE(caixa_->text(), QString());
+        QVERIFY(!respostaAberta());
+        QTRY_COMPARE(caixa_->text(), QString("123"));
     }
 
     QString visto;
-    QString durante = "?";
-    bool modal = false;
+    bool prende = true;
 
 private:
     QDialog form_;
     QLineEdit *caixa_ = new QLineEdit(&form_);
-    QTimer olha_;
+    std::unique_ptr<AoVerEspera> vista_;
 };
 
 // The writes whose COMMIT may meet a silent server, each by its own path.
@@ -642,43 +639,43 @@ void TstEsperaGravacao::respostaAtrasada()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
     caixa->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     AguardaGravacaoComJanela aguarda;
-    bool veio = false;
     int olhadas = 0;
-    QString mensagem, durante;
-    bool modal = false, minimizavel = true;
-    QTimer::singleShot(0, this, [&] {
-        JanelaResposta *j = respostaAberta();
-        QVERIFY(j);
+    QString mensagem, durante = "?";
+    bool modal = true, minimizavel = true, ativa = false;
+    QPointer<JanelaResposta> janela;
+    const AoVerEspera vista([&](JanelaResposta *j) {
+        janela = j;
         mensagem = j->LblMensagem->text();
-        modal = j->windowModality() == Qt::ApplicationModal;
+        modal = j->windowModality() != Qt::NonModal;
         minimizavel = j->windowFlags() & Qt::WindowMinimizeButtonHint;
-        for (const char c : QByteArray("abc"))
-            QTest::keyClick(form.windowHandle(), c);
-        QTest::keyClick(j, Qt::Key_Escape);
-        durante = caixa->text();
-        QVERIFY(j->isVisible());
-        veio = true;
+        digitaNaFila(form.windowHandle(), "abc");
     });
     aguarda.esperaResposta(
         [&](int) {
-            ++olhadas;
-            return veio;
+            // A few looks: the loop turned meanwhile, and the window stayed up.
+            if (++olhadas < 5)
+                return false;
+            durante = caixa->text();
+            ativa = janela && janela->isVisible() && QApplication::activeWindow() == &form && caixa->hasFocus();
+            return true;
         },
         &form, EsperaGravacao::textoResposta("lançamento 000001, 80,00", TipoGravacao::Gravacao));
-    QVERIFY(veio);
-    QVERIFY(modal);
+    QVERIFY(!modal);
     QVERIFY(!minimizavel);
+    QVERIFY(ativa);
     QCOMPARE(mensagem, QString("Aguardando a resposta do servidor do banco de dados para concluir a gravação "
                                "(lançamento 000001, 80,00)…"));
     QCOMPARE(durante, QString());
-    // Still up until the event loop turns: the next window takes its place without a gap.
-    QVERIFY(respostaAberta());
-    QCoreApplication::processEvents();
+    // Gone as the wait returns: nothing shown after it can be its child.
+    QVERIFY(!janela);
     QVERIFY(!respostaAberta());
     QVERIFY(form.isActiveWindow());
     QVERIFY(caixa->hasFocus());
+    // What was typed meanwhile reaches the form after the answer, in order.
     QCOMPARE(caixa->text(), QString());
+    QTRY_COMPARE(caixa->text(), QString("abc"));
 }
 
 // The window has no minimise button; minimised anyway (a window manager that draws one),
@@ -1217,18 +1214,16 @@ void TstEsperaGravacao::fechadaNoCommitSemForm()
     QVERIFY(QFile::exists(arquivo));
 
     QString visto;
-    QTimer olha;
-    QObject::connect(&olha, &QTimer::timeout, this, [&] {
-        if (JanelaResposta *j = respostaAberta(); j && visto.isEmpty()) {
-            visto = j->LblMensagem->text();
-            relay->recusaDepoisDe(0);
-            relay->passaRecusadas();
-        }
+    std::optional<AoVerEspera> vista(std::in_place, [&](JanelaResposta *j) {
+        if (!visto.isEmpty())
+            return;
+        visto = j->LblMensagem->text();
+        relay->recusaDepoisDe(0);
+        relay->passaRecusadas();
     });
-    olha.start(10);
     Transaction tx(t.db());
     QVERIFY2(tx.ok(), qPrintable(tx.status().text()));
-    olha.stop();
+    vista.reset();
     QCOMPARE(visto, EsperaGravacao(t.ctx.clk(), {}, QString(), TipoGravacao::Gravacao).mensagem());
     QCOMPARE(t.db().gravacaoPendente(), quint64(0));
     QVERIFY(t.db().table("LancCaixa").insert(Row{{"Codigo", "000002"}, {"Observacoes", "Segundo"}}).ok());
@@ -1286,9 +1281,8 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
     // then the server answers.
     QByteArray deixado;
     QJsonArray durante;
-    QTimer olha;
-    QObject::connect(&olha, &QTimer::timeout, this, [&] {
-        if (!respostaAberta() || !deixado.isEmpty())
+    std::optional<AoVerEspera> vista(std::in_place, [&](JanelaResposta *) {
+        if (!deixado.isEmpty())
             return;
         QFile f(arquivo);
         if (f.open(QIODevice::ReadOnly))
@@ -1299,7 +1293,6 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
             QVERIFY(q.exec("INSERT INTO lanccaixa (codigo) VALUES ('999999')"));
         QVERIFY(q.exec("SELECT pg_advisory_unlock(hashtext(current_schema()))"));
     });
-    olha.start(10);
     const Resultado r = gravaDoDono(
         t.ctx, &form,
         [&] {
@@ -1312,7 +1305,7 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
             return st.ok() ? Resultado{} : Resultado::falha(st);
         },
         {.nome = nome});
-    olha.stop();
+    vista.reset();
     QCoreApplication::processEvents();
     QVERIFY(!deixado.isEmpty());
     QCOMPARE(r.feito(), feita);

@@ -6,7 +6,11 @@
 #include <QtEndian>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <deque>
+#include <random>
 #include <linux/filter.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -123,6 +127,13 @@ public:
     }
     // Whether it has failed.
     bool falhou() const { return mudo_.load(); }
+    // From now on each answer of the server reaches the program late, by a delay drawn
+    // between `minMs` and `maxMs` (a slow link or a loaded server), the order kept; 0: at once.
+    void atrasa(int minMs, int maxMs)
+    {
+        atrasoMin_ = minMs;
+        atrasoMax_ = std::max(minMs, maxMs);
+    }
 
 private:
     // One connection: the program's side, the server's, and where the server's
@@ -135,7 +146,30 @@ private:
         int pendentes = 0;      // one-byte answers to encryption requests still due
         bool inicioCliente = true; // the program's untyped first messages
         QByteArray doCliente, doServidor;
+        // What the server said, held until its time (atrasa).
+        std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> retidas;
     };
+
+    // The held answers whose time came go to the program; the time until the next one.
+    int soltaRetidas(std::vector<Par> &pares)
+    {
+        const auto agora = std::chrono::steady_clock::now();
+        int espera = 50;
+        for (Par &p : pares) {
+            while (!p.retidas.empty() && p.retidas.front().first <= agora) {
+                if (p.programa >= 0 && !p.falhou)
+                    (void)!::write(p.programa, p.retidas.front().second.constData(),
+                                   size_t(p.retidas.front().second.size()));
+                p.retidas.pop_front();
+            }
+            if (!p.retidas.empty())
+                espera = std::min<int>(
+                    espera,
+                    int(std::chrono::duration_cast<std::chrono::milliseconds>(p.retidas.front().first - agora).count())
+                        + 1);
+        }
+        return espera;
+    }
 
     // The failure, on every connection.
     void falha(std::vector<Par> &pares)
@@ -168,7 +202,7 @@ private:
                 fds.push_back({p.programa, POLLIN, 0}); // a negative descriptor is skipped
                 fds.push_back({p.surdo ? -1 : p.servidor, POLLIN, 0});
             }
-            if (::poll(fds.data(), fds.size(), 50) < 0)
+            if (::poll(fds.data(), fds.size(), soltaRetidas(pares)) < 0)
                 continue;
             if (fds[0].revents)
                 break;
@@ -223,8 +257,18 @@ private:
                         // Passed on up to the end of the answer that makes it fail.
                         bool falhar = false;
                         const QByteArray saida = observaServidor(p, dados, falhar);
-                        if (p.programa >= 0)
+                        if (const int min = atrasoMin_.load(); (min > 0 || !p.retidas.empty()) && !saida.isEmpty()) {
+                            // Later than the one held before it, never sooner.
+                            thread_local std::mt19937 sorteio(std::random_device{}());
+                            const int ms =
+                                min > 0 ? std::uniform_int_distribution<int>(min, atrasoMax_.load())(sorteio) : 0;
+                            auto quando = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+                            if (!p.retidas.empty())
+                                quando = std::max(quando, p.retidas.back().first);
+                            p.retidas.emplace_back(quando, saida);
+                        } else if (p.programa >= 0) {
                             (void)!::write(p.programa, saida.constData(), size_t(saida.size()));
+                        }
                         if (falhar)
                             falha(pares);
                     }
@@ -326,6 +370,7 @@ private:
     std::atomic<bool> naLinha_{false};
     QByteArray versao_; // the server's version as announced to the program, when not its own
     std::atomic<int> passadas_{0};
+    std::atomic<int> atrasoMin_{0}, atrasoMax_{0};
     std::mutex m_;
     QByteArray gatilho_;
     std::thread fio_;

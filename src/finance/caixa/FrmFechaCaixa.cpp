@@ -1,5 +1,6 @@
 // "Fechamento do Caixa": the daily cash statement on screen and on paper.
 #include "finance/caixa/FrmFechaCaixa.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Formatacao.h"
@@ -122,7 +123,7 @@ FrmFechaCaixa::FrmFechaCaixa(AppContext &ctx, QWidget *parent)
         mostraErro(ctx, st);
     carregou_ = st.ok() && abreTabelas(ctx, {QStringLiteral("FechamentoCaixa")});
     if (!carregou_) {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
         return;
     }
     escreve(TxtData, ctx.today().toString(QStringLiteral("dd/MM/yyyy")));

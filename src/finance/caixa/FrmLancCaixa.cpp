@@ -1,5 +1,6 @@
 // "Lançamentos no Caixa": the cash book's entry screen.
 #include "finance/caixa/FrmLancCaixa.h"
+#include "core/Adiamento.h"
 #include "finance/comum/GravacaoNomeada.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
@@ -92,7 +93,7 @@ FrmLancCaixa::FrmLancCaixa(AppContext &ctx, QWidget *parent)
 
     carregou_ = abreTabelas(ctx, {QStringLiteral("LancCaixa"), kAutorizacao, kHistorico});
     if (!carregou_)
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
     else
         focaEntrando(TxtControle); // the number box is entered as the form opens: the next number shows
 }
@@ -456,7 +457,7 @@ void FrmLancCaixa::ligaData()
                 // A save clicked while the box was being left stops here, without a
                 // second message about the box it has just emptied.
                 dataRecusada_ = true;
-                QTimer::singleShot(0, this, [this] { dataRecusada_ = false; });
+                adia(this, [this] { dataRecusada_ = false; });
                 return false;
             }
             t = c.texto;

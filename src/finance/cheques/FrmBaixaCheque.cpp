@@ -1,4 +1,5 @@
 #include "finance/cheques/FrmBaixaCheque.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/GravacaoDoDono.h"
 #include "core/Inicializacao.h"
@@ -456,7 +457,7 @@ void FrmBaixaCheque::baixar()
         return focoErro(TxtDestino);
     }
     if (ParaSelecao) {
-        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+        adia(this, &QDialog::accept);
         return;
     }
     // A date left partly typed, or that is none, settles nothing: the screen's date

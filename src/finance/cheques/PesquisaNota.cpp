@@ -1,4 +1,5 @@
 #include "finance/cheques/PesquisaNota.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -48,7 +49,7 @@ void PesquisaNota::Carrega()
     if (!r.ok()) {
         mostraErro(ctx(), r.status);
         carregado_ = false;
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
         return;
     }
     notas::Totais t;

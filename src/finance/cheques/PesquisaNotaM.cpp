@@ -1,4 +1,5 @@
 #include "finance/cheques/PesquisaNotaM.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
@@ -45,7 +46,7 @@ PesquisaNotaM::PesquisaNotaM(AppContext &ctx, QWidget *parent)
     auto r = notas::notasDoCliente(ctx, ctx.st.CodCliente);
     if (!r.ok()) {
         mostraErro(ctx, r.status);
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
         return;
     }
     notas::Totais t;

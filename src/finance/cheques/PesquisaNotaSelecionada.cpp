@@ -1,4 +1,5 @@
 #include "finance/cheques/PesquisaNotaSelecionada.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Mensagens.h"
@@ -45,7 +46,7 @@ PesquisaNotaSelecionada::PesquisaNotaSelecionada(AppContext &ctx, QWidget *paren
     zera();
     Descarrega = false;
     if (!carregou_)
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
 }
 
 // Table Nota opened; a failure asks whether to try again, as often as the answer is Yes.

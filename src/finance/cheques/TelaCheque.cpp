@@ -1,4 +1,5 @@
 #include "finance/cheques/TelaCheque.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
@@ -60,7 +61,7 @@ bool iniciaTela(FormBase &f, QToolButton *acao, QToolButton *limpar, const QStri
     limpar->setEnabled(true);
     if (st.ok() && abreTabelas(ctx, tabelas))
         return true;
-    QMetaObject::invokeMethod(&f, &QDialog::reject, Qt::QueuedConnection);
+    adia(&f, &QDialog::reject);
     return false;
 }
 

@@ -10,6 +10,7 @@
 // show, no rights check, warnings beginning "ATENÇÃO!!!" and the option pair in the
 // Enter chain. Nothing opens it.
 #include "core/AppContext.h"
+#include "core/Adiamento.h"
 #include "finance/comum/GravacaoNomeada.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
@@ -318,7 +319,7 @@ FrmContaCorrente::FrmContaCorrente(AppContext &ctx, QWidget *parent, Variante va
     desligaBotoes();
     if (!abreTabelas(ctx, {QStringLiteral("Banco"), QStringLiteral("agencia"), QStringLiteral("ContaCorrente"),
                            QStringLiteral("LancContaCorrente")}))
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
     TxtBanco->setFocus();
 }
 

@@ -7,6 +7,7 @@
 // the boxes are filled and the date whole, and posts through the ledger in one
 // transaction.
 #include "finance/diretos/FrmBaixaDepC.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "finance/comum/GravacaoNomeada.h"
 #include "core/Codigo.h"
@@ -94,7 +95,7 @@ FrmBaixaDepC::FrmBaixaDepC(AppContext &ctx, QWidget *parent)
                                   QStringLiteral("Historico"), QStringLiteral("Empresa"), QStringLiteral("PlanoConta"),
                                   QStringLiteral("GeraCodigo"), QStringLiteral("LancContaCorrente")});
     if (!carregou_)
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
 }
 
 FrmBaixaDepC::~FrmBaixaDepC() = default;

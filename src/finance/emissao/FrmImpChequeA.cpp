@@ -1,5 +1,6 @@
 // The cheque form "Emissão de Cheques Avulsos".
 #include "finance/emissao/FrmImpChequeA.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
@@ -292,7 +293,7 @@ void FrmImpChequeA::showEvent(QShowEvent *ev)
     paraExterno_ = false;
     entregue_ = chave();
     OptSim->setEnabled(false);
-    QTimer::singleShot(0, this, [this] { TxtData->setFocus(); });
+    adia(this, [this] { TxtData->setFocus(); });
 }
 
 void FrmImpChequeA::done(int r)

@@ -2,6 +2,7 @@
 // phones and default bank account. The code is generated; the legal name is held
 // by one company only.
 #include "core/AppContext.h"
+#include "core/Adiamento.h"
 #include "core/Codigo.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
@@ -308,7 +309,7 @@ FrmEmpresa::FrmEmpresa(AppContext &ctx, QWidget *parent) : RegisterFormA(ctx, pa
     // CNPJ: the caret at the start on entering; checked on leaving.
     aoEntrar(TxtCnpj, [this] {
         // After the masked box's own placing of the caret, which is deferred too.
-        QTimer::singleShot(0, TxtCnpj, [this] {
+        adia(TxtCnpj, [this] {
             if (TxtCnpj->hasFocus()) {
                 TxtCnpj->deselect();
                 TxtCnpj->setCursorPosition(0);

@@ -1,5 +1,6 @@
 // "Ficha Fornecedor": the parameters of the supplier ledger card.
 #include "finance/fichaforn/FrmFichaFornecedor.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
@@ -217,7 +218,7 @@ FrmFichaFornecedor::FrmFichaFornecedor(AppContext &ctx, QWidget *parent)
     if (!st.ok())
         mostraErro(ctx, st);
     if (!st.ok() || !abreTabelasFicha())
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
 }
 
 void FrmFichaFornecedor::showEvent(QShowEvent *ev)

@@ -1,5 +1,6 @@
 // The supplier ledger card on screen and on paper.
 #include "finance/fichaforn/FrmFichaFornecedorV.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/ListagemLinhas.h"
@@ -159,7 +160,7 @@ void FrmFichaFornecedorV::MontaFicha()
     if (!abreTabelas(ctx(), {QStringLiteral("Fornecedores"), QStringLiteral("Historico"),
                              QStringLiteral("LancFornecedor")})) {
         constroiLista();
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
         return;
     }
     auto f = montaFicha(ctx().database(), p_.codigo, p_.inicio, p_.fim);

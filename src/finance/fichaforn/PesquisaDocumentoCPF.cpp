@@ -1,5 +1,6 @@
 // The payables lookup of the supplier ledger card.
 #include "finance/fichaforn/PesquisaDocumentoCPF.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
@@ -97,7 +98,7 @@ PesquisaDocumentoCPF::PesquisaDocumentoCPF(AppContext &ctx, QWidget *parent)
     });
 
     if (!abreTabelas(ctx, {QStringLiteral("Fornecedores")})) {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
         return;
     }
     // The card's supplier, as it stands (its name is not looked up).

@@ -3,6 +3,7 @@
 // address registers, phones, contact and e-mail. Codes are generated; the code of
 // a supplier saved or altered goes back in CodFornecedor.
 #include "core/AppContext.h"
+#include "core/Adiamento.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
 #include "finance/fornecedores/FornecedorRegras.h"
@@ -298,7 +299,7 @@ FrmFornecedor::FrmFornecedor(AppContext &ctx, QWidget *parent)
 void FrmFornecedor::AbreTabela()
 {
     if (!abreTabelas(ctx(), {QStringLiteral("Fornecedores"), QStringLiteral("Cidade"), QStringLiteral("Bairro")}))
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
 }
 
 void FrmFornecedor::BuscaCodigo()

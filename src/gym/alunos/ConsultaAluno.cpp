@@ -1,4 +1,5 @@
 #include "gym/alunos/ConsultaAluno.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/GravacaoDoDono.h"
 #include "core/BusyCursor.h"
@@ -71,9 +72,9 @@ public:
             const bool sobe = acao == QAbstractSlider::SliderSingleStepSub || acao == QAbstractSlider::SliderPageStepSub
                               || acao == QAbstractSlider::SliderToMinimum || acao == QAbstractSlider::SliderMove;
             if (sobe && b->sliderPosition() <= b->minimum() && modelo_->temAnteriores())
-                QTimer::singleShot(0, this, [this] { anteriores(); });
+                adia(this, [this] { anteriores(); });
             else if (b->sliderPosition() >= b->maximum() && modelo_->canFetchMore(QModelIndex()))
-                QTimer::singleShot(0, this, [this] { modelo_->fetchMore(QModelIndex()); });
+                adia(this, [this] { modelo_->fetchMore(QModelIndex()); });
         });
     }
 
@@ -270,11 +271,14 @@ void ConsultaAluno::showEvent(QShowEvent *ev)
         return;
     // The first fill runs once the window is up.
     timerLigado_ = true;
-    QTimer::singleShot(1, this, [this] {
-        if (fechando_)
-            return;
-        ListaAlunos();
-    });
+    adia(
+        this,
+        [this] {
+            if (fechando_)
+                return;
+            ListaAlunos();
+        },
+        1);
 }
 
 void ConsultaAluno::done(int r)

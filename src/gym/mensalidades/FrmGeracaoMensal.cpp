@@ -1,6 +1,7 @@
 // "Geração de Mensalidades": a month's fees generated or deleted, for every active
 // member or for one.
 #include "gym/mensalidades/FrmGeracaoMensal.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
@@ -196,7 +197,7 @@ void FrmGeracaoMensal::showEvent(QShowEvent *ev)
 {
     FormBase::showEvent(ev);
     if (!carregou_)
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
 }
 
 // ---------------------------------------------------------------- clearing

@@ -1,6 +1,7 @@
 // "Montagem de Programas": a member's training programme, its header and its
 // ordered exercises.
 #include "gym/programas/FrmPrograma.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
@@ -89,7 +90,7 @@ void FrmPrograma::showEvent(QShowEvent *ev)
 {
     FormBase::showEvent(ev);
     if (!carregou_)
-        return void(QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection));
+        return void(adia(this, &QDialog::reject));
     (TxtAluno->isEnabled() ? TxtAluno : TxtCodigo)->setFocus();
 }
 

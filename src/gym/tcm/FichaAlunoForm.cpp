@@ -1,5 +1,6 @@
 // The shared part of the member-and-date records with an item list.
 #include "gym/tcm/FichaAlunoForm.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Codigo.h"
@@ -51,7 +52,7 @@ void FichaAlunoForm::abre(const QStringList &tabelas)
     AppContext &ctx = this->ctx();
     carregou_ = abreTabelas(ctx, tabelas);
     if (!carregou_) {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
         return;
     }
     LimpaFicha();

@@ -1,4 +1,5 @@
 #include "registers/horarios/FrmHorario.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -114,7 +115,7 @@ FrmHorario::FrmHorario(AppContext &ctx, QWidget *parent)
     LimpaFaixas();
 
     if (!abreTabelas(ctx, {QStringLiteral("Horario"), QStringLiteral("HorarioItens")})) {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
         setModo(Modo::Vazio);
         return;
     }

@@ -1,6 +1,7 @@
 // The instructor register: personal data, address, phones, education, dates,
 // notes and the working timetable the time clock applies.
 #include "core/AppContext.h"
+#include "core/Adiamento.h"
 #include "core/Codigo.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
@@ -254,7 +255,7 @@ FrmInstrutor::FrmInstrutor(AppContext &ctx, QWidget *parent)
     limpaCampos();
     if (!abreTabelas(ctx, {QStringLiteral("Instrutor"), QStringLiteral("Cidade"), QStringLiteral("Bairro"),
                            QStringLiteral("Horario")}))
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
     else
         focaEntrando(TxtCodigo); // the form opens with the next code proposed
 }

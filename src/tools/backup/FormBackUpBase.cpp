@@ -1,4 +1,5 @@
 #include "tools/backup/FormBackUpBase.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Mensagens.h"
 #include "tools/backup/CopiaSeguranca.h"
@@ -317,7 +318,7 @@ bool FormBackUpBase::eventFilter(QObject *obj, QEvent *ev)
             o->setChecked(true);
             opcaoComFoco(o);
         } else if (auto *c = qobject_cast<QLineEdit *>(obj)) {
-            QTimer::singleShot(0, c, [c] { if (c->hasFocus()) c->selectAll(); });
+            adia(c, [c] { if (c->hasFocus()) c->selectAll(); });
         }
     }
     return FormBase::eventFilter(obj, ev);

@@ -1,4 +1,5 @@
 #include "tools/observacoes/FrmObservacoes.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
@@ -82,7 +83,7 @@ void FrmObservacoes::done(int r)
 bool FrmObservacoes::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == txt_ && ev->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txt_, [this] { if (txt_->hasFocus()) txt_->selectAll(); });
+        adia(txt_, [this] { if (txt_->hasFocus()) txt_->selectAll(); });
     return FormBase::eventFilter(obj, ev);
 }
 

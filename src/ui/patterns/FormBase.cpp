@@ -1,4 +1,5 @@
 #include "ui/patterns/FormBase.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FieldKit.h"
@@ -318,14 +319,11 @@ void FormBase::registroNaTela()
     if (apuraFila_ || !temGravacaoIncerta(this))
         return;
     apuraFila_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            apuraFila_ = false;
-            if (temGravacaoIncerta(this))
-                apuraGravacoesDe(ctx_, this);
-        },
-        Qt::QueuedConnection);
+    adia(this, [this] {
+        apuraFila_ = false;
+        if (temGravacaoIncerta(this))
+            apuraGravacoesDe(ctx_, this);
+    });
 }
 
 void FormBase::done(int r)
@@ -364,7 +362,7 @@ void FormBase::limpaCores()
 
 void FormBase::depois(std::function<void()> fn)
 {
-    QTimer::singleShot(0, this, std::move(fn));
+    adia(this, std::move(fn));
 }
 
 bool FormBase::teclaFormulario(QKeyEvent *, bool)
@@ -395,7 +393,7 @@ void FormBase::entra(QWidget *w)
     seleciona(w, s.start, s.length);
     QPointer<QWidget> g(w);
     const quint64 teclas = teclas_;
-    QTimer::singleShot(0, w, [this, g, s, teclas] {
+    adia(w, [this, g, s, teclas] {
         if (g && atual_ == g && teclas == teclas_)
             seleciona(g, s.start, s.length);
     });
@@ -645,7 +643,7 @@ bool FormBase::preview(QObject *obj, QEvent *ev)
         // after its work): the strip says what the window says now, once the focus
         // has settled.
         if (w != this && dicaDe_ && (w == dicaDe_ || w->isAncestorOf(dicaDe_)))
-            QTimer::singleShot(0, this, [this] {
+            adia(this, [this] {
                 if (dicaDe_ && !dicaDe_->isVisible())
                     reescreveDica();
             });

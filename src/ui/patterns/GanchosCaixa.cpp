@@ -1,6 +1,7 @@
 // Key hooks and key rules of the boxes: the handlers a box runs on its keys, clicks,
 // entries and leaves before the form's key preview, and the rules made of them.
 #include "ui/patterns/FieldKit.h"
+#include "core/Adiamento.h"
 #include "ui/patterns/PropostaCodigo.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/FormBase.h"
@@ -125,7 +126,7 @@ private:
     {
         QPointer<Gancho> g(this);
         for (const auto &fn : fns)
-            QTimer::singleShot(0, w_, [g, fn, visita] {
+            kelmo::adia(w_, [g, fn, visita] {
                 if (g && g->w_->window()->isVisible() && (visita == 0 || g->recusada_ != visita))
                     fn();
             });

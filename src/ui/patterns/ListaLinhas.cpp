@@ -1,4 +1,5 @@
 #include "ui/patterns/ListaLinhas.h"
+#include "core/Adiamento.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -92,10 +93,10 @@ QVariant ModeloLinhas::data(const QModelIndex &i, int role) const
     // (a model does not change while a view asks it for data).
     if (i.row() > mostrada_) {
         if (mostrada_ < 0)
-            QMetaObject::invokeMethod(const_cast<ModeloLinhas *>(this), [this] {
+            adia(const_cast<ModeloLinhas *>(this), [this] {
                 const int ate = std::exchange(mostrada_, -1);
                 const_cast<ModeloLinhas *>(this)->garante(ate);
-            }, Qt::QueuedConnection);
+            });
         mostrada_ = i.row();
     }
     return QString();

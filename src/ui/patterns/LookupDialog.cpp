@@ -1,4 +1,5 @@
 #include "ui/patterns/LookupDialog.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/BusyCursor.h"
 #include "core/Inicializacao.h"
@@ -318,7 +319,7 @@ LookupDialog::LookupDialog(AppContext &ctx, QWidget *parent, LookupSpec spec)
             escolheOpcao(0);
         }
     } else {
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
     }
     if (spec_.focoNoVoltar)
         CmdVoltar->setFocus();
@@ -351,7 +352,7 @@ void LookupDialog::showEvent(QShowEvent *ev)
     FormBase::showEvent(ev);
     if (!preenchido_ && !timerLigado_) {
         timerLigado_ = true;
-        QTimer::singleShot(1, this, &LookupDialog::preenche);
+        adia(this, [this] { preenche(); }, 1);
     }
 }
 

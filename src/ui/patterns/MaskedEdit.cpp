@@ -1,4 +1,5 @@
 #include "ui/patterns/MaskedEdit.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Telefone.h"
 #include "ui/patterns/FormBase.h"
@@ -490,7 +491,7 @@ void MaskedEdit::focusInEvent(QFocusEvent *ev)
         QPointer<MaskedEdit> g(this);
         const quint64 teclas = teclas_;
         const QString antes = texto();
-        QTimer::singleShot(0, this, [g, teclas, antes] {
+        adia(this, [g, teclas, antes] {
             if (g && g->hasFocus() && g->teclas_ == teclas && g->texto() == antes)
                 g->entraNumero();
         });
@@ -503,7 +504,7 @@ void MaskedEdit::aplicaEntrada()
 {
     // After the form's own select-all, which is deferred too.
     QPointer<MaskedEdit> g(this);
-    QTimer::singleShot(0, this, [g] {
+    adia(this, [g] {
         if (!g || !g->hasFocus())
             return;
         switch (g->aoEntrar_) {

@@ -1,4 +1,5 @@
 #include "ui/patterns/RegisterForm.h"
+#include "core/Adiamento.h"
 #include "ui/patterns/CaixaLinhas.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "core/AppContext.h"
@@ -58,7 +59,7 @@ bool RegisterForm::carrega(const QStringList &tabelas)
     setModo(Modo::Vazio);
     carregou_ = st.ok() && abreTabelas(ctx(), tabelas);
     if (!carregou_)
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
     return carregou_;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/patterns/RegisterFormB.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Formatacao.h"
 #include "core/Mensagens.h"
@@ -134,7 +135,7 @@ RegisterFormB::RegisterFormB(AppContext &ctx, QWidget *parent, CatalogoSpec spec
     if (abreTabelas(ctx, {spec_.cadastro.tabela}))
         entraCodigo(); // the first entry comes with the window, not as a focus change
     else
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        adia(this, &QDialog::reject);
 }
 
 QString RegisterFormB::proposta(bool *lida)

@@ -1,4 +1,5 @@
 #include "ui/patterns/TextoInteiro.h"
+#include "core/Adiamento.h"
 #include "ui/patterns/ValorInteiro.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -278,7 +279,7 @@ public:
     {
         if (ev->type() == QEvent::Paint && h_->model() != modelo_) {
             segueModelo();
-            QMetaObject::invokeMethod(this, &ColunasComTitulo::confereTodas, Qt::QueuedConnection);
+            adia(this, &ColunasComTitulo::confereTodas);
         }
         return false;
     }

@@ -1,4 +1,5 @@
 #include "ui/patterns/TitulosDeColunas.h"
+#include "core/Adiamento.h"
 #include "ui/patterns/TextoInteiro.h"
 #include <QEvent>
 #include <QFontMetricsF>
@@ -63,13 +64,10 @@ bool TitulosDeColunas::eventFilter(QObject *, QEvent *ev)
         // and then, in the same pass, the titles beside it.
         if (!pendente_) {
             pendente_ = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    pendente_ = false;
-                    posiciona();
-                },
-                Qt::QueuedConnection);
+            adia(this, [this] {
+                pendente_ = false;
+                posiciona();
+            });
         }
         break;
     default:

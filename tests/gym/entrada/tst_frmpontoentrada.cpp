@@ -1,5 +1,6 @@
 // The entrance terminal on the screen: the board's states, its buttons and timers.
 // The timers' ticks are called directly; nothing waits for them.
+#include "support/AoVerEspera.h"
 #include "support/FormDriver.h"
 #include "support/CorteNoCommit.h"
 #include "gym/entrada/EntradaRegras.h"
@@ -8,6 +9,7 @@
 #include "ui/JanelaGravacao.h"
 #include "platform/DoorLock.h"
 #include "ui/patterns/FieldKit.h"
+#include <optional>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -758,23 +760,18 @@ void TstFrmPontoEntrada::perguntaDoCorteAparte()
     const EsperaGravacao palavras(m.t.ctx.clk(), {}, g.registro().nome, TipoGravacao::Gravacao);
     const QString esperado = perguntando ? palavras.mensagem() : EsperaGravacao::textoConexao();
     QStringList vistos;
-    QTimer olha;
-    QObject::connect(&olha, &QTimer::timeout, this, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *j = qobject_cast<JanelaResposta *>(w); j && j->isVisible()) {
-                const QString texto = j->LblMensagem->text();
-                if (!vistos.contains(texto))
-                    vistos << texto;
-                if (texto == esperado) {
-                    relay->recusaDepoisDe(0);
-                    relay->passaRecusadas();
-                }
-            }
+    std::optional<AoVerEspera> vista(std::in_place, [&](JanelaResposta *j) {
+        const QString texto = j->LblMensagem->text();
+        if (!vistos.contains(texto))
+            vistos << texto;
+        if (texto == esperado) {
+            relay->recusaDepoisDe(0);
+            relay->passaRecusadas();
+        }
     });
-    olha.start(10);
     m.t.clock->set(QDateTime(Segunda, QTime(8, 1)));
     m.digitaCodigo(ponto ? "000010" : "0001");
-    olha.stop();
+    vista.reset();
     QVERIFY2(vistos.contains(esperado), qPrintable(vistos.join(" | ")));
     QVERIFY(!m.f->gravacaoIncerta().has_value());
     QCOMPARE(m.f->lblAnterior->text(), desfecho);
