@@ -8,6 +8,7 @@
 #include "ui/GuiMessageService.h"
 #include "ui/JanelaEspera.h"
 #include "ui/JanelaGravacao.h"
+#include "ui/OrdemDasTeclas.h"
 #include "ui/PonteiroTela.h"
 #include "ui/QtNavigator.h"
 #include <QApplication>
@@ -62,6 +63,7 @@ int executaPrograma(int &argc, char **argv, const std::function<void()> &comApli
     ctx.ponteiro = std::make_unique<PonteiroTela>();
     ctx.aguardaEstacao = std::make_unique<AguardaComJanela>(); // a start held up by another workstation
     ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>(); // a save not known holds its form
+    instalaOrdemDasTeclas(); // keys typed ahead land as typed slowly
     fontes.wait(); // before any text is measured
 
     // The login form runs the start-up when it loads; without one, start here.

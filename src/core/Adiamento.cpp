@@ -63,6 +63,8 @@ protected:
 
 struct Estado {
     int esperas = 0;
+    int pendentes = 0; // steps posted for the next turn, not yet come due
+    bool descartando = false;
     std::deque<Guardado> passos;
     RetemApagamentos *apagamentos = nullptr;
     bool entradaPendente = false;
@@ -107,14 +109,32 @@ void corre(QObject *dono, std::function<void()> passo)
 
 } // namespace
 
+// Counts a step posted for the next turn until it came due or was dropped with its
+// object (its call goes with the token).
+struct Pendente {
+    Pendente() { ++estado().pendentes; }
+    ~Pendente() { --estado().pendentes; }
+};
+
 void adia(QObject *dono, std::function<void()> passo, int ms)
 {
-    auto f = [dono, passo = std::move(passo)]() mutable { corre(dono, std::move(passo)); };
-    if (ms <= 0)
-        QMetaObject::invokeMethod(dono, std::move(f), Qt::QueuedConnection);
-    else
-        QTimer::singleShot(ms, dono, std::move(f));
+    if (ms > 0) {
+        QTimer::singleShot(ms, dono, [dono, passo = std::move(passo)]() mutable { corre(dono, std::move(passo)); });
+        return;
+    }
+    auto marca = std::make_shared<Pendente>();
+    QMetaObject::invokeMethod(
+        dono,
+        [dono, passo = std::move(passo), marca]() mutable {
+            marca.reset();
+            corre(dono, std::move(passo));
+        },
+        Qt::QueuedConnection);
 }
+
+int passosPendentes() { return estado().pendentes; }
+
+bool descartandoEntrada() { return estado().descartando; }
 
 void adiaNaEspera(QObject *dono, std::function<void()> passo)
 {
@@ -198,8 +218,10 @@ void descartaEntradaDaEspera()
     // and eat it.
     ComeEntrada come;
     QCoreApplication::instance()->installEventFilter(&come);
+    e.descartando = true;
     int voltas = 0;
     giraAte([&voltas](int) { return ++voltas > 3; }, QEventLoop::X11ExcludeTimers);
+    e.descartando = false;
     QCoreApplication::instance()->removeEventFilter(&come);
 }
 

@@ -54,5 +54,11 @@ void esperaSemEntrada(const std::function<bool(int ms)> &chegou);
 void descartaEntradaDaEspera();
 // Whether such input may still be queued.
 bool entradaDaEsperaPendente();
+// Whether that input is being dropped now.
+bool descartandoEntrada();
+
+// The deferred steps posted for the next turn of the loop that have not yet come due:
+// a key taken meanwhile waits for them (ui/OrdemDasTeclas.h).
+int passosPendentes();
 
 } // namespace kelmo

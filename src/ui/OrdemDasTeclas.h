@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kelmo {
+
+// Keys typed ahead reach the screen one at a time, each after the deferred steps the
+// one before it began (a box's entry and exit rules, its selection): what is typed
+// while the program is busy lands as it would have typed slowly. A key taken while a
+// step posted for the loop's next turn has not come due, or while keys held before it
+// wait, is held and taken again after them, in order; one held for a window that a
+// modal window has come over meanwhile (a message) is dropped, as Qt drops what is
+// typed at a window it blocks; while an answer is late (EsperaSemPassos) the held keys
+// wait. Installed once, for the program's run.
+void instalaOrdemDasTeclas();
+
+} // namespace kelmo
