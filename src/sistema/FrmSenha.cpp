@@ -1,4 +1,5 @@
 #include "sistema/FrmSenha.h"
+#include "core/Adiamento.h"
 #include "core/AppContext.h"
 #include "core/Atalhos.h"
 #include "core/Inicializacao.h"
@@ -7,6 +8,7 @@
 #include "sistema/CaixaTexto.h"
 #include "ui/patterns/FieldKit.h"
 #include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,8 @@ FrmSenha::FrmSenha(AppContext &ctx, QWidget *parent) : FormBase(ctx, parent, QSt
         encerra();
         return;
     }
+    // What is typed over the opening picture waits for the row.
+    retidas_ = std::make_unique<TeclasRetidas>(this);
     timer1_.setSingleShot(true);
     timer1_.setInterval(3000);
     connect(&timer1_, &QTimer::timeout, this, &FrmSenha::timer1Tick);
@@ -111,6 +115,17 @@ void FrmSenha::timer1Tick()
     setFixedHeight(tw(2640));
     activateWindow();
     txtNome_->setFocus();
+    // What was typed meanwhile comes once the window has the keyboard (its coming
+    // selects nothing typed then), or a moment later where it never does.
+    if (isActiveWindow()) {
+        retidas_.reset();
+        return;
+    }
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (isActiveWindow())
+            retidas_.reset();
+    });
+    adia(this, [this] { retidas_.reset(); }, 500);
 }
 
 bool FrmSenha::teclaFormulario(QKeyEvent *ev, bool pressed)

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/OrdemDasTeclas.h"
 #include "ui/patterns/FormBase.h"
 #include <QTimer>
 
@@ -43,6 +44,7 @@ private:
     QLineEdit *txtSenha_ = nullptr;
     QLabel *flut_ = nullptr;
     QTimer timer1_;
+    std::unique_ptr<TeclasRetidas> retidas_;
     int movimentos_ = 0;
     bool encerrado_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QHash>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 namespace kelmo {
@@ -20,18 +21,21 @@ protected:
         auto *janela = qobject_cast<QWindow *>(alvo);
         if (!janela)
             return false;
-        const bool retida = retidas_.remove(ev);
+        const Retida r = retidas_.take(ev);
+        const bool retida = r.janela != nullptr;
         // Those held for a window gone went with it.
-        retidas_.removeIf([](const auto &r) { return !r.value(); });
+        retidas_.removeIf([](const auto &k) { return !k.value().janela; });
         if (!retida && retidas_.isEmpty() && passosPendentes() == 0)
             return false;
         if (retida && (descartandoEntrada() || bloqueada(janela)))
             return true;
-        if (retida && passosPendentes() == 0 && !EsperaSemPassos::ativa())
+        // Steps that keep posting others never hold a key for long.
+        const bool esperando = EsperaSemPassos::ativa();
+        if (retida && !esperando && (passosPendentes() == 0 || r.vezes > MaisVezes))
             return false;
         // After the steps already posted, and the keys held before it.
         QEvent *copia = ev->clone();
-        retidas_.insert(copia, janela);
+        retidas_.insert(copia, {janela, r.vezes + (esperando ? 0 : 1)});
         QCoreApplication::postEvent(janela, copia);
         return true;
     }
@@ -47,7 +51,13 @@ private:
         return modal != nullptr;
     }
 
-    QHash<const QEvent *, QPointer<QWindow>> retidas_;
+    struct Retida {
+        QPointer<QWindow> janela;
+        int vezes = 0;
+    };
+    // Turns of the loop a key waits for steps at most, outside a wait.
+    static constexpr int MaisVezes = 1000;
+    QHash<const QEvent *, Retida> retidas_;
 };
 
 } // namespace
@@ -60,6 +70,33 @@ void instalaOrdemDasTeclas()
     filtro = new OrdemDasTeclas;
     filtro->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filtro);
+}
+
+TeclasRetidas::TeclasRetidas(QWidget *janela) : janela_(janela)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+TeclasRetidas::~TeclasRetidas()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    QWindow *janela = janela_ ? janela_->window()->windowHandle() : nullptr;
+    for (std::unique_ptr<QEvent> &t : teclas_)
+        if (janela)
+            QCoreApplication::postEvent(janela, t.release());
+}
+
+bool TeclasRetidas::eventFilter(QObject *alvo, QEvent *ev)
+{
+    // What the keyboard gives the window (a key sent to a box by the program itself
+    // is not the clerk's typing).
+    if ((ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) || !janela_
+        || alvo != janela_->window()->windowHandle())
+        return false;
+    teclas_.emplace_back(ev->clone());
+    return true;
 }
 
 } // namespace kelmo

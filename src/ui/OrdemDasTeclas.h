@@ -1,4 +1,10 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QWidget;
 
 namespace kelmo {
 
@@ -11,5 +17,21 @@ namespace kelmo {
 // typed at a window it blocks; while an answer is late (EsperaSemPassos) the held keys
 // wait. Installed once, for the program's run.
 void instalaOrdemDasTeclas();
+
+// While it lives, the keys typed at `janela` (a window whose boxes are not up yet, as
+// the login's opening picture) are kept, as a program busy meanwhile would keep them;
+// when it goes they are given to the window, in order, as typed now.
+class TeclasRetidas : public QObject {
+public:
+    explicit TeclasRetidas(QWidget *janela);
+    ~TeclasRetidas() override;
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *ev) override;
+
+private:
+    QPointer<QWidget> janela_;
+    std::vector<std::unique_ptr<QEvent>> teclas_;
+};
 
 } // namespace kelmo

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "ui/GuiMessageService.h"
 #include "ui/JanelaGravacao.h"
+#include "ui/OrdemDasTeclas.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
@@ -81,6 +82,7 @@ private slots:
     void passosDepoisDaResposta();
     void entradaDepoisDaResposta_data();
     void entradaDepoisDaResposta();
+    void teclasRetidas();
     void nenhumPassoDireto();
 };
 
@@ -224,6 +226,20 @@ void TstEsperaSemPassos::entradaDepoisDaResposta()
     tela.caixa->setFocus();
     digitaNaFila(tela.form.windowHandle(), "9");
     QTRY_VERIFY(tela.caixa->text().endsWith("9"));
+}
+
+// Keys typed at a window whose boxes are not up yet (the login's opening picture) are
+// kept, and reach it in order once the retention ends.
+void TstEsperaSemPassos::teclasRetidas()
+{
+    Tela tela;
+    QVERIFY(tela.mostra());
+    auto retidas = std::make_unique<TeclasRetidas>(&tela.form);
+    digitaNaFila(tela.form.windowHandle(), "ana");
+    QCoreApplication::processEvents();
+    QCOMPARE(tela.caixa->text(), QString());
+    retidas.reset();
+    QTRY_COMPARE(tela.caixa->text(), QString("ana"));
 }
 
 // Every deferred step of the program goes through the one helper that keeps it while
