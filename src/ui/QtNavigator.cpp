@@ -73,6 +73,9 @@ void QtNavigator::showMain(const QString &form)
     w->setAttribute(Qt::WA_DeleteOnClose);
     open_.insert(form.toLower(), w);
     w->show();
+    // The program's main window takes the keyboard as it shows, also where a message
+    // shown before it (at the start) left it with no window.
+    w->activateWindow();
 }
 
 void QtNavigator::quit()
