@@ -81,8 +81,8 @@ FrmSenha::FrmSenha(AppContext &ctx, QWidget *parent) : FormBase(ctx, parent, QSt
         encerra();
         return;
     }
-    // What is typed over the opening picture waits for the row.
-    retidas_ = std::make_unique<TeclasRetidas>(this);
+    // What is typed over the opening picture waits for the row; Esc ends at once.
+    retidas_ = std::make_unique<TeclasRetidas>(this, [](const QKeyEvent *k) { return k->key() == Qt::Key_Escape; });
     timer1_.setSingleShot(true);
     timer1_.setInterval(3000);
     connect(&timer1_, &QTimer::timeout, this, &FrmSenha::timer1Tick);

@@ -72,7 +72,8 @@ void instalaOrdemDasTeclas()
     QCoreApplication::instance()->installEventFilter(filtro);
 }
 
-TeclasRetidas::TeclasRetidas(QWidget *janela) : janela_(janela)
+TeclasRetidas::TeclasRetidas(QWidget *janela, std::function<bool(const QKeyEvent *)> passa)
+    : janela_(janela), passa_(std::move(passa))
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -94,6 +95,8 @@ bool TeclasRetidas::eventFilter(QObject *alvo, QEvent *ev)
     // is not the clerk's typing).
     if ((ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) || !janela_
         || alvo != janela_->window()->windowHandle())
+        return false;
+    if (passa_ && passa_(static_cast<const QKeyEvent *>(ev)))
         return false;
     teclas_.emplace_back(ev->clone());
     return true;

@@ -1,9 +1,11 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 namespace kelmo {
@@ -21,9 +23,10 @@ void instalaOrdemDasTeclas();
 // While it lives, the keys typed at `janela` (a window whose boxes are not up yet, as
 // the login's opening picture) are kept, as a program busy meanwhile would keep them;
 // when it goes they are given to the window, in order, as typed now.
+// A key `passa` says yes to goes through at once (the window answers it meanwhile).
 class TeclasRetidas : public QObject {
 public:
-    explicit TeclasRetidas(QWidget *janela);
+    explicit TeclasRetidas(QWidget *janela, std::function<bool(const QKeyEvent *)> passa = {});
     ~TeclasRetidas() override;
 
 protected:
@@ -31,6 +34,7 @@ protected:
 
 private:
     QPointer<QWidget> janela_;
+    std::function<bool(const QKeyEvent *)> passa_;
     std::vector<std::unique_ptr<QEvent>> teclas_;
 };
 

@@ -1,3 +1,4 @@
+#include "support/EntradaNaFila.h"
 #include "support/TestContext.h"
 #include "core/Inicializacao.h"
 #include "sistema/Usuarios.h"
@@ -64,6 +65,7 @@ private slots:
     void wrongPasswordEndsTheProgram();
     void emptyNameCannotBeLeftAndEmptyPasswordDoesNothing();
     void escEndsTheProgramEvenDuringTheBanner();
+    void keysTypedOverTheBannerReachTheRow();
     void hintPanelShowsAtTheSixthMove();
 };
 
@@ -347,6 +349,32 @@ void TstLogin::escEndsTheProgramEvenDuringTheBanner()
     QTest::keyClick(&f, Qt::Key_Escape);
     QCOMPARE(t.nav->quits, 1);
     QVERIFY(!f.timer1().isActive());
+}
+
+// What the keyboard gives the login over its opening picture waits for the row: the
+// name lands in its box once the row shows; Esc still ends the program at once.
+void TstLogin::keysTypedOverTheBannerReachTheRow()
+{
+    TestContext t;
+    usuariosPadrao(t);
+    FrmSenha f(t.ctx, nullptr);
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    digitaNaFila(f.windowHandle(), "Ana");
+    roda();
+    QCOMPARE(f.txtNome()->text(), QString());
+    f.timer1Tick();
+    QTRY_COMPARE(f.txtNome()->text(), QString("Ana"));
+    QVERIFY(f.txtNome()->hasFocus());
+
+    FrmSenha g(t.ctx, nullptr);
+    g.show();
+    g.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    teclaNaFila(g.windowHandle(), Qt::Key_Escape);
+    QTRY_COMPARE(t.nav->quits, 1);
+    QVERIFY(!g.timer1().isActive());
 }
 
 void TstLogin::hintPanelShowsAtTheSixthMove()
