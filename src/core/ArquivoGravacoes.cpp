@@ -1,6 +1,7 @@
 #include "core/ArquivoGravacoes.h"
 #include "core/AppContext.h"
 #include "core/EsperaGravacao.h"
+#include "core/GravacoesGuardadas.h"
 #include "core/Mensagens.h"
 #include "platform/GravacaoArquivo.h"
 #include <QCoreApplication>
@@ -141,7 +142,10 @@ bool guardaNaEstacao(AppContext &ctx, QString *motivo)
     }
     const QByteArray dados = QJsonDocument(QJsonObject{{QStringLiteral("gravacoes"), outras}}).toJson();
     QString erro;
-    if (!gravaArquivo(nome, dados, &erro)) {
+    // A file that cannot be written anew (a full disk) is written over where it stands
+    // when what it holds now fits in it: a save told leaves it all the same, and is
+    // never told again by the next start.
+    if (!gravaArquivo(nome, dados, &erro) && !reescreveNoLugar(nome, dados, ' ')) {
         if (motivo) {
             *motivo = erro;
             if (motivo->endsWith(u'.'))
@@ -157,8 +161,8 @@ bool guardaNaEstacao(AppContext &ctx, QString *motivo)
 // start.
 // One already there (put by the connection as it was left not known) takes the
 // save's name and what follows it.
-void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento,
-                bool propria)
+bool poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento,
+                bool propria, QString *motivo)
 {
     AppContext::GravacaoSolta *s = nullptr;
     for (AppContext::GravacaoSolta &k : ctx.gravacoesEmCurso)
@@ -173,15 +177,15 @@ void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao ti
     s->tipo = int(tipo);
     s->seguimento = seguimento ? *seguimento : Seguimento{};
     s->propria = propria;
-    guardaNaEstacao(ctx);
+    return guardaNaEstacao(ctx, motivo);
 }
 
 // The commit whose answer is late, kept as `guarda` (Database::guardaDoCommitEmEspera),
 // put on the workstation's file while it is waited for, under the save's name: a program
 // that ends meanwhile tells it at its next start. Taken off once the answer came (the
 // caller writes the file again), or once the commit, left not known, is kept as such.
-void poeEmEspera(AppContext &ctx, const QStringList &guarda, const QString &nome, TipoGravacao tipo,
-                 const Seguimento *seguimento)
+bool poeEmEspera(AppContext &ctx, const QStringList &guarda, const QString &nome, TipoGravacao tipo,
+                 const Seguimento *seguimento, QString *motivo)
 {
     AppContext::GravacaoSolta s;
     s.guarda = guarda;
@@ -190,7 +194,7 @@ void poeEmEspera(AppContext &ctx, const QStringList &guarda, const QString &nome
     if (seguimento)
         s.seguimento = *seguimento;
     ctx.gravacoesEmCurso << s;
-    guardaNaEstacao(ctx);
+    return guardaNaEstacao(ctx, motivo);
 }
 
 bool tiraEmEspera(AppContext &ctx, const QStringList &guarda)
@@ -315,11 +319,10 @@ void terminaGravacoes(AppContext &ctx)
         msg(ctx, gravada ? 64 : 48, textoDoDesfecho(s, gravada, false), true);
     for (const AppContext::GravacaoSolta &s : std::as_const(ficam)) {
         const auto tipo = TipoGravacao(s.tipo);
-        QString texto = guardou ? textoGravacaoAteProximoInicio(s.nome, tipo)
-                                : textoGravacaoGuardada(s.nome, tipo).section(QStringLiteral(" Assim que"), 0, 0)
-                + QStringLiteral(" Não foi possível guardar nesta estação o que é preciso para saber depois: ") + motivo
-                + QStringLiteral(". Verifique se o que foi feito está gravado antes de fazê-lo de novo.");
-        msg(ctx, 48, texto, true);
+        msg(ctx, 48,
+            guardou ? textoGravacaoAteProximoInicio(s.nome, tipo)
+                    : textoGravacaoNaoGuardada(s.nome, tipo, motivo),
+            true);
     }
 }
 

@@ -15,10 +15,12 @@ namespace kelmo::guardadas {
 // when it could not be written whole.
 bool guardaNaEstacao(AppContext &ctx, QString *motivo = nullptr);
 
-void poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento,
-                bool propria = false);
-void poeEmEspera(AppContext &ctx, const QStringList &guarda, const QString &nome, TipoGravacao tipo,
-                 const Seguimento *seguimento);
+// Each puts a save on this run's list and writes the file: whether it was written
+// (false: `motivo`, when given, says why).
+bool poeEmCurso(AppContext &ctx, quint64 n, const QString &nome, TipoGravacao tipo, const Seguimento *seguimento,
+                bool propria = false, QString *motivo = nullptr);
+bool poeEmEspera(AppContext &ctx, const QStringList &guarda, const QString &nome, TipoGravacao tipo,
+                 const Seguimento *seguimento, QString *motivo = nullptr);
 // Takes the entry of the commit waited for as `guarda` off this run's list (the caller
 // writes the file again); whether it was there.
 bool tiraEmEspera(AppContext &ctx, const QStringList &guarda);

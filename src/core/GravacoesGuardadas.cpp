@@ -1,4 +1,5 @@
 #include "core/TableGateway.h"
+#include "core/GravacoesGuardadas.h"
 #include "core/ArquivoGravacoes.h"
 #include "core/AppContext.h"
 #include "core/EsperaGravacao.h"
@@ -25,6 +26,8 @@ constexpr const char *PropTentado = "kelmoGravacaoIncertaTentado";
 constexpr const char *PropChave = "kelmoGravacaoIncertaChave";
 constexpr const char *PropNome = "kelmoGravacaoIncertaNome";
 constexpr const char *PropTipo = "kelmoGravacaoIncertaTipo";
+// Why the workstation's file could not keep it (none: it keeps it).
+constexpr const char *PropSemArquivo = "kelmoGravacaoIncertaSemArquivo";
 
 QString chaveDe(const RegistroDaGravacao &registro)
 {
@@ -40,23 +43,14 @@ QObject *formDe(QObject *dono)
     return form;
 }
 
-QString entreParenteses(const QString &nome)
-{
-    return nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
-}
-
 void esquece(QObject *dono)
 {
-    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo})
+    for (const char *p : {PropGravacaoIncerta, PropTentado, PropChave, PropNome, PropTipo, PropSemArquivo})
         dono->setProperty(p, QVariant());
 }
 
-QString oQueDe(TipoGravacao tipo)
-{
-    return tipo == TipoGravacao::Alteracao ? QStringLiteral("a alteração")
-        : tipo == TipoGravacao::Exclusao   ? QStringLiteral("a exclusão")
-                                           : QStringLiteral("a gravação");
-}
+QString oQueDe(TipoGravacao tipo) { return EsperaGravacao::oQue(tipo); }
+QString entreParenteses(const QString &nome) { return EsperaGravacao::entreParenteses(nome); }
 
 QString nomeNaTelaDe(const RegistroDaGravacao &r) { return r.nomeNaTela.isEmpty() ? r.nome : r.nomeNaTela; }
 
@@ -236,7 +230,8 @@ std::optional<Resultado> apuraSoltas(AppContext &ctx, const RegistroDaGravacao *
             if (registro && !falha) {
                 if (st.err()) {
                     DbError e = *st.err();
-                    e.text = textoGravacaoAnteriorIncerta(s.nome, TipoGravacao(s.tipo));
+                    e.text = textoGravacaoRecusada(nomeNaTelaDe(*registro), registro->tipo, s.nome,
+                                                   TipoGravacao(s.tipo));
                     st = DbStatus(e);
                 }
                 falha = Resultado::falha(st);
@@ -320,13 +315,19 @@ QString textoGravacaoAnteriorNaoFeita(const QString &nome, TipoGravacao tipo)
 
 QString textoGravacaoAnteriorIncerta(const QString &nome, TipoGravacao tipo)
 {
-    const QString oQue = tipo == TipoGravacao::Alteracao ? QStringLiteral("a alteração anterior")
-        : tipo == TipoGravacao::Exclusao                 ? QStringLiteral("a exclusão anterior")
-                                                         : QStringLiteral("a gravação anterior");
-    return QStringLiteral("Ainda não foi possível saber se %1%2 foi feita: o servidor do "
-                          "banco de dados não responde. Nada foi gravado agora, e o que está na tela continua nela. "
+    return textoGravacaoRecusada(QString(), TipoGravacao::Gravacao, nome, tipo);
+}
+
+QString textoGravacaoRecusada(const QString &recusada, TipoGravacao tipoRecusada, const QString &nome,
+                              TipoGravacao tipo)
+{
+    const QString esta = tipoRecusada == TipoGravacao::Alteracao ? QStringLiteral("Esta alteração")
+        : tipoRecusada == TipoGravacao::Exclusao                 ? QStringLiteral("Esta exclusão")
+                                                                 : QStringLiteral("Esta gravação");
+    return QStringLiteral("%1%2 não foi feita: ainda não foi possível saber se %3 anterior%4 foi feita, e o servidor "
+                          "do banco de dados não responde. Nada foi gravado agora, e o que está na tela continua nela. "
                           "Tente novamente quando o servidor voltar.")
-        .arg(oQue, entreParenteses(nome));
+        .arg(esta, entreParenteses(recusada), oQueDe(tipo), entreParenteses(nome));
 }
 
 QString textoGravacaoGuardada(const QString &nome, TipoGravacao tipo)
@@ -335,6 +336,15 @@ QString textoGravacaoGuardada(const QString &nome, TipoGravacao tipo)
                           "não responde. Assim que ele responder, o programa dirá o que aconteceu com ela.")
         .arg(oQueDe(tipo), entreParenteses(nome));
 }
+
+QString textoGravacaoNaoGuardada(const QString &nome, TipoGravacao tipo, const QString &motivo)
+{
+    return QStringLiteral("Atenção!!! Ainda não foi possível saber se %1%2 foi feita: o servidor do banco de dados "
+                          "não responde. ")
+        .arg(oQueDe(tipo), entreParenteses(nome))
+        + EsperaGravacao::textoSemArquivo(motivo) + u' ' + EsperaGravacao::comoVerificar(nome, tipo);
+}
+
 QString textoGravacaoAteProximoInicio(const QString &nome, TipoGravacao tipo)
 {
     return QStringLiteral("Atenção!!! Ainda não foi possível saber se %1%2 foi feita: o servidor do banco de dados "
@@ -356,10 +366,14 @@ struct Segurando {
 // named `nome`: the answer once known; nothing when the clerk chose to close the
 // form. Incerta: not held (no window to hold it with, or a save run while another is
 // held) and not known.
+// `naoGuardada`: why the workstation's file could not keep it (empty: it keeps it).
 std::optional<Database::Apurada> segura(AppContext &ctx, QObject *form, const EsperaGravacao::Pergunta &pergunta,
-                                        const QString &nome, TipoGravacao tipo, EsperaGravacao::Aparte aparte)
+                                        const QString &nome, TipoGravacao tipo, EsperaGravacao::Aparte aparte,
+                                        const QString &naoGuardada = QString())
 {
     EsperaGravacao espera(ctx.clk(), pergunta, nome, tipo, std::move(aparte));
+    if (!naoGuardada.isEmpty())
+        espera.naoGuardada(naoGuardada);
     // Asked once first, so that a server that answers at once needs no window: as the
     // program's hold asks it (never keeping the screen waiting), whether or not the
     // screen is held (a save run while another is held is not); without a hold, here,
@@ -403,17 +417,21 @@ DbStatus falhaIncerta(const QString &texto)
 // The saves the workstation keeps (of forms closed since, or of an earlier run),
 // settled before a save of `form` runs, each told once (it leaves the list before
 // its message shows). One still not known holds this save before it runs; closing
-// the form leaves it kept. The answer: the failure to give instead of saving.
-std::optional<Resultado> seguraSoltas(AppContext &ctx, QObject *form)
+// the form leaves it kept. The answer: the failure to give instead of saving, naming
+// this save (`registro`) and the earlier one.
+std::optional<Resultado> seguraSoltas(AppContext &ctx, QObject *form, const RegistroDaGravacao &registro)
 {
     while (!ctx.gravacoesSoltas.isEmpty()) {
-        // It stays on the list (and on the workstation's file) while held.
+        // It stays on the list (and on the workstation's file) while held. The file is
+        // written again first: what the window says of it is what the file holds now.
         const AppContext::GravacaoSolta s = ctx.gravacoesSoltas.first();
         const auto tipo = TipoGravacao(s.tipo);
-        const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, tipo, aparteDe(ctx, s));
+        QString semArquivo;
+        guardaNaEstacao(ctx, &semArquivo);
+        const std::optional<Database::Apurada> a = segura(
+            ctx, form, [&ctx, &s] { return perguntaDe(ctx, s); }, s.nome, tipo, aparteDe(ctx, s), semArquivo);
         if (!a || *a == Database::Apurada::Incerta) {
-            const QString texto = textoGravacaoAnteriorIncerta(s.nome, tipo);
+            const QString texto = textoGravacaoRecusada(nomeNaTelaDe(registro), registro.tipo, s.nome, tipo);
             if (!a)
                 fechaSemSaber(ctx, form, texto);
             return Resultado::falha(falhaIncerta(texto));
@@ -434,7 +452,7 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
 {
     Database &db = ctx.database();
     QObject *form = formDe(dono);
-    if (const std::optional<Resultado> r = seguraSoltas(ctx, form))
+    if (const std::optional<Resultado> r = seguraSoltas(ctx, form, registro))
         return *r;
     // A write of the program's own left not known: this save waits for it the same way.
     if (const quint64 n = db.gravacaoPendente(); n != 0) {
@@ -442,7 +460,8 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
             segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, QString(), TipoGravacao::Gravacao,
                    aparteDe(ctx, n, {}));
         if (!a || *a == Database::Apurada::Incerta) {
-            const QString texto = textoGravacaoAnteriorIncerta(QString(), TipoGravacao::Gravacao);
+            const QString texto = textoGravacaoRecusada(nomeNaTelaDe(registro), registro.tipo, QString(),
+                                                        TipoGravacao::Gravacao);
             if (!a)
                 fechaSemSaber(ctx, form, texto);
             return Resultado::falha(falhaIncerta(texto));
@@ -462,10 +481,12 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
         // On the workstation's file before the window shows: a program ended while held
         // tells it at its next start. In place of the entry of its wait, in one writing.
         tiraDaEspera();
-        poeEmCurso(ctx, n, nome(), registro.tipo, registro.seguimento);
+        QString semArquivo;
+        poeEmCurso(ctx, n, nome(), registro.tipo, registro.seguimento, false, &semArquivo);
         emCurso << n;
         const std::optional<Database::Apurada> a =
-            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo, aparteDe(ctx, n, {}));
+            segura(ctx, form, [&db, n] { return db.apuraGravacao(n); }, nome(), registro.tipo, aparteDe(ctx, n, {}),
+                   semArquivo);
         fechou = !a;
         semSaber = !a || *a == Database::Apurada::Incerta;
         if (!semSaber)
@@ -481,17 +502,19 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
                   // On the workstation's file before the window shows: a program ended
                   // while it waits tells the save at its next start.
                   bool mudou = tiraDaEspera();
+                  QString semArquivo;
                   if (const QStringList guarda = db.guardaDoCommitEmEspera(); !guarda.isEmpty()) {
                       emEspera = guarda;
-                      poeEmEspera(ctx, guarda, nome(), registro.tipo, registro.seguimento);
+                      poeEmEspera(ctx, guarda, nome(), registro.tipo, registro.seguimento, &semArquivo);
                       mudou = false;
                   }
                   if (mudou)
                       guardaNaEstacao(ctx);
+                  QString texto = EsperaGravacao::textoResposta(nomeNaTelaDe(registro), registro.tipo);
+                  if (!semArquivo.isEmpty())
+                      texto += u' ' + EsperaGravacao::textoSemArquivo(semArquivo);
                   const Segurando segurando(ctx);
-                  ctx.aguardaGravacao->esperaResposta(chegou, form,
-                                                      EsperaGravacao::textoResposta(nomeNaTelaDe(registro),
-                                                                                    registro.tipo));
+                  ctx.aguardaGravacao->esperaResposta(chegou, form, texto);
               }));
     const Resultado r = grava();
     if (antesDaResposta)
@@ -520,10 +543,13 @@ Resultado gravaSegurando(AppContext &ctx, QObject *dono, const std::function<Res
         s.tipo = int(registro.tipo);
         s.seguimento = registro.seguimento ? *registro.seguimento : Seguimento{};
         ctx.gravacoesSoltas << s;
-        guardaNaEstacao(ctx);
+        QString semArquivo;
+        const bool guardou = guardaNaEstacao(ctx, &semArquivo);
         mudou = false;
         if (fechou)
-            fechaSemSaber(ctx, form, textoGravacaoGuardada(s.nome, registro.tipo));
+            fechaSemSaber(ctx, form,
+                          guardou ? textoGravacaoGuardada(s.nome, registro.tipo)
+                                  : textoGravacaoNaoGuardada(s.nome, registro.tipo, semArquivo));
     }
     if (mudou)
         guardaNaEstacao(ctx);
@@ -554,7 +580,7 @@ Resultado gravaPelaChave(AppContext &ctx, QObject *dono, const std::function<Res
         case Database::Apurada::Incerta:
             if (!mesmo && st.err()) {
                 DbError e = *st.err();
-                e.text = textoGravacaoAnteriorIncerta(nome, tipo);
+                e.text = textoGravacaoRecusada(nomeNaTelaDe(registro), registro.tipo, nome, tipo);
                 st = DbStatus(e);
             }
             return Resultado::falha(st);
@@ -588,7 +614,9 @@ Resultado gravaPelaChave(AppContext &ctx, QObject *dono, const std::function<Res
         dono->setProperty(PropChave, chave);
         dono->setProperty(PropNome, registro.nome);
         dono->setProperty(PropTipo, int(registro.tipo));
-        poeEmCurso(ctx, depois, registro.nome, registro.tipo, registro.seguimento);
+        QString semArquivo;
+        if (!poeEmCurso(ctx, depois, registro.nome, registro.tipo, registro.seguimento, false, &semArquivo))
+            dono->setProperty(PropSemArquivo, semArquivo);
     }
     return r;
 }
@@ -630,6 +658,15 @@ std::optional<Resultado> gravaPropriaDoDono(AppContext &ctx, QObject *dono,
     return r;
 }
 
+QString gravacaoNaoGuardada(const QObject *form)
+{
+    for (QObject *o : donosDe(const_cast<QObject *>(form)))
+        if (o->property(PropGravacaoIncerta).toULongLong() != 0)
+            if (const QString motivo = o->property(PropSemArquivo).toString(); !motivo.isEmpty())
+                return motivo;
+    return QString();
+}
+
 bool temGravacaoIncerta(const QObject *form)
 {
     for (QObject *o : donosDe(const_cast<QObject *>(form)))
@@ -660,8 +697,12 @@ void guardaGravacoesDe(AppContext &ctx, QObject *form)
         s.tipo = dono->property(PropTipo).toInt();
         esquece(dono);
         ctx.gravacoesSoltas << s;
-        guardaNaEstacao(ctx);
-        msg(ctx, 48, textoGravacaoGuardada(s.nome, TipoGravacao(s.tipo)), true);
+        QString semArquivo;
+        const bool guardou = guardaNaEstacao(ctx, &semArquivo);
+        msg(ctx, 48,
+            guardou ? textoGravacaoGuardada(s.nome, TipoGravacao(s.tipo))
+                    : textoGravacaoNaoGuardada(s.nome, TipoGravacao(s.tipo), semArquivo),
+            true);
     }
 }
 
