@@ -1252,17 +1252,23 @@ void TstEsperaGravacao::fechadaNoCommitSemForm()
 void TstEsperaGravacao::respostaAtrasadaNoArquivo_data()
 {
     QTest::addColumn<bool>("feita");
-    QTest::newRow("the answer comes: committed") << true;
-    QTest::newRow("the answer comes: refused") << false;
+    QTest::addColumn<bool>("cheio");
+    QTest::newRow("the answer comes: committed") << true << false;
+    QTest::newRow("the answer comes: refused") << false << false;
+    QTest::newRow("the disk full; the answer comes: committed") << true << true;
+    QTest::newRow("the disk full; the answer comes: refused") << false << true;
 }
 
 // While a save's COMMIT waits for its answer (the plain window up), the save is on the
 // workstation's file under its record's name; once the answer came it is off it. A
 // program ended during that wait (the file left as it was then, its connection gone)
-// has the next start tell it once, as the server holds it: one row, or none.
+// has the next start tell it once, as the server holds it: one row, or none. The disk
+// full, the window says meanwhile that the workstation could not keep the save; once
+// the answer came, the save goes on as any.
 void TstEsperaGravacao::respostaAtrasadaNoArquivo()
 {
     QFETCH(bool, feita);
+    QFETCH(bool, cheio);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -1293,10 +1299,12 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
     // then the server answers.
     QByteArray deixado;
     QJsonArray durante;
+    QString naJanela;
     QTimer olha;
     QObject::connect(&olha, &QTimer::timeout, this, [&] {
-        if (!respostaAberta() || !deixado.isEmpty())
+        if (!respostaAberta() || !naJanela.isEmpty())
             return;
+        naJanela = respostaAberta()->LblMensagem->text();
         QFile f(arquivo);
         if (f.open(QIODevice::ReadOnly))
             deixado = f.readAll();
@@ -1307,6 +1315,9 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
         QVERIFY(q.exec("SELECT pg_advisory_unlock(hashtext(current_schema()))"));
     });
     olha.start(10);
+    const auto devolve = qScopeGuard([] { simulaFalhaDeGravacao(0, 0); });
+    if (cheio)
+        simulaFalhaDeGravacao(0, ENOSPC);
     const Resultado r = gravaDoDono(
         t.ctx, &form,
         [&] {
@@ -1320,7 +1331,24 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
         },
         {.nome = nome});
     olha.stop();
+    simulaFalhaDeGravacao(0, 0);
     QCoreApplication::processEvents();
+    const QString texto = EsperaGravacao::textoResposta(nome, TipoGravacao::Gravacao);
+    if (cheio) {
+        QCOMPARE(naJanela, texto + u' '
+                     + EsperaGravacao::textoSemArquivo(
+                         textoArquivoNaoGravado(arquivo, causaDaFalhaDeGravacao(ENOSPC))));
+        QVERIFY(deixado.isEmpty());
+        QCOMPARE(r.feito(), feita);
+        QVERIFY(!QFile::exists(arquivo));
+        QVERIFY(t.msgs->shown.isEmpty());
+        QVERIFY(direta->exec("DELETE FROM LancCaixa WHERE Codigo = '999999'").ok());
+        auto l = direta->select("SELECT Codigo FROM LancCaixa");
+        QVERIFY(l.ok());
+        QCOMPARE(int(l.value.size()), feita ? 1 : 0);
+        return;
+    }
+    QCOMPARE(naJanela, texto);
     QVERIFY(!deixado.isEmpty());
     QCOMPARE(r.feito(), feita);
     QCOMPARE(durante.size(), 1);
