@@ -54,6 +54,18 @@ Resultado insere(Database &db, const char *codigo)
     return st.ok() ? Resultado{} : Resultado::falha(st);
 }
 
+// The two ways a save's COMMIT is cut (column "feita"), each with both cases of a
+// second column `coluna`, true named `sim` and false `nao`.
+void linhasDoCorteCom(const char *coluna, const char *sim, const char *nao)
+{
+    QTest::addColumn<bool>("feita");
+    QTest::addColumn<bool>(coluna);
+    for (const bool feita : {true, false})
+        for (const bool caso : {true, false})
+            QTest::addRow("%s; %s", feita ? "committed, answer dropped" : "cut before the server", caso ? sim : nao)
+                << feita << caso;
+}
+
 void escreve(const QString &arquivo, const QJsonArray &a)
 {
     QFile f(arquivo);
@@ -159,13 +171,7 @@ void TstGravacoesPendentes::variasAteOProximoInicio()
 
 void TstGravacoesPendentes::propriaNoArquivo_data()
 {
-    QTest::addColumn<bool>("feita");
-    QTest::addColumn<bool>("morto");
-    for (const bool feita : {true, false})
-        for (const bool morto : {true, false})
-            QTest::addRow("%s; %s", feita ? "committed, answer dropped" : "cut before the server",
-                          morto ? "killed, then the next start" : "the server back in the run")
-                << feita << morto;
+    linhasDoCorteCom("morto", "killed, then the next start", "the server back in the run");
 }
 
 // A write of the program's own (no form's save) left not known is on the workstation's
@@ -316,13 +322,7 @@ void TstGravacoesPendentes::sabidaAntesDeDita()
 
 void TstGravacoesPendentes::semArquivo_data()
 {
-    QTest::addColumn<bool>("feita");
-    QTest::addColumn<bool>("cheio");
-    for (const bool feita : {true, false})
-        for (const bool cheio : {true, false})
-            QTest::addRow("%s; %s", feita ? "committed, answer dropped" : "cut before the server",
-                          cheio ? "the disk full" : "a folder nothing can be written in")
-                << feita << cheio;
+    linhasDoCorteCom("cheio", "the disk full", "a folder nothing can be written in");
 }
 
 // A form's save left not known where the workstation's file cannot be written (the
