@@ -193,15 +193,24 @@ int EsperaGravacao::perguntasEmCurso() { return Fios::todos().emCurso(); }
 
 void EsperaGravacao::aguardaPerguntas() { Fios::todos().aguarda(); }
 
+QString EsperaGravacao::oQue(TipoGravacao tipo)
+{
+    return tipo == TipoGravacao::Alteracao ? QStringLiteral("a alteração")
+        : tipo == TipoGravacao::Exclusao   ? QStringLiteral("a exclusão")
+                                           : QStringLiteral("a gravação");
+}
+
+QString EsperaGravacao::entreParenteses(const QString &nome)
+{
+    return nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
+}
+
 QString EsperaGravacao::mensagem() const
 {
-    const QString oQue = tipo_ == TipoGravacao::Alteracao ? QStringLiteral("a alteração")
-        : tipo_ == TipoGravacao::Exclusao                ? QStringLiteral("a exclusão")
-                                                         : QStringLiteral("a gravação");
-    const QString nome = nome_.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome_);
-    return QStringLiteral("Atenção!!! A ligação com o servidor do banco de dados caiu e não foi possível saber se "
-                          "%1%2 foi feita; o programa está perguntando ao servidor…")
-        .arg(oQue, nome);
+    const QString texto = QStringLiteral("Atenção!!! A ligação com o servidor do banco de dados caiu e não foi possível "
+                                         "saber se %1%2 foi feita; o programa está perguntando ao servidor…")
+                              .arg(oQue(tipo_), entreParenteses(nome_));
+    return guardada() ? texto : texto + u' ' + textoSemArquivo(naoGuardada_);
 }
 
 QString EsperaGravacao::ultimaPergunta() const
@@ -214,11 +223,8 @@ QString EsperaGravacao::ultimaPergunta() const
 
 QString EsperaGravacao::textoResposta(const QString &nome, TipoGravacao tipo)
 {
-    const QString oQue = tipo == TipoGravacao::Alteracao ? QStringLiteral("a alteração")
-        : tipo == TipoGravacao::Exclusao                ? QStringLiteral("a exclusão")
-                                                         : QStringLiteral("a gravação");
-    const QString n = nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome);
-    return QStringLiteral("Aguardando a resposta do servidor do banco de dados para concluir %1%2…").arg(oQue, n);
+    return QStringLiteral("Aguardando a resposta do servidor do banco de dados para concluir %1%2…")
+        .arg(oQue(tipo), entreParenteses(nome));
 }
 
 QString EsperaGravacao::textoConexao()
@@ -237,6 +243,42 @@ QString EsperaGravacao::textoSaida()
 {
     return QStringLiteral("Fechar a janela não grava nada agora: o programa dirá o que aconteceu com essa gravação "
                           "assim que o servidor responder.");
+}
+
+QString EsperaGravacao::saida() const
+{
+    return guardada() ? textoSaida()
+                      : QStringLiteral("Fechar a janela não grava nada agora. ") + comoVerificar(nome_, tipo_);
+}
+
+QString EsperaGravacao::textoSemArquivo(const QString &motivo)
+{
+    QString porque = motivo;
+    if (porque.endsWith(u'.'))
+        porque.chop(1);
+    if (!porque.isEmpty())
+        porque[0] = porque[0].toLower();
+    return QStringLiteral("Esta estação não conseguiu guardá-la para dizer depois o que aconteceu com ela: %1.")
+        .arg(porque);
+}
+
+QString EsperaGravacao::comoVerificar(const QString &nome, TipoGravacao tipo)
+{
+    switch (tipo) {
+    case TipoGravacao::Alteracao:
+        return QStringLiteral("Quando o servidor voltar, veja se a alteração está nesse registro%1 antes de alterá-lo "
+                              "novamente.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Exclusao:
+        return QStringLiteral("Quando o servidor voltar, veja se esse registro%1 ainda existe antes de excluí-lo "
+                              "novamente.")
+            .arg(entreParenteses(nome));
+    case TipoGravacao::Gravacao:
+        break;
+    }
+    return QStringLiteral("Quando o servidor voltar, veja se esse registro%1 já está gravado antes de digitá-lo "
+                          "novamente.")
+        .arg(entreParenteses(nome));
 }
 
 } // namespace kelmo

@@ -92,6 +92,24 @@ public:
     static QString textoFechar();
     static QString textoSaida();
 
+    // The workstation could not keep the save on its file (`motivo`: why): a program
+    // closed before the server answers could never tell it. The window says so, and
+    // its way out says how to find out whether the save was done, instead of a later
+    // word.
+    void naoGuardada(const QString &motivo) { naoGuardada_ = motivo; }
+    bool guardada() const { return naoGuardada_.isEmpty(); }
+    // What the way out says (textoSaida for a save the workstation keeps).
+    QString saida() const;
+    // What is said of a save the workstation could not keep (`motivo`: why).
+    static QString textoSemArquivo(const QString &motivo);
+    // How the clerk finds out, once the server is back, whether the save of `nome` was
+    // done, before doing it again.
+    static QString comoVerificar(const QString &nome, TipoGravacao tipo);
+    // How the texts of a save name it: what it does ("a gravação", "a alteração", "a
+    // exclusão"), and its record, " (nome)" (nothing for no name).
+    static QString oQue(TipoGravacao tipo);
+    static QString entreParenteses(const QString &nome);
+
 private:
     struct Resposta;
     void toma(Database::Apurada a);
@@ -102,6 +120,7 @@ private:
     Aparte aparte_;
     Database::Apurada estado_ = Database::Apurada::Incerta;
     QDateTime ultima_;
+    QString naoGuardada_;
     int perguntas_ = 0;
     // The question apart under way: where its thread leaves the answer, and what takes it in.
     std::shared_ptr<Resposta> emCurso_;

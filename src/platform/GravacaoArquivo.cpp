@@ -82,6 +82,22 @@ bool conferido(int fd, const QByteArray &conteudo)
     return fim == conteudo.right(n);
 }
 
+// After the writes through `fd` (`e`: the failure of one, or 0): the file synced, read
+// back against `conteudo` and closed. Whether it is whole on the disk; `e` takes the
+// failure met (0 for a file found short).
+bool terminaConferido(int fd, const QByteArray &conteudo, int &e)
+{
+    if (e == 0)
+        e = sincronizaArquivo(fd);
+    // Also where the disk could not sync, the file is written only when read back whole.
+    bool inteiro = e == 0 && conferido(fd, conteudo);
+    if (::close(fd) != 0 && errno != EINTR && e == 0) {
+        e = errno;
+        inteiro = false;
+    }
+    return inteiro;
+}
+
 } // namespace
 
 void simulaFalhaDeGravacao(qint64 livres, int erro)
@@ -250,14 +266,7 @@ bool gravaArquivo(const QString &arquivo, const QByteArray &conteudo, QString *e
     int e = escreveTudo(fd, conteudo);
     if (e == 0 && havia && S_ISREG(antes.st_mode))
         (void)::fchmod(fd, antes.st_mode & 07777); // a disk without permissions keeps its own
-    if (e == 0)
-        e = sincronizaArquivo(fd);
-    // Also where the disk could not sync, the file is written only when read back whole.
-    bool inteiro = e == 0 && conferido(fd, conteudo);
-    if (::close(fd) != 0 && errno != EINTR && e == 0) {
-        e = errno;
-        inteiro = false;
-    }
+    bool inteiro = terminaConferido(fd, conteudo, e);
     if (inteiro && (e = nomeia(novo, destino)) != 0)
         inteiro = false;
     if (!inteiro) {
@@ -265,6 +274,35 @@ bool gravaArquivo(const QString &arquivo, const QByteArray &conteudo, QString *e
         return falha(e);
     }
     return true;
+}
+
+bool reescreveNoLugar(const QString &arquivo, const QByteArray &conteudo, char enche, QString *erro)
+{
+    const auto falha = [&](int e) {
+        if (erro)
+            *erro = textoArquivoNaoGravado(arquivo, causaDaFalhaDeGravacao(e));
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return falha(errno);
+    struct stat st {};
+    int e = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? ESPIPE : conteudo.size() > st.st_size ? ENOSPC : 0;
+    QByteArray todo = conteudo;
+    if (e == 0) {
+        todo.append(QByteArray(qsizetype(st.st_size) - conteudo.size(), enche));
+        qint64 feito = 0;
+        while (e == 0 && feito < todo.size()) {
+            const ssize_t n = ::pwrite(fd, todo.constData() + feito, size_t(todo.size() - feito), off_t(feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                e = n < 0 ? errno : ENOSPC;
+            else
+                feito += n;
+        }
+    }
+    return terminaConferido(fd, todo, e) || falha(e);
 }
 
 } // namespace kelmo

@@ -13,6 +13,13 @@ namespace kelmo {
 // not written and why (textoArquivoNaoGravado).
 bool gravaArquivo(const QString &arquivo, const QByteArray &conteudo, QString *erro = nullptr);
 
+// Writes `conteudo` over the file `arquivo` where it stands, for a file that cannot be
+// written anew beside it (a full disk): only when it fits in the file's present size,
+// the rest of which is filled with `enche`, so that no room is taken on the disk; every
+// write checked, synced and read back. Nothing is written when it does not fit (`erro`
+// as gravaArquivo's). A program stopped midway leaves the file neither old nor new.
+bool reescreveNoLugar(const QString &arquivo, const QByteArray &conteudo, char enche, QString *erro = nullptr);
+
 // Why the system refused a call, in the user's words, from its error number (errno):
 // our own text for every error a file or a device may meet; for any other, the
 // system's own text in words, or a reason without it when the system has none.

@@ -99,6 +99,7 @@ void JanelaGravacao::mostra()
 {
     LblMensagem->setText(espera_.mensagem());
     LblPergunta->setText(espera_.ultimaPergunta());
+    LblSaida->setText(espera_.saida());
 }
 
 // Esc: the wait goes on.

@@ -8,9 +8,12 @@
 #include "support/ServidorMudo.h"
 #include "support/TestContext.h"
 #include "core/EsperaGravacao.h"
+#include "core/GravacoesGuardadas.h"
 #include "core/Inicializacao.h"
 #include "gym/entrada/EntradaRegras.h"
 #include "core/TableGateway.h"
+#include "platform/GravacaoArquivo.h"
+#include "ui/GuiMessageService.h"
 #include "ui/JanelaGravacao.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -23,11 +26,14 @@
 #include <QLabel>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <future>
 #include <optional>
 
@@ -239,6 +245,7 @@ private slots:
     void fechadaNoCommitSemForm();
     void respostaAtrasadaNoArquivo_data();
     void respostaAtrasadaNoArquivo();
+    void semArquivoNaTela();
 };
 
 void TstEsperaGravacao::janela_data()
@@ -1240,17 +1247,23 @@ void TstEsperaGravacao::fechadaNoCommitSemForm()
 void TstEsperaGravacao::respostaAtrasadaNoArquivo_data()
 {
     QTest::addColumn<bool>("feita");
-    QTest::newRow("the answer comes: committed") << true;
-    QTest::newRow("the answer comes: refused") << false;
+    QTest::addColumn<bool>("cheio");
+    QTest::newRow("the answer comes: committed") << true << false;
+    QTest::newRow("the answer comes: refused") << false << false;
+    QTest::newRow("the disk full; the answer comes: committed") << true << true;
+    QTest::newRow("the disk full; the answer comes: refused") << false << true;
 }
 
 // While a save's COMMIT waits for its answer (the plain window up), the save is on the
 // workstation's file under its record's name; once the answer came it is off it. A
 // program ended during that wait (the file left as it was then, its connection gone)
-// has the next start tell it once, as the server holds it: one row, or none.
+// has the next start tell it once, as the server holds it: one row, or none. The disk
+// full, the window says meanwhile that the workstation could not keep the save; once
+// the answer came, the save goes on as any.
 void TstEsperaGravacao::respostaAtrasadaNoArquivo()
 {
     QFETCH(bool, feita);
+    QFETCH(bool, cheio);
     if (!onPostgres())
         QSKIP("a commit's answer is a server's");
     TestContext t;
@@ -1281,9 +1294,14 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
     // then the server answers.
     QByteArray deixado;
     QJsonArray durante;
-    std::optional<AoVerEspera> vista(std::in_place, [&](JanelaResposta *) {
-        if (!deixado.isEmpty())
+    QString naJanela;
+    const auto devolve = qScopeGuard([] { simulaFalhaDeGravacao(0, 0); });
+    if (cheio)
+        simulaFalhaDeGravacao(0, ENOSPC);
+    std::optional<AoVerEspera> vista(std::in_place, [&](JanelaResposta *janela) {
+        if (!naJanela.isEmpty())
             return;
+        naJanela = janela->LblMensagem->text();
         QFile f(arquivo);
         if (f.open(QIODevice::ReadOnly))
             deixado = f.readAll();
@@ -1306,7 +1324,24 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
         },
         {.nome = nome});
     vista.reset();
+    simulaFalhaDeGravacao(0, 0);
     QCoreApplication::processEvents();
+    const QString texto = EsperaGravacao::textoResposta(nome, TipoGravacao::Gravacao);
+    if (cheio) {
+        QCOMPARE(naJanela, texto + u' '
+                     + EsperaGravacao::textoSemArquivo(
+                         textoArquivoNaoGravado(arquivo, causaDaFalhaDeGravacao(ENOSPC))));
+        QVERIFY(deixado.isEmpty());
+        QCOMPARE(r.feito(), feita);
+        QVERIFY(!QFile::exists(arquivo));
+        QVERIFY(t.msgs->shown.isEmpty());
+        QVERIFY(direta->exec("DELETE FROM LancCaixa WHERE Codigo = '999999'").ok());
+        auto l = direta->select("SELECT Codigo FROM LancCaixa");
+        QVERIFY(l.ok());
+        QCOMPARE(int(l.value.size()), feita ? 1 : 0);
+        return;
+    }
+    QCOMPARE(naJanela, texto);
     QVERIFY(!deixado.isEmpty());
     QCOMPARE(r.feito(), feita);
     QCOMPARE(durante.size(), 1);
@@ -1353,6 +1388,85 @@ void TstEsperaGravacao::respostaAtrasadaNoArquivo()
     QCOMPARE(linhas(), feita ? 1 : 0);
     retomaGravacoes(proximo);
     QCOMPARE(mensagens->shown.size(), 1);
+}
+
+// The program's own window and message box over a form's save left not known where the
+// workstation's file cannot be written (the disk full): the window says so from the
+// start and its way out promises nothing; the box shown as the form is left says the
+// workstation could not keep the save, names it, and says how to find out whether it
+// was stored before typing it again.
+void TstEsperaGravacao::semArquivoNaTela()
+{
+    if (!onPostgres())
+        QSKIP("a commit's answer is a server's");
+    TestContext t;
+    auto relay = std::make_unique<Revezamento>(QUrl(t.dbSpec));
+    std::unique_ptr<Database> direta;
+    QString erro;
+    // A connection limit far longer than the test: a question the relay holds stays under way.
+    QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, *relay, direta, erro, 600), qPrintable(erro));
+    auto compasso = std::make_shared<CompassoManual>();
+    t.ctx.aguardaGravacao = std::make_unique<AguardaGravacaoComJanela>([compasso] { return compasso; });
+    std::unique_ptr<MessageService> roteirizadas = std::exchange(t.ctx.messages, std::make_unique<GuiMessageService>());
+    QWidget principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    auto *form = new QDialog(&principal);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QDialog> vivo(form);
+    const int antes = EsperaGravacao::perguntasEmCurso();
+    QString mensagem, saida;
+    QStringList caixas;
+    Resultado r;
+    QTimer olha;
+    QObject::connect(&olha, &QTimer::timeout, this, [&] {
+        // The box is answered as the clerk would, with its one button.
+        if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caixas << caixa->text();
+            caixa->buttons().first()->click();
+            return;
+        }
+        QPointer<JanelaGravacao> j = janelaAberta();
+        if (!j || !mensagem.isEmpty())
+            return;
+        mensagem = j->LblMensagem->text();
+        saida = j->LblSaida->text();
+        QTest::mouseClick(j->CmdFechar, Qt::LeftButton);
+    });
+    olha.start(10);
+    const auto devolve = qScopeGuard([] { simulaFalhaDeGravacao(0, 0); });
+    QTimer::singleShot(0, form, [&] {
+        relay->recusaDepoisDe(600000);
+        relay->arma(Revezamento::Corte::DepoisDaResposta, false);
+        simulaFalhaDeGravacao(0, ENOSPC);
+        r = gravaDoDono(
+            t.ctx, form, [&] { return gravaUmLancamento(t.db(), "Fim"); }, {.nome = "lançamento 000001, 80,00"});
+    });
+    form->exec();
+    olha.stop();
+    simulaFalhaDeGravacao(0, 0);
+    t.ctx.messages = std::move(roteirizadas);
+    QCoreApplication::processEvents();
+    QVERIFY(relay->cortou());
+    QVERIFY(!vivo);
+    QCOMPARE(r.desfecho, Desfecho::Falhou);
+    const QString motivo =
+        textoArquivoNaoGravado(t.dir() + "/GravacoesPendentes.json", causaDaFalhaDeGravacao(ENOSPC));
+    QCOMPARE(mensagem, "Atenção!!! A ligação com o servidor do banco de dados caiu e não foi possível saber se a "
+                       "gravação (lançamento 000001, 80,00) foi feita; o programa está perguntando ao servidor… "
+                           + EsperaGravacao::textoSemArquivo(motivo));
+    QCOMPARE(saida, "Fechar a janela não grava nada agora. Quando o servidor voltar, veja se esse registro "
+                    "(lançamento 000001, 80,00) já está gravado antes de digitá-lo novamente.");
+    QCOMPARE(caixas,
+             QStringList{textoGravacaoNaoGuardada("lançamento 000001, 80,00", TipoGravacao::Gravacao, motivo)});
+    QVERIFY(!QFile::exists(t.dir() + "/GravacoesPendentes.json"));
+    QCOMPARE(QApplication::activeWindow(), &principal);
+    // The relay ended: the question it held ends.
+    t.ctx.aguardaGravacao.reset();
+    relay.reset();
+    EsperaGravacao::aguardaPerguntas();
+    QCOMPARE(EsperaGravacao::perguntasEmCurso(), antes);
+    t.ctx.gravacoesSoltas.clear();
 }
 
 QTEST_MAIN(TstEsperaGravacao)

@@ -12,6 +12,7 @@
 // definitions there), its body runs to the next "}" at the left margin.
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -117,6 +118,37 @@ const Outra kOutrasEscritas[] = {
     {"finance/payables/PagarComum.cpp", "insereNumerado", "step: a new numbered row of a payable"},
     {"finance/ledger/BankLedger.cpp", "BankLedger::finish", "step: the end of a ledger posting"},
     {"finance/ledger/BankLedger.cpp", "BankLedger::onStored", "step: the ledger's alterations, removals, reconciliations and reversals"},
+};
+
+// Every writing of the workstation's file of the saves not known (guardaNaEstacao, and
+// poeEmCurso and poeEmEspera, which put a save on it and write it), by function: how
+// many of its calls take the answer (a save put on it or kept, the clerk told there
+// when the file could not be written: the call passes a reason's place, or returns,
+// tests or keeps the answer) and how many leave it, with why.
+struct EscritaDoArquivo {
+    const char *arquivo, *funcao, *chamada;
+    int usam, deixam;
+    const char *porque;
+};
+const EscritaDoArquivo kEscritasDoArquivo[] = {
+    {"core/ArquivoGravacoes.cpp", "poeEmCurso", "guardaNaEstacao", 1, 0, "its answer is its caller's"},
+    {"core/ArquivoGravacoes.cpp", "poeEmEspera", "guardaNaEstacao", 1, 0, "its answer is its caller's"},
+    {"core/ArquivoGravacoes.cpp", "esqueceEmCurso", "guardaNaEstacao", 0, 1, "a save known now leaves the file"},
+    {"core/ArquivoGravacoes.cpp", "vigiaGravacoesProprias", "poeEmCurso", 0, 1,
+     "a write of the program's own, no clerk's: told only as the program ends, where terminaGravacoes says it could not be kept"},
+    {"core/ArquivoGravacoes.cpp", "vigiaGravacoesProprias", "guardaNaEstacao", 0, 2,
+     "a write of the program's own known now leaves the file; what the server said of a kept save goes with it"},
+    {"core/ArquivoGravacoes.cpp", "terminaGravacoes", "guardaNaEstacao", 1, 0, "each save still not known is said kept or not"},
+    {"core/ArquivoGravacoes.cpp", "retomaGravacoes", "guardaNaEstacao", 0, 1,
+     "an earlier run's saves taken up: not written, they stay on the file as that run's, taken up at the next start"},
+    {"core/GravacoesGuardadas.cpp", "dizDesfecho", "guardaNaEstacao", 0, 1, "a save known now leaves the file"},
+    {"core/GravacoesGuardadas.cpp", "seguraSoltas", "guardaNaEstacao", 1, 0, "the hold's window says whether it is kept"},
+    {"core/GravacoesGuardadas.cpp", "gravaSegurando", "poeEmCurso", 1, 0, "the hold's window says whether it is kept"},
+    {"core/GravacoesGuardadas.cpp", "gravaSegurando", "poeEmEspera", 1, 0, "the plain wait's window says whether it is kept"},
+    {"core/GravacoesGuardadas.cpp", "gravaSegurando", "guardaNaEstacao", 1, 2,
+     "kept as its form is left: said kept or not; the others: the commit waited for, answered, leaves the file"},
+    {"core/GravacoesGuardadas.cpp", "gravaPelaChave", "poeEmCurso", 1, 0, "its owner names it not kept (gravacaoNaoGuardada)"},
+    {"core/GravacoesGuardadas.cpp", "guardaGravacoesDe", "guardaNaEstacao", 1, 0, "said kept or not as its form closes"},
 };
 
 // ---------------------------------------------------------------- the reading
@@ -268,6 +300,7 @@ private slots:
     void gravacoesPeloCaminho_data();
     void gravacoesPeloCaminho();
     void envoltoriosDoCaminho();
+    void escritasDoArquivoDeGravacoes();
 };
 
 // A function that commits and is in no list is a save that skips the path.
@@ -335,6 +368,75 @@ void TstListaGravacoes::envoltoriosDoCaminho()
                 porOutro = true;
         QVERIFY2(proprio || porOutro, e.funcao);
     }
+}
+
+// Every place that writes the workstation's file of the saves not known is listed, with
+// what it does with the answer; and no other code names that file.
+void TstListaGravacoes::escritasDoArquivoDeGravacoes()
+{
+    const QRegularExpression chamada(QStringLiteral(R"(\b(guardaNaEstacao|poeEmCurso|poeEmEspera)\s*\()"));
+    // A call that takes the answer: a reason's place passed, or the answer returned,
+    // tested or kept.
+    const QRegularExpression usa(QStringLiteral(
+        R"((\breturn\s+|\bif\s*\(\s*!?\s*|=\s*)(guardaNaEstacao|poeEmCurso|poeEmEspera)\s*\(|&\w+\s*\)\s*;?\s*$)"));
+    struct Achada {
+        int usam = 0, deixam = 0;
+    };
+    QMap<QString, Achada> achadas; // "file function call"
+    QStringList nomeiam;
+    for (const QString &pasta : QDir(raiz()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDirIterator it(raiz() + pasta, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString arquivo = it.next().mid(raiz().size());
+            QFile f(raiz() + arquivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            for (const QString &l : QString::fromUtf8(f.readAll()).split(u'\n'))
+                if (l.contains(QLatin1String("GravacoesPendentes.json")) && !l.trimmed().startsWith(QLatin1String("//")))
+                    nomeiam << arquivo;
+            for (const Funcao &fn : funcoes(arquivo)) {
+                const QStringList linhas = fn.corpo.split(u'\n');
+                // The function's own first line is its definition, not a call.
+                for (qsizetype i = 1; i < linhas.size(); ++i) {
+                    const QString &l = linhas.at(i);
+                    if (l.trimmed().startsWith(QLatin1String("//")))
+                        continue;
+                    auto m = chamada.globalMatch(l);
+                    while (m.hasNext()) {
+                        const auto c = m.next();
+                        Achada &a = achadas[QStringLiteral("%1 %2 %3").arg(arquivo, fn.nome, c.captured(1))];
+                        // The answer's use is read on the call's line or the line after
+                        // (a call whose arguments go on).
+                        const QString chamadaInteira = l + u' ' + linhas.value(i + 1).trimmed();
+                        if (usa.match(l).hasMatch() || (!l.trimmed().endsWith(u';') && usa.match(chamadaInteira).hasMatch()))
+                            ++a.usam;
+                        else
+                            ++a.deixam;
+                    }
+                }
+            }
+        }
+    }
+    QCOMPARE(nomeiam, QStringList{QStringLiteral("core/ArquivoGravacoes.cpp")});
+    QStringList diferentes;
+    QMap<QString, Achada> listadas;
+    for (const EscritaDoArquivo &e : kEscritasDoArquivo)
+        listadas[QStringLiteral("%1 %2 %3").arg(e.arquivo, e.funcao, e.chamada)] = {e.usam, e.deixam};
+    for (auto i = achadas.cbegin(); i != achadas.cend(); ++i) {
+        const Achada l = listadas.value(i.key(), {-1, -1});
+        if (l.usam != i->usam || l.deixam != i->deixam)
+            diferentes << QStringLiteral("%1: %2 take the answer, %3 leave it (listed: %4, %5)")
+                              .arg(i.key())
+                              .arg(i->usam)
+                              .arg(i->deixam)
+                              .arg(l.usam)
+                              .arg(l.deixam);
+    }
+    for (auto i = listadas.cbegin(); i != listadas.cend(); ++i)
+        if (!achadas.contains(i.key()))
+            diferentes << QStringLiteral("%1: listed, not found").arg(i.key());
+    QVERIFY2(diferentes.isEmpty(), qPrintable(QStringLiteral("writings of the workstation's file:\n  ")
+                                              + diferentes.join(QStringLiteral("\n  "))));
 }
 
 QTEST_APPLESS_MAIN(TstListaGravacoes)

@@ -21,6 +21,7 @@ public:
     bool aguarda(EsperaGravacao &espera, QObject *form) override
     {
         mensagens << espera.mensagem();
+        saidas << espera.saida();
         formularios << form;
         for (int n = 1; n <= limite; ++n) {
             ++perguntas;
@@ -44,6 +45,7 @@ public:
         });
     }
     QStringList mensagens;
+    QStringList saidas; // what each window's way out says
     QList<QObject *> formularios;
     std::function<void(int)> aCadaPergunta;
     int limite = 20;

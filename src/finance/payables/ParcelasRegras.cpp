@@ -160,12 +160,33 @@ Gravacao geraParcelas(AppContext &ctx, const Titulo &cabecalho, const QList<Parc
     return {};
 }
 
+RegistroDaGravacao registroDoPlano(const Titulo &cabecalho, const QList<Parcela> &parcelas)
+{
+    std::optional<Money> total = Money();
+    QStringList campos{cabecalho.empresa, cabecalho.documento, cabecalho.tipodoc, cabecalho.fornecedor,
+                       cabecalho.grupo, cabecalho.emissao.toString(Qt::ISODate),
+                       cabecalho.processamento.toString(Qt::ISODate), cabecalho.autoriza, cabecalho.observacao};
+    for (const Parcela &p : parcelas) {
+        // A total that does not fit is left out of the name, never cut.
+        total = total ? total->plus(p.valor) : std::nullopt;
+        campos << p.valor.format() << p.vencimento.toString(Qt::ISODate);
+    }
+    const auto n = int(parcelas.size());
+    const QString primeira = documentoParcela(cabecalho.documento, 1);
+    const QString quais = n == 1
+        ? QStringLiteral("do documento %1 em uma parcela (%2)").arg(cabecalho.documento, primeira)
+        : QStringLiteral("do documento %1 em %2 parcelas (%3 a %4)")
+              .arg(cabecalho.documento, QString::number(n), primeira, documentoParcela(cabecalho.documento, n));
+    return {.nome = nomeDoRegistro(QStringLiteral("conta a pagar"), quais, total, cabecalho.descfornecedor),
+            .chave = chaveDosCampos(campos)};
+}
+
 Gravacao geraParcelasPerguntando(AppContext &ctx, const Titulo &cabecalho, const QList<Parcela> &parcelas,
                                  const InjetaFalha &falha, QObject *dono)
 {
     return repete<Gravacao>(ctx, QStringLiteral("Ocorreu um erro na gravação de uma conta a pagar."),
                             [&] { return geraParcelas(ctx, cabecalho, parcelas, falha); }, dono,
-                            registroDoTitulo(cabecalho, true));
+                            registroDoPlano(cabecalho, parcelas));
 }
 
 } // namespace kelmo::pagar

@@ -73,6 +73,12 @@ struct Parcela {
 // Turns rows that passed the finish into installments.
 QList<Parcela> parcelasDe(const QList<LinhaParcela> &linhas);
 
+// The plan's save as the clerk is told of it: every installment it stores (their
+// documents, "NF7003/1 a NF7003/3"), their count, the supplier and their total
+// ("conta a pagar do documento NF7003 em 3 parcelas (NF7003/1 a NF7003/3), Agua Pura,
+// 8.550,00"); what was typed, each installment's value and date, as its key.
+RegistroDaGravacao registroDoPlano(const Titulo &cabecalho, const QList<Parcela> &parcelas);
+
 // Stores every installment in one transaction, each under the next free number,
 // with its own document, value and due date; no card row. All or nothing.
 Gravacao geraParcelas(AppContext &ctx, const Titulo &cabecalho, const QList<Parcela> &parcelas,

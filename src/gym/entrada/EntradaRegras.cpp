@@ -493,8 +493,16 @@ static QString inicial(QString s)
     return s;
 }
 
-QString textoPortariaIncerta(const GravacaoDaPortaria &g)
+QString textoPortariaIncerta(const GravacaoDaPortaria &g, const QString &semArquivo)
 {
+    const QString feito = ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada");
+    if (!semArquivo.isEmpty())
+        return QStringLiteral("Atenção!!! Não foi possível saber se %1 foi %2: o servidor do banco de dados não "
+                              "respondeu. ")
+                   .arg(oQueDaPortaria(g), feito)
+            + EsperaGravacao::textoSemArquivo(semArquivo)
+            + QStringLiteral(" Quando o servidor voltar, veja se %1 foi %2 antes de registrá-%3 novamente.")
+                  .arg(oQueDaPortaria(g), feito, ehPonto(g) ? QStringLiteral("lo") : QStringLiteral("la"));
     return QStringLiteral("Atenção!!! Não foi possível saber se %1 foi %2: o servidor do banco de dados não "
                           "respondeu. Assim que ele responder, o programa dirá o que aconteceu com %3.")
         .arg(oQueDaPortaria(g), ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada"),

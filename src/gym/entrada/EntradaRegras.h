@@ -218,7 +218,9 @@ struct GravacaoDaPortaria {
 
 // The board's words for such a save: just left not known; still not known at a later
 // try (nothing stored by that try); then found stored, or not stored.
-QString textoPortariaIncerta(const GravacaoDaPortaria &g);
+// `semArquivo`: why the workstation could not keep it on its file (gravacaoNaoGuardada):
+// no later word is promised; how to find out whether it was done.
+QString textoPortariaIncerta(const GravacaoDaPortaria &g, const QString &semArquivo = QString());
 QString textoPortariaAindaIncerta(const GravacaoDaPortaria &g);
 QString textoPortariaFeita(const GravacaoDaPortaria &g);
 QString textoPortariaNaoFeita(const GravacaoDaPortaria &g);

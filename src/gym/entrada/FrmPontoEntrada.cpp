@@ -4,6 +4,7 @@
 #include "core/Inicializacao.h"
 #include "core/Mensagens.h"
 #include "core/Navigator.h"
+#include "core/GravacoesGuardadas.h"
 #include "core/TableGateway.h"
 #include "gym/alunos/AlunoRegras.h"
 #include "gym/entrada/EntradaRegras.h"
@@ -449,7 +450,7 @@ void FrmPontoEntrada::liberaEntrada(bool porLiberacao)
     if (a.incerta
         && pendencias_.guardaSeIncerta(
             c, pendente, {GravacaoDaPortaria::Tipo::Visita, 0, aluno_, txtNome->text(), a.momento, {}})) {
-        depois << textoPortariaIncerta(*pendencias_.incerta());
+        depois << textoPortariaIncerta(*pendencias_.incerta(), gravacaoNaoGuardada(this));
         tmrApura->start();
     }
     const QStringList linhas = antes + mural.textos() + a.mensagens + depois;
@@ -509,7 +510,7 @@ void FrmPontoEntrada::instrutor(const QString &codigo, const QString &nome)
                                         {GravacaoDaPortaria::Tipo::Ponto, 0, codigo, nome, tentativa.momento,
                                          tentativa.batida})) {
             // Not known: never said to be not done.
-            linhas << textoPortariaIncerta(*pendencias_.incerta());
+            linhas << textoPortariaIncerta(*pendencias_.incerta(), gravacaoNaoGuardada(this));
             tmrApura->start();
         } else {
             if (!kelmo::gravacaoIncerta(b.status))

@@ -2,6 +2,7 @@
 #include "support/CorteNoCommit.h"
 #include "support/CorteEOutroRegistro.h"
 #include "core/Inicializacao.h"
+#include "core/GravacoesGuardadas.h"
 #include "core/TableGateway.h"
 #include "finance/caixa/FrmLancCaixa.h"
 #include "data/IdentidadeArquivo.h"
@@ -652,7 +653,7 @@ void TstFrmLancCaixa::fechadaDitaNaProxima()
     QVERIFY2(r.status.text().contains(nomeA), qPrintable(r.status.text()));
     QCOMPARE(segura->mensagens.size(), 2);
     QVERIFY2(segura->mensagens.last().contains(nomeA), qPrintable(segura->mensagens.last()));
-    QCOMPARE(ditoSobre(t, nomeA), QStringList{"[48] " + textoGravacaoAnteriorIncerta(nomeA)});
+    QCOMPARE(ditoSobre(t, nomeA), QStringList{"[48] " + textoGravacaoRecusada("outro registro", TipoGravacao::Gravacao, nomeA)});
     QCOMPARE(segura->fechamentos, 2);
     QCoreApplication::processEvents();
     QCOMPARE(t.ctx.silencio, 0);

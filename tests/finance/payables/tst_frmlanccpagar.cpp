@@ -330,7 +330,10 @@ private slots:
         f.CmdGravar->click();
         QVERIFY(relay.cortou());
         QCOMPARE(planos, parcelado ? 1 : 0);
-        const QString nome = "conta a pagar do documento NF90, PESOS & CIA, 120,00";
+        // The plan is named by every installment it stores, and their total.
+        const QString nome = parcelado
+            ? "conta a pagar do documento NF90 em 3 parcelas (NF90/1 a NF90/3), PESOS & CIA, 360,00"
+            : "conta a pagar do documento NF90, PESOS & CIA, 120,00";
         QCOMPARE(segura->mensagens.size(), 1);
         QVERIFY2(segura->mensagens.first().contains(nome), qPrintable(segura->mensagens.first()));
         const QString tela = QStringLiteral("NF90 120,00 %1").arg(gravados);
@@ -436,7 +439,8 @@ private slots:
                     out << r.text("Documento") + ' ' + r.money("Valor").format();
             return out;
         };
-        c.nomeA = "conta a pagar do documento NF90, PESOS & CIA, 120,00";
+        c.nomeA = parcelado ? "conta a pagar do documento NF90 em 3 parcelas (NF90/1 a NF90/3), PESOS & CIA, 360,00"
+                            : "conta a pagar do documento NF90, PESOS & CIA, 120,00";
         c.soA = parcelado ? QStringList{"NF90/1 120,00", "NF90/2 120,00", "NF90/3 120,00"}
                           : QStringList{"NF90 120,00"};
         c.soB = {"NF91 80,00"};

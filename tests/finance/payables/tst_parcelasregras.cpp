@@ -1,6 +1,9 @@
 #include "PagarFixture.h"
 #include "finance/payables/ParcelasRegras.h"
 #include "finance/payables/PesquisaCPRegras.h"
+#include "support/Revezamento.h"
+#include "support/SeguraDeTeste.h"
+#include <QWidget>
 
 using namespace kelmo;
 using namespace kelmo::pagar;
@@ -253,6 +256,63 @@ private slots:
             }
             QCOMPARE(lidas, listaDocumentos(t.db(), b, f).value);
         }
+    }
+
+    // The plan's save is named by every installment it stores: their documents, their
+    // count, the supplier and their total.
+    void nomeDoPlano_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("three") << 3
+                               << "conta a pagar do documento NF7003 em 3 parcelas (NF7003/1 a NF7003/3), Agua Pura, "
+                                  "8.550,00";
+        QTest::newRow("one") << 1 << "conta a pagar do documento NF7003 em uma parcela (NF7003/1), Agua Pura, 2.850,00";
+        QTest::newRow("twenty-four")
+            << 24 << "conta a pagar do documento NF7003 em 24 parcelas (NF7003/1 a NF7003/24), Agua Pura, 68.400,00";
+    }
+    void nomeDoPlano()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, nome);
+        PedidoParcelas p = pedido(n, "30", "NF7003");
+        p.cabecalho.descfornecedor = "Agua Pura";
+        auto l = montaParcelas(p);
+        for (auto &x : l)
+            x.valor = "2850,00";
+        const RegistroDaGravacao r = registroDoPlano(p.cabecalho, parcelasDe(l));
+        QCOMPARE(r.nome, nome);
+        // Another plan of the same document tells apart by what was typed.
+        l.last().valor = "2851,00";
+        QVERIFY(registroDoPlano(p.cabecalho, parcelasDe(l)).chave != r.chave);
+    }
+
+    // The plan's save cut at its COMMIT: its hold names the three installments and their
+    // total, and the plan found stored is there once, the three of it.
+    void planoSeguradoNomeiaTodas()
+    {
+        if (!onPostgres())
+            QSKIP("a commit's answer is a server's");
+        TestContext t;
+        Revezamento relay{QUrl(t.dbSpec)};
+        std::unique_ptr<Database> direta;
+        QString erro;
+        QVERIFY2(atrasDaRevezamento(t.ctx, t.dbSpec, relay, direta, erro), qPrintable(erro));
+        PedidoParcelas p = pedido(3, "30", "NF7003");
+        p.cabecalho.descfornecedor = "Agua Pura";
+        auto l = montaParcelas(p);
+        for (auto &x : l)
+            x.valor = "2850,00";
+        SeguraDeTeste *segura = seguraECorta(t, relay, true, 2, [] {});
+        t.msgs->lenient = true;
+        QWidget tela;
+        const Gravacao g = geraParcelasPerguntando(t.ctx, p.cabecalho, parcelasDe(l), {}, &tela);
+        QVERIFY(relay.cortou());
+        QVERIFY2(g.feito(), qPrintable(g.status.text()));
+        QCOMPARE(segura->mensagens.size(), 1);
+        const QString nome = "conta a pagar do documento NF7003 em 3 parcelas (NF7003/1 a NF7003/3), Agua Pura, 8.550,00";
+        QVERIFY2(segura->mensagens.first().contains("(" + nome + ")"), qPrintable(segura->mensagens.first()));
+        QCOMPARE(direta->table("ContaPagar").count().value, 3);
     }
 };
 
