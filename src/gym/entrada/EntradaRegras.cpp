@@ -509,13 +509,20 @@ QString textoPortariaIncerta(const GravacaoDaPortaria &g, const QString &semArqu
              ehPonto(g) ? QStringLiteral("ele") : QStringLiteral("ela"));
 }
 
-QString textoPortariaAindaIncerta(const GravacaoDaPortaria &g)
+QString textoPortariaAindaIncerta(const GravacaoDaPortaria &g, const QString &semArquivo)
 {
-    return QStringLiteral("Atenção!!! Ainda não foi possível saber se %1 foi %2: o servidor do banco de dados não "
-                          "responde. Nada foi gravado agora; assim que ele responder, o programa dirá o que aconteceu "
-                          "com %3.")
-        .arg(oQueDaPortaria(g), ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada"),
-             ehPonto(g) ? QStringLiteral("ele") : QStringLiteral("ela"));
+    const QString feito = ehPonto(g) ? QStringLiteral("realizado") : QStringLiteral("registrada");
+    const QString inicio = QStringLiteral("Atenção!!! Ainda não foi possível saber se %1 foi %2: o servidor do banco de "
+                                          "dados não responde. Nada foi gravado agora; ")
+                               .arg(oQueDaPortaria(g), feito);
+    // Not kept on the workstation: no later word is promised that a closed program could not give.
+    if (!semArquivo.isEmpty())
+        return inicio
+            + QStringLiteral("quando o servidor voltar, veja se %1 foi %2 antes de registrá-%3 novamente.")
+                  .arg(oQueDaPortaria(g), feito, ehPonto(g) ? QStringLiteral("lo") : QStringLiteral("la"));
+    return inicio
+        + QStringLiteral("assim que ele responder, o programa dirá o que aconteceu com %1.")
+              .arg(ehPonto(g) ? QStringLiteral("ele") : QStringLiteral("ela"));
 }
 
 QString textoPortariaFeita(const GravacaoDaPortaria &g)

@@ -221,7 +221,7 @@ struct GravacaoDaPortaria {
 // `semArquivo`: why the workstation could not keep it on its file (gravacaoNaoGuardada):
 // no later word is promised; how to find out whether it was done.
 QString textoPortariaIncerta(const GravacaoDaPortaria &g, const QString &semArquivo = QString());
-QString textoPortariaAindaIncerta(const GravacaoDaPortaria &g);
+QString textoPortariaAindaIncerta(const GravacaoDaPortaria &g, const QString &semArquivo = QString());
 QString textoPortariaFeita(const GravacaoDaPortaria &g);
 QString textoPortariaNaoFeita(const GravacaoDaPortaria &g);
 // A punch made without knowing that the instructor's earlier one (`g`) was stored is

@@ -441,7 +441,7 @@ void FrmPontoEntrada::liberaEntrada(bool porLiberacao)
         // Nothing is stored while a save of the terminal is not known; the door opens
         // as at any admission.
         if (imprimir)
-            antes << textoPortariaAindaIncerta(*g);
+            antes << textoPortariaAindaIncerta(*g, gravacaoNaoGuardada(this));
         imprimir = false;
     }
     const quint64 pendente = c.database().gravacaoPendente();
@@ -488,7 +488,7 @@ void FrmPontoEntrada::instrutor(const QString &codigo, const QString &nome)
         // Nothing is stored while a save of the terminal is not known.
         if (!g->de(GravacaoDaPortaria::Tipo::Ponto, codigo))
             linhas << QString::fromUtf8(PontoNaoRealizado);
-        linhas << textoPortariaAindaIncerta(*g);
+        linhas << textoPortariaAindaIncerta(*g, gravacaoNaoGuardada(this));
         return mostra();
     }
     // His punch found stored, which he has not been shown, counts: this one, made

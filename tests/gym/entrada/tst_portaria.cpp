@@ -701,6 +701,11 @@ void TstPortaria::textosDaPortaria_data()
            "do banco de dados não respondeu. Esta estação não conseguiu guardá-la para dizer depois o que aconteceu com "
            "ela: não foi possível gravar o arquivo '/p/GravacoesPendentes.json': o disco está cheio. Quando o servidor "
            "voltar, veja se a frequência do aluno 000010 às 09:05 foi registrada antes de registrá-la novamente.");
+    QTest::newRow("visit still not known, not kept")
+        << textoPortariaAindaIncerta(visita, "Não foi possível gravar o arquivo '/p/GravacoesPendentes.json': o disco está cheio.")
+        << QString("Atenção!!! Ainda não foi possível saber se a frequência do aluno 000010 às 09:05 foi registrada: o "
+           "servidor do banco de dados não responde. Nada foi gravado agora; quando o servidor voltar, veja se a "
+           "frequência do aluno 000010 às 09:05 foi registrada antes de registrá-la novamente.");
     QTest::newRow("punch stored") << textoPortariaFeita(ponto)
         << QString("Atenção!!! O ponto do instrutor 0001 (Davi) às 08:00, que não pôde ser confirmado, foi realizado.");
     QTest::newRow("visit not stored") << textoPortariaNaoFeita(visita)
