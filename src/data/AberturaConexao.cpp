@@ -172,20 +172,27 @@ DbStatus Database::configure()
         // the server started: a process of a server started since is not this one.
         // The settings are made in a subquery the server computes first, so that what
         // follows sees the search path they set.
-        QString ajustes;
-        if (!schema_.isEmpty())
-            ajustes = QStringLiteral("pg_catalog.set_config('search_path', '%1', false), ")
-                          .arg(quoteIdentifier(schema_).replace(u'\'', QStringLiteral("''")));
+        // The schema the session works in is decided first (escolhaDoEsquemaSql), and
+        // put at the head of the search path: what the program reads, writes and makes
+        // unqualified is there, and so are the locks keyed on it.
+        QString ajustes = schema_.isEmpty()
+            ? QStringLiteral("pg_catalog.set_config('search_path', CASE WHEN e.esquema <> '' AND e.esquema IS DISTINCT "
+                             "FROM pg_catalog.current_schema() THEN pg_catalog.quote_ident(e.esquema) || ', ' || "
+                             "pg_catalog.current_setting('search_path') ELSE pg_catalog.current_setting('search_path') "
+                             "END, false), ")
+            : QStringLiteral("pg_catalog.set_config('search_path', '%1', false), ")
+                  .arg(quoteIdentifier(schema_).replace(u'\'', QStringLiteral("''")));
         ajustes += QStringLiteral("pg_catalog.set_config('lock_timeout', '2s', false), "
                                   "pg_catalog.set_config('client_min_messages', 'warning', false), ")
             + ajustesSinaisDeVida(sinaisDeVida());
-        const QString esquema = esquemaDaSessaoSql();
-        ajustes = QStringLiteral("SELECT %1 AS estacoes, %2 AS esquema, ").arg(tomaTravaEstacoesCompartilhada(esquema), esquema)
-            + QStringLiteral("CAST(CAST(pg_catalog.to_regclass(pg_catalog.quote_ident(nullif(%1, '')) || '.versaoesquema') "
-                             "AS oid) AS text) AS geracao").arg(esquema)
+        const QString esquema = QStringLiteral("a.esquema");
+        ajustes = QStringLiteral("SELECT %1 AS estacoes, %2 AS esquema, CAST(%3 AS text) AS geracao")
+                      .arg(tomaTravaEstacoesCompartilhada(esquema), esquema, geracaoSql(esquema))
             + QStringLiteral(", CAST(pg_catalog.pg_postmaster_start_time() AS text) AS servidor"
-                             ", CAST(pg_catalog.now() AS text) AS aberta FROM (SELECT ")
-            + ajustes + QStringLiteral(" OFFSET 0) AS ajustes");
+                             ", CAST(pg_catalog.now() AS text) AS aberta, CAST(coalesce((SELECT pg_catalog."
+                             "has_schema_privilege(n.oid, 'USAGE') FROM pg_catalog.pg_namespace n WHERE n.nspname = "
+                             "a.esquema), true) AS text) AS usa FROM (SELECT e.esquema, ")
+            + ajustes + QStringLiteral(" FROM (SELECT %1 AS esquema OFFSET 0) AS e OFFSET 0) AS a").arg(escolhaDoEsquemaSql());
         // A new session in place of an ended one waits for it as for any statement.
         if (!semBloquear([&q, &ajustes] { return q.exec(ajustes) && q.next(); }, false))
             return DbStatus(mapError(q.lastError(), true));
@@ -194,6 +201,7 @@ DbStatus Database::configure()
         if (q.value(0).toString() != u"true")
             return DbStatus::error(DbCode::Other, textoRestauracaoEmCurso());
         esquemaSessao_ = q.value(1).toString();
+        usaEsquema_ = q.value(5).toString() == u"true";
         processo_.servidor = q.value(3).toString();
         processo_.aberta = q.value(4).toString();
         // While this workstation had no session, a restore may have put the program's
@@ -206,10 +214,38 @@ DbStatus Database::configure()
 
 QString Database::esquemaDaSessaoSql() const
 {
-    // The one the search path reaches, or, while it is not made yet, the one the
-    // address names.
-    return QStringLiteral("coalesce(pg_catalog.current_schema(), '%1')")
-        .arg(QString(schema_).replace(u'\'', QStringLiteral("''")));
+    return u'\'' + QString(esquemaSessao_).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString Database::escolhaDoEsquemaSql() const
+{
+    // The address's schema is the only one of the path.
+    if (!schema_.isEmpty())
+        return u'\'' + QString(schema_).replace(u'\'', QStringLiteral("''")) + u'\'';
+    // The login's search path, each name as the server reads it: "$user" the role's
+    // own, a quoted one as written, another folded to lower case. Schemas the login
+    // may not use count too: one that holds the program's tables is the program's, and
+    // the start says which right is missing rather than working elsewhere.
+    const QString caminho = QStringLiteral(
+        "(SELECT CASE WHEN x.b IN ('$user', '\"$user\"') THEN CAST(current_user AS text) "
+        "WHEN x.b LIKE '\"%\"' THEN pg_catalog.replace(pg_catalog.substr(x.b, 2, pg_catalog.length(x.b) - 2), "
+        "'\"\"', '\"') ELSE pg_catalog.translate(x.b, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') "
+        "END AS nome, x.i FROM (SELECT pg_catalog.btrim(s.b) AS b, s.i FROM pg_catalog.unnest(pg_catalog."
+        "string_to_array(pg_catalog.current_setting('search_path'), ',')) WITH ORDINALITY AS s(b, i)) AS x) AS c "
+        "JOIN pg_catalog.pg_namespace n ON n.nspname = c.nome AND n.nspname NOT LIKE 'pg\\_%'");
+    return QStringLiteral("coalesce((SELECT c.nome FROM %1 WHERE %2 IS NOT NULL ORDER BY c.i LIMIT 1), "
+                          "(SELECT c.nome FROM %1 ORDER BY c.i LIMIT 1), '')")
+        .arg(caminho, geracaoSql(QStringLiteral("c.nome")));
+}
+
+QString Database::geracaoSql(const QString &esquema)
+{
+    // Read from the catalogue, which any login may read: the schema's name resolved
+    // would be refused to a login without USAGE on it.
+    return QStringLiteral("(SELECT r.oid FROM pg_catalog.pg_class r JOIN pg_catalog.pg_namespace n ON n.oid = "
+                          "r.relnamespace WHERE n.nspname = %1 AND r.relname = 'versaoesquema' AND r.relkind IN "
+                          "('r', 'p'))")
+        .arg(esquema);
 }
 
 namespace {

@@ -19,7 +19,15 @@ SELECT pg_catalog.current_database()::text AS banco, CAST(current_user AS text) 
        pg_catalog.has_database_privilege(pg_catalog.current_database(), 'CREATE') AS criabanco,
        e.nome AS esquema, n.oid IS NOT NULL AS existe,
        coalesce(pg_catalog.has_schema_privilege(n.oid, 'USAGE'), false) AS usa,
-       coalesce(pg_catalog.has_schema_privilege(n.oid, 'CREATE'), false) AS cria
+       coalesce(pg_catalog.has_schema_privilege(n.oid, 'CREATE'), false) AS cria,
+       EXISTS (SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = n.oid AND c.relname = 'versaoesquema'
+                  AND c.relkind IN ('r', 'p')) AS comtabelas,
+       coalesce((SELECT r.rolname::text FROM pg_catalog.pg_roles r
+                  WHERE (r.oid = n.nspowner OR EXISTS (SELECT 1 FROM pg_catalog.aclexplode(n.nspacl) x
+                                                        WHERE x.grantee = r.oid AND x.privilege_type = 'USAGE'))
+                    AND r.rolname <> current_user AND pg_catalog.pg_has_role(r.oid, 'MEMBER')
+                    AND NOT pg_catalog.pg_has_role(r.oid, 'USAGE')
+                  ORDER BY r.oid = n.nspowner DESC, r.rolname LIMIT 1), '') AS grupo
   FROM (SELECT coalesce(nullif(CAST(? AS text), ''), pg_catalog.current_schema()::text, 'public') AS nome) e
   LEFT JOIN pg_catalog.pg_namespace n ON n.nspname = e.nome
 )SQL";
@@ -288,12 +296,12 @@ static DbStatus executaComandos(Database &db, const QString &consulta, const QLi
 
 DbStatus devolveDonos(Database &db)
 {
-    return executaComandos(db, sqlDonosDeVolta(QStringLiteral("pg_catalog.current_schema()")), {});
+    return executaComandos(db, sqlDonosDeVolta(db.esquemaDaSessaoSql()), {});
 }
 
 DbStatus devolveDireitos(Database &db)
 {
-    return executaComandos(db, sqlDireitosQueFaltam(QStringLiteral("pg_catalog.current_schema()"), false),
+    return executaComandos(db, sqlDireitosQueFaltam(db.esquemaDaSessaoSql(), false),
                            parametrosDireitosQueFaltam());
 }
 
@@ -318,9 +326,8 @@ QString sqlCarimboDosDireitos(const QString &esquema)
         .arg(esquema);
 }
 
-QString condicaoConfereDireitos()
+QString condicaoConfereDireitos(const QString &esquema)
 {
-    const QString esquema = QStringLiteral("pg_catalog.current_schema()");
     return QStringLiteral(
                "(CASE WHEN (SELECT a.Direitos FROM AssinaturaEsquema a LIMIT 1) IS NOT DISTINCT FROM %1 THEN false "
                "ELSE coalesce((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false) "
@@ -332,7 +339,7 @@ QString condicaoConfereDireitos()
 
 DbStatus confereDonosEDireitos(Database &db)
 {
-    if (auto r = db.select(sqlRegistraDonos(QStringLiteral("pg_catalog.current_schema()"))); !r.ok())
+    if (auto r = db.select(sqlRegistraDonos(db.esquemaDaSessaoSql())); !r.ok())
         return r.status;
     if (DbStatus st = devolveDonos(db); !st.ok())
         return st;
@@ -343,7 +350,7 @@ DbStatus confereDireitos(Database &db)
 {
     if (DbStatus st = devolveDireitos(db); !st.ok())
         return st;
-    const QString esquema = QStringLiteral("pg_catalog.current_schema()");
+    const QString esquema = db.esquemaDaSessaoSql();
     // Read after what was given, in the same transaction: the stamp of what commits.
     auto r = db.selectOne(QStringLiteral("SELECT NOT EXISTS (%1) AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a "
                                          "WHERE a.attrelid = pg_catalog.to_regclass('assinaturaesquema') "
@@ -368,7 +375,7 @@ DbStatus recusaDaVisao(Database &db, const QString &visao)
     // (a view by its rule, a table by its default, key or trigger).
     static const char sql[] = R"SQL(
 WITH v AS (SELECT c.oid FROM pg_catalog.pg_class c WHERE c.relname = ? AND c.relkind = 'v'
-             AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = pg_catalog.current_schema())),
+             AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = CAST(? AS text))),
 dep AS (SELECT d.classid, d.objid FROM pg_catalog.pg_depend d, v
          WHERE d.refclassid = 'pg_catalog.pg_class'::regclass AND d.refobjid = v.oid AND d.deptype = 'n'
         UNION
@@ -386,12 +393,13 @@ donos AS (SELECT CASE WHEN dep.classid IN ('pg_catalog.pg_rewrite'::regclass, 'p
             LEFT JOIN pg_catalog.pg_trigger g ON dep.classid = 'pg_catalog.pg_trigger'::regclass AND g.oid = dep.objid
             LEFT JOIN pg_catalog.pg_constraint k ON dep.classid = 'pg_catalog.pg_constraint'::regclass AND k.oid = dep.objid)
 SELECT DISTINCT i.type AS tipo, i.identity AS identidade, coalesce(i.schema, '') AS esquema, coalesce(i.name, '') AS nome,
-       coalesce(i.schema = pg_catalog.current_schema(), false) AS aqui
+       coalesce(i.schema = CAST(? AS text), false) AS aqui
   FROM donos o, v, pg_catalog.pg_identify_object(o.classid, o.objid, 0) i
  WHERE NOT (o.classid = 'pg_catalog.pg_class'::regclass AND o.objid = v.oid)
  ORDER BY 2
 )SQL";
-    auto r = db.select(QString::fromUtf8(sql), {Value(Database::foldIdentifier(visao))},
+    auto r = db.select(QString::fromUtf8(sql), {Value(Database::foldIdentifier(visao)), Value(db.esquemaDaSessao()),
+                                                Value(db.esquemaDaSessao())},
                        {{QStringLiteral("tipo"), ColType::Text}, {QStringLiteral("identidade"), ColType::Text},
                         {QStringLiteral("esquema"), ColType::Text}, {QStringLiteral("nome"), ColType::Text},
                         {QStringLiteral("aqui"), ColType::YesNo}});
@@ -547,7 +555,8 @@ DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esque
                           {{QStringLiteral("banco"), ColType::Text}, {QStringLiteral("usuario"), ColType::Text},
                            {QStringLiteral("codificacao"), ColType::Text}, {QStringLiteral("criabanco"), ColType::YesNo},
                            {QStringLiteral("esquema"), ColType::Text}, {QStringLiteral("existe"), ColType::YesNo},
-                           {QStringLiteral("usa"), ColType::YesNo}, {QStringLiteral("cria"), ColType::YesNo}});
+                           {QStringLiteral("usa"), ColType::YesNo}, {QStringLiteral("cria"), ColType::YesNo},
+                           {QStringLiteral("comtabelas"), ColType::YesNo}, {QStringLiteral("grupo"), ColType::Text}});
     if (!r.ok())
         return {d, r.status};
     if (!r.value)
@@ -561,6 +570,8 @@ DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esque
     d.existe = l.yes(QStringLiteral("existe"));
     d.usa = l.yes(QStringLiteral("usa"));
     d.cria = l.yes(QStringLiteral("cria"));
+    d.comTabelas = l.yes(QStringLiteral("comtabelas"));
+    d.grupo = l.text(QStringLiteral("grupo"));
     if (!d.existe)
         return {d, DbStatus()};
     auto donos = db.select(QString::fromUtf8(kDonos), {Value(d.esquema)},
@@ -610,15 +621,34 @@ DbStatus recusaDoEsquema(const DireitosNoEsquema &d)
                 .arg(aspas(d.esquema), aspas(d.banco), aspas(d.usuario), Database::quoteIdentifier(d.esquema),
                      Database::quoteIdentifier(d.usuario)));
     if (d.existe && (!d.usa || !d.cria)) {
-        const QString falta = !d.usa && !d.cria ? QStringLiteral("USAGE e CREATE")
-                            : !d.usa           ? QStringLiteral("USAGE")
-                                               : QStringLiteral("CREATE");
+        // Where the program's tables are, only their use is asked for; an empty schema
+        // needs the right to make them too.
+        const bool soUso = d.comTabelas && !d.usa;
+        const QString falta = soUso || d.cria ? QStringLiteral("USAGE")
+                            : d.usa           ? QStringLiteral("CREATE")
+                                              : QStringLiteral("USAGE e CREATE");
+        const bool dois = falta.contains(u' ');
+        const QString usuario = Database::quoteIdentifier(d.usuario);
+        const QString texto =
+            QStringLiteral("O usuário %1 não tem o direito %2 no esquema %3, de que o sistema precisa para %4. Nada foi "
+                           "criado nem alterado. ")
+                .arg(aspas(d.usuario), falta, aspas(d.esquema),
+                     soUso ? QStringLiteral("usar as suas tabelas, que estão nesse esquema")
+                           : QStringLiteral("criar e atualizar as suas tabelas"));
+        // A member of a role that holds it, that does not inherit that role's rights.
+        if (!d.grupo.isEmpty())
+            return DbStatus::error(DbCode::Other,
+                texto + QStringLiteral("O usuário é membro do grupo %1, que tem %2 no esquema, mas não herda os direitos "
+                                       "do grupo. Peça ao administrador do servidor que faça o usuário herdá-los (ALTER "
+                                       "ROLE %3 INHERIT) ou assumir o papel do grupo ao entrar (ALTER ROLE %3 SET role = "
+                                       "%4).")
+                            .arg(aspas(d.grupo), dois ? QStringLiteral("esses direitos") : QStringLiteral("esse direito"),
+                                 usuario, Database::quoteIdentifier(d.grupo)));
         return DbStatus::error(DbCode::Other,
-            QStringLiteral("O usuário %1 não tem o direito %2 no esquema %3, de que o sistema precisa para criar e "
-                           "atualizar as suas tabelas. Peça ao administrador do servidor que o conceda (GRANT USAGE, "
-                           "CREATE ON SCHEMA %4 TO %5) ou que faça do usuário o dono do esquema.")
-                .arg(aspas(d.usuario), falta, aspas(d.esquema), Database::quoteIdentifier(d.esquema),
-                     Database::quoteIdentifier(d.usuario)));
+            texto + QStringLiteral("Peça ao administrador do servidor que %1 conceda (GRANT %2 ON SCHEMA %3 TO %4)%5.")
+                        .arg(dois ? QStringLiteral("os") : QStringLiteral("o"), QString(falta).replace(QStringLiteral(" e "), QStringLiteral(", ")),
+                             Database::quoteIdentifier(d.esquema), usuario,
+                             soUso ? QString() : QStringLiteral(" ou que faça do usuário o dono do esquema")));
     }
     return DbStatus();
 }

@@ -254,8 +254,7 @@ void Database::releGeracao(bool sempre)
 {
     if (isSQLite() || restaurada_ || encerrada_ || (geracao_ != 0 && !sempre))
         return;
-    auto g = selectOne(QStringLiteral("SELECT CAST(CAST(pg_catalog.to_regclass(pg_catalog.quote_ident(nullif(CAST(? AS text), '')) || "
-                                      "'.versaoesquema') AS oid) AS text) AS geracao"),
+    auto g = selectOne(QStringLiteral("SELECT CAST(%1 AS text) AS geracao").arg(geracaoSql(QStringLiteral("CAST(? AS text)"))),
                        {Value(esquemaSessao_)}, {{QStringLiteral("geracao"), ColType::Text}});
     if (g.ok() && g.value)
         geracao_ = g.value->text(QStringLiteral("geracao")).toLongLong();
