@@ -630,9 +630,11 @@ DbStatus recusaDoEsquema(const DireitosNoEsquema &d)
         const bool dois = falta.contains(u' ');
         const QString usuario = Database::quoteIdentifier(d.usuario);
         const QString texto =
-            QStringLiteral("O usuário %1 não tem o direito %2 no esquema %3, de que o sistema precisa para %4. Nada foi "
-                           "criado nem alterado. ")
-                .arg(aspas(d.usuario), falta, aspas(d.esquema),
+            QStringLiteral("O usuário %1 não tem %2 no esquema %3, de que o sistema precisa para %4. Nada foi criado nem "
+                           "alterado. ")
+                .arg(aspas(d.usuario),
+                     (dois ? QStringLiteral("os direitos ") : QStringLiteral("o direito ")) + falta,
+                     aspas(d.esquema),
                      soUso ? QStringLiteral("usar as suas tabelas, que estão nesse esquema")
                            : QStringLiteral("criar e atualizar as suas tabelas"));
         // A member of a role that holds it, that does not inherit that role's rights.

@@ -593,8 +593,8 @@ private slots:
         TestContext t(false);
         DbStatus st = inicia(t, a.de(membro ? "m1" : "m2"));
         QVERIFY(!st.ok());
-        const QString direito = iniciado ? QString("USAGE") : QString("USAGE e CREATE");
-        QVERIFY2(st.text().startsWith(QString("O usuário \"%1\" não tem o direito %2 no esquema \"%3\", de que o "
+        const QString direito = iniciado ? QString("o direito USAGE") : QString("os direitos USAGE e CREATE");
+        QVERIFY2(st.text().startsWith(QString("O usuário \"%1\" não tem %2 no esquema \"%3\", de que o "
                                               "sistema precisa para %4. Nada foi criado nem alterado. ")
                                           .arg(login, direito, a.esquema,
                                                iniciado ? "usar as suas tabelas, que estão nesse esquema"
