@@ -129,14 +129,20 @@ public:
     static QString schemaFingerprint(Engine engine);
     // The PostgreSQL schema the address names, as it is stored ("" for the default).
     QString schemaName() const { return schema_; }
-    // The PostgreSQL schema the session works in, as the server resolved it when the
-    // session was set up: the one the search path reaches (the address's, or the
-    // login's own search path's when the address names none); while none is made,
-    // the address's ("" when it names none).
+    // The PostgreSQL schema the session works in, decided once as each session is set
+    // up: the address's schema; when it names none, the first schema of the login's
+    // search path, in the path's order, that holds the program's version table, or,
+    // none holding it, the first of the path that exists (where the program makes its
+    // tables); "" when none does. It is put at the head of the session's search path,
+    // so that what the program reads, writes and makes is there, and every lock the
+    // program keys on its schema (the workstations', the schema work's, a restore's)
+    // is keyed on it, however the path orders the schemas.
     QString esquemaDaSessao() const { return esquemaSessao_; }
-    // The same as an SQL text expression the server computes on the live session:
-    // what the schema's locks are keyed on (the workstations' and the schema work's).
+    // The same as an SQL text literal.
     QString esquemaDaSessaoSql() const;
+    // Whether the login may use that schema (USAGE), as the server said when the
+    // session was set up; true for a schema not made yet and on SQLite.
+    bool usaEsquemaDaSessao() const { return usaEsquema_; }
     // The statements that make the catalogue's table `tabela` as the schema work makes
     // it on `engine`: the table, then its indexes, their names unqualified (made in
     // the first schema of the search path). Empty for a table the catalogue lacks.
@@ -445,6 +451,13 @@ private:
     QString spec_;
     QString schema_;
     QString esquemaSessao_;
+    bool usaEsquema_ = true;
+    // The SQL text expression that decides the session's schema (esquemaDaSessao) on a
+    // session whose search path is the login's own (or the address's schema).
+    QString escolhaDoEsquemaSql() const;
+    // The version table's identity (its oid; null when there is none) in the schema
+    // the SQL text expression `esquema` names, read from the catalogue.
+    static QString geracaoSql(const QString &esquema);
     // The schemas under which the schema work's lock is held (each take pushes one,
     // each release pops it): released under the key it was taken with.
     QStringList travasEsquema_;

@@ -1,5 +1,6 @@
 #include "data/DireitosEsquema.h"
 #include "data/Database.h"
+#include "data/PalavrasDosDireitos.h"
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
@@ -7,9 +8,10 @@
 
 namespace kelmo {
 
-namespace {
+using direitos::aspas;
+using direitos::arrayDeTexto;
 
-QString aspas(const QString &nome) { return u'"' + nome + u'"'; }
+namespace {
 
 constexpr char kDireitos[] = R"SQL(
 SELECT pg_catalog.current_database()::text AS banco, CAST(current_user AS text) AS usuario,
@@ -17,7 +19,15 @@ SELECT pg_catalog.current_database()::text AS banco, CAST(current_user AS text) 
        pg_catalog.has_database_privilege(pg_catalog.current_database(), 'CREATE') AS criabanco,
        e.nome AS esquema, n.oid IS NOT NULL AS existe,
        coalesce(pg_catalog.has_schema_privilege(n.oid, 'USAGE'), false) AS usa,
-       coalesce(pg_catalog.has_schema_privilege(n.oid, 'CREATE'), false) AS cria
+       coalesce(pg_catalog.has_schema_privilege(n.oid, 'CREATE'), false) AS cria,
+       EXISTS (SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = n.oid AND c.relname = 'versaoesquema'
+                  AND c.relkind IN ('r', 'p')) AS comtabelas,
+       coalesce((SELECT r.rolname::text FROM pg_catalog.pg_roles r
+                  WHERE (r.oid = n.nspowner OR EXISTS (SELECT 1 FROM pg_catalog.aclexplode(n.nspacl) x
+                                                        WHERE x.grantee = r.oid AND x.privilege_type = 'USAGE'))
+                    AND r.rolname <> current_user AND pg_catalog.pg_has_role(r.oid, 'MEMBER')
+                    AND NOT pg_catalog.pg_has_role(r.oid, 'USAGE')
+                  ORDER BY r.oid = n.nspowner DESC, r.rolname LIMIT 1), '') AS grupo
   FROM (SELECT coalesce(nullif(CAST(? AS text), ''), pg_catalog.current_schema()::text, 'public') AS nome) e
   LEFT JOIN pg_catalog.pg_namespace n ON n.nspname = e.nome
 )SQL";
@@ -123,13 +133,6 @@ QStringList concessoes(const QString &esquema, const RelacaoComDireitos &r, cons
     return out;
 }
 
-QString comE(const QStringList &itens)
-{
-    if (itens.size() < 2)
-        return itens.join(QString());
-    return itens.mid(0, itens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + itens.last();
-}
-
 // The program's bookkeeping tables: its own rows, written by every workstation that
 // writes anything.
 QStringList tabelasDoSistema() { return {Database::foldIdentifier(QString::fromLatin1(Database::TabelaMarcas))}; }
@@ -146,15 +149,6 @@ QStringList nomesDoCatalogo(bool visoes)
             out << Database::foldIdentifier(t.name);
     }
     return out;
-}
-
-// A text array of the server's, as the text of a bound value ({"a","b"}).
-QString arrayDeTexto(const QStringList &nomes)
-{
-    QStringList q;
-    for (QString n : nomes)
-        q << u'"' + n.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
-    return u'{' + q.join(u',') + u'}';
 }
 
 // The same written as a literal of an SQL text.
@@ -302,12 +296,12 @@ static DbStatus executaComandos(Database &db, const QString &consulta, const QLi
 
 DbStatus devolveDonos(Database &db)
 {
-    return executaComandos(db, sqlDonosDeVolta(QStringLiteral("pg_catalog.current_schema()")), {});
+    return executaComandos(db, sqlDonosDeVolta(db.esquemaDaSessaoSql()), {});
 }
 
 DbStatus devolveDireitos(Database &db)
 {
-    return executaComandos(db, sqlDireitosQueFaltam(QStringLiteral("pg_catalog.current_schema()"), false),
+    return executaComandos(db, sqlDireitosQueFaltam(db.esquemaDaSessaoSql(), false),
                            parametrosDireitosQueFaltam());
 }
 
@@ -332,9 +326,8 @@ QString sqlCarimboDosDireitos(const QString &esquema)
         .arg(esquema);
 }
 
-QString condicaoConfereDireitos()
+QString condicaoConfereDireitos(const QString &esquema)
 {
-    const QString esquema = QStringLiteral("pg_catalog.current_schema()");
     return QStringLiteral(
                "(CASE WHEN (SELECT a.Direitos FROM AssinaturaEsquema a LIMIT 1) IS NOT DISTINCT FROM %1 THEN false "
                "ELSE coalesce((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user), false) "
@@ -346,7 +339,7 @@ QString condicaoConfereDireitos()
 
 DbStatus confereDonosEDireitos(Database &db)
 {
-    if (auto r = db.select(sqlRegistraDonos(QStringLiteral("pg_catalog.current_schema()"))); !r.ok())
+    if (auto r = db.select(sqlRegistraDonos(db.esquemaDaSessaoSql())); !r.ok())
         return r.status;
     if (DbStatus st = devolveDonos(db); !st.ok())
         return st;
@@ -357,7 +350,7 @@ DbStatus confereDireitos(Database &db)
 {
     if (DbStatus st = devolveDireitos(db); !st.ok())
         return st;
-    const QString esquema = QStringLiteral("pg_catalog.current_schema()");
+    const QString esquema = db.esquemaDaSessaoSql();
     // Read after what was given, in the same transaction: the stamp of what commits.
     auto r = db.selectOne(QStringLiteral("SELECT NOT EXISTS (%1) AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a "
                                          "WHERE a.attrelid = pg_catalog.to_regclass('assinaturaesquema') "
@@ -382,7 +375,7 @@ DbStatus recusaDaVisao(Database &db, const QString &visao)
     // (a view by its rule, a table by its default, key or trigger).
     static const char sql[] = R"SQL(
 WITH v AS (SELECT c.oid FROM pg_catalog.pg_class c WHERE c.relname = ? AND c.relkind = 'v'
-             AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = pg_catalog.current_schema())),
+             AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = CAST(? AS text))),
 dep AS (SELECT d.classid, d.objid FROM pg_catalog.pg_depend d, v
          WHERE d.refclassid = 'pg_catalog.pg_class'::regclass AND d.refobjid = v.oid AND d.deptype = 'n'
         UNION
@@ -400,12 +393,13 @@ donos AS (SELECT CASE WHEN dep.classid IN ('pg_catalog.pg_rewrite'::regclass, 'p
             LEFT JOIN pg_catalog.pg_trigger g ON dep.classid = 'pg_catalog.pg_trigger'::regclass AND g.oid = dep.objid
             LEFT JOIN pg_catalog.pg_constraint k ON dep.classid = 'pg_catalog.pg_constraint'::regclass AND k.oid = dep.objid)
 SELECT DISTINCT i.type AS tipo, i.identity AS identidade, coalesce(i.schema, '') AS esquema, coalesce(i.name, '') AS nome,
-       coalesce(i.schema = pg_catalog.current_schema(), false) AS aqui
+       coalesce(i.schema = CAST(? AS text), false) AS aqui
   FROM donos o, v, pg_catalog.pg_identify_object(o.classid, o.objid, 0) i
  WHERE NOT (o.classid = 'pg_catalog.pg_class'::regclass AND o.objid = v.oid)
  ORDER BY 2
 )SQL";
-    auto r = db.select(QString::fromUtf8(sql), {Value(Database::foldIdentifier(visao))},
+    auto r = db.select(QString::fromUtf8(sql), {Value(Database::foldIdentifier(visao)), Value(db.esquemaDaSessao()),
+                                                Value(db.esquemaDaSessao())},
                        {{QStringLiteral("tipo"), ColType::Text}, {QStringLiteral("identidade"), ColType::Text},
                         {QStringLiteral("esquema"), ColType::Text}, {QStringLiteral("nome"), ColType::Text},
                         {QStringLiteral("aqui"), ColType::YesNo}});
@@ -520,92 +514,6 @@ DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<
     return DbStatus();
 }
 
-// Whether the connection's user may insert, update or delete in a program table
-// (one parameter: the program's tables) of the schema of the relation `rel`, other
-// than it.
-static QString escreveNumaTabela(const QString &rel)
-{
-    return QStringLiteral("EXISTS (SELECT 1 FROM pg_catalog.pg_class t WHERE t.relnamespace = (SELECT x.relnamespace "
-                          "FROM pg_catalog.pg_class x WHERE x.oid = %1) AND t.oid <> %1 AND t.relkind IN ('r', 'p') "
-                          "AND t.relname = ANY (?::text[]) "
-                          "AND pg_catalog.has_table_privilege(t.oid, 'INSERT, UPDATE, DELETE'))")
-        .arg(rel);
-}
-
-QString condicaoMarcasGravaveis()
-{
-    const QString tabela = QString::fromLatin1(Database::TabelaMarcas).toLower();
-    return QStringLiteral(
-               "(SELECT m.t IS NULL OR (pg_catalog.has_table_privilege(m.t, 'SELECT') "
-               "AND pg_catalog.has_table_privilege(m.t, 'INSERT') AND pg_catalog.has_table_privilege(m.t, 'UPDATE') "
-               "AND pg_catalog.has_table_privilege(m.t, 'DELETE') "
-               "AND coalesce(pg_catalog.has_sequence_privilege(m.s, 'USAGE, UPDATE'), true)) "
-               "OR NOT %2 "
-               "FROM (SELECT r.t, CASE WHEN r.t IS NOT NULL THEN pg_catalog.pg_get_serial_sequence('%1', 'regid') "
-               "END AS s FROM (SELECT pg_catalog.to_regclass('%1') AS t) r) m)")
-        .arg(tabela, escreveNumaTabela(QStringLiteral("m.t")));
-}
-
-DbStatus recusaDasMarcas(Database &db)
-{
-    if (db.isSQLite())
-        return DbStatus();
-    const QString tabela = QString::fromLatin1(Database::TabelaMarcas).toLower();
-    auto r = db.selectOne(
-        QStringLiteral(
-            "SELECT CAST(current_user AS text) AS usuario, n.nspname::text AS esquema, c.relname::text AS tabela, "
-            "pg_catalog.has_table_privilege(c.oid, 'SELECT') AS s, pg_catalog.has_table_privilege(c.oid, 'INSERT') AS i, "
-            "pg_catalog.has_table_privilege(c.oid, 'UPDATE') AS u, pg_catalog.has_table_privilege(c.oid, 'DELETE') AS d, "
-            "coalesce(q.s, '') AS sequencia, "
-            "coalesce(pg_catalog.has_sequence_privilege(q.s, 'USAGE, UPDATE'), true) AS usa, %2 AS escreve "
-            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace, "
-            "LATERAL (SELECT pg_catalog.pg_get_serial_sequence(pg_catalog.quote_ident(n.nspname) || '.' || "
-            "pg_catalog.quote_ident(c.relname), 'regid') AS s) q "
-            "WHERE c.oid = pg_catalog.to_regclass('%1')")
-            .arg(tabela, escreveNumaTabela(QStringLiteral("c.oid"))),
-        {parametroTabelasDoPrograma()},
-        {{QStringLiteral("usuario"), ColType::Text}, {QStringLiteral("esquema"), ColType::Text},
-         {QStringLiteral("tabela"), ColType::Text}, {QStringLiteral("s"), ColType::YesNo},
-         {QStringLiteral("i"), ColType::YesNo}, {QStringLiteral("u"), ColType::YesNo},
-         {QStringLiteral("d"), ColType::YesNo}, {QStringLiteral("sequencia"), ColType::Text},
-         {QStringLiteral("usa"), ColType::YesNo}, {QStringLiteral("escreve"), ColType::YesNo}});
-    if (!r.ok())
-        return r.status;
-    if (!r.value)
-        return DbStatus(); // no marks table: its writes go without a mark
-    const Row &l = *r.value;
-    if (!l.yes(QStringLiteral("escreve")))
-        return DbStatus(); // a user that may only read stores no mark
-    QStringList falta;
-    for (const char *d : {"SELECT", "INSERT", "UPDATE", "DELETE"})
-        if (!l.yes(QString::fromLatin1(d).left(1).toLower()))
-            falta << QString::fromLatin1(d);
-    const bool usa = l.yes(QStringLiteral("usa"));
-    if (falta.isEmpty() && usa)
-        return DbStatus();
-    const QString usuario = l.text(QStringLiteral("usuario")), esquema = l.text(QStringLiteral("esquema"));
-    const QString nomeTabela = esquema + u'.' + l.text(QStringLiteral("tabela"));
-    const QString qualificada =
-        Database::quoteIdentifier(esquema) + u'.' + Database::quoteIdentifier(l.text(QStringLiteral("tabela")));
-    // The sequence as the server names it, qualified (quoted where it needs it).
-    const QString sequencia = l.text(QStringLiteral("sequencia"));
-    QStringList faltas, comandos;
-    if (!falta.isEmpty()) {
-        faltas << QStringLiteral("o direito %1 na tabela %2").arg(comE(falta), aspas(nomeTabela));
-        comandos << QStringLiteral("GRANT %1 ON %2 TO %3")
-                        .arg(falta.join(QStringLiteral(", ")), qualificada, Database::quoteIdentifier(usuario));
-    }
-    if (!usa) {
-        faltas << QStringLiteral("o direito USAGE na sequência %1").arg(aspas(QString(sequencia).remove(u'"')));
-        comandos << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO %2").arg(sequencia, Database::quoteIdentifier(usuario));
-    }
-    return DbStatus::error(DbCode::Other,
-        QStringLiteral("O usuário %1 não tem %2, de que o sistema precisa para anotar cada gravação (a anotação diz "
-                       "se a gravação foi feita quando a ligação com o servidor cai). Sem esse direito nada pode ser "
-                       "gravado nesta estação. Peça ao administrador do servidor que o conceda (%3).")
-            .arg(aspas(usuario), faltas.join(QStringLiteral(" nem ")), comandos.join(QStringLiteral("; "))));
-}
-
 QSet<QString> objetosDoProgramaPg()
 {
     QSet<QString> s;
@@ -647,7 +555,8 @@ DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esque
                           {{QStringLiteral("banco"), ColType::Text}, {QStringLiteral("usuario"), ColType::Text},
                            {QStringLiteral("codificacao"), ColType::Text}, {QStringLiteral("criabanco"), ColType::YesNo},
                            {QStringLiteral("esquema"), ColType::Text}, {QStringLiteral("existe"), ColType::YesNo},
-                           {QStringLiteral("usa"), ColType::YesNo}, {QStringLiteral("cria"), ColType::YesNo}});
+                           {QStringLiteral("usa"), ColType::YesNo}, {QStringLiteral("cria"), ColType::YesNo},
+                           {QStringLiteral("comtabelas"), ColType::YesNo}, {QStringLiteral("grupo"), ColType::Text}});
     if (!r.ok())
         return {d, r.status};
     if (!r.value)
@@ -661,6 +570,8 @@ DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esque
     d.existe = l.yes(QStringLiteral("existe"));
     d.usa = l.yes(QStringLiteral("usa"));
     d.cria = l.yes(QStringLiteral("cria"));
+    d.comTabelas = l.yes(QStringLiteral("comtabelas"));
+    d.grupo = l.text(QStringLiteral("grupo"));
     if (!d.existe)
         return {d, DbStatus()};
     auto donos = db.select(QString::fromUtf8(kDonos), {Value(d.esquema)},
@@ -710,15 +621,36 @@ DbStatus recusaDoEsquema(const DireitosNoEsquema &d)
                 .arg(aspas(d.esquema), aspas(d.banco), aspas(d.usuario), Database::quoteIdentifier(d.esquema),
                      Database::quoteIdentifier(d.usuario)));
     if (d.existe && (!d.usa || !d.cria)) {
-        const QString falta = !d.usa && !d.cria ? QStringLiteral("USAGE e CREATE")
-                            : !d.usa           ? QStringLiteral("USAGE")
-                                               : QStringLiteral("CREATE");
+        // Where the program's tables are, only their use is asked for; an empty schema
+        // needs the right to make them too.
+        const bool soUso = d.comTabelas && !d.usa;
+        const QString falta = soUso || d.cria ? QStringLiteral("USAGE")
+                            : d.usa           ? QStringLiteral("CREATE")
+                                              : QStringLiteral("USAGE e CREATE");
+        const bool dois = falta.contains(u' ');
+        const QString usuario = Database::quoteIdentifier(d.usuario);
+        const QString texto =
+            QStringLiteral("O usuário %1 não tem %2 no esquema %3, de que o sistema precisa para %4. Nada foi criado nem "
+                           "alterado. ")
+                .arg(aspas(d.usuario),
+                     (dois ? QStringLiteral("os direitos ") : QStringLiteral("o direito ")) + falta,
+                     aspas(d.esquema),
+                     soUso ? QStringLiteral("usar as suas tabelas, que estão nesse esquema")
+                           : QStringLiteral("criar e atualizar as suas tabelas"));
+        // A member of a role that holds it, that does not inherit that role's rights.
+        if (!d.grupo.isEmpty())
+            return DbStatus::error(DbCode::Other,
+                texto + QStringLiteral("O usuário é membro do grupo %1, que tem %2 no esquema, mas não herda os direitos "
+                                       "do grupo. Peça ao administrador do servidor que faça o usuário herdá-los (ALTER "
+                                       "ROLE %3 INHERIT) ou assumir o papel do grupo ao entrar (ALTER ROLE %3 SET role = "
+                                       "%4).")
+                            .arg(aspas(d.grupo), dois ? QStringLiteral("esses direitos") : QStringLiteral("esse direito"),
+                                 usuario, Database::quoteIdentifier(d.grupo)));
         return DbStatus::error(DbCode::Other,
-            QStringLiteral("O usuário %1 não tem o direito %2 no esquema %3, de que o sistema precisa para criar e "
-                           "atualizar as suas tabelas. Peça ao administrador do servidor que o conceda (GRANT USAGE, "
-                           "CREATE ON SCHEMA %4 TO %5) ou que faça do usuário o dono do esquema.")
-                .arg(aspas(d.usuario), falta, aspas(d.esquema), Database::quoteIdentifier(d.esquema),
-                     Database::quoteIdentifier(d.usuario)));
+            texto + QStringLiteral("Peça ao administrador do servidor que %1 conceda (GRANT %2 ON SCHEMA %3 TO %4)%5.")
+                        .arg(dois ? QStringLiteral("os") : QStringLiteral("o"), QString(falta).replace(QStringLiteral(" e "), QStringLiteral(", ")),
+                             Database::quoteIdentifier(d.esquema), usuario,
+                             soUso ? QString() : QStringLiteral(" ou que faça do usuário o dono do esquema")));
     }
     return DbStatus();
 }
@@ -735,193 +667,6 @@ DbStatus recusaDosDonos(const DireitosNoEsquema &d)
             .arg(aspas(d.usuario), listaDeObjetos(d.alheios),
                  d.alheios.size() == 1 ? QStringLiteral("pertence") : QStringLiteral("pertencem"), aspas(dono),
                  d.alheios.size() == 1 ? QStringLiteral("lo") : QStringLiteral("los"), aspas(d.esquema)));
-}
-
-// ---- a right the server refused
-
-namespace {
-
-// A right a statement needs on one of the program's relations (or on the sequence of
-// a table's key).
-struct DireitoPreciso {
-    QString relacao; // as the server stores its name
-    QString direito; // SELECT, INSERT, UPDATE, DELETE; USAGE: on the table's key sequence
-};
-
-// The program's relations by the name the server stores, each with whether it is a
-// view and whether it has a key sequence.
-struct RelacaoDoPrograma {
-    bool visao = false;
-    bool sequencia = false;
-};
-
-const QHash<QString, RelacaoDoPrograma> &relacoesDoPrograma()
-{
-    static const QHash<QString, RelacaoDoPrograma> r = [] {
-        QHash<QString, RelacaoDoPrograma> h;
-        for (const TableDef &t : Catalogue::instance().tables())
-            h.insert(Database::foldIdentifier(t.name), {false, true});
-        for (const ViewDef &v : Catalogue::instance().views())
-            h.insert(Database::foldIdentifier(v.name), {true, false});
-        for (const ObjectDef &o : Catalogue::instance().objects())
-            if (o.kind == u"table")
-                h.insert(Database::foldIdentifier(o.name), {false, false});
-        return h;
-    }();
-    return r;
-}
-
-// What the statement `sql` needs of the program's relations: its verb's right on the
-// relation it writes (and SELECT where it picks or hands back rows, USAGE on the key
-// sequence of a table it inserts into), SELECT on those it reads.
-QList<DireitoPreciso> direitosDaInstrucao(const QString &sql)
-{
-    const auto &programa = relacoesDoPrograma();
-    static const QRegularExpression escrita(
-        QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression lidas(QStringLiteral("\\b(?:FROM|JOIN)\\s+\"?([A-Za-z_][A-Za-z0-9_]*)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression filtra(QStringLiteral("\\b(WHERE|RETURNING)\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QList<DireitoPreciso> out;
-    const auto inclui = [&out](const QString &relacao, const QString &direito) {
-        for (const DireitoPreciso &d : std::as_const(out))
-            if (d.relacao == relacao && d.direito == direito)
-                return;
-        out.append({relacao, direito});
-    };
-    QString alvo;
-    if (const auto m = escrita.match(sql); m.hasMatch()) {
-        alvo = Database::foldIdentifier(m.captured(2));
-        if (programa.contains(alvo)) {
-            const QString verbo = m.captured(1).section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
-            inclui(alvo, verbo);
-            if (filtra.match(sql).hasMatch())
-                inclui(alvo, QStringLiteral("SELECT"));
-            if (verbo == u"INSERT" && programa.value(alvo).sequencia)
-                inclui(alvo, QStringLiteral("USAGE"));
-        }
-    }
-    for (auto it = lidas.globalMatch(sql); it.hasNext();) {
-        const QString nome = Database::foldIdentifier(it.next().captured(1));
-        if (programa.contains(nome) && !(nome == alvo && sql.trimmed().startsWith(u'D', Qt::CaseInsensitive)))
-            inclui(nome, QStringLiteral("SELECT"));
-    }
-    return out;
-}
-
-// The rights in `faltas` said and granted, relation by relation: "o direito INSERT e
-// SELECT na tabela "academia.aluno"" and its GRANT.
-struct DireitosDitos {
-    QStringList faltas, comandos;
-    int direitos = 0;
-};
-
-DireitosDitos ditos(const QList<DireitoPreciso> &faltas, const QString &esquema, const QString &usuario)
-{
-    DireitosDitos r;
-    QStringList ordem;
-    QHash<QString, QStringList> porRelacao;
-    for (const DireitoPreciso &d : faltas) {
-        const QString chave = d.direito == u"USAGE" ? d.relacao + QStringLiteral("_regid_seq") : d.relacao;
-        if (!porRelacao.contains(chave))
-            ordem << chave;
-        porRelacao[chave] << d.direito;
-        ++r.direitos;
-    }
-    const QString para = usuario.isEmpty() ? QStringLiteral("CURRENT_USER") : Database::quoteIdentifier(usuario);
-    for (const QString &nome : std::as_const(ordem)) {
-        const QStringList direitos = porRelacao.value(nome);
-        const bool sequencia = direitos == QStringList{QStringLiteral("USAGE")};
-        const bool visao = relacoesDoPrograma().value(nome).visao;
-        const QString qualificado = esquema.isEmpty() ? nome : esquema + u'.' + nome;
-        const QString sql = esquema.isEmpty() ? Database::quoteIdentifier(nome)
-                                              : Database::quoteIdentifier(esquema) + u'.' + Database::quoteIdentifier(nome);
-        r.faltas << QStringLiteral("o direito %1 %2 %3")
-                        .arg(comE(direitos),
-                             sequencia ? QStringLiteral("na sequência") : visao ? QStringLiteral("na visão")
-                                                                                 : QStringLiteral("na tabela"),
-                             aspas(qualificado));
-        r.comandos << QStringLiteral("GRANT %1 ON %2%3 TO %4")
-                          .arg(direitos.join(QStringLiteral(", ")), sequencia ? QStringLiteral("SEQUENCE ") : QString(),
-                               sql, para);
-    }
-    return r;
-}
-
-} // namespace
-
-DbError semDireitoEmPortugues(Database &db, const QString &sql, const DbError &e, const QString &usuario,
-                              const QString &esquema)
-{
-    // The question asked of the server may itself be refused: then it is not asked again.
-    static thread_local bool perguntando = false;
-    DbError r = e;
-    const QList<DireitoPreciso> precisos = direitosDaInstrucao(sql);
-    QString quem = usuario, onde = esquema;
-    QList<DireitoPreciso> faltas;
-    bool exatos = false;
-    if (!precisos.isEmpty() && db.transactionDepth() == 0 && !perguntando && !db.sessaoEncerrada()) {
-        // Outside a transaction the server tells which of those rights the user lacks.
-        perguntando = true;
-        QStringList relacoes, direitos;
-        for (const DireitoPreciso &d : precisos) {
-            relacoes << (esquema.isEmpty() ? Database::quoteIdentifier(d.relacao)
-                                           : Database::quoteIdentifier(esquema) + u'.' + Database::quoteIdentifier(d.relacao));
-            direitos << d.direito;
-        }
-        auto tem = db.select(
-            QStringLiteral(
-                "SELECT CASE WHEN x.direito = 'USAGE' THEN coalesce(pg_catalog.has_sequence_privilege(pg_catalog."
-                "pg_get_serial_sequence(x.relacao, 'regid'), 'USAGE, UPDATE'), true) ELSE coalesce(pg_catalog."
-                "has_table_privilege(pg_catalog.to_regclass(x.relacao), x.direito), true) END AS tem, "
-                "coalesce((SELECT n.nspname::text FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                "ON n.oid = c.relnamespace WHERE c.oid = pg_catalog.to_regclass(x.relacao)), '') AS esquema, "
-                "CAST(current_user AS text) AS usuario "
-                "FROM ROWS FROM (pg_catalog.unnest(CAST(? AS text[])), pg_catalog.unnest(CAST(? AS text[]))) "
-                "WITH ORDINALITY AS x(relacao, direito, n) "
-                "ORDER BY x.n"),
-            {Value(arrayDeTexto(relacoes)), Value(arrayDeTexto(direitos))},
-            {{QStringLiteral("tem"), ColType::YesNo}, {QStringLiteral("esquema"), ColType::Text},
-             {QStringLiteral("usuario"), ColType::Text}});
-        perguntando = false;
-        if (tem.ok() && tem.value.size() == precisos.size()) {
-            exatos = true;
-            for (int i = 0; i < precisos.size(); ++i) {
-                const Row &l = tem.value.at(i);
-                quem = l.text(QStringLiteral("usuario"));
-                if (onde.isEmpty())
-                    onde = l.text(QStringLiteral("esquema"));
-                if (!l.yes(QStringLiteral("tem")))
-                    faltas << precisos.at(i);
-            }
-        }
-    }
-    if (faltas.isEmpty()) {
-        exatos = false;
-        faltas = precisos;
-    }
-    const QString usuarioDito = quem.isEmpty() ? QStringLiteral("desta estação") : aspas(quem);
-    if (faltas.isEmpty()) {
-        r.text = QStringLiteral("O usuário %1 não tem um direito de que o sistema precisa no banco de dados para esta "
-                                "operação. Peça ao administrador do servidor que conceda a esse usuário os direitos nas "
-                                "tabelas do sistema%2.")
-                     .arg(usuarioDito, onde.isEmpty() ? QString() : QStringLiteral(" do esquema %1").arg(aspas(onde)));
-        return r;
-    }
-    const DireitosDitos d = ditos(faltas, onde, quem);
-    if (exatos)
-        r.text = QStringLiteral("O usuário %1 não tem %2, de que o sistema precisa para esta operação. Peça ao "
-                                "administrador do servidor que %3 conceda (%4).")
-                     .arg(usuarioDito, d.faltas.join(QStringLiteral(" nem ")),
-                          d.direitos == 1 ? QStringLiteral("o") : QStringLiteral("os"),
-                          d.comandos.join(QStringLiteral("; ")));
-    else
-        r.text = QStringLiteral("O usuário %1 não tem algum destes direitos, de que o sistema precisa para esta "
-                                "operação: %2. Peça ao administrador do servidor que conceda o que falta (%3).")
-                     .arg(usuarioDito, d.faltas.join(QStringLiteral(", ")), d.comandos.join(QStringLiteral("; ")));
-    return r;
 }
 
 } // namespace kelmo

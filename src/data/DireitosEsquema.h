@@ -28,6 +28,10 @@ struct DireitosNoEsquema {
     bool existe = false;             // the schema is there
     bool criaNoBanco = false;        // CREATE on the database: may create the schema
     bool usa = false, cria = false;  // USAGE, CREATE on the schema
+    bool comTabelas = false;         // it holds the program's tables (its version table)
+    // A role holding the schema's rights (its owner, or one given USAGE on it) that
+    // the user is a member of without inheriting its rights; "" none.
+    QString grupo;
     QList<ObjetoDeOutroDono> alheios;
     bool utf8() const { return codificacao == u"UTF8"; }
 };
@@ -40,7 +44,8 @@ DbResult<DireitosNoEsquema> direitosNoEsquema(Database &db, const QString &esque
 
 // The refusals of the schema work, each naming what is missing and how to mend it:
 // a database not in UTF8; a schema missing that the user may not create; a schema
-// without USAGE or CREATE for the user. Ok when none applies.
+// without USAGE or CREATE for the user (USAGE alone named where the program's tables
+// are already; the group's rights not inherited named as such). Ok when none applies.
 DbStatus recusaDoEsquema(const DireitosNoEsquema &d);
 // The refusal of the schema work for the program's objects that belong to another
 // role (which alone may alter them). Ok when there are none.
@@ -74,7 +79,7 @@ DbStatus concedeAoQueFoiFeito(Database &db, const QString &esquema, const QList<
 
 // A query (one row) that keeps, for the rest of the transaction, the owner of each
 // table, view, function and collation of the schema `esquema` (an SQL expression
-// of its name: pg_catalog.current_schema(), or psql's :'esquema').
+// of its name: Database::esquemaDaSessaoSql(), or psql's :'esquema').
 QString sqlRegistraDonos(const QString &esquema);
 // A query whose rows ("comando") are the statements that give each of those objects
 // that now belongs to the connection's user the owner it had when sqlRegistraDonos
@@ -83,7 +88,7 @@ QString sqlRegistraDonos(const QString &esquema);
 // schema's owner when the user belongs to it, unless a superuser or one of the
 // server's own roles). No rows when nothing is to change.
 QString sqlDonosDeVolta(const QString &esquema);
-// Runs sqlDonosDeVolta's statements on the current schema (in the caller's transaction).
+// Runs sqlDonosDeVolta's statements on the session's schema (in the caller's transaction).
 DbStatus devolveDonos(Database &db);
 
 // ---- the rights given back
@@ -99,7 +104,7 @@ DbStatus devolveDonos(Database &db);
 // `todos`: what is missing whoever may give it (not only what the user may give).
 QString sqlDireitosQueFaltam(const QString &esquema, bool literais, bool todos = false);
 QList<Value> parametrosDireitosQueFaltam();
-// Runs sqlDireitosQueFaltam's statements on the current schema (in the caller's
+// Runs sqlDireitosQueFaltam's statements on the session's schema (in the caller's
 // transaction).
 DbStatus devolveDireitos(Database &db);
 
@@ -110,11 +115,11 @@ DbStatus devolveDireitos(Database &db);
 // rights it gives; the roles' memberships). Stored once nothing is missing
 // (AssinaturaEsquema.Direitos), it spares the next starts the check.
 QString sqlCarimboDosDireitos(const QString &esquema);
-// A condition for a statement of the start, on the current schema: true when the
-// check is to be made, that is when the digest differs from the one stored and the
+// A condition for a statement of the start, on the schema `esquema` (an SQL
+// expression of its name): true when the check is to be made, that is when the digest differs from the one stored and the
 // user may give something (it owns, or belongs to the owner of, a relation of the
 // schema, or is a superuser). No parameters.
-QString condicaoConfereDireitos();
+QString condicaoConfereDireitos(const QString &esquema);
 // devolveDireitos, then the digest stored when nothing is missing any more, whoever
 // may give it (and the user may write it); in the caller's transaction.
 DbStatus confereDireitos(Database &db);

@@ -19,8 +19,9 @@ constexpr int kVersao = 10;
 DbStatus alargaColunas(Database &db)
 {
     auto largas = db.select(QStringLiteral("SELECT table_name AS t, column_name AS c, character_maximum_length AS n "
-                                           "FROM information_schema.columns WHERE table_schema = current_schema() "
-                                           "AND character_maximum_length IS NOT NULL"),
+                                           "FROM information_schema.columns WHERE table_schema = %1 "
+                                           "AND character_maximum_length IS NOT NULL")
+                                .arg(db.esquemaDaSessaoSql()),
                             {}, {{"t", ColType::Text}, {"c", ColType::Text}, {"n", ColType::Long}});
     if (!largas.ok())
         return largas.status;

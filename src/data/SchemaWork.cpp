@@ -327,7 +327,7 @@ static StoredSchema readStoredSchema(Database &db)
     QList<Value> parametros;
     if (!db.isSQLite()) {
         marcas = QStringLiteral(", %1 AS Marcas, %2 AS Verificar")
-                     .arg(condicaoMarcasGravaveis(), condicaoConfereDireitos());
+                     .arg(condicaoMarcasGravaveis(), condicaoConfereDireitos(db.esquemaDaSessaoSql()));
         parametros << parametroTabelasDoPrograma();
     }
     auto ambos = db.selectOne(QStringLiteral("SELECT (SELECT Versao FROM VersaoEsquema LIMIT 1) AS Versao, "
@@ -512,6 +512,15 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     const VigiaResposta::Espera espera(vigia_.get());
     const QString wanted = fingerprint.isEmpty() ? schemaFingerprint() : fingerprint;
     const int known = Catalogue::instance().schemaVersion();
+    // A login that may not use the schema it works in is told which right it lacks
+    // before anything is read or made there.
+    if (!isSQLite() && !usaEsquema_) {
+        const auto direitos = direitosNoEsquema(*this, esquemaSessao_);
+        if (!direitos.ok())
+            return direitos.status;
+        if (DbStatus recusa = recusaDoEsquema(direitos.value); !recusa.ok())
+            return recusa;
+    }
     // A start on a current schema reads two values and changes nothing. Anything
     // else is decided again under the lock.
     {
@@ -573,7 +582,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
         return checked(lock.status());
     // What the user may do here, read before anything is created: a right that is
     // missing refuses the work by name.
-    const auto direitos = direitosNoEsquema(*this, schema_);
+    const auto direitos = direitosNoEsquema(*this, esquemaSessao_);
     if (!direitos.ok())
         return checked(direitos.status);
     if (DbStatus recusa = recusaDoEsquema(direitos.value); !recusa.ok()) {
@@ -611,7 +620,8 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     // commit, which would hold up the schema work of every other schema of the
     // database for as long as this one's takes.
     if (!q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND "
-                               "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"))
+                               "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = %1)")
+                    .arg(esquemaDaSessaoSql()))
         || (!q.next() && !q.exec(QString::fromUtf8(kPgCollation))))
         return checked(DbStatus(mapError(q.lastError(), true)));
     Transaction tx(*this);
@@ -623,7 +633,7 @@ DbStatus Database::migrateWith(SchemaBusy *busy, const QString &fingerprint)
     const auto antes = relacoesComDireitos(*this, direitos.value.esquema);
     if (!antes.ok())
         return checked(antes.status);
-    if (auto donos = select(sqlRegistraDonos(QStringLiteral("pg_catalog.current_schema()"))); !donos.ok())
+    if (auto donos = select(sqlRegistraDonos(esquemaDaSessaoSql())); !donos.ok())
         return checked(donos.status);
     for (const QString &f : pgFoldFunctions())
         if (!q.exec(f))

@@ -2,9 +2,9 @@
 // PostgreSQL: the lock of a schema's workstations. Every session of the program
 // holds it shared for as long as it lives: it is taken, without waiting, as the
 // session is set up (Database::configure, at the open and in each new session in
-// place of an ended one), under the schema the session works in as the server
-// resolves it (the address's schema, or the one the login's search path reaches),
-// whatever the address says of it. A restore takes it exclusively on its own
+// place of an ended one), under the schema the session works in
+// (Database::esquemaDaSessao: the address's schema, or the one of the login's search
+// path that holds the program's tables, whatever other schemas the path names first). A restore takes it exclusively on its own
 // session, under the schema it restores: it gets it only while no other session of
 // the program on that schema is open, whatever its login, and while it holds it no
 // such session opens (the opening fails with textoRestauracaoEmCurso()). A

@@ -552,6 +552,81 @@ private slots:
         QCOMPARE(naoSaoDe(*a.adm, a.esquema, a.papel("grupo")), QStringList());
     }
 
+    // A group-owned schema and a login that may not use it: a member of the group
+    // that does not inherit its rights (nor sets its role), or a login of no group;
+    // the schema empty, or after the first start of an owner's login (a member that
+    // inherits). The start is refused in Portuguese, naming the right (USAGE; on the
+    // empty schema CREATE too), the schema and what gives it (the member made to
+    // inherit or to set the group's role; the GRANT), never the server's English;
+    // nothing is made or changed. What it names mends it.
+    void esquemaSemUsoDitoEmPortugues_data()
+    {
+        QTest::addColumn<bool>("membro");   // a NOINHERIT member of the group; false: a login of no group
+        QTest::addColumn<bool>("iniciado"); // after the first start of the owner's login
+        QTest::newRow("a member that does not inherit, empty schema") << true << false;
+        QTest::newRow("a member that does not inherit, after the owner's first start") << true << true;
+        QTest::newRow("a login of no group, empty schema") << false << false;
+        QTest::newRow("a login of no group, after the owner's first start") << false << true;
+    }
+    void esquemaSemUsoDitoEmPortugues()
+    {
+        QFETCH(bool, membro);
+        QFETCH(bool, iniciado);
+        Academia a;
+        a.sqls({"ALTER SCHEMA $s OWNER TO $grupo", "GRANT $grupo TO $dono", "GRANT $grupo TO $m1",
+                "ALTER ROLE $m1 NOINHERIT"});
+        if (iniciado) {
+            TestContext t(false);
+            const DbStatus st = inicia(t, a.de("dono"));
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+            QVERIFY(grava(t.db(), "000001").ok());
+        }
+        const QString objetos = QString("SELECT count(*)::text || ' ' || coalesce(string_agg(c.relname || ' ' || "
+                                        "pg_get_userbyid(c.relowner) || ' ' || coalesce(c.relacl::text, ''), ',' "
+                                        "ORDER BY c.relname), '') AS v FROM pg_class c JOIN pg_namespace n "
+                                        "ON n.oid = c.relnamespace WHERE n.nspname = '%1'")
+                                    .arg(a.esquema);
+        const QStringList antes = coluna(*a.adm, objetos);
+        const QStringList alunosAntes = iniciado ? coluna(*a.adm, QString("SELECT Codigo AS v FROM %1.Aluno").arg(a.esquema))
+                                                 : QStringList();
+        const QString login = a.papel(membro ? "m1" : "m2");
+        TestContext t(false);
+        DbStatus st = inicia(t, a.de(membro ? "m1" : "m2"));
+        QVERIFY(!st.ok());
+        const QString direito = iniciado ? QString("o direito USAGE") : QString("os direitos USAGE e CREATE");
+        QVERIFY2(st.text().startsWith(QString("O usuário \"%1\" não tem %2 no esquema \"%3\", de que o "
+                                              "sistema precisa para %4. Nada foi criado nem alterado. ")
+                                          .arg(login, direito, a.esquema,
+                                               iniciado ? "usar as suas tabelas, que estão nesse esquema"
+                                                        : "criar e atualizar as suas tabelas")),
+                 qPrintable(st.text()));
+        const QString conserto =
+            membro ? QString("ALTER ROLE \"%1\" INHERIT").arg(login)
+                   : QString("GRANT %1 ON SCHEMA \"%2\" TO \"%3\"").arg(iniciado ? "USAGE" : "USAGE, CREATE", a.esquema, login);
+        QVERIFY2(st.text().contains(conserto), qPrintable(st.text()));
+        if (membro)
+            QVERIFY2(st.text().contains(QString("O usuário é membro do grupo \"%1\"").arg(a.papel("grupo")))
+                         && st.text().contains(QString("ALTER ROLE \"%1\" SET role = \"%2\"").arg(login, a.papel("grupo"))),
+                     qPrintable(st.text()));
+        for (const char *alheio : {"ERROR", "permission", "42501", "public"})
+            QVERIFY2(!st.text().contains(QLatin1String(alheio)), qPrintable(st.text()));
+        QCOMPARE(coluna(*a.adm, objetos), antes);
+        if (iniciado)
+            QCOMPARE(coluna(*a.adm, QString("SELECT Codigo AS v FROM %1.Aluno").arg(a.esquema)), alunosAntes);
+
+        // What it names gives the schema: the start goes on past it (a login of no
+        // group is then told of the tables' rights, which the group alone was given).
+        sql(*a.adm, conserto);
+        st = inicia(t, a.de(membro ? "m1" : "m2"));
+        if (membro || !iniciado) {
+            QVERIFY2(st.ok(), qPrintable(st.text()));
+            QVERIFY2(grava(t.db(), "000002").ok(), qPrintable(login));
+        } else {
+            QVERIFY(!st.ok());
+            QVERIFY2(st.text().contains("não tem o direito SELECT na tabela"), qPrintable(st.text()));
+        }
+    }
+
     // A login refused for a right it lacks is told, in Portuguese, which right on
     // which of the program's tables (or sequence), and the GRANT that gives it: at
     // its start, and at a write outside a transaction or inside one.

@@ -55,7 +55,14 @@ enum class Acesso {
     DonoSemEsquema, // the owner's login, the address naming no schema (the login's
                     // search path in the database, where a test sets it, reaches it)
     Grupo,     // a clerk's login, granted the rights through a group, the schema in its address
-    SemEsquema // a clerk's login whose own search path reaches the schema: the address names none
+    SemEsquema, // a clerk's login whose own search path reaches the schema: the address names none
+    // Clerks' logins whose address names no schema and whose own search path names
+    // another schema before the program's: "public" first; the server's default
+    // ("$user", public) with the program's schema after it, the login having no schema
+    // of its own, and having one (made by the test in each database).
+    PublicPrimeiro,
+    UsuarioSemEsquema,
+    UsuarioComEsquema
 };
 
 // What ends the workstations' sessions.
@@ -100,6 +107,8 @@ private slots:
     void atualizacaoSerializadaPorEsquema();
     void restauraNoEsquemaDaSessao_data();
     void restauraNoEsquemaDaSessao();
+    void caminhoComOutroEsquemaAntes_data();
+    void caminhoComOutroEsquemaAntes();
 
 private:
     // A new database of the test's server, owned by the owner's login, with the
@@ -136,6 +145,12 @@ void TstRestauracaoEstacoes::initTestCase()
     sql(admin(), "CREATE ROLE caixa LOGIN IN ROLE balcao");
     sql(admin(), "CREATE ROLE recepcao LOGIN IN ROLE balcao");
     sql(admin(), "ALTER ROLE recepcao SET search_path = academia");
+    for (const char *s : {"CREATE ROLE balcao1 LOGIN IN ROLE balcao", "ALTER ROLE balcao1 SET search_path = public, academia",
+                          "CREATE ROLE balcao2 LOGIN IN ROLE balcao",
+                          "ALTER ROLE balcao2 SET search_path = \"$user\", public, academia",
+                          "CREATE ROLE balcao3 LOGIN IN ROLE balcao",
+                          "ALTER ROLE balcao3 SET search_path = \"$user\", public, academia"})
+        sql(admin(), s);
 }
 
 std::unique_ptr<TestContext> TstRestauracaoEstacoes::novaAcademia(const QString &banco)
@@ -169,6 +184,12 @@ QString TstRestauracaoEstacoes::endereco(const QString &banco, Acesso acesso) co
         return base + "caixa&schema=academia";
     case Acesso::SemEsquema:
         return base + "recepcao";
+    case Acesso::PublicPrimeiro:
+        return base + "balcao1";
+    case Acesso::UsuarioSemEsquema:
+        return base + "balcao2";
+    case Acesso::UsuarioComEsquema:
+        return base + "balcao3";
     }
     return QString();
 }
@@ -577,6 +598,88 @@ void TstRestauracaoEstacoes::restauraNoEsquemaDaSessao()
     adm.reset();
     QCOMPARE(alunos(*abre(endereco(banco, Acesso::Dono))), QStringList{"000001"});
     QCOMPARE(alunos(*abre(enderecoPublic)), (QStringList{"000001", "000002"}));
+}
+
+void TstRestauracaoEstacoes::caminhoComOutroEsquemaAntes_data()
+{
+    QTest::addColumn<int>("acessoN"); // Acesso
+    QTest::addColumn<bool>("durante"); // opening between the restore's count and its transaction
+    const std::pair<const char *, Acesso> caminhos[] = {
+        {"the schema alone", Acesso::SemEsquema},
+        {"public first", Acesso::PublicPrimeiro},
+        {"\"$user\", public, no schema of the login's", Acesso::UsuarioSemEsquema},
+        {"\"$user\", public, a schema of the login's", Acesso::UsuarioComEsquema}};
+    for (const auto &[nome, acesso] : caminhos) {
+        QTest::newRow(qPrintable(QString("%1, open as the restore begins").arg(nome))) << int(acesso) << false;
+        QTest::newRow(qPrintable(QString("%1, opening between the count and the transaction").arg(nome)))
+            << int(acesso) << true;
+    }
+}
+
+// A clerk's login whose search path reaches the program's schema after another one
+// (which the login may use but not create in): the workstation works in the
+// program's schema and holds that schema's lock. Open as the restore begins, the
+// restore is refused as in use and what it stored stays; starting between the
+// restore's count of the sessions and its transaction, the start is refused saying a
+// restore is under way (never advice to make the program's tables elsewhere), and
+// nothing it was told stored is lost. After the restore it starts and works on what
+// was restored.
+void TstRestauracaoEstacoes::caminhoComOutroEsquemaAntes()
+{
+    if (!onPostgres())
+        QSKIP("schemas and search paths are PostgreSQL's");
+    QFETCH(int, acessoN);
+    QFETCH(bool, durante);
+    const auto acesso = Acesso(acessoN);
+    const QString banco = QString("academia%1").arg(++bancos_);
+    auto dono = novaAcademia(banco);
+    QVERIFY(dono);
+    if (acesso == Acesso::UsuarioComEsquema)
+        sql(*abre(QString("postgresql://127.0.0.1:%1/%2?user=kelmo").arg(servidor_->porta()).arg(banco)),
+            "CREATE SCHEMA balcao3 AUTHORIZATION balcao3");
+    QVERIFY(gravaAluno(dono->db(), "000001").ok());
+    QTemporaryDir trabalho;
+    const QString zip = QDir(trabalho.path()).filePath("copia.zip");
+    const ResultadoCopia c = gravaBackup(dono->db(), zip);
+    QVERIFY2(c.ok, qPrintable(c.erro));
+
+    if (!durante) {
+        auto aberta = estacao(banco, acesso);
+        QVERIFY(aberta);
+        QCOMPARE(aberta->db().schemaName(), QString());
+        QCOMPARE(aberta->db().esquemaDaSessao(), QString("academia"));
+        QVERIFY(gravaAluno(aberta->db(), "000002").ok());
+        auto tentativa = tentaUsoExclusivo(dono->db(), "academia");
+        QVERIFY(tentativa.ok());
+        QVERIFY(!tentativa.value);
+        QCOMPARE(int(restauraBackup(dono->ctx, zip).estado), int(EstadoRestauracao::EmUso));
+        QCOMPARE(alunos(dono->db()), (QStringList{"000001", "000002"}));
+        QCOMPARE(alunos(aberta->db()), (QStringList{"000001", "000002"}));
+        return;
+    }
+
+    QString partida;
+    bool gravou = false;
+    const Cadeia comPartida = [&](const Programa &e, const Programa &l, const QByteArray &fim) {
+        TestContext t(false);
+        t.writeFile("Servidor.ini", QString("[DataBase]\nPathName=%1\n").arg(endereco(banco, acesso)).toUtf8());
+        const DbStatus st = InicializaSistema(t.ctx);
+        QDir::setCurrent(temporaria_.path());
+        partida = st.ok() ? QString("iniciada") : st.text();
+        gravou = st.ok() && gravaAluno(t.db(), "000009").ok();
+        t.ctx.db.reset();
+        return encadeia(e, l, fim);
+    };
+    const ResultadoRestauracao r = restauraBackup(dono->ctx, zip, comPartida);
+    QCOMPARE(partida, textoRestauracaoEmCurso());
+    QVERIFY(!gravou);
+    QVERIFY2(r.estado == EstadoRestauracao::Restaurado, qPrintable(r.erro));
+    QCOMPARE(alunos(dono->db()), QStringList{"000001"});
+    auto depois = estacao(banco, acesso);
+    QVERIFY(depois);
+    QCOMPARE(depois->db().esquemaDaSessao(), QString("academia"));
+    QVERIFY(gravaAluno(depois->db(), "000009").ok());
+    QCOMPARE(alunos(*abre(endereco(banco, Acesso::Dono))), (QStringList{"000001", "000009"}));
 }
 
 QTEST_MAIN(TstRestauracaoEstacoes)
