@@ -6,7 +6,10 @@
 #include <QtEndian>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <linux/filter.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -32,7 +35,8 @@ namespace kelmo::test {
 //   even at the network (its packets are dropped before the system acknowledges
 //   them): a workstation gone for good, whose server only learns it from its own
 //   watch of the link.
-// With `respostas` < 0 it never fails until armed (arma, armaAntesDe).
+// With `respostas` < 0 it never fails until armed (arma, armaAntesDe). It may also hold
+// every answer back a while (atrasa): a slow link or a loaded server.
 class IntermediarioMudo {
 public:
     enum class Falha { Mudo, CortaPrograma, Surdo };
@@ -121,6 +125,11 @@ public:
         const std::lock_guard lock(m_);
         versao_ = versao;
     }
+    // From now on each piece of the server's answers reaches the program `ms` after it
+    // came (0: at once again), in order: every answer late by that much.
+    void atrasa(int ms) { atrasoMs_ = ms; }
+    // The server back for the connections made from now on (those that failed stay so).
+    void volta() { voltou_ = true; }
     // Whether it has failed.
     bool falhou() const { return mudo_.load(); }
 
@@ -135,7 +144,27 @@ private:
         int pendentes = 0;      // one-byte answers to encryption requests still due
         bool inicioCliente = true; // the program's untyped first messages
         QByteArray doCliente, doServidor;
+        // The server's bytes held back (atrasa), each with when it goes on.
+        std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> retidos;
     };
+
+    // The held-back bytes whose time came passed on to the program; how long until the
+    // next is due (at most `espera` ms).
+    static int soltaRetidos(Par &p, int espera)
+    {
+        const auto agora = std::chrono::steady_clock::now();
+        while (!p.retidos.empty()) {
+            auto &[quando, dados] = p.retidos.front();
+            if (quando > agora) {
+                const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(quando - agora).count() + 1;
+                return std::min(espera, int(falta));
+            }
+            if (p.programa >= 0)
+                (void)!::write(p.programa, dados.constData(), size_t(dados.size()));
+            p.retidos.pop_front();
+        }
+        return espera;
+    }
 
     // The failure, on every connection.
     void falha(std::vector<Par> &pares)
@@ -164,11 +193,13 @@ private:
             if (agora_.exchange(false) && !mudo_)
                 falha(pares);
             std::vector<pollfd> fds{{aviso_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
-            for (const Par &p : pares) {
+            int espera = 50;
+            for (Par &p : pares) {
+                espera = soltaRetidos(p, espera);
                 fds.push_back({p.programa, POLLIN, 0}); // a negative descriptor is skipped
                 fds.push_back({p.surdo ? -1 : p.servidor, POLLIN, 0});
             }
-            if (::poll(fds.data(), fds.size(), 50) < 0)
+            if (::poll(fds.data(), fds.size(), espera) < 0)
                 continue;
             if (fds[0].revents)
                 break;
@@ -180,7 +211,7 @@ private:
                     && ::connect(p.servidor, reinterpret_cast<const sockaddr *>(&destino_), sizeof destino_) == 0) {
                     // After a cut the link is back: new connections pass; a server that
                     // fell silent, or a link gone deaf, stays so for them too.
-                    if (mudo_ && falha_ != Falha::CortaPrograma) {
+                    if (mudo_ && falha_ != Falha::CortaPrograma && !voltou_) {
                         std::vector<Par> nova{p};
                         falha(nova);
                         p = nova.front();
@@ -223,7 +254,10 @@ private:
                         // Passed on up to the end of the answer that makes it fail.
                         bool falhar = false;
                         const QByteArray saida = observaServidor(p, dados, falhar);
-                        if (p.programa >= 0)
+                        if (const int atraso = atrasoMs_.load(); (atraso > 0 || !p.retidos.empty()) && !saida.isEmpty())
+                            p.retidos.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(atraso),
+                                                   saida);
+                        else if (p.programa >= 0)
                             (void)!::write(p.programa, saida.constData(), size_t(saida.size()));
                         if (falhar)
                             falha(pares);
@@ -326,6 +360,8 @@ private:
     std::atomic<bool> naLinha_{false};
     QByteArray versao_; // the server's version as announced to the program, when not its own
     std::atomic<int> passadas_{0};
+    std::atomic<int> atrasoMs_{0};
+    std::atomic<bool> voltou_{false};
     std::mutex m_;
     QByteArray gatilho_;
     std::thread fio_;
