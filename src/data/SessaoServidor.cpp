@@ -169,6 +169,13 @@ QString Database::textoSemServidor(const QString &motivo)
 
 namespace {
 
+// A server fallen silent while a transaction was open: nothing of it was stored.
+QString servidorMudoNaTransacao()
+{
+    return QStringLiteral("O servidor do banco de dados não responde (o prazo de espera se esgotou); o que não foi "
+                          "concluído não foi gravado. Tente novamente quando ele voltar.");
+}
+
 // "A conexão … foi perdida", with the reason in brackets when there is one.
 QString conexaoPerdida(const QString &motivo)
 {
@@ -305,7 +312,9 @@ void Database::notaFimDaSessao(DbError &e) const
         return;
     e.code = DbCode::Other;
     motivoFim_ = mudo ? QStringLiteral("timeout expired") : e.text;
-    e.text = mudo ? VigiaResposta::textoServidorMudo() : textoSessaoEncerrada(e.text);
+    // A silent server's end inside a transaction: the server drops what it held of it.
+    e.text = !mudo ? textoSessaoEncerrada(e.text)
+                   : (depth_ > 0 ? servidorMudoNaTransacao() : VigiaResposta::textoServidorMudo());
     encerrada_ = e;
     calado_ = mudo;
     // Ended holding something: the server may not have seen the end, and its process

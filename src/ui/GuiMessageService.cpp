@@ -1,5 +1,6 @@
 #include "ui/GuiMessageService.h"
 #include "core/Adiamento.h"
+#include "ui/JanelaDeCima.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,7 +15,9 @@ int GuiMessageService::show(const QString &text, int style, const QString &title
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(u'\r', u'\n');
-    QWidget *janela = QApplication::activeWindow();
+    // Over the window on top, never one the program closes by itself (its end would
+    // take the box along).
+    QWidget *janela = janelaParaNova();
     const QPointer<QWidget> dona(janela);
     QMessageBox box(janela);
     box.setWindowTitle(title);

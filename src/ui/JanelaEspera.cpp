@@ -8,7 +8,7 @@
 namespace kelmo {
 
 JanelaEspera::JanelaEspera(EsperaEstacao &espera, std::shared_ptr<Compasso> compasso, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), espera_(espera),
+    : JanelaDoPrograma(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), espera_(espera),
       compasso_(std::move(compasso))
 {
     setObjectName(QStringLiteral("JanelaEspera"));

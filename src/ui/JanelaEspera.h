@@ -1,6 +1,6 @@
 #pragma once
 #include "core/EsperaEstacao.h"
-#include <QDialog>
+#include "ui/JanelaDeCima.h"
 #include <functional>
 #include <memory>
 
@@ -15,7 +15,7 @@ class Compasso;
 // again; the window closes once the wait is over, accepted when the work went
 // through, rejected when the limit passed. It has no close button and Esc does
 // not close it: the wait ends by itself, and never later than its limit.
-class JanelaEspera : public QDialog {
+class JanelaEspera : public JanelaDoPrograma {
     Q_OBJECT
 public:
     JanelaEspera(EsperaEstacao &espera, std::shared_ptr<Compasso> compasso, QWidget *parent = nullptr);

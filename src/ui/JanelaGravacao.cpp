@@ -16,7 +16,7 @@ namespace kelmo {
 
 JanelaGravacao::JanelaGravacao(EsperaGravacao &espera, std::shared_ptr<Compasso> compasso, QWidget *parent,
                                bool umaVez)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), espera_(espera),
+    : JanelaDoPrograma(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), espera_(espera),
       compasso_(std::move(compasso)), umaVez_(umaVez)
 {
     setObjectName(QStringLiteral("JanelaGravacao"));
@@ -153,7 +153,7 @@ JanelaResposta::JanelaResposta(const QString &mensagem, QWidget *parent)
     // screen, it holds no window and takes nothing from the one below (its focus, its
     // activation), so nothing changes there and what is typed meanwhile stays queued
     // for it. Its own border stands for the frame.
-    : QDialog(parent, Qt::ToolTip | Qt::CustomizeWindowHint)
+    : JanelaDoPrograma(parent, Qt::ToolTip | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("JanelaResposta"));
     setWindowTitle(QString::fromUtf8(TituloPadrao));
@@ -230,21 +230,9 @@ AguardaGravacaoComJanela::AguardaGravacaoComJanela(std::function<std::shared_ptr
 
 namespace {
 
-// The window a wait's window stands over: the topmost modal one, or the form's. The
-// plain window of a late answer, about to go, is never one.
-QWidget *paiDaEspera(QObject *form)
-{
-    QWidget *pai = QApplication::activeModalWidget();
-    if (auto *resposta = qobject_cast<JanelaResposta *>(pai))
-        pai = resposta->parentWidget() ? resposta->parentWidget()->window() : nullptr;
-    if (!pai && form && form->isWidgetType())
-        pai = static_cast<QWidget *>(form)->window();
-    if (!pai)
-        pai = QApplication::activeWindow();
-    if (qobject_cast<JanelaResposta *>(pai))
-        pai = nullptr;
-    return pai;
-}
+// The window a wait's window stands over: the topmost modal one, or the form's; never
+// one that closes by itself (the plain window of a late answer, about to go).
+QWidget *paiDaEspera(QObject *form) { return janelaParaNova(form); }
 
 } // namespace
 

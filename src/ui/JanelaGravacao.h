@@ -1,6 +1,6 @@
 #pragma once
 #include "core/EsperaGravacao.h"
-#include <QDialog>
+#include "ui/JanelaDeCima.h"
 #include <functional>
 #include <memory>
 
@@ -21,7 +21,7 @@ class Compasso;
 // way: keys typed meanwhile (Enter, Esc and Space among them) do nothing, and it has
 // neither close box nor minimise button (minimised anyway, it comes back at once: it
 // never hides the program).
-class JanelaGravacao : public QDialog {
+class JanelaGravacao : public JanelaDoPrograma {
     Q_OBJECT
 public:
     JanelaGravacao(EsperaGravacao &espera, std::shared_ptr<Compasso> compasso, QWidget *parent = nullptr,
@@ -56,7 +56,7 @@ private:
 // nothing to press; shown without taking the keyboard, holding no window, and gone
 // when the wait returns. It cannot be closed or minimised (minimised anyway, it comes
 // back).
-class JanelaResposta : public QDialog {
+class JanelaResposta : public JanelaDoPrograma {
     Q_OBJECT
 public:
     JanelaResposta(const QString &mensagem, QWidget *parent = nullptr);

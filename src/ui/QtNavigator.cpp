@@ -1,6 +1,7 @@
 #include "ui/QtNavigator.h"
 #include "core/AppContext.h"
 #include "core/TableGateway.h"
+#include "ui/JanelaDeCima.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -31,7 +32,7 @@ static QDialog *placeholder(const QString &form, QWidget *parent)
 
 int QtNavigator::showModal(const QString &form, const std::function<void(QWidget *)> &preset)
 {
-    QWidget *parent = QApplication::activeWindow();
+    QWidget *parent = janelaParaNova();
     QWidget *w = nullptr;
     if (const FormFactory *f = FormRegistry::instance().find(form))
         w = (*f)(ctx_, parent);

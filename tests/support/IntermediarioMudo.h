@@ -36,7 +36,8 @@ namespace kelmo::test {
 //   even at the network (its packets are dropped before the system acknowledges
 //   them): a workstation gone for good, whose server only learns it from its own
 //   watch of the link.
-// With `respostas` < 0 it never fails until armed (arma, armaAntesDe).
+// With `respostas` < 0 it never fails until armed (arma, armaAntesDe). It may also hold
+// every answer back a while (atrasa): a slow link or a loaded server.
 class IntermediarioMudo {
 public:
     enum class Falha { Mudo, CortaPrograma, Surdo };
@@ -125,6 +126,11 @@ public:
         const std::lock_guard lock(m_);
         versao_ = versao;
     }
+    // From now on each piece of the server's answers reaches the program `ms` after it
+    // came (0: at once again), in order: every answer late by that much.
+    void atrasa(int ms) { atrasa(ms, ms); }
+    // The server back for the connections made from now on (those that failed stay so).
+    void volta() { voltou_ = true; }
     // Whether it has failed.
     bool falhou() const { return mudo_.load(); }
     // From now on each answer of the server reaches the program late, by a delay drawn
@@ -198,7 +204,7 @@ private:
             if (agora_.exchange(false) && !mudo_)
                 falha(pares);
             std::vector<pollfd> fds{{aviso_[0], POLLIN, 0}, {escuta_, POLLIN, 0}};
-            for (const Par &p : pares) {
+            for (Par &p : pares) {
                 fds.push_back({p.programa, POLLIN, 0}); // a negative descriptor is skipped
                 fds.push_back({p.surdo ? -1 : p.servidor, POLLIN, 0});
             }
@@ -214,7 +220,7 @@ private:
                     && ::connect(p.servidor, reinterpret_cast<const sockaddr *>(&destino_), sizeof destino_) == 0) {
                     // After a cut the link is back: new connections pass; a server that
                     // fell silent, or a link gone deaf, stays so for them too.
-                    if (mudo_ && falha_ != Falha::CortaPrograma) {
+                    if (mudo_ && falha_ != Falha::CortaPrograma && !voltou_) {
                         std::vector<Par> nova{p};
                         falha(nova);
                         p = nova.front();
@@ -371,6 +377,7 @@ private:
     QByteArray versao_; // the server's version as announced to the program, when not its own
     std::atomic<int> passadas_{0};
     std::atomic<int> atrasoMin_{0}, atrasoMax_{0};
+    std::atomic<bool> voltou_{false};
     std::mutex m_;
     QByteArray gatilho_;
     std::thread fio_;

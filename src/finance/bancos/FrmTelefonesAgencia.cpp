@@ -3,7 +3,7 @@
 #include "core/Navigator.h"
 #include "ui/patterns/MaskedEdit.h"
 #include "ui/patterns/RegisterForm.h"
-#include <QApplication>
+#include "ui/JanelaDeCima.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -18,7 +18,7 @@ FrmTelefonesAgencia::FrmTelefonesAgencia(AppContext &ctx, QWidget *parent)
     setSizeTwips(3960, 1980);
     // No status strip of its own: the hints go into the agency form's, the window
     // that opens it.
-    usaMensagemDe(parent ? parent : QApplication::activeWindow());
+    usaMensagemDe(parent ? parent : janelaParaNova());
     MaskedEdit **caixas[] = {&TxtTelefone1, &TxtTelefone2, &TxtTelefone3};
     for (int i = 0; i < 3; ++i) {
         const int top = 180 + i * 390;

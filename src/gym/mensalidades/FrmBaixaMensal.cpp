@@ -12,7 +12,7 @@
 #include "ui/patterns/FieldKit.h"
 #include "ui/patterns/RegisterForm.h"
 #include "ui/patterns/TypeAhead.h"
-#include <QApplication>
+#include "ui/JanelaDeCima.h"
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,7 +43,7 @@ FrmBaixaMensal::FrmBaixaMensal(AppContext &ctx, QWidget *parent)
     const QFont fixa = fonteFixa();
 
     // The window that opened the dialog carries the status strip for its hints.
-    usaMensagemDe(parent ? parent : QApplication::activeWindow());
+    usaMensagemDe(parent ? parent : janelaParaNova());
 
     const auto rotulo = [&](const char *nome, const QString &texto, int top) {
         auto *l = new QLabel(texto, this);
