@@ -11,6 +11,7 @@
 #include "data/OpcoesConexao.h"
 #include "data/PreparoQtSql.h"
 #include "data/ReservaIndiceWal.h"
+#include "data/ResultadoLeitura.h"
 #include "data/VigiaResposta.h"
 #include "data/StatementTrace.h"
 #include "data/TravaEstacoes.h"
@@ -126,32 +127,40 @@ DbError Database::mapError(const QSqlError &e, bool writing) const
     return r;
 }
 
-QSqlQuery *Database::prepared(const QString &sql, bool escrita, DbStatus &st)
+Database::Cached *Database::prepared(const QString &sql, bool escrita, DbStatus &st)
 {
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
         lru_.splice(lru_.begin(), lru_, it.value());
-        return it.value()->query;
+        return &*it.value();
     }
-    auto *q = new QSqlQuery(db_);
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    Cached c;
+    c.sql = sql;
     ++counts_.prepared;
-    if (!semBloquear([q, &sql] { return q->prepare(sql); }, escrita)) {
-        st = DbStatus(mapError(q->lastError(), false));
-        soltaConsulta(q);
+    if (isSQLite()) {
+        auto *q = new QSqlQuery(db_);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q->prepare(sql)) {
+            st = DbStatus(mapError(q->lastError(), false));
+            delete q;
+            return nullptr;
+        }
+        c.query = q;
+    } else if (QSqlError erro; !preparaPq(c, escrita, erro)) {
+        st = DbStatus(mapError(erro, false));
         return nullptr;
     }
     // Room for it: the least recently used statements go.
     while (int(lru_.size()) >= cacheLimit_) {
         cache_.remove(lru_.back().sql);
-        soltaConsulta(lru_.back().query);
+        soltaConsulta(lru_.back());
         ++counts_.released;
         lru_.pop_back();
     }
-    lru_.push_front({sql, q});
+    lru_.push_front(std::move(c));
     cache_.insert(sql, lru_.begin());
-    return q;
+    return &lru_.front();
 }
 
 void Database::setStatementCacheLimit(int limit)
@@ -160,7 +169,7 @@ void Database::setStatementCacheLimit(int limit)
     cacheLimit_ = std::max(1, limit);
     while (int(lru_.size()) > cacheLimit_) {
         cache_.remove(lru_.back().sql);
-        soltaConsulta(lru_.back().query);
+        soltaConsulta(lru_.back());
         ++counts_.released;
         lru_.pop_back();
     }
@@ -172,104 +181,45 @@ void Database::forget(const QString &sql)
     auto it = cache_.find(sql);
     if (it == cache_.end())
         return;
-    QSqlQuery *q = it.value()->query;
+    const Cached c = *it.value();
     lru_.erase(it.value());
     cache_.erase(it);
     if (depth_ > 0 && !isSQLite()) {
-        retired_.append(q);
+        retiradosPq_.append(c);
         return;
     }
-    soltaConsulta(q);
+    soltaConsulta(c);
     ++counts_.released;
 }
 
-bool Database::runOnce(QSqlQuery &q, const QString &sql)
+bool Database::runOnce(const QString &sql, QSqlError &erro, int *afetadas)
 {
     const VigiaResposta::Espera espera(vigia_.get());
     ++counts_.executed;
-    return semBloquear([&q, &sql] { return q.exec(sql); }, true);
-}
-
-namespace {
-
-// The client library's connection under a PostgreSQL driver (null without one).
-void *conexaoPq(const QSqlDatabase &db)
-{
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    return h.isValid() ? *static_cast<void *const *>(h.constData()) : nullptr;
-}
-
-} // namespace
-
-QString Database::textoInstrucaoPendente()
-{
-    return QStringLiteral("O programa ainda aguarda a resposta do servidor do banco de dados. Tente novamente em "
-                          "instantes.");
-}
-
-std::optional<DbStatus> Database::ocupada() const
-{
-    if (respostaPendente_)
-        return DbStatus::error(DbCode::Other, textoRespostaPendente());
-    if (reabrindo_)
-        return DbStatus::error(DbCode::Other, textoConexaoPendente());
-    if (instrucaoPendente_ != InstrucaoNenhuma)
-        return DbStatus::error(DbCode::Other, textoInstrucaoPendente());
-    return std::nullopt;
-}
-
-bool Database::semBloquear(const std::function<bool()> &corpo, bool escrita)
-{
-    // The thread is busy with the statement whose answer is waited for: nothing else
-    // goes to the connection (every operation is refused before it gets here).
-    if (instrucaoPendente_ != InstrucaoNenhuma)
-        return false;
-    if (isSQLite() || !esperaDaResposta_ || respostaPendente_ || reabrindo_)
-        return corpo();
-    if (!fio_)
-        fio_ = std::make_unique<FioDaConexao>();
-    FioDaConexao *fio = fio_.get();
-    bool ok = false;
-    fio->inicia([&ok, &corpo] { ok = corpo(); });
-    // Most answers come at once: only a late one is shown waited for.
-    if (!fio->aguarda(RespostaVisivelMs)) {
-        instrucaoPendente_ = escrita || (depth_ > 0 && escreveu_) ? InstrucaoEscrita : InstrucaoLeitura;
-        // A copy: a save run meanwhile may set another wait.
-        const EsperaDaResposta espera = esperaDaResposta_;
-        espera([fio](int ms) { return fio->aguarda(ms); });
-        while (!fio->aguarda(1000)) {
-        }
-        instrucaoPendente_ = InstrucaoNenhuma;
-    }
+    if (!isSQLite())
+        return comandoPq(sql, pendenciaDe(true), erro, "Unable to create query", afetadas);
+    QSqlQuery q(db_);
+    const bool ok = q.exec(sql);
+    if (!ok)
+        erro = q.lastError();
+    else if (afetadas)
+        *afetadas = q.numRowsAffected();
     return ok;
 }
 
-bool Database::proximaLinha(QSqlQuery &q, bool escrita)
-{
-    // A row not come yet (the client library would wait for it) is waited for as a
-    // statement's answer is; the rows already come are read here.
-    if (!isSQLite() && esperaDaResposta_) {
-        const LibPq &pq = libPq();
-        void *conn = conexaoPq(db_);
-        if (conn && pq.isBusy && pq.consumeInput && pq.isBusy(conn) && pq.consumeInput(conn) && pq.isBusy(conn)) {
-            const VigiaResposta::Espera espera(vigia_.get());
-            return semBloquear([&q] { return q.next(); }, escrita);
-        }
-    }
-    return q.next();
-}
 
-void Database::soltaConsulta(QSqlQuery *q)
+void Database::soltaConsulta(const Cached &c)
 {
-    // Its release may be a statement to the server, which must wait for the one under way.
-    if (instrucaoPendente_ != InstrucaoNenhuma) {
-        retired_.append(q);
+    if (c.query) {
+        delete c.query;
         return;
     }
-    semBloquear([q] {
-        delete q;
-        return true;
-    }, false);
+    // Its release is a statement to the server, which must wait for the one under way.
+    if (instrucaoPendente_ != InstrucaoNenhuma || respostaPendente_) {
+        retiradosPq_.append(c);
+        return;
+    }
+    soltaPq(c);
 }
 
 // Whether a prepared SQLite statement only reads.
@@ -280,7 +230,8 @@ static bool somenteLeitura(const QSqlQuery &q)
     return stmt && sqlite3_stmt_readonly(stmt);
 }
 
-QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st)
+std::unique_ptr<ResultadoLeitura> Database::run(const QString &sql, const QList<QVariant> &values, bool writing,
+                                                DbStatus &st)
 {
     const VigiaResposta::Espera espera(vigia_.get());
     notaAntesDoEnvio(this);
@@ -288,26 +239,37 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
     notaAntesDoEnvio(this); // a new session's own statements are sent meanwhile
     if (!st.ok())
         return nullptr;
-    QSqlQuery *q = prepared(sql, writing, st);
-    if (!q)
+    Cached *c = prepared(sql, writing, st);
+    if (!c)
         return nullptr;
+    QSqlQuery *q = c->query;
     // On SQLite the statement itself tells whether it writes; inside a transaction
     // nothing reaches the file before the commit, which is checked.
-    const bool conferido = identidade_ && depth_ == 0 && !somenteLeitura(*q);
+    const bool conferido = identidade_ && depth_ == 0 && q && !somenteLeitura(*q);
     if (conferido) {
         st = identidade_->confere();
         if (!st.ok())
             return nullptr;
     }
-    for (int i = 0; i < values.size(); ++i)
-        q->bindValue(i, values[i]);
+    if (q)
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values[i]);
     if (writing && depth_ > 0)
         escreveu_ = true;
     ++counts_.executed;
     notaEnvio(this);
-    if (!semBloquear([q] { return q->exec(); }, writing)) {
-        st = DbStatus(mapError(q->lastError(), writing));
-        q->finish();
+    std::unique_ptr<ResultadoLeitura> r;
+    QSqlError erro;
+    if (!q)
+        r = executaPq(*c, values, writing, erro);
+    else if (q->exec())
+        r = std::make_unique<LeituraQt>(q);
+    else
+        erro = q->lastError();
+    if (!r) {
+        st = DbStatus(mapError(erro, writing));
+        if (q)
+            q->finish();
         // A statement refused for the data it met (a duplicate key, a lock) is sound;
         // after any other failure it may be stale and is prepared again next time.
         const int code = st.code();
@@ -318,7 +280,7 @@ QSqlQuery *Database::run(const QString &sql, const QList<QVariant> &values, bool
     }
     if (conferido)
         identidade_->notaEscrita();
-    return q;
+    return r;
 }
 
 DbResult<int> Database::exec(const QString &sql, const Params &params)
@@ -341,16 +303,17 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
         if (depth_ > 0)
             escreveu_ = true;
         for (int vez = 0;; ++vez) {
-            QSqlQuery q(db_);
             notaEnvio(this);
-            if (runOnce(q, sql)) {
+            QSqlError erro;
+            int afetadas = 0;
+            if (runOnce(sql, erro, &afetadas)) {
                 r.status = DbStatus();
-                r.value = q.numRowsAffected();
+                r.value = afetadas;
                 if (conferido)
                     identidade_->notaEscrita();
                 return r;
             }
-            r.status = DbStatus(mapError(q.lastError(), true));
+            r.status = DbStatus(mapError(erro, true));
             semDireito(*this, r.status, sql);
             if (vez > 0 || !repeteNaNovaSessao(r.status, true))
                 return r;
@@ -360,13 +323,12 @@ DbResult<int> Database::exec(const QString &sql, const Params &params)
     values.reserve(params.size());
     for (const Value &p : params)
         values.append(toDb(p));
-    QSqlQuery *q = run(sql, values, true, r.status);
+    std::unique_ptr<ResultadoLeitura> q = run(sql, values, true, r.status);
     if (!q && repeteNaNovaSessao(r.status, true))
         q = run(sql, values, true, r.status);
     if (!q)
         return r;
-    r.value = q->numRowsAffected();
-    q->finish();
+    r.value = q->afetadas();
     return r;
 }
 
@@ -392,16 +354,16 @@ DbStatus Database::begin()
         if (DbStatus st = identidade_->confere(); !st.ok())
             return st;
     for (int vez = 0;; ++vez) {
-        QSqlQuery q(db_);
+        QSqlError erro;
         bool ok;
         if (depth_ == 0)
-            ok = runOnce(q, isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+            ok = runOnce(isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), erro);
         else
-            ok = runOnce(q, QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+            ok = runOnce(QStringLiteral("SAVEPOINT sp%1").arg(depth_), erro);
         if (ok)
             break;
         // A BEGIN that found the session ended did nothing: it runs on a new one.
-        DbStatus st(mapError(q.lastError(), true));
+        DbStatus st(mapError(erro, true));
         if (vez > 0 || !repeteNaNovaSessao(st, false))
             return st;
     }
@@ -428,7 +390,6 @@ DbStatus Database::commit()
             rollback();
             return st;
         }
-    QSqlQuery q(db_);
     // A transaction that wrote stores its mark last: if the COMMIT's answer is lost,
     // the mark tells whether it was stored.
     QString marca;
@@ -455,11 +416,9 @@ DbStatus Database::commit()
     }
     if (!enviado) {
         if (depth_ == 1)
-            ok = runOnce(q, QStringLiteral("COMMIT"));
+            ok = runOnce(QStringLiteral("COMMIT"), erro);
         else
-            ok = runOnce(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
-        if (!ok)
-            erro = q.lastError();
+            ok = runOnce(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1), erro);
     }
     if (!ok) {
         DbStatus st(mapError(erro, true));
@@ -484,71 +443,6 @@ DbStatus Database::commit()
     return DbStatus();
 }
 
-QString Database::textoRespostaPendente()
-{
-    return QStringLiteral("O programa ainda aguarda a resposta do servidor do banco de dados a uma gravação. Tente "
-                          "novamente em instantes.");
-}
-
-bool Database::commitSemBloquear(QSqlError &erro, bool &enviado)
-{
-    enviado = false;
-    const LibPq &pq = libPq();
-    void *conn = conexaoPq(db_);
-    if (isSQLite() || !conn || !pq.semEsperar() || pq.status(conn) != 0)
-        return false;
-    // What a statement left unread goes first, as the driver does before each statement.
-    while (void *r = pq.getResult(conn))
-        pq.clear(r);
-    const VigiaResposta::Espera espera(vigia_.get());
-    ++counts_.executed;
-    enviado = true;
-    bool ok = pq.sendQuery(conn, "COMMIT") == 1;
-    if (ok) {
-        const int fd = pq.socket(conn);
-        const auto chegou = [&pq, conn, fd](int ms) {
-            for (QElapsedTimer t;;) {
-                if (!pq.consumeInput(conn) || !pq.isBusy(conn))
-                    return true;
-                if (!t.isValid())
-                    t.start();
-                const qint64 resta = ms - t.elapsed();
-                if (resta <= 0 || fd < 0)
-                    return false;
-                pollfd p{fd, POLLIN, 0};
-                ::poll(&p, 1, int(resta));
-            }
-        };
-        // Most answers come at once: only a late one is shown waited for.
-        if (!chegou(RespostaVisivelMs)) {
-            respostaPendente_ = true;
-            // A copy: a save run meanwhile may set another wait.
-            const EsperaDaResposta aguarda = esperaDaResposta_;
-            aguarda(chegou);
-            respostaPendente_ = false;
-            while (!chegou(1000)) {
-            }
-        }
-        // Every result read: the connection is free again (or known to be bad).
-        QString texto, codigo;
-        while (void *r = pq.getResult(conn)) {
-            const int st = pq.resultStatus(r);
-            if (st == 5 || st == 7) { // PGRES_BAD_RESPONSE, PGRES_FATAL_ERROR
-                ok = false;
-                texto = QString::fromUtf8(pq.resultErrorMessage(r)).trimmed();
-                codigo = QString::fromLatin1(pq.resultErrorField(r, 'C')); // PG_DIAG_SQLSTATE
-            }
-            pq.clear(r);
-        }
-        if (!ok)
-            erro = QSqlError(QStringLiteral("Unable to commit"), texto, QSqlError::StatementError, codigo);
-        return ok;
-    }
-    erro = QSqlError(QStringLiteral("Unable to commit"), QString::fromUtf8(pq.errorMessage(conn)).trimmed(),
-                     QSqlError::ConnectionError);
-    return false;
-}
-
 DbStatus Database::rollback()
 {
     if (depth_ == 0)
@@ -561,16 +455,16 @@ DbStatus Database::rollback()
         releaseRetired();
         return DbStatus();
     }
-    QSqlQuery q(db_);
+    QSqlError erro;
     bool ok;
     if (depth_ == 1)
-        ok = runOnce(q, QStringLiteral("ROLLBACK"));
+        ok = runOnce(QStringLiteral("ROLLBACK"), erro);
     else
-        ok = runOnce(q, QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_ - 1))
-            && runOnce(q, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1));
+        ok = runOnce(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_ - 1), erro)
+            && runOnce(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_ - 1), erro);
     --depth_;
     releaseRetired();
-    return ok ? DbStatus() : DbStatus(mapError(q.lastError(), true));
+    return ok ? DbStatus() : DbStatus(mapError(erro, true));
 }
 
 DbStatus Database::copiaPara(const QString &arquivo)
@@ -596,12 +490,13 @@ DbStatus Database::copiaPara(const QString &arquivo)
 void Database::releaseRetired()
 {
     const VigiaResposta::Espera espera(vigia_.get());
-    if (depth_ > 0 || retired_.isEmpty())
+    if (depth_ > 0 || (retired_.isEmpty() && retiradosPq_.isEmpty()))
         return;
-    counts_.released += retired_.size();
-    const QList<QSqlQuery *> soltos = std::exchange(retired_, {});
-    for (QSqlQuery *q : soltos)
-        soltaConsulta(q);
+    counts_.released += retired_.size() + retiradosPq_.size();
+    qDeleteAll(std::exchange(retired_, {}));
+    const QList<Cached> soltos = std::exchange(retiradosPq_, {});
+    for (const Cached &c : soltos)
+        soltaConsulta(c);
 }
 
 } // namespace kelmo

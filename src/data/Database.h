@@ -27,6 +27,7 @@ namespace kelmo {
 
 class FioDaConexao;
 class IdentidadeArquivo;
+class ResultadoLeitura;
 class StatementTrace;
 class VigiaResposta;
 
@@ -291,12 +292,12 @@ public:
     // not asked again there: the session stays ended, told as a failed opening is.
     bool aguardandoConexao() const { return reabrindo_; }
     static QString textoConexaoPendente();
-    // Any other statement's answer (a read, a write before its COMMIT, a statement's
-    // preparation, a transaction's start or undo, the next rows of a read) is waited
-    // for the same way where the wait above is set: the statement runs on a thread of
-    // the connection's own while this one waits, and an answer not come within
-    // RespostaVisivelMs is waited for through `espera`, every other operation failing
-    // at once meanwhile (textoInstrucaoPendente). The reply limit bounds it as any.
+    // Any other statement's answer (a read, a write before its COMMIT, a preparation, a
+    // transaction's start or undo, a release) is waited for the same way where the wait
+    // is set: this thread sends it and waits on the socket itself (a new session's opening
+    // and set-up, through the driver, on a thread of the connection's own), and an answer
+    // not come within RespostaVisivelMs is waited for through `espera`, every other one
+    // failing at once meanwhile (textoInstrucaoPendente). A result is read whole.
     // Whether the statement so waited for only reads (outside a transaction that wrote).
     bool aguardandoLeitura() const { return instrucaoPendente_ == InstrucaoLeitura; }
     static QString textoInstrucaoPendente();
@@ -396,11 +397,13 @@ private:
     DbResult<QList<Row>> selectValores(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints,
                                        int chaves, QList<QVariantList> *valoresChave);
     // Runs a statement through the cache, with values already in the engine's form.
-    // The statement is positioned before its first result row; the caller reads it
-    // and calls finish(). Null on failure, with `st` set.
-    QSqlQuery *run(const QString &sql, const QList<QVariant> &values, bool writing, DbStatus &st);
+    // Its result is positioned before its first row; the caller reads it. Null on
+    // failure, with `st` set.
+    std::unique_ptr<ResultadoLeitura> run(const QString &sql, const QList<QVariant> &values, bool writing,
+                                          DbStatus &st);
     DbStatus configure();
-    QSqlQuery *prepared(const QString &sql, bool escrita, DbStatus &st);
+    struct Cached;
+    Cached *prepared(const QString &sql, bool escrita, DbStatus &st);
     // Hands each row of a query, its values bound as given, to `cada`; `guarda`: every
     // row is kept. The last `chaves` columns go to `valoresChave` as in selectValores.
     DbStatus percorre(const QString &sql, const QList<QVariant> &bound, const TypeHints &hints, int chaves,
@@ -412,7 +415,8 @@ private:
     // Releases every prepared statement, the cached and the retired ones.
     void soltaComandos();
     void releaseRetired();
-    bool runOnce(QSqlQuery &q, const QString &sql);
+    // A statement without values, run as it is; `afetadas` (when given): the rows it changed.
+    bool runOnce(const QString &sql, QSqlError &erro, int *afetadas = nullptr);
     QString tableDdl(const TableDef &t) const;
     DbStatus createTable(const TableDef &t);
     DbStatus syncTable(const TableDef &t);
@@ -474,10 +478,13 @@ private:
     void releGeracao(bool sempre);
     QSqlDatabase db_;
     int depth_ = 0;
-    // The statement cache, most recently used first.
+    // The statement cache, most recently used first. SQLite: the driver's query;
+    // PostgreSQL: the name it was prepared under, in the session of server process `pid`.
     struct Cached {
         QString sql;
-        QSqlQuery *query;
+        QSqlQuery *query = nullptr;
+        QByteArray nome;
+        int pid = 0;
     };
     std::list<Cached> lru_;
     QHash<QString, std::list<Cached>::iterator> cache_;
@@ -485,6 +492,7 @@ private:
     // Statements dropped inside a transaction that failed, released once it ends
     // (PostgreSQL releases nothing in a failed transaction).
     QList<QSqlQuery *> retired_;
+    QList<Cached> retiradosPq_;
     StatementCounts counts_;
     std::unique_ptr<StatementTrace> trace_;
     std::unique_ptr<VigiaResposta> vigia_; // PostgreSQL: a server that stops answering
@@ -555,18 +563,39 @@ private:
     // Whether the server answers a connection (asked as aguardandoConexao says); false
     // with `erro` set as a failed opening sets it.
     bool sondaServidor(QSqlError &erro);
-    // The statements' own thread (null until a wait is set and a statement runs), and
-    // the statement whose late answer is waited for: none, a read, a write.
+    // The connection's thread for the rare driver calls (null until a wait is set and one
+    // runs), and the statement whose late answer is waited for: none, a read, a write.
     std::unique_ptr<FioDaConexao> fio_;
     enum { InstrucaoNenhuma, InstrucaoLeitura, InstrucaoEscrita };
     int instrucaoPendente_ = InstrucaoNenhuma;
     // Runs `corpo` (a call into the driver that waits on the server) as said at
     // aguardandoLeitura; at once, on this thread, where no wait is set or one is under way.
     bool semBloquear(const std::function<bool()> &corpo, bool escrita);
-    // The next row of `q`, its arrival waited for in the same way when it has not come yet.
-    bool proximaLinha(QSqlQuery &q, bool escrita);
-    // A statement released (its preparation undone at the server), the same way.
-    void soltaConsulta(QSqlQuery *q);
+    // A statement released (its preparation undone at the server).
+    void soltaConsulta(const Cached &c);
+    // PostgreSQL (InstrucaoPq.cpp): statements sent through the client library by this
+    // thread, which waits on the connection's socket itself. The statement whose late
+    // answer is waited for, as `pendencia` says (a COMMIT's: respostaPendente_).
+    enum { InstrucaoCommit = 3 };
+    int pendenciaDe(bool escrita) const
+    {
+        return escrita || (depth_ > 0 && escreveu_) ? InstrucaoEscrita : InstrucaoLeitura;
+    }
+    // The client library's connection under the driver (null without one).
+    void *conexaoLibPq() const;
+    // The driver's marks (?) as the server's ($1, $2, …), as the driver rewrites them.
+    static QString posicionais(const QString &sql);
+    // Waits for the whole answer to what was sent on `conn`: not come within
+    // RespostaVisivelMs, through esperaDaResposta_, every other operation refused meanwhile.
+    bool aguardaPq(void *conn, int pendencia);
+    // Sends with `envia` and waits: the statement's result (the caller clears it), or
+    // null with `erro` set as the driver sets it (`falha`: its words).
+    void *respostaPq(const std::function<int(void *conn)> &envia, int pendencia, const char *falha, QSqlError &erro);
+    bool comandoPq(const QString &sql, int pendencia, QSqlError &erro, const char *falha, int *afetadas = nullptr);
+    bool preparaPq(Cached &c, bool escrita, QSqlError &erro);
+    std::unique_ptr<ResultadoLeitura> executaPq(const Cached &c, const QList<QVariant> &valores, bool escrita,
+                                                QSqlError &erro);
+    void soltaPq(const Cached &c);
     // The refusal of an operation sent while an answer is waited for (nothing: none is).
     std::optional<DbStatus> ocupada() const;
     // The commit whose answer is waited for through esperaDaResposta_ (its mark and

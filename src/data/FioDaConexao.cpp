@@ -1,4 +1,7 @@
+// The connection's own thread, and the rare calls into the driver that run on it
+// while the screen's thread waits (a new session's opening and set-up).
 #include "data/FioDaConexao.h"
+#include "data/Database.h"
 #include <chrono>
 
 namespace kelmo {
@@ -71,6 +74,34 @@ void FioDaConexao::laco()
         lock.unlock();
         feita_.notify_all();
     }
+}
+
+// ---------------------------------------------------------------- the rare driver calls
+
+bool Database::semBloquear(const std::function<bool()> &corpo, bool escrita)
+{
+    // The thread is busy with the statement whose answer is waited for: nothing else
+    // goes to the connection (every operation is refused before it gets here).
+    if (instrucaoPendente_ != InstrucaoNenhuma)
+        return false;
+    if (isSQLite() || !esperaDaResposta_ || respostaPendente_ || reabrindo_)
+        return corpo();
+    if (!fio_)
+        fio_ = std::make_unique<FioDaConexao>();
+    FioDaConexao *fio = fio_.get();
+    bool ok = false;
+    fio->inicia([&ok, &corpo] { ok = corpo(); });
+    // Most answers come at once: only a late one is shown waited for.
+    if (!fio->aguarda(RespostaVisivelMs)) {
+        instrucaoPendente_ = pendenciaDe(escrita);
+        // A copy: a save run meanwhile may set another wait.
+        const EsperaDaResposta espera = esperaDaResposta_;
+        espera([fio](int ms) { return fio->aguarda(ms); });
+        while (!fio->aguarda(1000)) {
+        }
+        instrucaoPendente_ = InstrucaoNenhuma;
+    }
+    return ok;
 }
 
 } // namespace kelmo

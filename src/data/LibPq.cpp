@@ -28,6 +28,19 @@ const LibPq &libPq()
         pq.resultErrorMessage = reinterpret_cast<const char *(*)(const void *)>(dlsym(h, "PQresultErrorMessage"));
         pq.resultErrorField = reinterpret_cast<const char *(*)(const void *, int)>(dlsym(h, "PQresultErrorField"));
         pq.clear = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQclear"));
+        pq.sendQueryPrepared = reinterpret_cast<int (*)(void *, const char *, int, const char *const *, const int *,
+                                                        const int *, int)>(dlsym(h, "PQsendQueryPrepared"));
+        pq.flush = reinterpret_cast<int (*)(void *)>(dlsym(h, "PQflush"));
+        pq.ntuples = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQntuples"));
+        pq.nfields = reinterpret_cast<int (*)(const void *)>(dlsym(h, "PQnfields"));
+        pq.fname = reinterpret_cast<const char *(*)(const void *, int)>(dlsym(h, "PQfname"));
+        pq.ftype = reinterpret_cast<unsigned (*)(const void *, int)>(dlsym(h, "PQftype"));
+        pq.getvalue = reinterpret_cast<char *(*)(const void *, int, int)>(dlsym(h, "PQgetvalue"));
+        pq.getisnull = reinterpret_cast<int (*)(const void *, int, int)>(dlsym(h, "PQgetisnull"));
+        pq.cmdTuples = reinterpret_cast<char *(*)(void *)>(dlsym(h, "PQcmdTuples"));
+        pq.unescapeBytea = reinterpret_cast<unsigned char *(*)(const unsigned char *, size_t *)>(
+            dlsym(h, "PQunescapeBytea"));
+        pq.freemem = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQfreemem"));
         pq.connectdb = reinterpret_cast<void *(*)(const char *)>(dlsym(h, "PQconnectdb"));
         pq.finish = reinterpret_cast<void (*)(void *)>(dlsym(h, "PQfinish"));
         dlclose(h); // the driver keeps it loaded

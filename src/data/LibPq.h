@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 namespace kelmo {
@@ -25,6 +26,19 @@ struct LibPq {
     const char *(*resultErrorMessage)(const void *res) = nullptr;
     const char *(*resultErrorField)(const void *res, int field) = nullptr;
     void (*clear)(void *res) = nullptr; // PQclear
+    // Statements prepared and run with text values, and their results read whole.
+    int (*sendQueryPrepared)(void *conn, const char *name, int n, const char *const *values, const int *lengths,
+                             const int *formats, int resultFormat) = nullptr; // PQsendQueryPrepared: 1 sent
+    int (*flush)(void *conn) = nullptr;                                      // PQflush: 0 all sent, 1 not yet
+    int (*ntuples)(const void *res) = nullptr;
+    int (*nfields)(const void *res) = nullptr;
+    const char *(*fname)(const void *res, int col) = nullptr;
+    unsigned (*ftype)(const void *res, int col) = nullptr;
+    char *(*getvalue)(const void *res, int row, int col) = nullptr;
+    int (*getisnull)(const void *res, int row, int col) = nullptr;
+    char *(*cmdTuples)(void *res) = nullptr;
+    unsigned char *(*unescapeBytea)(const unsigned char *from, size_t *len) = nullptr;
+    void (*freemem)(void *p) = nullptr;
     // A connection of its own, to learn whether the server answers one.
     void *(*connectdb)(const char *conninfo) = nullptr; // PQconnectdb
     void (*finish)(void *conn) = nullptr;               // PQfinish
@@ -37,6 +51,11 @@ struct LibPq {
     {
         return ok() && sendQuery && isBusy && getResult && resultStatus && resultErrorMessage && resultErrorField
             && clear;
+    }
+    bool assincrono() const
+    {
+        return semEsperar() && sendQueryPrepared && flush && ntuples && nfields && fname && ftype && getvalue
+            && getisnull && cmdTuples && unescapeBytea && freemem;
     }
 };
 

@@ -2,9 +2,8 @@
 // conversions of values to and from the engines' forms.
 #include "data/Database.h"
 #include "data/VigiaResposta.h"
+#include "data/ResultadoLeitura.h"
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 namespace kelmo {
@@ -247,13 +246,12 @@ DbStatus Database::percorreUmaVez(const QString &sql, const QList<QVariant> &bou
                                   const std::function<bool(Row &)> &cada, bool guarda, qsizetype &entregues)
 {
     DbStatus st;
-    QSqlQuery *q = run(sql, bound, escrita, st);
+    const std::unique_ptr<ResultadoLeitura> q = run(sql, bound, escrita, st);
     if (!q)
         return st;
     // Where each column's value goes, worked out once for the whole result: a name
     // repeated (without regard to case) keeps one place, holding the last value.
-    QSqlRecord rec = q->record();
-    const int total = rec.count();
+    const int total = q->colunas();
     const int n = std::max(0, total - chaves);
     QList<std::optional<ColType>> types;
     QList<int> place;
@@ -261,7 +259,7 @@ DbStatus Database::percorreUmaVez(const QString &sql, const QList<QVariant> &bou
     int regCol = -1;
     const Catalogue &cat = Catalogue::instance();
     for (int i = 0; i < n; ++i) {
-        const QString name = rec.fieldName(i);
+        const QString name = q->nome(i);
         if (name.compare(QLatin1String("RegId"), Qt::CaseInsensitive) == 0) {
             regCol = i;
             place.append(-1);
@@ -286,35 +284,32 @@ DbStatus Database::percorreUmaVez(const QString &sql, const QList<QVariant> &bou
     // Every place is written for every row: rows handed over one by one share one
     // list of values, rows that are all kept get one each.
     QList<Value> row(names.size());
-    while (proximaLinha(*q, escrita)) {
+    while (q->proxima()) {
         if (guarda && !row.isDetached())
             row = QList<Value>(names.size());
         qint64 regId = -1;
         for (int i = 0; i < n; ++i) {
             if (i == regCol)
-                regId = q->value(i).toLongLong();
+                regId = q->valor(i).toLongLong();
             else
-                row[place[i]] = fromDb(q->value(i), types[i]);
+                row[place[i]] = fromDb(q->valor(i), types[i]);
         }
         if (valoresChave) {
             QVariantList k;
             k.reserve(total - n);
             for (int i = n; i < total; ++i)
-                k.append(q->isNull(i) ? QVariant() : q->value(i));
+                k.append(q->nulo(i) ? QVariant() : q->valor(i));
             valoresChave->append(std::move(k));
         }
         Row r(names, row);
         r.setRegId(regId);
         ++entregues;
-        if (!cada(r)) {
-            q->finish();
+        if (!cada(r))
             return st;
-        }
     }
     // The rows end early when the session does: a failure, not the end of the rows.
-    if (q->lastError().isValid())
-        st = DbStatus(mapError(q->lastError(), escrita));
-    q->finish();
+    if (const QSqlError e = q->erro(); e.isValid())
+        st = DbStatus(mapError(e, escrita));
     return st;
 }
 

@@ -1,8 +1,8 @@
 // Access to one table by its named indexes.
 #include "data/Database.h"
 #include "data/VigiaResposta.h"
+#include "data/ResultadoLeitura.h"
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace kelmo {
 
@@ -168,21 +168,19 @@ DbResult<Row> Table::insert(const Row &given)
         bound << db_->toDb(row.values()[i], c->type);
     }
     const VigiaResposta::Espera espera(db_->vigia()); // the key comes with the row
-    QSqlQuery *q = db_->run(sql, bound, true, r.status);
+    std::unique_ptr<ResultadoLeitura> q = db_->run(sql, bound, true, r.status);
     // The session ended before the write ran: once more on a new one; cut off while
     // it ran: not known whether it was done.
     if (!q && db_->repeteNaNovaSessao(r.status, true))
         q = db_->run(sql, bound, true, r.status);
     if (!q)
         return r;
-    if (!db_->proximaLinha(*q, true)) {
-        r.status = DbStatus(db_->mapError(q->lastError(), true));
-        q->finish();
+    if (!q->proxima()) {
+        r.status = DbStatus(db_->mapError(q->erro(), true));
         return r;
     }
     r.value = row;
-    r.value.setRegId(q->value(0).toLongLong());
-    q->finish();
+    r.value.setRegId(q->valor(0).toLongLong());
     return r;
 }
 
@@ -204,15 +202,14 @@ DbStatus Table::update(qint64 regId, const Row &given)
     vals << regId;
     DbStatus st;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE RegId = ?").arg(def_->name, sets.join(QStringLiteral(", ")));
-    QSqlQuery *q = db_->run(sql, vals, true, st);
+    std::unique_ptr<ResultadoLeitura> q = db_->run(sql, vals, true, st);
     // The session ended before the write ran: once more on a new one; cut off while
     // it ran: not known whether it was done.
     if (!q && db_->repeteNaNovaSessao(st, true))
         q = db_->run(sql, vals, true, st);
     if (!q)
         return st;
-    const int changed = q->numRowsAffected();
-    q->finish();
+    const int changed = q->afetadas();
     if (changed == 0)
         return DbStatus::error(DbCode::RecordDeleted, QStringLiteral("record not found"));
     return DbStatus();

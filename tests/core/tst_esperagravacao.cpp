@@ -1075,9 +1075,10 @@ void TstEsperaGravacao::respostaAtrasadaEmCadaInstrucao()
                                           });
         QVERIFY(!st.ok());
         QVERIFY(!st.text().isEmpty());
-        QCOMPARE(linhas, 1);
-        // The window came once the first row was in.
-        QVERIFY(linhasNaJanela >= 1);
+        // A result is read whole: none of its rows is handed over before the last came,
+        // and the window came meanwhile.
+        QCOMPARE(linhas, 0);
+        QCOMPARE(linhasNaJanela, 0);
         break;
     }
     }
