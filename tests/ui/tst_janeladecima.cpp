@@ -12,6 +12,7 @@
 #include "ui/JanelaGravacao.h"
 #include "ui/QtNavigator.h"
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -91,9 +92,14 @@ void TstJanelaDeCima::nuncaSobreQuemSeFecha()
     QVERIFY(abre(&abaixo));
     Esperas esperas;
     QPointer<QWidget> w = janelasQueSeFecham()[janela].second(esperas, comPai ? &abaixo : nullptr);
+    // A failed row takes its window with it: the next rows start with none up.
+    const auto limpa = qScopeGuard([w] { delete w.data(); });
     QVERIFY(fechadaPeloPrograma(w));
     w->setWindowModality(Qt::ApplicationModal);
-    QVERIFY(abre(w));
+    // Shown, not made active: the plain window never takes the keyboard.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    rodaLaco();
     QCOMPARE(QApplication::activeModalWidget(), w.data());
     QWidget *const esperada = comPai ? &abaixo : nullptr;
     QCOMPARE(janelaParaNova(), esperada);
